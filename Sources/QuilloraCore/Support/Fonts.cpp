@@ -1,0 +1,78 @@
+#include "Support/Fonts.h"
+
+#include <QFontDatabase>
+#include <QImage>
+
+namespace quillora::Fonts {
+
+namespace {
+constexpr double kReferenceDpi = 96.0;
+}
+
+QFont::Weight qtWeight(FontWeight weight)
+{
+    switch (weight) {
+    case FontWeight::ultraLight: return QFont::ExtraLight;
+    case FontWeight::thin: return QFont::Thin;
+    case FontWeight::light: return QFont::Light;
+    case FontWeight::regular: return QFont::Normal;
+    case FontWeight::medium: return QFont::Medium;
+    case FontWeight::semibold: return QFont::DemiBold;
+    case FontWeight::bold: return QFont::Bold;
+    case FontWeight::heavy: return QFont::ExtraBold;
+    case FontWeight::black: return QFont::Black;
+    }
+    return QFont::Normal;
+}
+
+QString roundedFamily()
+{
+    static const QString family = [] {
+        const QStringList families = QFontDatabase::families();
+        if (families.contains(QStringLiteral("Quicksand")))
+            return QStringLiteral("Quicksand");
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }();
+    return family;
+}
+
+QFont make(double pixelSize, FontWeight weight, FontDesign design)
+{
+    QFont font;
+    switch (design) {
+    case FontDesign::standard:
+        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        break;
+    case FontDesign::rounded:
+        font = QFont(roundedFamily());
+        break;
+    case FontDesign::monospaced:
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        break;
+    }
+    font.setPointSizeF(pixelSize > 0 ? pixelSize * 72.0 / kReferenceDpi : 1.0);
+    font.setWeight(qtWeight(weight));
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+QPaintDevice* referenceDevice()
+{
+    // QImage's default resolution is 96 dpi (3780 dots per metre); one tiny image serves
+    // every measurement.
+    static QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    return &device;
+}
+
+QFontMetricsF metrics(const QFont& font)
+{
+    return QFontMetricsF(font, referenceDevice());
+}
+
+QSizeF measureLine(const QString& text, const QFont& font)
+{
+    const QFontMetricsF m = metrics(font);
+    return QSizeF(m.horizontalAdvance(text), m.height());
+}
+
+} // namespace quillora::Fonts

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+
+namespace quillora {
+
+enum class FontWeight { ultraLight, thin, light, regular, medium, semibold, bold, heavy, black };
+enum class FontDesign { standard, rounded, monospaced };
+
+// The one place that builds fonts. Sizes are logical pixels. Fonts carry point sizes computed
+// for the 96-dpi devices that every renderer draws into (QImage's default resolution), so the
+// same font measures and draws alike; measuring always goes through referenceDevice().
+namespace Fonts {
+
+QFont make(double pixelSize, FontWeight weight = FontWeight::regular,
+           FontDesign design = FontDesign::standard);
+
+// The "rounded" design: Quicksand when installed, else the system sans.
+QString roundedFamily();
+
+QFont::Weight qtWeight(FontWeight weight);
+
+// The device fonts are measured against (96 dpi, like every QImage the renderers make).
+QPaintDevice* referenceDevice();
+QFontMetricsF metrics(const QFont& font);
+
+// Width of a single line of text and the font's line height.
+QSizeF measureLine(const QString& text, const QFont& font);
+
+} // namespace Fonts
+} // namespace quillora

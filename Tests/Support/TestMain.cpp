@@ -1,0 +1,21 @@
+// Test entry: isolates the process from the real home and settings, then runs GoogleTest
+// inside a Qt application (offscreen unless a display platform was chosen).
+#include "Support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#ifdef QUILLORA_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
+
+int main(int argc, char** argv)
+{
+    quillora::test::isolateEnvironment();
+    TestApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
