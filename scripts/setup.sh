@@ -7,7 +7,7 @@ PACKAGES=(
   # build
   cmake ninja-build g++ clang pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
-  libheif-dev libdeflate-dev libwebp-dev
+  libheif-dev libdeflate-dev libwebp-dev zlib1g-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-shm0-dev
   libxcb-composite0-dev libxcb-xinput-dev libcanberra-dev
   libgtest-dev libgmock-dev libbenchmark-dev

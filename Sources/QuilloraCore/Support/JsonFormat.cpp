@@ -83,8 +83,9 @@ QString formatDate(const QDateTime& date)
 
 std::optional<QDateTime> parseDate(const QString& text)
 {
+    // The patterns here end in \z: $ would also match before a final line break.
     static const QRegularExpression pattern(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(Z|([+-])(\\d{2}):(\\d{2}))$"));
+        "^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(Z|([+-])(\\d{2}):(\\d{2}))\\z"));
     const QRegularExpressionMatch m = pattern.match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -108,7 +109,10 @@ std::optional<QDateTime> parseDate(const QString& text)
 
 QDateTime wholeSeconds(const QDateTime& date)
 {
-    return QDateTime::fromSecsSinceEpoch(date.toSecsSinceEpoch(), QTimeZone::utc());
+    // Floor, as the written text does: toSecsSinceEpoch() truncates towards zero, which would
+    // move a date before 1970 with a fraction one second later.
+    const qint64 ms = date.toMSecsSinceEpoch();
+    return QDateTime::fromMSecsSinceEpoch(ms - ((ms % 1000) + 1000) % 1000, QTimeZone::utc());
 }
 
 QString formatUuid(const QUuid& uuid)
@@ -119,7 +123,7 @@ QString formatUuid(const QUuid& uuid)
 std::optional<QUuid> parseUuid(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral(
-        "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+        "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
     if (!pattern.match(text).hasMatch())
         return std::nullopt;
     const QUuid uuid = QUuid::fromString(text);
@@ -135,7 +139,7 @@ QString encodeBase64(const QByteArray& bytes)
 
 std::optional<QByteArray> decodeBase64(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9+/]*={0,2}$"));
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9+/]*={0,2}\\z"));
     if (text.size() % 4 != 0 || !pattern.match(text).hasMatch())
         return std::nullopt;
     auto result = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);

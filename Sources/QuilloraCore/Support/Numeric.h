@@ -46,4 +46,13 @@ inline int saturatingAdd(int a, int b)
     return int(sum);
 }
 
+// Adds without overflow, saturating at the 64-bit limits.
+inline std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return sum;
+}
+
 } // namespace quillora::Numeric

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Localization/L10nKey.h"
+#include "Theme/Appearance.h"
+
+#include <QPalette>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace quillora {
+
+// The appearance the user chose: always dark, always light, or the desktop's own.
+enum class AppThemeMode { obsidianDark, blushLight, system };
+
+namespace AppThemeModes {
+inline constexpr std::array<AppThemeMode, 3> allCases = {
+    AppThemeMode::obsidianDark, AppThemeMode::blushLight, AppThemeMode::system};
+} // namespace AppThemeModes
+
+// The case name, which is also the stored value.
+QString rawValue(AppThemeMode mode);
+// Exactly a case name, letter case included; anything else is none.
+std::optional<AppThemeMode> appThemeModeFromRawValue(const QString& text);
+
+L10nKey l10nKey(AppThemeMode mode);
+L10nKey subtitleKey(AppThemeMode mode);
+// The name and the subtitle in the active language (main thread).
+QString displayName(AppThemeMode mode);
+QString subtitle(AppThemeMode mode);
+// Name of the symbol shown beside the mode in menus and pickers.
+QString sfSymbol(AppThemeMode mode);
+
+// The appearance the mode imposes; none for system, which follows the desktop.
+std::optional<Appearance> forcedAppearance(AppThemeMode mode);
+// The application palette for the mode: the theme's own palette of the forced appearance, or,
+// for system, the palette the program started with (which the caller keeps and passes in).
+QPalette themePalette(AppThemeMode mode, const QPalette& startupPalette);
+
+} // namespace quillora

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Support/Fonts.h"
+
+#include <QFont>
+
+namespace quillora {
+
+// The four sizes of symbol icons. An icon is drawn as a glyph, so its size is a font size.
+enum class QuilIconSize { compact, regular, large, hero };
+
+// Logical pixels at the scale 1.
+double baseSize(QuilIconSize size);
+
+// The icon font at the interface scale: the base size snapped to half pixels, standard design.
+QFont quilIcon(QuilIconSize size, FontWeight weight, double scale);
+
+} // namespace quillora

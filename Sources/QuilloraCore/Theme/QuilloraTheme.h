@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Models/ColorRGBA.h"
+#include "Support/Fonts.h"
+#include "Theme/AdaptiveColor.h"
+#include "Theme/Appearance.h"
+
+#include <QColor>
+#include <QFont>
+#include <QLinearGradient>
+#include <QPalette>
+#include <QRectF>
+
+// The visual identity in one place: brand colours, the surface colours of both appearances,
+// the comments-card colours, the accent colours and gradient of the views, the rounded font and
+// the application icon's resource name. Read-only; any thread may read it.
+namespace quillora::QuilloraTheme {
+
+// Brand colours (sRGB). Nine of them are the editor's named colours.
+inline constexpr ColorRGBA electricQuil = NamedColor::electricQuil;
+inline constexpr ColorRGBA quilHover{0.902, 0.118, 0.404, 1};
+inline constexpr ColorRGBA quilPop = NamedColor::quil;
+inline constexpr ColorRGBA quilNeon{1, 0.122, 0.557, 1};
+inline constexpr ColorRGBA quilBlush{1, 0.941, 0.965, 1};
+inline constexpr ColorRGBA coralPunch = NamedColor::orange;
+inline constexpr ColorRGBA butterYellow = NamedColor::yellow;
+inline constexpr ColorRGBA mintPop = NamedColor::green;
+inline constexpr ColorRGBA skyElectric = NamedColor::blue;
+inline constexpr ColorRGBA orchidViolet = NamedColor::purple;
+inline constexpr ColorRGBA inkPlum = NamedColor::black;
+inline constexpr ColorRGBA pureWhite = NamedColor::white;
+
+// Surface colours, each built once on first read.
+const QColor& lightCanvasBG();
+const QColor& darkCanvasBG();
+const QColor& lightChromeBG();
+const QColor& darkChromeBG();
+const QColor& lightSecondaryChromeBG();
+const QColor& darkSecondaryChromeBG();
+const QColor& lightCardBG();
+const QColor& darkCardBG();
+const QColor& lightDivider();
+const QColor& darkDivider();
+const QColor& lightInputBG();
+const QColor& darkInputBG();
+
+// The same surfaces as one colour per appearance, resolved where they are drawn.
+const AdaptiveColor& adaptiveCanvasNSColor();
+const AdaptiveColor& adaptiveChromeNSColor();
+const AdaptiveColor& adaptiveSecondaryChromeNSColor();
+const AdaptiveColor& adaptiveCardNSColor();
+const AdaptiveColor& adaptiveDividerNSColor();
+const AdaptiveColor& adaptiveInputNSColor();
+
+// The views' names for the adaptive surfaces (the same shared colours).
+const AdaptiveColor& canvasBackground();
+const AdaptiveColor& chromeBackground();
+const AdaptiveColor& secondaryChromeBackground();
+const AdaptiveColor& cardBackground();
+const AdaptiveColor& dividerColor();
+const AdaptiveColor& inputBackground();
+
+// Comments-card colours: background and divider of the light (blush) and dark (obsidian) card.
+const QColor& blushFooterBG();
+const QColor& blushDivider();
+const QColor& obsidianFooterBG();
+const QColor& obsidianDivider();
+
+// Accent colours of the views; each call makes a new value.
+QColor accentColor();
+QColor popColor();
+QColor blushColor();
+QColor inkPlumColor();
+// The accent colour at opacity 0.11 (tinted fills) and 0.3 (borders).
+QColor subtleTintBackground();
+QColor subtleBorder();
+
+// Accent to pop colour, from the top-left to the bottom-right corner of the filled shape.
+QLinearGradient primaryGradient(const QRectF& rect);
+
+// The application palette of an appearance, built from the surface and brand colours.
+QPalette palette(Appearance appearance);
+
+// The brand's rounded design at a size in logical pixels.
+QFont roundedFont(double size, FontWeight weight);
+
+// Name (without extension) of the image that becomes the application icon, in every mode.
+inline constexpr const char* appIconResourceName = "AppIconLight";
+
+} // namespace quillora::QuilloraTheme

@@ -1,0 +1,196 @@
+#include "Theme/QuilloraTheme.h"
+
+#include <gtest/gtest.h>
+
+#include <QGradientStops>
+
+#include <cmath>
+#include <optional>
+
+using namespace quillora;
+
+namespace {
+
+struct Rgb {
+    double red, green, blue;
+};
+
+// QColor keeps 16 bits per component.
+void expectColor(const QColor& color, Rgb expected, double alpha = 1.0)
+{
+    EXPECT_NEAR(color.redF(), expected.red, 1e-4);
+    EXPECT_NEAR(color.greenF(), expected.green, 1e-4);
+    EXPECT_NEAR(color.blueF(), expected.blue, 1e-4);
+    EXPECT_NEAR(color.alphaF(), alpha, 1e-4);
+}
+
+double pixelSize(const QFont& font)
+{
+    return font.pointSizeF() * 96.0 / 72.0;
+}
+
+} // namespace
+
+TEST(QuilloraTheme, BrandColoursHaveTheirComponentsAndMatchTheNamedColours)
+{
+    struct Case {
+        const char* name;
+        ColorRGBA brand;
+        ColorRGBA expected;
+        std::optional<ColorRGBA> named;
+    };
+    const Case cases[] = {
+        {"electricQuil", QuilloraTheme::electricQuil, {1, 0.176, 0.471, 1}, NamedColor::electricQuil},
+        {"quilHover", QuilloraTheme::quilHover, {0.902, 0.118, 0.404, 1}, std::nullopt},
+        {"quilPop", QuilloraTheme::quilPop, {1, 0.42, 0.663, 1}, NamedColor::quil},
+        {"quilNeon", QuilloraTheme::quilNeon, {1, 0.122, 0.557, 1}, std::nullopt},
+        {"quilBlush", QuilloraTheme::quilBlush, {1, 0.941, 0.965, 1}, std::nullopt},
+        {"coralPunch", QuilloraTheme::coralPunch, {1, 0.353, 0.212, 1}, NamedColor::orange},
+        {"butterYellow", QuilloraTheme::butterYellow, {1, 0.788, 0.157, 1}, NamedColor::yellow},
+        {"mintPop", QuilloraTheme::mintPop, {0.063, 0.788, 0.494, 1}, NamedColor::green},
+        {"skyElectric", QuilloraTheme::skyElectric, {0.184, 0.502, 1, 1}, NamedColor::blue},
+        {"orchidViolet", QuilloraTheme::orchidViolet, {0.576, 0.294, 1, 1}, NamedColor::purple},
+        {"inkPlum", QuilloraTheme::inkPlum, {0.094, 0.063, 0.11, 1}, NamedColor::black},
+        {"pureWhite", QuilloraTheme::pureWhite, {1, 1, 1, 1}, NamedColor::white},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.brand, c.expected);
+        if (c.named) {
+            EXPECT_EQ(c.brand, *c.named);
+        }
+    }
+}
+
+TEST(QuilloraTheme, SurfacesResolveToTheirLightOrDarkConstant)
+{
+    struct Case {
+        const char* name;
+        const QColor& light;
+        const QColor& dark;
+        const AdaptiveColor& adaptive;
+        const AdaptiveColor& viewColor;
+        Rgb lightRgb;
+        Rgb darkRgb;
+    };
+    using namespace QuilloraTheme;
+    const Case cases[] = {
+        {"canvas", lightCanvasBG(), darkCanvasBG(), adaptiveCanvasNSColor(), canvasBackground(),
+         {0.969, 0.953, 0.965}, {0.071, 0.051, 0.082}},
+        {"chrome", lightChromeBG(), darkChromeBG(), adaptiveChromeNSColor(), chromeBackground(),
+         {1, 1, 1}, {0.106, 0.075, 0.125}},
+        {"secondary chrome", lightSecondaryChromeBG(), darkSecondaryChromeBG(),
+         adaptiveSecondaryChromeNSColor(), secondaryChromeBackground(), {0.988, 0.969, 0.98},
+         {0.129, 0.09, 0.157}},
+        {"card", lightCardBG(), darkCardBG(), adaptiveCardNSColor(), cardBackground(), {1, 1, 1},
+         {0.141, 0.102, 0.169}},
+        {"divider", lightDivider(), darkDivider(), adaptiveDividerNSColor(), dividerColor(),
+         {0.922, 0.863, 0.894}, {0.196, 0.141, 0.231}},
+        {"input", lightInputBG(), darkInputBG(), adaptiveInputNSColor(), inputBackground(),
+         {0.961, 0.925, 0.945}, {0.169, 0.122, 0.204}},
+    };
+    QPalette darkWindow;
+    darkWindow.setColor(QPalette::Window, QColor(40, 40, 40));
+    QPalette lightWindow;
+    lightWindow.setColor(QPalette::Window, QColor(236, 236, 236));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectColor(c.light, c.lightRgb);
+        expectColor(c.dark, c.darkRgb);
+        EXPECT_EQ(c.adaptive.resolved(Appearance::light), c.light);
+        EXPECT_EQ(c.adaptive.resolved(Appearance::dark), c.dark);
+        EXPECT_EQ(c.adaptive.resolved(darkWindow), c.dark);
+        EXPECT_EQ(c.adaptive.resolved(lightWindow), c.light);
+        EXPECT_EQ(&c.viewColor, &c.adaptive) << "the views share the one adaptive colour";
+    }
+}
+
+TEST(QuilloraTheme, PaletteAppearanceFollowsTheWindowLightness)
+{
+    struct Case {
+        QColor window;
+        Appearance expected;
+    };
+    const Case cases[] = {
+        {Qt::black, Appearance::dark},
+        {QColor(127, 127, 127), Appearance::dark},
+        {QColor(128, 128, 128), Appearance::light},
+        {Qt::white, Appearance::light},
+        {QColor(20, 13, 25), Appearance::dark},
+        {QColor(255, 240, 246), Appearance::light},
+    };
+    for (const Case& c : cases) {
+        QPalette palette;
+        palette.setColor(QPalette::Window, c.window);
+        EXPECT_EQ(appearanceOf(palette), c.expected) << c.window.name().toStdString();
+    }
+}
+
+TEST(QuilloraTheme, CommentsCardColoursAreBuiltOnce)
+{
+    using namespace QuilloraTheme;
+    expectColor(blushFooterBG(), {1, 0.976, 0.988});
+    expectColor(blushDivider(), {0.953, 0.863, 0.906});
+    expectColor(obsidianFooterBG(), {0.086, 0.063, 0.106});
+    expectColor(obsidianDivider(), {0.184, 0.125, 0.22});
+    EXPECT_EQ(&blushFooterBG(), &blushFooterBG());
+    EXPECT_EQ(&adaptiveCanvasNSColor(), &adaptiveCanvasNSColor());
+}
+
+TEST(QuilloraTheme, AccentColoursAndTheirOpacities)
+{
+    using namespace QuilloraTheme;
+    EXPECT_EQ(accentColor(), accentColor());
+    expectColor(accentColor(), {1, 0.176, 0.471});
+    expectColor(popColor(), {1, 0.42, 0.663});
+    expectColor(blushColor(), {1, 0.941, 0.965});
+    expectColor(inkPlumColor(), {0.094, 0.063, 0.11});
+    expectColor(subtleTintBackground(), {1, 0.176, 0.471}, 0.11);
+    expectColor(subtleBorder(), {1, 0.176, 0.471}, 0.3);
+}
+
+TEST(QuilloraTheme, PrimaryGradientRunsFromAccentTopLeftToPopBottomRight)
+{
+    const QRectF rect(10, 20, 200, 50);
+    const QLinearGradient gradient = QuilloraTheme::primaryGradient(rect);
+    EXPECT_EQ(gradient.start(), rect.topLeft());
+    EXPECT_EQ(gradient.finalStop(), rect.bottomRight());
+    const QGradientStops stops = gradient.stops();
+    ASSERT_EQ(stops.size(), 2);
+    EXPECT_EQ(stops[0].first, 0.0);
+    EXPECT_EQ(stops[0].second, QuilloraTheme::accentColor());
+    EXPECT_EQ(stops[1].first, 1.0);
+    EXPECT_EQ(stops[1].second, QuilloraTheme::popColor());
+}
+
+TEST(QuilloraTheme, PalettesOfBothAppearances)
+{
+    const QPalette dark = QuilloraTheme::palette(Appearance::dark);
+    const QPalette light = QuilloraTheme::palette(Appearance::light);
+    EXPECT_EQ(appearanceOf(dark), Appearance::dark);
+    EXPECT_EQ(appearanceOf(light), Appearance::light);
+    EXPECT_EQ(dark.color(QPalette::Window), QuilloraTheme::darkChromeBG());
+    EXPECT_EQ(light.color(QPalette::Window), QuilloraTheme::lightChromeBG());
+    EXPECT_EQ(dark.color(QPalette::Base), QuilloraTheme::darkInputBG());
+    EXPECT_EQ(light.color(QPalette::Base), QuilloraTheme::lightInputBG());
+    for (const QPalette* p : {&dark, &light}) {
+        EXPECT_EQ(p->color(QPalette::Highlight), QuilloraTheme::accentColor());
+        // Text must stand out from the window in both looks.
+        EXPECT_GT(std::abs(p->color(QPalette::WindowText).lightness() - p->color(QPalette::Window).lightness()),
+                  150);
+        EXPECT_LT(p->color(QPalette::Disabled, QPalette::Text).alphaF(), 1.0);
+    }
+}
+
+TEST(QuilloraTheme, RoundedFontKeepsTheRequestedSize)
+{
+    const QFont font = QuilloraTheme::roundedFont(12.5, FontWeight::bold);
+    EXPECT_DOUBLE_EQ(pixelSize(font), 12.5);
+    EXPECT_EQ(font.weight(), QFont::Bold);
+    EXPECT_EQ(font.family(), Fonts::roundedFamily());
+}
+
+TEST(QuilloraTheme, AppIconName)
+{
+    EXPECT_STREQ(QuilloraTheme::appIconResourceName, "AppIconLight");
+}
