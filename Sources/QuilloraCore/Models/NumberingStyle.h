@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace quillora {
+
+// How pin labels are written: decimal digits, or bijective base-26 letters as spreadsheet columns.
+enum class NumberingStyle { arabic, uppercaseLetters, lowercaseLetters };
+
+namespace NumberingStyles {
+inline constexpr std::array<NumberingStyle, 3> allCases = {
+    NumberingStyle::arabic, NumberingStyle::uppercaseLetters, NumberingStyle::lowercaseLetters};
+} // namespace NumberingStyles
+
+// The case name: also the stored form and the id.
+QString rawValue(NumberingStyle style);
+std::optional<NumberingStyle> numberingStyleFromRawValue(const QString& text);
+// Sample labels ("1, 2, 3", "A, B, C", "a, b, c"), the same in every language.
+QString displayName(NumberingStyle style);
+// The label of a one-based ordinal (raised to 1 when below 1).
+QString format(NumberingStyle style, std::int64_t ordinal);
+
+} // namespace quillora
