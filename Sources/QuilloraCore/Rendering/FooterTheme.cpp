@@ -1,0 +1,58 @@
+#include "Rendering/FooterTheme.h"
+
+#include "Localization/L10n.h"
+#include "Models/EnumNameTable.h"
+#include "Theme/QuilloraTheme.h"
+
+namespace quillora {
+
+namespace {
+
+constexpr std::pair<FooterTheme, const char*> kNames[] = {
+    {FooterTheme::light, "light"},
+    {FooterTheme::dark, "dark"},
+};
+
+} // namespace
+
+QString rawValue(FooterTheme theme)
+{
+    return EnumNameTable::nameOf(kNames, theme);
+}
+
+std::optional<FooterTheme> footerThemeFromRawValue(const QString& text)
+{
+    return EnumNameTable::caseNamed(kNames, text);
+}
+
+L10nKey l10nKey(FooterTheme theme)
+{
+    return theme == FooterTheme::dark ? L10nKey::footerThemeDark : L10nKey::footerThemeLight;
+}
+
+QString displayName(FooterTheme theme)
+{
+    return L10n::t(l10nKey(theme));
+}
+
+QColor backgroundColor(FooterTheme theme)
+{
+    return theme == FooterTheme::dark ? QuilloraTheme::obsidianFooterBG() : QuilloraTheme::blushFooterBG();
+}
+
+QColor dividerColor(FooterTheme theme)
+{
+    return theme == FooterTheme::dark ? QuilloraTheme::obsidianDivider() : QuilloraTheme::blushDivider();
+}
+
+QColor commentTextColor(FooterTheme theme)
+{
+    return theme == FooterTheme::dark ? QColor::fromRgbF(0.98f, 0.96f, 0.97f) : QColor::fromRgbF(0.094f, 0.063f, 0.11f);
+}
+
+QColor watermarkColor(FooterTheme theme)
+{
+    return theme == FooterTheme::dark ? QColor::fromRgbF(1, 0.42f, 0.663f, 0.78f) : QColor::fromRgbF(1, 0.176f, 0.471f, 0.75f);
+}
+
+} // namespace quillora
