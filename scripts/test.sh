@@ -10,7 +10,9 @@ jobs=$(nproc)
 bash scripts/setup.sh
 bash scripts/check-wording.sh
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+# GCC 12's sanitizer misreads glibc 2.36's dynamic TLS of dlopen()ed libraries (libjpeg through Qt's
+# plug-in, used from worker threads) and crashes in the leak check; it must not intercept __tls_get_addr.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 

@@ -15,6 +15,11 @@ for _ in $(seq 1 200); do
 done
 rm -f "$ready"
 export QT_QPA_PLATFORM=xcb
+# libxkbcommon-x11 (Qt's xcb keymap loader) hands strndup names that are not NUL-terminated,
+# which AddressSanitizer's strict string checks report; the later option wins.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+fi
 status=0
 "$@" || status=$?
 kill "$wm" 2>/dev/null || true

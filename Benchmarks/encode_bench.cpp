@@ -1,0 +1,317 @@
+// Encoding speed and size: our PNG paths against Qt's default writer, and JPEG, WebP and HEIC at
+// the quality every caller passes, on generated screenshot-like and photo-like images.
+#include "Export/SmartClipboardManager.h"
+#include "Models/AnnotationDocument.h"
+#include "Platform/PngEncoder.h"
+#include "Platform/QtImageIO.h"
+
+#include <libheif/heif.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QFont>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Flat panels, hairlines, a few coloured controls and lines of anti-aliased text: what a desktop
+// capture looks like to a compressor.
+QImage makeScreenshot(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(246, 246, 248));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const double unit = width / 1280.0;
+    QRandomGenerator random(7);
+
+    painter.fillRect(QRectF(0, 0, width, 28 * unit), QColor(232, 232, 236));
+    painter.fillRect(QRectF(0, 28 * unit, 240 * unit, height), QColor(238, 240, 244));
+    painter.setPen(QPen(QColor(208, 208, 214), unit));
+    painter.drawLine(QPointF(240 * unit, 28 * unit), QPointF(240 * unit, height));
+
+    QFont font(QStringLiteral("DejaVu Sans"));
+    const QString words[] = {QStringLiteral("capture"), QStringLiteral("window"), QStringLiteral("Settings"),
+                             QStringLiteral("export"), QStringLiteral("layer"), QStringLiteral("comment"),
+                             QStringLiteral("1280×720"), QStringLiteral("Quillora"), QStringLiteral("return;"),
+                             QStringLiteral("draft"), QStringLiteral("function"), QStringLiteral("value = 42")};
+    const auto line = [&](int wordCount) {
+        QString text;
+        for (int i = 0; i < wordCount; ++i)
+            text += words[random.bounded(int(std::size(words)))] + QLatin1Char(' ');
+        return text;
+    };
+
+    font.setPixelSize(int(12 * unit));
+    painter.setFont(font);
+    painter.setPen(QColor(60, 60, 70));
+    for (double y = 50 * unit; y < height - 10 * unit; y += 22 * unit)
+        painter.drawText(QPointF(16 * unit, y), line(2));
+
+    const QColor accents[] = {QColor(255, 45, 120), QColor(0, 122, 255), QColor(52, 199, 89), QColor(255, 149, 0)};
+    for (double top = 44 * unit; top < height - 120 * unit; top += 260 * unit) {
+        const QRectF panel(260 * unit, top, width - 280 * unit, 240 * unit);
+        painter.setPen(QPen(QColor(220, 220, 226), unit));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(panel, 8 * unit, 8 * unit);
+        painter.setBrush(accents[random.bounded(4)]);
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(panel.right() - 120 * unit, panel.top() + 16 * unit, 100 * unit, 28 * unit),
+                                6 * unit, 6 * unit);
+        font.setPixelSize(int(18 * unit));
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(QColor(30, 30, 36));
+        painter.drawText(QPointF(panel.left() + 20 * unit, panel.top() + 36 * unit), line(3));
+        font.setPixelSize(int(13 * unit));
+        font.setBold(false);
+        painter.setFont(font);
+        painter.setPen(QColor(80, 80, 90));
+        for (int row = 0; row < 8; ++row)
+            painter.drawText(QPointF(panel.left() + 20 * unit, panel.top() + (66 + 20 * row) * unit), line(12));
+        painter.setPen(QPen(QColor(236, 236, 240), unit));
+        painter.drawLine(QPointF(panel.left(), panel.top() + 48 * unit), QPointF(panel.right(), panel.top() + 48 * unit));
+    }
+    return image;
+}
+
+// Smooth gradients with sensor-like noise.
+QImage makePhoto(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QRandomGenerator random(11);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const double u = double(x) / width, v = double(y) / height;
+            const auto channel = [&](double base) {
+                return std::clamp(int(base + int(random.bounded(9)) - 4), 0, 255);
+            };
+            const double r = 120 + 90 * std::sin(3.1 * u + 1.7 * v);
+            const double g = 110 + 80 * std::cos(2.3 * v - 1.1 * u);
+            const double b = 100 + 70 * std::sin(4.0 * u * v + 0.5);
+            row[x] = qRgb(channel(r), channel(g), channel(b));
+        }
+    }
+    return image;
+}
+
+const QImage& screenshot5K()
+{
+    static const QImage image = makeScreenshot(5120, 2880);
+    return image;
+}
+
+const QImage& screenshot1080()
+{
+    static const QImage image = makeScreenshot(1920, 1080);
+    return image;
+}
+
+const QImage& photo5K()
+{
+    static const QImage image = makePhoto(5120, 2880);
+    return image;
+}
+
+QByteArray qtDefaultPng(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.write(image);
+    return bytes;
+}
+
+template <typename Encode>
+void runEncode(benchmark::State& state, const QImage& image, Encode encode)
+{
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const QByteArray data = encode(image);
+        bytes = data.size();
+        benchmark::DoNotOptimize(data.constData());
+    }
+    state.counters["bytes"] = double(bytes);
+    if (bytes == 0)
+        state.SkipWithError("encoding failed");
+}
+
+QByteArray valueOr(const std::optional<QByteArray>& bytes)
+{
+    return bytes.value_or(QByteArray());
+}
+
+} // namespace
+
+using namespace quillora;
+
+static void BM_QtDefaultPNG5K(benchmark::State& state)
+{
+    runEncode(state, screenshot5K(), qtDefaultPng);
+}
+BENCHMARK(BM_QtDefaultPNG5K)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_EncodePNG5K(benchmark::State& state)
+{
+    runEncode(state, screenshot5K(), [](const QImage& image) { return valueOr(PngEncoder::encode(image)); });
+}
+BENCHMARK(BM_EncodePNG5K)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_EncodePNG5KParallel(benchmark::State& state)
+{
+    runEncode(state, screenshot5K(), [](const QImage& image) { return valueOr(PngEncoder::encodeParallel(image)); });
+}
+BENCHMARK(BM_EncodePNG5KParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_QtDefaultPNGPhoto5K(benchmark::State& state)
+{
+    runEncode(state, photo5K(), qtDefaultPng);
+}
+BENCHMARK(BM_QtDefaultPNGPhoto5K)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_EncodePNGPhoto5K(benchmark::State& state)
+{
+    runEncode(state, photo5K(), [](const QImage& image) { return valueOr(PngEncoder::encode(image)); });
+}
+BENCHMARK(BM_EncodePNGPhoto5K)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_EncodePNGPhoto5KParallel(benchmark::State& state)
+{
+    runEncode(state, photo5K(), [](const QImage& image) { return valueOr(PngEncoder::encodeParallel(image)); });
+}
+BENCHMARK(BM_EncodePNGPhoto5KParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_QtDefaultPNG1080(benchmark::State& state)
+{
+    runEncode(state, screenshot1080(), qtDefaultPng);
+}
+BENCHMARK(BM_QtDefaultPNG1080)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_EncodePNG1080(benchmark::State& state)
+{
+    runEncode(state, screenshot1080(), [](const QImage& image) { return valueOr(PngEncoder::encode(image)); });
+}
+BENCHMARK(BM_EncodePNG1080)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+
+static void BM_EncodePNG1080Parallel(benchmark::State& state)
+{
+    runEncode(state, screenshot1080(), [](const QImage& image) { return valueOr(PngEncoder::encodeParallel(image)); });
+}
+BENCHMARK(BM_EncodePNG1080Parallel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+QByteArray viaEncode(const QImage& image, ExportImageFormat format)
+{
+    const std::optional<EncodedImage> encoded = SmartClipboardManager::encode(image, format, 0.9);
+    return encoded && encoded->format == format ? encoded->bytes : QByteArray();
+}
+
+heif_error appendTo(heif_context*, const void* data, size_t size, void* buffer)
+{
+    static_cast<QByteArray*>(buffer)->append(static_cast<const char*>(data), qsizetype(size));
+    return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
+}
+
+// libheif with its default encoder settings at quality 90: the size reference for our settings.
+QByteArray libheifDefaults(const QImage& source)
+{
+    const QImage pixels = source.convertToFormat(QImage::Format_RGB888);
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
+    heif_encoder_set_lossy_quality(encoder, 90);
+    heif_image* image = nullptr;
+    heif_image_create(pixels.width(), pixels.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+    heif_image_add_plane(image, heif_channel_interleaved, pixels.width(), pixels.height(), 8);
+    int stride = 0;
+    std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < pixels.height(); ++y)
+        std::memcpy(plane + std::size_t(y) * std::size_t(stride), pixels.constScanLine(y), std::size_t(pixels.width()) * 3);
+    QByteArray bytes;
+    if (heif_context_encode_image(context, image, encoder, nullptr, nullptr).code == heif_error_Ok) {
+        heif_writer writer{1, appendTo};
+        heif_context_write(context, &writer, &bytes);
+    }
+    heif_image_release(image);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
+    return bytes;
+}
+
+} // namespace
+
+static void BM_EncodeJPEG5K(benchmark::State& state)
+{
+    runEncode(state, screenshot5K(), [](const QImage& image) { return viaEncode(image, ExportImageFormat::jpeg); });
+}
+BENCHMARK(BM_EncodeJPEG5K)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_QtJPEG5K(benchmark::State& state)
+{
+    runEncode(state, screenshot5K(), [](const QImage& image) { return valueOr(QtImageIO::write(image, "jpeg", 90)); });
+}
+BENCHMARK(BM_QtJPEG5K)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_EncodeWebP5K(benchmark::State& state)
+{
+    runEncode(state, screenshot5K(), [](const QImage& image) { return viaEncode(image, ExportImageFormat::webp); });
+}
+BENCHMARK(BM_EncodeWebP5K)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_QtWebP5K(benchmark::State& state)
+{
+    runEncode(state, screenshot5K(), [](const QImage& image) { return valueOr(QtImageIO::write(image, "webp", 90)); });
+}
+BENCHMARK(BM_QtWebP5K)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+static void BM_EncodeHEIC5K(benchmark::State& state)
+{
+    runEncode(state, screenshot5K(), [](const QImage& image) { return viaEncode(image, ExportImageFormat::heic); });
+}
+BENCHMARK(BM_EncodeHEIC5K)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+static void BM_LibheifDefaultsHEIC5K(benchmark::State& state)
+{
+    runEncode(state, screenshot5K(), libheifDefaults);
+}
+BENCHMARK(BM_LibheifDefaultsHEIC5K)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A rich copy end to end: render the annotations, encode the PNG once, build the RTF, HTML and
+// plain text around it.
+static void BM_CopyRichPaste5K(benchmark::State& state)
+{
+    AnnotationDocument document;
+    const QString comments[] = {QStringLiteral("The title is cut off on narrow windows"),
+                                QStringLiteral("Use the brand colour for this button"),
+                                QStringLiteral("Spacing differs from the mockup: 24 vs 16"),
+                                QStringLiteral("Typo: \"recieve\""), QStringLiteral("Move this below the fold")};
+    double x = 400;
+    for (const QString& comment : comments) {
+        document.addAnnotation(AnnotationItem(AnnotationKind::NumberedPin{Point(x, 300), std::nullopt, comment}), false);
+        x += 400;
+    }
+    const QList<NumberedPinEntry> pins = document.numberedPins();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const std::optional<ClipboardPayload> payload = SmartClipboardManager::buildPayload(
+            screenshot5K(), document.state(), pins, 2, CopyMode::richPaste, FooterTheme::light, false, std::nullopt);
+        bytes = payload && payload->pngData ? payload->pngData->size() : 0;
+        benchmark::DoNotOptimize(payload);
+    }
+    state.counters["bytes"] = double(bytes);
+    if (bytes == 0)
+        state.SkipWithError("copy failed");
+}
+BENCHMARK(BM_CopyRichPaste5K)->Unit(benchmark::kMillisecond)->UseRealTime();

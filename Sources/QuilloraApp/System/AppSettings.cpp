@@ -1,0 +1,592 @@
+#include "System/AppSettings.h"
+
+#include "Export/ExportFilenameFormatter.h"
+#include "Localization/LocalizationManager.h"
+#include "Models/ModelJson.h"
+#include "Support/JsonFormat.h"
+#include "Support/Numeric.h"
+#include "Support/SettingsLocation.h"
+#include "System/HotKeyRegistrar.h"
+#include "System/KeyCodeTable.h"
+#include "System/LaunchAtLogin.h"
+#include "Theme/QuilUIScale.h"
+#include "Theme/QuilloraTheme.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QStandardPaths>
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include <cmath>
+
+// The icon resource lives in this static library; naming its initialiser keeps the linker from
+// dropping it.
+static void initIconResource()
+{
+    Q_INIT_RESOURCE(Quillora);
+}
+
+namespace quillora {
+
+namespace {
+
+namespace Key {
+constexpr const char* defaultCopyMode = "quillora.defaultCopyMode";
+constexpr const char* footerTheme = "quillora.footerTheme";
+constexpr const char* exportFormat = "quillora.exportFormat";
+constexpr const char* exportScaleMode = "quillora.exportScaleMode";
+constexpr const char* retentionPolicy = "quillora.retentionPolicy";
+constexpr const char* fileNameTemplate = "quillora.fileNameTemplate";
+constexpr const char* hasCompletedOnboarding = "quillora.hasCompletedOnboarding";
+constexpr const char* playSound = "quillora.playSound";
+constexpr const char* openEditorDirectly = "quillora.openEditorDirectly";
+constexpr const char* showBrandWatermark = "quillora.showBrandWatermark";
+constexpr const char* freezeScreenOnSelection = "quillora.freezeScreenOnSelection";
+constexpr const char* captureCursor = "quillora.captureCursor";
+constexpr const char* lastAreaAppKitRect = "quillora.lastAreaAppKitRect";
+constexpr const char* appTheme = "quillora.appTheme";
+constexpr const char* languagePreference = SettingsLocation::appLanguageKey;
+constexpr const char* uiScale = "quillora.uiScale";
+constexpr const char* defaultColor = "quillora.defaultColor";
+constexpr const char* defaultNumberingOptions = "quillora.defaultNumberingOptions";
+constexpr const char* saveDirectoryPath = "quillora.saveDirectoryPath";
+constexpr const char* hotKeyOverrides = "quillora.hotKeyOverrides";
+} // namespace Key
+
+// A number written in full (INI keeps every value as text), or none.
+std::optional<double> parseNumber(const std::optional<QString>& text)
+{
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const double value = text->toDouble(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+// A number that is exactly an integer in int range, or none: "7" and "7.0" count, "7.5" does not.
+std::optional<int> parseExactInt(const std::optional<QString>& text)
+{
+    const auto number = parseNumber(text);
+    if (!number || std::floor(*number) != *number)
+        return std::nullopt;
+    return Numeric::toIntChecked(*number);
+}
+
+std::optional<QJsonValue> parseJson(const std::optional<QString>& text)
+{
+    if (!text)
+        return std::nullopt;
+    // Wrapped in an array so that any JSON value parses, not only objects and arrays.
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson("[" + text->toUtf8() + "]", &error);
+    if (error.error != QJsonParseError::NoError || document.array().size() != 1)
+        return std::nullopt;
+    return document.array().at(0);
+}
+
+template <typename T>
+std::optional<T> decoded(const std::optional<QJsonValue>& json)
+{
+    if (!json)
+        return std::nullopt;
+    auto value = T::fromJson(*json);
+    return value ? std::optional<T>(*value) : std::nullopt;
+}
+
+} // namespace
+
+AppSettings& AppSettings::shared()
+{
+    static AppSettings* instance = new AppSettings(SettingsLocation::defaultFilePath());
+    return *instance;
+}
+
+AppSettings::AppSettings(const QString& filePath, QObject* parent)
+    : QObject(parent)
+    , m_store(filePath, QSettings::IniFormat)
+    , m_defaultCopyMode(copyModeFromRawValue(storedText(Key::defaultCopyMode).value_or(QString()))
+                            .value_or(CopyMode::bakedCard))
+    , m_footerTheme(storedText(Key::footerTheme) == QStringLiteral("light") ? FooterTheme::light : FooterTheme::dark)
+    , m_exportFormat(exportImageFormatFromRawValue(storedText(Key::exportFormat).value_or(QString()))
+                         .value_or(ExportImageFormat::png))
+    , m_exportScaleMode(storedText(Key::exportScaleMode) == QStringLiteral("compact1x") ? ExportScaleMode::compact1x
+                                                                                      : ExportScaleMode::retina2x)
+    , m_retentionPolicy([this] {
+        const auto days = parseExactInt(storedText(Key::retentionPolicy));
+        return days ? libraryRetentionPolicyFromRawValue(*days).value_or(LibraryRetentionPolicy::days30)
+                    : LibraryRetentionPolicy::days30;
+    }())
+    , m_fileNameTemplate(storedText(Key::fileNameTemplate).value_or(ExportFilenameFormatter::defaultTemplate))
+    , m_hasCompletedOnboarding(storedBool(Key::hasCompletedOnboarding, false))
+    , m_playSound(storedBool(Key::playSound, true))
+    , m_openEditorDirectly(storedBool(Key::openEditorDirectly, false))
+    , m_showBrandWatermark(storedBool(Key::showBrandWatermark, true))
+    , m_freezeScreenOnSelection(storedBool(Key::freezeScreenOnSelection, true))
+    , m_captureCursor(storedBool(Key::captureCursor, false))
+    , m_lastAreaAppKitRect([this]() -> std::optional<Rect> {
+        const auto json = parseJson(storedText(Key::lastAreaAppKitRect));
+        if (!json)
+            return std::nullopt;
+        auto rect = ModelJson::rectFromJson(*json);
+        return rect ? std::optional(*rect) : std::nullopt;
+    }())
+    , m_appTheme([this] {
+        const auto mode = appThemeModeFromRawValue(storedText(Key::appTheme).value_or(QString()));
+        return mode == AppThemeMode::obsidianDark || mode == AppThemeMode::blushLight ? *mode : AppThemeMode::system;
+    }())
+    , m_languagePreference(AppLanguagePreference::fromStorageValue(storedText(Key::languagePreference)))
+    , m_uiScale(QuilUIScale::clamp(parseNumber(storedText(Key::uiScale)).value_or(QuilUIScale::defaultScale)))
+    , m_defaultColor(decoded<ColorRGBA>(parseJson(storedText(Key::defaultColor))).value_or(NamedColor::electricQuil))
+    , m_defaultNumberingOptions(decoded<NumberingOptions>(parseJson(storedText(Key::defaultNumberingOptions)))
+                                    .value_or(NumberingOptions()))
+    , m_saveDirectoryPath(storedText(Key::saveDirectoryPath).value_or(defaultSaveDirectoryPath()))
+    , m_hotKeyOverrides([this] {
+        const auto text = storedText(Key::hotKeyOverrides);
+        if (!text)
+            return HotKeyOverrides();
+        auto overrides = HotKeyOverridesJson::decode(text->toUtf8());
+        return overrides ? *overrides : HotKeyOverrides();
+    }())
+{
+    // The reads after the language have no side effects, so handing the preference over here is
+    // the same as handing it over the moment it is read.
+    LocalizationManager::shared().applyPreference(m_languagePreference);
+}
+
+// Reading ------------------------------------------------------------------------------------
+
+std::optional<QString> AppSettings::storedText(const char* key) const
+{
+    const QVariant value = m_store.value(QLatin1String(key));
+    // A file read from disk gives text for every plain value; values written earlier in this
+    // process come back from QSettings' cache with their types, and count as their text. A
+    // list (unquoted commas) or any other kind of value is unreadable.
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return value.toString();
+    default:
+        return std::nullopt;
+    }
+}
+
+bool AppSettings::storedBool(const char* key, bool fallback) const
+{
+    const auto text = storedText(key);
+    if (text == QStringLiteral("true"))
+        return true;
+    if (text == QStringLiteral("false"))
+        return false;
+    const auto number = parseNumber(text);
+    if (number == 0.0 || number == 1.0)
+        return *number == 1.0;
+    return fallback;
+}
+
+// Writing ------------------------------------------------------------------------------------
+
+void AppSettings::write(const char* key, const QVariant& value)
+{
+    m_store.setValue(QLatin1String(key), value);
+    m_store.sync();
+}
+
+void AppSettings::writeJson(const char* key, const QJsonValue& json)
+{
+    const auto bytes = JsonFormat::compact(json);
+    if (bytes)
+        write(key, QString::fromUtf8(*bytes));
+}
+
+void AppSettings::remove(const char* key)
+{
+    m_store.remove(QLatin1String(key));
+    m_store.sync();
+}
+
+void AppSettings::writeHotKeyOverrides()
+{
+    const auto bytes = HotKeyOverridesJson::encode(m_hotKeyOverrides);
+    if (bytes)
+        write(Key::hotKeyOverrides, QString::fromUtf8(*bytes));
+}
+
+// Every setter: note whether the value changes, store it, write it back, run the side effect,
+// and only then tell observers, and only of a real change.
+
+void AppSettings::setDefaultCopyMode(CopyMode value)
+{
+    const bool changed = m_defaultCopyMode != value;
+    m_defaultCopyMode = value;
+    write(Key::defaultCopyMode, rawValue(value));
+    if (changed)
+        emit defaultCopyModeChanged();
+}
+
+void AppSettings::setFooterTheme(FooterTheme value)
+{
+    const bool changed = m_footerTheme != value;
+    m_footerTheme = value;
+    write(Key::footerTheme, rawValue(value));
+    if (changed)
+        emit footerThemeChanged();
+}
+
+void AppSettings::setExportFormat(ExportImageFormat value)
+{
+    const bool changed = m_exportFormat != value;
+    m_exportFormat = value;
+    write(Key::exportFormat, rawValue(value));
+    if (changed)
+        emit exportFormatChanged();
+}
+
+void AppSettings::setExportScaleMode(ExportScaleMode value)
+{
+    const bool changed = m_exportScaleMode != value;
+    m_exportScaleMode = value;
+    write(Key::exportScaleMode, rawValue(value));
+    if (changed)
+        emit exportScaleModeChanged();
+}
+
+void AppSettings::setRetentionPolicy(LibraryRetentionPolicy value)
+{
+    const bool changed = m_retentionPolicy != value;
+    m_retentionPolicy = value;
+    write(Key::retentionPolicy, rawValue(value));
+    if (changed)
+        emit retentionPolicyChanged();
+}
+
+void AppSettings::setFileNameTemplate(const QString& value)
+{
+    const bool changed = m_fileNameTemplate != value;
+    m_fileNameTemplate = value;
+    write(Key::fileNameTemplate, value);
+    if (changed)
+        emit fileNameTemplateChanged();
+}
+
+void AppSettings::setHasCompletedOnboarding(bool value)
+{
+    const bool changed = m_hasCompletedOnboarding != value;
+    m_hasCompletedOnboarding = value;
+    write(Key::hasCompletedOnboarding, value);
+    if (changed)
+        emit hasCompletedOnboardingChanged();
+}
+
+void AppSettings::setPlaySound(bool value)
+{
+    const bool changed = m_playSound != value;
+    m_playSound = value;
+    write(Key::playSound, value);
+    if (changed)
+        emit playSoundChanged();
+}
+
+void AppSettings::setOpenEditorDirectly(bool value)
+{
+    const bool changed = m_openEditorDirectly != value;
+    m_openEditorDirectly = value;
+    write(Key::openEditorDirectly, value);
+    if (changed)
+        emit openEditorDirectlyChanged();
+}
+
+void AppSettings::setShowBrandWatermark(bool value)
+{
+    const bool changed = m_showBrandWatermark != value;
+    m_showBrandWatermark = value;
+    write(Key::showBrandWatermark, value);
+    if (changed)
+        emit showBrandWatermarkChanged();
+}
+
+void AppSettings::setFreezeScreenOnSelection(bool value)
+{
+    const bool changed = m_freezeScreenOnSelection != value;
+    m_freezeScreenOnSelection = value;
+    write(Key::freezeScreenOnSelection, value);
+    if (changed)
+        emit freezeScreenOnSelectionChanged();
+}
+
+void AppSettings::setCaptureCursor(bool value)
+{
+    const bool changed = m_captureCursor != value;
+    m_captureCursor = value;
+    write(Key::captureCursor, value);
+    if (changed)
+        emit captureCursorChanged();
+}
+
+void AppSettings::setLastAreaAppKitRect(const std::optional<Rect>& value)
+{
+    const bool changed = m_lastAreaAppKitRect != value;
+    m_lastAreaAppKitRect = value;
+    const auto bytes = value ? std::optional(JsonFormat::compact(ModelJson::rectToJson(*value))) : std::nullopt;
+    if (bytes && *bytes)
+        write(Key::lastAreaAppKitRect, QString::fromUtf8(**bytes));
+    else
+        remove(Key::lastAreaAppKitRect);
+    if (changed)
+        emit lastAreaAppKitRectChanged();
+}
+
+void AppSettings::setAppTheme(AppThemeMode value)
+{
+    const bool changed = m_appTheme != value;
+    m_appTheme = value;
+    write(Key::appTheme, rawValue(value));
+    applyAppearance();
+    if (changed)
+        emit appThemeChanged();
+}
+
+void AppSettings::setLanguagePreference(const AppLanguagePreference& value)
+{
+    const bool changed = !(m_languagePreference == value);
+    m_languagePreference = value;
+    write(Key::languagePreference, value.storageValue());
+    LocalizationManager::shared().applyPreference(value);
+    if (changed)
+        emit languagePreferenceChanged();
+}
+
+void AppSettings::setUiScale(double value)
+{
+    // NaN compares unequal to everything, so assigning it always counts as a change.
+    const bool changed = !(m_uiScale == value);
+    m_uiScale = value;
+    const double clamped = QuilUIScale::clamp(value);
+    if (!std::isfinite(value) || std::abs(clamped - value) > 0.0001)
+        setUiScale(clamped);
+    else
+        write(Key::uiScale, clamped);
+    if (changed)
+        emit uiScaleChanged();
+}
+
+void AppSettings::setDefaultColor(const ColorRGBA& value)
+{
+    const bool changed = !(m_defaultColor == value);
+    m_defaultColor = value;
+    writeJson(Key::defaultColor, value.toJson());
+    if (changed)
+        emit defaultColorChanged();
+}
+
+void AppSettings::setDefaultNumberingOptions(const NumberingOptions& value)
+{
+    const bool changed = !(m_defaultNumberingOptions == value);
+    m_defaultNumberingOptions = value;
+    writeJson(Key::defaultNumberingOptions, value.toJson());
+    if (changed)
+        emit defaultNumberingOptionsChanged();
+}
+
+void AppSettings::setSaveDirectoryPath(const QString& value)
+{
+    const bool changed = m_saveDirectoryPath != value;
+    m_saveDirectoryPath = value;
+    write(Key::saveDirectoryPath, value);
+    if (changed)
+        emit saveDirectoryPathChanged();
+}
+
+void AppSettings::setHotKeyOverrides(const HotKeyOverrides& value)
+{
+    const bool changed = m_hotKeyOverrides != value;
+    m_hotKeyOverrides = value;
+    writeHotKeyOverrides();
+    if (changed)
+        emit hotKeyOverridesChanged();
+}
+
+// Computed members -----------------------------------------------------------------------------
+
+bool AppSettings::launchAtLogin() const
+{
+    return LaunchAtLogin::isEnabled();
+}
+
+void AppSettings::setLaunchAtLogin(bool enabled)
+{
+    LaunchAtLogin::setEnabled(enabled, QCoreApplication::applicationFilePath());
+}
+
+QUrl AppSettings::saveDirectoryURL() const
+{
+    // An empty path would resolve against the working folder; a vanished folder would make
+    // every save fail. Both fall back to the default folder.
+    const QFileInfo stored(m_saveDirectoryPath);
+    const QString path = !m_saveDirectoryPath.isEmpty() && stored.isDir() ? stored.absoluteFilePath()
+                                                                          : defaultSaveDirectoryPath();
+    return QUrl::fromLocalFile(path.endsWith(u'/') ? path : path + u'/');
+}
+
+AppLanguage AppSettings::activeLanguage() const
+{
+    return LocalizationManager::shared().activeLanguage();
+}
+
+QString AppSettings::defaultSaveDirectoryPath()
+{
+    for (const auto location : {QStandardPaths::DesktopLocation, QStandardPaths::PicturesLocation}) {
+        const QString path = QStandardPaths::writableLocation(location);
+        if (!path.isEmpty() && QFileInfo(path).isDir())
+            return path;
+    }
+    return QDir::homePath();
+}
+
+// Shortcuts ------------------------------------------------------------------------------------
+
+std::optional<HotKeyBinding> AppSettings::binding(GlobalHotKeyAction action) const
+{
+    const auto entry = m_hotKeyOverrides.constFind(storageKey(action));
+    return entry != m_hotKeyOverrides.cend() ? entry->binding : defaultBinding(action);
+}
+
+void AppSettings::setBinding(const std::optional<HotKeyBinding>& binding, GlobalHotKeyAction action)
+{
+    if (binding == defaultBinding(action))
+        m_hotKeyOverrides.remove(storageKey(action));
+    else
+        m_hotKeyOverrides.insert(storageKey(action), StoredHotKeyOverride{binding});
+    writeHotKeyOverrides();
+    emit hotKeyOverridesChanged();
+    if (m_registrar)
+        m_registrar->updateBinding(action, binding);
+}
+
+std::vector<GlobalHotKeyAction> AppSettings::conflictingActions(GlobalHotKeyAction action) const
+{
+    std::vector<GlobalHotKeyAction> conflicts;
+    const auto own = binding(action);
+    if (!own)
+        return conflicts;
+    for (const GlobalHotKeyAction other : GlobalHotKeyActions::allCases) {
+        if (other != action && binding(other) == own)
+            conflicts.push_back(other);
+    }
+    return conflicts;
+}
+
+void AppSettings::resetHotKeysToDefaults()
+{
+    setHotKeyOverrides(HotKeyOverrides());
+    if (m_registrar)
+        m_registrar->reloadAll(*this);
+}
+
+void AppSettings::applySystemScreenshotReplacementPreset()
+{
+    setBinding(HotKeyBinding{KeyCodeTable::printKeyCode, 0}, GlobalHotKeyAction::captureFullscreen);
+    setBinding(HotKeyBinding{KeyCodeTable::printKeyCode, HotKeyBinding::shiftMask}, GlobalHotKeyAction::captureArea);
+    if (m_registrar)
+        m_registrar->reloadAll(*this);
+}
+
+QString AppSettings::shortcutLabel(GlobalHotKeyAction action) const
+{
+    const auto current = binding(action);
+    return current ? current->displayString() : QString();
+}
+
+// Interface scale --------------------------------------------------------------------------------
+
+namespace {
+// Steps closer than this to the current scale do not count as a move.
+constexpr double stepTolerance = 0.005;
+} // namespace
+
+bool AppSettings::zoomInUI()
+{
+    const double next = QuilUIScale::nextStep(m_uiScale);
+    if (!(std::abs(next - m_uiScale) > stepTolerance))
+        return false;
+    setUiScale(next);
+    return true;
+}
+
+bool AppSettings::zoomOutUI()
+{
+    const double previous = QuilUIScale::previousStep(m_uiScale);
+    if (!(std::abs(previous - m_uiScale) > stepTolerance))
+        return false;
+    setUiScale(previous);
+    return true;
+}
+
+bool AppSettings::resetUIScale()
+{
+    if (!(std::abs(m_uiScale - QuilUIScale::defaultScale) > stepTolerance))
+        return false;
+    setUiScale(QuilUIScale::defaultScale);
+    return true;
+}
+
+bool AppSettings::canZoomInUI() const
+{
+    return m_uiScale < 1.485;
+}
+
+bool AppSettings::canZoomOutUI() const
+{
+    return m_uiScale > 0.865;
+}
+
+// Appearance and icon ----------------------------------------------------------------------------
+
+void AppSettings::applyAppearance() const
+{
+    if (!qGuiApp)
+        return;
+    // Taken before the first theme is applied: only this function sets the application palette.
+    static const QPalette startupPalette = QGuiApplication::palette();
+    const QPalette palette = themePalette(m_appTheme, startupPalette);
+    if (qobject_cast<QApplication*>(qGuiApp)) {
+        QApplication::setPalette(palette);
+        // Qt hands the new palette to windows through posted events; deliver it now so that the
+        // open windows have it when this returns.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            QEvent change(QEvent::ApplicationPaletteChange);
+            QCoreApplication::sendEvent(window, &change);
+            window->update();
+        }
+    } else {
+        QGuiApplication::setPalette(palette);
+    }
+}
+
+void AppSettings::applyAppIcon() const
+{
+    initIconResource();
+    const QString path = QStringLiteral(":/") + QLatin1String(QuilloraTheme::appIconResourceName)
+        + QStringLiteral(".png");
+    if (!qGuiApp || !QFileInfo::exists(path))
+        return;
+    const QImage image(path);
+    if (image.isNull())
+        return;
+    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
+}
+
+} // namespace quillora

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Localization/L10nKey.h"
+#include "System/HotKeyBinding.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace quillora {
+
+// What a global shortcut can start. The value is the hot-key identifier the registrar numbers
+// the key by; it does not follow the declaration order. Stored overrides are keyed by
+// storageKey(), never by this number.
+enum class GlobalHotKeyAction : std::uint32_t {
+    quickCommentArea = 1,
+    captureArea = 2,
+    captureWindow = 3,
+    captureFullscreen = 4,
+    captureScrolling = 8,
+    repeatLastArea = 6,
+    editFromClipboard = 7,
+    openEditor = 5,
+};
+
+namespace GlobalHotKeyActions {
+// Declaration order: the order of every loop over the actions and of the settings rows.
+inline constexpr std::array<GlobalHotKeyAction, 8> allCases = {
+    GlobalHotKeyAction::quickCommentArea, GlobalHotKeyAction::captureArea,
+    GlobalHotKeyAction::captureWindow, GlobalHotKeyAction::captureFullscreen,
+    GlobalHotKeyAction::captureScrolling, GlobalHotKeyAction::repeatLastArea,
+    GlobalHotKeyAction::editFromClipboard, GlobalHotKeyAction::openEditor};
+} // namespace GlobalHotKeyActions
+
+inline std::uint32_t rawValue(GlobalHotKeyAction action)
+{
+    return static_cast<std::uint32_t>(action);
+}
+// 1 to 8 as declared; 0 and anything above 8 give none.
+std::optional<GlobalHotKeyAction> globalHotKeyActionFromRawValue(std::uint32_t value);
+
+// The case name ("captureArea"), the key of the action's stored override.
+QString storageKey(GlobalHotKeyAction action);
+// Shift+Super with a key, or none for editFromClipboard.
+std::optional<HotKeyBinding> defaultBinding(GlobalHotKeyAction action);
+L10nKey l10nKey(GlobalHotKeyAction action);
+// The name in the active language, looked up again on every call (main thread).
+QString displayName(GlobalHotKeyAction action);
+// The display string of the default shortcut (never of a user's override), or "".
+QString shortcutDescription(GlobalHotKeyAction action);
+
+} // namespace quillora

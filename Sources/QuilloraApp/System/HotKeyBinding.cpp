@@ -1,0 +1,110 @@
+#include "System/HotKeyBinding.h"
+
+#include "System/KeyCodeTable.h"
+
+#include <QHashFunctions>
+#include <QJsonObject>
+#include <QKeyEvent>
+
+#include <cmath>
+
+namespace quillora {
+
+namespace {
+
+Error decodingError(const QString& message)
+{
+    return Error{QStringLiteral("Quillora.HotKeyBinding"), 1, message};
+}
+
+std::optional<std::uint32_t> exactUInt32(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || number < 0 || number > 4294967295.0 || std::floor(number) != number)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(number);
+}
+
+std::optional<std::uint32_t> eventKeyCode(const QKeyEvent& event)
+{
+    if (event.nativeScanCode() != 0)
+        return KeyCodeTable::keyCodeFromXKeycode(event.nativeScanCode());
+    return KeyCodeTable::keyCodeFromQtKey(event.key());
+}
+
+} // namespace
+
+QString HotKeyBinding::displayString() const
+{
+    QString text;
+    if (modifiers & controlMask)
+        text += QStringLiteral("Ctrl+");
+    if (modifiers & optionMask)
+        text += QStringLiteral("Alt+");
+    if (modifiers & shiftMask)
+        text += QStringLiteral("Shift+");
+    if (modifiers & commandMask)
+        text += QStringLiteral("Super+");
+    return text + keyLabel(keyCode);
+}
+
+QString HotKeyBinding::keyLabel(std::uint32_t keyCode)
+{
+    if (const auto label = KeyCodeTable::label(keyCode))
+        return *label;
+    return QStringLiteral("#") + QString::number(keyCode);
+}
+
+std::uint32_t HotKeyBinding::carbonModifiers(Qt::KeyboardModifiers flags)
+{
+    std::uint32_t mask = 0;
+    if (flags & Qt::MetaModifier)
+        mask |= commandMask;
+    if (flags & Qt::ShiftModifier)
+        mask |= shiftMask;
+    if (flags & Qt::AltModifier)
+        mask |= optionMask;
+    if (flags & Qt::ControlModifier)
+        mask |= controlMask;
+    return mask;
+}
+
+std::optional<HotKeyBinding> HotKeyBinding::from(const QKeyEvent& event)
+{
+    const auto keyCode = eventKeyCode(event);
+    if (!keyCode || KeyCodeTable::isModifierKey(*keyCode))
+        return std::nullopt;
+    const std::uint32_t mask = carbonModifiers(event.modifiers());
+    if ((mask & (commandMask | optionMask | controlMask)) != 0 || KeyCodeTable::isStandaloneKey(*keyCode))
+        return HotKeyBinding{*keyCode, mask};
+    return std::nullopt;
+}
+
+QJsonValue HotKeyBinding::toJson() const
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("keyCode"), double(keyCode));
+    object.insert(QStringLiteral("modifiers"), double(modifiers));
+    return object;
+}
+
+Expected<HotKeyBinding> HotKeyBinding::fromJson(const QJsonValue& json)
+{
+    if (!json.isObject())
+        return decodingError(QStringLiteral("a shortcut must be an object"));
+    const QJsonObject object = json.toObject();
+    const auto keyCode = exactUInt32(object.value(QStringLiteral("keyCode")));
+    const auto modifiers = exactUInt32(object.value(QStringLiteral("modifiers")));
+    if (!keyCode || !modifiers)
+        return decodingError(QStringLiteral("a shortcut needs keyCode and modifiers as unsigned 32-bit integers"));
+    return HotKeyBinding{*keyCode, *modifiers};
+}
+
+std::size_t qHash(const HotKeyBinding& binding, std::size_t seed)
+{
+    return qHashMulti(seed, binding.keyCode, binding.modifiers);
+}
+
+} // namespace quillora

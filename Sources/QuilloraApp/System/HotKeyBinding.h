@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Support/Expected.h"
+
+#include <QJsonValue>
+#include <QString>
+#include <Qt>
+
+#include <cstdint>
+#include <optional>
+
+class QKeyEvent;
+
+namespace quillora {
+
+// One global shortcut in its stored form: the key's position code (KeyCodeTable) and a modifier
+// mask with command 0x100, shift 0x200, option 0x800 and control 0x1000. On Linux command is
+// Super, option is Alt. Other mask bits read from storage are kept and ignored by the display.
+struct HotKeyBinding {
+    static constexpr std::uint32_t commandMask = 0x100;
+    static constexpr std::uint32_t shiftMask = 0x200;
+    static constexpr std::uint32_t optionMask = 0x800;
+    static constexpr std::uint32_t controlMask = 0x1000;
+
+    std::uint32_t keyCode = 0;
+    std::uint32_t modifiers = 0;
+
+    friend bool operator==(const HotKeyBinding&, const HotKeyBinding&) = default;
+
+    // Modifier names in the fixed order Ctrl, Alt, Shift, Super, each followed by "+", then the
+    // key label: "Shift+Super+2", "F5".
+    QString displayString() const;
+
+    // The key's fixed label, or "#" and the code in decimal for keys without one ("#53").
+    static QString keyLabel(std::uint32_t keyCode);
+    // The mask of Qt's modifier flags: Meta (Super on X11), Shift, Alt, Control. Keypad and
+    // group-switch flags are dropped.
+    static std::uint32_t carbonModifiers(Qt::KeyboardModifiers flags);
+    // The shortcut a key press would record, or none: modifier keys and keys outside the table
+    // give none, and so does a key without Ctrl, Alt or Super unless it is F1 to F12 or Print.
+    // The key is found by the event's native scan code (X keycode) when it has one, else by
+    // its Qt::Key.
+    static std::optional<HotKeyBinding> from(const QKeyEvent& event);
+
+    // {"keyCode": n, "modifiers": n}: both members required, unsigned 32-bit integers.
+    QJsonValue toJson() const;
+    static Expected<HotKeyBinding> fromJson(const QJsonValue& json);
+};
+
+std::size_t qHash(const HotKeyBinding& binding, std::size_t seed = 0);
+
+} // namespace quillora

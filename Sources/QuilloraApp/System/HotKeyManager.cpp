@@ -1,0 +1,229 @@
+#include "System/HotKeyManager.h"
+
+#include "System/AppSettings.h"
+#include "System/KeyCodeTable.h"
+
+#include <QMetaObject>
+
+namespace quillora {
+
+HotKeyManager& HotKeyManager::shared()
+{
+    // Never destroyed: the grabs and the native event filter live as long as the process.
+    static HotKeyManager* instance = new HotKeyManager(GlobalKeyGrabber::createForSession());
+    return *instance;
+}
+
+HotKeyManager::HotKeyManager(std::unique_ptr<GlobalKeyGrabber> grabber) : m_grabber(std::move(grabber))
+{
+    attachGrabber();
+}
+
+void HotKeyManager::registerAll(const AppSettings& settings, TriggerHandler onTrigger)
+{
+    m_handler = std::move(onTrigger);
+    reloadAll(settings);
+}
+
+bool HotKeyManager::updateBinding(GlobalHotKeyAction action, const std::optional<HotKeyBinding>& binding)
+{
+    releaseRegistration(rawValue(action));
+    setFailed(action, false);
+    if (!binding) {
+        return true;
+    }
+    if (registerCombination(rawValue(action), *binding)) {
+        return true;
+    }
+    setFailed(action, true);
+    return false;
+}
+
+void HotKeyManager::reloadAll(const AppSettings& settings)
+{
+    unregisterAllActions();
+    for (const GlobalHotKeyAction action : GlobalHotKeyActions::allCases) {
+        updateBinding(action, settings.binding(action));
+    }
+}
+
+void HotKeyManager::suspendActionsForRecording()
+{
+    if (!m_isRecordingShortcut) {
+        m_isRecordingShortcut = true;
+        emit isRecordingShortcutChanged();
+    }
+    unregisterAllActions();
+}
+
+void HotKeyManager::resumeActionsAfterRecording(const AppSettings& settings)
+{
+    if (m_isRecordingShortcut) {
+        m_isRecordingShortcut = false;
+        emit isRecordingShortcutChanged();
+    }
+    reloadAll(settings);
+}
+
+void HotKeyManager::unregisterAll()
+{
+    unregisterTemporaryEscape();
+    unregisterAllActions();
+}
+
+void HotKeyManager::registerTemporaryEscape(EscapeHandler onTrigger)
+{
+    unregisterTemporaryEscape();
+    m_escapeHandler = std::move(onTrigger);
+    // A refused grab keeps the handler; no key calls it until the next registration.
+    registerCombination(escapeHotKeyIdentifier, HotKeyBinding{KeyCodeTable::escapeKeyCode, 0});
+}
+
+void HotKeyManager::unregisterTemporaryEscape()
+{
+    releaseRegistration(escapeHotKeyIdentifier);
+    m_escapeHandler = nullptr;
+}
+
+void HotKeyManager::handleHotKeyEvent(std::uint32_t identifier)
+{
+    // Handlers run on a later turn of the main loop and are read then, so a press that races
+    // with an unregistration or a replaced handler reaches whatever is in force at that point.
+    if (identifier == escapeHotKeyIdentifier) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (const EscapeHandler handler = m_escapeHandler) {
+                handler();
+            }
+        }, Qt::QueuedConnection);
+        return;
+    }
+    const std::optional<GlobalHotKeyAction> action = globalHotKeyActionFromRawValue(identifier);
+    if (!action) {
+        return;
+    }
+    QMetaObject::invokeMethod(this, [this, action = *action] {
+        if (const TriggerHandler handler = m_handler) {
+            handler(action);
+        }
+    }, Qt::QueuedConnection);
+}
+
+std::uint32_t HotKeyManager::xModifierMask(std::uint32_t bindingModifiers)
+{
+    std::uint32_t mask = 0;
+    if ((bindingModifiers & HotKeyBinding::commandMask) != 0) {
+        mask |= XModifier::mod4;
+    }
+    if ((bindingModifiers & HotKeyBinding::shiftMask) != 0) {
+        mask |= XModifier::shift;
+    }
+    if ((bindingModifiers & HotKeyBinding::optionMask) != 0) {
+        mask |= XModifier::mod1;
+    }
+    if ((bindingModifiers & HotKeyBinding::controlMask) != 0) {
+        mask |= XModifier::control;
+    }
+    return mask;
+}
+
+void HotKeyManager::replaceGrabber(std::unique_ptr<GlobalKeyGrabber> grabber)
+{
+    for (const auto& [identifier, combination] : m_registrations) {
+        m_grabber->ungrab(combination.evdevKeyCode, combination.xModifierMask);
+    }
+    m_registrations.clear();
+    clearFailed();
+    m_grabber = std::move(grabber);
+    attachGrabber();
+}
+
+std::set<std::uint32_t> HotKeyManager::registeredIdentifiers() const
+{
+    std::set<std::uint32_t> identifiers;
+    for (const auto& entry : m_registrations) {
+        identifiers.insert(entry.first);
+    }
+    return identifiers;
+}
+
+bool HotKeyManager::registerCombination(std::uint32_t identifier, const HotKeyBinding& binding)
+{
+    const std::optional<std::uint32_t> evdev = KeyCodeTable::evdevCode(binding.keyCode);
+    if (!evdev) {
+        return false;
+    }
+    const Combination combination{*evdev, xModifierMask(binding.modifiers)};
+    bool heldAlready = false;
+    for (const auto& entry : m_registrations) {
+        heldAlready = heldAlready || entry.second == combination;
+    }
+    if (!heldAlready && !m_grabber->grab(combination.evdevKeyCode, combination.xModifierMask)) {
+        return false;
+    }
+    m_registrations[identifier] = combination;
+    return true;
+}
+
+void HotKeyManager::releaseRegistration(std::uint32_t identifier)
+{
+    const auto found = m_registrations.find(identifier);
+    if (found == m_registrations.end()) {
+        return;
+    }
+    const Combination combination = found->second;
+    m_registrations.erase(found);
+    for (const auto& entry : m_registrations) {
+        if (entry.second == combination) {
+            return; // another registration still uses these keys
+        }
+    }
+    m_grabber->ungrab(combination.evdevKeyCode, combination.xModifierMask);
+}
+
+void HotKeyManager::unregisterAllActions()
+{
+    for (const GlobalHotKeyAction action : GlobalHotKeyActions::allCases) {
+        releaseRegistration(rawValue(action));
+    }
+    clearFailed();
+}
+
+void HotKeyManager::onPressed(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask)
+{
+    const Combination combination{evdevKeyCode, xModifierMask};
+    for (const GlobalHotKeyAction action : GlobalHotKeyActions::allCases) {
+        const auto found = m_registrations.find(rawValue(action));
+        if (found != m_registrations.end() && found->second == combination) {
+            handleHotKeyEvent(rawValue(action));
+            return;
+        }
+    }
+    const auto escape = m_registrations.find(escapeHotKeyIdentifier);
+    if (escape != m_registrations.end() && escape->second == combination) {
+        handleHotKeyEvent(escapeHotKeyIdentifier);
+    }
+}
+
+void HotKeyManager::setFailed(GlobalHotKeyAction action, bool failed)
+{
+    const bool changed = failed ? m_failedRegistrations.insert(action).second : m_failedRegistrations.erase(action) > 0;
+    if (changed) {
+        emit failedRegistrationsChanged();
+    }
+}
+
+void HotKeyManager::clearFailed()
+{
+    if (!m_failedRegistrations.empty()) {
+        m_failedRegistrations.clear();
+        emit failedRegistrationsChanged();
+    }
+}
+
+void HotKeyManager::attachGrabber()
+{
+    m_grabber->setPressedCallback(
+        [this](std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) { onPressed(evdevKeyCode, xModifierMask); });
+}
+
+} // namespace quillora

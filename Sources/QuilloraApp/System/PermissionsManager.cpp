@@ -1,0 +1,75 @@
+#include "System/PermissionsManager.h"
+
+#include "Localization/L10n.h"
+#include "Platform/X11Connection.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+namespace quillora::PermissionsManager {
+
+bool hasScreenRecordingPermission()
+{
+    return X11Connection::application() != nullptr;
+}
+
+bool requestScreenRecordingPermission()
+{
+    return hasScreenRecordingPermission();
+}
+
+bool hasAccessibilityPermission()
+{
+    xcb_connection_t* connection = X11Connection::application();
+    if (connection == nullptr) {
+        return false;
+    }
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_test_id);
+    return extension != nullptr && extension->present != 0;
+}
+
+bool requestAccessibilityPermissionPrompt()
+{
+    return hasAccessibilityPermission();
+}
+
+void showPermissionAlert()
+{
+    const QString title = L10n::t(L10nKey::permissionAlertTitle);
+    QMessageBox alert(QMessageBox::Information, title, title, QMessageBox::NoButton);
+    alert.setInformativeText(L10n::t(L10nKey::permissionAlertMessage));
+    alert.setWindowModality(Qt::ApplicationModal);
+    QPushButton* openSettings = nullptr;
+    if (canOpenScreenRecordingSettings()) {
+        openSettings = alert.addButton(L10n::t(L10nKey::permissionOpenSettings), QMessageBox::AcceptRole);
+        alert.setDefaultButton(openSettings);
+    }
+    QPushButton* later = alert.addButton(L10n::t(L10nKey::permissionLater), QMessageBox::RejectRole);
+    if (openSettings == nullptr) {
+        alert.setDefaultButton(later);
+    }
+    alert.setEscapeButton(later);
+    alert.exec();
+    if (openSettings != nullptr && alert.clickedButton() == openSettings) {
+        openScreenRecordingSettings();
+    }
+}
+
+bool canOpenScreenRecordingSettings()
+{
+    return false;
+}
+
+bool canOpenAccessibilitySettings()
+{
+    return false;
+}
+
+void openScreenRecordingSettings() {}
+
+void openAccessibilitySettings() {}
+
+} // namespace quillora::PermissionsManager

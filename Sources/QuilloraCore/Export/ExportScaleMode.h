@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Localization/L10nKey.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace quillora {
+
+// The scale a capture is exported at: its own (at least 1), or always 1.
+enum class ExportScaleMode { retina2x, compact1x };
+
+namespace ExportScaleModes {
+inline constexpr std::array<ExportScaleMode, 2> allCases = {ExportScaleMode::retina2x, ExportScaleMode::compact1x};
+} // namespace ExportScaleModes
+
+// The case name: also the stored form and the id.
+QString rawValue(ExportScaleMode mode);
+std::optional<ExportScaleMode> exportScaleModeFromRawValue(const QString& text);
+
+L10nKey l10nKey(ExportScaleMode mode);
+// The mode's name in the active language (main thread).
+QString displayName(ExportScaleMode mode);
+// Fixed, untranslated: "2x" or "1x".
+QString shortLabel(ExportScaleMode mode);
+
+// The pixels per point a capture of the given scale is exported at; a scale that is not a finite
+// number counts as 1.
+double resolvedOutputScale(ExportScaleMode mode, double captureScale);
+
+} // namespace quillora

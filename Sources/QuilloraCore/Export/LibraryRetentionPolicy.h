@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Localization/L10nKey.h"
+#include "Support/Expected.h"
+
+#include <QJsonValue>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// Qt's "forever" loop macro would swallow the case name below; nothing here uses the macro.
+#undef forever
+
+namespace quillora {
+
+// How long unpinned captures are kept; the raw value is the day count pruning takes, and forever's
+// 0 prunes nothing.
+enum class LibraryRetentionPolicy { days7, days30, days90, forever };
+
+namespace LibraryRetentionPolicies {
+inline constexpr std::array<LibraryRetentionPolicy, 4> allCases = {
+    LibraryRetentionPolicy::days7, LibraryRetentionPolicy::days30, LibraryRetentionPolicy::days90,
+    LibraryRetentionPolicy::forever};
+} // namespace LibraryRetentionPolicies
+
+// The day count (7, 30, 90, or 0 for forever): also the stored form and the id.
+int rawValue(LibraryRetentionPolicy policy);
+// Exactly 0, 7, 30 or 90; any other number is none.
+std::optional<LibraryRetentionPolicy> libraryRetentionPolicyFromRawValue(int days);
+
+L10nKey l10nKey(LibraryRetentionPolicy policy);
+// The policy's name in the active language (main thread).
+QString displayName(LibraryRetentionPolicy policy);
+
+// JSON form: the day count as a number; an unknown or fractional number does not read.
+QJsonValue toJson(LibraryRetentionPolicy policy);
+Expected<LibraryRetentionPolicy> libraryRetentionPolicyFromJson(const QJsonValue& json);
+
+} // namespace quillora

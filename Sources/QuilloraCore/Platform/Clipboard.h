@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Platform/ClipboardItem.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QStringList>
+
+#include <optional>
+
+namespace quillora {
+
+// The desktop clipboard (never the selection), as the copy and paste code sees it. The real
+// backend is QtClipboard, reached through system(); tests pass their own.
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+
+    // Replaces the whole contents with the one item; true when the system accepted it.
+    virtual bool write(const ClipboardItem& item) = 0;
+
+    // The MIME types on offer, and the bytes of one of them (empty when absent).
+    virtual QStringList formats() const = 0;
+    virtual QByteArray data(const QString& mimeType) const = 0;
+    // Any image the platform can make of the contents (none when there is none).
+    virtual std::optional<QImage> image() const = 0;
+
+    // The process-wide real clipboard (main thread).
+    static Clipboard& system();
+};
+
+} // namespace quillora

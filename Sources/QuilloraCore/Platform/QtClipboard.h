@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Platform/Clipboard.h"
+
+namespace quillora {
+
+// QGuiApplication::clipboard() in clipboard mode. On X11 a write counts as accepted when this
+// process owns the clipboard afterwards; on other platforms when the flavours read back.
+class QtClipboard final : public Clipboard {
+public:
+    bool write(const ClipboardItem& item) override;
+    QStringList formats() const override;
+    QByteArray data(const QString& mimeType) const override;
+    std::optional<QImage> image() const override;
+};
+
+} // namespace quillora

@@ -1,0 +1,152 @@
+#include "Storage/CaptureThumbnail.h"
+
+#include "Rendering/AnnotationRenderer.h"
+#include "Rendering/BitmapLimits.h"
+#include "Support/Numeric.h"
+
+#include <QColorSpace>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillora::CaptureThumbnail {
+
+namespace {
+
+bool isFiniteRect(const Rect& r)
+{
+    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width)
+           && std::isfinite(r.size.height);
+}
+
+// A document that the renderer turns into the base image's own pixels: nothing drawn, no crop,
+// no margins.
+bool isPlain(const AnnotationDocumentState& state)
+{
+    const CanvasExpansion& m = state.canvasExpansion;
+    return state.annotations.isEmpty() && !state.cropRect && m.top == 0 && m.left == 0 && m.bottom == 0
+           && m.right == 0;
+}
+
+// The kept part as a crop in annotation points that the renderer turns into exactly these
+// pixels: edges a quarter pixel inside, so that its floor and ceiling land on them.
+Rect cropForPixels(const QRect& pixels, const CanvasExpansion& margins, double k)
+{
+    return Rect((pixels.x() + 0.25) / k - margins.left, (pixels.y() + 0.25) / k - margins.top,
+                (pixels.width() - 0.5) / k, (pixels.height() - 0.5) / k);
+}
+
+// The top-left `kept` part of the image: for the renderer's formats a view over its pixels, read as
+// `format` (no copy of a large bitmap); for any other format a copy, which keeps colour tables.
+QImage topPart(const QImage& image, QSize kept, QImage::Format format)
+{
+    if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_RGB32)
+        return image.copy(QRect(QPoint(0, 0), kept));
+    return QImage(image.constBits(), kept.width(), kept.height(), image.bytesPerLine(), format);
+}
+
+// The flattened image whose top-left `kept` part the thumbnail shows, rendering no more than
+// that part where the document allows; none when the renderer gives nothing.
+std::optional<QImage> flattenedTop(const QImage& baseImage, const AnnotationDocumentState& state, double scaleFactor)
+{
+    const std::optional<QRect> frame = flattenedFrame(baseImage.size(), state, scaleFactor);
+    if (!frame)
+        return std::nullopt;
+    const QSize kept = keptSize(frame->size());
+    if (kept.height() < frame->height()) {
+        const double k = Numeric::effectiveScale(scaleFactor);
+        const QRect top(frame->topLeft(), kept);
+        AnnotationDocumentState partial = state;
+        partial.cropRect = cropForPixels(top, state.canvasExpansion, k);
+        // The renderer ignores crops under 4 points a side; such a part is rendered whole.
+        if (partial.cropRect->size.width >= 4 && partial.cropRect->size.height >= 4) {
+            std::optional<QImage> image = AnnotationRenderer::render(baseImage, partial, scaleFactor);
+            if (image && image->size() == kept)
+                return image;
+        }
+    }
+    return AnnotationRenderer::render(baseImage, state, scaleFactor);
+}
+
+} // namespace
+
+QSize keptSize(QSize flattened)
+{
+    const int w = flattened.width();
+    const int h = flattened.height();
+    if (std::int64_t(h) <= 2 * std::int64_t(w))
+        return flattened;
+    const double portrait = std::max(1.0, Numeric::roundHalfAwayFromZero(1.25 * w));
+    return {w, int(std::min(double(h), portrait))};
+}
+
+QSize targetSize(QSize kept)
+{
+    const double w = kept.width();
+    const double h = kept.height();
+    const double scale = std::min(double(maxSide) / std::max(w, h), 1.0);
+    return {int(std::max(1.0, Numeric::roundHalfAwayFromZero(scale * w))),
+            int(std::max(1.0, Numeric::roundHalfAwayFromZero(scale * h)))};
+}
+
+std::optional<QRect> flattenedFrame(QSize baseSize, const AnnotationDocumentState& state, double scaleFactor)
+{
+    // The renderer's own geometry at the capture's scale: the canvas with its margins, rounded to
+    // whole pixels, then the crop's floor and ceiling, used when it is at least 4 points a side.
+    if (baseSize.width() < 1 || baseSize.height() < 1)
+        return std::nullopt;
+    const double k = Numeric::effectiveScale(scaleFactor);
+    const CanvasExpansion& m = state.canvasExpansion;
+    const Rect canvas(-m.left, -m.top, baseSize.width() / k + m.left + m.right, baseSize.height() / k + m.top + m.bottom);
+    if (!isFiniteRect(canvas))
+        return std::nullopt;
+    const std::optional<int> fullWidth =
+        Numeric::toIntChecked(std::max(Numeric::roundHalfAwayFromZero(k * canvas.size.width), 1.0));
+    const std::optional<int> fullHeight =
+        Numeric::toIntChecked(std::max(Numeric::roundHalfAwayFromZero(k * canvas.size.height), 1.0));
+    if (!fullWidth || !fullHeight)
+        return std::nullopt;
+    Rect output(0, 0, *fullWidth, *fullHeight);
+    if (state.cropRect) {
+        const Rect crop = state.cropRect->standardized();
+        if (crop.size.width >= 4 && crop.size.height >= 4) {
+            const Rect moved = crop.offsetBy(m.left, m.top).standardized();
+            const Rect pixels(std::floor(k * moved.origin.x), std::floor(k * moved.origin.y),
+                              std::ceil(k * moved.size.width), std::ceil(k * moved.size.height));
+            const Rect kept = pixels.intersected(output);
+            if (isFiniteRect(kept) && !kept.isEmpty())
+                output = kept;
+        }
+    }
+    const std::optional<QSize> size = BitmapLimits::checkedSize(output.size.width, output.size.height);
+    const std::optional<int> x = Numeric::toIntChecked(output.origin.x);
+    const std::optional<int> y = Numeric::toIntChecked(output.origin.y);
+    if (!size || !x || !y)
+        return std::nullopt;
+    return QRect(QPoint(*x, *y), *size);
+}
+
+QImage render(const QImage& baseImage, const AnnotationDocumentState& state, double scaleFactor)
+{
+    // The renderer would copy these pixels unchanged (RGB32 is premultiplied ARGB with opaque
+    // alpha), so they are read as its output without rendering.
+    const bool plain = isPlain(state)
+                       && (baseImage.format() == QImage::Format_ARGB32_Premultiplied
+                           || baseImage.format() == QImage::Format_RGB32);
+    const std::optional<QImage> flattened =
+        plain ? std::nullopt : flattenedTop(baseImage, state, scaleFactor);
+    const QImage& image = flattened ? *flattened : baseImage;
+    if (image.width() < 1 || image.height() < 1)
+        return {};
+    const QSize kept = keptSize(image.size());
+    const QSize target = targetSize(kept);
+    // A view borrows pixels that may go when this returns, so the result must own its own.
+    const QImage top = topPart(image, kept, plain ? QImage::Format_ARGB32_Premultiplied : image.format());
+    QImage result = target == kept ? top.copy() : top.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    result = result.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (baseImage.colorSpace().isValid())
+        result.setColorSpace(baseImage.colorSpace());
+    return result;
+}
+
+} // namespace quillora::CaptureThumbnail

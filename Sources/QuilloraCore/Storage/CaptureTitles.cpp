@@ -1,0 +1,20 @@
+#include "Storage/CaptureTitles.h"
+
+#include "Localization/L10n.h"
+
+#include <QLocale>
+
+namespace quillora::CaptureTitles {
+
+QString defaultTitle(const QDateTime& timestamp)
+{
+    const QString text = QLocale().toString(timestamp.toLocalTime(), QStringLiteral("dd.MM HH:mm:ss"));
+    return L10n::t(L10nKey::libraryDefaultTitle, {{QStringLiteral("timestamp"), text}});
+}
+
+QString copyTitle(const QString& title)
+{
+    return L10n::t(L10nKey::libraryCopyTitle, {{QStringLiteral("title"), title}});
+}
+
+} // namespace quillora::CaptureTitles

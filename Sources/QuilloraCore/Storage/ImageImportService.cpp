@@ -1,0 +1,236 @@
+#include "Storage/ImageImportService.h"
+
+#include "Localization/L10n.h"
+#include "Platform/HeifDecoder.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageIOHandler>
+#include <QImageReader>
+#include <QMimeDatabase>
+#include <QTransform>
+
+#include <cerrno>
+#include <cmath>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillora::ImageImportService {
+
+namespace {
+
+Error failure(ImportError code, const QString& message)
+{
+    return Error{QStringLiteral("Quillora.Import"), code, message};
+}
+
+// Qt refuses images above 128 MiB by default; raise its limit just past ours, once, so that our
+// own size check is the one that refuses.
+void raiseReaderAllocationLimit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        constexpr int kMegabytes = int((maximumPixels * 4) >> 20) + 64;
+        const int current = QImageReader::allocationLimit();
+        if (current != 0 && current < kMegabytes)
+            QImageReader::setAllocationLimit(kMegabytes);
+    });
+}
+
+std::uint32_t exifOrientation(QImageIOHandler::Transformations transformation)
+{
+    switch (int(transformation)) {
+    case QImageIOHandler::TransformationMirror: return 2;
+    case QImageIOHandler::TransformationRotate180: return 3;
+    case QImageIOHandler::TransformationFlip: return 4;
+    case QImageIOHandler::TransformationFlipAndRotate90: return 5;
+    case QImageIOHandler::TransformationRotate90: return 6;
+    case QImageIOHandler::TransformationMirrorAndRotate90: return 7;
+    case QImageIOHandler::TransformationRotate270: return 8;
+    default: return 1;
+    }
+}
+
+bool withinLimits(qint64 width, qint64 height)
+{
+    return width <= maximumSide && height <= maximumSide && width * height <= maximumPixels;
+}
+
+// Reads a whole regular file. Opened non-blocking and checked with fstat on the open descriptor,
+// so a FIFO or device named like an image can neither block nor be swapped in after the check.
+Expected<QByteArray> readRegularFile(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return failure(unreadableFile, QStringLiteral("The file cannot be opened."));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return failure(unreadableFile, QStringLiteral("Only regular files can be imported."));
+    }
+    if (status.st_size > maximumFileBytes) {
+        ::close(fd);
+        return failure(tooLarge, QStringLiteral("The file is too large to open."));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return failure(unreadableFile, QStringLiteral("The file cannot be read."));
+    }
+    QByteArray bytes = file.readAll();
+    if (bytes.size() > maximumFileBytes)
+        return failure(tooLarge, QStringLiteral("The file is too large to open."));
+    if (file.error() != QFileDevice::NoError)
+        return failure(unreadableFile, QStringLiteral("The file cannot be read."));
+    return bytes;
+}
+
+QString fileTitle(const QString& path)
+{
+    const QString base = QFileInfo(path).completeBaseName();
+    return base.isEmpty() ? L10n::resolve(L10nKey::importDefaultImageTitle) : base;
+}
+
+bool isImageFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    const QMimeDatabase database;
+    const QMimeType type = database.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    if (type.name().startsWith(QLatin1String("image/")))
+        return true;
+    for (const QString& parent : type.allAncestors())
+        if (parent.startsWith(QLatin1String("image/")))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QStringList supportedContentTypes()
+{
+    return {QStringLiteral("image/png"),  QStringLiteral("image/jpeg"), QStringLiteral("image/heic"),
+            QStringLiteral("image/webp"), QStringLiteral("image/tiff"), QStringLiteral("image/gif"),
+            QStringLiteral("image/bmp"),  QStringLiteral("image/*")};
+}
+
+double scaleFactorForResolution(double horizontalDpi, double verticalDpi)
+{
+    const auto tenths = [](double dpi) { return std::isfinite(dpi) ? std::round(dpi * 10) / 10 : 0.0; };
+    return std::max(tenths(horizontalDpi), tenths(verticalDpi)) >= 140 ? 2.0 : 1.0;
+}
+
+Expected<ImportedImage> decode(const QByteArray& data, const std::optional<QString>& suggestedTitle)
+{
+    raiseReaderAllocationLimit();
+    const QString title = suggestedTitle ? *suggestedTitle : L10n::resolve(L10nKey::importFromClipboardTitle);
+    if (data.isEmpty())
+        return failure(undecodable, QStringLiteral("There is no image data."));
+
+    if (HeifDecoder::canDecode(data)) {
+        Expected<QImage> image = HeifDecoder::decode(data, maximumPixels, maximumSide);
+        if (!image)
+            return image.error();
+        return ImportedImage{std::move(image).value(), 1.0, title};
+    }
+
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    if (!reader.canRead())
+        return failure(undecodable, QStringLiteral("The data is not an image that can be read."));
+    const QSize size = reader.size();
+    if (size.isValid() && !withinLimits(size.width(), size.height()))
+        return failure(tooLarge, QStringLiteral("The image is too large to open."));
+    const std::uint32_t orientation = exifOrientation(reader.transformation());
+    QImage image = reader.read();
+    if (image.isNull())
+        return failure(reader.error() == QImageReader::InvalidDataError ? undecodable : tooLarge,
+                       QStringLiteral("The image cannot be decoded."));
+    if (!withinLimits(image.width(), image.height()))
+        return failure(tooLarge, QStringLiteral("The image is too large to open."));
+
+    const double scale = scaleFactorForResolution(image.dotsPerMeterX() * 0.0254, image.dotsPerMeterY() * 0.0254);
+    return ImportedImage{normalizeOrientation(image, orientation), scale, title};
+}
+
+Expected<ImportedImage> decodeFile(const QString& path)
+{
+    Expected<QByteArray> bytes = readRegularFile(path);
+    if (!bytes)
+        return bytes.error();
+    return decode(*bytes, fileTitle(path));
+}
+
+QList<QString> imageFilePaths(const Clipboard& clipboard)
+{
+    QList<QString> paths;
+    const QByteArray list = clipboard.data(QStringLiteral("text/uri-list"));
+    for (const QByteArray& rawLine : list.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QUrl url(QString::fromUtf8(line), QUrl::StrictMode);
+        if (url.isValid() && url.isLocalFile() && isImageFile(url.toLocalFile()))
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+std::optional<ImportedImage> readFromPasteboard(const Clipboard& clipboard)
+{
+    const QList<QString> files = imageFilePaths(clipboard);
+    if (!files.isEmpty())
+        if (Expected<ImportedImage> imported = decodeFile(files.first()))
+            return std::move(imported).value();
+
+    const QString title = L10n::t(L10nKey::importFromClipboardTitle);
+    const QStringList formats = clipboard.formats();
+    for (const char* type : {"image/png", "image/jpeg", "image/heic", "image/webp", "image/tiff"}) {
+        if (!formats.contains(QLatin1String(type)))
+            continue;
+        if (Expected<ImportedImage> imported = decode(clipboard.data(QLatin1String(type)), title))
+            return std::move(imported).value();
+    }
+
+    const std::optional<QImage> image = clipboard.image();
+    if (!image || image->isNull())
+        return std::nullopt;
+    const double pointWidth = image->deviceIndependentSize().width();
+    const double scale = pointWidth > 0 && image->width() / pointWidth >= 1.5 ? 2.0 : 1.0;
+    return ImportedImage{*image, scale, title};
+}
+
+bool pasteboardContainsImage(const Clipboard& clipboard)
+{
+    const QStringList formats = clipboard.formats();
+    for (const char* type : {"image/png", "image/tiff", "image/jpeg", "image/heic"})
+        if (formats.contains(QLatin1String(type)))
+            return true;
+    return !imageFilePaths(clipboard).isEmpty();
+}
+
+QImage normalizeOrientation(const QImage& image, std::uint32_t orientation)
+{
+    const QTransform quarterTurn = QTransform().rotate(90);
+    switch (orientation) {
+    case 2: return image.mirrored(true, false);
+    case 3: return image.mirrored(true, true);
+    case 4: return image.mirrored(false, true);
+    case 5: return image.transformed(quarterTurn).mirrored(true, false);
+    case 6: return image.transformed(quarterTurn);
+    case 7: return image.transformed(quarterTurn).mirrored(false, true);
+    case 8: return image.transformed(QTransform().rotate(270));
+    default: return image;
+    }
+}
+
+} // namespace quillora::ImageImportService

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Platform/Clipboard.h"
+#include "Storage/ImportedImage.h"
+#include "Support/Expected.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <cstdint>
+#include <optional>
+
+// Decodes images from files and the clipboard into ImportedImage values.
+namespace quillora::ImageImportService {
+
+// Limits on what is decoded, checked before any pixel is allocated: a generous ceiling for tall
+// stitched captures that still keeps a hostile file from exhausting memory.
+inline constexpr std::int64_t maximumPixels = std::int64_t(1) << 28;
+inline constexpr std::int64_t maximumSide = std::int64_t(1) << 18;
+inline constexpr qint64 maximumFileBytes = qint64(1) << 30;
+
+// Error codes in the domain "Quillora.Import".
+enum ImportError { undecodable = 1, tooLarge = 2, unreadableFile = 3 };
+
+// The open panel's types, as MIME types: PNG, JPEG, HEIC, WebP, TIFF, GIF, BMP, then any image.
+QStringList supportedContentTypes();
+
+// Scale 2 when the larger of the resolutions, rounded to 0.1 dpi, is at least 140 dpi; else 1.
+double scaleFactorForResolution(double horizontalDpi, double verticalDpi);
+
+// The first image in the bytes, turned upright (EXIF orientation; HEIF files come upright), with its
+// resolution's scale. The title is the one given, even when empty; else the "From Clipboard" text
+// of the cross-thread language. Any thread.
+Expected<ImportedImage> decode(const QByteArray& data, const std::optional<QString>& suggestedTitle = std::nullopt);
+
+// A regular file's image, titled after the file's name without its extension (the "Image" text
+// when that is empty). FIFOs, devices and folders are refused without being opened for reading.
+// Any thread.
+Expected<ImportedImage> decodeFile(const QString& path);
+
+// The image files (local, regular, of an image type by name) listed on the clipboard, in order.
+QList<QString> imageFilePaths(const Clipboard& clipboard);
+
+// The first image found, in this order: the first image file listed (only the first), then data
+// of type PNG, JPEG, HEIC, WebP, TIFF, then any image the platform reads from the clipboard.
+// Main thread.
+std::optional<ImportedImage> readFromPasteboard(const Clipboard& clipboard);
+
+// Whether the clipboard offers PNG, TIFF, JPEG or HEIC data, or an image file. Main thread.
+bool pasteboardContainsImage(const Clipboard& clipboard);
+
+// The bitmap turned upright for an EXIF orientation (1 to 8); other values leave it as it is.
+QImage normalizeOrientation(const QImage& image, std::uint32_t orientation);
+
+} // namespace quillora::ImageImportService

@@ -1,0 +1,253 @@
+#include "System/HotKeyManager.h"
+
+#include "Platform/FakeKeyGrabber.h"
+#include "System/AppSettings.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace quillora;
+
+namespace {
+
+constexpr std::uint32_t shiftSuper = XModifier::shift | XModifier::mod4;
+// evdev codes of the default keys: 2, 6, 7, 8, 9, R, E, and Escape.
+constexpr std::uint32_t key2 = 3, key6 = 7, key7 = 8, key8 = 9, key9 = 10, keyR = 19, keyE = 18, keyEscape = 1;
+
+void runLaterTurns()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
+class HotKeyManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto fake = std::make_unique<FakeKeyGrabber>();
+        grabber = fake.get();
+        manager().replaceGrabber(std::move(fake));
+        ASSERT_TRUE(dir.isValid());
+        settings = std::make_unique<AppSettings>(dir.filePath("Quillora.conf"));
+        settings->setHotKeyRegistrar(&manager());
+    }
+
+    void TearDown() override
+    {
+        // No handler of this test may outlive it, not even in a queued call.
+        runLaterTurns();
+        manager().resumeActionsAfterRecording(*settings);
+        manager().registerAll(*settings, {});
+        manager().unregisterAll();
+    }
+
+    static HotKeyManager& manager() { return HotKeyManager::shared(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<AppSettings> settings;
+    FakeKeyGrabber* grabber = nullptr;
+    std::vector<GlobalHotKeyAction> triggered;
+    HotKeyManager::TriggerHandler record = [this](GlobalHotKeyAction action) { triggered.push_back(action); };
+};
+
+} // namespace
+
+TEST_F(HotKeyManagerTest, DefaultsRegisterSevenHotKeysInDeclarationOrder)
+{
+    manager().registerAll(*settings, record);
+
+    const std::vector<FakeKeyGrabber::Combination> expected{{key2, shiftSuper}, {key6, shiftSuper},
+        {key7, shiftSuper}, {key8, shiftSuper}, {key9, shiftSuper}, {keyR, shiftSuper}, {keyE, shiftSuper}};
+    EXPECT_EQ(grabber->grabLog(), expected); // identifiers 1, 2, 3, 4, 8, 6, 5
+    EXPECT_EQ(manager().registeredIdentifiers(), (std::set<std::uint32_t>{1, 2, 3, 4, 5, 6, 8}));
+    EXPECT_TRUE(manager().failedRegistrations().empty());
+}
+
+TEST_F(HotKeyManagerTest, PressCallsTheHandlerOnALaterTurnOfTheMainLoop)
+{
+    manager().registerAll(*settings, record);
+    ASSERT_TRUE(grabber->press(key6, shiftSuper));
+    EXPECT_TRUE(triggered.empty());
+    runLaterTurns();
+    EXPECT_EQ(triggered, std::vector{GlobalHotKeyAction::captureArea});
+}
+
+TEST_F(HotKeyManagerTest, SecondRegisterAllKeepsOneRegistrationEachAndOnlyTheSecondHandler)
+{
+    int firstCalls = 0;
+    manager().registerAll(*settings, [&](GlobalHotKeyAction) { ++firstCalls; });
+    manager().registerAll(*settings, record);
+    EXPECT_EQ(grabber->grabbed().size(), 7u);
+    EXPECT_EQ(manager().registeredIdentifiers().size(), 7u);
+
+    grabber->press(keyE, shiftSuper);
+    runLaterTurns();
+    EXPECT_EQ(firstCalls, 0);
+    EXPECT_EQ(triggered, std::vector{GlobalHotKeyAction::openEditor});
+}
+
+TEST_F(HotKeyManagerTest, RefusedActionIsRecordedWhileTheOthersRegister)
+{
+    grabber->refuse(key6, shiftSuper);
+    QSignalSpy failedChanged(&manager(), &HotKeyManager::failedRegistrationsChanged);
+    manager().registerAll(*settings, record);
+
+    EXPECT_EQ(manager().failedRegistrations(), HotKeyManager::ActionSet{GlobalHotKeyAction::captureArea});
+    EXPECT_EQ(manager().registeredIdentifiers(), (std::set<std::uint32_t>{1, 3, 4, 5, 6, 8}));
+    EXPECT_EQ(failedChanged.count(), 1);
+    EXPECT_FALSE(manager().updateBinding(GlobalHotKeyAction::captureArea, HotKeyBinding{22, 0x300}));
+
+    // No binding: true, nothing registered, and the failure is forgotten.
+    EXPECT_TRUE(manager().updateBinding(GlobalHotKeyAction::captureArea, std::nullopt));
+    EXPECT_TRUE(manager().failedRegistrations().empty());
+    EXPECT_FALSE(manager().registeredIdentifiers().contains(2));
+}
+
+TEST_F(HotKeyManagerTest, WithoutAnXConnectionEveryActionWithAShortcutFails)
+{
+    // Offscreen, like a Wayland session: the session's backend has no X server to grab from.
+    manager().replaceGrabber(GlobalKeyGrabber::createForSession());
+    manager().registerAll(*settings, record);
+    HotKeyManager::ActionSet expected;
+    for (const GlobalHotKeyAction action : GlobalHotKeyActions::allCases) {
+        if (action != GlobalHotKeyAction::editFromClipboard) {
+            expected.insert(action);
+        }
+    }
+    EXPECT_EQ(manager().failedRegistrations(), expected);
+    EXPECT_TRUE(manager().registeredIdentifiers().empty());
+    manager().registerTemporaryEscape([] {});
+    EXPECT_FALSE(manager().isTemporaryEscapeRegistered());
+}
+
+TEST_F(HotKeyManagerTest, SettingsChangesReRegisterTheirAction)
+{
+    manager().registerAll(*settings, record);
+    settings->setBinding(HotKeyBinding{97, 0}, GlobalHotKeyAction::editFromClipboard); // F6
+    EXPECT_TRUE(grabber->grabbed().contains({64, 0}));
+    EXPECT_TRUE(manager().registeredIdentifiers().contains(7));
+
+    settings->setBinding(std::nullopt, GlobalHotKeyAction::openEditor);
+    EXPECT_FALSE(grabber->grabbed().contains({keyE, shiftSuper}));
+
+    grabber->press(64, 0);
+    runLaterTurns();
+    EXPECT_EQ(triggered, std::vector{GlobalHotKeyAction::editFromClipboard});
+}
+
+TEST_F(HotKeyManagerTest, ActionsSharingKeysGrabOnceAndTheFirstDeclaredWins)
+{
+    manager().registerAll(*settings, record);
+    settings->setBinding(HotKeyBinding{19, 0x300}, GlobalHotKeyAction::openEditor); // quickCommentArea's keys
+    EXPECT_TRUE(manager().registeredIdentifiers().contains(5));
+    EXPECT_TRUE(manager().failedRegistrations().empty());
+
+    grabber->press(key2, shiftSuper);
+    runLaterTurns();
+    EXPECT_EQ(triggered, std::vector{GlobalHotKeyAction::quickCommentArea});
+
+    // The keys stay grabbed while one of the two still holds them.
+    settings->setBinding(std::nullopt, GlobalHotKeyAction::quickCommentArea);
+    ASSERT_TRUE(grabber->press(key2, shiftSuper));
+    runLaterTurns();
+    EXPECT_EQ(triggered.back(), GlobalHotKeyAction::openEditor);
+    settings->setBinding(std::nullopt, GlobalHotKeyAction::openEditor);
+    EXPECT_FALSE(grabber->grabbed().contains({key2, shiftSuper}));
+}
+
+TEST_F(HotKeyManagerTest, LaterEscapeRegistrationReplacesTheEarlierOne)
+{
+    int firstCalls = 0;
+    int secondCalls = 0;
+    manager().registerTemporaryEscape([&] { ++firstCalls; });
+    manager().registerTemporaryEscape([&] { ++secondCalls; });
+    EXPECT_TRUE(grabber->grabbed().contains({keyEscape, 0}));
+    EXPECT_EQ(manager().registeredIdentifiers(), std::set<std::uint32_t>{HotKeyManager::escapeHotKeyIdentifier});
+
+    grabber->press(keyEscape, 0);
+    runLaterTurns();
+    EXPECT_EQ(firstCalls, 0);
+    EXPECT_EQ(secondCalls, 1);
+
+    // Recording a shortcut leaves Escape alone; removing it twice is harmless.
+    manager().suspendActionsForRecording();
+    EXPECT_TRUE(manager().isTemporaryEscapeRegistered());
+    manager().unregisterTemporaryEscape();
+    manager().unregisterTemporaryEscape();
+    EXPECT_FALSE(grabber->grabbed().contains({keyEscape, 0}));
+    EXPECT_FALSE(grabber->press(keyEscape, 0));
+}
+
+TEST_F(HotKeyManagerTest, PressRacingAnUnregistrationIsDropped)
+{
+    int calls = 0;
+    manager().registerTemporaryEscape([&] { ++calls; });
+    grabber->press(keyEscape, 0);
+    manager().unregisterTemporaryEscape();
+    runLaterTurns();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(HotKeyManagerTest, HotKeyNumbersMapToActionsAndEscape)
+{
+    int escapes = 0;
+    manager().registerAll(*settings, record);
+    manager().registerTemporaryEscape([&] { ++escapes; });
+    for (const std::uint32_t identifier : {7u, 999u, 1000u, 0u, 9u, 8u}) {
+        manager().handleHotKeyEvent(identifier);
+    }
+    runLaterTurns();
+    EXPECT_EQ(triggered, (std::vector{GlobalHotKeyAction::editFromClipboard, GlobalHotKeyAction::captureScrolling}));
+    EXPECT_EQ(escapes, 1);
+}
+
+TEST_F(HotKeyManagerTest, UnregisterAllThenReloadBringsTheKeysBackWithTheSameHandler)
+{
+    manager().registerAll(*settings, record);
+    manager().registerTemporaryEscape([] {});
+    manager().unregisterAll();
+    EXPECT_TRUE(grabber->grabbed().empty());
+    EXPECT_FALSE(grabber->press(key6, shiftSuper));
+
+    manager().reloadAll(*settings);
+    EXPECT_FALSE(manager().isTemporaryEscapeRegistered());
+    grabber->press(key6, shiftSuper);
+    runLaterTurns();
+    EXPECT_EQ(triggered, std::vector{GlobalHotKeyAction::captureArea});
+}
+
+TEST_F(HotKeyManagerTest, SuspendTwiceThenResumeOnceRegistersEverythingAgain)
+{
+    manager().registerAll(*settings, record);
+    QSignalSpy recordingChanged(&manager(), &HotKeyManager::isRecordingShortcutChanged);
+    manager().suspendActionsForRecording();
+    manager().suspendActionsForRecording();
+    EXPECT_TRUE(manager().isRecordingShortcut());
+    EXPECT_TRUE(manager().registeredIdentifiers().empty());
+    EXPECT_EQ(recordingChanged.count(), 1);
+
+    manager().resumeActionsAfterRecording(*settings);
+    EXPECT_FALSE(manager().isRecordingShortcut());
+    EXPECT_EQ(recordingChanged.count(), 2);
+    EXPECT_EQ(manager().registeredIdentifiers(), (std::set<std::uint32_t>{1, 2, 3, 4, 5, 6, 8}));
+}
+
+TEST(HotKeyManagerModifiers, StoredMaskBecomesTheXMask)
+{
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> cases{
+        {0x100, XModifier::mod4},
+        {0x200, XModifier::shift},
+        {0x800, XModifier::mod1},
+        {0x1000, XModifier::control},
+        {0x1B00, XModifier::mod4 | XModifier::shift | XModifier::mod1 | XModifier::control},
+        {0x4000, 0}, // no X counterpart
+        {0x4300, shiftSuper},
+    };
+    for (const auto& [stored, x] : cases) {
+        EXPECT_EQ(HotKeyManager::xModifierMask(stored), x) << std::hex << stored;
+    }
+}

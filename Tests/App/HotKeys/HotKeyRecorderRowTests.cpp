@@ -1,0 +1,304 @@
+#include "System/HotKeyRecorderRow.h"
+
+#include "Localization/LocalizationManager.h"
+#include "Platform/FakeKeyGrabber.h"
+#include "System/AppSettings.h"
+#include "System/HotKeyManager.h"
+#include "System/HotKeyRecordingAction.h"
+#include "System/KeyCodeTable.h"
+
+#include "Support/TestEnvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace quillora;
+
+namespace {
+
+constexpr std::uint32_t shiftSuper = XModifier::shift | XModifier::mod4;
+const QColor orange(255, 149, 0);
+
+// A settings window's shortcuts section: one row per action and one shared recording value.
+class HotKeyRecorderRowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+        auto fake = std::make_unique<FakeKeyGrabber>();
+        grabber = fake.get();
+        HotKeyManager::shared().replaceGrabber(std::move(fake));
+        ASSERT_TRUE(dir.isValid());
+        settings = std::make_unique<AppSettings>(dir.filePath("Quillora.conf"));
+        settings->setHotKeyRegistrar(&HotKeyManager::shared());
+        HotKeyManager::shared().registerAll(*settings, {});
+
+        window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        for (const GlobalHotKeyAction action : GlobalHotKeyActions::allCases) {
+            rows[action] = new HotKeyRecorderRow(action, *settings, recordingAction, window.get());
+            layout->addWidget(rows[action]);
+        }
+        other = new QLineEdit(window.get());
+        layout->addWidget(other);
+        window->show();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        HotKeyManager::shared().resumeActionsAfterRecording(*settings);
+        HotKeyManager::shared().unregisterAll();
+        LocalizationManager::shared().setPreference(AppLanguagePreference::system());
+    }
+
+    HotKeyRecorderRow& row(GlobalHotKeyAction action) { return *rows.at(action); }
+
+    // A key press as X11 delivers it: the key's Qt::Key and its X keycode.
+    void press(std::uint32_t keyCode, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent event(QEvent::KeyPress, *KeyCodeTable::qtKey(keyCode), modifiers, *KeyCodeTable::xKeycode(keyCode), 0, 0);
+        QApplication::sendEvent(other, &event);
+    }
+
+    bool hotKeysRegistered() const { return grabber->grabbed().size() == 7 && !HotKeyManager::shared().isRecordingShortcut(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<AppSettings> settings;
+    FakeKeyGrabber* grabber = nullptr;
+    HotKeyRecordingAction recordingAction;
+    std::unique_ptr<QWidget> window;
+    std::map<GlobalHotKeyAction, HotKeyRecorderRow*> rows;
+    QLineEdit* other = nullptr;
+};
+
+} // namespace
+
+TEST_F(HotKeyRecorderRowTest, IdleRowsShowTheirShortcutsAndClearButtons)
+{
+    HotKeyRecorderRow& area = row(GlobalHotKeyAction::captureArea);
+    EXPECT_EQ(area.recorderButton()->look().text, "Shift+Super+6");
+    EXPECT_EQ(area.recorderButton()->toolTip(), "Click to record a shortcut");
+    EXPECT_FALSE(area.clearButton()->isHidden());
+    EXPECT_EQ(area.clearButton()->toolTip(), "Clear shortcut");
+    EXPECT_EQ(area.warningText(), "");
+    EXPECT_EQ(area.recorderButton()->look().borderWidth, 1);
+
+    HotKeyRecorderRow& clipboard = row(GlobalHotKeyAction::editFromClipboard);
+    EXPECT_EQ(clipboard.recorderButton()->look().text, "Not set");
+    EXPECT_TRUE(clipboard.clearButton()->isHidden());
+}
+
+TEST_F(HotKeyRecorderRowTest, RecordingSuspendsTheHotKeysAndAnAcceptedKeyIsStored)
+{
+    HotKeyRecorderRow& area = row(GlobalHotKeyAction::captureArea);
+    area.recorderButton()->click();
+    EXPECT_TRUE(area.isRecording());
+    EXPECT_TRUE(HotKeyManager::shared().isRecordingShortcut());
+    EXPECT_TRUE(grabber->grabbed().empty());
+    EXPECT_EQ(area.recorderButton()->look().text, "Press keys…");
+    EXPECT_EQ(area.recorderButton()->look().borderWidth, 1.8);
+    EXPECT_EQ(area.recorderButton()->toolTip(), "Press a shortcut with Ctrl/Alt/Super or Esc to cancel");
+    test::saveForInspection(window->grab().toImage(), "hotkey-rows-recording");
+
+    // quickCommentArea's shortcut: stored all the same, and both rows then warn.
+    press(19, Qt::ShiftModifier | Qt::MetaModifier);
+    EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureArea), (HotKeyBinding{19, 0x300}));
+    EXPECT_FALSE(area.isRecording());
+    EXPECT_FALSE(area.holdsKeyMonitor());
+    EXPECT_FALSE(HotKeyManager::shared().isRecordingShortcut());
+    EXPECT_EQ(HotKeyManager::shared().registeredIdentifiers(), (std::set<std::uint32_t>{1, 2, 3, 4, 5, 6, 8}));
+    EXPECT_EQ(grabber->grabbed().size(), 6u); // the two actions share one grab
+    EXPECT_TRUE(other->text().isEmpty());
+
+    HotKeyRecorderRow& quick = row(GlobalHotKeyAction::quickCommentArea);
+    EXPECT_EQ(area.warningText(), "Conflicts with: Quick screenshot with 1-2-3 callouts");
+    EXPECT_EQ(quick.warningText(), "Conflicts with: Capture area");
+    for (HotKeyRecorderRow* warned : {&area, &quick}) {
+        EXPECT_EQ(warned->recorderButton()->look().text, "Shift+Super+2");
+        EXPECT_EQ(warned->recorderButton()->look().textColor, orange);
+    }
+    test::saveForInspection(window->grab().toImage(), "hotkey-rows-conflict");
+}
+
+TEST_F(HotKeyRecorderRowTest, KeysThatCannotBeShortcutsKeepRecording)
+{
+    HotKeyRecorderRow& area = row(GlobalHotKeyAction::captureArea);
+    area.recorderButton()->click();
+    press(0, Qt::ShiftModifier); // Shift+A
+    press(18); // 1 alone
+    EXPECT_TRUE(area.isRecording());
+    EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureArea), defaultBinding(GlobalHotKeyAction::captureArea));
+    EXPECT_TRUE(other->text().isEmpty()); // no key reaches the window while recording
+
+    press(97); // F6 alone is accepted
+    EXPECT_FALSE(area.isRecording());
+    EXPECT_EQ(area.recorderButton()->look().text, "F6");
+}
+
+TEST_F(HotKeyRecorderRowTest, DeleteKeysClearAloneAndRecordWithAModifier)
+{
+    struct Case {
+        std::uint32_t keyCode;
+        Qt::KeyboardModifiers modifiers;
+        std::optional<HotKeyBinding> stored;
+        const char* shown;
+    };
+    const std::vector<Case> cases{
+        {51, Qt::NoModifier, std::nullopt, "Not set"},
+        {117, Qt::NoModifier, std::nullopt, "Not set"},
+        // Keypad state is not a modifier: the key still clears.
+        {117, Qt::KeypadModifier, std::nullopt, "Not set"},
+        {51, Qt::MetaModifier, HotKeyBinding{51, 0x100}, "Super+Backspace"},
+        {117, Qt::ControlModifier | Qt::AltModifier, HotKeyBinding{117, 0x1800}, "Ctrl+Alt+Delete"},
+    };
+    HotKeyRecorderRow& editor = row(GlobalHotKeyAction::openEditor);
+    for (const Case& c : cases) {
+        settings->resetHotKeysToDefaults();
+        editor.recorderButton()->click();
+        press(c.keyCode, c.modifiers);
+        EXPECT_FALSE(editor.isRecording()) << c.shown;
+        EXPECT_EQ(settings->binding(GlobalHotKeyAction::openEditor), c.stored) << c.shown;
+        EXPECT_EQ(editor.recorderButton()->look().text, c.shown);
+        EXPECT_EQ(editor.clearButton()->isHidden(), !c.stored.has_value()) << c.shown;
+    }
+}
+
+TEST_F(HotKeyRecorderRowTest, EscapeEndsRecordingAndKeepsTheShortcut)
+{
+    HotKeyRecorderRow& area = row(GlobalHotKeyAction::captureArea);
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::MetaModifier)}) {
+        area.recorderButton()->click();
+        press(KeyCodeTable::escapeKeyCode, modifiers);
+        EXPECT_FALSE(area.isRecording());
+        EXPECT_FALSE(recordingAction.value().has_value());
+        EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureArea), defaultBinding(GlobalHotKeyAction::captureArea));
+        EXPECT_TRUE(hotKeysRegistered());
+    }
+    // The recorder button pressed again ends recording the same way.
+    area.recorderButton()->click();
+    area.recorderButton()->click();
+    EXPECT_FALSE(area.isRecording());
+    EXPECT_TRUE(hotKeysRegistered());
+}
+
+TEST_F(HotKeyRecorderRowTest, StartingAnotherRowMovesTheMonitorAndKeepsTheHotKeysOff)
+{
+    HotKeyRecorderRow& a = row(GlobalHotKeyAction::captureArea);
+    HotKeyRecorderRow& b = row(GlobalHotKeyAction::captureWindow);
+    QSignalSpy recordingChanged(&HotKeyManager::shared(), &HotKeyManager::isRecordingShortcutChanged);
+    a.recorderButton()->click();
+    b.recorderButton()->click();
+    EXPECT_FALSE(a.holdsKeyMonitor());
+    EXPECT_TRUE(b.holdsKeyMonitor());
+    EXPECT_EQ(recordingAction.value(), GlobalHotKeyAction::captureWindow);
+    EXPECT_TRUE(grabber->grabbed().empty());
+    EXPECT_EQ(a.recorderButton()->look().text, "Shift+Super+6");
+
+    grabber->clearLog();
+    press(KeyCodeTable::escapeKeyCode);
+    EXPECT_EQ(recordingChanged.count(), 2); // on once, off once
+    EXPECT_EQ(grabber->grabLog().size(), 7u); // registered again exactly once
+    EXPECT_FALSE(b.holdsKeyMonitor());
+}
+
+TEST_F(HotKeyRecorderRowTest, ClearButtons)
+{
+    HotKeyRecorderRow& a = row(GlobalHotKeyAction::captureArea);
+    HotKeyRecorderRow& c = row(GlobalHotKeyAction::captureFullscreen);
+    a.recorderButton()->click();
+    // Another row's clear button leaves the recording on.
+    c.clearButton()->click();
+    EXPECT_TRUE(a.isRecording());
+    EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureFullscreen), std::nullopt);
+    EXPECT_TRUE(c.clearButton()->isHidden());
+
+    a.clearButton()->click();
+    EXPECT_FALSE(a.isRecording());
+    EXPECT_FALSE(HotKeyManager::shared().isRecordingShortcut());
+    EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureArea), std::nullopt);
+    EXPECT_EQ(a.recorderButton()->look().text, "Not set");
+}
+
+TEST_F(HotKeyRecorderRowTest, RefusedShortcutWarnsUnlessAConflictTakesPrecedence)
+{
+    grabber->refuse(3, shiftSuper); // quickCommentArea's keys, held by another client
+    grabber->refuse(8, shiftSuper); // captureWindow's keys
+    HotKeyManager::shared().reloadAll(*settings);
+    HotKeyRecorderRow& window = row(GlobalHotKeyAction::captureWindow);
+    EXPECT_EQ(window.warningText(), "Shortcut is used by the desktop or another app");
+    EXPECT_EQ(window.recorderButton()->look().textColor, orange);
+    EXPECT_EQ(window.recorderButton()->look().border.rgba(), qRgba(255, 149, 0, 191));
+
+    settings->setBinding(HotKeyBinding{19, 0x300}, GlobalHotKeyAction::captureWindow);
+    EXPECT_TRUE(HotKeyManager::shared().failedRegistrations().contains(GlobalHotKeyAction::captureWindow));
+    EXPECT_EQ(window.warningText(), "Conflicts with: Quick screenshot with 1-2-3 callouts");
+}
+
+TEST_F(HotKeyRecorderRowTest, HidingOrClosingTheWindowWhileRecordingBringsTheHotKeysBack)
+{
+    for (const bool close : {false, true}) {
+        window->show();
+        HotKeyRecorderRow& area = row(GlobalHotKeyAction::captureArea);
+        area.recorderButton()->click();
+        ASSERT_TRUE(HotKeyManager::shared().isRecordingShortcut());
+        if (close) {
+            window->close();
+        } else {
+            window->hide();
+        }
+        EXPECT_FALSE(HotKeyManager::shared().isRecordingShortcut()) << close;
+        EXPECT_TRUE(hotKeysRegistered()) << close;
+        EXPECT_FALSE(recordingAction.value().has_value()) << close;
+        EXPECT_FALSE(area.holdsKeyMonitor()) << close;
+    }
+    // Keys reach their widgets again.
+    window->show();
+    QTest::keyClick(other, Qt::Key_A);
+    EXPECT_EQ(other->text(), "a");
+}
+
+TEST_F(HotKeyRecorderRowTest, DestroyingARecordingRowBringsTheHotKeysBack)
+{
+    row(GlobalHotKeyAction::captureArea).recorderButton()->click();
+    delete rows.at(GlobalHotKeyAction::captureArea);
+    rows.erase(GlobalHotKeyAction::captureArea);
+    EXPECT_TRUE(hotKeysRegistered());
+    EXPECT_FALSE(recordingAction.value().has_value());
+}
+
+TEST_F(HotKeyRecorderRowTest, ApplicationShortcutsDoNotFireWhileRecording)
+{
+    int undos = 0;
+    QAction undo(window.get());
+    undo.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    window->addAction(&undo);
+    QObject::connect(&undo, &QAction::triggered, [&] { ++undos; });
+    // A focus widget that claims no keys of its own (a line edit would take Ctrl+Z itself).
+    auto* focus = new QWidget(window.get());
+    focus->setFocusPolicy(Qt::StrongFocus);
+    window->layout()->addWidget(focus);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    focus->setFocus();
+
+    row(GlobalHotKeyAction::captureArea).recorderButton()->click();
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undos, 0);
+    EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureArea), (HotKeyBinding{6, 0x1000}));
+
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undos, 1);
+}

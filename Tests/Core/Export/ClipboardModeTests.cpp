@@ -1,0 +1,239 @@
+#include "FakeClipboard.h"
+
+#include "Export/CommentFormatter.h"
+#include "Export/SmartClipboardManager.h"
+#include "Models/AnnotationDocument.h"
+#include "Platform/QtClipboard.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+
+using namespace quillora;
+using namespace quillora::test;
+
+namespace {
+
+const QString kPng = QStringLiteral("image/png");
+const QString kTiff = QStringLiteral("image/tiff");
+const QString kRtf = QStringLiteral("text/rtf");
+const QString kAppRtf = QStringLiteral("application/rtf");
+const QString kHtml = QStringLiteral("text/html");
+const QString kText = QStringLiteral("text/plain");
+
+// A capture with pins, built the way the editor builds it.
+struct Capture {
+    QImage image;
+    AnnotationDocumentState state;
+    QList<NumberedPinEntry> pins;
+};
+
+Capture makeCapture(int width, int height, const QStringList& comments, bool includeComments = true)
+{
+    Capture capture;
+    capture.image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    capture.image.fill(QColor(230, 236, 245));
+    AnnotationDocument document;
+    NumberingOptions options;
+    options.includeComments = includeComments;
+    document.setNumberingOptions(options);
+    double x = 40;
+    for (const QString& comment : comments) {
+        document.addAnnotation(AnnotationItem(AnnotationKind::NumberedPin{Point(x, 40), std::nullopt, comment}), false);
+        x += 60;
+    }
+    capture.state = document.state();
+    capture.pins = document.numberedPins();
+    return capture;
+}
+
+// Pixel size and size in points (from the resolution) of a TIFF.
+struct TiffSize {
+    QSize pixels;
+    QSizeF points;
+};
+
+TiffSize readTiff(const QByteArray& tiff)
+{
+    QBuffer buffer;
+    buffer.setData(tiff);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "tiff");
+    const QImage image = reader.read();
+    const double dpiX = image.dotsPerMeterX() * 0.0254, dpiY = image.dotsPerMeterY() * 0.0254;
+    return {image.size(), QSizeF(image.width() * 72 / dpiX, image.height() * 72 / dpiY)};
+}
+
+bool copy(const Capture& capture, double scale, CopyMode mode, std::optional<double> override, Clipboard& clipboard)
+{
+    return SmartClipboardManager::copyToPasteboard(capture.image, capture.state, capture.pins, scale, mode,
+                                                   FooterTheme::light, false, override, clipboard);
+}
+
+std::optional<ClipboardPayload> payload(const Capture& capture, double scale, CopyMode mode)
+{
+    return SmartClipboardManager::buildPayload(capture.image, capture.state, capture.pins, scale, mode,
+                                               FooterTheme::light, false, std::nullopt);
+}
+
+} // namespace
+
+TEST(ClipboardModeTest, ItemsOfEveryMode)
+{
+    const Capture commented = makeCapture(200, 120, {QStringLiteral("First"), QString(), QStringLiteral("Third")});
+    const Capture blank = makeCapture(200, 120, {QStringLiteral("  "), QString()});
+    const Capture switchedOff = makeCapture(200, 120, {QStringLiteral("First")}, false);
+    struct Row {
+        const char* name;
+        const Capture& capture;
+        CopyMode mode;
+        QStringList types;
+    };
+    const QStringList image = {kPng, kTiff};
+    const Row rows[] = {
+        {"imageOnly", commented, CopyMode::imageOnly, image},
+        {"twoStep", commented, CopyMode::twoStepPaste, image},
+        {"bakedCard", commented, CopyMode::bakedCard, image},
+        {"bakedCard off", switchedOff, CopyMode::bakedCard, image},
+        {"rich", commented, CopyMode::richPaste, {kRtf, kAppRtf, kHtml, kPng, kText}},
+        {"rich off", switchedOff, CopyMode::richPaste, image},
+        {"rich blank", blank, CopyMode::richPaste, image},
+        {"comments", commented, CopyMode::commentsOnly, {kText}},
+        {"comments off", switchedOff, CopyMode::commentsOnly, {kText}},
+    };
+    for (const Row& row : rows) {
+        FakeClipboard clipboard;
+        EXPECT_TRUE(copy(row.capture, 1, row.mode, std::nullopt, clipboard)) << row.name;
+        EXPECT_EQ(clipboard.writes, 1) << row.name;
+        EXPECT_EQ(clipboard.formats(), row.types) << row.name;
+    }
+}
+
+TEST(ClipboardModeTest, NothingToWriteLeavesThePreviousContents)
+{
+    const Capture blank = makeCapture(200, 120, {QStringLiteral(" \n ")});
+    FakeClipboard clipboard;
+    EXPECT_FALSE(copy(blank, 2, CopyMode::commentsOnly, std::nullopt, clipboard));
+    EXPECT_FALSE(payload(blank, 2, CopyMode::commentsOnly));
+
+    Capture empty = makeCapture(10, 10, {QStringLiteral("x")});
+    empty.image = QImage();
+    for (CopyMode mode : {CopyMode::imageOnly, CopyMode::richPaste, CopyMode::bakedCard, CopyMode::twoStepPaste}) {
+        EXPECT_FALSE(copy(empty, 2, mode, std::nullopt, clipboard)) << rawValue(mode).toStdString();
+        EXPECT_FALSE(payload(empty, 2, mode));
+    }
+    EXPECT_FALSE(SmartClipboardManager::writeImageOnly(QImage(), 2, clipboard));
+    EXPECT_FALSE(SmartClipboardManager::writeRichImageAndComments(QImage(), {}, 2, clipboard));
+    EXPECT_EQ(clipboard.writes, 0);
+    EXPECT_TRUE(clipboard.holdsSentinel());
+
+    clipboard.accepts = false;
+    EXPECT_FALSE(copy(makeCapture(20, 20, {}), 1, CopyMode::imageOnly, std::nullopt, clipboard));
+    EXPECT_TRUE(clipboard.holdsSentinel());
+}
+
+TEST(ClipboardModeTest, ImagesAreSizedInPointsAtTheOutputScale)
+{
+    const Capture capture = makeCapture(2880, 1800, {});
+    struct Row {
+        double scale;
+        std::optional<double> override;
+        QSize pixels;
+        QSizeF points;
+    };
+    const Row rows[] = {
+        {2, std::nullopt, QSize(2880, 1800), QSizeF(1440, 900)},
+        {2, 1.0, QSize(1440, 900), QSizeF(1440, 900)},
+        // Scales below 1 count as 1.
+        {0.5, std::nullopt, QSize(2880, 1800), QSizeF(2880, 1800)},
+        {2, 0.25, QSize(1440, 900), QSizeF(1440, 900)},
+    };
+    for (const Row& row : rows) {
+        FakeClipboard clipboard;
+        ASSERT_TRUE(copy(capture, row.scale, CopyMode::imageOnly, row.override, clipboard));
+        EXPECT_EQ(QImage::fromData(clipboard.data(kPng), "png").size(), row.pixels) << row.scale;
+        const TiffSize tiff = readTiff(clipboard.data(kTiff));
+        EXPECT_EQ(tiff.pixels, row.pixels);
+        EXPECT_NEAR(tiff.points.width(), row.points.width(), 0.5) << row.scale;
+        EXPECT_NEAR(tiff.points.height(), row.points.height(), 0.5) << row.scale;
+    }
+}
+
+TEST(ClipboardModeTest, RichItemReusesOnePng)
+{
+    const Capture capture = makeCapture(400, 300, {QStringLiteral("Check <this> & that"), QStringLiteral("Two")});
+    const std::optional<ClipboardPayload> rich = payload(capture, 2, CopyMode::richPaste);
+    ASSERT_TRUE(rich && rich->pngData && rich->html && rich->rtfdData && rich->plainText);
+    EXPECT_FALSE(rich->tiffData);
+    EXPECT_EQ(*rich->plainText, QStringLiteral("1. Check <this> & that\n2. Two"));
+    EXPECT_TRUE(rich->html->contains(QString::fromLatin1(rich->pngData->toBase64())));
+    EXPECT_TRUE(rich->html->contains(QStringLiteral("width=\"200\"")));
+    EXPECT_TRUE(rich->html->contains(QStringLiteral("Check &lt;this&gt; &amp; that")));
+    EXPECT_TRUE(rich->rtfdData->contains(rich->pngData->toHex().left(128)));
+    EXPECT_TRUE(rich->rtfdData->contains("\\picwgoal4000\\pichgoal3000"));
+}
+
+TEST(ClipboardModeTest, PayloadFieldsPerMode)
+{
+    const Capture capture = makeCapture(120, 80, {QStringLiteral("Note")});
+    const std::optional<ClipboardPayload> twoStep = payload(capture, 1, CopyMode::twoStepPaste);
+    ASSERT_TRUE(twoStep);
+    EXPECT_TRUE(twoStep->pngData && twoStep->tiffData);
+    EXPECT_EQ(twoStep->plainText, QStringLiteral("1. Note"));
+    EXPECT_FALSE(twoStep->html || twoStep->rtfdData);
+
+    const std::optional<ClipboardPayload> imageOnly = payload(capture, 1, CopyMode::imageOnly);
+    ASSERT_TRUE(imageOnly);
+    EXPECT_TRUE(imageOnly->pngData && imageOnly->tiffData);
+    EXPECT_FALSE(imageOnly->plainText || imageOnly->html || imageOnly->rtfdData);
+
+    const std::optional<ClipboardPayload> comments = payload(capture, 1, CopyMode::commentsOnly);
+    ASSERT_TRUE(comments);
+    EXPECT_FALSE(comments->pngData || comments->tiffData);
+    EXPECT_EQ(comments->plainText, QStringLiteral("1. Note"));
+
+    FakeClipboard clipboard;
+    ASSERT_TRUE(copy(capture, 1, CopyMode::commentsOnly, std::nullopt, clipboard));
+    EXPECT_EQ(clipboard.data(kText), QByteArrayLiteral("1. Note"));
+}
+
+TEST(ClipboardModeTest, CardIsDrawnBelowOnlyWithComments)
+{
+    const Capture on = makeCapture(400, 200, {QStringLiteral("Card row")});
+    const Capture off = makeCapture(400, 200, {QStringLiteral("Card row")}, false);
+    const auto pngSize = [](const Capture& capture) {
+        const std::optional<ClipboardPayload> card = payload(capture, 1, CopyMode::bakedCard);
+        return card ? QImage::fromData(*card->pngData, "png").size() : QSize();
+    };
+    EXPECT_EQ(pngSize(off), QSize(400, 200));
+    EXPECT_EQ(pngSize(on).width(), 400);
+    EXPECT_GT(pngSize(on).height(), 200);
+
+    const auto finalImage = [](const Capture& capture, CopyMode mode) {
+        return SmartClipboardManager::renderFinalImage(capture.image, capture.state, capture.pins, 2, mode,
+                                                       FooterTheme::dark, true, std::nullopt);
+    };
+    EXPECT_GT(finalImage(on, CopyMode::bakedCard)->height(), 200);
+    EXPECT_EQ(finalImage(off, CopyMode::bakedCard)->size(), QSize(400, 200));
+    EXPECT_EQ(finalImage(on, CopyMode::richPaste)->size(), QSize(400, 200));
+    Capture broken = on;
+    broken.image = QImage();
+    EXPECT_FALSE(finalImage(broken, CopyMode::bakedCard));
+}
+
+TEST(ClipboardModeTest, QtBackendOffersTheFlavoursInOrder)
+{
+    ClipboardItem item;
+    item.add(kRtf, "{\\rtf1 x}");
+    item.add(kHtml, "<p>x</p>");
+    item.add(kText, "x");
+    QtClipboard clipboard;
+    ASSERT_TRUE(clipboard.write(item));
+    for (const auto& [type, bytes] : item.flavours) {
+        EXPECT_TRUE(clipboard.formats().contains(type));
+        EXPECT_EQ(clipboard.data(type), bytes);
+    }
+    EXPECT_EQ(&Clipboard::system(), &Clipboard::system());
+}

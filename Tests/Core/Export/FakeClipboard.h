@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Platform/Clipboard.h"
+
+#include <optional>
+
+namespace quillora::test {
+
+// A clipboard that keeps what it is given and counts writes; it starts with a sentinel item so
+// tests can tell "left untouched" from "written".
+class FakeClipboard final : public Clipboard {
+public:
+    FakeClipboard() { contents.add(QStringLiteral("text/plain"), QByteArrayLiteral("sentinel")); }
+
+    bool write(const ClipboardItem& item) override
+    {
+        ++writes;
+        if (!accepts)
+            return false;
+        contents = item;
+        return true;
+    }
+    QStringList formats() const override { return contents.mimeTypes(); }
+    QByteArray data(const QString& mimeType) const override
+    {
+        for (const auto& [type, bytes] : contents.flavours)
+            if (type == mimeType)
+                return bytes;
+        return {};
+    }
+    std::optional<QImage> image() const override { return platformImage; }
+
+    bool holdsSentinel() const
+    {
+        return contents.flavours.size() == 1 && contents.flavours[0].second == QByteArrayLiteral("sentinel");
+    }
+
+    ClipboardItem contents;
+    int writes = 0;
+    bool accepts = true;
+    std::optional<QImage> platformImage;
+};
+
+} // namespace quillora::test

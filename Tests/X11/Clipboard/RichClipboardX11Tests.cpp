@@ -1,0 +1,85 @@
+#include "Export/SmartClipboardManager.h"
+#include "Models/AnnotationDocument.h"
+#include "Platform/QtClipboard.h"
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QTimer>
+
+using namespace quillora;
+
+namespace {
+
+// Runs xclip as another X client while this process's event loop keeps answering its requests
+// for the selection, as a real paste in another program would.
+QByteArray readWithXclip(const QString& target)
+{
+    QProcess xclip;
+    QEventLoop loop;
+    QObject::connect(&xclip, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&xclip, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                                          target, QStringLiteral("-o")});
+    loop.exec();
+    if (xclip.state() != QProcess::NotRunning) {
+        xclip.kill();
+        xclip.waitForFinished();
+        return {};
+    }
+    return xclip.exitCode() == 0 ? xclip.readAllStandardOutput() : QByteArray();
+}
+
+} // namespace
+
+TEST(RichClipboardX11Test, AnotherProgramReadsTheRichItem)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QImage image(320, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(30, 120, 220));
+    AnnotationDocument document;
+    document.addAnnotation(
+        AnnotationItem(AnnotationKind::NumberedPin{Point(40, 40), std::nullopt, QStringLiteral("Fix the caption")}), false);
+    document.addAnnotation(
+        AnnotationItem(AnnotationKind::NumberedPin{Point(90, 40), std::nullopt, QString::fromUtf8("Zweite Zeile \xE2\x9C\x93")}),
+        false);
+
+    const std::optional<ClipboardPayload> payload = SmartClipboardManager::buildPayload(
+        image, document.state(), document.numberedPins(), 2, CopyMode::richPaste, FooterTheme::light, false, std::nullopt);
+    ASSERT_TRUE(payload && payload->pngData);
+    ASSERT_TRUE(SmartClipboardManager::copyToPasteboard(image, document.state(), document.numberedPins(), 2,
+                                                        CopyMode::richPaste, FooterTheme::light, false, std::nullopt,
+                                                        Clipboard::system()));
+
+    const QList<QByteArray> targets = readWithXclip(QStringLiteral("TARGETS")).split('\n');
+    QStringList names;
+    for (const QByteArray& target : targets)
+        names.append(QString::fromUtf8(target.trimmed()));
+    for (const char* type : {"text/rtf", "application/rtf", "text/html", "image/png", "text/plain"})
+        EXPECT_TRUE(names.contains(QLatin1String(type))) << type << " in " << names.join(' ').toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("image/tiff")));
+
+    EXPECT_EQ(QString::fromUtf8(readWithXclip(QStringLiteral("text/plain"))),
+              QString::fromUtf8("1. Fix the caption\n2. Zweite Zeile \xE2\x9C\x93"));
+    const QByteArray png = readWithXclip(QStringLiteral("image/png"));
+    EXPECT_EQ(png, *payload->pngData);
+    EXPECT_EQ(QImage::fromData(png, "png").size(), QSize(320, 200));
+    EXPECT_TRUE(readWithXclip(QStringLiteral("text/rtf")).startsWith("{\\rtf1"));
+}
+
+TEST(RichClipboardX11Test, ImageCopyOffersPngAndTiff)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(SmartClipboardManager::writeImageOnly(image, 2, Clipboard::system()));
+    const QByteArray targets = readWithXclip(QStringLiteral("TARGETS"));
+    EXPECT_TRUE(targets.contains("image/png"));
+    EXPECT_TRUE(targets.contains("image/tiff"));
+    const QImage tiff = QImage::fromData(readWithXclip(QStringLiteral("image/tiff")), "tiff");
+    EXPECT_EQ(tiff.size(), QSize(64, 48));
+    EXPECT_NEAR(tiff.dotsPerMeterX() * 0.0254, 144, 0.5);
+}
