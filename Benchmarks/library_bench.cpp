@@ -7,67 +7,22 @@
 #include "Storage/CaptureLibraryStore.h"
 #include "Storage/CaptureThumbnail.h"
 #include "Storage/LibraryFolder.h"
+#include "Support/SyntheticImages.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
-#include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <memory>
 
 using namespace quillora;
+using SyntheticImages::screenshot5K;
 
 namespace {
-
-// Flat panels, hairlines, coloured controls and lines of anti-aliased text, like a desktop.
-QImage makeScreenshot(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(246, 246, 248));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double unit = width / 1280.0;
-    QRandomGenerator random(11);
-    painter.fillRect(QRectF(0, 0, width, 28 * unit), QColor(232, 232, 236));
-    painter.fillRect(QRectF(0, 28 * unit, 240 * unit, height), QColor(238, 240, 244));
-    QFont font(QStringLiteral("DejaVu Sans"));
-    const QString words[] = {QStringLiteral("capture"), QStringLiteral("window"), QStringLiteral("Settings"),
-                             QStringLiteral("export"), QStringLiteral("layer"), QStringLiteral("comment"),
-                             QStringLiteral("library"), QStringLiteral("value = 42")};
-    const auto line = [&](int count) {
-        QString text;
-        for (int i = 0; i < count; ++i)
-            text += words[random.bounded(int(std::size(words)))] + QLatin1Char(' ');
-        return text;
-    };
-    font.setPixelSize(int(12 * unit));
-    painter.setFont(font);
-    painter.setPen(QColor(60, 60, 70));
-    for (double y = 50 * unit; y < height - 10 * unit; y += 22 * unit)
-        painter.drawText(QPointF(16 * unit, y), line(2));
-    const QColor accents[] = {QColor(255, 45, 120), QColor(0, 122, 255), QColor(52, 199, 89)};
-    for (double top = 44 * unit; top < height - 120 * unit; top += 260 * unit) {
-        const QRectF panel(260 * unit, top, width - 280 * unit, 240 * unit);
-        painter.setPen(QPen(QColor(220, 220, 226), unit));
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(panel, 8 * unit, 8 * unit);
-        painter.setBrush(accents[random.bounded(3)]);
-        painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(QRectF(panel.right() - 120 * unit, panel.top() + 16 * unit, 100 * unit, 28 * unit),
-                                6 * unit, 6 * unit);
-        font.setPixelSize(int(13 * unit));
-        painter.setFont(font);
-        painter.setPen(QColor(80, 80, 90));
-        for (int row = 0; row < 8; ++row)
-            painter.drawText(QPointF(panel.left() + 20 * unit, panel.top() + (66 + 20 * row) * unit), line(12));
-    }
-    return image;
-}
 
 // A few marks of the common kinds, spread over the first screen of the capture.
 AnnotationDocumentState sampleDocument()
@@ -84,12 +39,6 @@ AnnotationDocumentState sampleDocument()
     AnnotationDocumentState state;
     state.annotations = items;
     return state;
-}
-
-const QImage& screenshot5K()
-{
-    static const QImage image = makeScreenshot(5120, 2880);
-    return image;
 }
 
 // A library folder whose index lists `count` captures, each with its three files present.
@@ -254,7 +203,7 @@ BENCHMARK(BM_WriteIndex10k)->Unit(benchmark::kMillisecond);
 
 void thumbnail(benchmark::State& state, int height)
 {
-    const QImage tile = makeScreenshot(2880, 3600);
+    const QImage tile = SyntheticImages::screenshot(2880, 3600);
     QImage image(2880, height, QImage::Format_ARGB32_Premultiplied);
     {
         QPainter painter(&image);

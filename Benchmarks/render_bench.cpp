@@ -89,16 +89,22 @@ void BM_BaselineDrawImage5K(benchmark::State& state)
 }
 BENCHMARK(BM_BaselineDrawImage5K)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RenderStandardScene5K(benchmark::State& state)
+// Flattens the scene at scale 2 on every iteration; a failed render, or one of another size
+// than the expected, spoils the run.
+void runRender(benchmark::State& state, const QImage& base, const AnnotationDocumentState& scene,
+               std::optional<QSize> expected = std::nullopt)
 {
-    const QImage& base = capture5K();
-    const AnnotationDocumentState scene = standardScene(2560, 1440);
     for (auto _ : state) {
         std::optional<QImage> out = AnnotationRenderer::render(base, scene, 2);
-        if (!out)
+        if (!out || (expected && out->size() != *expected))
             state.SkipWithError("render failed");
         benchmark::DoNotOptimize(out);
     }
+}
+
+void BM_RenderStandardScene5K(benchmark::State& state)
+{
+    runRender(state, capture5K(), standardScene(2560, 1440));
 }
 BENCHMARK(BM_RenderStandardScene5K)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -107,25 +113,13 @@ void BM_RenderCroppedThumbnailTall(benchmark::State& state)
     const QImage base = capture(2880, 30000);
     AnnotationDocumentState scene = standardScene(1440, 1800);
     scene.cropRect = Rect(0, 0, 1440, 1800);
-    for (auto _ : state) {
-        std::optional<QImage> out = AnnotationRenderer::render(base, scene, 2);
-        if (!out || out->size() != QSize(2880, 3600))
-            state.SkipWithError("render failed");
-        benchmark::DoNotOptimize(out);
-    }
+    runRender(state, base, scene, QSize(2880, 3600));
 }
 BENCHMARK(BM_RenderCroppedThumbnailTall)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderUncropped2880x3600(benchmark::State& state)
 {
-    const QImage base = capture(2880, 3600);
-    const AnnotationDocumentState scene = standardScene(1440, 1800);
-    for (auto _ : state) {
-        std::optional<QImage> out = AnnotationRenderer::render(base, scene, 2);
-        if (!out)
-            state.SkipWithError("render failed");
-        benchmark::DoNotOptimize(out);
-    }
+    runRender(state, capture(2880, 3600), standardScene(1440, 1800));
 }
 BENCHMARK(BM_RenderUncropped2880x3600)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,11 +3,11 @@
 // write out as the JSON document form does and read back unchanged, and that the fast date
 // parser agrees with the general one.
 #include "Storage/CaptureIndexFile.h"
+#include "Storage/CaptureIndexParser.h"
 #include "Storage/IsoDateCodec.h"
 #include "Support/JsonFormat.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 
 #include <cmath>
 #include <cstddef>
@@ -16,25 +16,6 @@
 using namespace quillora;
 
 namespace {
-
-CaptureIndexReadResult readThroughJsonDocument(const QByteArray& data)
-{
-    CaptureIndexReadResult result;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray()) {
-        result.unreadable = true;
-        return result;
-    }
-    for (const QJsonValue& element : document.array()) {
-        Expected<CaptureItem> item = CaptureItem::fromJson(element);
-        if (item)
-            result.items.append(std::move(item).value());
-        else
-            ++result.skippedEntries;
-    }
-    return result;
-}
 
 bool sameItems(const QList<CaptureItem>& a, const QList<CaptureItem>& b)
 {
@@ -54,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const CaptureIndexReadResult result = CaptureIndexFile::read(bytes);
-    const CaptureIndexReadResult reference = readThroughJsonDocument(bytes);
+    const CaptureIndexReadResult reference = CaptureIndexParser::parseThroughJsonDocument(bytes);
     if (result.unreadable != reference.unreadable || result.skippedEntries != reference.skippedEntries
         || !sameItems(result.items, reference.items))
         __builtin_trap();

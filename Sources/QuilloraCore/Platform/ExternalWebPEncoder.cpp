@@ -1,5 +1,6 @@
 #include "Platform/ExternalWebPEncoder.h"
 
+#include "Platform/EncoderQuality.h"
 #include "Platform/PrivateTemporaryFolder.h"
 #include "Support/Numeric.h"
 
@@ -54,8 +55,7 @@ std::optional<QString> ExternalWebPEncoder::findBinary(const QStringList& candid
 
 int ExternalWebPEncoder::qualityPercent(double quality)
 {
-    const double q = std::isnan(quality) ? 0.9 : quality;
-    return int(Numeric::clamp(Numeric::roundHalfAwayFromZero(Numeric::clamp(q, 0, 1) * 100), 10, 100));
+    return int(Numeric::clamp(EncoderQuality::percent(quality), 10, 100));
 }
 
 QStringList ExternalWebPEncoder::arguments(double quality, const QString& inputPath, const QString& outputPath)

@@ -1,10 +1,10 @@
 #include "Platform/HeifEncoder.h"
 
+#include "Platform/EncoderQuality.h"
 #include "Platform/HeifGridWriter.h"
 #include "Platform/ImageOpacity.h"
 #include "Platform/YuvConversion.h"
 #include "Rendering/ParallelFor.h"
-#include "Support/Numeric.h"
 
 #include <libheif/heif.h>
 
@@ -194,8 +194,7 @@ std::optional<QByteArray> encode(const QImage& image, double quality)
 {
     if (image.isNull())
         return std::nullopt;
-    const double q = std::isnan(quality) ? 0.9 : Numeric::clamp(quality, 0, 1);
-    const int percent = int(Numeric::roundHalfAwayFromZero(q * 100));
+    const int percent = EncoderQuality::percent(quality);
     constexpr qint64 kGridPixels = qint64(1) << 21;
     if (QThread::idealThreadCount() > 1 && qint64(image.width()) * image.height() >= kGridPixels
         && image.width() <= 0xFFFF && image.height() <= 0xFFFF && ImageOpacity::isOpaque(image))

@@ -1,15 +1,14 @@
 #include "Platform/JpegEncoder.h"
 
+#include "Platform/EncoderQuality.h"
 #include "Platform/QtImageIO.h"
 #include "Rendering/ParallelFor.h"
-#include "Support/Numeric.h"
 
 #include <QColorSpace>
 
 #include <QThread>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace quillora::JpegEncoder {
@@ -158,8 +157,7 @@ std::optional<QByteArray> encode(const QImage& image, double quality)
 {
     if (image.isNull())
         return std::nullopt;
-    const double q = std::isnan(quality) ? 0.9 : Numeric::clamp(quality, 0, 1);
-    const int percent = int(Numeric::roundHalfAwayFromZero(q * 100));
+    const int percent = EncoderQuality::percent(quality);
     const int threads = std::max(1, QThread::idealThreadCount());
     constexpr qint64 kParallelPixels = qint64(1) << 20;
     // Strips share the image's pixels but not a colour table, so indexed images take one pass.

@@ -1,12 +1,10 @@
 #include "Platform/WebPEncoder.h"
 
+#include "Platform/EncoderQuality.h"
 #include "Platform/ImageOpacity.h"
 #include "Platform/YuvConversion.h"
-#include "Support/Numeric.h"
 
 #include <webp/encode.h>
-
-#include <cmath>
 
 namespace quillora::WebPEncoder {
 
@@ -24,7 +22,7 @@ std::optional<QByteArray> encode(const QImage& image, double quality)
 {
     if (image.isNull() || image.width() > WEBP_MAX_DIMENSION || image.height() > WEBP_MAX_DIMENSION)
         return std::nullopt;
-    const double q = std::isnan(quality) ? 0.9 : Numeric::clamp(quality, 0, 1);
+    const double q = EncoderQuality::normalized(quality);
 
     WebPConfig config;
     if (!WebPConfigPreset(&config, WEBP_PRESET_DEFAULT, float(q * 100)))

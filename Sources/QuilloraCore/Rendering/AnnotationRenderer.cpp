@@ -32,6 +32,44 @@ bool isWhole(double v)
     return v == std::floor(v);
 }
 
+} // namespace
+
+std::optional<OutputGeometry> outputGeometry(QSize baseSize, const AnnotationDocumentState& state, double s, double k)
+{
+    const double w = baseSize.width() / s;
+    const double h = baseSize.height() / s;
+    const CanvasExpansion& margins = state.canvasExpansion;
+    const Rect canvas(-margins.left, -margins.top, w + margins.left + margins.right, h + margins.top + margins.bottom);
+    if (!isFinite(canvas))
+        return std::nullopt;
+    const std::optional<int> fullWidth =
+        Numeric::toIntChecked(std::max(Numeric::roundHalfAwayFromZero(k * canvas.size.width), 1.0));
+    const std::optional<int> fullHeight =
+        Numeric::toIntChecked(std::max(Numeric::roundHalfAwayFromZero(k * canvas.size.height), 1.0));
+    if (!fullWidth || !fullHeight)
+        return std::nullopt;
+
+    // Only the cropped part is ever allocated and drawn.
+    Rect output(0, 0, *fullWidth, *fullHeight);
+    if (state.cropRect) {
+        const Rect crop = state.cropRect->standardized();
+        if (crop.size.width >= 4 && crop.size.height >= 4) {
+            const Rect moved = crop.offsetBy(margins.left, margins.top).standardized();
+            const Rect pixels(std::floor(k * moved.origin.x), std::floor(k * moved.origin.y),
+                              std::ceil(k * moved.size.width), std::ceil(k * moved.size.height));
+            const Rect kept = pixels.intersected(output);
+            if (isFinite(kept) && !kept.isEmpty())
+                output = kept;
+        }
+    }
+    const std::optional<QSize> size = BitmapLimits::checkedSize(output.size.width, output.size.height);
+    if (!size)
+        return std::nullopt;
+    return OutputGeometry{canvas, *fullWidth, *fullHeight, output, *size};
+}
+
+namespace {
+
 // Fills every part of the image outside `keep` (the area the base image will be copied over).
 void fillOutside(QImage& image, const QRect& keep, const QColor& color)
 {
@@ -56,51 +94,28 @@ struct OutputFrame {
 std::optional<OutputFrame> makeFrame(const QImage& baseImage, const AnnotationDocumentState& state, double s,
                                      std::optional<double> outputScaleOverride, Rect* canvasOut)
 {
-    const double imageWidth = baseImage.width();
-    const double imageHeight = baseImage.height();
-    const double w = imageWidth / s;
-    const double h = imageHeight / s;
-    const CanvasExpansion& margins = state.canvasExpansion;
-    const Rect canvas(-margins.left, -margins.top, w + margins.left + margins.right, h + margins.top + margins.bottom);
-    if (!isFinite(canvas))
-        return std::nullopt;
-    *canvasOut = canvas;
     const double k = Numeric::effectiveScale(outputScaleOverride.value_or(s));
-    const std::optional<int> fullWidth =
-        Numeric::toIntChecked(std::max(Numeric::roundHalfAwayFromZero(k * canvas.size.width), 1.0));
-    const std::optional<int> fullHeight =
-        Numeric::toIntChecked(std::max(Numeric::roundHalfAwayFromZero(k * canvas.size.height), 1.0));
-    if (!fullWidth || !fullHeight)
+    const std::optional<OutputGeometry> geometry = outputGeometry(baseImage.size(), state, s, k);
+    if (!geometry)
         return std::nullopt;
-
-    // Only the cropped part is ever allocated and drawn.
-    Rect output(0, 0, *fullWidth, *fullHeight);
-    if (state.cropRect) {
-        const Rect crop = state.cropRect->standardized();
-        if (crop.size.width >= 4 && crop.size.height >= 4) {
-            const Rect moved = crop.offsetBy(margins.left, margins.top).standardized();
-            const Rect pixels(std::floor(k * moved.origin.x), std::floor(k * moved.origin.y),
-                              std::ceil(k * moved.size.width), std::ceil(k * moved.size.height));
-            const Rect kept = pixels.intersected(output);
-            if (isFinite(kept) && !kept.isEmpty())
-                output = kept;
-        }
-    }
-    const std::optional<QSize> size = BitmapLimits::checkedSize(output.size.width, output.size.height);
-    if (!size)
-        return std::nullopt;
+    *canvasOut = geometry->canvas;
+    const Rect& output = geometry->output;
+    const QSize& size = geometry->size;
 
     OutputFrame frame;
-    frame.image = QImage(*size, QImage::Format_ARGB32_Premultiplied);
+    frame.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
     if (frame.image.isNull())
         return std::nullopt;
     frame.scale = k;
     // The base image sits round(k × left) from the left edge and round(k × bottom) above the
     // bottom edge; its drawn size is exactly its pixel size when k is the capture's scale.
-    const double drawnHeight = k == s ? imageHeight : h * k;
+    const double imageHeight = baseImage.height();
+    const double drawnHeight = k == s ? imageHeight : imageHeight / s * k;
+    const CanvasExpansion& margins = state.canvasExpansion;
     frame.originX = Numeric::roundHalfAwayFromZero(k * margins.left) - output.origin.x;
-    frame.originY = *fullHeight - Numeric::roundHalfAwayFromZero(k * margins.bottom) - drawnHeight - output.origin.y;
-    frame.visible = Rect(-frame.originX / k, -frame.originY / k, size->width() / k, size->height() / k);
+    frame.originY =
+        geometry->fullHeight - Numeric::roundHalfAwayFromZero(k * margins.bottom) - drawnHeight - output.origin.y;
+    frame.visible = Rect(-frame.originX / k, -frame.originY / k, size.width() / k, size.height() / k);
     return frame;
 }
 

@@ -35,6 +35,20 @@ namespace quillora::AnnotationRenderer {
 std::optional<QImage> render(const QImage& baseImage, const AnnotationDocumentState& state, double scaleFactor,
                              std::optional<double> outputScaleOverride = std::nullopt);
 
+// Where that output lies, for a base image of `baseSize` pixels at scale `s` and an output scale
+// `k` (pixels per point): the canvas in points (the image with its margins), the whole canvas's
+// size in output pixels, and the rectangle of those pixels the output keeps (the crop's floor and
+// ceiling when the crop is at least 4 points a side and keeps something, else all of it) with its
+// size. None when a size is not finite or not a sane bitmap's.
+struct OutputGeometry {
+    Rect canvas;
+    int fullWidth = 0;
+    int fullHeight = 0;
+    Rect output;
+    QSize size;
+};
+std::optional<OutputGeometry> outputGeometry(QSize baseSize, const AnnotationDocumentState& state, double s, double k);
+
 // --- One item ---
 
 // Draws one item of any kind (redactions, spotlights, magnifiers as simple marks; their real

@@ -1,5 +1,6 @@
 #include "Storage/AtomicFile.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 namespace quillora::AtomicFile {
@@ -14,6 +15,17 @@ Expected<void> write(const QString& path, const QByteArray& data)
         return error;
     }
     return {};
+}
+
+std::optional<QByteArray> read(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return data;
 }
 
 } // namespace quillora::AtomicFile

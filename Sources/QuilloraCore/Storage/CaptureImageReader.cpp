@@ -2,9 +2,9 @@
 
 #include "Rendering/BitmapLimits.h"
 #include "Rendering/ParallelFor.h"
+#include "Storage/AtomicFile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 
 #include <libdeflate.h>
@@ -254,15 +254,12 @@ std::optional<QImage> decodePlainPng(QByteArrayView file)
 
 std::optional<QImage> read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> data = AtomicFile::read(path);
+    if (!data)
         return std::nullopt;
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    if (std::optional<QImage> image = decodePlainPng(data))
+    if (std::optional<QImage> image = decodePlainPng(*data))
         return image;
-    QBuffer buffer(&data);
+    QBuffer buffer(&*data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     QImage image = reader.read();

@@ -54,8 +54,22 @@ public:
         raw(text.constData(), std::size_t(text.size()));
     }
 
-    void uuid(const QUuid& id)
+    // An entry member's name, indented, with the entry's opening before the first member and a
+    // comma before any other.
+    template <std::size_t N>
+    void memberName(const char (&name)[N], bool first = false)
     {
+        if (first)
+            literal("    {\n        \"");
+        else
+            literal(",\n        \"");
+        raw(name, N - 1);
+        literal("\": ");
+    }
+
+    void quotedUuid(const QUuid& id)
+    {
+        byte('"');
         const QByteArray bytes = id.toRfc4122();
         for (int i = 0; i < 16; ++i) {
             if (i == 4 || i == 6 || i == 8 || i == 10)
@@ -64,13 +78,16 @@ public:
             byte(upperHexDigits[b >> 4]);
             byte(upperHexDigits[b & 0xF]);
         }
+        byte('"');
     }
 
-    void date(const QDateTime& date, QByteArray& scratch)
+    void quotedDate(const QDateTime& date, QByteArray& scratch)
     {
+        byte('"');
         scratch.clear();
         IsoDateCodec::appendDate(scratch, date);
         raw(scratch.constData(), std::size_t(scratch.size()));
+        byte('"');
     }
 
     // Qt's JSON string form: short escapes for the usual controls, \u00xx for the other controls,
@@ -140,36 +157,36 @@ std::size_t worstCaseBytes(const CaptureItem& item)
 
 void writeEntry(Writer& out, const CaptureItem& item, QByteArray& scratch)
 {
-    out.literal("    {\n        \"annotationCount\": ");
+    out.memberName("annotationCount", true);
     out.integer(item.annotationCount);
-    out.literal(",\n        \"commentCount\": ");
+    out.memberName("commentCount");
     out.integer(item.commentCount);
-    out.literal(",\n        \"commentPreview\": ");
+    out.memberName("commentPreview");
     out.string(item.commentPreview);
-    out.literal(",\n        \"createdAt\": \"");
-    out.date(item.createdAt, scratch);
-    out.literal("\",\n        \"id\": \"");
-    out.uuid(item.id);
-    out.literal("\",\n        \"isPinned\": ");
+    out.memberName("createdAt");
+    out.quotedDate(item.createdAt, scratch);
+    out.memberName("id");
+    out.quotedUuid(item.id);
+    out.memberName("isPinned");
     if (item.isPinned)
         out.literal("true");
     else
         out.literal("false");
-    out.literal(",\n        \"pinCount\": ");
+    out.memberName("pinCount");
     out.integer(item.pinCount);
-    out.literal(",\n        \"pixelHeight\": ");
+    out.memberName("pixelHeight");
     out.integer(item.pixelHeight);
-    out.literal(",\n        \"pixelWidth\": ");
+    out.memberName("pixelWidth");
     out.integer(item.pixelWidth);
-    out.literal(",\n        \"scaleFactor\": ");
+    out.memberName("scaleFactor");
     out.number(item.scaleFactor);
-    out.literal(",\n        \"searchableComments\": ");
+    out.memberName("searchableComments");
     out.string(item.searchableComments);
-    out.literal(",\n        \"title\": ");
+    out.memberName("title");
     out.string(item.title);
-    out.literal(",\n        \"updatedAt\": \"");
-    out.date(item.updatedAt, scratch);
-    out.literal("\"\n    }");
+    out.memberName("updatedAt");
+    out.quotedDate(item.updatedAt, scratch);
+    out.literal("\n    }");
 }
 
 } // namespace

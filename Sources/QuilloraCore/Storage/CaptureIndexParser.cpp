@@ -4,6 +4,8 @@
 #include "Storage/UuidText.h"
 
 #include <QByteArrayView>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QString>
 
 #include <cmath>
@@ -182,7 +184,39 @@ private:
     bool enter() { return ++m_depth <= nestingLimit; }
     void leave() { --m_depth; }
 
-    bool parseTopArray(CaptureIndexReadResult& result)
+    // The members of an object whose '{' is consumed, up to and with its '}'. readMember gets
+    // each name and reads the value at the cursor.
+    template <typename ReadMember>
+    bool parseMembers(ReadMember readMember)
+    {
+        if (!enter())
+            return false;
+        char token = nextToken();
+        while (token == '"') {
+            Scalar key;
+            if (!parseString(key))
+                return false;
+            if (nextToken() != ':' || !eatSpace())
+                return false;
+            if (!readMember(key))
+                return false;
+            token = nextToken();
+            if (token != ',')
+                break;
+            token = nextToken();
+            if (token == '}')
+                return false;
+        }
+        if (token != '}')
+            return false;
+        leave();
+        return true;
+    }
+
+    // The elements of an array whose '[' is consumed, up to and with its ']'. readElement reads
+    // the value at the cursor (which is not past the end).
+    template <typename ReadElement>
+    bool parseElements(ReadElement readElement)
     {
         if (!enter() || !eatSpace())
             return false;
@@ -194,6 +228,21 @@ private:
         while (true) {
             if (!eatSpace())
                 return false;
+            if (!readElement())
+                return false;
+            const char token = nextToken();
+            if (token == ']')
+                break;
+            if (token != ',')
+                return false;
+        }
+        leave();
+        return true;
+    }
+
+    bool parseTopArray(CaptureIndexReadResult& result)
+    {
+        return parseElements([&] {
             if (*m_p == '{') {
                 ++m_p;
                 std::optional<CaptureItem> item;
@@ -208,99 +257,37 @@ private:
                     return false;
                 ++result.skippedEntries;
             }
-            const char token = nextToken();
-            if (token == ']')
-                break;
-            if (token != ',')
-                return false;
-        }
-        leave();
-        return true;
+            return true;
+        });
     }
 
     // An object in the top array: its members are read like any object's, and the known ones
     // are kept to build the entry afterwards (the last of equal names wins, as in Qt).
     bool parseEntry(std::optional<CaptureItem>& item)
     {
-        if (!enter())
-            return false;
         Scalar members[memberCount];
-        char token = nextToken();
-        while (token == '"') {
-            Scalar key;
-            if (!parseString(key))
-                return false;
-            if (nextToken() != ':' || !eatSpace())
-                return false;
+        const bool ok = parseMembers([&](const Scalar& key) {
             const int index = key.hasEscapes ? memberIndex(QByteArrayView(key.decoded.toUtf8()))
                                              : memberIndex(key.raw);
             Scalar ignored;
             Scalar& slot = index >= 0 ? members[index] : ignored;
             slot = Scalar();
-            if (!parseValue(&slot))
-                return false;
-            token = nextToken();
-            if (token != ',')
-                break;
-            token = nextToken();
-            if (token == '}')
-                return false;
-        }
-        if (token != '}')
+            return parseValue(&slot);
+        });
+        if (!ok)
             return false;
-        leave();
         item = buildEntry(members);
         return true;
     }
 
     bool parseGenericObject()
     {
-        if (!enter())
-            return false;
-        char token = nextToken();
-        while (token == '"') {
-            Scalar key;
-            if (!parseString(key))
-                return false;
-            if (nextToken() != ':' || !eatSpace())
-                return false;
-            if (!parseValue(nullptr))
-                return false;
-            token = nextToken();
-            if (token != ',')
-                break;
-            token = nextToken();
-            if (token == '}')
-                return false;
-        }
-        if (token != '}')
-            return false;
-        leave();
-        return true;
+        return parseMembers([&](const Scalar&) { return parseValue(nullptr); });
     }
 
     bool parseGenericArray()
     {
-        if (!enter() || !eatSpace())
-            return false;
-        if (*m_p == ']') {
-            ++m_p;
-            leave();
-            return true;
-        }
-        while (true) {
-            if (!eatSpace())
-                return false;
-            if (!parseValue(nullptr))
-                return false;
-            const char token = nextToken();
-            if (token == ']')
-                break;
-            if (token != ',')
-                return false;
-        }
-        leave();
-        return true;
+        return parseElements([&] { return parseValue(nullptr); });
     }
 
     // Any value at the cursor (which is not past the end); its content goes to out when given.
@@ -590,6 +577,25 @@ private:
 CaptureIndexReadResult parse(const QByteArray& data)
 {
     return Parser(data).run();
+}
+
+CaptureIndexReadResult parseThroughJsonDocument(const QByteArray& data)
+{
+    CaptureIndexReadResult result;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray()) {
+        result.unreadable = true;
+        return result;
+    }
+    for (const QJsonValue& element : document.array()) {
+        Expected<CaptureItem> item = CaptureItem::fromJson(element);
+        if (item)
+            result.items.append(std::move(item).value());
+        else
+            ++result.skippedEntries;
+    }
+    return result;
 }
 
 } // namespace quillora::CaptureIndexParser

@@ -12,4 +12,8 @@ namespace quillora::CaptureIndexParser {
 // values, the same entries skipped.
 CaptureIndexReadResult parse(const QByteArray& data);
 
+// The same read the general way, through QJsonDocument and CaptureItem::fromJson: the reference
+// that parse is checked against.
+CaptureIndexReadResult parseThroughJsonDocument(const QByteArray& data);
+
 } // namespace quillora::CaptureIndexParser

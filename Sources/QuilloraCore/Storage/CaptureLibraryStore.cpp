@@ -34,17 +34,6 @@ std::optional<QByteArray> encodePng(const QImage& image)
     return std::move(encoded->bytes);
 }
 
-std::optional<QByteArray> readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return data;
-}
-
 // Pinned first, then newer first; entries equal in both keep their order.
 void sortInListOrder(QList<CaptureItem>& items)
 {
@@ -114,7 +103,7 @@ void CaptureLibraryStore::loadIndex()
     // and is done before this returns.
     std::future<QSet<QUuid>> listing =
         std::async(std::launch::async, [folder = m_folder] { return folder.idsWithImage(); });
-    const std::optional<QByteArray> data = readFile(path);
+    const std::optional<QByteArray> data = AtomicFile::read(path);
     if (!data) {
         m_indexNeedsSetAside = true;
         setItems({});
@@ -205,7 +194,7 @@ std::optional<QImage> CaptureLibraryStore::loadThumbnail(const QUuid& id) const
 
 AnnotationDocumentState CaptureLibraryStore::loadDocumentState(const QUuid& id)
 {
-    const std::optional<QByteArray> data = readFile(m_folder.statePath(id));
+    const std::optional<QByteArray> data = AtomicFile::read(m_folder.statePath(id));
     if (!data)
         return {};
     Expected<AnnotationDocumentState> state = AnnotationDocumentState::fromFileData(*data);
@@ -222,7 +211,7 @@ bool CaptureLibraryStore::prepareDocumentOverwrite(const QUuid& id)
     const QString path = m_folder.statePath(id);
     if (!QFile::exists(path))
         return true;
-    const std::optional<QByteArray> data = readFile(path);
+    const std::optional<QByteArray> data = AtomicFile::read(path);
     if (data && AnnotationDocumentState::fromFileData(*data))
         return true;
     return SetAside::moveAside(path, now());

@@ -1,23 +1,15 @@
 #include "Storage/CaptureThumbnail.h"
 
 #include "Rendering/AnnotationRenderer.h"
-#include "Rendering/BitmapLimits.h"
 #include "Support/Numeric.h"
 
 #include <QColorSpace>
 
 #include <algorithm>
-#include <cmath>
 
 namespace quillora::CaptureThumbnail {
 
 namespace {
-
-bool isFiniteRect(const Rect& r)
-{
-    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width)
-           && std::isfinite(r.size.height);
-}
 
 // A document that the renderer turns into the base image's own pixels: nothing drawn, no crop,
 // no margins.
@@ -96,34 +88,16 @@ std::optional<QRect> flattenedFrame(QSize baseSize, const AnnotationDocumentStat
     if (baseSize.width() < 1 || baseSize.height() < 1)
         return std::nullopt;
     const double k = Numeric::effectiveScale(scaleFactor);
-    const CanvasExpansion& m = state.canvasExpansion;
-    const Rect canvas(-m.left, -m.top, baseSize.width() / k + m.left + m.right, baseSize.height() / k + m.top + m.bottom);
-    if (!isFiniteRect(canvas))
+    const std::optional<AnnotationRenderer::OutputGeometry> geometry =
+        AnnotationRenderer::outputGeometry(baseSize, state, k, k);
+    if (!geometry)
         return std::nullopt;
-    const std::optional<int> fullWidth =
-        Numeric::toIntChecked(std::max(Numeric::roundHalfAwayFromZero(k * canvas.size.width), 1.0));
-    const std::optional<int> fullHeight =
-        Numeric::toIntChecked(std::max(Numeric::roundHalfAwayFromZero(k * canvas.size.height), 1.0));
-    if (!fullWidth || !fullHeight)
-        return std::nullopt;
-    Rect output(0, 0, *fullWidth, *fullHeight);
-    if (state.cropRect) {
-        const Rect crop = state.cropRect->standardized();
-        if (crop.size.width >= 4 && crop.size.height >= 4) {
-            const Rect moved = crop.offsetBy(m.left, m.top).standardized();
-            const Rect pixels(std::floor(k * moved.origin.x), std::floor(k * moved.origin.y),
-                              std::ceil(k * moved.size.width), std::ceil(k * moved.size.height));
-            const Rect kept = pixels.intersected(output);
-            if (isFiniteRect(kept) && !kept.isEmpty())
-                output = kept;
-        }
-    }
-    const std::optional<QSize> size = BitmapLimits::checkedSize(output.size.width, output.size.height);
+    const Rect& output = geometry->output;
     const std::optional<int> x = Numeric::toIntChecked(output.origin.x);
     const std::optional<int> y = Numeric::toIntChecked(output.origin.y);
-    if (!size || !x || !y)
+    if (!x || !y)
         return std::nullopt;
-    return QRect(QPoint(*x, *y), *size);
+    return QRect(QPoint(*x, *y), geometry->size);
 }
 
 QImage render(const QImage& baseImage, const AnnotationDocumentState& state, double scaleFactor)

@@ -2,6 +2,7 @@
 // same bytes as the JSON document form.
 #include "LibraryPrinters.h"
 #include "Storage/CaptureIndexFile.h"
+#include "Storage/CaptureIndexParser.h"
 #include "Storage/CaptureItem.h"
 #include "Storage/IsoDateCodec.h"
 #include "Support/JsonFormat.h"
@@ -298,26 +299,6 @@ TEST(IsoDateCodec, AgreesWithTheGeneralDateFunctions)
 
 namespace {
 
-// What the index reader must give: Qt's JSON document, then CaptureItem::fromJson per element.
-CaptureIndexReadResult readThroughJsonDocument(const QByteArray& data)
-{
-    CaptureIndexReadResult result;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray()) {
-        result.unreadable = true;
-        return result;
-    }
-    for (const QJsonValue& element : document.array()) {
-        Expected<CaptureItem> item = CaptureItem::fromJson(element);
-        if (item)
-            result.items.append(std::move(item).value());
-        else
-            ++result.skippedEntries;
-    }
-    return result;
-}
-
 // One entry with the given text in place of the pixel width's value, and an extra member.
 QByteArray entryWith(const char* width, const char* extra = "")
 {
@@ -358,7 +339,7 @@ TEST(CaptureIndexFile, ReadsExactlyWhatQtsJsonParserReads)
     };
     for (const QByteArray& text : cases) {
         const CaptureIndexReadResult fast = CaptureIndexFile::read(text);
-        const CaptureIndexReadResult reference = readThroughJsonDocument(text);
+        const CaptureIndexReadResult reference = CaptureIndexParser::parseThroughJsonDocument(text);
         const std::string shown = text.left(160).toStdString();
         EXPECT_EQ(fast.unreadable, reference.unreadable) << shown;
         EXPECT_EQ(fast.skippedEntries, reference.skippedEntries) << shown;

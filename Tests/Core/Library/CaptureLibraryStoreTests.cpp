@@ -12,18 +12,6 @@
 using namespace quillora;
 using namespace quillora::test;
 
-namespace {
-
-QList<QUuid> ids(const QList<CaptureItem>& items)
-{
-    QList<QUuid> result;
-    for (const CaptureItem& item : items)
-        result.append(item.id);
-    return result;
-}
-
-} // namespace
-
 TEST_F(LibraryTest, EmptyFolderWritesNoIndexUntilTheFirstChange)
 {
     auto store = openStore();

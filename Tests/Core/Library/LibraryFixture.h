@@ -76,6 +76,15 @@ inline QStringList filesStartingWith(const QString& folder, const QString& prefi
     return QDir(folder).entryList({prefix + QLatin1Char('*')}, QDir::Files, QDir::Name);
 }
 
+// The ids of the entries, in their order.
+inline QList<QUuid> ids(const QList<CaptureItem>& items)
+{
+    QList<QUuid> result;
+    for (const CaptureItem& item : items)
+        result.append(item.id);
+    return result;
+}
+
 class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -20,14 +20,6 @@ namespace {
 
 constexpr std::int64_t day = 86400;
 
-QList<QUuid> ids(const QList<CaptureItem>& items)
-{
-    QList<QUuid> result;
-    for (const CaptureItem& item : items)
-        result.append(item.id);
-    return result;
-}
-
 } // namespace
 
 class PruneTest : public LibraryTest {

@@ -1,6 +1,8 @@
 #include "Rendering/Blur.h"
 #include "Rendering/Pixelate.h"
 
+#include "RenderingTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -8,43 +10,7 @@
 #include <cmath>
 
 using namespace quillora;
-
-namespace {
-
-QImage checkerboard(int width, int height, int cell)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, ((x / cell + y / cell) % 2) ? 0xFFFFFFFF : 0xFF000000);
-    return image;
-}
-
-double variance(const QImage& image, const QRect& area)
-{
-    double sum = 0, squares = 0;
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const double v = qGreen(image.pixel(x, y));
-            sum += v;
-            squares += v * v;
-            ++n;
-        }
-    const double mean = sum / n;
-    return squares / n - mean * mean;
-}
-
-bool everyPixelOpaque(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) != 255)
-                return false;
-    return true;
-}
-
-} // namespace
+using namespace quillora::test;
 
 TEST(Blur, ThreeBoxesMatchTheGaussiansVariance)
 {
@@ -95,18 +61,18 @@ TEST(Blur, ConstantAndOpaqueImagesStayExact)
             EXPECT_EQ(image.pixel(p), qRgba(10, 200, 90, 255)) << sigma;
     }
 
-    QImage board = checkerboard(300, 120, 3);
+    QImage board = checkerboardImage(300, 120, 3);
     Blur::gaussian(board, 8, Blur::Edge::clamp);
-    EXPECT_TRUE(everyPixelOpaque(board));
+    EXPECT_TRUE(allOpaque(board));
 }
 
 TEST(Blur, SmoothsACheckerboardBelowAVarianceBound)
 {
-    QImage board = checkerboard(320, 160, 4);
-    const double before = variance(board, board.rect());
+    QImage board = checkerboardImage(320, 160, 4);
+    const double before = greenVariance(board, board.rect());
     Blur::gaussian(board, 20, Blur::Edge::clamp);
     EXPECT_GT(before, 16000);
-    EXPECT_LT(variance(board, board.rect()), 10.0);
+    EXPECT_LT(greenVariance(board, board.rect()), 10.0);
 }
 
 TEST(Blur, EdgeModesDiffer)
@@ -157,7 +123,7 @@ TEST(Blur, UnsupportedInputIsLeftAlone)
     Blur::gaussian(tiny, 0.2, Blur::Edge::clamp);
     EXPECT_EQ(tiny, sharp);
     Blur::gaussian(tiny, 1e9, Blur::Edge::clamp);
-    EXPECT_TRUE(everyPixelOpaque(tiny));
+    EXPECT_TRUE(allOpaque(tiny));
 }
 
 TEST(Pixelate, AveragesEachBlockInsideTheAreaOnly)
@@ -182,19 +148,19 @@ TEST(Pixelate, AveragesEachBlockInsideTheAreaOnly)
 
 TEST(Pixelate, FractionalBlocksOpaqueResultAndFlatChequer)
 {
-    const QImage board = checkerboard(97, 41, 1);
+    const QImage board = checkerboardImage(97, 41, 1);
     const QImage result = Pixelate::pixelated(board, board.rect(), 9.6);
-    EXPECT_TRUE(everyPixelOpaque(result));
+    EXPECT_TRUE(allOpaque(result));
     // Edges at 0, 10, 19, 29, ...: the first two blocks are flat.
     EXPECT_EQ(result.pixel(0, 0), result.pixel(9, 9));
     EXPECT_EQ(result.pixel(10, 0), result.pixel(18, 9));
-    EXPECT_LT(variance(result, QRect(0, 0, 10, 10)), 1e-9);
+    EXPECT_LT(greenVariance(result, QRect(0, 0, 10, 10)), 1e-9);
     // A block below one pixel counts as one: the image comes back as it was.
     EXPECT_EQ(Pixelate::pixelated(board, board.rect(), 0.5), board);
     // Screen grabs without alpha count as opaque; other formats are converted first.
     QImage grab(20, 10, QImage::Format_RGB32);
     grab.fill(qRgb(10, 20, 30));
-    EXPECT_TRUE(everyPixelOpaque(Pixelate::pixelated(grab, grab.rect(), 6)));
+    EXPECT_TRUE(allOpaque(Pixelate::pixelated(grab, grab.rect(), 6)));
     QImage rgb888 = grab.convertToFormat(QImage::Format_RGB888);
     EXPECT_EQ(Pixelate::pixelated(rgb888, QRect(2, 2, 8, 6), 3).pixel(4, 4), qRgb(10, 20, 30));
 }

@@ -13,30 +13,6 @@ using namespace quillora::test;
 
 namespace {
 
-double greenVariance(const QImage& image, const QRect& area)
-{
-    double sum = 0, squares = 0;
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const double v = qGreen(image.pixel(x, y));
-            sum += v;
-            squares += v * v;
-            ++n;
-        }
-    const double mean = sum / n;
-    return squares / n - mean * mean;
-}
-
-bool allOpaque(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) != 255)
-                return false;
-    return true;
-}
-
 AnnotationItem redaction(Rect rect, RedactMode mode, ColorRGBA color = NamedColor::black)
 {
     return item(AnnotationKind::Redact{rect, mode}, styleWith(color));

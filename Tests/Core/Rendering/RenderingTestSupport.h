@@ -55,6 +55,31 @@ inline QImage checkerboardImage(int width, int height, int cell)
     return image;
 }
 
+// The variance of the green channel over `area` (inclusive edges).
+inline double greenVariance(const QImage& image, const QRect& area)
+{
+    double sum = 0, squares = 0;
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const double v = qGreen(image.pixel(x, y));
+            sum += v;
+            squares += v * v;
+            ++n;
+        }
+    const double mean = sum / n;
+    return squares / n - mean * mean;
+}
+
+inline bool allOpaque(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 255)
+                return false;
+    return true;
+}
+
 inline QByteArray pngBytes(const QImage& image)
 {
     QByteArray bytes;
