@@ -27,13 +27,6 @@ std::optional<std::uint32_t> exactUInt32(const QJsonValue& value)
     return static_cast<std::uint32_t>(number);
 }
 
-std::optional<std::uint32_t> eventKeyCode(const QKeyEvent& event)
-{
-    if (event.nativeScanCode() != 0)
-        return KeyCodeTable::keyCodeFromXKeycode(event.nativeScanCode());
-    return KeyCodeTable::keyCodeFromQtKey(event.key());
-}
-
 } // namespace
 
 QString HotKeyBinding::displayString() const
@@ -73,7 +66,7 @@ std::uint32_t HotKeyBinding::carbonModifiers(Qt::KeyboardModifiers flags)
 
 std::optional<HotKeyBinding> HotKeyBinding::from(const QKeyEvent& event)
 {
-    const auto keyCode = eventKeyCode(event);
+    const auto keyCode = KeyCodeTable::keyCodeFromEvent(event);
     if (!keyCode || KeyCodeTable::isModifierKey(*keyCode))
         return std::nullopt;
     const std::uint32_t mask = carbonModifiers(event.modifiers());

@@ -36,15 +36,6 @@ QColor withAlpha(QColor color, double alpha)
     return color;
 }
 
-// The key's position code, found the way HotKeyBinding::from finds it.
-std::optional<std::uint32_t> eventKeyCode(const QKeyEvent& event)
-{
-    if (event.nativeScanCode() != 0) {
-        return KeyCodeTable::keyCodeFromXKeycode(event.nativeScanCode());
-    }
-    return KeyCodeTable::keyCodeFromQtKey(event.key());
-}
-
 // A filled circle with a cross cut out of it, the clear button's symbol.
 QIcon clearSymbol(double size, const QColor& color, double devicePixelRatio)
 {
@@ -236,7 +227,7 @@ void HotKeyRecorderRow::disappear()
 
 void HotKeyRecorderRow::handleKey(const QKeyEvent& event)
 {
-    const std::optional<std::uint32_t> keyCode = eventKeyCode(event);
+    const std::optional<std::uint32_t> keyCode = KeyCodeTable::keyCodeFromEvent(event);
     if (keyCode == KeyCodeTable::escapeKeyCode) {
         stopRecording();
         return;

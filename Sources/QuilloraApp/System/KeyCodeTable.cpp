@@ -139,6 +139,13 @@ std::optional<std::uint32_t> keyCodeFromQtKey(int qtKey)
     return entry ? std::optional(entry->keyCode) : std::nullopt;
 }
 
+std::optional<std::uint32_t> keyCodeFromEvent(const QKeyEvent& event)
+{
+    if (event.nativeScanCode() != 0)
+        return keyCodeFromXKeycode(event.nativeScanCode());
+    return keyCodeFromQtKey(event.key());
+}
+
 std::optional<Qt::Key> qtKey(std::uint32_t keyCode)
 {
     const Entry* entry = byKeyCode(keyCode);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QString>
 #include <Qt>
 
@@ -37,6 +38,9 @@ std::optional<std::uint32_t> xKeycode(std::uint32_t keyCode);
 std::optional<std::uint32_t> keyCodeFromEvdev(std::uint32_t evdev);
 std::optional<std::uint32_t> keyCodeFromXKeycode(std::uint32_t xKeycode);
 std::optional<std::uint32_t> keyCodeFromQtKey(int qtKey);
+// The key's position: from the X keycode when the event carries one (so a non-Latin layout
+// still names the key by where it sits), else from the Qt key (synthetic events in tests).
+std::optional<std::uint32_t> keyCodeFromEvent(const QKeyEvent& event);
 std::optional<Qt::Key> qtKey(std::uint32_t keyCode);
 
 // The label of the key, or none for keys without one.
