@@ -2,12 +2,12 @@
 
 #include "Export/CommentFormatter.h"
 #include "Platform/EncoderBackends.h"
+#include "Platform/EncoderQuality.h"
 #include "Platform/QtImageIO.h"
 #include "Rendering/AnnotationRenderer.h"
 #include "Rendering/FooterCardRenderer.h"
 #include "Support/Numeric.h"
 
-#include <cmath>
 
 namespace quillora::SmartClipboardManager {
 
@@ -81,7 +81,7 @@ std::optional<EncodedImage> encode(const QImage& image, ExportImageFormat format
         return std::nullopt;
     const EncoderBackends backends = EncoderBackends::current();
     const ImageCodec& codec = *backends.codec;
-    const double quality = std::isnan(jpegQuality) ? 0.9 : Numeric::clamp(jpegQuality, 0, 1);
+    const double quality = EncoderQuality::normalized(jpegQuality);
 
     switch (format) {
     case ExportImageFormat::png:
@@ -90,7 +90,7 @@ std::optional<EncodedImage> encode(const QImage& image, ExportImageFormat format
         if (std::optional<EncodedImage> jpeg = asFormat(codec.encode(image, format, quality), format))
             return jpeg;
         return asFormat(QtImageIO::write(bitmapRepresentation(image), "jpeg",
-                                         int(Numeric::roundHalfAwayFromZero(quality * 100))),
+                                         EncoderQuality::percent(quality)),
                         format);
     case ExportImageFormat::heic:
         if (std::optional<EncodedImage> heic = asFormat(codec.encode(image, format, quality), format))
