@@ -5,16 +5,17 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  cmake ninja-build g++ clang pkg-config
+  cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
   libheif-dev libdeflate-dev libwebp-dev zlib1g-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-shm0-dev
-  libxcb-composite0-dev libxcb-xinput-dev libcanberra-dev
+  libxcb-composite0-dev libxcb-xinput-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-shape0-dev
+  libxcb-randr0-dev libcanberra-dev qt6-svg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # run time
-  fonts-quicksand fonts-dejavu-core
+  fonts-quicksand fonts-dejavu-core sound-theme-freedesktop
   # tests
-  xvfb xauth xdotool xclip openbox trayer webp dbus-x11 desktop-file-utils
+  xvfb xauth xdotool xclip openbox trayer webp dbus-x11 desktop-file-utils picom x11-utils x11-xkb-utils
 )
 
 missing=()
