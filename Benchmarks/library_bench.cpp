@@ -61,7 +61,8 @@ public:
                 file.open(QIODevice::WriteOnly);
             }
         }
-        AtomicFile::write(folder + QStringLiteral("/index.json"), *CaptureIndexFile::write(items));
+        if (!AtomicFile::write(folder + QStringLiteral("/index.json"), *CaptureIndexFile::write(items)))
+            qFatal("cannot write the benchmark's index");
     }
 
     QString folder;
@@ -139,8 +140,10 @@ void BM_SaveNewCapture5K_Write(benchmark::State& state)
     QTemporaryDir dir;
     const QByteArray png = *encodePng(screenshot5K());
     state.counters["pngMB"] = double(png.size()) / 1e6;
-    for (auto _ : state)
-        AtomicFile::write(dir.path() + QStringLiteral("/capture.png"), png);
+    for (auto _ : state) {
+        if (!AtomicFile::write(dir.path() + QStringLiteral("/capture.png"), png))
+            state.SkipWithError("write failed");
+    }
 }
 BENCHMARK(BM_SaveNewCapture5K_Write)->Unit(benchmark::kMillisecond);
 

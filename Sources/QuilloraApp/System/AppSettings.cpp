@@ -52,7 +52,7 @@ constexpr const char* openEditorDirectly = "quillora.openEditorDirectly";
 constexpr const char* showBrandWatermark = "quillora.showBrandWatermark";
 constexpr const char* freezeScreenOnSelection = "quillora.freezeScreenOnSelection";
 constexpr const char* captureCursor = "quillora.captureCursor";
-constexpr const char* lastAreaAppKitRect = "quillora.lastAreaAppKitRect";
+constexpr const char* lastAreaRect = "quillora.lastAreaAppKitRect";
 constexpr const char* appTheme = "quillora.appTheme";
 constexpr const char* languagePreference = SettingsLocation::appLanguageKey;
 constexpr const char* uiScale = "quillora.uiScale";
@@ -132,8 +132,8 @@ AppSettings::AppSettings(const QString& filePath, QObject* parent)
     , m_showBrandWatermark(storedBool(Key::showBrandWatermark, true))
     , m_freezeScreenOnSelection(storedBool(Key::freezeScreenOnSelection, true))
     , m_captureCursor(storedBool(Key::captureCursor, false))
-    , m_lastAreaAppKitRect([this]() -> std::optional<Rect> {
-        const auto json = parseJson(storedText(Key::lastAreaAppKitRect));
+    , m_lastAreaRect([this]() -> std::optional<Rect> {
+        const auto json = parseJson(storedText(Key::lastAreaRect));
         if (!json)
             return std::nullopt;
         auto rect = ModelJson::rectFromJson(*json);
@@ -336,17 +336,17 @@ void AppSettings::setCaptureCursor(bool value)
         emit captureCursorChanged();
 }
 
-void AppSettings::setLastAreaAppKitRect(const std::optional<Rect>& value)
+void AppSettings::setLastAreaRect(const std::optional<Rect>& value)
 {
-    const bool changed = m_lastAreaAppKitRect != value;
-    m_lastAreaAppKitRect = value;
+    const bool changed = m_lastAreaRect != value;
+    m_lastAreaRect = value;
     const auto bytes = value ? std::optional(JsonFormat::compact(ModelJson::rectToJson(*value))) : std::nullopt;
     if (bytes && *bytes)
-        write(Key::lastAreaAppKitRect, QString::fromUtf8(**bytes));
+        write(Key::lastAreaRect, QString::fromUtf8(**bytes));
     else
-        remove(Key::lastAreaAppKitRect);
+        remove(Key::lastAreaRect);
     if (changed)
-        emit lastAreaAppKitRectChanged();
+        emit lastAreaRectChanged();
 }
 
 void AppSettings::setAppTheme(AppThemeMode value)

@@ -44,7 +44,7 @@ class AppSettings final : public QObject {
     Q_PROPERTY(bool showBrandWatermark READ showBrandWatermark WRITE setShowBrandWatermark NOTIFY showBrandWatermarkChanged)
     Q_PROPERTY(bool freezeScreenOnSelection READ freezeScreenOnSelection WRITE setFreezeScreenOnSelection NOTIFY freezeScreenOnSelectionChanged)
     Q_PROPERTY(bool captureCursor READ captureCursor WRITE setCaptureCursor NOTIFY captureCursorChanged)
-    Q_PROPERTY(std::optional<quillora::Rect> lastAreaAppKitRect READ lastAreaAppKitRect WRITE setLastAreaAppKitRect NOTIFY lastAreaAppKitRectChanged)
+    Q_PROPERTY(std::optional<quillora::Rect> lastAreaRect READ lastAreaRect WRITE setLastAreaRect NOTIFY lastAreaRectChanged)
     Q_PROPERTY(quillora::AppThemeMode appTheme READ appTheme WRITE setAppTheme NOTIFY appThemeChanged)
     Q_PROPERTY(quillora::AppLanguagePreference languagePreference READ languagePreference WRITE setLanguagePreference NOTIFY languagePreferenceChanged)
     Q_PROPERTY(double uiScale READ uiScale WRITE setUiScale NOTIFY uiScaleChanged)
@@ -91,9 +91,9 @@ public:
     bool captureCursor() const { return m_captureCursor; }
     void setCaptureCursor(bool value);
     // The area of the last area capture, in global screen coordinates with a bottom-left origin.
-    std::optional<Rect> lastAreaAppKitRect() const { return m_lastAreaAppKitRect; }
+    std::optional<Rect> lastAreaRect() const { return m_lastAreaRect; }
     // None, or a rectangle that cannot be written as JSON, removes the stored key.
-    void setLastAreaAppKitRect(const std::optional<Rect>& value);
+    void setLastAreaRect(const std::optional<Rect>& value);
     AppThemeMode appTheme() const { return m_appTheme; }
     // Applies the appearance again after every assignment.
     void setAppTheme(AppThemeMode value);
@@ -167,7 +167,7 @@ signals:
     void showBrandWatermarkChanged();
     void freezeScreenOnSelectionChanged();
     void captureCursorChanged();
-    void lastAreaAppKitRectChanged();
+    void lastAreaRectChanged();
     void appThemeChanged();
     void languagePreferenceChanged();
     void uiScaleChanged();
@@ -199,7 +199,7 @@ private:
     bool m_showBrandWatermark;
     bool m_freezeScreenOnSelection;
     bool m_captureCursor;
-    std::optional<Rect> m_lastAreaAppKitRect;
+    std::optional<Rect> m_lastAreaRect;
     AppThemeMode m_appTheme;
     AppLanguagePreference m_languagePreference;
     double m_uiScale;

@@ -50,7 +50,7 @@ QString HotKeyBinding::keyLabel(std::uint32_t keyCode)
     return QStringLiteral("#") + QString::number(keyCode);
 }
 
-std::uint32_t HotKeyBinding::carbonModifiers(Qt::KeyboardModifiers flags)
+std::uint32_t HotKeyBinding::modifierMask(Qt::KeyboardModifiers flags)
 {
     std::uint32_t mask = 0;
     if (flags & Qt::MetaModifier)
@@ -69,7 +69,7 @@ std::optional<HotKeyBinding> HotKeyBinding::from(const QKeyEvent& event)
     const auto keyCode = KeyCodeTable::keyCodeFromEvent(event);
     if (!keyCode || KeyCodeTable::isModifierKey(*keyCode))
         return std::nullopt;
-    const std::uint32_t mask = carbonModifiers(event.modifiers());
+    const std::uint32_t mask = modifierMask(event.modifiers());
     if ((mask & (commandMask | optionMask | controlMask)) != 0 || KeyCodeTable::isStandaloneKey(*keyCode))
         return HotKeyBinding{*keyCode, mask};
     return std::nullopt;

@@ -35,7 +35,7 @@ struct HotKeyBinding {
     static QString keyLabel(std::uint32_t keyCode);
     // The mask of Qt's modifier flags: Meta (Super on X11), Shift, Alt, Control. Keypad and
     // group-switch flags are dropped.
-    static std::uint32_t carbonModifiers(Qt::KeyboardModifiers flags);
+    static std::uint32_t modifierMask(Qt::KeyboardModifiers flags);
     // The shortcut a key press would record, or none: modifier keys and keys outside the table
     // give none, and so does a key without Ctrl, Alt or Super unless it is F1 to F12 or Print.
     // The key is found by the event's native scan code (X keycode) when it has one, else by

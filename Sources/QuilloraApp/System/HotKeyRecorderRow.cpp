@@ -233,7 +233,7 @@ void HotKeyRecorderRow::handleKey(const QKeyEvent& event)
         return;
     }
     const bool deleteKey = keyCode == deleteKeyCode || keyCode == forwardDeleteKeyCode;
-    if (deleteKey && HotKeyBinding::carbonModifiers(event.modifiers()) == 0) {
+    if (deleteKey && HotKeyBinding::modifierMask(event.modifiers()) == 0) {
         m_settings.setBinding(std::nullopt, m_action);
         stopRecording();
         return;

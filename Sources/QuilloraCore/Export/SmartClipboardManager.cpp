@@ -178,7 +178,7 @@ std::optional<ClipboardPayload> buildPayload(const QImage& baseImage, const Anno
     return std::nullopt;
 }
 
-bool copyToPasteboard(const QImage& baseImage, const AnnotationDocumentState& state,
+bool copyToClipboard(const QImage& baseImage, const AnnotationDocumentState& state,
                       const QList<NumberedPinEntry>& pins, double scaleFactor, CopyMode mode, FooterTheme footerTheme,
                       bool showBrandWatermark, std::optional<double> outputScaleOverride, Clipboard& clipboard)
 {

@@ -52,7 +52,7 @@ std::optional<ClipboardPayload> buildPayload(const QImage& baseImage, const Anno
 
 // Writes what buildPayload decides as one item (for twoStepPaste without the comments, which the
 // second step writes). False when there is nothing to write, leaving the clipboard as it was.
-bool copyToPasteboard(const QImage& baseImage, const AnnotationDocumentState& state,
+bool copyToClipboard(const QImage& baseImage, const AnnotationDocumentState& state,
                       const QList<NumberedPinEntry>& pins, double scaleFactor, CopyMode mode, FooterTheme footerTheme,
                       bool showBrandWatermark, std::optional<double> outputScaleOverride, Clipboard& clipboard);
 

@@ -29,9 +29,4 @@ QString rawValue(AnnotationHandle handle)
     return EnumNameTable::nameOf(kNames, handle);
 }
 
-std::optional<AnnotationHandle> annotationHandleFromRawValue(const QString& text)
-{
-    return EnumNameTable::caseNamed(kNames, text);
-}
-
 } // namespace quillora

@@ -44,6 +44,5 @@ struct AnnotationHandlePosition {
 };
 
 QString rawValue(AnnotationHandle handle);
-std::optional<AnnotationHandle> annotationHandleFromRawValue(const QString& text);
 
 } // namespace quillora

@@ -16,20 +16,20 @@ Rect pixelCropRect(const Rect& logicalRect, double scaleFactor, Size imagePixelS
     return pixels.intersected(Rect(0, 0, imagePixelSize.width, imagePixelSize.height));
 }
 
-Rect appKitToCG(const Rect& rect, double primaryDisplayHeight)
+Rect bottomLeftToTopLeft(const Rect& rect, double primaryDisplayHeight)
 {
     const Rect r = rect.standardized();
     return Rect(r.minX(), primaryDisplayHeight - r.maxY(), r.size.width, r.size.height);
 }
 
-Point appKitToCG(Point point, double primaryDisplayHeight)
+Point bottomLeftToTopLeft(Point point, double primaryDisplayHeight)
 {
     return Point(point.x, primaryDisplayHeight - point.y);
 }
 
-Rect cgToAppKit(const Rect& rect, double primaryDisplayHeight)
+Rect topLeftToBottomLeft(const Rect& rect, double primaryDisplayHeight)
 {
-    return appKitToCG(rect, primaryDisplayHeight);
+    return bottomLeftToTopLeft(rect, primaryDisplayHeight);
 }
 
 } // namespace quillora::CoordinateConverter

@@ -18,9 +18,9 @@ Rect pixelCropRect(const Rect& logicalRect, double scaleFactor, Size imagePixelS
 
 // Bottom-left to top-left origin (its own inverse): (minX, H − maxY, width, height) of the
 // standardised rectangle.
-Rect appKitToCG(const Rect& rect, double primaryDisplayHeight);
-Point appKitToCG(Point point, double primaryDisplayHeight);
-Rect cgToAppKit(const Rect& rect, double primaryDisplayHeight);
+Rect bottomLeftToTopLeft(const Rect& rect, double primaryDisplayHeight);
+Point bottomLeftToTopLeft(Point point, double primaryDisplayHeight);
+Rect topLeftToBottomLeft(const Rect& rect, double primaryDisplayHeight);
 
 } // namespace CoordinateConverter
 } // namespace quillora

@@ -53,7 +53,7 @@ public:
     const QString& baseDirectory() const { return m_folder.path(); }
 
     // The paths of a capture's three files.
-    QString imageURL(const QUuid& id) const { return m_folder.imagePath(id); }
+    QString imagePath(const QUuid& id) const { return m_folder.imagePath(id); }
     QString stateURL(const QUuid& id) const { return m_folder.statePath(id); }
     QString thumbnailURL(const QUuid& id) const { return m_folder.thumbnailPath(id); }
 

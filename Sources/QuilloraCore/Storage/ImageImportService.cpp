@@ -185,7 +185,7 @@ QList<QString> imageFilePaths(const Clipboard& clipboard)
     return paths;
 }
 
-std::optional<ImportedImage> readFromPasteboard(const Clipboard& clipboard)
+std::optional<ImportedImage> readFromClipboard(const Clipboard& clipboard)
 {
     const QList<QString> files = imageFilePaths(clipboard);
     if (!files.isEmpty())
@@ -209,7 +209,7 @@ std::optional<ImportedImage> readFromPasteboard(const Clipboard& clipboard)
     return ImportedImage{*image, scale, title};
 }
 
-bool pasteboardContainsImage(const Clipboard& clipboard)
+bool clipboardContainsImage(const Clipboard& clipboard)
 {
     const QStringList formats = clipboard.formats();
     for (const char* type : {"image/png", "image/tiff", "image/jpeg", "image/heic"})

@@ -48,10 +48,10 @@ QList<QString> imageFilePaths(const Clipboard& clipboard);
 // The first image found, in this order: the first image file listed (only the first), then data
 // of type PNG, JPEG, HEIC, WebP, TIFF, then any image the platform reads from the clipboard.
 // Main thread.
-std::optional<ImportedImage> readFromPasteboard(const Clipboard& clipboard);
+std::optional<ImportedImage> readFromClipboard(const Clipboard& clipboard);
 
 // Whether the clipboard offers PNG, TIFF, JPEG or HEIC data, or an image file. Main thread.
-bool pasteboardContainsImage(const Clipboard& clipboard);
+bool clipboardContainsImage(const Clipboard& clipboard);
 
 // The bitmap turned upright for an EXIF orientation (1 to 8); other values leave it as it is.
 QImage normalizeOrientation(const QImage& image, std::uint32_t orientation);

@@ -9,7 +9,7 @@ namespace quillora {
 
 // The value of an operation that can fail, or its Error.
 template <typename T>
-class Expected {
+class [[nodiscard]] Expected {
 public:
     Expected(T value) : m_state(std::move(value)) {}
     Expected(Error error) : m_state(std::move(error)) {}
@@ -33,7 +33,7 @@ private:
 
 // The result of an operation that returns nothing but can fail.
 template <>
-class Expected<void> {
+class [[nodiscard]] Expected<void> {
 public:
     Expected() = default;
     Expected(Error error) : m_error(std::move(error)), m_failed(true) {}

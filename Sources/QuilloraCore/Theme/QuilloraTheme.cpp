@@ -35,48 +35,48 @@ const QColor& darkDivider() { static const QColor c = srgb(0.196, 0.141, 0.231);
 const QColor& lightInputBG() { static const QColor c = srgb(0.961, 0.925, 0.945); return c; }
 const QColor& darkInputBG() { static const QColor c = srgb(0.169, 0.122, 0.204); return c; }
 
-const AdaptiveColor& adaptiveCanvasNSColor()
+const AdaptiveColor& adaptiveCanvasColor()
 {
     static const AdaptiveColor c{lightCanvasBG(), darkCanvasBG()};
     return c;
 }
 
-const AdaptiveColor& adaptiveChromeNSColor()
+const AdaptiveColor& adaptiveChromeColor()
 {
     static const AdaptiveColor c{lightChromeBG(), darkChromeBG()};
     return c;
 }
 
-const AdaptiveColor& adaptiveSecondaryChromeNSColor()
+const AdaptiveColor& adaptiveSecondaryChromeColor()
 {
     static const AdaptiveColor c{lightSecondaryChromeBG(), darkSecondaryChromeBG()};
     return c;
 }
 
-const AdaptiveColor& adaptiveCardNSColor()
+const AdaptiveColor& adaptiveCardColor()
 {
     static const AdaptiveColor c{lightCardBG(), darkCardBG()};
     return c;
 }
 
-const AdaptiveColor& adaptiveDividerNSColor()
+const AdaptiveColor& adaptiveDividerColor()
 {
     static const AdaptiveColor c{lightDivider(), darkDivider()};
     return c;
 }
 
-const AdaptiveColor& adaptiveInputNSColor()
+const AdaptiveColor& adaptiveInputColor()
 {
     static const AdaptiveColor c{lightInputBG(), darkInputBG()};
     return c;
 }
 
-const AdaptiveColor& canvasBackground() { return adaptiveCanvasNSColor(); }
-const AdaptiveColor& chromeBackground() { return adaptiveChromeNSColor(); }
-const AdaptiveColor& secondaryChromeBackground() { return adaptiveSecondaryChromeNSColor(); }
-const AdaptiveColor& cardBackground() { return adaptiveCardNSColor(); }
-const AdaptiveColor& dividerColor() { return adaptiveDividerNSColor(); }
-const AdaptiveColor& inputBackground() { return adaptiveInputNSColor(); }
+const AdaptiveColor& canvasBackground() { return adaptiveCanvasColor(); }
+const AdaptiveColor& chromeBackground() { return adaptiveChromeColor(); }
+const AdaptiveColor& secondaryChromeBackground() { return adaptiveSecondaryChromeColor(); }
+const AdaptiveColor& cardBackground() { return adaptiveCardColor(); }
+const AdaptiveColor& dividerColor() { return adaptiveDividerColor(); }
+const AdaptiveColor& inputBackground() { return adaptiveInputColor(); }
 
 const QColor& blushFooterBG() { static const QColor c = srgb(1, 0.976, 0.988); return c; }
 const QColor& blushDivider() { static const QColor c = srgb(0.953, 0.863, 0.906); return c; }

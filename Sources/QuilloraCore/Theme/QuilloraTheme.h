@@ -45,12 +45,12 @@ const QColor& lightInputBG();
 const QColor& darkInputBG();
 
 // The same surfaces as one colour per appearance, resolved where they are drawn.
-const AdaptiveColor& adaptiveCanvasNSColor();
-const AdaptiveColor& adaptiveChromeNSColor();
-const AdaptiveColor& adaptiveSecondaryChromeNSColor();
-const AdaptiveColor& adaptiveCardNSColor();
-const AdaptiveColor& adaptiveDividerNSColor();
-const AdaptiveColor& adaptiveInputNSColor();
+const AdaptiveColor& adaptiveCanvasColor();
+const AdaptiveColor& adaptiveChromeColor();
+const AdaptiveColor& adaptiveSecondaryChromeColor();
+const AdaptiveColor& adaptiveCardColor();
+const AdaptiveColor& adaptiveDividerColor();
+const AdaptiveColor& adaptiveInputColor();
 
 // The views' names for the adaptive surfaces (the same shared colours).
 const AdaptiveColor& canvasBackground();

@@ -38,7 +38,7 @@ void expectAllDefaults(const AppSettings& s)
     EXPECT_TRUE(s.showBrandWatermark());
     EXPECT_TRUE(s.freezeScreenOnSelection());
     EXPECT_FALSE(s.captureCursor());
-    EXPECT_EQ(s.lastAreaAppKitRect(), std::nullopt);
+    EXPECT_EQ(s.lastAreaRect(), std::nullopt);
     EXPECT_EQ(s.appTheme(), AppThemeMode::system);
     EXPECT_TRUE(s.languagePreference().isSystem());
     EXPECT_EQ(s.uiScale(), 1.0);
@@ -153,9 +153,9 @@ TEST(AppSettingsTest, ReadingRulesOnHandWrittenFiles)
          "quillora.defaultNumberingOptions=" + iniQuoted(R"({"badgeShape":"capsule","style":"lowercaseLetters"})"),
          [](const AppSettings& s) { EXPECT_EQ(s.defaultNumberingOptions(), NumberingOptions()); }},
         {"last area", "quillora.lastAreaAppKitRect=" + iniQuoted("[[120,340],[800,600]]"),
-         [](const AppSettings& s) { EXPECT_EQ(s.lastAreaAppKitRect(), Rect(120, 340, 800, 600)); }},
+         [](const AppSettings& s) { EXPECT_EQ(s.lastAreaRect(), Rect(120, 340, 800, 600)); }},
         {"last area not a rectangle", "quillora.lastAreaAppKitRect=" + iniQuoted(R"({"x":1})"),
-         [](const AppSettings& s) { EXPECT_EQ(s.lastAreaAppKitRect(), std::nullopt); }},
+         [](const AppSettings& s) { EXPECT_EQ(s.lastAreaRect(), std::nullopt); }},
         {"overrides not an object", "quillora.hotKeyOverrides=" + iniQuoted("[1,2]"),
          [](const AppSettings& s) { EXPECT_TRUE(s.hotKeyOverrides().isEmpty()); }},
         {"overrides with one entry that is not an override",
@@ -295,12 +295,12 @@ TEST(AppSettingsTest, JsonSettingsThatCannotBeWritten)
     AppSettings settings(path);
     const double nan = std::numeric_limits<double>::quiet_NaN();
 
-    settings.setLastAreaAppKitRect(Rect(120, 340, 800, 600));
+    settings.setLastAreaRect(Rect(120, 340, 800, 600));
     EXPECT_EQ(storedValue(path, "quillora.lastAreaAppKitRect").toString(), QStringLiteral("[[120,340],[800,600]]"));
-    settings.setLastAreaAppKitRect(Rect(nan, 0, 10, 10));
+    settings.setLastAreaRect(Rect(nan, 0, 10, 10));
     EXPECT_FALSE(storedValue(path, "quillora.lastAreaAppKitRect").isValid());
-    settings.setLastAreaAppKitRect(Rect(1, 2, 3, 4));
-    settings.setLastAreaAppKitRect(std::nullopt);
+    settings.setLastAreaRect(Rect(1, 2, 3, 4));
+    settings.setLastAreaRect(std::nullopt);
     EXPECT_FALSE(storedValue(path, "quillora.lastAreaAppKitRect").isValid());
 
     const ColorRGBA blue = NamedColor::blue;
@@ -331,7 +331,7 @@ TEST(AppSettingsTest, SettingsSurviveARestart)
         first.setShowBrandWatermark(false);
         first.setFreezeScreenOnSelection(false);
         first.setCaptureCursor(true);
-        first.setLastAreaAppKitRect(Rect(-10.5, 20, 300.25, 400));
+        first.setLastAreaRect(Rect(-10.5, 20, 300.25, 400));
         first.setAppTheme(AppThemeMode::blushLight);
         first.setUiScale(1.3);
         first.setDefaultColor(NamedColor::purple);
@@ -359,7 +359,7 @@ TEST(AppSettingsTest, SettingsSurviveARestart)
         EXPECT_FALSE(second.showBrandWatermark());
         EXPECT_FALSE(second.freezeScreenOnSelection());
         EXPECT_TRUE(second.captureCursor());
-        EXPECT_EQ(second.lastAreaAppKitRect(), Rect(-10.5, 20, 300.25, 400));
+        EXPECT_EQ(second.lastAreaRect(), Rect(-10.5, 20, 300.25, 400));
         EXPECT_EQ(second.appTheme(), AppThemeMode::blushLight);
         EXPECT_EQ(second.uiScale(), 1.3);
         EXPECT_EQ(second.defaultColor(), NamedColor::purple);

@@ -124,12 +124,12 @@ TEST(HotKeyBindingTest, EveryLabelledKeyHasDistinctEvdevAndQtKey)
 
 TEST(HotKeyBindingTest, CarbonModifiersMapPhysicalKeys)
 {
-    EXPECT_EQ(HotKeyBinding::carbonModifiers(Qt::MetaModifier), 0x100u);
-    EXPECT_EQ(HotKeyBinding::carbonModifiers(Qt::ShiftModifier), 0x200u);
-    EXPECT_EQ(HotKeyBinding::carbonModifiers(Qt::AltModifier), 0x800u);
-    EXPECT_EQ(HotKeyBinding::carbonModifiers(Qt::ControlModifier), 0x1000u);
-    EXPECT_EQ(HotKeyBinding::carbonModifiers(Qt::ShiftModifier | Qt::MetaModifier), 768u);
-    EXPECT_EQ(HotKeyBinding::carbonModifiers(Qt::KeypadModifier | Qt::GroupSwitchModifier), 0u);
+    EXPECT_EQ(HotKeyBinding::modifierMask(Qt::MetaModifier), 0x100u);
+    EXPECT_EQ(HotKeyBinding::modifierMask(Qt::ShiftModifier), 0x200u);
+    EXPECT_EQ(HotKeyBinding::modifierMask(Qt::AltModifier), 0x800u);
+    EXPECT_EQ(HotKeyBinding::modifierMask(Qt::ControlModifier), 0x1000u);
+    EXPECT_EQ(HotKeyBinding::modifierMask(Qt::ShiftModifier | Qt::MetaModifier), 768u);
+    EXPECT_EQ(HotKeyBinding::modifierMask(Qt::KeypadModifier | Qt::GroupSwitchModifier), 0u);
 }
 
 // A key press as the recorder sees it: with only a Qt::Key (synthetic events), or with the X

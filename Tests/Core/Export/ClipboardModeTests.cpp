@@ -68,7 +68,7 @@ TiffSize readTiff(const QByteArray& tiff)
 
 bool copy(const Capture& capture, double scale, CopyMode mode, std::optional<double> override, Clipboard& clipboard)
 {
-    return SmartClipboardManager::copyToPasteboard(capture.image, capture.state, capture.pins, scale, mode,
+    return SmartClipboardManager::copyToClipboard(capture.image, capture.state, capture.pins, scale, mode,
                                                    FooterTheme::light, false, override, clipboard);
 }
 

@@ -30,9 +30,9 @@ TEST(CoordinateConverterTest, PixelCropRects)
 TEST(CoordinateConverterTest, FlipsBetweenOrigins)
 {
     const Rect appKit(100, 200, 300, 400);
-    const Rect cg = CoordinateConverter::appKitToCG(appKit, 1000);
+    const Rect cg = CoordinateConverter::bottomLeftToTopLeft(appKit, 1000);
     EXPECT_EQ(cg, Rect(100, 400, 300, 400));
-    EXPECT_EQ(CoordinateConverter::cgToAppKit(cg, 1000), appKit);
-    EXPECT_EQ(CoordinateConverter::appKitToCG(Rect(0, 100, 10, -50), 1000), Rect(0, 900, 10, 50));
-    EXPECT_EQ(CoordinateConverter::appKitToCG(Point(7, 250), 1000), Point(7, 750));
+    EXPECT_EQ(CoordinateConverter::topLeftToBottomLeft(cg, 1000), appKit);
+    EXPECT_EQ(CoordinateConverter::bottomLeftToTopLeft(Rect(0, 100, 10, -50), 1000), Rect(0, 900, 10, 50));
+    EXPECT_EQ(CoordinateConverter::bottomLeftToTopLeft(Point(7, 250), 1000), Point(7, 750));
 }

@@ -241,7 +241,7 @@ TEST(ImageImportTest, ClipboardIsReadInOrder)
         clipboard.contents = {};
         clipboard.contents.add(QStringLiteral("text/uri-list"), uriList({first, second}));
         clipboard.contents.add(QStringLiteral("image/png"), dataPng);
-        const std::optional<ImportedImage> imported = ImageImportService::readFromPasteboard(clipboard);
+        const std::optional<ImportedImage> imported = ImageImportService::readFromClipboard(clipboard);
         ASSERT_TRUE(imported);
         EXPECT_EQ(imported->suggestedTitle, QStringLiteral("First"));
         EXPECT_EQ(imported->image.size(), QSize(30, 20));
@@ -253,7 +253,7 @@ TEST(ImageImportTest, ClipboardIsReadInOrder)
         clipboard.contents = {};
         clipboard.contents.add(QStringLiteral("text/uri-list"), uriList({broken, second}));
         clipboard.contents.add(QStringLiteral("image/png"), dataPng);
-        const std::optional<ImportedImage> imported = ImageImportService::readFromPasteboard(clipboard);
+        const std::optional<ImportedImage> imported = ImageImportService::readFromClipboard(clipboard);
         ASSERT_TRUE(imported);
         EXPECT_EQ(imported->image.size(), QSize(70, 60));
         EXPECT_EQ(imported->suggestedTitle, clipboardTitle);
@@ -267,9 +267,9 @@ TEST(ImageImportTest, ClipboardIsReadInOrder)
         clipboard.contents.add(QStringLiteral("image/webp"), *QtImageIO::write(screenshotLike(12, 12), "webp"));
         clipboard.contents.add(QStringLiteral("image/jpeg"), *QtImageIO::write(screenshotLike(13, 13), "jpeg"));
         clipboard.contents.add(QStringLiteral("image/png"), QByteArray("bad"));
-        EXPECT_EQ(ImageImportService::readFromPasteboard(clipboard)->image.size(), QSize(13, 13));
+        EXPECT_EQ(ImageImportService::readFromClipboard(clipboard)->image.size(), QSize(13, 13));
         clipboard.contents.flavours.removeAt(3); // the JPEG
-        EXPECT_EQ(ImageImportService::readFromPasteboard(clipboard)->image.size(), QSize(12, 12));
+        EXPECT_EQ(ImageImportService::readFromClipboard(clipboard)->image.size(), QSize(12, 12));
     }
     {
         // Any image the platform can read, its scale from the pixels per point.
@@ -278,14 +278,14 @@ TEST(ImageImportTest, ClipboardIsReadInOrder)
         QImage retina = screenshotLike(200, 100);
         retina.setDevicePixelRatio(2);
         clipboard.platformImage = retina;
-        const std::optional<ImportedImage> imported = ImageImportService::readFromPasteboard(clipboard);
+        const std::optional<ImportedImage> imported = ImageImportService::readFromClipboard(clipboard);
         ASSERT_TRUE(imported);
         EXPECT_EQ(imported->scaleFactor, 2.0);
         EXPECT_EQ(imported->suggestedTitle, clipboardTitle);
         clipboard.platformImage = screenshotLike(200, 100);
-        EXPECT_EQ(ImageImportService::readFromPasteboard(clipboard)->scaleFactor, 1.0);
+        EXPECT_EQ(ImageImportService::readFromClipboard(clipboard)->scaleFactor, 1.0);
         clipboard.platformImage.reset();
-        EXPECT_FALSE(ImageImportService::readFromPasteboard(clipboard));
+        EXPECT_FALSE(ImageImportService::readFromClipboard(clipboard));
     }
 }
 
@@ -305,14 +305,14 @@ TEST(ImageImportTest, ClipboardOffersAnImage)
         clipboard.contents = {};
         for (const QString& type : types)
             clipboard.contents.add(type, QByteArray("x"));
-        EXPECT_EQ(ImageImportService::pasteboardContainsImage(clipboard), expected) << types.join(',').toStdString();
+        EXPECT_EQ(ImageImportService::clipboardContainsImage(clipboard), expected) << types.join(',').toStdString();
     }
     FakeClipboard files;
     files.contents = {};
     files.contents.add(QStringLiteral("text/uri-list"), uriList({text}));
-    EXPECT_FALSE(ImageImportService::pasteboardContainsImage(files));
+    EXPECT_FALSE(ImageImportService::clipboardContainsImage(files));
     files.contents.flavours[0].second = "# comment\r\n" + uriList({text, image});
-    EXPECT_TRUE(ImageImportService::pasteboardContainsImage(files));
+    EXPECT_TRUE(ImageImportService::clipboardContainsImage(files));
     EXPECT_EQ(ImageImportService::imageFilePaths(files), QList<QString>{image});
 }
 

@@ -56,7 +56,7 @@ TEST_F(LibraryTest, SavedCapturesReloadEqualWithWholeSecondDates)
     EXPECT_EQ(idText, a.id.toString(QUuid::WithoutBraces).toUpper());
     for (const QString& suffix : {QStringLiteral(".png"), QStringLiteral(".json"), QStringLiteral("_thumb.png")})
         EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + idText + suffix)) << suffix.toStdString();
-    EXPECT_EQ(store->imageURL(a.id), folder + QLatin1Char('/') + idText + QStringLiteral(".png"));
+    EXPECT_EQ(store->imagePath(a.id), folder + QLatin1Char('/') + idText + QStringLiteral(".png"));
     const std::optional<QImage> image = store->loadImage(a.id);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->convertToFormat(QImage::Format_ARGB32_Premultiplied), sampleImage(60, 40));
@@ -124,7 +124,7 @@ TEST_F(LibraryTest, UpdateRefreshesDigestAndDateButNotTheOrder)
 TEST_F(LibraryTest, UpdateForAnUnknownIdWritesNothing)
 {
     auto store = openStore();
-    store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("x"), {});
+    ASSERT_TRUE(store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("x"), {}));
     const QByteArray index = fileBytes(indexPath());
     const QUuid stranger = QUuid::createUuid();
     EXPECT_FALSE(store->updateDocumentState(stranger, stateWith({pin(1, 1, QStringLiteral("c"))}), sampleImage(8, 8), true));
@@ -176,7 +176,7 @@ TEST_F(LibraryTest, DuplicateIsAnIndependentCaptureTitledAsACopy)
     EXPECT_EQ((*second)->title, QStringLiteral("Shot (copy) (copy)"));
 
     EXPECT_FALSE(store->duplicateCapture(QUuid::createUuid()).value());
-    QFile::remove(store->imageURL(original.id));
+    QFile::remove(store->imagePath(original.id));
     const qsizetype count = store->items().size();
     EXPECT_FALSE(store->duplicateCapture(original.id).value());
     EXPECT_EQ(store->items().size(), count);
@@ -192,7 +192,7 @@ TEST_F(LibraryTest, ThumbnailFallsBackToTheFullImage)
     EXPECT_EQ(store->loadThumbnail(id)->size(), QSize(400, 100));
     writeBytes(store->thumbnailURL(id), "not a png");
     EXPECT_EQ(store->loadThumbnail(id)->size(), QSize(400, 100));
-    QFile::remove(store->imageURL(id));
+    QFile::remove(store->imagePath(id));
     EXPECT_FALSE(store->loadThumbnail(id));
     EXPECT_FALSE(store->loadImage(id));
 }

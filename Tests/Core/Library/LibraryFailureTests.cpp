@@ -132,7 +132,7 @@ TEST_F(LibraryTest, AnIndexThatDoesNotReadAtAllIsKeptAsideToo)
     QDir(folder).removeRecursively();
     QDir().mkpath(indexPath());
     auto store = openStore();
-    store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("new"), {});
+    ASSERT_TRUE(store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("new"), {}));
     EXPECT_EQ(filesStartingWith(folder, QStringLiteral("index.json.unreadable-")).size(), 0);
     EXPECT_TRUE(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).first().startsWith(
         QStringLiteral("index.json.unreadable-")));
@@ -170,7 +170,7 @@ TEST_F(LibraryTest, AnEntryWithoutItsImageIsDroppedButItsFilesAndIndexLineStay)
     auto store = openStore();
     const QUuid kept = store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("kept"), {})->id;
     const QUuid lost = store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("lost"), {})->id;
-    QFile::remove(store->imageURL(lost));
+    QFile::remove(store->imagePath(lost));
     const QByteArray index = fileBytes(indexPath());
 
     auto reopened = openStore();
@@ -233,7 +233,7 @@ TEST_F(LibraryTest, ASaveThatFailsPartWayRemovesWhatItWrote)
     QDir().mkpath(store->stateURL(id));
     const Expected<CaptureItem> saved = store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("x"), {});
     EXPECT_FALSE(saved);
-    EXPECT_FALSE(QFile::exists(store->imageURL(id)));
+    EXPECT_FALSE(QFile::exists(store->imagePath(id)));
     EXPECT_FALSE(QFile::exists(store->thumbnailURL(id)));
     EXPECT_FALSE(QFile::exists(indexPath()));
     EXPECT_TRUE(store->items().isEmpty());

@@ -103,7 +103,7 @@ TEST_F(LibraryTest, StorageSizeCountsEveryVisibleFileInTheFolder)
 {
     auto store = openStore();
     EXPECT_EQ(store->calculateStorageBytes(), 0u);
-    store->saveNewCapture(sampleImage(30, 30), 1, QStringLiteral("a"), {});
+    ASSERT_TRUE(store->saveNewCapture(sampleImage(30, 30), 1, QStringLiteral("a"), {}));
     writeBytes(folder + QStringLiteral("/leftover.png"), QByteArray(1234, 'x'));
     writeBytes(folder + QStringLiteral("/.hidden"), QByteArray(999, 'x'));
     writeBytes(folder + QStringLiteral("/empty"), QByteArray());
@@ -220,6 +220,6 @@ TEST_F(LibraryTest, TemporaryExportsGoToThePrivateFolder)
     writeBytes(store->stateURL(item.id), "damaged");
     ASSERT_TRUE(store->exportTemporaryFile(item.id, CopyMode::bakedCard, FooterTheme::light, false, std::nullopt));
     EXPECT_FALSE(store->exportTemporaryFile(QUuid::createUuid(), CopyMode::bakedCard, FooterTheme::light, false, {}));
-    QFile::remove(store->imageURL(item.id));
+    QFile::remove(store->imagePath(item.id));
     EXPECT_FALSE(store->exportTemporaryFile(item.id, CopyMode::imageOnly, FooterTheme::light, false, std::nullopt));
 }

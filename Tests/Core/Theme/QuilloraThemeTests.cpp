@@ -75,18 +75,18 @@ TEST(QuilloraTheme, SurfacesResolveToTheirLightOrDarkConstant)
     };
     using namespace QuilloraTheme;
     const Case cases[] = {
-        {"canvas", lightCanvasBG(), darkCanvasBG(), adaptiveCanvasNSColor(), canvasBackground(),
+        {"canvas", lightCanvasBG(), darkCanvasBG(), adaptiveCanvasColor(), canvasBackground(),
          {0.969, 0.953, 0.965}, {0.071, 0.051, 0.082}},
-        {"chrome", lightChromeBG(), darkChromeBG(), adaptiveChromeNSColor(), chromeBackground(),
+        {"chrome", lightChromeBG(), darkChromeBG(), adaptiveChromeColor(), chromeBackground(),
          {1, 1, 1}, {0.106, 0.075, 0.125}},
         {"secondary chrome", lightSecondaryChromeBG(), darkSecondaryChromeBG(),
-         adaptiveSecondaryChromeNSColor(), secondaryChromeBackground(), {0.988, 0.969, 0.98},
+         adaptiveSecondaryChromeColor(), secondaryChromeBackground(), {0.988, 0.969, 0.98},
          {0.129, 0.09, 0.157}},
-        {"card", lightCardBG(), darkCardBG(), adaptiveCardNSColor(), cardBackground(), {1, 1, 1},
+        {"card", lightCardBG(), darkCardBG(), adaptiveCardColor(), cardBackground(), {1, 1, 1},
          {0.141, 0.102, 0.169}},
-        {"divider", lightDivider(), darkDivider(), adaptiveDividerNSColor(), dividerColor(),
+        {"divider", lightDivider(), darkDivider(), adaptiveDividerColor(), dividerColor(),
          {0.922, 0.863, 0.894}, {0.196, 0.141, 0.231}},
-        {"input", lightInputBG(), darkInputBG(), adaptiveInputNSColor(), inputBackground(),
+        {"input", lightInputBG(), darkInputBG(), adaptiveInputColor(), inputBackground(),
          {0.961, 0.925, 0.945}, {0.169, 0.122, 0.204}},
     };
     QPalette darkWindow;
@@ -134,7 +134,7 @@ TEST(QuilloraTheme, CommentsCardColoursAreBuiltOnce)
     expectColor(obsidianFooterBG(), {0.086, 0.063, 0.106});
     expectColor(obsidianDivider(), {0.184, 0.125, 0.22});
     EXPECT_EQ(&blushFooterBG(), &blushFooterBG());
-    EXPECT_EQ(&adaptiveCanvasNSColor(), &adaptiveCanvasNSColor());
+    EXPECT_EQ(&adaptiveCanvasColor(), &adaptiveCanvasColor());
 }
 
 TEST(QuilloraTheme, AccentColoursAndTheirOpacities)

@@ -51,7 +51,7 @@ TEST(RichClipboardX11Test, AnotherProgramReadsTheRichItem)
     const std::optional<ClipboardPayload> payload = SmartClipboardManager::buildPayload(
         image, document.state(), document.numberedPins(), 2, CopyMode::richPaste, FooterTheme::light, false, std::nullopt);
     ASSERT_TRUE(payload && payload->pngData);
-    ASSERT_TRUE(SmartClipboardManager::copyToPasteboard(image, document.state(), document.numberedPins(), 2,
+    ASSERT_TRUE(SmartClipboardManager::copyToClipboard(image, document.state(), document.numberedPins(), 2,
                                                         CopyMode::richPaste, FooterTheme::light, false, std::nullopt,
                                                         Clipboard::system()));
 
