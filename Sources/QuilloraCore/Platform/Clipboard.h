@@ -25,6 +25,10 @@ public:
     // Any image the platform can make of the contents (none when there is none).
     virtual std::optional<QImage> image() const = 0;
 
+    // Goes up whenever the contents change, by this process or another (X11 tells us of both),
+    // so a caller can tell whether the clipboard still holds what it saw.
+    virtual quint64 changeCount() const = 0;
+
     // The process-wide real clipboard (main thread).
     static Clipboard& system();
 };

@@ -12,11 +12,27 @@ Clipboard& Clipboard::system()
     return clipboard;
 }
 
+void QtClipboard::watch() const
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (m_watching || !clipboard)
+        return;
+    m_watching = true;
+    QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [this] { ++m_changes; });
+}
+
+quint64 QtClipboard::changeCount() const
+{
+    watch();
+    return m_changes;
+}
+
 bool QtClipboard::write(const ClipboardItem& item)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return false;
+    watch();
     auto* mime = new QMimeData;
     for (const auto& [type, bytes] : item.flavours)
         mime->setData(type, bytes);

@@ -2,6 +2,8 @@
 
 #include "Platform/Clipboard.h"
 
+#include <QtGlobal>
+
 namespace quillora {
 
 // QGuiApplication::clipboard() in clipboard mode. On X11 a write counts as accepted when this
@@ -12,6 +14,13 @@ public:
     QStringList formats() const override;
     QByteArray data(const QString& mimeType) const override;
     std::optional<QImage> image() const override;
+    quint64 changeCount() const override;
+
+private:
+    void watch() const;
+
+    mutable quint64 m_changes = 0;
+    mutable bool m_watching = false;
 };
 
 } // namespace quillora

@@ -1,4 +1,4 @@
-#include "FakeClipboard.h"
+#include "Support/FakeClipboard.h"
 
 #include "Export/CommentFormatter.h"
 #include "Export/SmartClipboardManager.h"

@@ -1,5 +1,5 @@
 #include "Core/Export/EncodingTestSupport.h"
-#include "Core/Export/FakeClipboard.h"
+#include "Support/FakeClipboard.h"
 
 #include "Localization/L10n.h"
 #include "Platform/HeifEncoder.h"

@@ -18,7 +18,15 @@ public:
         if (!accepts)
             return false;
         contents = item;
+        ++changes;
         return true;
+    }
+    quint64 changeCount() const override { return changes; }
+    // Another program took the clipboard with this content.
+    void replaceFromOutside(const ClipboardItem& item)
+    {
+        contents = item;
+        ++changes;
     }
     QStringList formats() const override { return contents.mimeTypes(); }
     QByteArray data(const QString& mimeType) const override
@@ -37,6 +45,7 @@ public:
 
     ClipboardItem contents;
     int writes = 0;
+    quint64 changes = 0;
     bool accepts = true;
     std::optional<QImage> platformImage;
 };
