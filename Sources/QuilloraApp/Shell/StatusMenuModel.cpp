@@ -1,0 +1,152 @@
+#include "Shell/StatusMenuModel.h"
+
+#include "Localization/L10n.h"
+
+namespace quillora::StatusMenuModel {
+
+namespace {
+
+StatusMenuRow separator() { return {StatusMenuRow::Kind::separator}; }
+
+StatusMenuRow item(QString text, StatusMenuCommand command, QString symbol = {})
+{
+    StatusMenuRow row;
+    row.text = std::move(text);
+    row.command = command;
+    row.symbol = std::move(symbol);
+    return row;
+}
+
+StatusMenuRow submenu(QString text, QString symbol, QList<StatusMenuRow> children)
+{
+    StatusMenuRow row;
+    row.kind = StatusMenuRow::Kind::submenu;
+    row.text = std::move(text);
+    row.symbol = std::move(symbol);
+    row.children = std::move(children);
+    return row;
+}
+
+StatusMenuRow checkItem(QString text, StatusMenuCommand command, bool checked, QString value = {})
+{
+    StatusMenuRow row = item(std::move(text), command);
+    row.checkable = true;
+    row.checked = checked;
+    row.value = std::move(value);
+    return row;
+}
+
+QList<StatusMenuRow> delayedRows()
+{
+    const struct {
+        L10nKey key;
+        StatusMenuCommand command;
+    } groups[] = {
+        {L10nKey::menuDelayedArea, StatusMenuCommand::captureDelayedArea},
+        {L10nKey::menuDelayedWindow, StatusMenuCommand::captureDelayedWindow},
+        {L10nKey::menuDelayedFullscreen, StatusMenuCommand::captureDelayedFullscreen},
+    };
+    QList<StatusMenuRow> rows;
+    for (const auto& group : groups) {
+        if (!rows.isEmpty())
+            rows.append(separator());
+        for (const int seconds : {3, 5, 10}) {
+            StatusMenuRow row = item(L10n::t(group.key, {{QStringLiteral("seconds"), seconds}}), group.command);
+            row.seconds = seconds;
+            rows.append(row);
+        }
+    }
+    return rows;
+}
+
+QList<StatusMenuRow> themeRows(AppThemeMode current)
+{
+    QList<StatusMenuRow> rows;
+    for (const AppThemeMode mode : {AppThemeMode::obsidianDark, AppThemeMode::blushLight, AppThemeMode::system})
+        rows.append(checkItem(displayName(mode), StatusMenuCommand::selectTheme, mode == current, rawValue(mode)));
+    return rows;
+}
+
+QList<StatusMenuRow> languageRows(const StatusMenuInputs& inputs)
+{
+    const AppLanguagePreference& preference = inputs.languagePreference;
+    QList<StatusMenuRow> rows{
+        checkItem(L10n::t(L10nKey::languageSystemAuto, {{QStringLiteral("language"), nativeName(inputs.systemLanguage)}}),
+                  StatusMenuCommand::selectLanguage, preference.isSystem(),
+                  AppLanguagePreference::system().storageValue()),
+        separator(),
+    };
+    for (const AppLanguage language : AppLanguages::allCases) {
+        const auto specific = AppLanguagePreference::specific(language);
+        rows.append(checkItem(nativeName(language) + QStringLiteral(" (") + shortCode(language) + QLatin1Char(')'),
+                              StatusMenuCommand::selectLanguage, preference == specific, specific.storageValue()));
+    }
+    return rows;
+}
+
+} // namespace
+
+QString menuTitle(const QString& text, const std::optional<HotKeyBinding>& binding)
+{
+    const QString shortcut = binding ? binding->displayString() : QString();
+    return shortcut.isEmpty() ? text : text + QStringLiteral("   ") + shortcut;
+}
+
+int countdownSeconds(int tag) { return tag < 2 ? 1 : tag; }
+
+QList<StatusMenuRow> rows(const StatusMenuInputs& inputs)
+{
+    const auto titled = [&](L10nKey key, GlobalHotKeyAction action) {
+        return menuTitle(L10n::t(key), inputs.binding ? inputs.binding(action) : std::nullopt);
+    };
+    using Command = StatusMenuCommand;
+    using Action = GlobalHotKeyAction;
+
+    StatusMenuRow cursor = checkItem(L10n::t(L10nKey::menuCaptureCursor), Command::toggleCaptureCursor,
+                                     inputs.captureCursor);
+    cursor.symbol = QStringLiteral("cursorarrow");
+
+    QList<StatusMenuRow> rows{
+        item(titled(L10nKey::menuQuickComment, Action::quickCommentArea), Command::captureQuickComment,
+             QStringLiteral("1.circle.fill")),
+        separator(),
+        item(titled(L10nKey::menuCaptureArea, Action::captureArea), Command::captureArea, QStringLiteral("crop")),
+        item(titled(L10nKey::menuCaptureWindow, Action::captureWindow), Command::captureWindow,
+             QStringLiteral("macwindow")),
+        item(titled(L10nKey::menuCaptureFullscreen, Action::captureFullscreen), Command::captureFullscreen,
+             QStringLiteral("rectangle.dashed")),
+        item(titled(L10nKey::menuCaptureScrolling, Action::captureScrolling), Command::captureScrolling,
+             QStringLiteral("scroll")),
+        item(titled(L10nKey::menuRepeatLastArea, Action::repeatLastArea), Command::repeatLastArea,
+             QStringLiteral("arrow.clockwise")),
+        submenu(L10n::t(L10nKey::menuDelayedCapture), QStringLiteral("timer"), delayedRows()),
+        cursor,
+        separator(),
+        item(titled(L10nKey::menuOpenEditor, Action::openEditor), Command::openEditor,
+             QStringLiteral("photo.on.rectangle.angled")),
+        item(titled(inputs.clipboardHasImage ? L10nKey::menuEditFromClipboardActive : L10nKey::menuEditFromClipboard,
+                    Action::editFromClipboard),
+             Command::editFromClipboard, QStringLiteral("doc.on.clipboard")),
+        item(L10n::t(L10nKey::menuOpenImageWithShortcut), Command::openImageFile, QStringLiteral("folder")),
+        item(L10n::t(L10nKey::menuCreateDemo), Command::createDemoCapture, QStringLiteral("sparkles")),
+        submenu(L10n::t(L10nKey::menuTheme), sfSymbol(inputs.theme), themeRows(inputs.theme)),
+        submenu(L10n::t(L10nKey::languageMenuTitle) + QStringLiteral(" (") + shortCode(inputs.activeLanguage)
+                    + QLatin1Char(')'),
+                QStringLiteral("globe"), languageRows(inputs)),
+        separator(),
+    };
+    if (!inputs.screenAccessGranted) {
+        rows.append(item(L10n::t(L10nKey::menuGrantScreenAccess), Command::openPermissions));
+        rows.append(separator());
+    }
+    StatusMenuRow settings = item(L10n::t(L10nKey::menuSettings), Command::openSettings);
+    settings.shortcut = QKeySequence(Qt::CTRL | Qt::Key_Comma);
+    StatusMenuRow quit = item(L10n::t(L10nKey::menuQuit), Command::quitApp);
+    quit.shortcut = QKeySequence(Qt::CTRL | Qt::Key_Q);
+    rows.append(settings);
+    rows.append(item(L10n::t(L10nKey::menuOnboarding), Command::showOnboarding));
+    rows.append(quit);
+    return rows;
+}
+
+} // namespace quillora::StatusMenuModel
