@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace quillora {
+
+// Turns SIGTERM and SIGINT (a session logout, a service manager, Ctrl+C in a terminal) into a
+// signal on the event loop, through a self-pipe, so quitting always runs the same flush.
+class QuitSignal final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit QuitSignal(QObject* parent = nullptr);
+    ~QuitSignal() override;
+
+    bool isInstalled() const { return m_notifier != nullptr; }
+
+signals:
+    void quitRequested();
+
+private:
+    QSocketNotifier* m_notifier = nullptr;
+};
+
+} // namespace quillora

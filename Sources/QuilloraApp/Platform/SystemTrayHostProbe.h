@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Platform/TrayHostProbe.h"
+
+namespace quillora {
+
+class SystemTrayHostProbe final : public TrayHostProbe {
+public:
+    bool hostPresent() const override;
+
+    static bool statusNotifierWatcherPresent();
+    static bool xembedTrayPresent();
+};
+
+} // namespace quillora

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace quillora {
+
+// Whether a desktop tray can show our icon now: a StatusNotifier watcher on the session bus or
+// an XEmbed tray owning the system-tray selection. Asked before the tray icon is made, because Qt
+// picks its tray protocol once, at its first tray query.
+class TrayHostProbe {
+public:
+    virtual ~TrayHostProbe() = default;
+    virtual bool hostPresent() const = 0;
+
+    // The real probe: D-Bus and X11.
+    static TrayHostProbe& system();
+};
+
+} // namespace quillora
