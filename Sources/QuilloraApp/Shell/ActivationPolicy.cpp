@@ -1,0 +1,10 @@
+#include "Shell/ActivationPolicy.h"
+
+namespace quillora {
+
+ActivationPolicy wantedActivationPolicy(bool editorOpen, bool settingsOpen, bool onboardingOpen)
+{
+    return editorOpen || settingsOpen || onboardingOpen ? ActivationPolicy::regular : ActivationPolicy::accessory;
+}
+
+} // namespace quillora
