@@ -37,7 +37,7 @@ QString nativeName(AppLanguage language)
     case AppLanguage::zh: return QStringLiteral("中文");
     case AppLanguage::es: return QStringLiteral("Español");
     case AppLanguage::fr: return QStringLiteral("Français");
-    case AppLanguage::pt: return QStringLiteral("Português");
+    case AppLanguage::pt: return QStringLiteral("Português (Brasil)");
     case AppLanguage::de: return QStringLiteral("Deutsch");
     }
     return QString();

@@ -124,7 +124,7 @@ TEST_F(HotKeyRecorderRowTest, RecordingSuspendsTheHotKeysAndAnAcceptedKeyIsStore
     EXPECT_TRUE(other->text().isEmpty());
 
     HotKeyRecorderRow& quick = row(GlobalHotKeyAction::quickCommentArea);
-    EXPECT_EQ(area.warningText(), "Conflicts with: Quick screenshot with 1-2-3 callouts");
+    EXPECT_EQ(area.warningText(), "Conflicts with: Quick screenshot with 1-2-3 pins");
     EXPECT_EQ(quick.warningText(), "Conflicts with: Capture area");
     for (HotKeyRecorderRow* warned : {&area, &quick}) {
         EXPECT_EQ(warned->recorderButton()->look().text, "Shift+Super+2");
@@ -244,7 +244,7 @@ TEST_F(HotKeyRecorderRowTest, RefusedShortcutWarnsUnlessAConflictTakesPrecedence
 
     settings->setBinding(HotKeyBinding{19, 0x300}, GlobalHotKeyAction::captureWindow);
     EXPECT_TRUE(HotKeyManager::shared().failedRegistrations().contains(GlobalHotKeyAction::captureWindow));
-    EXPECT_EQ(window.warningText(), "Conflicts with: Quick screenshot with 1-2-3 callouts");
+    EXPECT_EQ(window.warningText(), "Conflicts with: Quick screenshot with 1-2-3 pins");
 }
 
 TEST_F(HotKeyRecorderRowTest, HidingOrClosingTheWindowWhileRecordingBringsTheHotKeysBack)

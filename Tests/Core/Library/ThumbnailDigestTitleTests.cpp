@@ -176,7 +176,7 @@ TEST_F(CaptureTitlesTest, DefaultTitleUsesLocalTimeAndTheActiveLanguage)
         // Berlin is an hour ahead of UTC in winter, two hours in summer.
         {utcTime(2024, 3, 3, 8, 5, 7, 900), AppLanguage::en, "Screenshot 03.03 09:05:07"},
         {utcTime(2024, 7, 14, 22, 30, 0), AppLanguage::en, "Screenshot 15.07 00:30:00"},
-        {utcTime(2024, 3, 3, 8, 5, 7), AppLanguage::ru, "Скриншот 03.03 09:05:07"},
+        {utcTime(2024, 3, 3, 8, 5, 7), AppLanguage::ru, "Снимок 03.03 09:05:07"},
         {utcTime(2024, 3, 3, 8, 5, 7), AppLanguage::de, "Bildschirmfoto 03.03 09:05:07"},
     };
     for (const Case& c : cases) {

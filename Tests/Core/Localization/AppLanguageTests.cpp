@@ -32,7 +32,7 @@ TEST(AppLanguage, CasesCodesAndNames)
         {AppLanguage::zh, "zh", "ZH", "中文", "zh-Hans"},
         {AppLanguage::es, "es", "ES", "Español", "es"},
         {AppLanguage::fr, "fr", "FR", "Français", "fr"},
-        {AppLanguage::pt, "pt", "PT", "Português", "pt"},
+        {AppLanguage::pt, "pt", "PT", "Português (Brasil)", "pt"},
         {AppLanguage::de, "de", "DE", "Deutsch", "de"},
     };
     ASSERT_EQ(AppLanguages::allCases.size(), std::size(cases));

@@ -44,7 +44,7 @@ TEST_F(L10nTest, FillsPlaceholdersInTheActiveLanguage)
     EXPECT_EQ(L10n::t(L10nKey::appEditorWindowTitle, L10nTable{{QStringLiteral("title"), QStringLiteral("Shot")}}),
               QStringLiteral("Quillora — Shot"));
     EXPECT_EQ(L10n::t(L10nKey::settingsStorageSummary, {{"size", "2 MB"}, {"count", 12}, {"pinned", 3}}),
-              QStringLiteral("Used: 2 MB (12 captures, pinned: 3)"));
+              QStringLiteral("Used: 2 MB (captures: 12, pinned: 3)"));
 }
 
 TEST_F(L10nTest, MissingArgumentsStayExtraOnesAreIgnoredLaterPairsWin)
@@ -53,7 +53,7 @@ TEST_F(L10nTest, MissingArgumentsStayExtraOnesAreIgnoredLaterPairsWin)
     EXPECT_EQ(L10n::t(L10nKey::appEditorWindowTitle, {{"name", "x"}, {"count", 2}}),
               QStringLiteral("Quillora — {title}"));
     EXPECT_EQ(L10n::t(L10nKey::settingsStorageSummary, {{"size", "1 KB"}}),
-              QStringLiteral("Used: 1 KB ({count} captures, pinned: {pinned})"));
+              QStringLiteral("Used: 1 KB (captures: {count}, pinned: {pinned})"));
     EXPECT_EQ(L10n::t(L10nKey::appEditorWindowTitle, {{"title", "first"}, {"title", "second"}}),
               QStringLiteral("Quillora — second"));
     EXPECT_EQ(L10n::t(L10nKey::appEditorWindowTitle, {{"title", "a"}, {"count", 1}, {"title", 7}}),

@@ -257,11 +257,11 @@ TEST(LocalizationCatalog, WholeRows)
                                    "Quillora — {title}", "Quillora — {title}", "Quillora — {title}",
                                    "Quillora — {title}"}},
         {"settings.storageSummary",
-         {"Занято: {size} ({count} снимков, закреплено: {pinned})", "Used: {size} ({count} captures, pinned: {pinned})",
-          "已占用：{size}（共 {count} 张，已固定：{pinned}）", "Usado: {size} ({count} capturas, fijadas: {pinned})",
-          "Utilisé : {size} ({count} captures, épinglées : {pinned})",
-          "Usado: {size} ({count} capturas, fixadas: {pinned})",
-          "Belegt: {size} ({count} Aufnahmen, angepinnt: {pinned})"}},
+         {"Занято: {size} (снимков: {count}, закреплено: {pinned})", "Used: {size} (captures: {count}, pinned: {pinned})",
+          "已占用：{size}（截图：{count}，已固定：{pinned}）", "Usado: {size} (capturas: {count}, fijadas: {pinned})",
+          "Utilisé\u202f: {size} (captures\u202f: {count}, épinglées\u202f: {pinned})",
+          "Usado: {size} (capturas: {count}, fixadas: {pinned})",
+          "Belegt: {size} (Aufnahmen: {count}, angepinnt: {pinned})"}},
         {"canvas.emptyHintQuickShortcut",
          {" ({quick} для режима 1-2-3)", " ({quick} for 1-2-3 mode)", "（按 {quick} 进入 1-2-3 模式）",
           " ({quick} para modo 1-2-3)", " ({quick} pour le mode 1-2-3)", " ({quick} para modo 1-2-3)",
@@ -280,6 +280,27 @@ TEST(LocalizationCatalog, WholeRows)
     const LocalizedEntry select = LocalizationCatalog::entry(L10nKey::toolSelect);
     EXPECT_EQ(select.value(AppLanguage::de), QStringLiteral("Auswählen"));
     EXPECT_EQ(select.value(AppLanguage::zh), QStringLiteral("选择"));
+}
+
+TEST(LocalizationCatalog, FrenchPunctuationIsSetOffByANarrowNoBreakSpace)
+{
+    // French puts a narrow no-break space before : ; ! ? » and after «, so a line never
+    // starts with the sign and the gap stays thin.
+    const QChar thin(0x202F);
+    int checked = 0;
+    for (L10nKey k : allKeys()) {
+        const QString t = LocalizationCatalog::text(k, AppLanguage::fr);
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            if (QStringLiteral(":;!?»").contains(t[i])) {
+                ++checked;
+                EXPECT_TRUE(i > 0 && t[i - 1] == thin) << rawValue(k).toStdString() << " at " << i;
+            } else if (t[i] == QChar(0x00AB)) {
+                ++checked;
+                EXPECT_TRUE(i + 1 < t.size() && t[i + 1] == thin) << rawValue(k).toStdString() << " at " << i;
+            }
+        }
+    }
+    EXPECT_GT(checked, 40);
 }
 
 TEST(LocalizationCatalog, LineBreaksLeadingBlanksAndSharedTexts)
@@ -319,7 +340,7 @@ TEST(LocalizationCatalog, LineBreaksLeadingBlanksAndSharedTexts)
         EXPECT_FALSE(paragraphs[1].contains(QLatin1Char('\n')));
     }
     EXPECT_EQ(text("permission.alertMessage", AppLanguage::en).section(QStringLiteral("\n\n"), 1),
-              QStringLiteral("Restart Quillora after enabling permission."));
+              QStringLiteral("Restart Quillora after granting the permission."));
 
     // Equal texts, distinct keys.
     const auto textKey = key("tool.text"), shortKey = key("copyMode.commentsOnly.short"),
