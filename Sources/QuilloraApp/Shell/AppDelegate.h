@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Capture/CaptureWorkflowMode.h"
+#include "Shell/InstanceRequest.h"
+#include "Shell/StatusMenuModel.h"
+#include "Shell/UIScaleKeyAction.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+namespace quillora {
+
+class AppSettings;
+class ApplicationPort;
+class CaptureLibraryStore;
+class CapturePort;
+class Clipboard;
+class EditorPort;
+class FloatingToastPort;
+class OnboardingPort;
+class QuickOverlayPort;
+class Scheduler;
+class TrayIconController;
+class WindowPort;
+
+// The components the program is made of, handed in so tests can replace each one.
+struct AppComponents {
+    AppSettings& settings;
+    CaptureLibraryStore& library;
+    Clipboard& clipboard;
+    Scheduler& scheduler;
+    ApplicationPort& application;
+    EditorPort& editor;
+    CapturePort& capture;
+    QuickOverlayPort& quickOverlay;
+    FloatingToastPort& floatingToast;
+    OnboardingPort& onboarding;
+    WindowPort& settingsWindow;
+    std::function<bool()> hasScreenRecordingPermission;
+    std::function<void()> openScreenRecordingSettings;
+    std::function<bool()> isRecordingShortcut;
+};
+
+// The program's top: wires the components together at launch, starts captures (hiding the
+// editor first when the request comes from it), keeps the taskbar presence in step with the open
+// windows, answers the tray menu, the global shortcuts, a second launch and the quit paths.
+class AppDelegate final : public QObject {
+    Q_OBJECT
+
+public:
+    // Time between hiding the editor and starting the capture, so it is gone from the screen.
+    static constexpr std::chrono::milliseconds editorHideDelay{120};
+
+    explicit AppDelegate(AppComponents components, QObject* parent = nullptr);
+
+    // Everything after the settings and the library: wiring, pruning, then the first window
+    // (none after a login launch). The tray and hot keys are set up by the caller around it.
+    void launch(bool launchedAtLogin);
+    void reopen();
+    void openFiles(const QStringList& paths);
+    void handleInstanceRequest(const InstanceRequest& request);
+
+    void startCapture(const CaptureWorkflowMode& mode, bool triggeredFromEditor);
+    void handleHotKey(GlobalHotKeyAction action);
+    void handleMenuCommand(const StatusMenuRow& row);
+    StatusMenuInputs statusMenuInputs() const;
+    // The interface-scale and canvas-zoom keys, seen before any window; true when consumed.
+    bool handleScaleKey(const UIScaleKeyPress& press);
+
+    void openSettings();
+    void settingsWindowClosed();
+    void editFromClipboard();
+    void createDemoCapture();
+    void showUIScaleToast();
+    // Every way out ends here: open text is committed and pending saves written first.
+    void quit();
+
+    bool isEditorWindowOpen() const { return m_editorOpen; }
+    bool isSettingsWindowOpen() const { return m_settingsOpen; }
+    bool isOnboardingWindowOpen() const { return m_onboardingOpen; }
+
+private:
+    void wireComponents();
+    void updateActivationPolicy();
+    void pruneLibrary();
+
+    AppComponents m_c;
+    bool m_editorOpen = false;
+    bool m_settingsOpen = false;
+    bool m_onboardingOpen = false;
+    bool m_quitting = false;
+};
+
+} // namespace quillora

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Storage/CaptureItem.h"
+
+#include <QSet>
+
+#include <functional>
+
+namespace quillora {
+
+struct CaptureWorkflowMode;
+
+// What the shell uses of the capture coordinator.
+class CapturePort {
+public:
+    virtual ~CapturePort() = default;
+
+    virtual void start(const CaptureWorkflowMode& mode) = 0;
+    virtual void setOnOpenEditor(std::function<void(const CaptureItem&, bool quickCommentMode)> callback) = 0;
+    virtual void setOnShowQuickOverlay(std::function<void(const CaptureItem&)> callback) = 0;
+    virtual void setOnCaptureCancelled(std::function<void()> callback) = 0;
+    virtual void setAdditionalExcludedWindowIDs(std::function<QSet<quint32>()> callback) = 0;
+};
+
+} // namespace quillora

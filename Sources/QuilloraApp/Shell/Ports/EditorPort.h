@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Export/CopyMode.h"
+#include "Storage/CaptureItem.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace quillora {
+
+struct CaptureWorkflowMode;
+
+// What the shell uses of the editor window controller and its session.
+class EditorPort {
+public:
+    virtual ~EditorPort() = default;
+
+    // Shows the editor on the capture (or on what is open, or on the newest one) and raises it.
+    virtual void open(const std::optional<CaptureItem>& capture, bool quickCommentMode) = 0;
+    virtual bool windowExists() const = 0;
+    virtual bool isWindowActive() const = 0;
+    virtual bool hideTemporarilyForCapture() = 0;
+    virtual void restoreIfHiddenForCapture() = 0;
+    virtual void clearHiddenForCaptureFlag() = 0;
+
+    virtual void openFileDialog() = 0;
+    virtual int importFromPaths(const QStringList& paths, bool quickCommentMode) = 0;
+    virtual bool importFromClipboard(bool quickCommentMode) = 0;
+    [[nodiscard]] virtual bool copyCaptureFromTray(const CaptureItem& item, CopyMode mode) = 0;
+    [[nodiscard]] virtual bool saveCaptureToDisk(const CaptureItem& item) = 0;
+    virtual void showToast(const QString& message) = 0;
+    virtual void zoomInCanvas() = 0;
+    virtual void zoomOutCanvas() = 0;
+    virtual void resetCanvasZoom() = 0;
+    // Before quitting: ends text editing into the open document and writes pending saves.
+    virtual void flushBeforeQuit() = 0;
+
+    virtual void setOnWindowVisibilityChanged(std::function<void(bool)> callback) = 0;
+    virtual void setOnOpenSettings(std::function<void()> callback) = 0;
+    virtual void setOnTriggerCapture(std::function<void(const CaptureWorkflowMode&)> callback) = 0;
+};
+
+} // namespace quillora

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Shell/Ports/WindowPort.h"
+
+namespace quillora {
+
+// The first-run window: a window that also reports how the user left it.
+class OnboardingPort : public WindowPort {
+public:
+    virtual void setOnOpenDemo(std::function<void()> callback) = 0;
+    virtual void setOnFinish(std::function<void()> callback) = 0;
+};
+
+} // namespace quillora

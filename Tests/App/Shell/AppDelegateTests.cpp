@@ -1,0 +1,246 @@
+#include "ShellFakes.h"
+
+#include "Localization/LocalizationManager.h"
+#include "Shell/AppDelegate.h"
+#include "Storage/CaptureLibraryStore.h"
+#include "Support/FakeClipboard.h"
+#include "Support/ManualScheduler.h"
+#include "System/AppSettings.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace quillora {
+namespace {
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    AppDelegateTest()
+        : settings(folder.filePath(QStringLiteral("Quillora.conf"))),
+          library(folder.filePath(QStringLiteral("Library"))), editor(log), capture(log), card(log), toast(log),
+          onboarding(log, QStringLiteral("onboarding")), settingsWindow(log, QStringLiteral("settings")), app(log),
+          delegate(AppComponents{settings, library, clipboard, scheduler, app, editor, capture, card, toast,
+                                 onboarding, settingsWindow, [this] { return permission; }, [] {},
+                                 [this] { return recording; }})
+    {
+        LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+    }
+
+    QStringList takeCalls()
+    {
+        QStringList calls = log.calls;
+        log.calls.clear();
+        return calls;
+    }
+
+    QTemporaryDir folder;
+    AppSettings settings;
+    CaptureLibraryStore library;
+    test::FakeClipboard clipboard;
+    test::ManualScheduler scheduler;
+    test::CallLog log;
+    test::FakeEditor editor;
+    test::FakeCapture capture;
+    test::FakeQuickOverlay card;
+    test::FakeFloatingToast toast;
+    test::FakeWindow onboarding;
+    test::FakeWindow settingsWindow;
+    test::FakeApplication app;
+    bool permission = true;
+    bool recording = false;
+    AppDelegate delegate;
+};
+
+TEST_F(AppDelegateTest, LaunchPaths) {
+    struct Case {
+        const char* name;
+        bool login;
+        bool completed;
+        QStringList expected;
+    } const cases[] = {
+        {"first launch", false, false, {"app.accessory", "onboarding.show", "app.regular"}},
+        {"after onboarding", false, true, {"app.accessory", "editor.open - 0", "app.regular"}},
+        {"login launch", true, true, {"app.accessory"}},
+        {"login launch before onboarding", true, false, {"app.accessory"}},
+    };
+    for (const Case& c : cases) {
+        test::CallLog caseLog;
+        test::FakeEditor caseEditor(caseLog);
+        test::FakeWindow caseOnboarding(caseLog, QStringLiteral("onboarding"));
+        test::FakeApplication caseApp(caseLog);
+        settings.setHasCompletedOnboarding(c.completed);
+        AppDelegate d(AppComponents{settings, library, clipboard, scheduler, caseApp, caseEditor, capture, card, toast,
+                                    caseOnboarding, settingsWindow, [] { return true; }, [] {}, [] { return false; }});
+        d.launch(c.login);
+        EXPECT_EQ(caseLog.calls, c.expected) << c.name;
+    }
+}
+
+TEST_F(AppDelegateTest, ACaptureFromTheEditorHidesItAndStartsAfterTheSettleDelay) {
+    delegate.launch(true);
+    editor.exists = editor.visible = true;
+    takeCalls();
+
+    delegate.startCapture(CaptureWorkflowMode::standardArea(), true);
+    EXPECT_EQ(takeCalls(), QStringList{"editor.hide"});
+    scheduler.advance(119ms);
+    EXPECT_TRUE(log.calls.isEmpty());
+    scheduler.advance(1ms);
+    EXPECT_EQ(takeCalls(), QStringList{"capture.start 3 0"});
+
+    // A hot key while the editor is open but another program is in front starts at once.
+    editor.hidden = false;
+    delegate.handleHotKey(GlobalHotKeyAction::captureArea);
+    EXPECT_EQ(takeCalls(), QStringList{"capture.start 3 0"});
+    // The same key with the editor active counts as coming from it.
+    editor.active = true;
+    delegate.handleHotKey(GlobalHotKeyAction::captureFullscreen);
+    EXPECT_EQ(takeCalls(), QStringList{"editor.hide"});
+    scheduler.advance(120ms);
+    EXPECT_EQ(takeCalls(), QStringList{"capture.start 5 0"});
+    // Without permission the editor is never hidden.
+    permission = false;
+    delegate.startCapture(CaptureWorkflowMode::standardWindow(), true);
+    EXPECT_EQ(takeCalls(), QStringList{"capture.start 4 0"});
+}
+
+TEST_F(AppDelegateTest, CoordinatorCallbacksAndTheQuickCard) {
+    delegate.launch(true);
+    takeCalls();
+    const CaptureItem item(QUuid::createUuid(), QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(),
+                           QStringLiteral("shot"), 10, 10, 1, false, 0, 0, 0, {}, {});
+    capture.onCancelled();
+    capture.onShowQuickOverlay(item);
+    EXPECT_EQ(takeCalls(), (QStringList{"editor.restore 0", "editor.clearHidden", "card.show shot"}));
+    EXPECT_TRUE(capture.excludedWindowIDs().isEmpty());
+    card.windowID = 77;
+    EXPECT_EQ(capture.excludedWindowIDs(), QSet<quint32>{77});
+
+    editor.copySucceeds = false;
+    card.onCopy();
+    EXPECT_EQ(takeCalls(), (QStringList{"editor.copy", "toast Nothing to copy 2"}));
+    editor.saveSucceeds = false;
+    card.onSave();
+    EXPECT_EQ(takeCalls(), (QStringList{"editor.save", "toast Save failed 2"}));
+    card.onEdit(true);
+    EXPECT_EQ(takeCalls(), (QStringList{"editor.open shot 1", "app.regular"}));
+    capture.onOpenEditor(item, false);
+    EXPECT_EQ(takeCalls(), QStringList{"editor.open shot 0"});
+    editor.onTriggerCapture(CaptureWorkflowMode::delayedArea(3));
+    EXPECT_EQ(takeCalls(), (QStringList{"editor.hide"}));
+}
+
+TEST_F(AppDelegateTest, TaskbarPresenceFollowsTheOpenWindows) {
+    delegate.launch(true);
+    takeCalls();
+    delegate.openSettings();
+    EXPECT_EQ(app.policy, ActivationPolicy::regular);
+    editor.open(std::nullopt, false);
+    settingsWindow.close();
+    EXPECT_EQ(app.policy, ActivationPolicy::regular) << "the editor is still open";
+    editor.onVisibility(false);
+    EXPECT_EQ(app.policy, ActivationPolicy::accessory);
+    const int activations = app.activations;
+    editor.onVisibility(false);
+    EXPECT_EQ(app.activations, activations) << "no window: nothing to activate";
+}
+
+TEST_F(AppDelegateTest, SettingsOpenBesideOnboardingOnItsScreenAndHandBackOnClose) {
+    settings.setHasCompletedOnboarding(false);
+    delegate.launch(false);
+    onboarding.geometry = QRect(1950, 100, 800, 600);
+    onboarding.screen = QRect(1920, 0, 1280, 1024);
+    takeCalls();
+    delegate.openSettings();
+    EXPECT_EQ(takeCalls(), (QStringList{"settings.show", "settings.move 1994,128", "settings.raise"}));
+    settingsWindow.close();
+    EXPECT_EQ(takeCalls(), QStringList{"onboarding.raise"});
+}
+
+TEST_F(AppDelegateTest, EditFromClipboardNeedsAnImage) {
+    delegate.launch(true);
+    takeCalls();
+    delegate.handleHotKey(GlobalHotKeyAction::editFromClipboard);
+    EXPECT_EQ(takeCalls(), QStringList{"toast No image in clipboard 2"});
+    ClipboardItem png;
+    png.add(QStringLiteral("image/png"), QByteArrayLiteral("\x89PNG"));
+    clipboard.replaceFromOutside(png);
+    delegate.editFromClipboard();
+    EXPECT_EQ(takeCalls(), (QStringList{"editor.open - 0", "app.regular", "editor.importClipboard 1"}));
+}
+
+TEST_F(AppDelegateTest, ScaleKeysActOncePerPressAndPassWhileRecording) {
+    delegate.launch(true);
+    takeCalls();
+    const double before = settings.uiScale();
+    EXPECT_TRUE(delegate.handleScaleKey({24, Qt::Key_Equal, Qt::ControlModifier}));
+    EXPECT_GT(settings.uiScale(), before);
+    EXPECT_EQ(takeCalls().size(), 1) << "one toast";
+    recording = true;
+    const double recorded = settings.uiScale();
+    EXPECT_FALSE(delegate.handleScaleKey({24, Qt::Key_Equal, Qt::ControlModifier}));
+    EXPECT_EQ(settings.uiScale(), recorded);
+    recording = false;
+    editor.exists = editor.active = true;
+    EXPECT_TRUE(delegate.handleScaleKey({24, Qt::Key_Equal, Qt::ControlModifier | Qt::AltModifier}));
+    EXPECT_EQ(takeCalls(), QStringList{"editor.zoomIn"});
+    // At the top of the range the toast still shows, in the editor while it is active.
+    while (settings.zoomInUI()) {
+    }
+    EXPECT_TRUE(delegate.handleScaleKey({24, Qt::Key_Equal, Qt::ControlModifier}));
+    const QStringList calls = takeCalls();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_TRUE(calls.at(0).startsWith(QStringLiteral("editor.toast Interface: ")));
+}
+
+TEST_F(AppDelegateTest, MenuCommandsAndQuitFlushesFirst) {
+    delegate.launch(true);
+    takeCalls();
+    StatusMenuRow row;
+    row.command = StatusMenuCommand::toggleCaptureCursor;
+    const bool cursor = settings.captureCursor();
+    delegate.handleMenuCommand(row);
+    EXPECT_EQ(settings.captureCursor(), !cursor);
+    row.command = StatusMenuCommand::selectTheme;
+    row.value = QStringLiteral("blushLight");
+    delegate.handleMenuCommand(row);
+    EXPECT_EQ(settings.appTheme(), AppThemeMode::blushLight);
+    row.value = QStringLiteral("neon");
+    delegate.handleMenuCommand(row);
+    EXPECT_EQ(settings.appTheme(), AppThemeMode::blushLight) << "unknown themes change nothing";
+    row.command = StatusMenuCommand::captureDelayedWindow;
+    row.seconds = 0;
+    delegate.handleMenuCommand(row);
+    EXPECT_EQ(takeCalls(), QStringList{"capture.start 1 1"});
+    row.command = StatusMenuCommand::openImageFile;
+    delegate.handleMenuCommand(row);
+    EXPECT_EQ(takeCalls(), (QStringList{"editor.open - 0", "app.regular", "editor.openFileDialog"}));
+
+    row.command = StatusMenuCommand::quitApp;
+    delegate.handleMenuCommand(row);
+    delegate.quit();
+    EXPECT_EQ(takeCalls(), (QStringList{"editor.flush", "app.quit"}));
+}
+
+TEST_F(AppDelegateTest, SecondLaunchRequestsAndAFailedDemo) {
+    delegate.launch(true);
+    takeCalls();
+    delegate.handleInstanceRequest({InstanceRequest::Kind::open, {QStringLiteral("/a.png"), QStringLiteral("/b.png")}});
+    EXPECT_EQ(takeCalls(), (QStringList{"editor.open - 0", "app.regular", "editor.import /a.png,/b.png 0"}));
+    delegate.handleInstanceRequest({});
+    EXPECT_EQ(takeCalls(), QStringList{"onboarding.show"}) << "onboarding not completed yet";
+
+    CaptureLibraryStore unwritable(QStringLiteral("/proc/quillora-cannot-exist/Library"));
+    test::CallLog failLog;
+    test::FakeFloatingToast failToast(failLog);
+    AppDelegate d(AppComponents{settings, unwritable, clipboard, scheduler, app, editor, capture, card, failToast,
+                                onboarding, settingsWindow, [] { return true; }, [] {}, [] { return false; }});
+    d.createDemoCapture();
+    EXPECT_EQ(failLog.calls, QStringList{"toast Save failed 2"});
+}
+
+} // namespace
+} // namespace quillora
