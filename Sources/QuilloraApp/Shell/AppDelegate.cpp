@@ -64,11 +64,11 @@ void AppDelegate::wireComponents()
         if (self)
             self->openSettings();
     });
-    m_c.capture.setAdditionalExcludedWindowIDs([self]() -> QSet<quint32> {
+    m_c.capture.setAdditionalExcludedWindowIDs([self]() -> std::set<std::uint32_t> {
         if (!self)
             return {};
         const auto card = self->m_c.quickOverlay.visibleWindowID();
-        return card && *card > 0 ? QSet<quint32>{*card} : QSet<quint32>{};
+        return card && *card > 0 ? std::set<std::uint32_t>{*card} : std::set<std::uint32_t>{};
     });
     m_c.capture.setOnOpenEditor([self](const CaptureItem& item, bool quickCommentMode) {
         if (self)

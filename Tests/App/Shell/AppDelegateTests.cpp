@@ -117,7 +117,7 @@ TEST_F(AppDelegateTest, CoordinatorCallbacksAndTheQuickCard) {
     EXPECT_EQ(takeCalls(), (QStringList{"editor.restore 0", "editor.clearHidden", "card.show shot"}));
     EXPECT_TRUE(capture.excludedWindowIDs().isEmpty());
     card.windowID = 77;
-    EXPECT_EQ(capture.excludedWindowIDs(), QSet<quint32>{77});
+    EXPECT_EQ(capture.excludedWindowIDs(), std::set<std::uint32_t>{77});
 
     editor.copySucceeds = false;
     card.onCopy();

@@ -111,7 +111,7 @@ public:
         onShowQuickOverlay = std::move(callback);
     }
     void setOnCaptureCancelled(std::function<void()> callback) override { onCancelled = std::move(callback); }
-    void setAdditionalExcludedWindowIDs(std::function<QSet<quint32>()> callback) override
+    void setAdditionalExcludedWindowIDs(std::function<std::set<std::uint32_t>()> callback) override
     {
         excludedWindowIDs = std::move(callback);
     }
@@ -119,7 +119,7 @@ public:
     std::function<void(const CaptureItem&, bool)> onOpenEditor;
     std::function<void(const CaptureItem&)> onShowQuickOverlay;
     std::function<void()> onCancelled;
-    std::function<QSet<quint32>()> excludedWindowIDs;
+    std::function<std::set<std::uint32_t>()> excludedWindowIDs;
 
 private:
     CallLog& m_log;

@@ -2,7 +2,8 @@
 
 #include "Storage/CaptureItem.h"
 
-#include <QSet>
+#include <cstdint>
+#include <set>
 
 #include <functional>
 
@@ -19,7 +20,7 @@ public:
     virtual void setOnOpenEditor(std::function<void(const CaptureItem&, bool quickCommentMode)> callback) = 0;
     virtual void setOnShowQuickOverlay(std::function<void(const CaptureItem&)> callback) = 0;
     virtual void setOnCaptureCancelled(std::function<void()> callback) = 0;
-    virtual void setAdditionalExcludedWindowIDs(std::function<QSet<quint32>()> callback) = 0;
+    virtual void setAdditionalExcludedWindowIDs(std::function<std::set<std::uint32_t>()> callback) = 0;
 };
 
 } // namespace quillora
