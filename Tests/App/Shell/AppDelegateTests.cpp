@@ -115,7 +115,7 @@ TEST_F(AppDelegateTest, CoordinatorCallbacksAndTheQuickCard) {
     capture.onCancelled();
     capture.onShowQuickOverlay(item);
     EXPECT_EQ(takeCalls(), (QStringList{"editor.restore 0", "editor.clearHidden", "card.show shot"}));
-    EXPECT_TRUE(capture.excludedWindowIDs().isEmpty());
+    EXPECT_TRUE(capture.excludedWindowIDs().empty());
     card.windowID = 77;
     EXPECT_EQ(capture.excludedWindowIDs(), std::set<std::uint32_t>{77});
 
