@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QKeyEvent;
+
+namespace quillora {
+
+// Sees every key press of the program's windows before their shortcuts and widgets do (on the
+// shortcut-override pass) and hands it to one handler; a press the handler takes is consumed
+// whole, so it acts once and never reaches a widget as well.
+class ApplicationKeyFilter final : public QObject {
+    Q_OBJECT
+
+public:
+    using Handler = std::function<bool(const QKeyEvent&)>;
+
+    explicit ApplicationKeyFilter(Handler handler, QObject* parent = nullptr);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Handler m_handler;
+    // The key whose press was taken on the override pass, to drop its key-press event too.
+    int m_takenKey = 0;
+};
+
+} // namespace quillora
