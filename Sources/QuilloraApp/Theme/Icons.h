@@ -20,7 +20,8 @@ bool hasDrawing(const QString& symbolName);
 // A name without a drawing gives a dashed square with a question mark, so a gap in the set shows
 // on screen instead of leaving an empty button. Results are cached; call from the GUI thread.
 QPixmap named(const QString& symbolName, int size, const QColor& colour, qreal devicePixelRatio);
-// The same at the application's device pixel ratio.
+// The same at the application's device pixel ratio; a widget on a screen of its own passes its
+// devicePixelRatioF() to the form above.
 QPixmap named(const QString& symbolName, int size, const QColor& colour);
 
 } // namespace quillora::Icons
