@@ -1,11 +1,15 @@
 #include "Shell/StatusMenuBuilder.h"
 
-#include "Shell/ShellIcons.h"
+#include "Theme/Icons.h"
 
 #include <QAction>
 #include <QMenu>
 
 namespace quillora::StatusMenuBuilder {
+
+namespace {
+constexpr int menuIconSize = 16;
+}
 
 void fill(QMenu& menu, const QList<StatusMenuRow>& rows, const Handler& onChosen, const QColor& iconColour)
 {
@@ -17,14 +21,14 @@ void fill(QMenu& menu, const QList<StatusMenuRow>& rows, const Handler& onChosen
         case StatusMenuRow::Kind::submenu: {
             QMenu* submenu = menu.addMenu(row.text);
             if (!row.symbol.isEmpty())
-                submenu->setIcon(ShellIcons::named(row.symbol, iconColour));
+                submenu->setIcon(QIcon(Icons::named(row.symbol, menuIconSize, iconColour)));
             fill(*submenu, row.children, onChosen, iconColour);
             break;
         }
         case StatusMenuRow::Kind::item: {
             QAction* action = menu.addAction(row.text);
             if (!row.symbol.isEmpty())
-                action->setIcon(ShellIcons::named(row.symbol, iconColour));
+                action->setIcon(QIcon(Icons::named(row.symbol, menuIconSize, iconColour)));
             action->setCheckable(row.checkable);
             action->setChecked(row.checked);
             if (!row.shortcut.isEmpty()) {
