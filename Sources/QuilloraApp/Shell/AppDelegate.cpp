@@ -29,7 +29,7 @@ AppDelegate::AppDelegate(AppComponents components, QObject* parent) : QObject(pa
 void AppDelegate::launch(bool launchedAtLogin)
 {
     m_c.application.setActivationPolicy(ActivationPolicy::accessory);
-    wireComponents();
+    wire();
     pruneLibrary();
     switch (launchAction(launchedAtLogin, m_c.settings.hasCompletedOnboarding())) {
     case LaunchAction::stayInTray:
@@ -50,8 +50,11 @@ void AppDelegate::pruneLibrary()
         m_c.library.pruneExpiredCaptures(days, QDateTime::currentDateTimeUtc());
 }
 
-void AppDelegate::wireComponents()
+void AppDelegate::wire()
 {
+    if (m_wired)
+        return;
+    m_wired = true;
     // Every callback holds the delegate through a guard: nothing runs once it is gone.
     const QPointer<AppDelegate> self(this);
     m_c.editor.setOnWindowVisibilityChanged([self](bool visible) {

@@ -55,8 +55,9 @@ public:
 
     explicit AppDelegate(AppComponents components, QObject* parent = nullptr);
 
-    // Everything after the settings and the library: wiring, pruning, then the first window
-    // (none after a login launch). The tray and hot keys are set up by the caller around it.
+    // Sets every callback between the components; the caller registers the hot keys after it.
+    void wire();
+    // The rest of the start: pruning, then the first window (none after a login launch).
     void launch(bool launchedAtLogin);
     void reopen();
     void openFiles(const QStringList& paths);
@@ -82,7 +83,6 @@ public:
     bool isOnboardingWindowOpen() const { return m_onboardingOpen; }
 
 private:
-    void wireComponents();
     void updateActivationPolicy();
     void pruneLibrary();
 
@@ -91,6 +91,7 @@ private:
     bool m_settingsOpen = false;
     bool m_onboardingOpen = false;
     bool m_quitting = false;
+    bool m_wired = false;
 };
 
 } // namespace quillora
