@@ -337,6 +337,24 @@ TEST_F(Lifecycle, TrayFilterAndSearchTable)
     }
 }
 
+TEST_F(Lifecycle, TheTrayListAndTheSettingsPassThroughsNotify)
+{
+    QSignalSpy tray(session.get(), &EditorSession::filteredTrayItemsChanged);
+    QSignalSpy mode(session.get(), &EditorSession::copyModeChanged);
+    const CaptureItem item = addCapture(QStringLiteral("New"));
+    session->setTraySearchText(QStringLiteral("new"));
+    session->setTrayFilter(TrayFilter::pinned);
+    library->togglePin(item.id);
+    EXPECT_GE(tray.count(), 4);
+    EXPECT_EQ(session->filteredTrayItems().size(), 1);
+
+    settings->setDefaultCopyMode(CopyMode::richPaste);
+    EXPECT_EQ(session->copyMode(), CopyMode::richPaste);
+    session->setCopyMode(CopyMode::imageOnly);
+    EXPECT_EQ(settings->defaultCopyMode(), CopyMode::imageOnly);
+    EXPECT_EQ(mode.count(), 2);
+}
+
 TEST(TrayFilterNames, RawValuesAndKeys)
 {
     for (const TrayFilter filter : TrayFilters::allCases)

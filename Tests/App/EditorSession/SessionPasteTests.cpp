@@ -161,6 +161,16 @@ TEST_F(Paste, AnAnnotationGoesStaleOnceTheClipboardChanges)
     EXPECT_TRUE(session->copiedAnnotation()) << "stale, not cleared";
 }
 
+TEST_F(Paste, AKeptAnnotationDoesNotPasteIntoABlankEditor)
+{
+    const CaptureItem item = openNew(QStringLiteral("Only"));
+    session->document()->addAnnotation(rectangleAt(Rect(1, 1, 10, 10)), true);
+    ASSERT_TRUE(session->copySelectedAnnotation());
+    session->deleteCapture(item);
+    EXPECT_FALSE(session->pasteCopiedAnnotationIfFresh()) << "nothing would ever save it";
+    EXPECT_TRUE(session->document()->annotations().isEmpty());
+}
+
 TEST_F(Paste, ASelectionNamingNoItemCopiesNothing)
 {
     openNew(QStringLiteral("Canvas"));

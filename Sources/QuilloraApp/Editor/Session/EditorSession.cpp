@@ -27,6 +27,11 @@ EditorSession::EditorSession(CaptureLibraryStore& library, AppSettings& settings
     , m_document(new AnnotationDocument(AnnotationDocumentState(), this))
 {
     m_activeStyle.color = settings.defaultColor();
+    connect(&settings, &AppSettings::defaultCopyModeChanged, this, &EditorSession::copyModeChanged);
+    connect(&settings, &AppSettings::footerThemeChanged, this, &EditorSession::footerThemeChanged);
+    connect(this, &EditorSession::trayFilterChanged, this, &EditorSession::filteredTrayItemsChanged);
+    connect(this, &EditorSession::traySearchTextChanged, this, &EditorSession::filteredTrayItemsChanged);
+    connect(&library, &CaptureLibraryStore::itemsChanged, this, &EditorSession::filteredTrayItemsChanged);
 }
 
 EditorSession::EditorSession(CaptureLibraryStore& library, AppSettings& settings, QObject* parent)

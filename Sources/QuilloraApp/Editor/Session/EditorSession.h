@@ -94,6 +94,9 @@ class EditorSession final : public QObject {
     Q_PROPERTY(quillora::TrayFilter trayFilter READ trayFilter WRITE setTrayFilter NOTIFY trayFilterChanged)
     Q_PROPERTY(QString traySearchText READ traySearchText WRITE setTraySearchText NOTIFY traySearchTextChanged)
     Q_PROPERTY(std::optional<QString> toastMessage READ toastMessage NOTIFY toastMessageChanged)
+    Q_PROPERTY(quillora::CopyMode copyMode READ copyMode WRITE setCopyMode NOTIFY copyModeChanged)
+    Q_PROPERTY(quillora::FooterTheme footerTheme READ footerTheme WRITE setFooterTheme NOTIFY footerThemeChanged)
+    Q_PROPERTY(QList<quillora::CaptureItem> filteredTrayItems READ filteredTrayItems NOTIFY filteredTrayItemsChanged)
 
 public:
     using Callback = std::function<void()>;
@@ -179,7 +182,7 @@ public:
     // The toast shown over the editor; none when no toast is up.
     const std::optional<QString>& toastMessage() const { return m_toastMessage; }
 
-    // Pass-throughs to the settings.
+    // Pass-throughs to the settings (notifying when the setting changes, from wherever).
     CopyMode copyMode() const;
     void setCopyMode(CopyMode mode);
     FooterTheme footerTheme() const;
@@ -217,7 +220,8 @@ public:
     void persistCurrentDocumentDebounced(bool refreshThumbnail);
     // Shows the text for 2.4 s from this call, replacing any toast up.
     void showToast(const QString& message);
-    // The library's items the tray shows under trayFilter and traySearchText, in library order.
+    // The library's items the tray shows under trayFilter and traySearchText, in library order;
+    // computed on every read. Notifies when the filter, the search text or the library changes.
     QList<CaptureItem> filteredTrayItems() const;
 
     // --- Tools, crop and zoom ------------------------------------------------------------------
@@ -313,6 +317,9 @@ signals:
     void trayFilterChanged();
     void traySearchTextChanged();
     void toastMessageChanged();
+    void copyModeChanged();
+    void footerThemeChanged();
+    void filteredTrayItemsChanged();
     void onRequestCloseWindowChanged();
     void onTriggerCaptureChanged();
     void onTitleChangedChanged();
