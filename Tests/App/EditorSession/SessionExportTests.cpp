@@ -198,8 +198,9 @@ TEST_F(Export, SavingWithoutTheDialogTable)
             EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), QStringLiteral("Shot.png")}}));
             const QSize size = QImageReader(path).size();
             EXPECT_EQ(size.height() > 300, c.expectCard);
-            if (!c.expectCard)
+            if (!c.expectCard) {
                 EXPECT_EQ(size, QSize(400, 300));
+            }
         } else {
             EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastSaveError));
         }

@@ -87,6 +87,21 @@ TEST_F(Lifecycle, OpenLoadsTheCaptureAndResetsItsViewState)
     EXPECT_FALSE(session->showCommentsSidebar()) << "no pins and the arrow tool";
 }
 
+TEST_F(Lifecycle, AMissingImageStillOpensTheDocument)
+{
+    const CaptureItem item = addCapture(QStringLiteral("No pixels"), stateWith({pinAt(10, 10, QStringLiteral("kept"))}));
+    ASSERT_TRUE(QFile::remove(library->imagePath(item.id)));
+    session->openCapture(item, false);
+    EXPECT_FALSE(session->baseImage());
+    EXPECT_EQ(session->document()->annotations().size(), 1);
+    EXPECT_EQ(session->fullImageLogicalSize(), Size());
+    session->setActiveTool(AnnotationTool::crop);
+    EXPECT_FALSE(session->pendingCropRect());
+    session->selectWholeCanvas();
+    EXPECT_FALSE(session->isCanvasSelected());
+    EXPECT_FALSE(session->effectiveExportPixelSize());
+}
+
 TEST_F(Lifecycle, ReopeningSavesReloadsAndStartsWithEmptyUndo)
 {
     const CaptureItem item = openNew(QStringLiteral("A"));
