@@ -219,16 +219,24 @@ TEST_F(Export, ASecondSaveWithTheSameNameReplacesTheFirst)
     EXPECT_EQ(QImageReader(saveFolder + QStringLiteral("/Shot.png")).size(), QSize(100, 100));
 }
 
-// An empty stored path used to resolve against the working folder.
-TEST_F(Export, AnEmptySaveFolderMeansTheDefaultFolder)
+// An empty stored path used to resolve against the working folder; one that cannot be made
+// falls back to the default folder too.
+TEST_F(Export, AnUnusableSaveFolderMeansTheDefaultFolder)
 {
-    settings->setSaveDirectoryPath(QString());
+    QFile blocker(root.filePath(QStringLiteral("a-file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     settings->setFileNameTemplate(QStringLiteral("{title}"));
     openPinned();
-    session->saveToDisk(false);
-    EXPECT_TRUE(QFile::exists(QDir(AppSettings::defaultSaveDirectoryPath()).filePath(QStringLiteral("Shot.png"))));
-    EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("Shot.png"))));
-    QFile::remove(QDir(AppSettings::defaultSaveDirectoryPath()).filePath(QStringLiteral("Shot.png")));
+    const QString inDefault = QDir(AppSettings::defaultSaveDirectoryPath()).filePath(QStringLiteral("Shot.png"));
+    for (const QString& stored : {QString(), root.filePath(QStringLiteral("a-file/Saves"))}) {
+        SCOPED_TRACE(stored.toStdString());
+        settings->setSaveDirectoryPath(stored);
+        session->saveToDisk(false);
+        EXPECT_TRUE(QFile::exists(inDefault));
+        EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("Shot.png"))));
+        ASSERT_TRUE(QFile::remove(inDefault));
+    }
 }
 
 TEST_F(Export, TheSaveDialogStartsInTheSaveFolderWithTheNameAndOneType)
