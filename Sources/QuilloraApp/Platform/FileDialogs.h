@@ -19,7 +19,6 @@ public:
     };
 
     struct SaveRequest {
-        QString title;
         // The folder the dialog starts in and the name filled in.
         QString directory;
         QString fileName;
