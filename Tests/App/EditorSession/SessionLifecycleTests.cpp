@@ -274,6 +274,22 @@ TEST_F(Lifecycle, OpeningAnotherCaptureWritesThePendingEditsAtOnceAndNothingLate
     EXPECT_TRUE(stored(b.id).annotations.isEmpty());
 }
 
+TEST_F(Lifecycle, QuittingFlushesAWaitingSaveOnce)
+{
+    const CaptureItem item = openNew(QStringLiteral("Quit"));
+    QSignalSpy writes(library.get(), &CaptureLibraryStore::itemsChanged);
+    session->flushPendingSave();
+    EXPECT_EQ(writes.count(), 0) << "nothing waiting, nothing written";
+
+    session->document()->addAnnotation(rectangleAt(Rect(1, 1, 10, 10)), false);
+    session->persistCurrentDocumentDebounced(false);
+    session->flushPendingSave();
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_EQ(stored(item.id).annotations.size(), 1);
+    scheduler.advance(1s);
+    EXPECT_EQ(writes.count(), 1);
+}
+
 TEST_F(Lifecycle, ADebouncedSaveForADeletedLastCaptureWritesNothing)
 {
     const CaptureItem item = openNew(QStringLiteral("Only"));

@@ -339,6 +339,7 @@ void EditorSession::persistCurrentDocument(bool refreshThumbnail)
 void EditorSession::persistCurrentDocumentDebounced(bool refreshThumbnail)
 {
     m_services.scheduler.cancel(m_persistTask);
+    m_pendingSaveRefreshesThumbnail = refreshThumbnail;
     const std::optional<QUuid> requestedFor = m_currentCaptureID;
     QPointer<EditorSession> self(this);
     m_persistTask = m_services.scheduler.schedule(debounceDelay, this, [self, requestedFor, refreshThumbnail] {
@@ -349,6 +350,14 @@ void EditorSession::persistCurrentDocumentDebounced(bool refreshThumbnail)
             return;
         self->persistCurrentDocument(refreshThumbnail);
     });
+}
+
+void EditorSession::flushPendingSave()
+{
+    // A save requested for a capture that is no longer open was already written when the other
+    // one opened, or belongs to a deleted capture: either way the pending task is gone.
+    if (m_persistTask != Scheduler::noTask)
+        persistCurrentDocument(m_pendingSaveRefreshesThumbnail);
 }
 
 void EditorSession::showToast(const QString& message)

@@ -218,6 +218,9 @@ public:
     // Writes the open document 0.3 s after the last request, unless another capture (or none)
     // has been opened meanwhile.
     void persistCurrentDocumentDebounced(bool refreshThumbnail);
+    // Writes a debounced save that is still waiting, now: every way of quitting calls it, so
+    // the last edits are not lost.
+    void flushPendingSave();
     // Shows the text for 2.4 s from this call, replacing any toast up.
     void showToast(const QString& message);
     // The library's items the tray shows under trayFilter and traySearchText, in library order;
@@ -381,6 +384,7 @@ private:
 
     Scheduler::TaskId m_toastTask = Scheduler::noTask;
     Scheduler::TaskId m_persistTask = Scheduler::noTask;
+    bool m_pendingSaveRefreshesThumbnail = false;
 
     // Documents whose last write failed, by capture: what the next write and the next open of
     // that capture use, so a failed write never loses the edits.
