@@ -1,0 +1,437 @@
+#include "Editor/Canvas/CanvasPainter.h"
+
+#include "Localization/L10n.h"
+#include "Models/CanvasExpansionFill.h"
+#include "Rendering/AnnotationRenderer.h"
+#include "Rendering/DropShadow.h"
+#include "Rendering/Pens.h"
+#include "Support/Fonts.h"
+#include "Support/Numeric.h"
+#include "Theme/QuilloraTheme.h"
+
+#include <QPainterPath>
+
+#include <cmath>
+#include <vector>
+
+namespace quillora::CanvasPainter {
+
+namespace {
+
+QColor brand(double alpha = 1)
+{
+    QColor c = QuilloraTheme::electricQuil.toQColor();
+    c.setAlphaF(float(alpha));
+    return c;
+}
+
+QColor pop(double alpha = 1)
+{
+    QColor c = QuilloraTheme::quilPop.toQColor();
+    c.setAlphaF(float(alpha));
+    return c;
+}
+
+QColor grey(double level, double alpha)
+{
+    return QColor::fromRgbF(float(level), float(level), float(level), float(alpha));
+}
+
+QPen dashedPen(const QColor& color, double width, double on, double off)
+{
+    QPen pen = Pens::make(color, width);
+    // Qt's dashes are in pen widths.
+    pen.setDashPattern({on / width, off / width});
+    return pen;
+}
+
+void strokeRect(QPainter& p, const Rect& r, const QPen& pen)
+{
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.toQt());
+}
+
+// A selection or hover outline of the effect passes.
+void outline(QPainter& p, const Rect& r, bool selected, bool hovered, double selectedWidth, double dashOn,
+             double dashOff, double hoverWidth)
+{
+    if (selected)
+        strokeRect(p, r, dashedPen(brand(), selectedWidth, dashOn, dashOff));
+    else if (hovered)
+        strokeRect(p, r, Pens::make(pop(), hoverWidth));
+}
+
+// A shadow drawn under small handle shapes (view space, so offsets are screen points).
+void withShadow(QPainter& p, const QRectF& bounds, double blur, double alpha, const std::function<void(QPainter&)>& draw)
+{
+    const DropShadow shadow{QPointF(0, 1), blur, QColor::fromRgbF(0, 0, 0, float(alpha))};
+    shadow.paint(p, bounds, draw);
+    draw(p);
+}
+
+void drawCheckerboard(QPainter& p, const QRectF& r)
+{
+    p.fillRect(r, grey(0.96, 1));
+    const QColor dark = grey(0.86, 1);
+    for (int i = int(std::floor(r.top() / 10)); i < int(std::ceil(r.bottom() / 10)); ++i)
+        for (int j = int(std::floor(r.left() / 10)); j < int(std::ceil(r.right() / 10)); ++j)
+            if ((i + j) % 2 == 0)
+                p.fillRect(QRectF(10 * j, 10 * i, 10, 10), dark);
+}
+
+void drawEmptyState(QPainter& p, const CanvasScene& scene)
+{
+    const QFont font = Fonts::make(14, FontWeight::medium);
+    const QSizeF size = Fonts::measureLine(scene.emptyStateMessage, font);
+    p.setFont(font);
+    p.setPen(scene.secondaryTextColor);
+    const QRectF r((scene.bounds.width - size.width()) / 2, (scene.bounds.height - size.height()) / 2, size.width(),
+                   size.height());
+    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, scene.emptyStateMessage);
+}
+
+void drawPass1Overlays(QPainter& p, const CanvasScene& scene, CanvasCaches& caches, const CanvasGeometry& g)
+{
+    for (const AnnotationItem& item : scene.state->annotations) {
+        const auto* overlay = item.kind.as<AnnotationKind::ImageOverlay>();
+        if (!overlay)
+            continue;
+        const Rect r = overlay->rect.standardized();
+        AnnotationRenderer::drawImageOverlay(r, overlay->pngData, caches.overlayImage(item), p);
+        const bool selected = item.id == scene.selectedID;
+        outline(p, r, selected, !selected && item.id == scene.hoveredID, g.screenWidth(1.8), g.screenWidth(6),
+                g.screenWidth(4), g.screenWidth(1.3));
+    }
+}
+
+// Redactions, cached; returns their covers for the lenses, which never show what they hide.
+std::vector<AnnotationRenderer::RedactionCover> drawPass2Redactions(QPainter& p, const CanvasScene& scene,
+                                                                    CanvasCaches& caches)
+{
+    std::vector<AnnotationRenderer::RedactionCover> covers;
+    for (const AnnotationItem& item : scene.state->annotations) {
+        const auto* redact = item.kind.as<AnnotationKind::Redact>();
+        if (!redact)
+            continue;
+        const Rect r = redact->rect.standardized();
+        if (redact->mode == RedactMode::solid) {
+            const AnnotationRenderer::RedactionCover cover{r, QImage(), item.style.color.toQColor()};
+            AnnotationRenderer::drawRedactionCover(cover, p);
+            covers.push_back(cover);
+        } else if (std::optional<QImage> patch = caches.redactPatch(item, *scene.baseImage, scene.scaleFactor)) {
+            const AnnotationRenderer::RedactionCover cover{r, *patch, QColor()};
+            AnnotationRenderer::drawRedactionCover(cover, p);
+            covers.push_back(cover);
+        } else {
+            AnnotationRenderer::drawAnnotation(item, std::nullopt, scene.state->numberingOptions, p, false, false);
+        }
+        const bool selected = item.id == scene.selectedID;
+        outline(p, r.insetBy(-2, -2), selected, !selected && item.id == scene.hoveredID, 1.6, 5, 4, 1.3);
+    }
+    return covers;
+}
+
+void drawPass3Spotlights(QPainter& p, const CanvasScene& scene, const CanvasGeometry& g)
+{
+    QList<AnnotationItem> spotlights;
+    for (const AnnotationItem& item : scene.state->annotations)
+        if (item.kind.is<AnnotationKind::Spotlight>())
+            spotlights.append(item);
+    if (scene.draft && scene.draft->kind.is<AnnotationKind::Spotlight>())
+        spotlights.append(*scene.draft);
+    if (spotlights.isEmpty())
+        return;
+    AnnotationRenderer::drawSpotlights(spotlights, g.expandedImageRect(), p);
+    for (const AnnotationItem& item : spotlights) {
+        const bool selected = item.id == scene.selectedID;
+        const Rect r = item.kind.as<AnnotationKind::Spotlight>()->rect.standardized().insetBy(-2, -2);
+        outline(p, r, selected, !selected && item.id == scene.hoveredID, 1.8, 5, 4, 1.3);
+    }
+}
+
+void drawLens(QPainter& p, const CanvasScene& scene, const AnnotationItem& item,
+              const std::vector<AnnotationRenderer::RedactionCover>& covers)
+{
+    const auto* lens = item.kind.as<AnnotationKind::Magnifier>();
+    AnnotationRenderer::drawMagnifier(lens->center, lens->radius, lens->zoom, lens->sourceOffset, item.style,
+                                      *scene.baseImage, Numeric::effectiveScale(scene.scaleFactor), p, covers);
+}
+
+void drawPass4Magnifiers(QPainter& p, const CanvasScene& scene,
+                         const std::vector<AnnotationRenderer::RedactionCover>& covers)
+{
+    for (const AnnotationItem& item : scene.state->annotations) {
+        if (!item.kind.is<AnnotationKind::Magnifier>())
+            continue;
+        drawLens(p, scene, item, covers);
+        const bool selected = item.id == scene.selectedID;
+        outline(p, item.boundingBox(NumberingOptions()).insetBy(-3, -3), selected,
+                !selected && item.id == scene.hoveredID, 1.8, 5, 4, 1.3);
+    }
+    if (scene.draft && scene.draft->kind.is<AnnotationKind::Magnifier>())
+        drawLens(p, scene, *scene.draft, covers);
+}
+
+bool isPass5Kind(const AnnotationItem& item)
+{
+    using C = AnnotationKind::Case;
+    const C k = item.kind.kindCase();
+    return k != C::redact && k != C::spotlight && k != C::magnifier && k != C::imageOverlay;
+}
+
+void drawPass5And6(QPainter& p, const CanvasScene& scene)
+{
+    const NumberingOptions& options = scene.state->numberingOptions;
+    std::int64_t pin = 0;
+    for (const AnnotationItem& item : scene.state->annotations) {
+        if (!isPass5Kind(item))
+            continue;
+        std::optional<QString> label;
+        if (item.isNumberedPin())
+            label = options.label(pin++);
+        if (item.id == scene.editingTextID)
+            continue;
+        const bool selected = item.id == scene.selectedID;
+        AnnotationRenderer::drawAnnotation(item, label, options, p, selected, !selected && item.id == scene.hoveredID);
+    }
+    if (scene.draft && isPass5Kind(*scene.draft)) {
+        std::optional<QString> label;
+        if (scene.draft->isNumberedPin())
+            label = options.label(pin);
+        AnnotationRenderer::drawAnnotation(*scene.draft, label, options, p, false, false);
+    }
+}
+
+void drawCropOverlay(QPainter& p, const CanvasGeometry& g)
+{
+    const Rect c = g.activeWorkingCropRect();
+    if (!(c.width() > 2 && c.height() > 2))
+        return;
+    QPainterPath dim;
+    dim.setFillRule(Qt::OddEvenFill);
+    dim.addRect(g.expandedImageRect().toQt());
+    dim.addRect(c.toQt());
+    p.fillPath(dim, QColor::fromRgbF(0, 0, 0, 0.48f));
+    p.setPen(Pens::make(QColor::fromRgbF(1, 1, 1, 0.28f), g.screenWidth(1)));
+    for (int i = 1; i <= 2; ++i) {
+        const double x = c.minX() + i * c.width() / 3;
+        const double y = c.minY() + i * c.height() / 3;
+        p.drawLine(QPointF(x, c.minY()), QPointF(x, c.maxY()));
+        p.drawLine(QPointF(c.minX(), y), QPointF(c.maxX(), y));
+    }
+    strokeRect(p, c, Pens::make(QColor::fromRgbF(1, 1, 1, 0.95f), g.screenWidth(1.6)));
+}
+
+void drawCropHandles(QPainter& p, const Rect& r, const CanvasScene& scene)
+{
+    if (r.width() < 6 || r.height() < 6)
+        return;
+    const auto lit = [&](CanvasEdgeHandle h) { return scene.activeCropHandle == h || scene.hoveredEdgeHandle == h; };
+    const double L = std::min(std::min(r.width(), r.height()) / 3, 16.0);
+    withShadow(p, r.toQt().adjusted(-20, -20, 20, 20), 4, 0.45, [&](QPainter& q) {
+        q.setBrush(Qt::NoBrush);
+        const auto bracket = [&](CanvasEdgeHandle h, QPointF a, QPointF corner, QPointF b) {
+            q.setPen(lit(h) ? Pens::make(brand(), 4.2, Qt::RoundCap, Qt::RoundJoin)
+                            : Pens::make(Qt::white, 3.4, Qt::RoundCap, Qt::RoundJoin));
+            q.drawPolyline(QList<QPointF>{a, corner, b});
+        };
+        const double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
+        bracket(CanvasEdgeHandle::topLeft, {x0, y0 + L}, {x0, y0}, {x0 + L, y0});
+        bracket(CanvasEdgeHandle::topRight, {x1 - L, y0}, {x1, y0}, {x1, y0 + L});
+        bracket(CanvasEdgeHandle::bottomLeft, {x0, y1 - L}, {x0, y1}, {x0 + L, y1});
+        bracket(CanvasEdgeHandle::bottomRight, {x1 - L, y1}, {x1, y1}, {x1, y1 - L});
+        for (CanvasEdgeHandle h : {CanvasEdgeHandle::top, CanvasEdgeHandle::bottom, CanvasEdgeHandle::left,
+                                   CanvasEdgeHandle::right}) {
+            const bool horizontal = h == CanvasEdgeHandle::top || h == CanvasEdgeHandle::bottom;
+            const double length = lit(h) ? 30 : 24;
+            const double thickness = lit(h) ? 6 : 5;
+            const QSizeF size = horizontal ? QSizeF(length, thickness) : QSizeF(thickness, length);
+            const Point c = handlePoint(h, r);
+            const QRectF pill(c.x - size.width() / 2, c.y - size.height() / 2, size.width(), size.height());
+            q.setPen(Pens::make(brand(), 1.2));
+            q.setBrush(lit(h) ? brand() : QColor(Qt::white));
+            q.drawRoundedRect(pill, thickness / 2, thickness / 2);
+        }
+    });
+}
+
+void drawSelectedCanvasFrame(QPainter& p, const Rect& r, bool canvasSelected)
+{
+    strokeRect(p, r, canvasSelected ? dashedPen(brand(), 1.8, 6, 4) : dashedPen(brand(0.7), 1.3, 6, 4));
+}
+
+void drawCanvasEdgeHandles(QPainter& p, const Rect& r, const CanvasScene& scene)
+{
+    withShadow(p, r.toQt().adjusted(-24, -24, 24, 24), 3, 0.25, [&](QPainter& q) {
+        for (CanvasEdgeHandle h : CanvasEdgeHandles::allCases) {
+            const bool lit = scene.activeCanvasEdgeHandle == h || scene.hoveredEdgeHandle == h;
+            const Point c = handlePoint(h, r);
+            q.setPen(lit ? Pens::make(Qt::white, 1.5) : Pens::make(brand(0.65), 1.2));
+            q.setBrush(lit ? brand() : QColor(Qt::white));
+            if (isCorner(h)) {
+                const double d = lit ? 9 : 7;
+                q.drawEllipse(QRectF(c.x - d / 2, c.y - d / 2, d, d));
+            } else {
+                const bool horizontal = h == CanvasEdgeHandle::top || h == CanvasEdgeHandle::bottom;
+                const double t = lit ? 6 : 5;
+                const double l = lit ? 28 : 22;
+                const QSizeF size = horizontal ? QSizeF(l, t) : QSizeF(t, l);
+                q.drawRoundedRect(QRectF(c.x - size.width() / 2, c.y - size.height() / 2, size.width(), size.height()),
+                                  t / 2, t / 2);
+            }
+        }
+    });
+}
+
+void drawResizeHandles(QPainter& p, const AnnotationItem& item, const CanvasGeometry& g)
+{
+    const QList<AnnotationHandlePosition> handles = item.resizeHandlePositions();
+    if (handles.isEmpty())
+        return;
+    Rect reach = Rect::null();
+    for (const AnnotationHandlePosition& h : handles) {
+        const Point v = g.toView(h.point);
+        reach = reach.united(Rect(v.x, v.y, 0, 0));
+    }
+    withShadow(p, reach.insetBy(-12, -12).toQt(), 3, 0.35, [&](QPainter& q) {
+        for (const AnnotationHandlePosition& h : handles) {
+            const Point v = g.toView(h.point);
+            const bool control = h.handle == AnnotationHandle::arrowControlPoint;
+            const double radius = control ? 5.2 : 4.8;
+            q.setPen(Pens::make(control ? QColor(Qt::white) : brand(), 1.8));
+            q.setBrush(control ? brand() : QColor(Qt::white));
+            q.drawEllipse(QPointF(v.x, v.y), radius, radius);
+        }
+    });
+}
+
+void drawBadge(QPainter& p, const CanvasScene& scene, const Rect& imageRect, const Rect& anchor)
+{
+    const QString text = badgeText(imageRect, scene.scaleFactor, scene.state->canvasExpansion);
+    const QFont font = Fonts::make(11.5, FontWeight::semibold, FontDesign::monospaced);
+    const QSizeF t = Fonts::measureLine(text, font);
+    const QRectF badge = badgeRect(QSizeF(t.width() + 20, t.height() + 10), anchor, scene.bounds.width);
+    p.setPen(Pens::make(brand(0.65), 1));
+    QColor fill = QuilloraTheme::inkPlum.toQColor();
+    fill.setAlphaF(0.92f);
+    p.setBrush(fill);
+    p.drawRoundedRect(badge, badge.height() / 2, badge.height() / 2);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(badge.x() + 10, badge.y() + 5, t.width(), t.height()), Qt::TextSingleLine, text);
+}
+
+} // namespace
+
+QString badgeText(const Rect& rect, double scaleFactor, const CanvasExpansion& e)
+{
+    const double s = Numeric::effectiveScale(scaleFactor);
+    const auto whole = [](double v) { return QString::number(qint64(Numeric::roundHalfAwayFromZero(v))); };
+    QString text = whole(rect.width() * s) + QStringLiteral(" × ") + whole(rect.height() * s) + QStringLiteral(" px");
+    QStringList margins;
+    if (e.top > 0)
+        margins << QStringLiteral("↑") + whole(e.top);
+    if (e.bottom > 0)
+        margins << QStringLiteral("↓") + whole(e.bottom);
+    if (e.left > 0)
+        margins << QStringLiteral("←") + whole(e.left);
+    if (e.right > 0)
+        margins << QStringLiteral("→") + whole(e.right);
+    if (!margins.isEmpty())
+        text += QStringLiteral("  (") + margins.join(QLatin1Char(' ')) + QLatin1Char(')');
+    return text;
+}
+
+QString emptyStateMessage(const QString& area, const QString& quick)
+{
+    QString hint;
+    if (!quick.isEmpty())
+        hint = area.isEmpty() ? L10n::t(L10nKey::canvasEmptyHintQuickShortcut, {{"quick", quick}})
+                              : L10n::t(L10nKey::canvasEmptyHintBothShortcuts, {{"area", area}, {"quick", quick}});
+    return L10n::t(L10nKey::canvasEmptyState, {{"shortcuts", hint}});
+}
+
+QRectF badgeRect(QSizeF size, const Rect& anchor, double viewWidth)
+{
+    const double x = std::max(std::min(anchor.midX() - size.width() / 2, viewWidth - size.width() - 12), 12.0);
+    const double y = std::max(anchor.minY() - size.height() - 10, 10.0);
+    return QRectF(QPointF(x, y), size);
+}
+
+void paint(QPainter& p, const CanvasScene& scene, CanvasCaches& caches)
+{
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    const QRectF bounds(0, 0, scene.bounds.width, scene.bounds.height);
+    p.fillRect(bounds, scene.appearance == Appearance::dark ? QuilloraTheme::darkCanvasBG()
+                                                            : QuilloraTheme::lightCanvasBG());
+    if (!scene.baseImage || !scene.state) {
+        drawEmptyState(p, scene);
+        return;
+    }
+    const CanvasGeometry& g = scene.geometry;
+    const Rect R = g.imageDrawRect();
+    const double s = g.effectiveScale();
+    const Rect V = g.visibleImageRect();
+    const Size F = g.fullImageLogicalSize();
+    const CanvasExpansion& E = scene.state->canvasExpansion;
+    const std::optional<ColorRGBA> fill = fillColor(E.fill);
+
+    // The sheet under the picture, with its drop shadow below it.
+    QPointF shadowOffset;
+    const QImage& shadow = caches.sheetShadow(R.toQt().size(), p.device()->devicePixelRatioF(), &shadowOffset);
+    p.drawImage(R.toQt().topLeft() + shadowOffset, shadow);
+    const QColor sheet = fill ? fill->toQColor() : QColor::fromRgbF(1, 1, 1, 0.95f);
+    p.fillRect(R.toQt(), sheet);
+
+    p.save();
+    p.setClipRect(R.toQt(), Qt::IntersectClip);
+    if (!E.isEmpty()) {
+        if (!fill)
+            drawCheckerboard(p, R.toQt());
+        else
+            p.fillRect(R.toQt(), sheet);
+    }
+    p.translate(R.minX() - s * V.minX(), R.minY() - s * V.minY());
+    p.scale(s, s);
+
+    const QRectF picture(0, 0, F.width, F.height);
+    const double deviceWide = F.width * s * p.device()->devicePixelRatioF();
+    p.drawImage(picture, caches.displayImage(*scene.baseImage, deviceWide));
+    if (!E.isEmpty()) {
+        const bool dark = E.fill == CanvasExpansionFill::dark;
+        strokeRect(p, Rect(0, 0, F.width, F.height),
+                   dashedPen(dark ? QColor::fromRgbF(1, 1, 1, 0.1f) : QColor::fromRgbF(0, 0, 0, 0.1f),
+                             g.screenWidth(1), g.screenWidth(4), g.screenWidth(4)));
+    }
+    drawPass1Overlays(p, scene, caches, g);
+    const std::vector<AnnotationRenderer::RedactionCover> covers = drawPass2Redactions(p, scene, caches);
+    drawPass3Spotlights(p, scene, g);
+    drawPass4Magnifiers(p, scene, covers);
+    drawPass5And6(p, scene);
+    if (g.isEditingCrop())
+        drawCropOverlay(p, g);
+    p.restore();
+
+    if (g.isEditingCrop()) {
+        const Rect c = g.activeWorkingCropRect();
+        const Rect cv = g.toView(c);
+        drawCropHandles(p, cv, scene);
+        drawBadge(p, scene, c, cv);
+    }
+    if (scene.showFrameHandles) {
+        drawSelectedCanvasFrame(p, R, scene.isCanvasSelected);
+        drawCanvasEdgeHandles(p, R, scene);
+    }
+    if (!g.isEditingCrop() && scene.selectedID) {
+        for (const AnnotationItem& item : scene.state->annotations)
+            if (item.id == *scene.selectedID) {
+                drawResizeHandles(p, item, g);
+                break;
+            }
+    }
+    if (scene.activeCanvasEdgeHandle)
+        drawBadge(p, scene, V, R);
+}
+
+} // namespace quillora::CanvasPainter

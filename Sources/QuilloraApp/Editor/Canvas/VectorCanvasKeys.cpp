@@ -1,0 +1,421 @@
+// Keys, the context menu and the in-place text field of the canvas.
+#include "Editor/Canvas/VectorCanvasView.h"
+#include "Editor/Session/EditorSession.h"
+#include "Models/AnnotationDocument.h"
+#include "Models/RedactMode.h"
+#include "Rendering/AnnotationRenderer.h"
+#include "Support/Fonts.h"
+#include "Localization/L10n.h"
+#include "Theme/QuilloraTheme.h"
+
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <cmath>
+
+namespace quillora {
+
+namespace {
+
+constexpr Point kDuplicateOffset{16, 16};
+
+AnnotationItem duplicateOf(const AnnotationItem& item)
+{
+    return AnnotationItem(item.translated(kDuplicateOffset).kind, item.style);
+}
+
+// Keys without Ctrl that name no tool but that the scroll area would act on, or that type.
+bool isSwallowedWithoutTool(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Space:
+        return true;
+    default:
+        return !event->text().isEmpty() && event->text().at(0).isPrint();
+    }
+}
+
+} // namespace
+
+// --- Keys -----------------------------------------------------------------------------------
+
+void VectorCanvasView::keyPressEvent(QKeyEvent* event)
+{
+    if (handleKey(event)) {
+        event->accept();
+        update();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool VectorCanvasView::handleKey(QKeyEvent* event)
+{
+    AnnotationDocument& document = *m_session.document();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool command = mods & Qt::ControlModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    const int key = event->key();
+    const bool hasSelection = selectedItem().has_value();
+    const bool crop = m_session.activeTool() == AnnotationTool::crop;
+
+    // 1. Delete the selection.
+    if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && hasSelection) {
+        document.removeSelectedAnnotation();
+        persistNow();
+        return true;
+    }
+    // 2. Apply the crop.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !command && crop) {
+        m_session.applyPendingCrop();
+        syncFrameToViewport();
+        return true;
+    }
+    // 3. Escape leaves the crop or the selection.
+    if (key == Qt::Key_Escape) {
+        if (crop) {
+            m_session.setPendingCropRect(std::nullopt);
+            if (m_session.activeTool() == AnnotationTool::crop)
+                m_session.setActiveTool(AnnotationTool::select);
+        } else {
+            document.setSelectedAnnotationID(std::nullopt);
+            m_session.setIsCanvasSelected(false);
+            m_session.setActiveTool(AnnotationTool::select);
+        }
+        return true;
+    }
+    // 4. Select the whole canvas.
+    if (command && !shift && key == Qt::Key_A) {
+        m_session.selectWholeCanvas();
+        return true;
+    }
+    // 5. Nudge the selection.
+    if ((key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) && hasSelection) {
+        const double step = shift ? 10 : 1;
+        const Point by = key == Qt::Key_Left ? Point(-step, 0)
+                         : key == Qt::Key_Right ? Point(step, 0)
+                         : key == Qt::Key_Up    ? Point(0, -step)
+                                                : Point(0, step);
+        const AnnotationItem before = *selectedItem();
+        document.updateAnnotation(before.translated(by), true);
+        m_session.persistCurrentDocumentDebounced(true);
+        return true;
+    }
+    // 6. Duplicate the selection.
+    if (command && key == Qt::Key_D && hasSelection) {
+        document.addAnnotation(duplicateOf(*selectedItem()), true);
+        persistNow();
+        return true;
+    }
+    // 7. Copy the selection, else the capture.
+    if (command && !shift && key == Qt::Key_C) {
+        if (!hasSelection || !m_session.copySelectedAnnotation())
+            m_session.copyToClipboard(std::nullopt, false);
+        return true;
+    }
+    // 8. Paste.
+    if (command && key == Qt::Key_V) {
+        if (shift) {
+            if (m_session.importFromClipboard(false))
+                return true;
+        } else {
+            if (m_session.pasteCopiedAnnotationIfFresh())
+                return true;
+            if (m_session.pasteImageOntoCurrentCanvas()) {
+                syncFrameToViewport();
+                return true;
+            }
+        }
+    }
+    // 9. Open files.
+    if (command && key == Qt::Key_O) {
+        m_session.openFileDialog();
+        return true;
+    }
+    // 10. Undo and redo.
+    if (command && key == Qt::Key_Z) {
+        if (shift)
+            document.redo();
+        else
+            document.undo();
+        persistNow();
+        return true;
+    }
+    // 11. Tool letters. Other typed characters and the navigation keys are the canvas's too, so
+    // that Space, digits and arrows never scroll the view behind the user's back.
+    if (!command) {
+        const QString letter = event->text().toUpper();
+        for (AnnotationTool tool : AnnotationTools::allCases) {
+            if (!letter.isEmpty() && shortcutKey(tool) == letter) {
+                m_session.setActiveTool(tool);
+                if (tool == AnnotationTool::numberedPin && document.numberingOptions().includeComments)
+                    m_session.setShowCommentsSidebar(true);
+                return true;
+            }
+        }
+        return isSwallowedWithoutTool(event);
+    }
+    return false;
+}
+
+// --- Context menu ------------------------------------------------------------------------------
+
+QList<CanvasContextMenu::Entry> VectorCanvasView::contextMenuEntries(Point view)
+{
+    if (!m_session.baseImage())
+        return {};
+    setFocus(Qt::PopupFocusReason);
+    const Point image = geometry().toImage(view);
+    const std::optional<AnnotationItem> hit = hitTestAnnotation(image);
+    if (hit) {
+        m_session.document()->setSelectedAnnotationID(hit->id);
+        syncSessionStyle(*hit);
+        update();
+    }
+    return CanvasContextMenu::entries(hit, m_session.document()->state());
+}
+
+std::unique_ptr<QMenu> VectorCanvasView::buildContextMenu(Point view)
+{
+    using CanvasContextMenu::Action;
+    const QList<CanvasContextMenu::Entry> entries = contextMenuEntries(view);
+    if (entries.isEmpty())
+        return nullptr;
+    auto menu = std::make_unique<QMenu>(this);
+    for (const CanvasContextMenu::Entry& entry : entries) {
+        if (entry.action == Action::separator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(entry.title);
+        switch (entry.action) {
+        case Action::setRedactMode:
+            action->setCheckable(true);
+            action->setChecked(entry.checked);
+            action->setData(entry.rawMode);
+            connect(action, &QAction::triggered, this, [this, mode = entry.rawMode] { contextSetRedactMode(mode); });
+            break;
+        case Action::duplicate:
+            connect(action, &QAction::triggered, this, &VectorCanvasView::contextDuplicateSelected);
+            break;
+        case Action::remove:
+            connect(action, &QAction::triggered, this, &VectorCanvasView::contextDeleteSelected);
+            break;
+        case Action::resetCrop:
+            connect(action, &QAction::triggered, this, &VectorCanvasView::contextResetCrop);
+            break;
+        case Action::resetExpansion:
+            connect(action, &QAction::triggered, this, &VectorCanvasView::contextResetExpansion);
+            break;
+        case Action::separator:
+            break;
+        }
+    }
+    return menu;
+}
+
+void VectorCanvasView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (std::unique_ptr<QMenu> menu = buildContextMenu(Point::fromQt(QPointF(event->pos()))))
+        menu->exec(event->globalPos());
+}
+
+void VectorCanvasView::contextSetRedactMode(const QString& rawMode)
+{
+    const std::optional<RedactMode> mode = redactModeFromRawValue(rawMode);
+    std::optional<AnnotationItem> item = selectedItem();
+    if (!mode || !item)
+        return;
+    auto* redact = item->kind.as<AnnotationKind::Redact>();
+    if (!redact)
+        return;
+    redact->mode = *mode;
+    m_session.setRedactMode(*mode);
+    m_session.document()->updateAnnotation(*item, true);
+    persistNow();
+    update();
+}
+
+void VectorCanvasView::contextDuplicateSelected()
+{
+    const std::optional<AnnotationItem> item = selectedItem();
+    if (!item)
+        return;
+    m_session.document()->addAnnotation(duplicateOf(*item), true);
+    persistNow();
+    update();
+}
+
+void VectorCanvasView::contextDeleteSelected()
+{
+    m_session.document()->removeSelectedAnnotation();
+    persistNow();
+    update();
+}
+
+void VectorCanvasView::contextResetCrop()
+{
+    m_session.document()->setCropRect(std::nullopt);
+    persistNow();
+    syncFrameToViewport();
+    update();
+}
+
+void VectorCanvasView::contextResetExpansion()
+{
+    m_session.document()->setCanvasExpansion(CanvasExpansion::zero());
+    persistNow();
+    syncFrameToViewport();
+    update();
+}
+
+// --- In-place text -----------------------------------------------------------------------------
+
+QLineEdit* VectorCanvasView::activeTextField() const
+{
+    return m_activeTextField.data();
+}
+
+QWidget* VectorCanvasView::activeTextContainer() const
+{
+    return m_activeTextContainer.data();
+}
+
+void VectorCanvasView::beginInlineTextEditing(Point image, const std::optional<QUuid>& existingID,
+                                              const QString& initialText, const AnnotationStyle& style)
+{
+    commitInlineTextIfNeeded();
+    const double s = std::max(geometry().effectiveScale(), 0.25);
+    const QFont font = Fonts::make(std::max(s * style.fontSize, 12.0), FontWeight::semibold);
+    const QColor textColor =
+        style.hasBackground ? AnnotationRenderer::contrastingTextColor(style.color) : style.color.toQColor();
+
+    auto* box = new QFrame(this);
+    box->setObjectName(QStringLiteral("inlineTextBox"));
+    const ColorRGBA brand = QuilloraTheme::electricQuil;
+    QColor background;
+    QColor border;
+    if (style.hasBackground) {
+        background = style.color.toQColor();
+        const bool nearBrand =
+            std::abs(style.color.red - brand.red) <= 0.12 && std::abs(style.color.green - brand.green) <= 0.12;
+        border = nearBrand ? QColor::fromRgbF(1, 1, 1, 0.85f) : brand.toQColor();
+    } else {
+        background = appearanceOf(palette()) == Appearance::dark ? QColor::fromRgbF(0, 0, 0, 0.14f)
+                                                                 : QColor::fromRgbF(1, 1, 1, 0.14f);
+        border = brand.toQColor();
+        border.setAlphaF(0.9f);
+    }
+    box->setStyleSheet(QStringLiteral("QFrame#inlineTextBox { background: %1; border: 1.5px solid %2; border-radius: %3px; }")
+                           .arg(background.name(QColor::HexArgb), border.name(QColor::HexArgb))
+                           .arg(std::max(s * 6, 5.0)));
+
+    auto* field = new QLineEdit(initialText, box);
+    field->setPlaceholderText(L10n::t(L10nKey::canvasTextPlaceholder));
+    field->setFont(font);
+    field->setFrame(false);
+    field->setAttribute(Qt::WA_MacShowFocusRect, false);
+    QPalette fieldPalette = field->palette();
+    fieldPalette.setColor(QPalette::Text, textColor);
+    fieldPalette.setColor(QPalette::Base, Qt::transparent);
+    QColor placeholder = textColor;
+    placeholder.setAlphaF(0.55f);
+    fieldPalette.setColor(QPalette::PlaceholderText, placeholder);
+    field->setPalette(fieldPalette);
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    field->installEventFilter(this);
+    connect(field, &QLineEdit::textChanged, this, [this] { layoutInlineTextEditor(); });
+    connect(field, &QLineEdit::editingFinished, this, &VectorCanvasView::commitInlineTextIfNeeded);
+
+    m_activeTextContainer = box;
+    m_activeTextField = field;
+    m_editingTextAnnotationID = existingID;
+    m_editingTextOrigin = image;
+    m_editingTextStyle = style;
+    m_editingTextDocument = m_session.document();
+    layoutInlineTextEditor(geometry().toView(image), 8 * s, 5 * s);
+    box->show();
+    field->setFocus(Qt::OtherFocusReason);
+    update();
+}
+
+void VectorCanvasView::layoutInlineTextEditor(std::optional<Point> origin, std::optional<double> padX,
+                                              std::optional<double> padY)
+{
+    if (!m_activeTextContainer || !m_activeTextField)
+        return;
+    const CanvasGeometry g = geometry();
+    const double s = std::max(g.effectiveScale(), 0.25);
+    const double px = padX.value_or(8 * s);
+    const double py = padY.value_or(5 * s);
+    const Point o = origin.value_or(g.toView(m_editingTextOrigin));
+    const QString text = m_activeTextField->text().isEmpty() ? m_activeTextField->placeholderText()
+                                                             : m_activeTextField->text();
+    const QSizeF measured = Fonts::measureLine(text + QStringLiteral("  "), m_activeTextField->font());
+    const double w = std::max(std::ceil(measured.width()) + 10, 90.0);
+    const double h = std::max(std::ceil(measured.height()) + 2, 20.0);
+    m_activeTextContainer->setGeometry(QRectF(o.x - px, o.y - py, w + 2 * px, h + 2 * py).toAlignedRect());
+    m_activeTextField->setGeometry(QRectF(px, py, w, h).toAlignedRect());
+}
+
+void VectorCanvasView::commitInlineTextIfNeeded()
+{
+    if (m_isCommittingInlineText || !m_activeTextField)
+        return;
+    m_isCommittingInlineText = true;
+    const QString text = m_activeTextField->text().trimmed();
+    const std::optional<QUuid> id = m_editingTextAnnotationID;
+    const Point origin = m_editingTextOrigin;
+    const AnnotationStyle style = m_editingTextStyle;
+    QPointer<AnnotationDocument> target = m_editingTextDocument;
+    discardInlineText();
+    // Only into the document the field was opened on, and only while its capture is still open.
+    if (!text.isEmpty() && target && target == m_session.document()) {
+        std::optional<AnnotationItem> existing;
+        if (id)
+            for (const AnnotationItem& item : target->annotations())
+                if (item.id == *id)
+                    existing = item;
+        if (existing) {
+            existing->kind = AnnotationKind::Text{origin, text};
+            target->updateAnnotation(*existing, true);
+        } else {
+            target->addAnnotation(AnnotationItem(AnnotationKind::Text{origin, text}, style), true);
+        }
+        m_session.setHasUsedActiveTool(true);
+        persistNow();
+    }
+    update();
+    m_isCommittingInlineText = false;
+}
+
+void VectorCanvasView::discardInlineText()
+{
+    const bool wasCommitting = m_isCommittingInlineText;
+    m_isCommittingInlineText = true;
+    if (m_activeTextField)
+        m_activeTextField->removeEventFilter(this);
+    if (m_activeTextContainer) {
+        m_activeTextContainer->hide();
+        m_activeTextContainer->deleteLater();
+    }
+    m_activeTextContainer = nullptr;
+    m_activeTextField = nullptr;
+    m_editingTextAnnotationID.reset();
+    m_editingTextDocument = nullptr;
+    m_isCommittingInlineText = wasCommitting;
+    update();
+}
+
+} // namespace quillora

@@ -1,0 +1,391 @@
+#include "Editor/Session/EditorSession.h"
+
+#include "Localization/L10n.h"
+#include "Platform/Clipboard.h"
+#include "Platform/FileDialogs.h"
+#include "Storage/CaptureLibraryStore.h"
+#include "System/AppSettings.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace quillora {
+
+EditorSessionServices EditorSessionServices::system()
+{
+    return {Clipboard::system(), Scheduler::system(), FileDialogs::system(), nullptr};
+}
+
+EditorSession::EditorSession(CaptureLibraryStore& library, AppSettings& settings, EditorSessionServices services,
+                             QObject* parent)
+    : QObject(parent)
+    , m_library(library)
+    , m_settings(settings)
+    , m_services(services)
+    , m_currentTitle(L10n::t(L10nKey::appEditorDefaultTitle))
+    , m_document(new AnnotationDocument(AnnotationDocumentState(), this))
+{
+    m_activeStyle.color = settings.defaultColor();
+    connect(&settings, &AppSettings::defaultCopyModeChanged, this, &EditorSession::copyModeChanged);
+    connect(&settings, &AppSettings::footerThemeChanged, this, &EditorSession::footerThemeChanged);
+    connect(this, &EditorSession::trayFilterChanged, this, &EditorSession::filteredTrayItemsChanged);
+    connect(this, &EditorSession::traySearchTextChanged, this, &EditorSession::filteredTrayItemsChanged);
+    connect(&library, &CaptureLibraryStore::itemsChanged, this, &EditorSession::filteredTrayItemsChanged);
+}
+
+EditorSession::EditorSession(CaptureLibraryStore& library, AppSettings& settings, QObject* parent)
+    : EditorSession(library, settings, EditorSessionServices::system(), parent)
+{
+}
+
+EditorSession::~EditorSession()
+{
+    // Pending timers would otherwise outlive the session in the scheduler's bookkeeping.
+    m_services.scheduler.cancel(m_persistTask);
+    m_services.scheduler.cancel(m_toastTask);
+}
+
+// --- Setters: store silently when equal, notify otherwise ---
+
+namespace {
+
+template <typename T, typename Signal>
+void assign(EditorSession* session, T& field, const T& value, Signal signal)
+{
+    if (field == value)
+        return;
+    field = value;
+    emit(session->*signal)();
+}
+
+} // namespace
+
+void EditorSession::setCurrentCaptureID(const std::optional<QUuid>& id)
+{
+    assign(this, m_currentCaptureID, id, &EditorSession::currentCaptureIDChanged);
+}
+
+void EditorSession::setCurrentTitle(const QString& title)
+{
+    assign(this, m_currentTitle, title, &EditorSession::currentTitleChanged);
+}
+
+void EditorSession::setBaseImage(const std::optional<QImage>& image)
+{
+    const bool same = image.has_value() == m_baseImage.has_value()
+                      && (!image || image->cacheKey() == m_baseImage->cacheKey());
+    if (same)
+        return;
+    m_baseImage = image;
+    emit baseImageChanged();
+}
+
+void EditorSession::setScaleFactor(double scale)
+{
+    assign(this, m_scaleFactor, scale, &EditorSession::scaleFactorChanged);
+}
+
+void EditorSession::setDocument(AnnotationDocument* document)
+{
+    if (document == m_document)
+        return;
+    AnnotationDocument* previous = m_document;
+    m_document = document;
+    emit documentChanged();
+    previous->deleteLater();
+}
+
+void EditorSession::setHasUsedActiveTool(bool used)
+{
+    assign(this, m_hasUsedActiveTool, used, &EditorSession::hasUsedActiveToolChanged);
+}
+
+void EditorSession::setActiveStyle(const AnnotationStyle& style)
+{
+    assign(this, m_activeStyle, style, &EditorSession::activeStyleChanged);
+}
+
+void EditorSession::modifyActiveStyle(const std::function<void(AnnotationStyle&)>& change)
+{
+    change(m_activeStyle);
+    emit activeStyleChanged();
+}
+
+void EditorSession::setRedactMode(RedactMode mode)
+{
+    assign(this, m_redactMode, mode, &EditorSession::redactModeChanged);
+}
+
+void EditorSession::setSpotlightIsEllipse(bool isEllipse)
+{
+    assign(this, m_spotlightIsEllipse, isEllipse, &EditorSession::spotlightIsEllipseChanged);
+}
+
+void EditorSession::setSpotlightDimOpacity(double opacity)
+{
+    assign(this, m_spotlightDimOpacity, opacity, &EditorSession::spotlightDimOpacityChanged);
+}
+
+void EditorSession::setMagnifierZoom(double zoom)
+{
+    assign(this, m_magnifierZoom, zoom, &EditorSession::magnifierZoomChanged);
+}
+
+void EditorSession::setIsCanvasSelected(bool selected)
+{
+    assign(this, m_isCanvasSelected, selected, &EditorSession::isCanvasSelectedChanged);
+}
+
+void EditorSession::setPendingCropRect(const std::optional<Rect>& rect)
+{
+    assign(this, m_pendingCropRect, rect, &EditorSession::pendingCropRectChanged);
+}
+
+void EditorSession::setCopiedAnnotation(const std::optional<AnnotationItem>& item)
+{
+    assign(this, m_copiedAnnotation, item, &EditorSession::copiedAnnotationChanged);
+}
+
+void EditorSession::setCopiedAnnotationClipboardCount(const std::optional<quint64>& count)
+{
+    assign(this, m_copiedAnnotationClipboardCount, count, &EditorSession::copiedAnnotationClipboardCountChanged);
+}
+
+void EditorSession::setZoomLevel(double level)
+{
+    assign(this, m_zoomLevel, level, &EditorSession::zoomLevelChanged);
+}
+
+void EditorSession::setFitToWindow(bool fit)
+{
+    assign(this, m_fitToWindow, fit, &EditorSession::fitToWindowChanged);
+}
+
+void EditorSession::setShowCommentsSidebar(bool show)
+{
+    assign(this, m_showCommentsSidebar, show, &EditorSession::showCommentsSidebarChanged);
+}
+
+void EditorSession::setShowCaptureTray(bool show)
+{
+    assign(this, m_showCaptureTray, show, &EditorSession::showCaptureTrayChanged);
+}
+
+void EditorSession::setShowFooterPreview(bool show)
+{
+    assign(this, m_showFooterPreview, show, &EditorSession::showFooterPreviewChanged);
+}
+
+void EditorSession::setTrayFilter(TrayFilter filter)
+{
+    assign(this, m_trayFilter, filter, &EditorSession::trayFilterChanged);
+}
+
+void EditorSession::setTraySearchText(const QString& text)
+{
+    assign(this, m_traySearchText, text, &EditorSession::traySearchTextChanged);
+}
+
+void EditorSession::setToastMessage(const std::optional<QString>& message)
+{
+    assign(this, m_toastMessage, message, &EditorSession::toastMessageChanged);
+}
+
+CopyMode EditorSession::copyMode() const
+{
+    return m_settings.defaultCopyMode();
+}
+
+void EditorSession::setCopyMode(CopyMode mode)
+{
+    m_settings.setDefaultCopyMode(mode);
+}
+
+FooterTheme EditorSession::footerTheme() const
+{
+    return m_settings.footerTheme();
+}
+
+void EditorSession::setFooterTheme(FooterTheme theme)
+{
+    m_settings.setFooterTheme(theme);
+}
+
+void EditorSession::setOnRequestCloseWindow(Callback callback)
+{
+    m_onRequestCloseWindow = std::move(callback);
+    emit onRequestCloseWindowChanged();
+}
+
+void EditorSession::setOnTriggerCapture(TriggerCaptureCallback callback)
+{
+    m_onTriggerCapture = std::move(callback);
+    emit onTriggerCaptureChanged();
+}
+
+void EditorSession::setOnTitleChanged(TitleCallback callback)
+{
+    m_onTitleChanged = std::move(callback);
+    emit onTitleChangedChanged();
+}
+
+void EditorSession::setOnOpenSettings(Callback callback)
+{
+    m_onOpenSettings = std::move(callback);
+    emit onOpenSettingsChanged();
+}
+
+void EditorSession::reportTitle()
+{
+    if (m_onTitleChanged)
+        m_onTitleChanged(m_currentTitle);
+}
+
+// --- Capture lifecycle ---
+
+void EditorSession::openCapture(const CaptureItem& item, bool quickCommentMode)
+{
+    emit aboutToOpenCapture();
+    persistCurrentDocument(true);
+
+    setCurrentCaptureID(item.id);
+    setCurrentTitle(item.title);
+    reportTitle();
+    setBaseImage(m_library.loadImage(item.id));
+    setScaleFactor(std::max(item.scaleFactor, 1.0));
+    // A document whose last write failed is newer than the file: open what the user last saw.
+    const auto unsaved = m_unsavedStates.constFind(item.id);
+    setDocument(new AnnotationDocument(
+        unsaved != m_unsavedStates.cend() ? *unsaved : m_library.loadDocumentState(item.id), this));
+
+    setIsCanvasSelected(false);
+    setHasUsedActiveTool(false);
+    setPendingCropRect(std::nullopt);
+    setFitToWindow(true);
+    setZoomLevel(1);
+
+    if (quickCommentMode) {
+        setActiveTool(AnnotationTool::numberedPin);
+        NumberingOptions options = m_document->numberingOptions();
+        options.includeComments = true;
+        m_document->setNumberingOptions(options);
+        setShowCommentsSidebar(true);
+    } else {
+        setShowCommentsSidebar(!m_document->numberedPins().isEmpty() || m_activeTool == AnnotationTool::numberedPin);
+    }
+}
+
+void EditorSession::openMostRecentIfNeeded()
+{
+    if (!m_currentCaptureID && !m_library.items().isEmpty())
+        openCapture(m_library.items().constFirst(), false);
+}
+
+void EditorSession::duplicateCapture(const CaptureItem& item)
+{
+    persistCurrentDocument(true);
+    Expected<std::optional<CaptureItem>> copy = m_library.duplicateCapture(item.id);
+    if (!copy || !copy.value())
+        return;
+    openCapture(*copy.value(), false);
+    showToast(L10n::t(L10nKey::toastCreatedCopy));
+}
+
+void EditorSession::deleteCapture(const CaptureItem& item)
+{
+    const bool wasOpen = m_currentCaptureID == item.id;
+    m_library.deleteCapture(item.id);
+    m_unsavedStates.remove(item.id);
+    m_saveErrorReported.remove(item.id);
+    if (!wasOpen)
+        return;
+    setCurrentCaptureID(std::nullopt);
+    if (!m_library.items().isEmpty()) {
+        openCapture(m_library.items().constFirst(), false);
+        return;
+    }
+    setBaseImage(std::nullopt);
+    setDocument(new AnnotationDocument(AnnotationDocumentState(), this));
+    setCurrentTitle(L10n::t(L10nKey::appEditorDefaultTitle));
+    reportTitle();
+}
+
+void EditorSession::persistCurrentDocument(bool refreshThumbnail)
+{
+    if (m_persistTask != Scheduler::noTask) {
+        m_services.scheduler.cancel(m_persistTask);
+        m_persistTask = Scheduler::noTask;
+    }
+    if (!m_currentCaptureID)
+        return;
+    const QUuid id = *m_currentCaptureID;
+    const bool inLibrary = std::any_of(m_library.items().cbegin(), m_library.items().cend(),
+                                       [&](const CaptureItem& entry) { return entry.id == id; });
+    if (!inLibrary)
+        return;
+    if (m_library.updateDocumentState(id, m_document->state(), m_baseImage, refreshThumbnail)) {
+        m_unsavedStates.remove(id);
+        m_saveErrorReported.remove(id);
+        return;
+    }
+    m_unsavedStates.insert(id, m_document->state());
+    if (!m_saveErrorReported.contains(id)) {
+        m_saveErrorReported.insert(id);
+        showToast(L10n::t(L10nKey::toastSaveError));
+    }
+}
+
+void EditorSession::persistCurrentDocumentDebounced(bool refreshThumbnail)
+{
+    m_services.scheduler.cancel(m_persistTask);
+    m_pendingSaveRefreshesThumbnail = refreshThumbnail;
+    const std::optional<QUuid> requestedFor = m_currentCaptureID;
+    QPointer<EditorSession> self(this);
+    m_persistTask = m_services.scheduler.schedule(debounceDelay, this, [self, requestedFor, refreshThumbnail] {
+        if (!self)
+            return;
+        self->m_persistTask = Scheduler::noTask;
+        if (self->m_currentCaptureID != requestedFor)
+            return;
+        self->persistCurrentDocument(refreshThumbnail);
+    });
+}
+
+void EditorSession::flushPendingSave()
+{
+    // A save requested for a capture that is no longer open was already written when the other
+    // one opened, or belongs to a deleted capture: either way the pending task is gone.
+    if (m_persistTask != Scheduler::noTask)
+        persistCurrentDocument(m_pendingSaveRefreshesThumbnail);
+}
+
+void EditorSession::showToast(const QString& message)
+{
+    m_services.scheduler.cancel(m_toastTask);
+    setToastMessage(message);
+    QPointer<EditorSession> self(this);
+    m_toastTask = m_services.scheduler.schedule(toastDuration, this, [self] {
+        if (self)
+            self->setToastMessage(std::nullopt);
+    });
+}
+
+QList<CaptureItem> EditorSession::filteredTrayItems() const
+{
+    const QString query = m_traySearchText.trimmed().toLower();
+    QList<CaptureItem> result;
+    for (const CaptureItem& item : m_library.items()) {
+        const bool kept = m_trayFilter == TrayFilter::all || (m_trayFilter == TrayFilter::pinned && item.isPinned)
+                          || (m_trayFilter == TrayFilter::withPins && (item.pinCount > 0 || item.commentCount > 0));
+        if (!kept)
+            continue;
+        if (!query.isEmpty() && !item.title.toLower().contains(query) && !item.commentPreview.toLower().contains(query)
+            && !item.searchableComments.toLower().contains(query))
+            continue;
+        result.append(item);
+    }
+    return result;
+}
+
+} // namespace quillora

@@ -1,0 +1,396 @@
+#pragma once
+
+#include "Editor/Session/TrayFilter.h"
+#include "Export/CopyMode.h"
+#include "Models/AnnotationDocument.h"
+#include "Models/AnnotationItem.h"
+#include "Models/AnnotationStyle.h"
+#include "Models/AnnotationTool.h"
+#include "Models/RedactMode.h"
+#include "Rendering/FooterTheme.h"
+#include "Storage/CaptureItem.h"
+#include "Storage/ImportedImage.h"
+#include "Support/Rect.h"
+#include "Support/Scheduler.h"
+#include "Support/Size.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace quillora {
+
+class AppSettings;
+class CaptureLibraryStore;
+class Clipboard;
+class FileDialogs;
+class TwoStepPastePresenter;
+struct CaptureWorkflowMode;
+
+// The services a session talks to besides the library and the settings. The program passes the
+// system ones; tests pass fakes.
+struct EditorSessionServices {
+    Clipboard& clipboard;
+    Scheduler& scheduler;
+    FileDialogs& fileDialogs;
+    // The two-step paste strip; none: a two-step copy shows no strip.
+    TwoStepPastePresenter* twoStepPaste = nullptr;
+
+    // The system clipboard, scheduler and dialogs, without a strip.
+    static EditorSessionServices system();
+};
+
+// The editor's model: the open capture (id, title, pixels, scale) and its annotation document,
+// the defaults for new annotations, the crop in progress, zoom, panel flags, the tray's filter
+// and the toast. Opens, duplicates, deletes, imports, copies, saves and pastes captures, and
+// writes the open document back to the library. No widgets; main thread only.
+//
+// Observation: each observed field is a property whose setter compares first, so an equal
+// assignment notifies nobody (the image by identity, the document by object). The four
+// callbacks notify on every assignment. `activeTool` runs the tool-change rule on every
+// assignment, equal or not.
+class EditorSession final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(std::optional<QUuid> currentCaptureID READ currentCaptureID WRITE setCurrentCaptureID
+                   NOTIFY currentCaptureIDChanged)
+    Q_PROPERTY(QString currentTitle READ currentTitle WRITE setCurrentTitle NOTIFY currentTitleChanged)
+    Q_PROPERTY(std::optional<QImage> baseImage READ baseImage WRITE setBaseImage NOTIFY baseImageChanged)
+    Q_PROPERTY(double scaleFactor READ scaleFactor WRITE setScaleFactor NOTIFY scaleFactorChanged)
+    Q_PROPERTY(quillora::AnnotationDocument* document READ document NOTIFY documentChanged)
+    Q_PROPERTY(quillora::AnnotationTool activeTool READ activeTool WRITE setActiveTool NOTIFY activeToolChanged)
+    Q_PROPERTY(bool hasUsedActiveTool READ hasUsedActiveTool WRITE setHasUsedActiveTool
+                   NOTIFY hasUsedActiveToolChanged)
+    Q_PROPERTY(quillora::AnnotationStyle activeStyle READ activeStyle WRITE setActiveStyle NOTIFY activeStyleChanged)
+    Q_PROPERTY(quillora::RedactMode redactMode READ redactMode WRITE setRedactMode NOTIFY redactModeChanged)
+    Q_PROPERTY(bool spotlightIsEllipse READ spotlightIsEllipse WRITE setSpotlightIsEllipse
+                   NOTIFY spotlightIsEllipseChanged)
+    Q_PROPERTY(double spotlightDimOpacity READ spotlightDimOpacity WRITE setSpotlightDimOpacity
+                   NOTIFY spotlightDimOpacityChanged)
+    Q_PROPERTY(double magnifierZoom READ magnifierZoom WRITE setMagnifierZoom NOTIFY magnifierZoomChanged)
+    Q_PROPERTY(bool isCanvasSelected READ isCanvasSelected WRITE setIsCanvasSelected NOTIFY isCanvasSelectedChanged)
+    Q_PROPERTY(std::optional<quillora::Rect> pendingCropRect READ pendingCropRect WRITE setPendingCropRect
+                   NOTIFY pendingCropRectChanged)
+    Q_PROPERTY(std::optional<quillora::AnnotationItem> copiedAnnotation READ copiedAnnotation
+                   NOTIFY copiedAnnotationChanged)
+    Q_PROPERTY(std::optional<quint64> copiedAnnotationClipboardCount READ copiedAnnotationClipboardCount
+                   NOTIFY copiedAnnotationClipboardCountChanged)
+    Q_PROPERTY(double zoomLevel READ zoomLevel WRITE setZoomLevel NOTIFY zoomLevelChanged)
+    Q_PROPERTY(bool fitToWindow READ fitToWindow WRITE setFitToWindow NOTIFY fitToWindowChanged)
+    Q_PROPERTY(bool showCommentsSidebar READ showCommentsSidebar WRITE setShowCommentsSidebar
+                   NOTIFY showCommentsSidebarChanged)
+    Q_PROPERTY(bool showCaptureTray READ showCaptureTray WRITE setShowCaptureTray NOTIFY showCaptureTrayChanged)
+    Q_PROPERTY(bool showFooterPreview READ showFooterPreview WRITE setShowFooterPreview
+                   NOTIFY showFooterPreviewChanged)
+    Q_PROPERTY(quillora::TrayFilter trayFilter READ trayFilter WRITE setTrayFilter NOTIFY trayFilterChanged)
+    Q_PROPERTY(QString traySearchText READ traySearchText WRITE setTraySearchText NOTIFY traySearchTextChanged)
+    Q_PROPERTY(std::optional<QString> toastMessage READ toastMessage NOTIFY toastMessageChanged)
+    Q_PROPERTY(quillora::CopyMode copyMode READ copyMode WRITE setCopyMode NOTIFY copyModeChanged)
+    Q_PROPERTY(quillora::FooterTheme footerTheme READ footerTheme WRITE setFooterTheme NOTIFY footerThemeChanged)
+    Q_PROPERTY(QList<quillora::CaptureItem> filteredTrayItems READ filteredTrayItems NOTIFY filteredTrayItemsChanged)
+
+public:
+    using Callback = std::function<void()>;
+    using TriggerCaptureCallback = std::function<void(const CaptureWorkflowMode&)>;
+    using TitleCallback = std::function<void(const QString&)>;
+
+    // The quiet period of a debounced save, how long a toast stays, and the pause between a
+    // successful copy-and-close and the close.
+    static constexpr std::chrono::milliseconds debounceDelay{300};
+    static constexpr std::chrono::milliseconds toastDuration{2400};
+    static constexpr std::chrono::milliseconds closeAfterCopyDelay{150};
+
+    // Opens nothing and writes nothing: no capture, a blank document, the default title.
+    EditorSession(CaptureLibraryStore& library, AppSettings& settings, EditorSessionServices services,
+                  QObject* parent = nullptr);
+    // With the system services and no two-step strip.
+    EditorSession(CaptureLibraryStore& library, AppSettings& settings, QObject* parent = nullptr);
+    ~EditorSession() override;
+
+    CaptureLibraryStore& library() const { return m_library; }
+    AppSettings& settings() const { return m_settings; }
+    Clipboard& clipboard() const { return m_services.clipboard; }
+
+    // --- State -------------------------------------------------------------------------------
+
+    const std::optional<QUuid>& currentCaptureID() const { return m_currentCaptureID; }
+    void setCurrentCaptureID(const std::optional<QUuid>& id);
+    const QString& currentTitle() const { return m_currentTitle; }
+    void setCurrentTitle(const QString& title);
+    const std::optional<QImage>& baseImage() const { return m_baseImage; }
+    // Compares by identity (QImage::cacheKey), never pixel by pixel.
+    void setBaseImage(const std::optional<QImage>& image);
+    double scaleFactor() const { return m_scaleFactor; }
+    void setScaleFactor(double scale);
+    // Never null. Replaced by a new object on every open; the old one is deleted once control
+    // returns to the event loop, so a caller inside one of its signals stays safe.
+    AnnotationDocument* document() const { return m_document; }
+
+    AnnotationTool activeTool() const { return m_activeTool; }
+    // Runs the tool-change rule after storing, on every assignment.
+    void setActiveTool(AnnotationTool tool);
+    bool hasUsedActiveTool() const { return m_hasUsedActiveTool; }
+    void setHasUsedActiveTool(bool used);
+    const AnnotationStyle& activeStyle() const { return m_activeStyle; }
+    void setActiveStyle(const AnnotationStyle& style);
+    // Changes one member (or several) in place; always notifies.
+    void modifyActiveStyle(const std::function<void(AnnotationStyle&)>& change);
+    RedactMode redactMode() const { return m_redactMode; }
+    void setRedactMode(RedactMode mode);
+    bool spotlightIsEllipse() const { return m_spotlightIsEllipse; }
+    void setSpotlightIsEllipse(bool isEllipse);
+    double spotlightDimOpacity() const { return m_spotlightDimOpacity; }
+    void setSpotlightDimOpacity(double opacity);
+    double magnifierZoom() const { return m_magnifierZoom; }
+    void setMagnifierZoom(double zoom);
+    bool isCanvasSelected() const { return m_isCanvasSelected; }
+    void setIsCanvasSelected(bool selected);
+    // The crop being edited while the crop tool is active, in image points (top-left origin).
+    const std::optional<Rect>& pendingCropRect() const { return m_pendingCropRect; }
+    void setPendingCropRect(const std::optional<Rect>& rect);
+    // The in-editor annotation clipboard and the clipboard's change count at the copy.
+    const std::optional<AnnotationItem>& copiedAnnotation() const { return m_copiedAnnotation; }
+    const std::optional<quint64>& copiedAnnotationClipboardCount() const { return m_copiedAnnotationClipboardCount; }
+
+    double zoomLevel() const { return m_zoomLevel; }
+    void setZoomLevel(double level);
+    bool fitToWindow() const { return m_fitToWindow; }
+    void setFitToWindow(bool fit);
+    // The scale fitting produced last: written by the canvas, read by the zoom steps; not observed.
+    double lastComputedFitScale() const { return m_lastComputedFitScale; }
+    void setLastComputedFitScale(double scale) { m_lastComputedFitScale = scale; }
+
+    bool showCommentsSidebar() const { return m_showCommentsSidebar; }
+    void setShowCommentsSidebar(bool show);
+    bool showCaptureTray() const { return m_showCaptureTray; }
+    void setShowCaptureTray(bool show);
+    bool showFooterPreview() const { return m_showFooterPreview; }
+    void setShowFooterPreview(bool show);
+    TrayFilter trayFilter() const { return m_trayFilter; }
+    void setTrayFilter(TrayFilter filter);
+    const QString& traySearchText() const { return m_traySearchText; }
+    void setTraySearchText(const QString& text);
+    // The toast shown over the editor; none when no toast is up.
+    const std::optional<QString>& toastMessage() const { return m_toastMessage; }
+
+    // Pass-throughs to the settings (notifying when the setting changes, from wherever).
+    CopyMode copyMode() const;
+    void setCopyMode(CopyMode mode);
+    FooterTheme footerTheme() const;
+    void setFooterTheme(FooterTheme theme);
+
+    // Callbacks, set once by their owners (which capture themselves weakly).
+    const Callback& onRequestCloseWindow() const { return m_onRequestCloseWindow; }
+    void setOnRequestCloseWindow(Callback callback);
+    const TriggerCaptureCallback& onTriggerCapture() const { return m_onTriggerCapture; }
+    void setOnTriggerCapture(TriggerCaptureCallback callback);
+    const TitleCallback& onTitleChanged() const { return m_onTitleChanged; }
+    void setOnTitleChanged(TitleCallback callback);
+    const Callback& onOpenSettings() const { return m_onOpenSettings; }
+    void setOnOpenSettings(Callback callback);
+
+    // --- Capture lifecycle --------------------------------------------------------------------
+
+    // Saves the capture being left, loads the item (image, scale, document: fresh undo) and
+    // resets selection, crop and zoom. Quick-comment mode picks the pin tool, turns comments on
+    // and shows the sidebar. Opening the open capture reloads it.
+    void openCapture(const CaptureItem& item, bool quickCommentMode);
+    // Opens the library's first item when no capture is open.
+    void openMostRecentIfNeeded();
+    // Saves the open capture, copies the item in the library and opens the copy.
+    void duplicateCapture(const CaptureItem& item);
+    // Removes the item; when it was open, opens the library's first item or falls back to a
+    // blank editor.
+    void deleteCapture(const CaptureItem& item);
+    // Writes the open document now (cancelling a pending debounced save). A failed write keeps
+    // the state in memory for the next write and the next open of that capture, and toasts once
+    // per failing capture.
+    void persistCurrentDocument(bool refreshThumbnail);
+    // Writes the open document 0.3 s after the last request, unless another capture (or none)
+    // has been opened meanwhile.
+    void persistCurrentDocumentDebounced(bool refreshThumbnail);
+    // Writes a debounced save that is still waiting, now: every way of quitting calls it, so
+    // the last edits are not lost.
+    void flushPendingSave();
+    // Shows the text for 2.4 s from this call, replacing any toast up.
+    void showToast(const QString& message);
+    // The library's items the tray shows under trayFilter and traySearchText, in library order;
+    // computed on every read. Notifies when the filter, the search text or the library changes.
+    QList<CaptureItem> filteredTrayItems() const;
+
+    // --- Tools, crop and zoom ------------------------------------------------------------------
+
+    // The image in points: its pixels over the scale (at least 1); zero without an image.
+    Size fullImageLogicalSize() const;
+    // The image grown by the document's margins: crops and exports are measured against it.
+    Rect canvasRect() const;
+    // The pending crop from the document's crop (when usable) or the whole canvas; none
+    // without an image.
+    void initializePendingCropRect();
+    // Writes the pending crop (none when it covers the whole canvas), returns to the select
+    // tool, saves and toasts. Nothing at all when it clips to under 12 x 12 points.
+    void applyPendingCrop();
+    // Drops the pending crop and returns to the select tool; the document keeps its crop.
+    void cancelPendingCrop();
+    // Selects the whole canvas for expansion (committing a changed pending crop first).
+    void selectWholeCanvas();
+    // Zoom steps of 0.15 from the effective scale, within 0.25...4.
+    void zoomInCanvas();
+    void zoomOutCanvas();
+    // Back to fitting, zoom level 1.
+    void resetCanvasZoom();
+    // The manual zoom, limited to 0.25...4.
+    void setManualZoom(double zoom);
+
+    // --- Import ----------------------------------------------------------------------------
+
+    // The clipboard's image as a new capture, opened at once. False (and a toast) when there is
+    // none or it cannot be saved.
+    bool importFromClipboard(bool quickCommentMode);
+    // Image bytes as a new capture titled with the title (the "Import" text when none), opened
+    // at once. False without a toast when the bytes do not decode.
+    bool importFromData(const QByteArray& data, const std::optional<QString>& suggestedTitle, bool quickCommentMode);
+    // Every readable image file as a new capture; opens the last one. Returns how many came in.
+    int importFromPaths(const QStringList& paths, bool quickCommentMode);
+    // Asks for image files in the open dialog and imports them.
+    void openFileDialog();
+
+    // --- Copy, save and export size -------------------------------------------------------------
+
+    // Saves, then copies the open capture in the mode (the default copy mode when none) and
+    // toasts; a two-step copy with comments shows the strip. With closeAfter, a successful copy
+    // asks for the window to close 0.15 s later.
+    void copyToClipboard(std::optional<CopyMode> mode, bool closeAfter);
+    // Copies any library capture from its stored files (the open one as copyToClipboard does).
+    // False when nothing was copied; the caller tells the user.
+    [[nodiscard]] bool copyCaptureFromTray(const CaptureItem& item, CopyMode mode);
+    // Saves the open capture as a file in the export format: into the save folder, or where the
+    // save dialog says.
+    void saveToDisk(bool interactive);
+    // Saves any library capture into the save folder without a dialog or toast (the open one as
+    // saveToDisk(false) does). False when no file was written; the caller tells the user.
+    [[nodiscard]] bool saveCaptureToDisk(const CaptureItem& item);
+    // The pixel size an export of the open capture would have; none without an image.
+    std::optional<Size> effectiveExportPixelSize() const;
+
+    // --- Canvas paste and the annotation clipboard ----------------------------------------------
+
+    // The clipboard's image as an overlay beside the capture, the margins grown to hold it, as
+    // one undo step. Without an open capture it is imported as a new capture instead.
+    bool pasteImageOntoCurrentCanvas();
+    // Keeps the selected annotation in the editor; the system clipboard is not touched.
+    bool copySelectedAnnotation();
+    // Pastes the kept annotation 18 points further on, only while the clipboard has not
+    // changed since the copy.
+    bool pasteCopiedAnnotationIfFresh();
+
+signals:
+    // Emitted first thing when another capture (or the same again) is opened, while the old one is still open.
+    void aboutToOpenCapture();
+    void currentCaptureIDChanged();
+    void currentTitleChanged();
+    void baseImageChanged();
+    void scaleFactorChanged();
+    void documentChanged();
+    void activeToolChanged();
+    void hasUsedActiveToolChanged();
+    void activeStyleChanged();
+    void redactModeChanged();
+    void spotlightIsEllipseChanged();
+    void spotlightDimOpacityChanged();
+    void magnifierZoomChanged();
+    void isCanvasSelectedChanged();
+    void pendingCropRectChanged();
+    void copiedAnnotationChanged();
+    void copiedAnnotationClipboardCountChanged();
+    void zoomLevelChanged();
+    void fitToWindowChanged();
+    void showCommentsSidebarChanged();
+    void showCaptureTrayChanged();
+    void showFooterPreviewChanged();
+    void trayFilterChanged();
+    void traySearchTextChanged();
+    void toastMessageChanged();
+    void copyModeChanged();
+    void footerThemeChanged();
+    void filteredTrayItemsChanged();
+    void onRequestCloseWindowChanged();
+    void onTriggerCaptureChanged();
+    void onTitleChangedChanged();
+    void onOpenSettingsChanged();
+
+private:
+    void setDocument(AnnotationDocument* document);
+    void setCopiedAnnotation(const std::optional<AnnotationItem>& item);
+    void setCopiedAnnotationClipboardCount(const std::optional<quint64>& count);
+    void setToastMessage(const std::optional<QString>& message);
+    void reportTitle();
+    void commitPendingCropIfModified();
+
+    // The initial document of an imported capture: the settings' numbering defaults, comments
+    // on in quick-comment mode.
+    AnnotationDocumentState importedInitialState(bool quickCommentMode) const;
+    bool saveAndOpenImported(const ImportedImage& image, bool quickCommentMode, const QString& toast);
+
+    // copyToClipboard and saveToDisk, telling whether they copied or wrote.
+    bool copyOpenCapture(std::optional<CopyMode> mode, bool closeAfter);
+    bool saveOpenCapture(bool interactive);
+    // The pixels per point of an export of a capture at the given scale.
+    double outputScale(double captureScale) const;
+
+    CaptureLibraryStore& m_library;
+    AppSettings& m_settings;
+    EditorSessionServices m_services;
+
+    std::optional<QUuid> m_currentCaptureID;
+    QString m_currentTitle;
+    std::optional<QImage> m_baseImage;
+    double m_scaleFactor = 2;
+    AnnotationDocument* m_document = nullptr;
+    AnnotationTool m_activeTool = AnnotationTool::arrow;
+    bool m_hasUsedActiveTool = false;
+    AnnotationStyle m_activeStyle;
+    RedactMode m_redactMode = RedactMode::pixelate;
+    bool m_spotlightIsEllipse = false;
+    double m_spotlightDimOpacity = 0.6;
+    double m_magnifierZoom = 2;
+    bool m_isCanvasSelected = false;
+    std::optional<Rect> m_pendingCropRect;
+    std::optional<AnnotationItem> m_copiedAnnotation;
+    std::optional<quint64> m_copiedAnnotationClipboardCount;
+    double m_zoomLevel = 1;
+    bool m_fitToWindow = true;
+    double m_lastComputedFitScale = 1;
+    bool m_showCommentsSidebar = true;
+    bool m_showCaptureTray = true;
+    bool m_showFooterPreview = false;
+    TrayFilter m_trayFilter = TrayFilter::all;
+    QString m_traySearchText;
+    std::optional<QString> m_toastMessage;
+
+    Callback m_onRequestCloseWindow;
+    TriggerCaptureCallback m_onTriggerCapture;
+    TitleCallback m_onTitleChanged;
+    Callback m_onOpenSettings;
+
+    Scheduler::TaskId m_toastTask = Scheduler::noTask;
+    Scheduler::TaskId m_persistTask = Scheduler::noTask;
+    bool m_pendingSaveRefreshesThumbnail = false;
+
+    // Documents whose last write failed, by capture: what the next write and the next open of
+    // that capture use, so a failed write never loses the edits.
+    QHash<QUuid, AnnotationDocumentState> m_unsavedStates;
+    // Captures whose failed save has been reported, so a retrying debounce does not repeat it.
+    QSet<QUuid> m_saveErrorReported;
+};
+
+} // namespace quillora

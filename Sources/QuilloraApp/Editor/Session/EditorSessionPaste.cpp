@@ -1,0 +1,85 @@
+// Pasting a clipboard image onto the open canvas, and the editor's own annotation clipboard.
+#include "Editor/Session/EditorSession.h"
+
+#include "Editor/Session/CanvasPastePlacement.h"
+#include "Export/SmartClipboardManager.h"
+#include "Localization/L10n.h"
+#include "Platform/Clipboard.h"
+#include "Storage/ImageImportService.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace quillora {
+
+namespace {
+
+// Each paste of the kept annotation lands this far right and down of the last one.
+constexpr double annotationPasteOffset = 18;
+
+} // namespace
+
+bool EditorSession::pasteImageOntoCurrentCanvas()
+{
+    if (!m_baseImage)
+        return importFromClipboard(false);
+
+    const std::optional<ImportedImage> pasted = ImageImportService::readFromClipboard(m_services.clipboard);
+    const std::optional<EncodedImage> png =
+        pasted ? SmartClipboardManager::encode(pasted->image, ExportImageFormat::png, 0.9) : std::nullopt;
+    if (!png) {
+        showToast(L10n::t(L10nKey::toastNoClipboardImage));
+        return false;
+    }
+
+    const double pastedScale = std::max(pasted->scaleFactor, 1.0);
+    const Size pastedSize(pasted->image.width() / pastedScale, pasted->image.height() / pastedScale);
+    const Rect overlayRect = CanvasPastePlacement::overlayRect(pastedSize, fullImageLogicalSize(), m_document->state());
+    AnnotationStyle style;
+    style.color = m_activeStyle.color;
+    const AnnotationItem overlay(AnnotationKind(AnnotationKind::ImageOverlay{overlayRect, png->bytes}), style);
+
+    m_document->performAtomicChange([&](AnnotationDocumentState& state) {
+        CanvasPastePlacement::makeRoom(state, overlayRect, fullImageLogicalSize());
+        state.annotations.append(overlay);
+    });
+    setIsCanvasSelected(false);
+    setActiveTool(AnnotationTool::select);
+    m_document->setSelectedAnnotationID(overlay.id);
+    persistCurrentDocument(true);
+    showToast(L10n::t(L10nKey::toastPastedOntoCanvas));
+    return true;
+}
+
+bool EditorSession::copySelectedAnnotation()
+{
+    const std::optional<QUuid> selected = m_document->selectedAnnotationID();
+    if (!selected)
+        return false;
+    const auto& annotations = m_document->annotations();
+    const auto found = std::find_if(annotations.cbegin(), annotations.cend(),
+                                    [&](const AnnotationItem& item) { return item.id == *selected; });
+    if (found == annotations.cend())
+        return false;
+    setCopiedAnnotation(*found);
+    setCopiedAnnotationClipboardCount(m_services.clipboard.changeCount());
+    showToast(L10n::t(L10nKey::toastAnnotationCopied));
+    return true;
+}
+
+bool EditorSession::pasteCopiedAnnotationIfFresh()
+{
+    // Without an open capture the paste would go into a document that is never saved.
+    if (!m_currentCaptureID || !m_copiedAnnotation || m_copiedAnnotationClipboardCount != m_services.clipboard.changeCount())
+        return false;
+    AnnotationItem pasted = m_copiedAnnotation->translated(Point(annotationPasteOffset, annotationPasteOffset));
+    pasted.id = QUuid::createUuid();
+    pasted.createdAt = QDateTime::currentDateTimeUtc();
+    m_document->addAnnotation(pasted, true);
+    setCopiedAnnotation(pasted);
+    persistCurrentDocument(true);
+    return true;
+}
+
+} // namespace quillora

@@ -1,0 +1,184 @@
+#include "CanvasFixture.h"
+
+#include "Editor/Canvas/CanvasPainter.h"
+#include "Localization/L10n.h"
+#include "Theme/QuilloraTheme.h"
+
+#include <QBuffer>
+
+namespace quillora::test {
+namespace {
+
+QByteArray png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+AnnotationStyle styled(const ColorRGBA& color, bool filled = false)
+{
+    AnnotationStyle style(color);
+    style.filled = filled;
+    return style;
+}
+
+// One item of every kind, spread over an 800 x 600 capture.
+QList<AnnotationItem> everyKind()
+{
+    QImage overlay(120, 80, QImage::Format_ARGB32_Premultiplied);
+    overlay.fill(qRgb(250, 200, 40));
+    return {
+        AnnotationItem(AnnotationKind::Arrow{Point(60, 60), Point(240, 140), Point(150, 40)}, styled(NamedColor::electricQuil)),
+        AnnotationItem(AnnotationKind::Rectangle{Rect(300, 50, 160, 100), 6}, styled(NamedColor::blue)),
+        AnnotationItem(AnnotationKind::Ellipse{Rect(520, 50, 160, 100)}, styled(NamedColor::green)),
+        AnnotationItem(AnnotationKind::Line{Point(60, 220), Point(240, 260)}, styled(NamedColor::orange)),
+        AnnotationItem(AnnotationKind::Text{Point(300, 200), QStringLiteral("Every kind")}, styled(NamedColor::purple)),
+        AnnotationItem(AnnotationKind::Freehand{{Point(520, 220), Point(560, 260), Point(620, 210), Point(680, 270)}, true},
+                       styled(NamedColor::yellow)),
+        AnnotationItem(AnnotationKind::Redact{Rect(60, 320, 160, 80), RedactMode::pixelate}, styled(NamedColor::black)),
+        AnnotationItem(AnnotationKind::Spotlight{Rect(300, 320, 160, 100), true, 0.5}, styled(NamedColor::white)),
+        AnnotationItem(AnnotationKind::Magnifier{Point(600, 380), 60, 2, std::nullopt}, styled(NamedColor::electricQuil)),
+        AnnotationItem(AnnotationKind::ImageOverlay{Rect(60, 450, 120, 80), png(overlay)}, styled(NamedColor::white)),
+        AnnotationItem(AnnotationKind::NumberedPin{Point(300, 500), Point(380, 460), QStringLiteral("first")},
+                       styled(NamedColor::electricQuil)),
+        AnnotationItem(AnnotationKind::NumberedPin{Point(460, 520), std::nullopt, QString()}, styled(NamedColor::blue)),
+    };
+}
+
+class CanvasDrawingTest : public CanvasTest {
+protected:
+    QImage grab()
+    {
+        settle();
+        return canvas->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+    QRgb pixelAt(const QImage& picture, Point image) const
+    {
+        const QPointF v = view(image);
+        return picture.pixel(int(v.x()), int(v.y()));
+    }
+};
+
+TEST_F(CanvasDrawingTest, PassesWinOverDocumentOrder)
+{
+    QImage green(100, 100, QImage::Format_ARGB32_Premultiplied);
+    green.fill(qRgb(0, 255, 0));
+    // In document order: a filled rectangle, a solid redaction and an overlay on the same spot.
+    openCapture(AnnotationDocumentState(
+        std::nullopt, CanvasExpansion(),
+        {AnnotationItem(AnnotationKind::Rectangle{Rect(100, 100, 100, 100), 0}, styled(ColorRGBA{0, 0, 1, 1}, true)),
+         AnnotationItem(AnnotationKind::Redact{Rect(150, 100, 100, 100), RedactMode::solid}, styled(ColorRGBA{1, 0, 0, 1})),
+         AnnotationItem(AnnotationKind::ImageOverlay{Rect(150, 150, 100, 100), png(green)}, styled(NamedColor::white))},
+        NumberingOptions()));
+    const QImage picture = grab();
+    EXPECT_EQ(pixelAt(picture, {175, 175}), qRgb(0, 0, 255));  // rectangle over both
+    EXPECT_EQ(pixelAt(picture, {225, 175}), qRgb(255, 0, 0));  // redaction over the overlay
+    EXPECT_EQ(pixelAt(picture, {225, 225}), qRgb(0, 255, 0));  // the overlay alone
+    saveForInspection(picture, QStringLiteral("canvas-passes"));
+}
+
+TEST_F(CanvasDrawingTest, TheSheetCastsItsShadowBelowIt)
+{
+    openCapture(AnnotationDocumentState(), 400, 300);
+    const QImage picture = grab();
+    const Rect r = canvas->geometry().imageDrawRect();
+    const QColor background(picture.pixel(2, 2));
+    const auto darkening = [&](double x, double y) {
+        return background.lightness() - QColor(picture.pixel(int(x), int(y))).lightness();
+    };
+    const double below = darkening(r.midX(), r.maxY() + 5);
+    const double above = darkening(r.midX(), r.minY() - 6);
+    EXPECT_GT(below, 0);
+    EXPECT_GT(below, above);
+}
+
+TEST_F(CanvasDrawingTest, ScreenshotsOfEveryKindSelectedInTurnCropAndMargins)
+{
+    const QList<AnnotationItem> kinds = everyKind();
+    openCapture(AnnotationDocumentState(std::nullopt, CanvasExpansion(), kinds, NumberingOptions()));
+    session->setActiveTool(AnnotationTool::select);
+    for (const AnnotationItem& item : kinds) {
+        document().setSelectedAnnotationID(item.id);
+        saveForInspection(grab(), QStringLiteral("canvas-selected-%1").arg(rawValue(item.kind.kindCase())));
+    }
+    document().setSelectedAnnotationID(std::nullopt);
+    document().setHoveredAnnotationID(kinds[1].id);
+    saveForInspection(grab(), QStringLiteral("canvas-idle-frame-handles"));
+
+    session->setActiveTool(AnnotationTool::crop);
+    session->setPendingCropRect(Rect(100, 80, 500, 380));
+    saveForInspection(grab(), QStringLiteral("canvas-crop"));
+
+    session->setActiveTool(AnnotationTool::select);
+    document().setCropRect(std::nullopt);
+    document().setCanvasExpansion(CanvasExpansion(40, 30, 40, 120, CanvasExpansionFill::transparent));
+    saveForInspection(grab(), QStringLiteral("canvas-margins-transparent"));
+    document().setCanvasExpansion(CanvasExpansion(40, 30, 40, 120, CanvasExpansionFill::dark));
+    saveForInspection(grab(), QStringLiteral("canvas-margins-dark"));
+}
+
+TEST_F(CanvasDrawingTest, EmptyStateNamesTheShortcutsThatExist)
+{
+    const QString area = QStringLiteral("Shift+Super+4");
+    const QString quick = QStringLiteral("Shift+Super+2");
+    const QString both = L10n::t(L10nKey::canvasEmptyHintBothShortcuts, {{"area", area}, {"quick", quick}});
+    const QString quickOnly = L10n::t(L10nKey::canvasEmptyHintQuickShortcut, {{"quick", quick}});
+    const std::tuple<QString, QString, QString> rows[] = {
+        {area, quick, both}, {QString(), quick, quickOnly}, {area, QString(), QString()}, {QString(), QString(), QString()}};
+    for (const auto& [a, q, hint] : rows)
+        EXPECT_EQ(CanvasPainter::emptyStateMessage(a, q), L10n::t(L10nKey::canvasEmptyState, {{"shortcuts", hint}}));
+    saveForInspection(grab(), QStringLiteral("canvas-empty"));
+}
+
+TEST_F(CanvasDrawingTest, BadgeReportsPixelsWithMarginsAndStaysInsideTheView)
+{
+    const CanvasExpansion none;
+    const CanvasExpansion marginTopRight(40, 0, 0, 20, CanvasExpansionFill::white);
+    EXPECT_EQ(CanvasPainter::badgeText(Rect(0, 0, 720, 450), 2, none), QStringLiteral("1440 × 900 px"));
+    EXPECT_EQ(CanvasPainter::badgeText(Rect(0, -40, 720, 490), 2, CanvasExpansion(40, 0, 0, 0, CanvasExpansionFill::white)),
+              QStringLiteral("1440 × 980 px  (↑40)"));
+    EXPECT_EQ(CanvasPainter::badgeText(Rect(0, 0, 100.4, 50.5), 1, marginTopRight),
+              QStringLiteral("100 × 51 px  (↑40 →20)"));
+    EXPECT_EQ(CanvasPainter::badgeRect({200, 30}, Rect(0, 5, 100, 100), 1000), QRectF(12, 10, 200, 30));
+    EXPECT_EQ(CanvasPainter::badgeRect({200, 30}, Rect(900, 200, 100, 100), 1000), QRectF(788, 160, 200, 30));
+}
+
+TEST_F(CanvasDrawingTest, CachesKeepPatchesAndOverlaysUntilAnotherCaptureOpens)
+{
+    const AnnotationItem a(AnnotationKind::Redact{Rect(10.2, 10, 50, 50), RedactMode::blur});
+    const AnnotationItem b(AnnotationKind::Redact{Rect(10.4, 10, 50, 50), RedactMode::blur});
+    const AnnotationItem c(AnnotationKind::Redact{Rect(10.6, 10, 50, 50), RedactMode::blur});
+    const CaptureItem capture = openCapture(AnnotationDocumentState(std::nullopt, CanvasExpansion(), {a, b}, NumberingOptions()));
+    grab();
+    EXPECT_EQ(canvas->caches().redactPatchCount(), 1);
+    document().addAnnotation(c, false);
+    grab();
+    EXPECT_EQ(canvas->caches().redactPatchCount(), 2);
+    session->openCapture(capture, false);
+    grab();
+    EXPECT_EQ(canvas->caches().redactPatchCount(), 2);
+
+    Expected<CaptureItem> other = library->saveNewCapture(gradientImage(200, 200), 1, QStringLiteral("Other"), {});
+    session->openCapture(other.value(), false);
+    settle();
+    EXPECT_EQ(canvas->caches().redactPatchCount(), 0);
+}
+
+TEST(RedactCacheKeyTest, RoundsRectanglesAndStrengthAndKeepsColourOnlyForSolid)
+{
+    const ColorRGBA red{1, 0, 0, 1};
+    EXPECT_EQ(RedactCacheKey(Rect(10.2, 0, 5, 5), RedactMode::blur, 1, red),
+              RedactCacheKey(Rect(10.4, 0, 5, 5), RedactMode::blur, 1, NamedColor::blue));
+    EXPECT_NE(RedactCacheKey(Rect(10.4, 0, 5, 5), RedactMode::blur, 1, red),
+              RedactCacheKey(Rect(10.6, 0, 5, 5), RedactMode::blur, 1, red));
+    EXPECT_EQ(RedactCacheKey(Rect(0, 0, 5, 5), RedactMode::blur, 0.04, red),
+              RedactCacheKey(Rect(0, 0, 5, 5), RedactMode::blur, 0, red));
+    EXPECT_NE(RedactCacheKey(Rect(0, 0, 5, 5), RedactMode::solid, 1, red),
+              RedactCacheKey(Rect(0, 0, 5, 5), RedactMode::solid, 1, NamedColor::blue));
+}
+
+} // namespace
+} // namespace quillora::test

@@ -1,0 +1,153 @@
+// Images from the clipboard, dropped data, files and the open dialog.
+#include "SessionFixture.h"
+
+#include "Storage/ImageImportService.h"
+
+#include <QFile>
+
+namespace quillora::test {
+namespace {
+
+class Import : public SessionTest {
+protected:
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = root.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    // Numbering defaults that differ from a blank document's, with comments off.
+    NumberingOptions customDefaults()
+    {
+        NumberingOptions options(NumberingStyle::uppercaseLetters, 5, PinBadgeShape::capsule, PinBadgeSize::large);
+        options.includeComments = false;
+        settings->setDefaultNumberingOptions(options);
+        return options;
+    }
+};
+
+TEST_F(Import, ClipboardImageSavesTheOpenCaptureAndOpensTheNewOne)
+{
+    const CaptureItem a = openNew(QStringLiteral("A"));
+    session->document()->addAnnotation(rectangleAt(Rect(1, 1, 10, 10)), false);
+    const NumberingOptions defaults = customDefaults();
+    clipboard.replaceFromOutside(pngItem(pngBytes(solidImage(120, 80), 144)));
+
+    EXPECT_TRUE(session->importFromClipboard(false));
+
+    EXPECT_EQ(stored(a.id).annotations.size(), 1) << "the capture left was saved";
+    ASSERT_EQ(library->items().size(), 2);
+    const CaptureItem b = library->items().constFirst();
+    EXPECT_EQ(session->currentCaptureID(), b.id);
+    EXPECT_EQ(b.title, L10n::t(L10nKey::importFromClipboardTitle));
+    EXPECT_EQ(session->scaleFactor(), 2);
+    EXPECT_EQ(session->document()->numberingOptions(), defaults) << "the settings' defaults, not a blank document's";
+    EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastPastedFromClipboard));
+}
+
+TEST_F(Import, QuickCommentFromTheClipboardIncludesCommentsWhateverTheDefaults)
+{
+    customDefaults();
+    clipboard.replaceFromOutside(pngItem(pngBytes(solidImage(50, 50))));
+    ASSERT_TRUE(session->importFromClipboard(true));
+    EXPECT_EQ(session->activeTool(), AnnotationTool::numberedPin);
+    EXPECT_TRUE(session->showCommentsSidebar());
+    EXPECT_TRUE(session->document()->numberingOptions().includeComments);
+    EXPECT_TRUE(stored(*session->currentCaptureID()).numberingOptions.includeComments);
+}
+
+TEST_F(Import, FailuresAndTheirToasts)
+{
+    const CaptureItem open = openNew(QStringLiteral("Open"));
+
+    // Nothing on the clipboard but the sentinel text.
+    EXPECT_FALSE(session->importFromClipboard(false));
+    EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastNoClipboardImage));
+
+    // Undecodable dropped data: no toast at all.
+    shownToasts.clear();
+    EXPECT_FALSE(session->importFromData(QByteArrayLiteral("not an image"), std::nullopt, false));
+    EXPECT_TRUE(shownToasts.isEmpty());
+
+    // A library that cannot write: the library folder is replaced by a file.
+    ASSERT_TRUE(QDir(library->baseDirectory()).removeRecursively());
+    QFile blocker(library->baseDirectory());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    clipboard.replaceFromOutside(pngItem(pngBytes(solidImage(20, 20))));
+    EXPECT_FALSE(session->importFromClipboard(false));
+    EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastImportFailed));
+    EXPECT_FALSE(session->importFromData(pngBytes(solidImage(20, 20)), std::nullopt, false));
+    EXPECT_EQ(session->currentCaptureID(), open.id) << "the editor keeps what it had open";
+}
+
+TEST_F(Import, DroppedDataIsTitledAsGivenOrAsAnImport)
+{
+    ASSERT_TRUE(session->importFromData(pngBytes(solidImage(30, 30)), std::nullopt, false));
+    EXPECT_EQ(session->currentTitle(), L10n::t(L10nKey::importDefaultImportTitle));
+    EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastImageImported));
+    ASSERT_TRUE(session->importFromData(pngBytes(solidImage(30, 30)), L10n::t(L10nKey::importDroppedImageTitle), false));
+    EXPECT_EQ(session->currentTitle(), L10n::t(L10nKey::importDroppedImageTitle));
+}
+
+TEST_F(Import, FilesTable)
+{
+    struct Case {
+        const char* name;
+        QStringList files;  // "png:<name>" is an image, anything else a text file
+        int expectedCount;
+        QString expectedOpenTitle;
+        QString expectedToast;
+    };
+    const Case cases[] = {
+        {"two dots in the name", {QStringLiteral("png:Diagram.final.png")}, 1, QStringLiteral("Diagram.final"),
+         L10n::t(L10nKey::toastOpenedFile, {{QStringLiteral("title"), QStringLiteral("Diagram.final")}})},
+        {"the second is not an image",
+         {QStringLiteral("png:one.png"), QStringLiteral("notes.png"), QStringLiteral("png:three.png")}, 2,
+         QStringLiteral("three"), L10n::t(L10nKey::toastImportedCount, {{QStringLiteral("count"), 2}})},
+        {"none readable", {QStringLiteral("readme.txt"), QStringLiteral("missing")}, 0, {},
+         L10n::t(L10nKey::toastOpenFileFailed)},
+        {"empty list", {}, 0, {}, L10n::t(L10nKey::toastOpenFileFailed)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        QStringList paths;
+        for (const QString& file : c.files) {
+            if (file.startsWith(QStringLiteral("png:")))
+                paths.append(writeFile(file.mid(4), pngBytes(solidImage(40, 30))));
+            else if (file == QStringLiteral("missing"))
+                paths.append(root.filePath(QStringLiteral("missing.png")));
+            else
+                paths.append(writeFile(file, QByteArrayLiteral("plain text")));
+        }
+        EXPECT_EQ(session->importFromPaths(paths, false), c.expectedCount);
+        EXPECT_EQ(library->items().size(), c.expectedCount);
+        EXPECT_EQ(lastToast(), c.expectedToast);
+        if (c.expectedCount > 0)
+            EXPECT_EQ(session->currentTitle(), c.expectedOpenTitle);
+        else
+            EXPECT_FALSE(session->currentCaptureID());
+    }
+}
+
+TEST_F(Import, OpenDialogAsksForImagesAndImportsTheChoice)
+{
+    session->openFileDialog();
+    ASSERT_EQ(dialogs.openRequests.size(), 1);
+    EXPECT_EQ(dialogs.openRequests[0].title, L10n::t(L10nKey::importOpenPanelTitle));
+    EXPECT_EQ(dialogs.openRequests[0].mimeTypes, ImageImportService::supportedContentTypes());
+    EXPECT_TRUE(dialogs.openRequests[0].allowsMultipleSelection);
+    EXPECT_TRUE(shownToasts.isEmpty()) << "a cancelled dialog does nothing";
+    EXPECT_TRUE(library->items().isEmpty());
+
+    dialogs.filesToOpen = {writeFile(QStringLiteral("Chosen.png"), pngBytes(solidImage(40, 30)))};
+    session->openFileDialog();
+    EXPECT_EQ(session->currentTitle(), QStringLiteral("Chosen"));
+}
+
+} // namespace
+} // namespace quillora::test

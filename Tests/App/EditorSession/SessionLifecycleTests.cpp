@@ -1,0 +1,431 @@
+// Observation, opening, duplicating and deleting captures, the two saves, the toast and the
+// tray filter.
+#include "SessionFixture.h"
+
+#include <QFile>
+
+namespace quillora::test {
+namespace {
+
+using Lifecycle = SessionTest;
+
+TEST_F(Lifecycle, StartsBlankAndWritesNothing)
+{
+    EXPECT_FALSE(session->currentCaptureID());
+    EXPECT_EQ(session->currentTitle(), L10n::t(L10nKey::appEditorDefaultTitle));
+    EXPECT_FALSE(session->baseImage());
+    EXPECT_EQ(session->scaleFactor(), 2);
+    EXPECT_EQ(session->activeTool(), AnnotationTool::arrow);
+    EXPECT_EQ(session->activeStyle().color, settings->defaultColor());
+    EXPECT_EQ(session->document()->state(), AnnotationDocumentState());
+    EXPECT_TRUE(session->fitToWindow());
+    EXPECT_TRUE(session->showCommentsSidebar());
+    EXPECT_FALSE(session->showFooterPreview());
+    session->persistCurrentDocument(true);
+    session->persistCurrentDocumentDebounced(true);
+    scheduler.advance(1s);
+    EXPECT_TRUE(library->items().isEmpty());
+}
+
+TEST_F(Lifecycle, EqualAssignmentsNotifyNobodyAndInPlaceChangesAlwaysDo)
+{
+    QSignalSpy zoom(session.get(), &EditorSession::zoomLevelChanged);
+    QSignalSpy style(session.get(), &EditorSession::activeStyleChanged);
+    QSignalSpy crop(session.get(), &EditorSession::pendingCropRectChanged);
+    QSignalSpy image(session.get(), &EditorSession::baseImageChanged);
+    QSignalSpy callback(session.get(), &EditorSession::onOpenSettingsChanged);
+
+    session->setZoomLevel(1);
+    session->setActiveStyle(session->activeStyle());
+    session->setPendingCropRect(std::nullopt);
+    EXPECT_EQ(zoom.count() + style.count() + crop.count(), 0);
+
+    session->setPendingCropRect(Rect(0, 0, 10, 10));
+    session->setPendingCropRect(Rect(0, 0, 10, 10));
+    EXPECT_EQ(crop.count(), 1);
+    session->modifyActiveStyle([](AnnotationStyle&) {});
+    EXPECT_EQ(style.count(), 1);
+
+    // The image compares by identity: a copy shares its key, equal pixels in a new image do not.
+    const QImage first = solidImage(4, 4);
+    session->setBaseImage(first);
+    session->setBaseImage(QImage(first));
+    EXPECT_EQ(image.count(), 1);
+    session->setBaseImage(solidImage(4, 4));
+    EXPECT_EQ(image.count(), 2);
+
+    session->setOnOpenSettings({});
+    session->setOnOpenSettings({});
+    EXPECT_EQ(callback.count(), 2);
+}
+
+TEST_F(Lifecycle, OpenLoadsTheCaptureAndResetsItsViewState)
+{
+    const CaptureItem item = addCapture(QStringLiteral("Login page"), stateWith({rectangleAt(Rect(1, 1, 20, 20))}),
+                                        300, 200, 0.5);
+    QStringList titles;
+    session->setOnTitleChanged([&](const QString& title) { titles.append(title); });
+    session->setIsCanvasSelected(true);
+    session->setPendingCropRect(Rect(0, 0, 50, 50));
+    session->setManualZoom(3);
+    session->setHasUsedActiveTool(true);
+
+    session->openCapture(item, false);
+
+    EXPECT_EQ(session->currentCaptureID(), item.id);
+    EXPECT_EQ(session->currentTitle(), QStringLiteral("Login page"));
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Login page")});
+    ASSERT_TRUE(session->baseImage());
+    EXPECT_EQ(session->baseImage()->size(), QSize(300, 200));
+    EXPECT_EQ(session->scaleFactor(), 1) << "a stored scale below 1 opens at 1";
+    EXPECT_EQ(session->document()->annotations().size(), 1);
+    EXPECT_FALSE(session->isCanvasSelected());
+    EXPECT_FALSE(session->hasUsedActiveTool());
+    EXPECT_FALSE(session->pendingCropRect());
+    EXPECT_TRUE(session->fitToWindow());
+    EXPECT_EQ(session->zoomLevel(), 1);
+    EXPECT_FALSE(session->showCommentsSidebar()) << "no pins and the arrow tool";
+}
+
+TEST_F(Lifecycle, AMissingImageStillOpensTheDocument)
+{
+    const CaptureItem item = addCapture(QStringLiteral("No pixels"), stateWith({pinAt(10, 10, QStringLiteral("kept"))}));
+    ASSERT_TRUE(QFile::remove(library->imagePath(item.id)));
+    session->openCapture(item, false);
+    EXPECT_FALSE(session->baseImage());
+    EXPECT_EQ(session->document()->annotations().size(), 1);
+    EXPECT_EQ(session->fullImageLogicalSize(), Size());
+    session->setActiveTool(AnnotationTool::crop);
+    EXPECT_FALSE(session->pendingCropRect());
+    session->selectWholeCanvas();
+    EXPECT_FALSE(session->isCanvasSelected());
+    EXPECT_FALSE(session->effectiveExportPixelSize());
+}
+
+TEST_F(Lifecycle, ReopeningSavesReloadsAndStartsWithEmptyUndo)
+{
+    const CaptureItem item = openNew(QStringLiteral("A"));
+    session->document()->addAnnotation(rectangleAt(Rect(5, 5, 30, 30)), true);
+    AnnotationDocument* before = session->document();
+    ASSERT_TRUE(before->canUndo());
+
+    session->openCapture(item, false);
+
+    EXPECT_NE(session->document(), before);
+    EXPECT_EQ(session->document()->annotations().size(), 1);
+    EXPECT_FALSE(session->document()->canUndo());
+    EXPECT_FALSE(session->document()->selectedAnnotationID());
+    EXPECT_EQ(stored(item.id).annotations.size(), 1);
+}
+
+TEST_F(Lifecycle, QuickCommentTurnsCommentsOnPicksThePinToolAndShowsTheSidebar)
+{
+    AnnotationDocumentState noComments;
+    noComments.numberingOptions.includeComments = false;
+    const CaptureItem item = addCapture(QStringLiteral("Q"), noComments);
+    session->setShowCommentsSidebar(false);
+
+    session->openCapture(item, true);
+    EXPECT_EQ(session->activeTool(), AnnotationTool::numberedPin);
+    EXPECT_TRUE(session->document()->numberingOptions().includeComments);
+    EXPECT_TRUE(session->document()->canUndo()) << "turning comments on is one undo step";
+    EXPECT_TRUE(session->showCommentsSidebar());
+
+    // Opened normally afterwards: the pin tool is still active, so the sidebar stays.
+    session->openCapture(item, false);
+    EXPECT_TRUE(session->showCommentsSidebar());
+    session->setActiveTool(AnnotationTool::arrow);
+    session->openCapture(item, false);
+    EXPECT_FALSE(session->showCommentsSidebar());
+}
+
+TEST_F(Lifecycle, SidebarFollowsThePinsOfTheOpenedCapture)
+{
+    const CaptureItem withPin = addCapture(QStringLiteral("P"), stateWith({pinAt(10, 10)}));
+    const CaptureItem without = addCapture(QStringLiteral("N"));
+    session->openCapture(withPin, false);
+    EXPECT_TRUE(session->showCommentsSidebar());
+    session->openCapture(without, false);
+    EXPECT_FALSE(session->showCommentsSidebar());
+}
+
+TEST_F(Lifecycle, OpenMostRecentOnlyWhenNothingIsOpen)
+{
+    session->openMostRecentIfNeeded();
+    EXPECT_FALSE(session->currentCaptureID()) << "empty library";
+
+    const CaptureItem older = addCapture(QStringLiteral("older"));
+    const CaptureItem newer = addCapture(QStringLiteral("newer"));
+    session->openMostRecentIfNeeded();
+    EXPECT_EQ(session->currentCaptureID(), newer.id);
+
+    session->openCapture(older, false);
+    session->openMostRecentIfNeeded();
+    EXPECT_EQ(session->currentCaptureID(), older.id);
+}
+
+TEST_F(Lifecycle, DuplicateCopiesTheLatestEditsAndOpensTheCopy)
+{
+    const CaptureItem item = openNew(QStringLiteral("Original"));
+    session->document()->addAnnotation(rectangleAt(Rect(1, 2, 30, 40)), false);
+
+    session->duplicateCapture(item);
+
+    ASSERT_EQ(library->items().size(), 2);
+    ASSERT_NE(session->currentCaptureID(), item.id);
+    EXPECT_EQ(session->currentTitle(),
+              L10n::t(L10nKey::libraryCopyTitle, {{QStringLiteral("title"), QStringLiteral("Original")}}));
+    EXPECT_EQ(session->document()->annotations().size(), 1);
+    EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastCreatedCopy));
+
+    // A capture that is gone duplicates to nothing, silently.
+    const int toastsBefore = int(shownToasts.size());
+    const QUuid open = *session->currentCaptureID();
+    CaptureItem gone = item;
+    gone.id = QUuid::createUuid();
+    session->duplicateCapture(gone);
+    EXPECT_EQ(session->currentCaptureID(), open);
+    EXPECT_EQ(shownToasts.size(), toastsBefore);
+}
+
+TEST_F(Lifecycle, DeleteTable)
+{
+    struct Case {
+        const char* name;
+        int captures;
+        int deleted;  // index into the library list
+        int opened;   // the open one, index into the library list
+    };
+    const Case cases[] = {
+        {"another capture leaves the editor alone", 3, 2, 0},
+        {"the open one with others left opens the first", 3, 0, 0},
+        {"the open and last one falls back to blank", 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (int i = 0; i < c.captures; ++i)
+            addCapture(QStringLiteral("Capture %1").arg(i));
+        const QList<CaptureItem> items = library->items();
+        session->openCapture(items.at(c.opened), false);
+        session->setManualZoom(2);
+        session->setActiveTool(AnnotationTool::rectangle);
+        QStringList titles;
+        session->setOnTitleChanged([&](const QString& title) { titles.append(title); });
+        const int toastsBefore = int(shownToasts.size());
+        const CaptureItem victim = items.at(c.deleted);
+        const bool wasOpen = c.deleted == c.opened;
+
+        session->deleteCapture(victim);
+
+        EXPECT_FALSE(entry(victim.id));
+        EXPECT_FALSE(QFile::exists(library->stateURL(victim.id))) << "the deleted document is not written again";
+        EXPECT_EQ(shownToasts.size(), toastsBefore);
+        if (!wasOpen) {
+            EXPECT_EQ(session->currentCaptureID(), items.at(c.opened).id);
+            EXPECT_TRUE(titles.isEmpty());
+        } else if (c.captures > 1) {
+            EXPECT_EQ(session->currentCaptureID(), library->items().constFirst().id);
+        } else {
+            EXPECT_FALSE(session->currentCaptureID());
+            EXPECT_FALSE(session->baseImage());
+            EXPECT_EQ(session->document()->state(), AnnotationDocumentState());
+            EXPECT_EQ(titles, QStringList{L10n::t(L10nKey::appEditorDefaultTitle)});
+            EXPECT_EQ(session->activeTool(), AnnotationTool::rectangle);
+            EXPECT_EQ(session->zoomLevel(), 2);
+        }
+    }
+}
+
+TEST_F(Lifecycle, TwentyEditsAPointOneSecondApartGiveOneSaveAfterTheLast)
+{
+    const CaptureItem item = openNew(QStringLiteral("Burst"));
+    QSignalSpy writes(library.get(), &CaptureLibraryStore::itemsChanged);
+    for (int i = 0; i < 20; ++i) {
+        session->document()->addAnnotation(rectangleAt(Rect(i, i, 10, 10)), false);
+        session->persistCurrentDocumentDebounced(false);
+        scheduler.advance(100ms);
+    }
+    EXPECT_EQ(writes.count(), 0);
+    scheduler.advance(199ms);
+    EXPECT_EQ(writes.count(), 0);
+    scheduler.advance(1ms);
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_EQ(stored(item.id).annotations.size(), 20);
+    scheduler.advance(5s);
+    EXPECT_EQ(writes.count(), 1);
+}
+
+TEST_F(Lifecycle, OpeningAnotherCaptureWritesThePendingEditsAtOnceAndNothingLater)
+{
+    const CaptureItem a = addCapture(QStringLiteral("A"));
+    const CaptureItem b = addCapture(QStringLiteral("B"));
+    session->openCapture(a, false);
+    session->document()->addAnnotation(rectangleAt(Rect(1, 1, 10, 10)), false);
+    session->persistCurrentDocumentDebounced(false);
+    scheduler.advance(100ms);
+    session->openCapture(b, false);
+    EXPECT_EQ(stored(a.id).annotations.size(), 1);
+
+    session->document()->addAnnotation(rectangleAt(Rect(2, 2, 10, 10)), false);
+    QSignalSpy writes(library.get(), &CaptureLibraryStore::itemsChanged);
+    scheduler.advance(1s);
+    EXPECT_EQ(writes.count(), 0);
+    EXPECT_TRUE(stored(b.id).annotations.isEmpty());
+}
+
+TEST_F(Lifecycle, QuittingFlushesAWaitingSaveOnce)
+{
+    const CaptureItem item = openNew(QStringLiteral("Quit"));
+    QSignalSpy writes(library.get(), &CaptureLibraryStore::itemsChanged);
+    session->flushPendingSave();
+    EXPECT_EQ(writes.count(), 0) << "nothing waiting, nothing written";
+
+    session->document()->addAnnotation(rectangleAt(Rect(1, 1, 10, 10)), false);
+    session->persistCurrentDocumentDebounced(false);
+    session->flushPendingSave();
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_EQ(stored(item.id).annotations.size(), 1);
+    scheduler.advance(1s);
+    EXPECT_EQ(writes.count(), 1);
+}
+
+TEST_F(Lifecycle, ADebouncedSaveForADeletedLastCaptureWritesNothing)
+{
+    const CaptureItem item = openNew(QStringLiteral("Only"));
+    session->persistCurrentDocumentDebounced(true);
+    session->deleteCapture(item);
+    QSignalSpy writes(library.get(), &CaptureLibraryStore::itemsChanged);
+    scheduler.advance(1s);
+    EXPECT_EQ(writes.count(), 0);
+    EXPECT_FALSE(QFile::exists(library->stateURL(item.id)));
+}
+
+TEST_F(Lifecycle, ADestroyedSessionLeavesNoTimerBehind)
+{
+    openNew(QStringLiteral("X"));
+    session->persistCurrentDocumentDebounced(true);
+    session->showToast(QStringLiteral("hello"));
+    session.reset();
+    EXPECT_EQ(scheduler.runAll(), 0);
+}
+
+TEST_F(Lifecycle, ToastTimeline)
+{
+    session->showToast(QStringLiteral("first"));
+    scheduler.advance(1s);
+    session->showToast(QStringLiteral("second"));
+    EXPECT_EQ(session->toastMessage(), QStringLiteral("second"));
+    scheduler.advance(2399ms);
+    EXPECT_EQ(session->toastMessage(), QStringLiteral("second"));
+    scheduler.advance(1ms);
+    EXPECT_FALSE(session->toastMessage());
+
+    // The same text again restarts the timer without a second notification.
+    session->showToast(QStringLiteral("same"));
+    scheduler.advance(2s);
+    QSignalSpy changes(session.get(), &EditorSession::toastMessageChanged);
+    session->showToast(QStringLiteral("same"));
+    EXPECT_EQ(changes.count(), 0);
+    scheduler.advance(2s);
+    EXPECT_EQ(session->toastMessage(), QStringLiteral("same"));
+    scheduler.advance(400ms);
+    EXPECT_FALSE(session->toastMessage());
+}
+
+TEST_F(Lifecycle, TrayFilterAndSearchTable)
+{
+    AnnotationDocumentState emptyPins = stateWith({pinAt(5, 5), pinAt(9, 9)});
+    AnnotationDocumentState commented = stateWith({pinAt(5, 5, QStringLiteral("Please relogin here"))});
+    const CaptureItem plain = addCapture(QStringLiteral("Dashboard"));
+    const CaptureItem pins = addCapture(QStringLiteral("Pins only"), emptyPins);
+    const CaptureItem comments = addCapture(QStringLiteral("Settings"), commented);
+    library->togglePin(plain.id);
+
+    struct Case {
+        TrayFilter filter;
+        QString search;
+        QList<QUuid> expected;  // in library order: pinned first, then newest
+    };
+    const Case cases[] = {
+        {TrayFilter::all, {}, {plain.id, comments.id, pins.id}},
+        {TrayFilter::pinned, {}, {plain.id}},
+        {TrayFilter::withPins, {}, {comments.id, pins.id}},
+        {TrayFilter::all, QStringLiteral("  Login \n"), {comments.id}},
+        {TrayFilter::all, QStringLiteral("   "), {plain.id, comments.id, pins.id}},
+        {TrayFilter::all, QStringLiteral("DASH"), {plain.id}},
+        {TrayFilter::pinned, QStringLiteral("login"), {}},
+        {TrayFilter::withPins, QStringLiteral("pins"), {pins.id}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rawValue(c.filter).toStdString() + " / '" + c.search.toStdString() + "'");
+        session->setTrayFilter(c.filter);
+        session->setTraySearchText(c.search);
+        QList<QUuid> ids;
+        for (const CaptureItem& item : session->filteredTrayItems())
+            ids.append(item.id);
+        EXPECT_EQ(ids, c.expected);
+    }
+}
+
+TEST_F(Lifecycle, TheTrayListAndTheSettingsPassThroughsNotify)
+{
+    QSignalSpy tray(session.get(), &EditorSession::filteredTrayItemsChanged);
+    QSignalSpy mode(session.get(), &EditorSession::copyModeChanged);
+    const CaptureItem item = addCapture(QStringLiteral("New"));
+    session->setTraySearchText(QStringLiteral("new"));
+    session->setTrayFilter(TrayFilter::pinned);
+    library->togglePin(item.id);
+    EXPECT_GE(tray.count(), 4);
+    EXPECT_EQ(session->filteredTrayItems().size(), 1);
+
+    settings->setDefaultCopyMode(CopyMode::richPaste);
+    EXPECT_EQ(session->copyMode(), CopyMode::richPaste);
+    session->setCopyMode(CopyMode::imageOnly);
+    EXPECT_EQ(settings->defaultCopyMode(), CopyMode::imageOnly);
+    EXPECT_EQ(mode.count(), 2);
+}
+
+TEST(TrayFilterNames, RawValuesAndKeys)
+{
+    for (const TrayFilter filter : TrayFilters::allCases)
+        EXPECT_EQ(trayFilterFromRawValue(rawValue(filter)), filter);
+    EXPECT_EQ(rawValue(TrayFilter::withPins), QStringLiteral("withPins"));
+    EXPECT_EQ(rawValue(l10nKey(TrayFilter::withPins)), QStringLiteral("tray.filter.withPins"));
+    EXPECT_FALSE(trayFilterFromRawValue(QStringLiteral("Pinned")));
+}
+
+// A failed document write used to be silent, and reopening reloaded the old file.
+TEST_F(Lifecycle, AFailedWriteToastsOnceAndKeepsTheEditsForTheNextWrite)
+{
+    const CaptureItem item = openNew(QStringLiteral("Fragile"));
+    const QString documentPath = library->stateURL(item.id);
+    ASSERT_TRUE(QFile::remove(documentPath));
+    ASSERT_TRUE(QDir().mkdir(documentPath)) << "a folder in the document's place makes every write fail";
+
+    session->document()->addAnnotation(rectangleAt(Rect(3, 3, 10, 10)), false);
+    for (int i = 0; i < 3; ++i) {
+        session->persistCurrentDocumentDebounced(false);
+        scheduler.advance(300ms);
+    }
+    EXPECT_EQ(shownToasts.count(L10n::t(L10nKey::toastSaveError)), 1);
+
+    // Reopening shows the unsaved edits, not the file.
+    session->openCapture(item, false);
+    EXPECT_EQ(session->document()->annotations().size(), 1);
+    EXPECT_EQ(shownToasts.count(L10n::t(L10nKey::toastSaveError)), 1);
+
+    ASSERT_TRUE(QDir().rmdir(documentPath));
+    session->persistCurrentDocument(false);
+    EXPECT_EQ(stored(item.id).annotations.size(), 1);
+
+    // Once writes work again, a new failure is reported again.
+    scheduler.advance(3s);
+    ASSERT_TRUE(QFile::remove(documentPath));
+    ASSERT_TRUE(QDir().mkdir(documentPath));
+    session->persistCurrentDocument(false);
+    EXPECT_EQ(shownToasts.count(L10n::t(L10nKey::toastSaveError)), 2);
+}
+
+} // namespace
+} // namespace quillora::test
