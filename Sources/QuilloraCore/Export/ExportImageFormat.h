@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/EnumNameTable.h"
+
 #include <QString>
 
 #include <array>
@@ -11,8 +13,21 @@ namespace quillora {
 enum class ExportImageFormat { png, jpeg, webp, heic };
 
 namespace ExportImageFormats {
-inline constexpr std::array<ExportImageFormat, 4> allCases = {
-    ExportImageFormat::png, ExportImageFormat::jpeg, ExportImageFormat::webp, ExportImageFormat::heic};
+struct Row {
+    ExportImageFormat value;
+    const char* name;
+    const char* displayName;
+    const char* extension;
+    const char* mimeType;
+};
+inline constexpr Row table[] = {
+    {ExportImageFormat::png, "png", "PNG", "png", "image/png"},
+    {ExportImageFormat::jpeg, "jpeg", "JPEG", "jpg", "image/jpeg"},
+    {ExportImageFormat::webp, "webp", "WebP", "webp", "image/webp"},
+    {ExportImageFormat::heic, "heic", "HEIC", "heic", "image/heic"},
+};
+static_assert(EnumNameTable::rowsAreDistinct(table));
+inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace ExportImageFormats
 
 // The case name: also the stored form and the id ("jpeg", never "jpg").

@@ -18,7 +18,7 @@ using ModelJson::rectToJson;
 
 namespace {
 
-constexpr std::pair<Case, const char*> kNames[] = {
+constexpr EnumNameTable::NameRow<Case> kCases[] = {
     {Case::arrow, "arrow"},
     {Case::rectangle, "rectangle"},
     {Case::ellipse, "ellipse"},
@@ -31,6 +31,7 @@ constexpr std::pair<Case, const char*> kNames[] = {
     {Case::imageOverlay, "imageOverlay"},
     {Case::numberedPin, "numberedPin"},
 };
+static_assert(EnumNameTable::rowsAreDistinct(kCases) && std::size(kCases) == AnnotationKind::caseCount);
 
 template <typename... F>
 struct Overloaded : F... {
@@ -228,12 +229,12 @@ bool operator==(const AnnotationKind::NumberedPin& a, const AnnotationKind::Numb
 
 QString rawValue(Case kindCase)
 {
-    return EnumNameTable::nameOf(kNames, kindCase);
+    return EnumNameTable::nameOf(kCases, kindCase);
 }
 
 std::optional<Case> annotationKindCaseFromRawValue(const QString& text)
 {
-    return EnumNameTable::caseNamed(kNames, text);
+    return EnumNameTable::caseNamed(kCases, text);
 }
 
 QJsonValue AnnotationKind::toJson() const
