@@ -1,6 +1,8 @@
 #include "System/AppSettings.h"
 #include "System/HotKeyRegistrar.h"
 #include "System/KeyCodeTable.h"
+#include "Support/SettingsLocation.h"
+#include "Theme/QuilUIScaleValue.h"
 
 #include "SettingsFile.h"
 
@@ -223,6 +225,24 @@ TEST(InterfaceScaleTest, StepsStopAtTheLimits)
     EXPECT_TRUE(settings.resetUIScale());
     EXPECT_EQ(settings.uiScale(), 1.0);
     EXPECT_FALSE(settings.resetUIScale());
+}
+
+// The only test of this program that makes the shared settings, so the stored scale written here
+// is what they start from.
+TEST(InterfaceScaleTest, TheProgramsSettingsDriveTheProcessWideScale)
+{
+    {
+        QSettings file(SettingsLocation::defaultFilePath(), QSettings::IniFormat);
+        file.setValue(QStringLiteral("quillora.uiScale"), QStringLiteral("1.4"));
+    }
+    AppSettings& settings = AppSettings::shared();
+    EXPECT_EQ(QuilUIScaleValue::shared().scale(), 1.4);
+    settings.setUiScale(1.2);
+    EXPECT_EQ(QuilUIScaleValue::shared().scale(), 1.2);
+    EXPECT_TRUE(settings.zoomInUI());
+    EXPECT_EQ(QuilUIScaleValue::shared().scale(), 1.3);
+    settings.setUiScale(QuilUIScale::defaultScale);
+    EXPECT_EQ(QuilUIScaleValue::shared().scale(), 1.0);
 }
 
 TEST(AppIconTest, IconComesFromTheResource)
