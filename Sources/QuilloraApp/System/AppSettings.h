@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Export/CopyMode.h"
-#include "Export/ExportImageFormat.h"
+#include "Platform/ExportImageFormat.h"
 #include "Export/ExportScaleMode.h"
 #include "Export/LibraryRetentionPolicy.h"
 #include "Localization/AppLanguagePreference.h"

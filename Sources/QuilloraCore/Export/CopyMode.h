@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Localization/L10nKey.h"
-#include "Models/EnumNameTable.h"
+#include "Support/EnumNameTable.h"
 
 #include <QString>
 

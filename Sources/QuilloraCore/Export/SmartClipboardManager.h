@@ -3,7 +3,7 @@
 #include "Export/ClipboardPayload.h"
 #include "Export/CopyMode.h"
 #include "Export/EncodedImage.h"
-#include "Export/ExportImageFormat.h"
+#include "Platform/ExportImageFormat.h"
 #include "Models/AnnotationDocumentState.h"
 #include "Models/NumberedPinEntry.h"
 #include "Platform/Clipboard.h"

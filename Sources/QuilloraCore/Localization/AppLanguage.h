@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/EnumNameTable.h"
+#include "Support/EnumNameTable.h"
 
 #include <QLocale>
 #include <QString>

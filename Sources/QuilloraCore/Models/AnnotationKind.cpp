@@ -1,7 +1,7 @@
 #include "Models/AnnotationKind.h"
 
 #include "Models/CanonicalText.h"
-#include "Models/EnumNameTable.h"
+#include "Support/EnumNameTable.h"
 #include "Models/JsonObjectReader.h"
 #include "Models/ModelJson.h"
 #include "Support/JsonFormat.h"

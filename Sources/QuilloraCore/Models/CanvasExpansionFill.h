@@ -2,7 +2,7 @@
 
 #include "Localization/L10nKey.h"
 #include "Models/ColorRGBA.h"
-#include "Models/EnumNameTable.h"
+#include "Support/EnumNameTable.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@ namespace quillora {
 enum class CanvasExpansionFill { white, dark, transparent };
 
 namespace CanvasExpansionFills {
-inline constexpr EnumNameTable::Row<CanvasExpansionFill> table[] = {
+inline constexpr EnumNameTable::Row<CanvasExpansionFill, L10nKey> table[] = {
     {CanvasExpansionFill::white, "white", L10nKey::canvasFillWhite},
     {CanvasExpansionFill::dark, "dark", L10nKey::canvasFillDark},
     {CanvasExpansionFill::transparent, "transparent", L10nKey::canvasFillTransparent},

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Localization/L10nKey.h"
-#include "Models/EnumNameTable.h"
+#include "Support/EnumNameTable.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@ namespace quillora {
 enum class PinBadgeShape { circle, roundedSquare, capsule };
 
 namespace PinBadgeShapes {
-inline constexpr EnumNameTable::Row<PinBadgeShape> table[] = {
+inline constexpr EnumNameTable::Row<PinBadgeShape, L10nKey> table[] = {
     {PinBadgeShape::circle, "circle", L10nKey::pinShapeCircle},
     {PinBadgeShape::roundedSquare, "roundedSquare", L10nKey::pinShapeRoundedSquare},
     {PinBadgeShape::capsule, "capsule", L10nKey::pinShapeCapsule},

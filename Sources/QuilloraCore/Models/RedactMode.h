@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Localization/L10nKey.h"
-#include "Models/EnumNameTable.h"
+#include "Support/EnumNameTable.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@ namespace quillora {
 enum class RedactMode { pixelate, blur, solid };
 
 namespace RedactModes {
-inline constexpr EnumNameTable::Row<RedactMode> table[] = {
+inline constexpr EnumNameTable::Row<RedactMode, L10nKey> table[] = {
     {RedactMode::pixelate, "pixelate", L10nKey::redactModePixelate},
     {RedactMode::blur, "blur", L10nKey::redactModeBlur},
     {RedactMode::solid, "solid", L10nKey::redactModeSolid},

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Localization/L10nKey.h"
-#include "Models/EnumNameTable.h"
+#include "Support/EnumNameTable.h"
 
 #include <QColor>
 #include <QString>
@@ -15,7 +15,7 @@ namespace quillora {
 enum class FooterTheme { light, dark };
 
 namespace FooterThemes {
-inline constexpr EnumNameTable::Row<FooterTheme> table[] = {
+inline constexpr EnumNameTable::Row<FooterTheme, L10nKey> table[] = {
     {FooterTheme::light, "light", L10nKey::footerThemeLight},
     {FooterTheme::dark, "dark", L10nKey::footerThemeDark},
 };

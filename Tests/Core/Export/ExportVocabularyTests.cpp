@@ -1,6 +1,6 @@
 #include "Export/CopyMode.h"
 #include "Export/ExportFilenameFormatter.h"
-#include "Export/ExportImageFormat.h"
+#include "Platform/ExportImageFormat.h"
 #include "Export/ExportScaleMode.h"
 #include "Export/LibraryRetentionPolicy.h"
 #include "Localization/L10n.h"

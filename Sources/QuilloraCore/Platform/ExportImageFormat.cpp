@@ -1,4 +1,4 @@
-#include "Export/ExportImageFormat.h"
+#include "Platform/ExportImageFormat.h"
 
 namespace quillora {
 
