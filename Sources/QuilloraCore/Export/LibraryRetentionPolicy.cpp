@@ -38,7 +38,7 @@ Expected<LibraryRetentionPolicy> libraryRetentionPolicyFromJson(const QJsonValue
     if (const std::optional<int> days = JsonFormat::exactInt(json))
         if (const std::optional<LibraryRetentionPolicy> policy = libraryRetentionPolicyFromRawValue(*days))
             return *policy;
-    return Error{QStringLiteral("Quillora.Decoding"), 1, QStringLiteral("Unknown retention policy.")};
+    return Error(ErrorCode::typeMismatch, QStringLiteral("Unknown retention policy."));
 }
 
 } // namespace quillora
