@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Export/CopyMode.h"
-#include "Platform/ExportImageFormat.h"
 #include "Export/ExportScaleMode.h"
 #include "Export/LibraryRetentionPolicy.h"
 #include "Localization/AppLanguagePreference.h"
 #include "Models/ColorRGBA.h"
 #include "Models/NumberingOptions.h"
+#include "Platform/ExportImageFormat.h"
 #include "Rendering/FooterTheme.h"
 #include "Support/Rect.h"
 #include "System/GlobalHotKeyAction.h"

@@ -1,9 +1,9 @@
 #include "Models/AnnotationKind.h"
 
 #include "Models/CanonicalText.h"
-#include "Support/EnumNameTable.h"
 #include "Models/JsonObjectReader.h"
 #include "Models/ModelJson.h"
+#include "Support/EnumNameTable.h"
 #include "Support/JsonFormat.h"
 
 #include <QJsonArray>

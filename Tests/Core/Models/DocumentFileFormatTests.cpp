@@ -1,6 +1,6 @@
 #include "Models/AnnotationDocumentState.h"
-#include "Support/JsonFormat.h"
 #include "Support/ExpectedMatchers.h"
+#include "Support/JsonFormat.h"
 #include "Support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
