@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <optional>
 #include <type_traits>
-#include <utility>
 
 // Every enumeration has one table of rows in the order of its cases: the case (`value`), and
 // usually its stored name (`name`) and catalogue key (`key`), with any further columns the
@@ -97,25 +96,6 @@ std::optional<CaseOf<R>> caseNamed(const R (&rows)[N], const QString& text)
     for (const R& row : rows)
         if (text == QLatin1String(row.name))
             return row.value;
-    return std::nullopt;
-}
-
-// Tables of (case, name) pairs, as older code writes them.
-template <typename E, std::size_t N>
-QString nameOf(const std::pair<E, const char*> (&rows)[N], E value)
-{
-    for (const auto& [candidate, name] : rows)
-        if (candidate == value)
-            return QLatin1String(name);
-    return {};
-}
-
-template <typename E, std::size_t N>
-std::optional<E> caseNamed(const std::pair<E, const char*> (&rows)[N], const QString& text)
-{
-    for (const auto& [candidate, name] : rows)
-        if (text == QLatin1String(name))
-            return candidate;
     return std::nullopt;
 }
 

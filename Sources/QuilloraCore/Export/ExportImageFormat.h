@@ -1,0 +1,4 @@
+#pragma once
+
+// The formats moved below the codecs that use them.
+#include "Platform/ExportImageFormat.h"
