@@ -165,6 +165,7 @@ TEST(Redaction, PatchPastTheImageEdgeSitsUnstretchedOverTheImagePart)
         state.annotations = {item(AnnotationKind::Redact{c.rect, RedactMode::blur}, style)};
         const auto result = AnnotationRenderer::render(ramp, state, 1);
         ASSERT_TRUE(result) << c.name;
+        saveForInspection(*result, QStringLiteral("redaction-%1").arg(QString::fromLatin1(c.name).replace(u' ', u'-')));
         EXPECT_NEAR(qRed(result->pixel(int(40 + c.onImageX), 25)), 2 * c.onImageX, 3) << c.name;
         EXPECT_TRUE(near(result->pixel(int(40 + c.offImageX), 25), margin, 1)) << c.name;
     }
