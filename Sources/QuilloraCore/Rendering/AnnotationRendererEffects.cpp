@@ -166,7 +166,6 @@ std::optional<RedactionCover> redactionCover(const AnnotationItem& item, const Q
     cover.fill.setAlphaF(1);
     if (redact->mode == RedactMode::solid)
         return cover;
-    QRect pixels;
     if (std::optional<QImage> patch = renderRedactPatch(cover.rect, redact->mode, item.style.redactStrength,
                                                         item.style.color, baseImage, scaleFactor)) {
         // The patch holds the pixels of the part over the image: it goes back exactly there.
