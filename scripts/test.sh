@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: installs what is missing, checks the wording rule,
-# builds with AddressSanitizer and UndefinedBehaviorSanitizer, runs the tests (X11 ones under
-# Xvfb, the rest offscreen), then builds the fuzz targets with clang and replays their corpora.
+# Builds and runs the whole test suite: installs what is missing, checks the wording rule and the
+# source layout, builds with AddressSanitizer and UndefinedBehaviorSanitizer, runs the tests (X11
+# ones under Xvfb, the rest offscreen), then builds the fuzz targets with clang and replays their
+# corpora.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -9,6 +10,9 @@ jobs=$(nproc)
 
 bash scripts/setup.sh
 bash scripts/check-wording.sh
+# The layout of every C++ source is the root .clang-format's.
+find Sources Tests Benchmarks Fuzz Tools \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format --dry-run --Werror
 
 # GCC 12's sanitizer misreads glibc 2.36's dynamic TLS of dlopen()ed libraries (libjpeg through Qt's
 # plug-in, used from worker threads) and crashes in the leak check; it must not intercept __tls_get_addr.

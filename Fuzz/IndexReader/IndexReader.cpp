@@ -3,8 +3,8 @@
 // write out as the JSON document form does and read back unchanged, and that the fast date
 // parser agrees with the general one.
 #include "Storage/CaptureIndexFile.h"
-#include "Storage/CaptureIndexParser.h"
 #include "Storage/IsoDateCodec.h"
+#include "Support/CaptureIndexReference.h"
 #include "Support/JsonFormat.h"
 
 #include <QJsonArray>
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const CaptureIndexReadResult result = CaptureIndexFile::read(bytes);
-    const CaptureIndexReadResult reference = CaptureIndexParser::parseThroughJsonDocument(bytes);
+    const CaptureIndexReadResult reference = test::readIndexThroughJsonDocument(bytes);
     if (result.unreadable != reference.unreadable || result.skippedEntries != reference.skippedEntries
         || !sameItems(result.items, reference.items))
         __builtin_trap();

@@ -33,7 +33,7 @@ public:
     // main thread, from inside event dispatch.
     void setPressedCallback(PressedCallback callback) { m_pressed = std::move(callback); }
 
-    // The backend of this session: X11 when Qt runs on xcb, otherwise one that refuses all.
+    // The backend of this session: X11 when Qt runs on xcb, otherwise NullKeyGrabber.
     static std::unique_ptr<GlobalKeyGrabber> createForSession();
 
 protected:

@@ -9,10 +9,10 @@
 #include "System/HotKeyRegistrar.h"
 #include "System/KeyCodeTable.h"
 #include "System/LaunchAtLogin.h"
+#include "Theme/AppAppearance.h"
 #include "Theme/QuilUIScale.h"
-#include "Theme/QuilloraTheme.h"
+#include "Theme/QuilUIScaleValue.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -21,19 +21,7 @@
 #include <QJsonParseError>
 #include <QStandardPaths>
 
-#include <QIcon>
-#include <QImage>
-#include <QPixmap>
-#include <QWidget>
-
 #include <cmath>
-
-// The icon resource lives in this static library; naming its initialiser keeps the linker from
-// dropping it.
-static void initIconResource()
-{
-    Q_INIT_RESOURCE(Quillora);
-}
 
 namespace quillora {
 
@@ -106,7 +94,14 @@ std::optional<T> decoded(const std::optional<QJsonValue>& json)
 
 AppSettings& AppSettings::shared()
 {
-    static AppSettings* instance = new AppSettings(SettingsLocation::defaultFilePath());
+    static AppSettings* instance = [] {
+        auto* settings = new AppSettings(SettingsLocation::defaultFilePath());
+        // The program's stored scale is the process-wide one the views read.
+        QuilUIScaleValue::shared().setScale(settings->uiScale());
+        connect(settings, &AppSettings::uiScaleChanged, settings,
+                [settings] { QuilUIScaleValue::shared().setScale(settings->uiScale()); });
+        return settings;
+    }();
     return *instance;
 }
 
@@ -225,198 +220,146 @@ void AppSettings::writeHotKeyOverrides()
         write(Key::hotKeyOverrides, QString::fromUtf8(*bytes));
 }
 
-// Every setter: note whether the value changes, store it, write it back, run the side effect,
-// and only then tell observers, and only of a real change.
+template <typename T, typename Store>
+void AppSettings::assign(T& member, const T& value, void (AppSettings::*changed)(), Store&& store)
+{
+    // Written as !(==): a NaN scale is unequal to everything, so assigning it counts as a change.
+    const bool isChange = !(member == value);
+    member = value;
+    store();
+    if (isChange)
+        emit(this->*changed)();
+}
+
+template <typename T>
+void AppSettings::assignStored(T& member, const T& value, const char* key, const QVariant& stored,
+                               void (AppSettings::*changed)())
+{
+    assign(member, value, changed, [&] { write(key, stored); });
+}
 
 void AppSettings::setDefaultCopyMode(CopyMode value)
 {
-    const bool changed = m_defaultCopyMode != value;
-    m_defaultCopyMode = value;
-    write(Key::defaultCopyMode, rawValue(value));
-    if (changed)
-        emit defaultCopyModeChanged();
+    assignStored(m_defaultCopyMode, value, Key::defaultCopyMode, rawValue(value), &AppSettings::defaultCopyModeChanged);
 }
 
 void AppSettings::setFooterTheme(FooterTheme value)
 {
-    const bool changed = m_footerTheme != value;
-    m_footerTheme = value;
-    write(Key::footerTheme, rawValue(value));
-    if (changed)
-        emit footerThemeChanged();
+    assignStored(m_footerTheme, value, Key::footerTheme, rawValue(value), &AppSettings::footerThemeChanged);
 }
 
 void AppSettings::setExportFormat(ExportImageFormat value)
 {
-    const bool changed = m_exportFormat != value;
-    m_exportFormat = value;
-    write(Key::exportFormat, rawValue(value));
-    if (changed)
-        emit exportFormatChanged();
+    assignStored(m_exportFormat, value, Key::exportFormat, rawValue(value), &AppSettings::exportFormatChanged);
 }
 
 void AppSettings::setExportScaleMode(ExportScaleMode value)
 {
-    const bool changed = m_exportScaleMode != value;
-    m_exportScaleMode = value;
-    write(Key::exportScaleMode, rawValue(value));
-    if (changed)
-        emit exportScaleModeChanged();
+    assignStored(m_exportScaleMode, value, Key::exportScaleMode, rawValue(value),
+                 &AppSettings::exportScaleModeChanged);
 }
 
 void AppSettings::setRetentionPolicy(LibraryRetentionPolicy value)
 {
-    const bool changed = m_retentionPolicy != value;
-    m_retentionPolicy = value;
-    write(Key::retentionPolicy, rawValue(value));
-    if (changed)
-        emit retentionPolicyChanged();
+    assignStored(m_retentionPolicy, value, Key::retentionPolicy, rawValue(value),
+                 &AppSettings::retentionPolicyChanged);
 }
 
 void AppSettings::setFileNameTemplate(const QString& value)
 {
-    const bool changed = m_fileNameTemplate != value;
-    m_fileNameTemplate = value;
-    write(Key::fileNameTemplate, value);
-    if (changed)
-        emit fileNameTemplateChanged();
+    assignStored(m_fileNameTemplate, value, Key::fileNameTemplate, value, &AppSettings::fileNameTemplateChanged);
 }
 
 void AppSettings::setHasCompletedOnboarding(bool value)
 {
-    const bool changed = m_hasCompletedOnboarding != value;
-    m_hasCompletedOnboarding = value;
-    write(Key::hasCompletedOnboarding, value);
-    if (changed)
-        emit hasCompletedOnboardingChanged();
+    assignStored(m_hasCompletedOnboarding, value, Key::hasCompletedOnboarding, value,
+                 &AppSettings::hasCompletedOnboardingChanged);
 }
 
 void AppSettings::setPlaySound(bool value)
 {
-    const bool changed = m_playSound != value;
-    m_playSound = value;
-    write(Key::playSound, value);
-    if (changed)
-        emit playSoundChanged();
+    assignStored(m_playSound, value, Key::playSound, value, &AppSettings::playSoundChanged);
 }
 
 void AppSettings::setOpenEditorDirectly(bool value)
 {
-    const bool changed = m_openEditorDirectly != value;
-    m_openEditorDirectly = value;
-    write(Key::openEditorDirectly, value);
-    if (changed)
-        emit openEditorDirectlyChanged();
+    assignStored(m_openEditorDirectly, value, Key::openEditorDirectly, value, &AppSettings::openEditorDirectlyChanged);
 }
 
 void AppSettings::setShowBrandWatermark(bool value)
 {
-    const bool changed = m_showBrandWatermark != value;
-    m_showBrandWatermark = value;
-    write(Key::showBrandWatermark, value);
-    if (changed)
-        emit showBrandWatermarkChanged();
+    assignStored(m_showBrandWatermark, value, Key::showBrandWatermark, value, &AppSettings::showBrandWatermarkChanged);
 }
 
 void AppSettings::setFreezeScreenOnSelection(bool value)
 {
-    const bool changed = m_freezeScreenOnSelection != value;
-    m_freezeScreenOnSelection = value;
-    write(Key::freezeScreenOnSelection, value);
-    if (changed)
-        emit freezeScreenOnSelectionChanged();
+    assignStored(m_freezeScreenOnSelection, value, Key::freezeScreenOnSelection, value,
+                 &AppSettings::freezeScreenOnSelectionChanged);
 }
 
 void AppSettings::setCaptureCursor(bool value)
 {
-    const bool changed = m_captureCursor != value;
-    m_captureCursor = value;
-    write(Key::captureCursor, value);
-    if (changed)
-        emit captureCursorChanged();
+    assignStored(m_captureCursor, value, Key::captureCursor, value, &AppSettings::captureCursorChanged);
 }
 
 void AppSettings::setLastAreaRect(const std::optional<Rect>& value)
 {
-    const bool changed = m_lastAreaRect != value;
-    m_lastAreaRect = value;
-    const auto bytes = value ? std::optional(JsonFormat::compact(ModelJson::rectToJson(*value))) : std::nullopt;
-    if (bytes && *bytes)
-        write(Key::lastAreaRect, QString::fromUtf8(**bytes));
-    else
-        remove(Key::lastAreaRect);
-    if (changed)
-        emit lastAreaRectChanged();
+    assign(m_lastAreaRect, value, &AppSettings::lastAreaRectChanged, [&] {
+        const auto bytes = value ? std::optional(JsonFormat::compact(ModelJson::rectToJson(*value))) : std::nullopt;
+        if (bytes && *bytes)
+            write(Key::lastAreaRect, QString::fromUtf8(**bytes));
+        else
+            remove(Key::lastAreaRect);
+    });
 }
 
 void AppSettings::setAppTheme(AppThemeMode value)
 {
-    const bool changed = m_appTheme != value;
-    m_appTheme = value;
-    write(Key::appTheme, rawValue(value));
-    applyAppearance();
-    if (changed)
-        emit appThemeChanged();
+    assign(m_appTheme, value, &AppSettings::appThemeChanged, [&] {
+        write(Key::appTheme, rawValue(value));
+        applyAppearance();
+    });
 }
 
 void AppSettings::setLanguagePreference(const AppLanguagePreference& value)
 {
-    const bool changed = !(m_languagePreference == value);
-    m_languagePreference = value;
-    write(Key::languagePreference, value.storageValue());
-    LocalizationManager::shared().applyPreference(value);
-    if (changed)
-        emit languagePreferenceChanged();
+    assign(m_languagePreference, value, &AppSettings::languagePreferenceChanged, [&] {
+        write(Key::languagePreference, value.storageValue());
+        LocalizationManager::shared().applyPreference(value);
+    });
 }
 
 void AppSettings::setUiScale(double value)
 {
-    // NaN compares unequal to everything, so assigning it always counts as a change.
-    const bool changed = !(m_uiScale == value);
-    m_uiScale = value;
-    const double clamped = QuilUIScale::clamp(value);
-    if (!std::isfinite(value) || std::abs(clamped - value) > 0.0001)
-        setUiScale(clamped);
-    else
-        write(Key::uiScale, clamped);
-    if (changed)
-        emit uiScaleChanged();
+    assign(m_uiScale, value, &AppSettings::uiScaleChanged, [&] {
+        const double clamped = QuilUIScale::clamp(value);
+        if (!std::isfinite(value) || std::abs(clamped - value) > 0.0001)
+            setUiScale(clamped);
+        else
+            write(Key::uiScale, clamped);
+    });
 }
 
 void AppSettings::setDefaultColor(const ColorRGBA& value)
 {
-    const bool changed = !(m_defaultColor == value);
-    m_defaultColor = value;
-    writeJson(Key::defaultColor, value.toJson());
-    if (changed)
-        emit defaultColorChanged();
+    assign(m_defaultColor, value, &AppSettings::defaultColorChanged,
+           [&] { writeJson(Key::defaultColor, value.toJson()); });
 }
 
 void AppSettings::setDefaultNumberingOptions(const NumberingOptions& value)
 {
-    const bool changed = !(m_defaultNumberingOptions == value);
-    m_defaultNumberingOptions = value;
-    writeJson(Key::defaultNumberingOptions, value.toJson());
-    if (changed)
-        emit defaultNumberingOptionsChanged();
+    assign(m_defaultNumberingOptions, value, &AppSettings::defaultNumberingOptionsChanged,
+           [&] { writeJson(Key::defaultNumberingOptions, value.toJson()); });
 }
 
 void AppSettings::setSaveDirectoryPath(const QString& value)
 {
-    const bool changed = m_saveDirectoryPath != value;
-    m_saveDirectoryPath = value;
-    write(Key::saveDirectoryPath, value);
-    if (changed)
-        emit saveDirectoryPathChanged();
+    assignStored(m_saveDirectoryPath, value, Key::saveDirectoryPath, value, &AppSettings::saveDirectoryPathChanged);
 }
 
 void AppSettings::setHotKeyOverrides(const HotKeyOverrides& value)
 {
-    const bool changed = m_hotKeyOverrides != value;
-    m_hotKeyOverrides = value;
-    writeHotKeyOverrides();
-    if (changed)
-        emit hotKeyOverridesChanged();
+    assign(m_hotKeyOverrides, value, &AppSettings::hotKeyOverridesChanged, [&] { writeHotKeyOverrides(); });
 }
 
 // Computed members -----------------------------------------------------------------------------
@@ -514,13 +457,13 @@ QString AppSettings::shortcutLabel(GlobalHotKeyAction action) const
 
 namespace {
 // Steps closer than this to the current scale do not count as a move.
-constexpr double stepTolerance = 0.005;
+constexpr double moveTolerance = 0.005;
 } // namespace
 
 bool AppSettings::zoomInUI()
 {
     const double next = QuilUIScale::nextStep(m_uiScale);
-    if (!(std::abs(next - m_uiScale) > stepTolerance))
+    if (!(std::abs(next - m_uiScale) > moveTolerance))
         return false;
     setUiScale(next);
     return true;
@@ -529,7 +472,7 @@ bool AppSettings::zoomInUI()
 bool AppSettings::zoomOutUI()
 {
     const double previous = QuilUIScale::previousStep(m_uiScale);
-    if (!(std::abs(previous - m_uiScale) > stepTolerance))
+    if (!(std::abs(previous - m_uiScale) > moveTolerance))
         return false;
     setUiScale(previous);
     return true;
@@ -537,56 +480,33 @@ bool AppSettings::zoomOutUI()
 
 bool AppSettings::resetUIScale()
 {
-    if (!(std::abs(m_uiScale - QuilUIScale::defaultScale) > stepTolerance))
+    if (!(std::abs(m_uiScale - QuilUIScale::defaultScale) > moveTolerance))
         return false;
     setUiScale(QuilUIScale::defaultScale);
     return true;
 }
 
+// A scale within the steps' own tolerance of a limit counts as at the limit.
 bool AppSettings::canZoomInUI() const
 {
-    return m_uiScale < 1.485;
+    return m_uiScale < QuilUIScale::maxScale - QuilUIScale::stepTolerance;
 }
 
 bool AppSettings::canZoomOutUI() const
 {
-    return m_uiScale > 0.865;
+    return m_uiScale > QuilUIScale::minScale + QuilUIScale::stepTolerance;
 }
 
 // Appearance and icon ----------------------------------------------------------------------------
 
 void AppSettings::applyAppearance() const
 {
-    if (!qGuiApp)
-        return;
-    // Taken before the first theme is applied: only this function sets the application palette.
-    static const QPalette startupPalette = QGuiApplication::palette();
-    const QPalette palette = themePalette(m_appTheme, startupPalette);
-    if (qobject_cast<QApplication*>(qGuiApp)) {
-        QApplication::setPalette(palette);
-        // Qt hands the new palette to windows through posted events; deliver it now so that the
-        // open windows have it when this returns.
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            QEvent change(QEvent::ApplicationPaletteChange);
-            QCoreApplication::sendEvent(window, &change);
-            window->update();
-        }
-    } else {
-        QGuiApplication::setPalette(palette);
-    }
+    AppAppearance::applyTheme(m_appTheme);
 }
 
 void AppSettings::applyAppIcon() const
 {
-    initIconResource();
-    const QString path = QStringLiteral(":/") + QLatin1String(QuilloraTheme::appIconResourceName)
-        + QStringLiteral(".png");
-    if (!qGuiApp || !QFileInfo::exists(path))
-        return;
-    const QImage image(path);
-    if (image.isNull())
-        return;
-    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
+    AppAppearance::applyAppIcon();
 }
 
 } // namespace quillora

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Export/CopyMode.h"
-#include "Export/ExportImageFormat.h"
 #include "Export/ExportScaleMode.h"
 #include "Export/LibraryRetentionPolicy.h"
 #include "Localization/AppLanguagePreference.h"
 #include "Models/ColorRGBA.h"
 #include "Models/NumberingOptions.h"
+#include "Platform/ExportImageFormat.h"
 #include "Rendering/FooterTheme.h"
 #include "Support/Rect.h"
 #include "System/GlobalHotKeyAction.h"
@@ -56,7 +56,8 @@ class AppSettings final : public QObject {
     Q_PROPERTY(bool canZoomOutUI READ canZoomOutUI NOTIFY uiScaleChanged)
 
 public:
-    // The process's settings, over SettingsLocation::defaultFilePath(); made on first use.
+    // The process's settings, over SettingsLocation::defaultFilePath(); made on first use. Its
+    // uiScale drives QuilUIScaleValue::shared().
     static AppSettings& shared();
 
     // Settings over any INI file. Only shared() and tests make one: the program has exactly one.
@@ -183,6 +184,14 @@ private:
     void writeJson(const char* key, const QJsonValue& json);
     void remove(const char* key);
     void writeHotKeyOverrides();
+    // The steps of every setter: note whether the value changes, assign it, store it (with any
+    // side effect), and only then notify, and only of a real change.
+    template <typename T, typename Store>
+    void assign(T& member, const T& value, void (AppSettings::*changed)(), Store&& store);
+    // The same with the value written under one key.
+    template <typename T>
+    void assignStored(T& member, const T& value, const char* key, const QVariant& stored,
+                      void (AppSettings::*changed)());
 
     QSettings m_store;
     HotKeyRegistrar* m_registrar = nullptr;

@@ -4,43 +4,6 @@
 
 namespace quillora {
 
-namespace {
-
-struct ActionInfo {
-    const char* storageKey;
-    L10nKey l10nKey;
-    std::optional<HotKeyBinding> defaultBinding;
-};
-
-constexpr std::uint32_t shiftCommand = HotKeyBinding::shiftMask | HotKeyBinding::commandMask;
-
-// Written out per case: the scrolling capture's catalogue key does not follow the others'
-// "hotkey.action." pattern.
-ActionInfo info(GlobalHotKeyAction action)
-{
-    switch (action) {
-    case GlobalHotKeyAction::quickCommentArea:
-        return {"quickCommentArea", L10nKey::hotkeyActionQuickCommentArea, HotKeyBinding{19, shiftCommand}};
-    case GlobalHotKeyAction::captureArea:
-        return {"captureArea", L10nKey::hotkeyActionCaptureArea, HotKeyBinding{22, shiftCommand}};
-    case GlobalHotKeyAction::captureWindow:
-        return {"captureWindow", L10nKey::hotkeyActionCaptureWindow, HotKeyBinding{26, shiftCommand}};
-    case GlobalHotKeyAction::captureFullscreen:
-        return {"captureFullscreen", L10nKey::hotkeyActionCaptureFullscreen, HotKeyBinding{28, shiftCommand}};
-    case GlobalHotKeyAction::captureScrolling:
-        return {"captureScrolling", L10nKey::hotkeyActionCaptureScrolling, HotKeyBinding{25, shiftCommand}};
-    case GlobalHotKeyAction::repeatLastArea:
-        return {"repeatLastArea", L10nKey::hotkeyActionRepeatLastArea, HotKeyBinding{15, shiftCommand}};
-    case GlobalHotKeyAction::editFromClipboard:
-        return {"editFromClipboard", L10nKey::hotkeyActionEditFromClipboard, std::nullopt};
-    case GlobalHotKeyAction::openEditor:
-        return {"openEditor", L10nKey::hotkeyActionOpenEditor, HotKeyBinding{14, shiftCommand}};
-    }
-    Q_UNREACHABLE();
-}
-
-} // namespace
-
 std::optional<GlobalHotKeyAction> globalHotKeyActionFromRawValue(std::uint32_t value)
 {
     for (const GlobalHotKeyAction action : GlobalHotKeyActions::allCases) {
@@ -52,17 +15,17 @@ std::optional<GlobalHotKeyAction> globalHotKeyActionFromRawValue(std::uint32_t v
 
 QString storageKey(GlobalHotKeyAction action)
 {
-    return QString::fromLatin1(info(action).storageKey);
+    return EnumNameTable::nameOf(GlobalHotKeyActions::table, action);
 }
 
 std::optional<HotKeyBinding> defaultBinding(GlobalHotKeyAction action)
 {
-    return info(action).defaultBinding;
+    return EnumNameTable::rowOf(GlobalHotKeyActions::table, action).defaultBinding;
 }
 
 L10nKey l10nKey(GlobalHotKeyAction action)
 {
-    return info(action).l10nKey;
+    return EnumNameTable::keyOf(GlobalHotKeyActions::table, action);
 }
 
 QString displayName(GlobalHotKeyAction action)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Localization/L10nKey.h"
+#include "Support/EnumNameTable.h"
 #include "System/HotKeyBinding.h"
 
 #include <QString>
@@ -26,12 +27,33 @@ enum class GlobalHotKeyAction : std::uint32_t {
 };
 
 namespace GlobalHotKeyActions {
+inline constexpr std::uint32_t shiftSuper = HotKeyBinding::shiftMask | HotKeyBinding::commandMask;
+// `name` is the key of the action's stored override. The scrolling capture's catalogue key does
+// not follow the others' "hotkey.action." pattern.
+struct Row {
+    GlobalHotKeyAction value;
+    const char* name;
+    L10nKey key;
+    std::optional<HotKeyBinding> defaultBinding;
+};
 // Declaration order: the order of every loop over the actions and of the settings rows.
-inline constexpr std::array<GlobalHotKeyAction, 8> allCases = {
-    GlobalHotKeyAction::quickCommentArea, GlobalHotKeyAction::captureArea,
-    GlobalHotKeyAction::captureWindow, GlobalHotKeyAction::captureFullscreen,
-    GlobalHotKeyAction::captureScrolling, GlobalHotKeyAction::repeatLastArea,
-    GlobalHotKeyAction::editFromClipboard, GlobalHotKeyAction::openEditor};
+inline constexpr Row table[] = {
+    {GlobalHotKeyAction::quickCommentArea, "quickCommentArea", L10nKey::hotkeyActionQuickCommentArea,
+     HotKeyBinding{19, shiftSuper}},
+    {GlobalHotKeyAction::captureArea, "captureArea", L10nKey::hotkeyActionCaptureArea, HotKeyBinding{22, shiftSuper}},
+    {GlobalHotKeyAction::captureWindow, "captureWindow", L10nKey::hotkeyActionCaptureWindow,
+     HotKeyBinding{26, shiftSuper}},
+    {GlobalHotKeyAction::captureFullscreen, "captureFullscreen", L10nKey::hotkeyActionCaptureFullscreen,
+     HotKeyBinding{28, shiftSuper}},
+    {GlobalHotKeyAction::captureScrolling, "captureScrolling", L10nKey::hotkeyActionCaptureScrolling,
+     HotKeyBinding{25, shiftSuper}},
+    {GlobalHotKeyAction::repeatLastArea, "repeatLastArea", L10nKey::hotkeyActionRepeatLastArea,
+     HotKeyBinding{15, shiftSuper}},
+    {GlobalHotKeyAction::editFromClipboard, "editFromClipboard", L10nKey::hotkeyActionEditFromClipboard, std::nullopt},
+    {GlobalHotKeyAction::openEditor, "openEditor", L10nKey::hotkeyActionOpenEditor, HotKeyBinding{14, shiftSuper}},
+};
+static_assert(EnumNameTable::rowsAreDistinct(table));
+inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace GlobalHotKeyActions
 
 inline std::uint32_t rawValue(GlobalHotKeyAction action)

@@ -14,7 +14,7 @@ namespace {
 
 Error decodingError(const QString& message)
 {
-    return Error{QStringLiteral("Quillora.HotKeyBinding"), 1, message};
+    return Error(ErrorCode::invalidHotKeyBinding, message);
 }
 
 std::optional<std::uint32_t> exactUInt32(const QJsonValue& value)

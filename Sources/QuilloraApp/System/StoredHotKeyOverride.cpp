@@ -12,7 +12,7 @@ namespace {
 
 Error decodingError(const QString& message)
 {
-    return Error{QStringLiteral("Quillora.HotKeyOverrides"), 1, message};
+    return Error(ErrorCode::invalidHotKeyOverrides, message);
 }
 
 const QString bindingKey = QStringLiteral("binding");

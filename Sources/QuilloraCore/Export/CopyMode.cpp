@@ -1,73 +1,32 @@
 #include "Export/CopyMode.h"
 
 #include "Localization/L10n.h"
-#include "Models/EnumNameTable.h"
 
 namespace quillora {
 
-namespace {
-
-constexpr std::pair<CopyMode, const char*> kNames[] = {
-    {CopyMode::bakedCard, "bakedCard"},
-    {CopyMode::richPaste, "richPaste"},
-    {CopyMode::twoStepPaste, "twoStepPaste"},
-    {CopyMode::imageOnly, "imageOnly"},
-    {CopyMode::commentsOnly, "commentsOnly"},
-};
-
-struct ModeKeys {
-    CopyMode mode;
-    L10nKey name;
-    L10nKey shortLabel;
-    L10nKey subtitle;
-};
-
-constexpr ModeKeys kKeys[] = {
-    {CopyMode::bakedCard, L10nKey::copyModeBakedCardName, L10nKey::copyModeBakedCardShort,
-     L10nKey::copyModeBakedCardSubtitle},
-    {CopyMode::richPaste, L10nKey::copyModeRichPasteName, L10nKey::copyModeRichPasteShort,
-     L10nKey::copyModeRichPasteSubtitle},
-    {CopyMode::twoStepPaste, L10nKey::copyModeTwoStepPasteName, L10nKey::copyModeTwoStepPasteShort,
-     L10nKey::copyModeTwoStepPasteSubtitle},
-    {CopyMode::imageOnly, L10nKey::copyModeImageOnlyName, L10nKey::copyModeImageOnlyShort,
-     L10nKey::copyModeImageOnlySubtitle},
-    {CopyMode::commentsOnly, L10nKey::copyModeCommentsOnlyName, L10nKey::copyModeCommentsOnlyShort,
-     L10nKey::copyModeCommentsOnlySubtitle},
-};
-
-const ModeKeys& keysOf(CopyMode mode)
-{
-    for (const ModeKeys& row : kKeys)
-        if (row.mode == mode)
-            return row;
-    return kKeys[0];
-}
-
-} // namespace
-
 QString rawValue(CopyMode mode)
 {
-    return EnumNameTable::nameOf(kNames, mode);
+    return EnumNameTable::nameOf(CopyModes::table, mode);
 }
 
 std::optional<CopyMode> copyModeFromRawValue(const QString& text)
 {
-    return EnumNameTable::caseNamed(kNames, text);
+    return EnumNameTable::caseNamed(CopyModes::table, text);
 }
 
 L10nKey nameKey(CopyMode mode)
 {
-    return keysOf(mode).name;
+    return EnumNameTable::keyOf(CopyModes::table, mode);
 }
 
 L10nKey shortLabelKey(CopyMode mode)
 {
-    return keysOf(mode).shortLabel;
+    return EnumNameTable::rowOf(CopyModes::table, mode).shortLabelKey;
 }
 
 L10nKey subtitleKey(CopyMode mode)
 {
-    return keysOf(mode).subtitle;
+    return EnumNameTable::rowOf(CopyModes::table, mode).subtitleKey;
 }
 
 QString displayName(CopyMode mode)

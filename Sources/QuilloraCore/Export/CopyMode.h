@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Localization/L10nKey.h"
+#include "Support/EnumNameTable.h"
 
 #include <QString>
 
@@ -14,8 +15,27 @@ namespace quillora {
 enum class CopyMode { bakedCard, richPaste, twoStepPaste, imageOnly, commentsOnly };
 
 namespace CopyModes {
-inline constexpr std::array<CopyMode, 5> allCases = {
-    CopyMode::bakedCard, CopyMode::richPaste, CopyMode::twoStepPaste, CopyMode::imageOnly, CopyMode::commentsOnly};
+struct Row {
+    CopyMode value;
+    const char* name;
+    L10nKey key;
+    L10nKey shortLabelKey;
+    L10nKey subtitleKey;
+};
+inline constexpr Row table[] = {
+    {CopyMode::bakedCard, "bakedCard", L10nKey::copyModeBakedCardName, L10nKey::copyModeBakedCardShort,
+     L10nKey::copyModeBakedCardSubtitle},
+    {CopyMode::richPaste, "richPaste", L10nKey::copyModeRichPasteName, L10nKey::copyModeRichPasteShort,
+     L10nKey::copyModeRichPasteSubtitle},
+    {CopyMode::twoStepPaste, "twoStepPaste", L10nKey::copyModeTwoStepPasteName, L10nKey::copyModeTwoStepPasteShort,
+     L10nKey::copyModeTwoStepPasteSubtitle},
+    {CopyMode::imageOnly, "imageOnly", L10nKey::copyModeImageOnlyName, L10nKey::copyModeImageOnlyShort,
+     L10nKey::copyModeImageOnlySubtitle},
+    {CopyMode::commentsOnly, "commentsOnly", L10nKey::copyModeCommentsOnlyName, L10nKey::copyModeCommentsOnlyShort,
+     L10nKey::copyModeCommentsOnlySubtitle},
+};
+static_assert(EnumNameTable::rowsAreDistinct(table));
+inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace CopyModes
 
 // The case name: also the stored form and the id.

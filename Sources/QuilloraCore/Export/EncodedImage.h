@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Export/ExportImageFormat.h"
+#include "Platform/ExportImageFormat.h"
 
 #include <QByteArray>
 

@@ -1,42 +1,23 @@
 #include "Export/ExportScaleMode.h"
 
 #include "Localization/L10n.h"
-#include "Models/EnumNameTable.h"
 #include "Support/Numeric.h"
 
 namespace quillora {
 
-namespace {
-
-constexpr std::pair<ExportScaleMode, const char*> kNames[] = {
-    {ExportScaleMode::retina2x, "retina2x"},
-    {ExportScaleMode::compact1x, "compact1x"},
-};
-
-constexpr std::pair<ExportScaleMode, const char*> kShortLabels[] = {
-    {ExportScaleMode::retina2x, "2x"},
-    {ExportScaleMode::compact1x, "1x"},
-};
-
-} // namespace
-
 QString rawValue(ExportScaleMode mode)
 {
-    return EnumNameTable::nameOf(kNames, mode);
+    return EnumNameTable::nameOf(ExportScaleModes::table, mode);
 }
 
 std::optional<ExportScaleMode> exportScaleModeFromRawValue(const QString& text)
 {
-    return EnumNameTable::caseNamed(kNames, text);
+    return EnumNameTable::caseNamed(ExportScaleModes::table, text);
 }
 
 L10nKey l10nKey(ExportScaleMode mode)
 {
-    switch (mode) {
-    case ExportScaleMode::retina2x: return L10nKey::exportScaleRetina2x;
-    case ExportScaleMode::compact1x: return L10nKey::exportScaleCompact1x;
-    }
-    return L10nKey::exportScaleRetina2x;
+    return EnumNameTable::keyOf(ExportScaleModes::table, mode);
 }
 
 QString displayName(ExportScaleMode mode)
@@ -46,7 +27,7 @@ QString displayName(ExportScaleMode mode)
 
 QString shortLabel(ExportScaleMode mode)
 {
-    return EnumNameTable::nameOf(kShortLabels, mode);
+    return QLatin1String(EnumNameTable::rowOf(ExportScaleModes::table, mode).shortLabel);
 }
 
 double resolvedOutputScale(ExportScaleMode mode, double captureScale)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Localization/L10nKey.h"
+#include "Support/EnumNameTable.h"
 
 #include <QString>
 
@@ -13,7 +14,18 @@ namespace quillora {
 enum class ExportScaleMode { retina2x, compact1x };
 
 namespace ExportScaleModes {
-inline constexpr std::array<ExportScaleMode, 2> allCases = {ExportScaleMode::retina2x, ExportScaleMode::compact1x};
+struct Row {
+    ExportScaleMode value;
+    const char* name;
+    L10nKey key;
+    const char* shortLabel;
+};
+inline constexpr Row table[] = {
+    {ExportScaleMode::retina2x, "retina2x", L10nKey::exportScaleRetina2x, "2x"},
+    {ExportScaleMode::compact1x, "compact1x", L10nKey::exportScaleCompact1x, "1x"},
+};
+static_assert(EnumNameTable::rowsAreDistinct(table));
+inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace ExportScaleModes
 
 // The case name: also the stored form and the id.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Localization/L10nKey.h"
+#include "Support/EnumNameTable.h"
 #include "Support/Expected.h"
 
 #include <QJsonValue>
@@ -19,9 +20,19 @@ namespace quillora {
 enum class LibraryRetentionPolicy { days7, days30, days90, forever };
 
 namespace LibraryRetentionPolicies {
-inline constexpr std::array<LibraryRetentionPolicy, 4> allCases = {
-    LibraryRetentionPolicy::days7, LibraryRetentionPolicy::days30, LibraryRetentionPolicy::days90,
-    LibraryRetentionPolicy::forever};
+struct Row {
+    LibraryRetentionPolicy value;
+    int days;
+    L10nKey key;
+};
+inline constexpr Row table[] = {
+    {LibraryRetentionPolicy::days7, 7, L10nKey::retentionDays7},
+    {LibraryRetentionPolicy::days30, 30, L10nKey::retentionDays30},
+    {LibraryRetentionPolicy::days90, 90, L10nKey::retentionDays90},
+    {LibraryRetentionPolicy::forever, 0, L10nKey::retentionForever},
+};
+static_assert(EnumNameTable::rowsAreDistinct(table));
+inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace LibraryRetentionPolicies
 
 // The day count (7, 30, 90, or 0 for forever): also the stored form and the id.

@@ -3,11 +3,11 @@
 #include "Export/ClipboardPayload.h"
 #include "Export/CopyMode.h"
 #include "Export/EncodedImage.h"
-#include "Export/ExportImageFormat.h"
 #include "Models/AnnotationDocumentState.h"
 #include "Models/NumberedPinEntry.h"
 #include "Platform/Clipboard.h"
 #include "Platform/ClipboardItem.h"
+#include "Platform/ExportImageFormat.h"
 #include "Rendering/FooterTheme.h"
 
 #include <QImage>

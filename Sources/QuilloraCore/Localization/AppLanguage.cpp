@@ -4,24 +4,12 @@ namespace quillora {
 
 QString rawValue(AppLanguage language)
 {
-    switch (language) {
-    case AppLanguage::ru: return QStringLiteral("ru");
-    case AppLanguage::en: return QStringLiteral("en");
-    case AppLanguage::zh: return QStringLiteral("zh");
-    case AppLanguage::es: return QStringLiteral("es");
-    case AppLanguage::fr: return QStringLiteral("fr");
-    case AppLanguage::pt: return QStringLiteral("pt");
-    case AppLanguage::de: return QStringLiteral("de");
-    }
-    return QStringLiteral("en");
+    return EnumNameTable::nameOf(AppLanguages::table, language);
 }
 
 std::optional<AppLanguage> appLanguageFromRawValue(const QString& text)
 {
-    for (AppLanguage language : AppLanguages::allCases)
-        if (rawValue(language) == text)
-            return language;
-    return std::nullopt;
+    return EnumNameTable::caseNamed(AppLanguages::table, text);
 }
 
 QString shortCode(AppLanguage language)
@@ -31,16 +19,7 @@ QString shortCode(AppLanguage language)
 
 QString nativeName(AppLanguage language)
 {
-    switch (language) {
-    case AppLanguage::ru: return QStringLiteral("Русский");
-    case AppLanguage::en: return QStringLiteral("English");
-    case AppLanguage::zh: return QStringLiteral("中文");
-    case AppLanguage::es: return QStringLiteral("Español");
-    case AppLanguage::fr: return QStringLiteral("Français");
-    case AppLanguage::pt: return QStringLiteral("Português (Brasil)");
-    case AppLanguage::de: return QStringLiteral("Deutsch");
-    }
-    return QString();
+    return QString::fromUtf8(EnumNameTable::rowOf(AppLanguages::table, language).nativeName);
 }
 
 QString lprojCode(AppLanguage language)

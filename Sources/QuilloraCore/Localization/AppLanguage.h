@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/EnumNameTable.h"
+
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -13,9 +15,22 @@ namespace quillora {
 enum class AppLanguage { ru, en, zh, es, fr, pt, de };
 
 namespace AppLanguages {
-inline constexpr std::array<AppLanguage, 7> allCases = {
-    AppLanguage::ru, AppLanguage::en, AppLanguage::zh, AppLanguage::es,
-    AppLanguage::fr, AppLanguage::pt, AppLanguage::de};
+struct Row {
+    AppLanguage value;
+    const char* name;
+    const char* nativeName; // UTF-8
+};
+inline constexpr Row table[] = {
+    {AppLanguage::ru, "ru", "Русский"},
+    {AppLanguage::en, "en", "English"},
+    {AppLanguage::zh, "zh", "中文"},
+    {AppLanguage::es, "es", "Español"},
+    {AppLanguage::fr, "fr", "Français"},
+    {AppLanguage::pt, "pt", "Português (Brasil)"},
+    {AppLanguage::de, "de", "Deutsch"},
+};
+static_assert(EnumNameTable::rowsAreDistinct(table));
+inline constexpr auto allCases = EnumNameTable::casesOf(table);
 
 // First supported language in the preferred list (region and script ignored), else English.
 AppLanguage resolveSystemLanguage(const QStringList& preferredLanguages);

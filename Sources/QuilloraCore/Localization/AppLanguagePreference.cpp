@@ -43,7 +43,7 @@ QJsonValue AppLanguagePreference::toJson() const
 Expected<AppLanguagePreference> AppLanguagePreference::fromJson(const QJsonValue& json)
 {
     const auto typeMismatch = [](const QString& message) {
-        return Error{QStringLiteral("Quillora.Decoding"), 1, message};
+        return Error(ErrorCode::typeMismatch, message);
     };
     if (!json.isObject())
         return typeMismatch(QStringLiteral("Expected to decode a keyed object."));

@@ -68,13 +68,10 @@ void LocalizationManager::reresolve()
 {
     const AppLanguage resolved = m_preference.resolvedLanguage(AppLanguages::systemPreferredLanguages());
     const bool changed = resolved != m_activeLanguage;
-    if (changed) {
-        m_activeLanguage = resolved;
-        emit activeLanguageChanged(resolved);
-    }
+    m_activeLanguage = resolved;
     languageLock().store(static_cast<int>(resolved));
     if (changed)
-        emit didChangeLanguage(resolved);
+        emit activeLanguageChanged(resolved);
 }
 
 } // namespace quillora

@@ -13,8 +13,6 @@ class LocalizationManager final : public QObject {
     Q_PROPERTY(quillora::AppLanguage activeLanguage READ activeLanguage NOTIFY activeLanguageChanged)
 
 public:
-    static constexpr const char* didChangeLanguageNotification = "Quillora.didChangeLanguageNotification";
-
     // Created on first use from the stored "quillora.appLanguage"; posts nothing then.
     static LocalizationManager& shared();
 
@@ -31,9 +29,9 @@ public:
 
 signals:
     void preferenceChanged();
+    // Emitted synchronously, once per real change of the active language and never at creation,
+    // after everything is updated: lookups from a handler already give the new language's texts.
     void activeLanguageChanged(quillora::AppLanguage language);
-    // Posted synchronously, once per real change of the active language, never at creation.
-    void didChangeLanguage(quillora::AppLanguage language);
 
 private:
     LocalizationManager();

@@ -11,7 +11,6 @@
 
 namespace quillora {
 
-using ModelJson::DecodingFailure;
 
 AnnotationDocumentState::AnnotationDocumentState(std::optional<Rect> cropRect_, CanvasExpansion canvasExpansion_,
                                                  QList<AnnotationItem> annotations_,
@@ -54,8 +53,8 @@ Expected<AnnotationDocumentState> AnnotationDocumentState::fromJson(const QJsonV
     if (!reader.failed() && !reader.isAbsent(QStringLiteral("annotations"))) {
         const QJsonValue items = reader.required(QStringLiteral("annotations"));
         if (!items.isArray()) {
-            reader.fail(ModelJson::decodingError(DecodingFailure::typeMismatch,
-                                                 QStringLiteral("Expected an array of annotations.")),
+            reader.fail(Error(ErrorCode::typeMismatch,
+                              QStringLiteral("Expected an array of annotations.")),
                         QStringLiteral("annotations"));
         } else {
             const QJsonArray array = items.toArray();
@@ -65,7 +64,7 @@ Expected<AnnotationDocumentState> AnnotationDocumentState::fromJson(const QJsonV
                 if (item)
                     state.annotations.append(std::move(item).value());
                 else
-                    reader.fail(ModelJson::inContext(QStringLiteral("annotations[%1]").arg(i), item.error()));
+                    reader.fail(item.error().inContext(QStringLiteral("annotations[%1]").arg(i)));
             }
         }
     }
@@ -84,13 +83,13 @@ Expected<AnnotationDocumentState> AnnotationDocumentState::fromFileData(const QB
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return ModelJson::decodingError(DecodingFailure::dataCorrupted,
-                                        QStringLiteral("The given data was not valid JSON: %1 at offset %2.")
+        return Error(ErrorCode::dataCorrupted,
+                     QStringLiteral("The given data was not valid JSON: %1 at offset %2.")
                                             .arg(parseError.errorString())
                                             .arg(parseError.offset));
     if (!document.isObject())
-        return ModelJson::decodingError(DecodingFailure::typeMismatch,
-                                        QStringLiteral("Expected AnnotationDocumentState object."));
+        return Error(ErrorCode::typeMismatch,
+                     QStringLiteral("Expected AnnotationDocumentState object."));
     return fromJson(document.object());
 }
 

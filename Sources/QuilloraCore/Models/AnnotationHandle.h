@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Support/EnumNameTable.h"
 #include "Support/Point.h"
 
 #include <QString>
@@ -28,12 +29,23 @@ enum class AnnotationHandle {
 };
 
 namespace AnnotationHandles {
-inline constexpr std::array<AnnotationHandle, 13> allCases = {
-    AnnotationHandle::topLeft,     AnnotationHandle::top,       AnnotationHandle::topRight,
-    AnnotationHandle::right,       AnnotationHandle::bottomRight, AnnotationHandle::bottom,
-    AnnotationHandle::bottomLeft,  AnnotationHandle::left,      AnnotationHandle::startPoint,
-    AnnotationHandle::endPoint,    AnnotationHandle::arrowControlPoint, AnnotationHandle::magnifierRadius,
-    AnnotationHandle::pinAnchor};
+inline constexpr EnumNameTable::NameRow<AnnotationHandle> table[] = {
+    {AnnotationHandle::topLeft, "topLeft"},
+    {AnnotationHandle::top, "top"},
+    {AnnotationHandle::topRight, "topRight"},
+    {AnnotationHandle::right, "right"},
+    {AnnotationHandle::bottomRight, "bottomRight"},
+    {AnnotationHandle::bottom, "bottom"},
+    {AnnotationHandle::bottomLeft, "bottomLeft"},
+    {AnnotationHandle::left, "left"},
+    {AnnotationHandle::startPoint, "startPoint"},
+    {AnnotationHandle::endPoint, "endPoint"},
+    {AnnotationHandle::arrowControlPoint, "arrowControlPoint"},
+    {AnnotationHandle::magnifierRadius, "magnifierRadius"},
+    {AnnotationHandle::pinAnchor, "pinAnchor"},
+};
+static_assert(EnumNameTable::rowsAreDistinct(table));
+inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace AnnotationHandles
 
 // One entry of an item's handle list: which handle, and where it sits.

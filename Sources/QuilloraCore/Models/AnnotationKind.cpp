@@ -1,9 +1,9 @@
 #include "Models/AnnotationKind.h"
 
 #include "Models/CanonicalText.h"
-#include "Models/EnumNameTable.h"
 #include "Models/JsonObjectReader.h"
 #include "Models/ModelJson.h"
+#include "Support/EnumNameTable.h"
 #include "Support/JsonFormat.h"
 
 #include <QJsonArray>
@@ -12,13 +12,12 @@
 namespace quillora {
 
 using Case = AnnotationKind::Case;
-using ModelJson::DecodingFailure;
 using ModelJson::pointToJson;
 using ModelJson::rectToJson;
 
 namespace {
 
-constexpr std::pair<Case, const char*> kNames[] = {
+constexpr EnumNameTable::NameRow<Case> kCases[] = {
     {Case::arrow, "arrow"},
     {Case::rectangle, "rectangle"},
     {Case::ellipse, "ellipse"},
@@ -31,6 +30,7 @@ constexpr std::pair<Case, const char*> kNames[] = {
     {Case::imageOverlay, "imageOverlay"},
     {Case::numberedPin, "numberedPin"},
 };
+static_assert(EnumNameTable::rowsAreDistinct(kCases) && std::size(kCases) == AnnotationKind::caseCount);
 
 template <typename... F>
 struct Overloaded : F... {
@@ -106,7 +106,7 @@ QList<Point> readPoints(JsonObjectReader& reader, const QString& key)
     if (reader.failed())
         return {};
     if (!json.isArray()) {
-        reader.fail(ModelJson::decodingError(DecodingFailure::typeMismatch, QStringLiteral("Expected an array of points.")),
+        reader.fail(Error(ErrorCode::typeMismatch, QStringLiteral("Expected an array of points.")),
                     key);
         return {};
     }
@@ -117,7 +117,7 @@ QList<Point> readPoints(JsonObjectReader& reader, const QString& key)
     for (qsizetype i = 0; i < array.size(); ++i) {
         const Expected<Point> point = ModelJson::pointFromJson(array.at(i));
         if (!point) {
-            reader.fail(ModelJson::inContext(QStringLiteral("[%1]").arg(i), point.error()), key);
+            reader.fail(point.error().inContext(QStringLiteral("[%1]").arg(i)), key);
             return {};
         }
         points.append(*point);
@@ -132,8 +132,8 @@ QByteArray readBase64(JsonObjectReader& reader, const QString& key)
         return {};
     std::optional<QByteArray> bytes = JsonFormat::decodeBase64(text);
     if (!bytes) {
-        reader.fail(ModelJson::decodingError(DecodingFailure::dataCorrupted,
-                                             QStringLiteral("Encountered Data is not valid Base64.")),
+        reader.fail(Error(ErrorCode::dataCorrupted,
+                          QStringLiteral("Encountered Data is not valid Base64.")),
                     key);
         return {};
     }
@@ -228,12 +228,12 @@ bool operator==(const AnnotationKind::NumberedPin& a, const AnnotationKind::Numb
 
 QString rawValue(Case kindCase)
 {
-    return EnumNameTable::nameOf(kNames, kindCase);
+    return EnumNameTable::nameOf(kCases, kindCase);
 }
 
 std::optional<Case> annotationKindCaseFromRawValue(const QString& text)
 {
-    return EnumNameTable::caseNamed(kNames, text);
+    return EnumNameTable::caseNamed(kCases, text);
 }
 
 QJsonValue AnnotationKind::toJson() const
@@ -244,7 +244,7 @@ QJsonValue AnnotationKind::toJson() const
 Expected<AnnotationKind> AnnotationKind::fromJson(const QJsonValue& json)
 {
     if (!json.isObject())
-        return ModelJson::decodingError(DecodingFailure::typeMismatch, QStringLiteral("Expected AnnotationKind object."));
+        return Error(ErrorCode::typeMismatch, QStringLiteral("Expected AnnotationKind object."));
     const QJsonObject object = json.toObject();
     std::optional<Case> found;
     int caseKeys = 0;
@@ -255,13 +255,13 @@ Expected<AnnotationKind> AnnotationKind::fromJson(const QJsonValue& json)
         }
     }
     if (caseKeys != 1)
-        return ModelJson::decodingError(DecodingFailure::typeMismatch,
-                                        QStringLiteral("Invalid number of keys found, expected one."));
+        return Error(ErrorCode::typeMismatch,
+                     QStringLiteral("Invalid number of keys found, expected one."));
     const QString key = rawValue(*found);
     JsonObjectReader reader(object.value(key), key);
     Payload payload = readPayload(*found, reader);
     if (reader.failed())
-        return ModelJson::inContext(key, *reader.error());
+        return reader.error()->inContext(key);
     return AnnotationKind(std::move(payload));
 }
 

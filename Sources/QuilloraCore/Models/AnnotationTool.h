@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Localization/L10nKey.h"
+#include "Support/EnumNameTable.h"
 
 #include <QString>
 
@@ -27,11 +28,30 @@ enum class AnnotationTool {
 };
 
 namespace AnnotationTools {
-inline constexpr std::array<AnnotationTool, 13> allCases = {
-    AnnotationTool::select,      AnnotationTool::numberedPin, AnnotationTool::arrow,    AnnotationTool::rectangle,
-    AnnotationTool::ellipse,     AnnotationTool::line,        AnnotationTool::text,     AnnotationTool::highlighter,
-    AnnotationTool::pen,         AnnotationTool::redact,      AnnotationTool::spotlight, AnnotationTool::magnifier,
-    AnnotationTool::crop};
+struct Row {
+    AnnotationTool value;
+    const char* name;
+    L10nKey key;
+    const char* symbol;
+    const char* shortcut;
+};
+inline constexpr Row table[] = {
+    {AnnotationTool::select, "select", L10nKey::toolSelect, "cursorarrow", "V"},
+    {AnnotationTool::numberedPin, "numberedPin", L10nKey::toolNumberedPin, "1.circle.fill", "N"},
+    {AnnotationTool::arrow, "arrow", L10nKey::toolArrow, "arrow.up.right", "A"},
+    {AnnotationTool::rectangle, "rectangle", L10nKey::toolRectangle, "rectangle", "R"},
+    {AnnotationTool::ellipse, "ellipse", L10nKey::toolEllipse, "circle", "O"},
+    {AnnotationTool::line, "line", L10nKey::toolLine, "line.diagonal", "L"},
+    {AnnotationTool::text, "text", L10nKey::toolText, "textformat", "T"},
+    {AnnotationTool::highlighter, "highlighter", L10nKey::toolHighlighter, "highlighter", "H"},
+    {AnnotationTool::pen, "pen", L10nKey::toolPen, "scribble.variable", "P"},
+    {AnnotationTool::redact, "redact", L10nKey::toolRedact, "eye.slash", "B"},
+    {AnnotationTool::spotlight, "spotlight", L10nKey::toolSpotlight, "viewfinder.circle", "S"},
+    {AnnotationTool::magnifier, "magnifier", L10nKey::toolMagnifier, "plus.magnifyingglass", "Z"},
+    {AnnotationTool::crop, "crop", L10nKey::toolCrop, "crop", "C"},
+};
+static_assert(EnumNameTable::rowsAreDistinct(table));
+inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace AnnotationTools
 
 // The case name; also the tool's id.

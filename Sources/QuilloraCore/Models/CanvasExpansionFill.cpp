@@ -1,38 +1,22 @@
 #include "Models/CanvasExpansionFill.h"
 
 #include "Localization/L10n.h"
-#include "Models/EnumNameTable.h"
 
 namespace quillora {
 
-namespace {
-
-constexpr std::pair<CanvasExpansionFill, const char*> kNames[] = {
-    {CanvasExpansionFill::white, "white"},
-    {CanvasExpansionFill::dark, "dark"},
-    {CanvasExpansionFill::transparent, "transparent"},
-};
-
-} // namespace
-
 QString rawValue(CanvasExpansionFill fill)
 {
-    return EnumNameTable::nameOf(kNames, fill);
+    return EnumNameTable::nameOf(CanvasExpansionFills::table, fill);
 }
 
 std::optional<CanvasExpansionFill> canvasExpansionFillFromRawValue(const QString& text)
 {
-    return EnumNameTable::caseNamed(kNames, text);
+    return EnumNameTable::caseNamed(CanvasExpansionFills::table, text);
 }
 
 L10nKey l10nKey(CanvasExpansionFill fill)
 {
-    switch (fill) {
-    case CanvasExpansionFill::white: return L10nKey::canvasFillWhite;
-    case CanvasExpansionFill::dark: return L10nKey::canvasFillDark;
-    case CanvasExpansionFill::transparent: return L10nKey::canvasFillTransparent;
-    }
-    return L10nKey::canvasFillWhite;
+    return EnumNameTable::keyOf(CanvasExpansionFills::table, fill);
 }
 
 QString displayName(CanvasExpansionFill fill)

@@ -2,6 +2,7 @@
 
 #include "Localization/L10nKey.h"
 #include "Models/ColorRGBA.h"
+#include "Support/EnumNameTable.h"
 
 #include <QString>
 
@@ -14,8 +15,13 @@ namespace quillora {
 enum class CanvasExpansionFill { white, dark, transparent };
 
 namespace CanvasExpansionFills {
-inline constexpr std::array<CanvasExpansionFill, 3> allCases = {
-    CanvasExpansionFill::white, CanvasExpansionFill::dark, CanvasExpansionFill::transparent};
+inline constexpr EnumNameTable::Row<CanvasExpansionFill, L10nKey> table[] = {
+    {CanvasExpansionFill::white, "white", L10nKey::canvasFillWhite},
+    {CanvasExpansionFill::dark, "dark", L10nKey::canvasFillDark},
+    {CanvasExpansionFill::transparent, "transparent", L10nKey::canvasFillTransparent},
+};
+static_assert(EnumNameTable::rowsAreDistinct(table));
+inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace CanvasExpansionFills
 
 // The case name: also the stored form and the id.

@@ -51,12 +51,12 @@ Expected<ColorRGBA> ColorRGBA::fromJson(const QJsonValue& json)
     const std::pair<const char*, double*> members[] = {
         {"red", &color.red}, {"green", &color.green}, {"blue", &color.blue}, {"alpha", &color.alpha}};
     if (!json.isObject())
-        return Error{QStringLiteral("Quillora.Decoding"), 1, QStringLiteral("Expected a colour object.")};
+        return Error(ErrorCode::typeMismatch, QStringLiteral("Expected a colour object."));
     for (const auto& [name, target] : members) {
         const QJsonValue value = object.value(QLatin1String(name));
         if (!value.isDouble())
-            return Error{QStringLiteral("Quillora.Decoding"), 1,
-                         QStringLiteral("Missing or invalid colour component \"%1\".").arg(QLatin1String(name))};
+            return Error(ErrorCode::typeMismatch,
+                         QStringLiteral("Missing or invalid colour component \"%1\".").arg(QLatin1String(name)));
         *target = value.toDouble();
     }
     return color;

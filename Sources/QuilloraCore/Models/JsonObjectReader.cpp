@@ -4,26 +4,24 @@
 
 namespace quillora {
 
-using ModelJson::DecodingFailure;
-using ModelJson::decodingError;
 
 JsonObjectReader::JsonObjectReader(const QJsonValue& json, const QString& typeName)
     : m_object(json.toObject()), m_typeName(typeName)
 {
     if (!json.isObject())
-        fail(decodingError(DecodingFailure::typeMismatch, QStringLiteral("Expected %1 object.").arg(typeName)));
+        fail(Error(ErrorCode::typeMismatch, QStringLiteral("Expected %1 object.").arg(typeName)));
 }
 
 void JsonObjectReader::fail(const Error& error, const QString& key)
 {
     if (m_error)
         return;
-    m_error = key.isEmpty() ? error : ModelJson::inContext(key, error);
+    m_error = key.isEmpty() ? error : error.inContext(key);
 }
 
 void JsonObjectReader::failUnknownCase(const QString& text, const QString& key)
 {
-    fail(decodingError(DecodingFailure::dataCorrupted, QStringLiteral("Cannot initialize from invalid value \"%1\".").arg(text)),
+    fail(Error(ErrorCode::dataCorrupted, QStringLiteral("Cannot initialize from invalid value \"%1\".").arg(text)),
          key);
 }
 
@@ -39,14 +37,14 @@ QJsonValue JsonObjectReader::required(const QString& key)
         return {};
     const auto it = m_object.constFind(key);
     if (it == m_object.constEnd()) {
-        fail(decodingError(DecodingFailure::keyNotFound,
-                           QStringLiteral("No value associated with key \"%1\" in %2.").arg(key, m_typeName)),
+        fail(Error(ErrorCode::keyNotFound,
+                   QStringLiteral("No value associated with key \"%1\" in %2.").arg(key, m_typeName)),
              key);
         return {};
     }
     if (it->isNull()) {
-        fail(decodingError(DecodingFailure::valueNotFound,
-                           QStringLiteral("Null value for key \"%1\" in %2.").arg(key, m_typeName)),
+        fail(Error(ErrorCode::valueNotFound,
+                   QStringLiteral("Null value for key \"%1\" in %2.").arg(key, m_typeName)),
              key);
         return {};
     }
@@ -59,7 +57,7 @@ double JsonObjectReader::number(const QString& key)
     if (failed())
         return 0;
     if (!json.isDouble()) {
-        fail(decodingError(DecodingFailure::typeMismatch, QStringLiteral("Expected a number.")), key);
+        fail(Error(ErrorCode::typeMismatch, QStringLiteral("Expected a number.")), key);
         return 0;
     }
     return json.toDouble();
@@ -71,7 +69,7 @@ bool JsonObjectReader::boolean(const QString& key)
     if (failed())
         return false;
     if (!json.isBool()) {
-        fail(decodingError(DecodingFailure::typeMismatch, QStringLiteral("Expected a Boolean.")), key);
+        fail(Error(ErrorCode::typeMismatch, QStringLiteral("Expected a Boolean.")), key);
         return false;
     }
     return json.toBool();
@@ -83,7 +81,7 @@ QString JsonObjectReader::string(const QString& key)
     if (failed())
         return {};
     if (!json.isString()) {
-        fail(decodingError(DecodingFailure::typeMismatch, QStringLiteral("Expected a string.")), key);
+        fail(Error(ErrorCode::typeMismatch, QStringLiteral("Expected a string.")), key);
         return {};
     }
     return json.toString();

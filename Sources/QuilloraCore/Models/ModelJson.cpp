@@ -7,14 +7,9 @@
 
 namespace quillora::ModelJson {
 
-Error decodingError(DecodingFailure failure, const QString& message)
+Error decodingError(ErrorCode code, const QString& message)
 {
-    return Error{QStringLiteral("Quillora.Decoding"), int(failure), message};
-}
-
-Error inContext(const QString& context, const Error& error)
-{
-    return Error{error.domain, error.code, context + QStringLiteral(": ") + error.message};
+    return Error(code, message);
 }
 
 QJsonValue pointToJson(Point point)
@@ -32,14 +27,14 @@ namespace {
 Expected<Point> pairFromJson(const QJsonValue& json, const char* what)
 {
     if (!json.isArray())
-        return decodingError(DecodingFailure::typeMismatch, QStringLiteral("Expected %1 array.").arg(QLatin1String(what)));
+        return Error(ErrorCode::typeMismatch, QStringLiteral("Expected %1 array.").arg(QLatin1String(what)));
     const QJsonArray array = json.toArray();
     if (array.size() < 2)
-        return decodingError(DecodingFailure::valueNotFound,
-                             QStringLiteral("Expected two numbers in %1 array.").arg(QLatin1String(what)));
+        return Error(ErrorCode::valueNotFound,
+                     QStringLiteral("Expected two numbers in %1 array.").arg(QLatin1String(what)));
     if (!array.at(0).isDouble() || !array.at(1).isDouble())
-        return decodingError(DecodingFailure::typeMismatch,
-                             QStringLiteral("Expected numbers in %1 array.").arg(QLatin1String(what)));
+        return Error(ErrorCode::typeMismatch,
+                     QStringLiteral("Expected numbers in %1 array.").arg(QLatin1String(what)));
     return Point(array.at(0).toDouble(), array.at(1).toDouble());
 }
 
@@ -53,11 +48,11 @@ Expected<Point> pointFromJson(const QJsonValue& json)
 Expected<Rect> rectFromJson(const QJsonValue& json)
 {
     if (!json.isArray())
-        return decodingError(DecodingFailure::typeMismatch, QStringLiteral("Expected a rectangle array."));
+        return Error(ErrorCode::typeMismatch, QStringLiteral("Expected a rectangle array."));
     const QJsonArray array = json.toArray();
     if (array.size() < 2)
-        return decodingError(DecodingFailure::valueNotFound,
-                             QStringLiteral("Expected an origin and a size in a rectangle array."));
+        return Error(ErrorCode::valueNotFound,
+                     QStringLiteral("Expected an origin and a size in a rectangle array."));
     const Expected<Point> origin = pairFromJson(array.at(0), "a point");
     if (!origin)
         return origin.error();
@@ -70,7 +65,7 @@ Expected<Rect> rectFromJson(const QJsonValue& json)
 Expected<std::int64_t> wholeNumberFromJson(const QJsonValue& json)
 {
     if (!json.isDouble())
-        return decodingError(DecodingFailure::typeMismatch, QStringLiteral("Expected a whole number."));
+        return Error(ErrorCode::typeMismatch, QStringLiteral("Expected a whole number."));
     // Qt keeps integer literals that fit 64 bits as integers; anything else arrives as a double.
     const QVariant variant = json.toVariant();
     if (variant.typeId() == QMetaType::LongLong)
@@ -79,8 +74,8 @@ Expected<std::int64_t> wholeNumberFromJson(const QJsonValue& json)
     // 2^63 is exactly representable; the valid range is [-2^63, 2^63).
     constexpr double limit = 9223372036854775808.0;
     if (!std::isfinite(value) || value != std::floor(value) || value < -limit || value >= limit)
-        return decodingError(DecodingFailure::dataCorrupted,
-                             QStringLiteral("Expected a whole number within 64 bits."));
+        return Error(ErrorCode::dataCorrupted,
+                     QStringLiteral("Expected a whole number within 64 bits."));
     return std::int64_t(value);
 }
 

@@ -12,17 +12,10 @@
 
 namespace quillora::ModelJson {
 
-// Error codes of the domain "Quillora.Decoding", after the kinds of decoding failure.
-enum class DecodingFailure {
-    typeMismatch = 1,  // a value of the wrong form
-    keyNotFound = 2,   // a required member is missing
-    valueNotFound = 3, // a required member is null
-    dataCorrupted = 4, // a malformed identifier, date or Base64 string, or an unknown case name
-};
-
-Error decodingError(DecodingFailure failure, const QString& message);
-// The same error with "<context>: " in front of its message, so a failure names where it happened.
-Error inContext(const QString& context, const Error& error);
+// The decoding codes are those of ErrorCode (typeMismatch ... dataCorrupted); the storage readers
+// still spell them through these two names.
+using DecodingFailure = ErrorCode;
+Error decodingError(ErrorCode code, const QString& message);
 
 // A point is [x, y]; a rectangle [[x, y], [width, height]].
 QJsonValue pointToJson(Point point);

@@ -1,16 +1,8 @@
 #include "Models/NumberingStyle.h"
 
-#include "Models/EnumNameTable.h"
-
 namespace quillora {
 
 namespace {
-
-constexpr std::pair<NumberingStyle, const char*> kNames[] = {
-    {NumberingStyle::arabic, "arabic"},
-    {NumberingStyle::uppercaseLetters, "uppercaseLetters"},
-    {NumberingStyle::lowercaseLetters, "lowercaseLetters"},
-};
 
 // Bijective base 26: 1 → A, 26 → Z, 27 → AA, 703 → AAA.
 QString columnLabel(std::int64_t n, char first)
@@ -28,22 +20,17 @@ QString columnLabel(std::int64_t n, char first)
 
 QString rawValue(NumberingStyle style)
 {
-    return EnumNameTable::nameOf(kNames, style);
+    return EnumNameTable::nameOf(NumberingStyles::table, style);
 }
 
 std::optional<NumberingStyle> numberingStyleFromRawValue(const QString& text)
 {
-    return EnumNameTable::caseNamed(kNames, text);
+    return EnumNameTable::caseNamed(NumberingStyles::table, text);
 }
 
 QString displayName(NumberingStyle style)
 {
-    switch (style) {
-    case NumberingStyle::arabic: return QStringLiteral("1, 2, 3");
-    case NumberingStyle::uppercaseLetters: return QStringLiteral("A, B, C");
-    case NumberingStyle::lowercaseLetters: return QStringLiteral("a, b, c");
-    }
-    return {};
+    return QLatin1String(EnumNameTable::rowOf(NumberingStyles::table, style).sample);
 }
 
 QString format(NumberingStyle style, std::int64_t ordinal)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/EnumNameTable.h"
+
 #include <QString>
 
 #include <array>
@@ -12,8 +14,18 @@ namespace quillora {
 enum class NumberingStyle { arabic, uppercaseLetters, lowercaseLetters };
 
 namespace NumberingStyles {
-inline constexpr std::array<NumberingStyle, 3> allCases = {
-    NumberingStyle::arabic, NumberingStyle::uppercaseLetters, NumberingStyle::lowercaseLetters};
+struct Row {
+    NumberingStyle value;
+    const char* name;
+    const char* sample;
+};
+inline constexpr Row table[] = {
+    {NumberingStyle::arabic, "arabic", "1, 2, 3"},
+    {NumberingStyle::uppercaseLetters, "uppercaseLetters", "A, B, C"},
+    {NumberingStyle::lowercaseLetters, "lowercaseLetters", "a, b, c"},
+};
+static_assert(EnumNameTable::rowsAreDistinct(table));
+inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace NumberingStyles
 
 // The case name: also the stored form and the id.

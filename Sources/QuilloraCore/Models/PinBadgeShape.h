@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Localization/L10nKey.h"
+#include "Support/EnumNameTable.h"
 
 #include <QString>
 
@@ -13,8 +14,13 @@ namespace quillora {
 enum class PinBadgeShape { circle, roundedSquare, capsule };
 
 namespace PinBadgeShapes {
-inline constexpr std::array<PinBadgeShape, 3> allCases = {
-    PinBadgeShape::circle, PinBadgeShape::roundedSquare, PinBadgeShape::capsule};
+inline constexpr EnumNameTable::Row<PinBadgeShape, L10nKey> table[] = {
+    {PinBadgeShape::circle, "circle", L10nKey::pinShapeCircle},
+    {PinBadgeShape::roundedSquare, "roundedSquare", L10nKey::pinShapeRoundedSquare},
+    {PinBadgeShape::capsule, "capsule", L10nKey::pinShapeCapsule},
+};
+static_assert(EnumNameTable::rowsAreDistinct(table));
+inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace PinBadgeShapes
 
 // The case name: also the stored form and the id.

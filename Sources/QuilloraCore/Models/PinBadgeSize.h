@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/EnumNameTable.h"
+
 #include <QString>
 
 #include <array>
@@ -11,8 +13,20 @@ namespace quillora {
 enum class PinBadgeSize { small, medium, large };
 
 namespace PinBadgeSizes {
-inline constexpr std::array<PinBadgeSize, 3> allCases = {PinBadgeSize::small, PinBadgeSize::medium,
-                                                         PinBadgeSize::large};
+struct Row {
+    PinBadgeSize value;
+    const char* name;
+    const char* label;
+    double diameter;
+    double fontSize;
+};
+inline constexpr Row table[] = {
+    {PinBadgeSize::small, "small", "S", 24, 13},
+    {PinBadgeSize::medium, "medium", "M", 30, 16},
+    {PinBadgeSize::large, "large", "L", 38, 20},
+};
+static_assert(EnumNameTable::rowsAreDistinct(table));
+inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace PinBadgeSizes
 
 // The case name: also the stored form and the id.

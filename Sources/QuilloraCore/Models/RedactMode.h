@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Localization/L10nKey.h"
+#include "Support/EnumNameTable.h"
 
 #include <QString>
 
@@ -13,7 +14,13 @@ namespace quillora {
 enum class RedactMode { pixelate, blur, solid };
 
 namespace RedactModes {
-inline constexpr std::array<RedactMode, 3> allCases = {RedactMode::pixelate, RedactMode::blur, RedactMode::solid};
+inline constexpr EnumNameTable::Row<RedactMode, L10nKey> table[] = {
+    {RedactMode::pixelate, "pixelate", L10nKey::redactModePixelate},
+    {RedactMode::blur, "blur", L10nKey::redactModeBlur},
+    {RedactMode::solid, "solid", L10nKey::redactModeSolid},
+};
+static_assert(EnumNameTable::rowsAreDistinct(table));
+inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace RedactModes
 
 // The case name: also the stored form and the id.

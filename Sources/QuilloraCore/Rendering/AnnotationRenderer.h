@@ -68,19 +68,22 @@ QColor contrastingTextColor(const ColorRGBA& color);
 double redactBlurRadius(double strength, double scaleFactor);
 double redactPixelateBlockSize(double strength, double scaleFactor);
 
-// A patch to draw upright, stretched over the redaction's rectangle: for `solid` a bitmap of
-// the fill colour; for `pixelate` and `blur` the base image's pixels under the rectangle
-// (only the part over the image) pixelated or blurred. None when the rectangle is narrower or
+// A patch to draw upright: for `solid` a bitmap of the fill colour made opaque, to stretch over
+// the redaction's rectangle; for `pixelate` and `blur` the base image's pixels under the
+// rectangle (only the part over the image) pixelated or blurred, to draw over those pixels. None when the rectangle is narrower or
 // lower than 2 points, lies off the image (pixelate, blur) or is too large to allocate.
 std::optional<QImage> renderRedactPatch(const Rect& rect, RedactMode mode, double strength, const ColorRGBA& fillColor,
                                         const QImage& baseImage, double scaleFactor);
 
-// What a redaction puts over the image: a patch stretched over `rect`, or a plain fill. A
-// pixelate or blur redaction whose patch cannot be made is filled with its colour made opaque,
-// so that a redaction never lets the original pixels through.
+// What a redaction puts over the image: a patch over `patchRect` (the part of `rect` over the
+// image, in whole image pixels), or an opaque fill of `rect`. Solid redactions, and pixelate or
+// blur ones whose patch cannot be made, are filled with their colour made opaque, so that a
+// redaction never lets the original pixels through. Where a patch reaches past the image edge
+// the margin shows as it is: there is nothing to hide there.
 struct RedactionCover {
     Rect rect;
     QImage patch;
+    Rect patchRect;
     QColor fill;
 };
 
@@ -91,8 +94,8 @@ std::vector<RedactionCover> redactionCovers(const QList<AnnotationItem>& items, 
                                             double scaleFactor);
 void drawRedactionCover(const RedactionCover& cover, QPainter& painter);
 
-// Dims `canvasBounds` except for the holes of every spotlight at least 4 x 4 points, in one
-// even-odd fill at the largest dim opacity (held to 0.15...0.88), and outlines the holes.
+// Dims `canvasBounds` except for the union of the holes of every spotlight at least 4 x 4
+// points, in one fill at the largest dim opacity (held to 0.15...0.88), and outlines the holes.
 // Items of other kinds are ignored.
 void drawSpotlights(const QList<AnnotationItem>& items, const Rect& canvasBounds, QPainter& painter);
 

@@ -135,7 +135,10 @@ std::optional<QImage> renderRedactPatch(const Rect& rect, RedactMode mode, doubl
         QImage patch(*size, QImage::Format_ARGB32_Premultiplied);
         if (patch.isNull())
             return std::nullopt;
-        patch.fill(fillColor.toQColor());
+        // Opaque whatever the stored alpha: a translucent cover would show what it hides.
+        QColor opaque = fillColor.toQColor();
+        opaque.setAlphaF(1);
+        patch.fill(opaque);
         return patch;
     }
     if (mode == RedactMode::pixelate) {
@@ -157,18 +160,21 @@ std::optional<RedactionCover> redactionCover(const AnnotationItem& item, const Q
     const auto* redact = item.kind.as<AnnotationKind::Redact>();
     if (!redact)
         return std::nullopt;
-    RedactionCover cover{redact->rect.standardized(), QImage(), QColor()};
-    if (redact->mode == RedactMode::solid) {
-        cover.fill = item.style.color.toQColor();
+    RedactionCover cover{redact->rect.standardized(), QImage(), Rect(), QColor()};
+    // Solid covers and the failure path alike: the opaque colour, never letting the original through.
+    cover.fill = item.style.color.toQColor();
+    cover.fill.setAlphaF(1);
+    if (redact->mode == RedactMode::solid)
         return cover;
-    }
     if (std::optional<QImage> patch = renderRedactPatch(cover.rect, redact->mode, item.style.redactStrength,
                                                         item.style.color, baseImage, scaleFactor)) {
-        cover.patch = std::move(*patch);
-    } else {
-        // Never fail open: without a patch the area is hidden under the opaque colour.
-        cover.fill = item.style.color.toQColor();
-        cover.fill.setAlphaF(1);
+        // The patch holds the pixels of the part over the image: it goes back exactly there.
+        if (const std::optional<QRect> area = baseArea(cover.rect, baseImage, scaleFactor);
+            area && area->size() == patch->size()) {
+            const double s = Numeric::effectiveScale(scaleFactor);
+            cover.patch = std::move(*patch);
+            cover.patchRect = Rect(area->x() / s, area->y() / s, area->width() / s, area->height() / s);
+        }
     }
     return cover;
 }
@@ -193,7 +199,7 @@ void drawRedactionCover(const RedactionCover& cover, QPainter& painter)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!cover.patch.isNull())
-        drawStretched(painter, cover.rect, cover.patch);
+        drawStretched(painter, cover.patchRect, cover.patch);
     else
         painter.fillRect(cover.rect.toQt(), cover.fill);
     painter.restore();
@@ -201,10 +207,8 @@ void drawRedactionCover(const RedactionCover& cover, QPainter& painter)
 
 void drawSpotlights(const QList<AnnotationItem>& items, const Rect& canvasBounds, QPainter& painter)
 {
-    QPainterPath dimming;
-    dimming.setFillRule(Qt::OddEvenFill);
-    dimming.addRect(canvasBounds.standardized().toQt());
     QList<QPainterPath> holes;
+    QPainterPath clear;
     double dim = 0;
     for (const AnnotationItem& item : items) {
         const auto* spotlight = item.kind.as<AnnotationKind::Spotlight>();
@@ -215,10 +219,14 @@ void drawSpotlights(const QList<AnnotationItem>& items, const Rect& canvasBounds
             continue;
         dim = std::max(dim, Numeric::clamp(spotlight->dimOpacity, 0.15, 0.88));
         holes.append(spotlightHole(r.toQt(), spotlight->isEllipse));
-        dimming.addPath(holes.back());
+        clear = clear.united(holes.back());
     }
     if (holes.isEmpty() || !isFinite(canvasBounds))
         return;
+    // The holes are one clear area: where two overlap, the overlap stays clear.
+    QPainterPath dimming;
+    dimming.addRect(canvasBounds.standardized().toQt());
+    dimming = dimming.subtracted(clear);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(dimming, QColor::fromRgbF(0, 0, 0, float(dim)));

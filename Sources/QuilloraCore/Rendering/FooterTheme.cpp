@@ -1,33 +1,23 @@
 #include "Rendering/FooterTheme.h"
 
 #include "Localization/L10n.h"
-#include "Models/EnumNameTable.h"
 #include "Theme/QuilloraTheme.h"
 
 namespace quillora {
 
-namespace {
-
-constexpr std::pair<FooterTheme, const char*> kNames[] = {
-    {FooterTheme::light, "light"},
-    {FooterTheme::dark, "dark"},
-};
-
-} // namespace
-
 QString rawValue(FooterTheme theme)
 {
-    return EnumNameTable::nameOf(kNames, theme);
+    return EnumNameTable::nameOf(FooterThemes::table, theme);
 }
 
 std::optional<FooterTheme> footerThemeFromRawValue(const QString& text)
 {
-    return EnumNameTable::caseNamed(kNames, text);
+    return EnumNameTable::caseNamed(FooterThemes::table, text);
 }
 
 L10nKey l10nKey(FooterTheme theme)
 {
-    return theme == FooterTheme::dark ? L10nKey::footerThemeDark : L10nKey::footerThemeLight;
+    return EnumNameTable::keyOf(FooterThemes::table, theme);
 }
 
 QString displayName(FooterTheme theme)

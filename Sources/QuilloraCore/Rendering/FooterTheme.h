@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Localization/L10nKey.h"
+#include "Support/EnumNameTable.h"
 
 #include <QColor>
 #include <QString>
@@ -14,7 +15,12 @@ namespace quillora {
 enum class FooterTheme { light, dark };
 
 namespace FooterThemes {
-inline constexpr std::array<FooterTheme, 2> allCases = {FooterTheme::light, FooterTheme::dark};
+inline constexpr EnumNameTable::Row<FooterTheme, L10nKey> table[] = {
+    {FooterTheme::light, "light", L10nKey::footerThemeLight},
+    {FooterTheme::dark, "dark", L10nKey::footerThemeDark},
+};
+static_assert(EnumNameTable::rowsAreDistinct(table));
+inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace FooterThemes
 
 // The case name: also the stored form and the id.

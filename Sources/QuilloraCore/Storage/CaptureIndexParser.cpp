@@ -4,8 +4,6 @@
 #include "Storage/UuidText.h"
 
 #include <QByteArrayView>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QString>
 
 #include <cmath>
@@ -577,25 +575,6 @@ private:
 CaptureIndexReadResult parse(const QByteArray& data)
 {
     return Parser(data).run();
-}
-
-CaptureIndexReadResult parseThroughJsonDocument(const QByteArray& data)
-{
-    CaptureIndexReadResult result;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray()) {
-        result.unreadable = true;
-        return result;
-    }
-    for (const QJsonValue& element : document.array()) {
-        Expected<CaptureItem> item = CaptureItem::fromJson(element);
-        if (item)
-            result.items.append(std::move(item).value());
-        else
-            ++result.skippedEntries;
-    }
-    return result;
 }
 
 } // namespace quillora::CaptureIndexParser

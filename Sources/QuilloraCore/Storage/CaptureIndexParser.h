@@ -9,11 +9,7 @@ namespace quillora::CaptureIndexParser {
 // Reads "index.json" in one pass straight into entries, without a JSON document in between.
 // Gives exactly what QJsonDocument::fromJson followed by CaptureItem::fromJson on each element
 // gives: the same accepted text (Qt's number, string and nesting rules included), the same
-// values, the same entries skipped.
+// values, the same entries skipped (the tests and the fuzz target check it against that read).
 CaptureIndexReadResult parse(const QByteArray& data);
-
-// The same read the general way, through QJsonDocument and CaptureItem::fromJson: the reference
-// that parse is checked against.
-CaptureIndexReadResult parseThroughJsonDocument(const QByteArray& data);
 
 } // namespace quillora::CaptureIndexParser

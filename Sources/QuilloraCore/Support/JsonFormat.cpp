@@ -13,12 +13,6 @@ namespace quillora::JsonFormat {
 
 namespace {
 
-Error nonFiniteError()
-{
-    return Error{QStringLiteral("Quillora.JSON"), 1,
-                 QStringLiteral("Unable to encode a non-finite number in JSON.")};
-}
-
 QByteArray serialize(const QJsonValue& value, QJsonDocument::JsonFormat format)
 {
     QJsonDocument document;
@@ -65,14 +59,14 @@ bool allNumbersFinite(const QJsonValue& value)
 Expected<QByteArray> pretty(const QJsonValue& value)
 {
     if (!allNumbersFinite(value))
-        return nonFiniteError();
+        return Errors::nonFiniteNumber();
     return serialize(value, QJsonDocument::Indented);
 }
 
 Expected<QByteArray> compact(const QJsonValue& value)
 {
     if (!allNumbersFinite(value))
-        return nonFiniteError();
+        return Errors::nonFiniteNumber();
     return serialize(value, QJsonDocument::Compact);
 }
 

@@ -7,40 +7,22 @@ namespace quillora {
 
 QString rawValue(AppThemeMode mode)
 {
-    switch (mode) {
-    case AppThemeMode::obsidianDark: return QStringLiteral("obsidianDark");
-    case AppThemeMode::blushLight: return QStringLiteral("blushLight");
-    case AppThemeMode::system: return QStringLiteral("system");
-    }
-    return QStringLiteral("system");
+    return EnumNameTable::nameOf(AppThemeModes::table, mode);
 }
 
 std::optional<AppThemeMode> appThemeModeFromRawValue(const QString& text)
 {
-    for (AppThemeMode mode : AppThemeModes::allCases)
-        if (rawValue(mode) == text)
-            return mode;
-    return std::nullopt;
+    return EnumNameTable::caseNamed(AppThemeModes::table, text);
 }
 
 L10nKey l10nKey(AppThemeMode mode)
 {
-    switch (mode) {
-    case AppThemeMode::obsidianDark: return L10nKey::themeObsidianDarkName;
-    case AppThemeMode::blushLight: return L10nKey::themeBlushLightName;
-    case AppThemeMode::system: return L10nKey::themeSystemName;
-    }
-    return L10nKey::themeSystemName;
+    return EnumNameTable::keyOf(AppThemeModes::table, mode);
 }
 
 L10nKey subtitleKey(AppThemeMode mode)
 {
-    switch (mode) {
-    case AppThemeMode::obsidianDark: return L10nKey::themeObsidianDarkSubtitle;
-    case AppThemeMode::blushLight: return L10nKey::themeBlushLightSubtitle;
-    case AppThemeMode::system: return L10nKey::themeSystemSubtitle;
-    }
-    return L10nKey::themeSystemSubtitle;
+    return EnumNameTable::rowOf(AppThemeModes::table, mode).subtitleKey;
 }
 
 QString displayName(AppThemeMode mode)
@@ -55,22 +37,12 @@ QString subtitle(AppThemeMode mode)
 
 QString sfSymbol(AppThemeMode mode)
 {
-    switch (mode) {
-    case AppThemeMode::obsidianDark: return QStringLiteral("moon.stars.fill");
-    case AppThemeMode::blushLight: return QStringLiteral("sun.max.fill");
-    case AppThemeMode::system: return QStringLiteral("circle.lefthalf.filled");
-    }
-    return QStringLiteral("circle.lefthalf.filled");
+    return QLatin1String(EnumNameTable::rowOf(AppThemeModes::table, mode).symbol);
 }
 
 std::optional<Appearance> forcedAppearance(AppThemeMode mode)
 {
-    switch (mode) {
-    case AppThemeMode::obsidianDark: return Appearance::dark;
-    case AppThemeMode::blushLight: return Appearance::light;
-    case AppThemeMode::system: return std::nullopt;
-    }
-    return std::nullopt;
+    return EnumNameTable::rowOf(AppThemeModes::table, mode).forcedAppearance;
 }
 
 QPalette themePalette(AppThemeMode mode, const QPalette& startupPalette)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Localization/L10nKey.h"
+#include "Support/EnumNameTable.h"
 #include "Theme/Appearance.h"
 
 #include <QPalette>
@@ -15,8 +16,24 @@ namespace quillora {
 enum class AppThemeMode { obsidianDark, blushLight, system };
 
 namespace AppThemeModes {
-inline constexpr std::array<AppThemeMode, 3> allCases = {
-    AppThemeMode::obsidianDark, AppThemeMode::blushLight, AppThemeMode::system};
+struct Row {
+    AppThemeMode value;
+    const char* name;
+    L10nKey key;
+    L10nKey subtitleKey;
+    const char* symbol;
+    std::optional<Appearance> forcedAppearance;
+};
+inline constexpr Row table[] = {
+    {AppThemeMode::obsidianDark, "obsidianDark", L10nKey::themeObsidianDarkName, L10nKey::themeObsidianDarkSubtitle,
+     "moon.stars.fill", Appearance::dark},
+    {AppThemeMode::blushLight, "blushLight", L10nKey::themeBlushLightName, L10nKey::themeBlushLightSubtitle,
+     "sun.max.fill", Appearance::light},
+    {AppThemeMode::system, "system", L10nKey::themeSystemName, L10nKey::themeSystemSubtitle, "circle.lefthalf.filled",
+     std::nullopt},
+};
+static_assert(EnumNameTable::rowsAreDistinct(table));
+inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace AppThemeModes
 
 // The case name, which is also the stored value.

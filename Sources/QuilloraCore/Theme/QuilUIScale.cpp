@@ -7,11 +7,6 @@
 
 namespace quillora::QuilUIScale {
 
-namespace {
-// Keeps a scale that already sits on a step (give or take rounding) from counting as past it.
-constexpr double kStepTolerance = 0.015;
-} // namespace
-
 double clamp(double scale)
 {
     if (!std::isfinite(scale))
@@ -21,7 +16,7 @@ double clamp(double scale)
 
 double nextStep(double scale)
 {
-    const double probe = clamp(scale) + kStepTolerance;
+    const double probe = clamp(scale) + stepTolerance;
     for (double step : steps)
         if (step > probe)
             return step;
@@ -30,7 +25,7 @@ double nextStep(double scale)
 
 double previousStep(double scale)
 {
-    const double probe = clamp(scale) - kStepTolerance;
+    const double probe = clamp(scale) - stepTolerance;
     for (auto it = steps.rbegin(); it != steps.rend(); ++it)
         if (*it < probe)
             return *it;

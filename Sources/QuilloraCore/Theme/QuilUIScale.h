@@ -13,6 +13,8 @@ inline constexpr std::array<double, 8> steps = {0.85, 0.9, 1.0, 1.1, 1.2, 1.3, 1
 inline constexpr double defaultScale = 1.0;
 inline constexpr double minScale = 0.85;
 inline constexpr double maxScale = 1.5;
+// A scale this close to a step (give or take rounding) counts as on it, not past it.
+inline constexpr double stepTolerance = 0.015;
 
 // Into [0.85, 1.5]; a value that is not finite gives 1.0.
 double clamp(double scale);

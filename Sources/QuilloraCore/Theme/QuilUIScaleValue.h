@@ -7,7 +7,8 @@
 namespace quillora {
 
 // The interface scale the views draw at, process-wide: views read it when they build their
-// fonts and sizes and follow scaleChanged. Lives on the main thread.
+// fonts and sizes and follow scaleChanged. The program's settings (AppSettings::shared()) write
+// it from their stored scale; nothing else should. Lives on the main thread.
 class QuilUIScaleValue final : public QObject {
     Q_OBJECT
     Q_PROPERTY(double scale READ scale WRITE setScale NOTIFY scaleChanged)

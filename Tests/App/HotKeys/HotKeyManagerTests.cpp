@@ -1,6 +1,7 @@
 #include "System/HotKeyManager.h"
 
-#include "Platform/FakeKeyGrabber.h"
+#include "Platform/NullKeyGrabber.h"
+#include "Support/FakeKeyGrabber.h"
 #include "System/AppSettings.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,7 @@ class HotKeyManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto fake = std::make_unique<FakeKeyGrabber>();
+        auto fake = std::make_unique<test::FakeKeyGrabber>();
         grabber = fake.get();
         manager().replaceGrabber(std::move(fake));
         ASSERT_TRUE(dir.isValid());
@@ -49,7 +50,7 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<AppSettings> settings;
-    FakeKeyGrabber* grabber = nullptr;
+    test::FakeKeyGrabber* grabber = nullptr;
     std::vector<GlobalHotKeyAction> triggered;
     HotKeyManager::TriggerHandler record = [this](GlobalHotKeyAction action) { triggered.push_back(action); };
 };
@@ -60,7 +61,7 @@ TEST_F(HotKeyManagerTest, DefaultsRegisterSevenHotKeysInDeclarationOrder)
 {
     manager().registerAll(*settings, record);
 
-    const std::vector<FakeKeyGrabber::Combination> expected{{key2, shiftSuper}, {key6, shiftSuper},
+    const std::vector<test::FakeKeyGrabber::Combination> expected{{key2, shiftSuper}, {key6, shiftSuper},
         {key7, shiftSuper}, {key8, shiftSuper}, {key9, shiftSuper}, {keyR, shiftSuper}, {keyE, shiftSuper}};
     EXPECT_EQ(grabber->grabLog(), expected); // identifiers 1, 2, 3, 4, 8, 6, 5
     EXPECT_EQ(manager().registeredIdentifiers(), (std::set<std::uint32_t>{1, 2, 3, 4, 5, 6, 8}));
@@ -110,7 +111,9 @@ TEST_F(HotKeyManagerTest, RefusedActionIsRecordedWhileTheOthersRegister)
 TEST_F(HotKeyManagerTest, WithoutAnXConnectionEveryActionWithAShortcutFails)
 {
     // Offscreen, like a Wayland session: the session's backend has no X server to grab from.
-    manager().replaceGrabber(GlobalKeyGrabber::createForSession());
+    auto session = GlobalKeyGrabber::createForSession();
+    EXPECT_NE(dynamic_cast<NullKeyGrabber*>(session.get()), nullptr);
+    manager().replaceGrabber(std::move(session));
     manager().registerAll(*settings, record);
     HotKeyManager::ActionSet expected;
     for (const GlobalHotKeyAction action : GlobalHotKeyActions::allCases) {

@@ -1,7 +1,7 @@
 #include "System/HotKeyRecorderRow.h"
 
 #include "Localization/LocalizationManager.h"
-#include "Platform/FakeKeyGrabber.h"
+#include "Support/FakeKeyGrabber.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyManager.h"
 #include "System/HotKeyRecordingAction.h"
@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
-        auto fake = std::make_unique<FakeKeyGrabber>();
+        auto fake = std::make_unique<test::FakeKeyGrabber>();
         grabber = fake.get();
         HotKeyManager::shared().replaceGrabber(std::move(fake));
         ASSERT_TRUE(dir.isValid());
@@ -77,7 +77,7 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<AppSettings> settings;
-    FakeKeyGrabber* grabber = nullptr;
+    test::FakeKeyGrabber* grabber = nullptr;
     HotKeyRecordingAction recordingAction;
     std::unique_ptr<QWidget> window;
     std::map<GlobalHotKeyAction, HotKeyRecorderRow*> rows;

@@ -1,8 +1,11 @@
+#include "Support/SettingsLocation.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyRegistrar.h"
 #include "System/KeyCodeTable.h"
+#include "Theme/QuilUIScaleValue.h"
 
 #include "SettingsFile.h"
+#include "Support/ExpectedMatchers.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -172,27 +175,28 @@ TEST_F(ShortcutsTest, Conflicts)
 TEST(StoredHotKeyOverrideTest, JsonCases)
 {
     const auto read = [](const char* text) { return StoredHotKeyOverride::fromJson(QJsonDocument::fromJson(text).object()); };
-    ASSERT_TRUE(read("{}"));
+    ASSERT_THAT(read("{}"), test::IsOk());
     EXPECT_EQ(read("{}")->binding, std::nullopt);
-    ASSERT_TRUE(read(R"({"binding":null})"));
+    ASSERT_THAT(read(R"({"binding":null})"), test::IsOk());
     EXPECT_EQ(read(R"({"binding":null})")->binding, std::nullopt);
-    ASSERT_TRUE(read(R"({"binding":{"keyCode":21,"modifiers":768},"note":1})"));
+    ASSERT_THAT(read(R"({"binding":{"keyCode":21,"modifiers":768},"note":1})"), test::IsOk());
     EXPECT_EQ(read(R"({"binding":{"keyCode":21,"modifiers":768}})")->binding, shiftSuper4);
-    EXPECT_FALSE(read(R"({"binding":{"modifiers":768}})"));
-    EXPECT_FALSE(read(R"({"binding":true})"));
-    EXPECT_FALSE(StoredHotKeyOverride::fromJson(QJsonValue(QStringLiteral("x"))));
+    EXPECT_THAT(read(R"({"binding":{"modifiers":768}})"), test::HasError(ErrorCode::invalidHotKeyBinding));
+    EXPECT_THAT(read(R"({"binding":true})"), test::HasError(ErrorCode::invalidHotKeyBinding));
+    EXPECT_THAT(StoredHotKeyOverride::fromJson(QJsonValue(QStringLiteral("x"))),
+                test::HasError(ErrorCode::invalidHotKeyOverrides));
 
     EXPECT_EQ(QJsonDocument(StoredHotKeyOverride{}.toJson().toObject()).toJson(QJsonDocument::Compact), "{}");
     const HotKeyOverrides overrides = {{QStringLiteral("openEditor"), StoredHotKeyOverride{}},
                                        {QStringLiteral("captureArea"), StoredHotKeyOverride{shiftSuper4}}};
     const auto encoded = HotKeyOverridesJson::encode(overrides);
-    ASSERT_TRUE(encoded);
+    ASSERT_THAT(encoded, test::IsOk());
     EXPECT_EQ(*encoded, R"({"captureArea":{"binding":{"keyCode":21,"modifiers":768}},"openEditor":{}})");
     const auto decoded = HotKeyOverridesJson::decode(*encoded);
-    ASSERT_TRUE(decoded);
+    ASSERT_THAT(decoded, test::IsOk());
     EXPECT_EQ(*decoded, overrides);
     for (const char* bad : {"[]", "7", "not json", R"({"a":{},"b":[]})", ""})
-        EXPECT_FALSE(HotKeyOverridesJson::decode(bad)) << bad;
+        EXPECT_THAT(HotKeyOverridesJson::decode(bad), test::HasError(ErrorCode::invalidHotKeyOverrides)) << bad;
 }
 
 TEST(InterfaceScaleTest, StepsStopAtTheLimits)
@@ -223,6 +227,24 @@ TEST(InterfaceScaleTest, StepsStopAtTheLimits)
     EXPECT_TRUE(settings.resetUIScale());
     EXPECT_EQ(settings.uiScale(), 1.0);
     EXPECT_FALSE(settings.resetUIScale());
+}
+
+// The only test of this program that makes the shared settings, so the stored scale written here
+// is what they start from.
+TEST(InterfaceScaleTest, TheProgramsSettingsDriveTheProcessWideScale)
+{
+    {
+        QSettings file(SettingsLocation::defaultFilePath(), QSettings::IniFormat);
+        file.setValue(QStringLiteral("quillora.uiScale"), QStringLiteral("1.4"));
+    }
+    AppSettings& settings = AppSettings::shared();
+    EXPECT_EQ(QuilUIScaleValue::shared().scale(), 1.4);
+    settings.setUiScale(1.2);
+    EXPECT_EQ(QuilUIScaleValue::shared().scale(), 1.2);
+    EXPECT_TRUE(settings.zoomInUI());
+    EXPECT_EQ(QuilUIScaleValue::shared().scale(), 1.3);
+    settings.setUiScale(QuilUIScale::defaultScale);
+    EXPECT_EQ(QuilUIScaleValue::shared().scale(), 1.0);
 }
 
 TEST(AppIconTest, IconComesFromTheResource)

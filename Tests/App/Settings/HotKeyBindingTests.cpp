@@ -3,6 +3,7 @@
 #include "System/KeyCodeTable.h"
 
 #include "Localization/L10nKey.h"
+#include "Support/ExpectedMatchers.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -197,16 +198,16 @@ TEST(HotKeyBindingTest, JsonForm)
         return HotKeyBinding::fromJson(QJsonDocument::fromJson(text).object());
     };
     const auto repeat = read(R"({"keyCode": 15, "modifiers": 768})");
-    ASSERT_TRUE(repeat);
+    ASSERT_THAT(repeat, test::IsOk());
     EXPECT_EQ(*repeat, defaultBinding(GlobalHotKeyAction::repeatLastArea));
     const auto extra = read(R"({"keyCode": 4294967295, "modifiers": 16384, "other": true})");
-    ASSERT_TRUE(extra);
+    ASSERT_THAT(extra, test::IsOk());
     EXPECT_EQ(*extra, (HotKeyBinding{4294967295u, 16384}));
     for (const char* bad : {R"({"keyCode": 15})", R"({"modifiers": 768})", R"({"keyCode": -1, "modifiers": 0})",
                             R"({"keyCode": 4294967296, "modifiers": 0})", R"({"keyCode": 1.5, "modifiers": 0})",
                             R"({"keyCode": "15", "modifiers": 0})", R"({"keyCode": null, "modifiers": 0})"})
-        EXPECT_FALSE(read(bad)) << bad;
-    EXPECT_FALSE(HotKeyBinding::fromJson(QJsonValue(15)));
+        EXPECT_THAT(read(bad), test::HasError(ErrorCode::invalidHotKeyBinding)) << bad;
+    EXPECT_THAT(HotKeyBinding::fromJson(QJsonValue(15)), test::HasError(ErrorCode::invalidHotKeyBinding));
 }
 
 } // namespace

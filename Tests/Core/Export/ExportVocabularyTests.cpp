@@ -1,9 +1,11 @@
 #include "Export/CopyMode.h"
 #include "Export/ExportFilenameFormatter.h"
-#include "Export/ExportImageFormat.h"
 #include "Export/ExportScaleMode.h"
 #include "Export/LibraryRetentionPolicy.h"
 #include "Localization/L10n.h"
+#include "Platform/ExportImageFormat.h"
+
+#include "Support/ExpectedMatchers.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +102,7 @@ TEST(LibraryRetentionPolicyTest, DayCountsKeysAndJson)
         EXPECT_EQ(libraryRetentionPolicyFromRawValue(days), policy);
         EXPECT_EQ(toJson(policy), QJsonValue(days));
         const auto decoded = libraryRetentionPolicyFromJson(QJsonValue(days));
-        ASSERT_TRUE(decoded);
+        ASSERT_THAT(decoded, test::IsOk());
         EXPECT_EQ(*decoded, policy);
     }
     EXPECT_EQ(rawValue(l10nKey(LibraryRetentionPolicy::days30)), QStringLiteral("retention.days30"));
@@ -108,7 +110,7 @@ TEST(LibraryRetentionPolicyTest, DayCountsKeysAndJson)
     EXPECT_FALSE(libraryRetentionPolicyFromRawValue(14));
     EXPECT_FALSE(libraryRetentionPolicyFromRawValue(-7));
     for (const QJsonValue& bad : {QJsonValue(14), QJsonValue(7.5), QJsonValue(QStringLiteral("7")), QJsonValue()})
-        EXPECT_FALSE(libraryRetentionPolicyFromJson(bad));
+        EXPECT_THAT(libraryRetentionPolicyFromJson(bad), test::HasError(ErrorCode::typeMismatch));
 }
 
 namespace {

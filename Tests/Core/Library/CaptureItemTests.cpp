@@ -5,6 +5,7 @@
 #include "Storage/CaptureIndexParser.h"
 #include "Storage/CaptureItem.h"
 #include "Storage/IsoDateCodec.h"
+#include "Support/CaptureIndexReference.h"
 #include "Support/JsonFormat.h"
 
 #include <QJsonArray>
@@ -339,7 +340,7 @@ TEST(CaptureIndexFile, ReadsExactlyWhatQtsJsonParserReads)
     };
     for (const QByteArray& text : cases) {
         const CaptureIndexReadResult fast = CaptureIndexFile::read(text);
-        const CaptureIndexReadResult reference = CaptureIndexParser::parseThroughJsonDocument(text);
+        const CaptureIndexReadResult reference = test::readIndexThroughJsonDocument(text);
         const std::string shown = text.left(160).toStdString();
         EXPECT_EQ(fast.unreadable, reference.unreadable) << shown;
         EXPECT_EQ(fast.skippedEntries, reference.skippedEntries) << shown;

@@ -1,6 +1,8 @@
 #include "Localization/AppLanguage.h"
 #include "Localization/AppLanguagePreference.h"
 
+#include "Support/ExpectedMatchers.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
@@ -133,7 +135,7 @@ TEST(AppLanguagePreference, KeyedJsonForm)
     EXPECT_EQ(AppLanguagePreference::specific(AppLanguage::de).toJson(), json(R"({"specific":{"_0":"de"}})"));
     for (const AppLanguagePreference& p : AppLanguagePreference::allCases()) {
         const auto decoded = AppLanguagePreference::fromJson(p.toJson());
-        ASSERT_TRUE(decoded.hasValue());
+        ASSERT_THAT(decoded, test::IsOk());
         EXPECT_EQ(*decoded, p);
     }
 
@@ -161,7 +163,7 @@ TEST(AppLanguagePreference, KeyedJsonForm)
 
     for (const char* wrongCount : {R"({})", R"({"other":{}})", R"({"system":{},"specific":{"_0":"de"}})"}) {
         const auto decoded = AppLanguagePreference::fromJson(json(wrongCount));
-        ASSERT_FALSE(decoded.hasValue()) << wrongCount;
+        ASSERT_THAT(decoded, test::HasError(ErrorCode::typeMismatch)) << wrongCount;
         EXPECT_EQ(decoded.error().message, QStringLiteral("Invalid number of keys found, expected one."));
     }
     EXPECT_FALSE(AppLanguagePreference::fromJson(QJsonValue(QStringLiteral("system"))).hasValue());

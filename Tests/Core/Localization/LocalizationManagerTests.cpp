@@ -46,28 +46,24 @@ TEST(LocalizationStartup, TheStoredPreferenceWinsOnlyOnceTheManagerExists)
     EXPECT_EQ(facts.resolvedAfterCreation, QStringLiteral("Auswählen"));
     EXPECT_EQ(facts.postsAtCreation, 0);
     EXPECT_EQ(facts.postsOnFirstApply, 0);
-    EXPECT_STREQ(LocalizationManager::didChangeLanguageNotification, "Quillora.didChangeLanguageNotification");
 }
 
 TEST_F(LocalizationManagerTest, AnEqualLanguagePostsNothing)
 {
-    QSignalSpy posts(&manager, &LocalizationManager::didChangeLanguage);
-    QSignalSpy languageChanges(&manager, &LocalizationManager::activeLanguageChanged);
+    QSignalSpy posts(&manager, &LocalizationManager::activeLanguageChanged);
     QSignalSpy preferenceChanges(&manager, &LocalizationManager::preferenceChanged);
     manager.applyPreference(AppLanguagePreference::specific(AppLanguage::fr));
     manager.setPreference(AppLanguagePreference::specific(AppLanguage::fr));
     EXPECT_EQ(posts.count(), 0);
-    EXPECT_EQ(languageChanges.count(), 0);
     EXPECT_EQ(preferenceChanges.count(), 0);
 }
 
 TEST_F(LocalizationManagerTest, AChangePostsOnceWithTheNewLanguageAfterEverythingIsUpdated)
 {
-    QSignalSpy posts(&manager, &LocalizationManager::didChangeLanguage);
-    QSignalSpy languageChanges(&manager, &LocalizationManager::activeLanguageChanged);
+    QSignalSpy posts(&manager, &LocalizationManager::activeLanguageChanged);
     AppLanguage seenActive = AppLanguage::en;
     QString seenText, seenResolved;
-    const auto connection = QObject::connect(&manager, &LocalizationManager::didChangeLanguage, [&] {
+    const auto connection = QObject::connect(&manager, &LocalizationManager::activeLanguageChanged, [&] {
         seenActive = manager.activeLanguage();
         seenText = L10n::t(L10nKey::toolSelect);
         seenResolved = L10n::resolve(L10nKey::toolSelect);
@@ -77,7 +73,6 @@ TEST_F(LocalizationManagerTest, AChangePostsOnceWithTheNewLanguageAfterEverythin
     // Posted synchronously, within the call.
     ASSERT_EQ(posts.count(), 1);
     EXPECT_EQ(posts.at(0).at(0).value<AppLanguage>(), AppLanguage::de);
-    EXPECT_EQ(languageChanges.count(), 1);
     EXPECT_EQ(seenActive, AppLanguage::de);
     EXPECT_EQ(seenText, QStringLiteral("Auswählen"));
     EXPECT_EQ(seenResolved, QStringLiteral("Auswählen"));
@@ -92,7 +87,7 @@ TEST_F(LocalizationManagerTest, AChangePostsOnceWithTheNewLanguageAfterEverythin
 
 TEST_F(LocalizationManagerTest, SystemResolvingToTheLanguageInUsePostsNothing)
 {
-    QSignalSpy posts(&manager, &LocalizationManager::didChangeLanguage);
+    QSignalSpy posts(&manager, &LocalizationManager::activeLanguageChanged);
     QSignalSpy preferenceChanges(&manager, &LocalizationManager::preferenceChanged);
     manager.applyPreference(AppLanguagePreference::system());
     EXPECT_TRUE(manager.preference().isSystem());
@@ -109,7 +104,7 @@ TEST_F(LocalizationManagerTest, SystemResolvingToTheLanguageInUsePostsNothing)
 TEST_F(LocalizationManagerTest, TheDesktopListCountsOnlyAtTheNextApply)
 {
     manager.applyPreference(AppLanguagePreference::system());
-    QSignalSpy posts(&manager, &LocalizationManager::didChangeLanguage);
+    QSignalSpy posts(&manager, &LocalizationManager::activeLanguageChanged);
     AppLanguages::setPreferredLanguagesOverride(QStringList{QStringLiteral("pt-BR")});
     EXPECT_EQ(manager.activeLanguage(), AppLanguage::fr);
 

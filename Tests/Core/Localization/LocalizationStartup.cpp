@@ -31,7 +31,7 @@ public:
         facts.resolvedBeforeCreation = L10n::resolve(L10nKey::toolSelect);
 
         LocalizationManager& manager = LocalizationManager::shared();
-        QSignalSpy posts(&manager, &LocalizationManager::didChangeLanguage);
+        QSignalSpy posts(&manager, &LocalizationManager::activeLanguageChanged);
         QCoreApplication::processEvents();
         facts.postsAtCreation = int(posts.count());
         facts.preference = manager.preference();

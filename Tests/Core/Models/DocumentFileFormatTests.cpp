@@ -1,4 +1,5 @@
 #include "Models/AnnotationDocumentState.h"
+#include "Support/ExpectedMatchers.h"
 #include "Support/JsonFormat.h"
 #include "Support/TestEnvironment.h"
 
@@ -24,8 +25,7 @@ QByteArray fixture(const QString& name)
 AnnotationDocumentState readFixture(const QString& name)
 {
     Expected<AnnotationDocumentState> state = AnnotationDocumentState::fromFileData(fixture(name));
-    EXPECT_TRUE(state.hasValue()) << name.toStdString() << ": "
-                                  << (state ? "" : state.error().message.toStdString());
+    EXPECT_THAT(state, test::IsOk()) << name.toStdString();
     return state ? state.value() : AnnotationDocumentState();
 }
 
@@ -59,7 +59,7 @@ TEST(DocumentFileFormatTest, EveryKindFixtureReadsAndWritesBackByteForByte)
     EXPECT_EQ(cases.size(), AnnotationKind::caseCount);
 
     const Expected<QByteArray> rewritten = state.toFileData();
-    ASSERT_TRUE(rewritten.hasValue());
+    ASSERT_THAT(rewritten, test::IsOk());
     EXPECT_EQ(rewritten.value(), original);
 
     // Spot checks of what was read.
@@ -119,7 +119,7 @@ TEST(DocumentFileFormatTest, EveryKindRoundTrips)
         const AnnotationDocumentState state(std::nullopt, CanvasExpansion::zero(), {item}, NumberingOptions());
         const Expected<AnnotationDocumentState> read =
             AnnotationDocumentState::fromFileData(state.toFileData().value());
-        ASSERT_TRUE(read.hasValue()) << read.error().message.toStdString();
+        ASSERT_THAT(read, test::IsOk());
         EXPECT_EQ(read.value(), state);
     }
 }
@@ -150,7 +150,7 @@ TEST(DocumentFileFormatTest, AbsentOptionalsAreLeftOutNeverNull)
     const Expected<AnnotationKind> kind =
         AnnotationKind::fromJson(QJsonDocument::fromJson(R"({"arrow":{"start":[0,0],"end":[1,1],"controlPoint":null}})")
                                      .object());
-    ASSERT_TRUE(kind.hasValue());
+    ASSERT_THAT(kind, test::IsOk());
     EXPECT_FALSE(kind->as<AnnotationKind::Arrow>()->controlPoint.has_value());
 }
 
@@ -173,7 +173,7 @@ TEST(DocumentFileFormatTest, NonFiniteNumbersFailTheWholeWrite)
 TEST(DocumentFileFormatTest, EmptyObjectReadsAsTheDefaultState)
 {
     const Expected<AnnotationDocumentState> state = readText("{}");
-    ASSERT_TRUE(state.hasValue());
+    ASSERT_THAT(state, test::IsOk());
     EXPECT_EQ(state.value(), AnnotationDocumentState());
     EXPECT_FALSE(state->cropRect.has_value());
     EXPECT_EQ(state->canvasExpansion, CanvasExpansion::zero());
@@ -181,7 +181,7 @@ TEST(DocumentFileFormatTest, EmptyObjectReadsAsTheDefaultState)
 
     const Expected<AnnotationDocumentState> nulls =
         readText(R"({"annotations":null,"canvasExpansion":null,"cropRect":null,"numberingOptions":null})");
-    ASSERT_TRUE(nulls.hasValue());
+    ASSERT_THAT(nulls, test::IsOk());
     EXPECT_EQ(nulls.value(), AnnotationDocumentState());
 }
 
@@ -215,7 +215,7 @@ TEST(DocumentFileFormatTest, StoredNumbersAreTakenAsStored)
                              "includeComments": true, "showWhiteOutline": false, "startNumber": 0,
                              "style": "lowercaseLetters"},
         "canvasExpansion": {"bottom": -3, "fill": "transparent", "left": 0, "right": 0, "top": 0}})");
-    ASSERT_TRUE(state.hasValue()) << state.error().message.toStdString();
+    ASSERT_THAT(state, test::IsOk());
     EXPECT_EQ(state->numberingOptions.startNumber, 0);
     EXPECT_EQ(state->numberingOptions.customBadgeDiameter, 200.0);
     EXPECT_EQ(state->canvasExpansion.bottom, -3);
@@ -244,7 +244,7 @@ TEST(DocumentFileFormatTest, FractionalSecondsAreLostOnTheWay)
     item.createdAt = kWholeSecond.addMSecs(750);
     const AnnotationDocumentState state(std::nullopt, CanvasExpansion::zero(), {item}, NumberingOptions());
     const Expected<AnnotationDocumentState> read = AnnotationDocumentState::fromFileData(state.toFileData().value());
-    ASSERT_TRUE(read.hasValue());
+    ASSERT_THAT(read, test::IsOk());
     EXPECT_EQ(read->annotations.at(0).createdAt, kWholeSecond);
     EXPECT_NE(read.value(), state);
 }
@@ -263,7 +263,7 @@ TEST(DocumentFileFormatTest, KindObjectsNeedExactlyOneCaseKey)
     }
     const Expected<AnnotationKind> arrow = AnnotationKind::fromJson(
         QJsonDocument::fromJson(R"({"arrow": {"start": [0, 0], "end": [1, 1]}, "note": 1})").object());
-    ASSERT_TRUE(arrow.hasValue());
+    ASSERT_THAT(arrow, test::IsOk());
     EXPECT_TRUE(arrow->is<AnnotationKind::Arrow>());
 }
 
@@ -272,48 +272,52 @@ TEST(DocumentFileFormatTest, ReaderAcceptsUnescapedSlashes)
     const Expected<AnnotationDocumentState> state = readText(R"({"annotations": [{
         "createdAt": "2024-05-01T12:30:00Z", "id": "6F0C2B1A-3D4E-4F50-8A6B-7C8D9E0F0001", "style": {},
         "kind": {"text": {"content": "a/b", "origin": [0, 0]}}}]})");
-    ASSERT_TRUE(state.hasValue());
+    ASSERT_THAT(state, test::IsOk());
     EXPECT_EQ(state->annotations.at(0).kind.as<AnnotationKind::Text>()->content, "a/b");
 }
 
 TEST(DocumentFileFormatTest, InvalidFixturesAreRefusedForTheirOwnReason)
 {
-    const std::pair<const char*, const char*> expected[] = {
-        {"annotations-not-an-array", "annotations: Expected an array of annotations."},
-        {"braced-uuid", "annotations[0]: id: Attempted to decode UUID"},
-        {"colour-without-alpha", "annotations[1]: style: color: Missing or invalid colour component \"alpha\""},
-        {"crop-rect-of-strings", "cropRect: Expected numbers in a point array."},
-        {"date-without-zone", "annotations[0]: createdAt: Expected date string to be ISO8601-formatted."},
-        {"expansion-without-fill", "canvasExpansion: fill: No value associated with key"},
-        {"fractional-date", "annotations[0]: createdAt: Expected date string to be ISO8601-formatted."},
-        {"fractional-start-number", "numberingOptions: startNumber: Expected a whole number within 64 bits."},
-        {"item-without-created-at", "annotations[0]: createdAt: No value associated with key \"createdAt\""},
-        {"kind-empty", "annotations[0]: kind: Invalid number of keys found, expected one."},
-        {"kind-with-two-cases", "annotations[0]: kind: Invalid number of keys found, expected one."},
-        {"kind-without-case", "annotations[0]: kind: Invalid number of keys found, expected one."},
-        {"malformed-uuid", "annotations[0]: id: Attempted to decode UUID"},
-        {"not-an-object", "Expected AnnotationDocumentState object."},
-        {"numbering-options-without-include-comments", "numberingOptions: includeComments: No value associated"},
-        {"pin-comment-null", "annotations[0]: kind: numberedPin: comment: Null value for key \"comment\""},
-        {"point-with-one-number", "annotations[0]: kind: numberedPin: position: Expected two numbers"},
-        {"rect-with-one-member", "annotations[1]: kind: redact: rect: Expected an origin and a size"},
-        {"start-number-beyond-64-bits", "numberingOptions: startNumber: Expected a whole number within 64 bits."},
-        {"style-filled-as-number", "annotations[0]: style: filled: Expected a Boolean."},
-        {"truncated", "The given data was not valid JSON"},
-        {"unknown-badge-shape", "numberingOptions: badgeShape: Cannot initialize from invalid value \"Circle\""},
-        {"unknown-fill", "canvasExpansion: fill: Cannot initialize from invalid value \"beige\""},
-        {"unknown-redact-mode", "annotations[1]: kind: redact: mode: Cannot initialize from invalid value \"smudge\""},
-        {"unpadded-base64", "annotations[2]: kind: imageOverlay: pngData: Encountered Data is not valid Base64."},
+    struct Case {
+        const char* name;
+        ErrorCode code;
+        const char* message;
+    };
+    const Case expected[] = {
+        {"annotations-not-an-array", ErrorCode::typeMismatch, "annotations: Expected an array of annotations."},
+        {"braced-uuid", ErrorCode::dataCorrupted, "annotations[0]: id: Attempted to decode UUID"},
+        {"colour-without-alpha", ErrorCode::typeMismatch, "annotations[1]: style: color: Missing or invalid colour component \"alpha\""},
+        {"crop-rect-of-strings", ErrorCode::typeMismatch, "cropRect: Expected numbers in a point array."},
+        {"date-without-zone", ErrorCode::dataCorrupted, "annotations[0]: createdAt: Expected date string to be ISO8601-formatted."},
+        {"expansion-without-fill", ErrorCode::keyNotFound, "canvasExpansion: fill: No value associated with key"},
+        {"fractional-date", ErrorCode::dataCorrupted, "annotations[0]: createdAt: Expected date string to be ISO8601-formatted."},
+        {"fractional-start-number", ErrorCode::dataCorrupted, "numberingOptions: startNumber: Expected a whole number within 64 bits."},
+        {"item-without-created-at", ErrorCode::keyNotFound, "annotations[0]: createdAt: No value associated with key \"createdAt\""},
+        {"kind-empty", ErrorCode::typeMismatch, "annotations[0]: kind: Invalid number of keys found, expected one."},
+        {"kind-with-two-cases", ErrorCode::typeMismatch, "annotations[0]: kind: Invalid number of keys found, expected one."},
+        {"kind-without-case", ErrorCode::typeMismatch, "annotations[0]: kind: Invalid number of keys found, expected one."},
+        {"malformed-uuid", ErrorCode::dataCorrupted, "annotations[0]: id: Attempted to decode UUID"},
+        {"not-an-object", ErrorCode::typeMismatch, "Expected AnnotationDocumentState object."},
+        {"numbering-options-without-include-comments", ErrorCode::keyNotFound, "numberingOptions: includeComments: No value associated"},
+        {"pin-comment-null", ErrorCode::valueNotFound, "annotations[0]: kind: numberedPin: comment: Null value for key \"comment\""},
+        {"point-with-one-number", ErrorCode::valueNotFound, "annotations[0]: kind: numberedPin: position: Expected two numbers"},
+        {"rect-with-one-member", ErrorCode::valueNotFound, "annotations[1]: kind: redact: rect: Expected an origin and a size"},
+        {"start-number-beyond-64-bits", ErrorCode::dataCorrupted, "numberingOptions: startNumber: Expected a whole number within 64 bits."},
+        {"style-filled-as-number", ErrorCode::typeMismatch, "annotations[0]: style: filled: Expected a Boolean."},
+        {"truncated", ErrorCode::dataCorrupted, "The given data was not valid JSON"},
+        {"unknown-badge-shape", ErrorCode::dataCorrupted, "numberingOptions: badgeShape: Cannot initialize from invalid value \"Circle\""},
+        {"unknown-fill", ErrorCode::dataCorrupted, "canvasExpansion: fill: Cannot initialize from invalid value \"beige\""},
+        {"unknown-redact-mode", ErrorCode::dataCorrupted, "annotations[1]: kind: redact: mode: Cannot initialize from invalid value \"smudge\""},
+        {"unpadded-base64", ErrorCode::dataCorrupted, "annotations[2]: kind: imageOverlay: pngData: Encountered Data is not valid Base64."},
     };
     const QStringList files =
         QDir(test::sourcePath("Tests/Core/Models/fixtures/invalid")).entryList({"*.json"}, QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), qsizetype(std::size(expected))) << "every invalid fixture needs its reason here";
-    for (const auto& [name, message] : expected) {
+    for (const auto& [name, code, message] : expected) {
         SCOPED_TRACE(name);
         const Expected<AnnotationDocumentState> state =
             AnnotationDocumentState::fromFileData(fixture(QStringLiteral("invalid/%1.json").arg(name)));
-        ASSERT_FALSE(state.hasValue());
-        EXPECT_EQ(state.error().domain, "Quillora.Decoding");
+        ASSERT_THAT(state, test::HasError(code));
         EXPECT_TRUE(state.error().message.startsWith(QString::fromUtf8(message)))
             << state.error().message.toStdString();
     }
@@ -324,7 +328,7 @@ TEST(DocumentFileFormatTest, SettingsFormsReadWithTheSameRules)
     const NumberingOptions options(NumberingStyle::lowercaseLetters, 7, PinBadgeShape::roundedSquare,
                                    PinBadgeSize::small, 50.0, false, true);
     const Expected<QByteArray> compact = JsonFormat::compact(options.toJson());
-    ASSERT_TRUE(compact.hasValue());
+    ASSERT_THAT(compact, test::IsOk());
     EXPECT_FALSE(compact->contains('\n'));
     EXPECT_EQ(NumberingOptions::fromJson(QJsonDocument::fromJson(compact.value()).object()).value(), options);
     EXPECT_FALSE(NumberingOptions::fromJson(QJsonDocument::fromJson(R"({"style":"arabic"})").object()).hasValue());

@@ -116,14 +116,59 @@ TEST(Redaction, NeverFailsOpen)
     EXPECT_FALSE(AnnotationRenderer::redactionCover(item(AnnotationKind::Line{Point(), Point(1, 1)}), base, 1));
 }
 
-TEST(Redaction, SolidFillIgnoresTheItemOpacity)
+TEST(Redaction, SolidCoversAreOpaqueWhateverTheColourAlphaOrItemOpacity)
 {
-    const QImage base = filledImage(60, 60, Qt::white);
-    AnnotationDocumentState state;
-    state.annotations = {item(AnnotationKind::Redact{Rect(10, 10, 20, 20), RedactMode::solid}, styleWith(NamedColor::black, 0.2))};
-    const auto result = AnnotationRenderer::render(base, state, 1);
-    ASSERT_TRUE(result);
-    EXPECT_TRUE(near(result->pixel(20, 20), NamedColor::black.toQColor().rgba(), 1));
+    // The stored colour may be translucent (documents, the default-colour setting): the original
+    // pixels beneath must still not show.
+    const QImage base = filledImage(60, 60, Qt::red);
+    const QRgb black = NamedColor::black.toQColor().rgba();
+    struct Case {
+        double alpha, opacity;
+    };
+    for (const Case c : {Case{1, 0.2}, Case{0, 1}, Case{0.3, 1}}) {
+        ColorRGBA color = NamedColor::black;
+        color.alpha = c.alpha;
+        AnnotationDocumentState state;
+        state.annotations = {item(AnnotationKind::Redact{Rect(10, 10, 20, 20), RedactMode::solid}, styleWith(color, c.opacity))};
+        const auto result = AnnotationRenderer::render(base, state, 1);
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(near(result->pixel(20, 20), black, 1)) << c.alpha << " " << c.opacity;
+        const auto patch = AnnotationRenderer::renderRedactPatch(Rect(0, 0, 10, 10), RedactMode::solid, 1, color, base, 1);
+        ASSERT_TRUE(patch);
+        EXPECT_EQ(patch->pixel(5, 5), black) << c.alpha;
+    }
+}
+
+TEST(Redaction, PatchPastTheImageEdgeSitsUnstretchedOverTheImagePart)
+{
+    // A grey ramp (value 2x at column x) between dark margins of 40 points: a blur keeps a ramp as
+    // it is away from the crop's edges, so a sampled value tells where the patch was drawn.
+    QImage ramp(100, 60, QImage::Format_RGB32);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x)
+            ramp.setPixel(x, y, qRgb(2 * x, 2 * x, 2 * x));
+    const QRgb margin = qRgb(22, 16, 27);
+    struct Case {
+        const char* name;
+        Rect rect;
+        double onImageX, offImageX;
+    };
+    const Case cases[] = {
+        {"past the right edge", Rect(30, 10, 100, 30), 60, 120},
+        {"past the left edge", Rect(-30, 10, 80, 30), 20, -20},
+    };
+    for (const Case& c : cases) {
+        AnnotationDocumentState state;
+        state.canvasExpansion = CanvasExpansion(0, 40, 0, 40, CanvasExpansionFill::dark);
+        AnnotationStyle style = styleWith(NamedColor::red);
+        style.redactStrength = 0.4;
+        state.annotations = {item(AnnotationKind::Redact{c.rect, RedactMode::blur}, style)};
+        const auto result = AnnotationRenderer::render(ramp, state, 1);
+        ASSERT_TRUE(result) << c.name;
+        saveForInspection(*result, QStringLiteral("redaction-%1").arg(QString::fromLatin1(c.name).replace(u' ', u'-')));
+        EXPECT_NEAR(qRed(result->pixel(int(40 + c.onImageX), 25)), 2 * c.onImageX, 3) << c.name;
+        EXPECT_TRUE(near(result->pixel(int(40 + c.offImageX), 25), margin, 1)) << c.name;
+    }
 }
 
 TEST(Magnifier, NeverShowsWhatARedactionHides)
@@ -214,9 +259,11 @@ TEST(Spotlight, OneDimmingAtTheStrongestOpacity)
     EXPECT_EQ(narrow.at(22.5, 2.5), qRgb(255, 255, 255));
     EXPECT_NE(wide.at(2, 2), qRgb(255, 255, 255));
     EXPECT_EQ(wide.at(3.5, 3.5), qRgb(255, 255, 255));
-    // Overlapping holes are dimmed again (even-odd).
-    const Canvas overlap = dimmed({spot(Rect(10, 10, 60, 60), 0.5), spot(Rect(40, 40, 60, 50), 0.5)});
-    EXPECT_TRUE(near(overlap.at(55, 55), qRgb(128, 128, 128), 1));
+    // Overlapping holes are one clear area: the overlap is not dimmed again.
+    const Canvas overlap = dimmed({spot(Rect(10, 10, 60, 60), 0.5), spot(Rect(40, 40, 60, 50), 0.5, true)});
+    EXPECT_EQ(overlap.at(55, 55), qRgb(255, 255, 255));
+    EXPECT_EQ(overlap.at(25, 25), qRgb(255, 255, 255));
+    EXPECT_TRUE(near(overlap.at(150, 80), qRgb(128, 128, 128), 1));
 }
 
 TEST(ImageOverlay, DecodesWithinLimitsAndPrefersTheCachedImage)

@@ -1,5 +1,7 @@
 #include "Support/JsonFormat.h"
 
+#include "Support/ExpectedMatchers.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -33,11 +35,11 @@ TEST(JsonFormat, WritesSortedKeysAndEscapesSlashes)
                              {QStringLiteral("alpha"), QStringLiteral("a/b\\/c")},
                              {QStringLiteral("list"), QJsonArray{QStringLiteral("/"), 2.5}}};
     const auto compact = JsonFormat::compact(object);
-    ASSERT_TRUE(compact.hasValue());
+    ASSERT_THAT(compact, test::IsOk());
     EXPECT_EQ(*compact, QByteArray(R"({"alpha":"a\/b\\\/c","list":["\/",2.5],"zeta":1})"));
 
     const auto pretty = JsonFormat::pretty(object);
-    ASSERT_TRUE(pretty.hasValue());
+    ASSERT_THAT(pretty, test::IsOk());
     EXPECT_TRUE(pretty->contains("\"alpha\": \"a\\/b\\\\\\/c\""));
     EXPECT_FALSE(pretty->contains("a/b"));
     EXPECT_GT(pretty->count('\n'), 3);
@@ -62,12 +64,12 @@ TEST(JsonFormat, RefusesNonFiniteNumbersAnywhere)
         QJsonObject{{QStringLiteral("a"), QJsonObject{{QStringLiteral("b"), nan}}}},
     };
     for (const QJsonValue& value : cases) {
-        EXPECT_FALSE(JsonFormat::compact(value).hasValue());
+        EXPECT_THAT(JsonFormat::compact(value), test::HasError(ErrorCode::nonFiniteNumber));
         const auto pretty = JsonFormat::pretty(value);
-        ASSERT_FALSE(pretty.hasValue());
+        ASSERT_THAT(pretty, test::HasError(ErrorCode::nonFiniteNumber));
         EXPECT_FALSE(pretty.error().message.isEmpty());
     }
-    EXPECT_TRUE(JsonFormat::compact(QJsonObject{{QStringLiteral("a"), 1e308}}).hasValue());
+    EXPECT_THAT(JsonFormat::compact(QJsonObject{{QStringLiteral("a"), 1e308}}), test::IsOk());
 }
 
 TEST(JsonFormat, DatesInWholeUtcSeconds)

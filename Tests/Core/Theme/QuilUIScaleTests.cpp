@@ -116,18 +116,19 @@ TEST(QuilUIScale, FontsOfTheTextStylesAndIconSizes)
         QuilTextStyle style;
         double base;
         FontWeight weight;
+        double at130; // the base size times 1.3, to the nearest half pixel
     };
     const StyleCase styles[] = {
-        {QuilTextStyle::title, 18, FontWeight::semibold},
-        {QuilTextStyle::heading, 14, FontWeight::semibold},
-        {QuilTextStyle::body, 13, FontWeight::regular},
-        {QuilTextStyle::caption, 12, FontWeight::regular},
+        {QuilTextStyle::title, 18, FontWeight::semibold, 23.5},
+        {QuilTextStyle::heading, 14, FontWeight::semibold, 18},
+        {QuilTextStyle::body, 13, FontWeight::regular, 17},
+        {QuilTextStyle::caption, 12, FontWeight::regular, 15.5},
     };
     for (const StyleCase& c : styles) {
         EXPECT_EQ(baseSize(c.style), c.base);
         EXPECT_EQ(defaultWeight(c.style), c.weight);
         const QFont font = quilFont(c.style, std::nullopt, FontDesign::standard, 1.3);
-        EXPECT_DOUBLE_EQ(pixelSize(font), QuilUIScale::snappedFontSize(c.base, 1.3));
+        EXPECT_DOUBLE_EQ(pixelSize(font), c.at130);
         EXPECT_EQ(font.weight(), Fonts::qtWeight(c.weight));
     }
     const QFont bodyAt110 = quilFont(QuilTextStyle::body, FontWeight::heavy, FontDesign::rounded, 1.1);

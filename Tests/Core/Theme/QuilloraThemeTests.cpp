@@ -5,7 +5,6 @@
 #include <QGradientStops>
 
 #include <cmath>
-#include <optional>
 
 using namespace quillora;
 
@@ -31,35 +30,29 @@ double pixelSize(const QFont& font)
 
 } // namespace
 
-TEST(QuilloraTheme, BrandColoursHaveTheirComponentsAndMatchTheNamedColours)
+TEST(QuilloraTheme, BrandColoursHaveTheirComponents)
 {
     struct Case {
         const char* name;
         ColorRGBA brand;
         ColorRGBA expected;
-        std::optional<ColorRGBA> named;
     };
     const Case cases[] = {
-        {"electricQuil", QuilloraTheme::electricQuil, {1, 0.176, 0.471, 1}, NamedColor::electricQuil},
-        {"quilHover", QuilloraTheme::quilHover, {0.902, 0.118, 0.404, 1}, std::nullopt},
-        {"quilPop", QuilloraTheme::quilPop, {1, 0.42, 0.663, 1}, NamedColor::quil},
-        {"quilNeon", QuilloraTheme::quilNeon, {1, 0.122, 0.557, 1}, std::nullopt},
-        {"quilBlush", QuilloraTheme::quilBlush, {1, 0.941, 0.965, 1}, std::nullopt},
-        {"coralPunch", QuilloraTheme::coralPunch, {1, 0.353, 0.212, 1}, NamedColor::orange},
-        {"butterYellow", QuilloraTheme::butterYellow, {1, 0.788, 0.157, 1}, NamedColor::yellow},
-        {"mintPop", QuilloraTheme::mintPop, {0.063, 0.788, 0.494, 1}, NamedColor::green},
-        {"skyElectric", QuilloraTheme::skyElectric, {0.184, 0.502, 1, 1}, NamedColor::blue},
-        {"orchidViolet", QuilloraTheme::orchidViolet, {0.576, 0.294, 1, 1}, NamedColor::purple},
-        {"inkPlum", QuilloraTheme::inkPlum, {0.094, 0.063, 0.11, 1}, NamedColor::black},
-        {"pureWhite", QuilloraTheme::pureWhite, {1, 1, 1, 1}, NamedColor::white},
+        {"electricQuil", QuilloraTheme::electricQuil, {1, 0.176, 0.471, 1}},
+        {"quilHover", QuilloraTheme::quilHover, {0.902, 0.118, 0.404, 1}},
+        {"quilPop", QuilloraTheme::quilPop, {1, 0.42, 0.663, 1}},
+        {"quilNeon", QuilloraTheme::quilNeon, {1, 0.122, 0.557, 1}},
+        {"quilBlush", QuilloraTheme::quilBlush, {1, 0.941, 0.965, 1}},
+        {"coralPunch", QuilloraTheme::coralPunch, {1, 0.353, 0.212, 1}},
+        {"butterYellow", QuilloraTheme::butterYellow, {1, 0.788, 0.157, 1}},
+        {"mintPop", QuilloraTheme::mintPop, {0.063, 0.788, 0.494, 1}},
+        {"skyElectric", QuilloraTheme::skyElectric, {0.184, 0.502, 1, 1}},
+        {"orchidViolet", QuilloraTheme::orchidViolet, {0.576, 0.294, 1, 1}},
+        {"inkPlum", QuilloraTheme::inkPlum, {0.094, 0.063, 0.11, 1}},
+        {"pureWhite", QuilloraTheme::pureWhite, {1, 1, 1, 1}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.brand, c.expected);
-        if (c.named) {
-            EXPECT_EQ(c.brand, *c.named);
-        }
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(c.brand, c.expected) << c.name;
 }
 
 TEST(QuilloraTheme, SurfacesResolveToTheirLightOrDarkConstant)

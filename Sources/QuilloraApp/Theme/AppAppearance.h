@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Theme/AppThemeMode.h"
+
+// Applying the theme to the running application: its palette on every window, and the program's
+// icon. Main thread; without an application object both do nothing.
+namespace quillora::AppAppearance {
+
+// The mode's palette on the application and a repaint of its windows; system restores the
+// palette the application started with.
+void applyTheme(AppThemeMode mode);
+// The application icon from the program's icon resource; unchanged when it is missing.
+void applyAppIcon();
+
+} // namespace quillora::AppAppearance
