@@ -51,23 +51,22 @@ void CanvasCaches::clear()
     m_display = QImage();
 }
 
-std::optional<QImage> CanvasCaches::redactPatch(const AnnotationItem& item, const QImage& baseImage, double scaleFactor)
+AnnotationRenderer::RedactionCover CanvasCaches::redactCover(const AnnotationItem& item, const QImage& baseImage,
+                                                             double scaleFactor)
 {
     const auto* redact = item.kind.as<AnnotationKind::Redact>();
-    if (!redact)
-        return std::nullopt;
     const Rect r = redact->rect.standardized();
     const RedactCacheKey key(r, redact->mode, item.style.redactStrength, item.style.color);
     if (const auto found = m_redactPatches.constFind(key); found != m_redactPatches.constEnd())
         return *found;
-    std::optional<QImage> patch = AnnotationRenderer::renderRedactPatch(r, redact->mode, item.style.redactStrength,
-                                                                        item.style.color, baseImage, scaleFactor);
-    if (!patch)
-        return std::nullopt;
+    // The export's own cover: the patch where it can be made, else the opaque fill.
+    AnnotationRenderer::RedactionCover cover = *AnnotationRenderer::redactionCover(item, baseImage, scaleFactor);
+    if (cover.patch.isNull())
+        return cover; // not kept, so the next paint tries the patch again
     if (m_redactPatches.size() > maxRedactPatches)
         m_redactPatches.clear();
-    m_redactPatches.insert(key, *patch);
-    return patch;
+    m_redactPatches.insert(key, cover);
+    return cover;
 }
 
 std::optional<QImage> CanvasCaches::overlayImage(const AnnotationItem& item)

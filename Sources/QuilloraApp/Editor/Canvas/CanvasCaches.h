@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Rendering/AnnotationRenderer.h"
+
 #include "Editor/Canvas/RedactCacheKey.h"
 #include "Models/AnnotationItem.h"
 
@@ -21,9 +23,10 @@ public:
 
     void clear();
 
-    // The cached patch for a blur or pixelate redaction, rendered on a miss; none when it cannot
-    // be rendered (nothing is stored then, so the next paint tries again).
-    std::optional<QImage> redactPatch(const AnnotationItem& item, const QImage& baseImage, double scaleFactor);
+    // The cover of a blur or pixelate redaction item, its patch cached and rendered on a miss; a
+    // cover whose patch cannot be made is opaque and not kept, so the next paint tries again.
+    AnnotationRenderer::RedactionCover redactCover(const AnnotationItem& item, const QImage& baseImage,
+                                                   double scaleFactor);
     int redactPatchCount() const { return int(m_redactPatches.size()); }
 
     // The first image of an overlay's data, decoded once per annotation; failures are not kept.
@@ -38,7 +41,7 @@ public:
     const QImage& sheetShadow(QSizeF sheet, double dpr, QPointF* offset);
 
 private:
-    QHash<RedactCacheKey, QImage> m_redactPatches;
+    QHash<RedactCacheKey, AnnotationRenderer::RedactionCover> m_redactPatches;
     QHash<QUuid, QImage> m_overlays;
     qint64 m_displayKey = 0;
     QImage m_display;

@@ -115,17 +115,12 @@ std::vector<AnnotationRenderer::RedactionCover> drawPass2Redactions(QPainter& p,
         if (!redact)
             continue;
         const Rect r = redact->rect.standardized();
-        if (redact->mode == RedactMode::solid) {
-            const AnnotationRenderer::RedactionCover cover{r, QImage(), item.style.color.toQColor()};
-            AnnotationRenderer::drawRedactionCover(cover, p);
-            covers.push_back(cover);
-        } else if (std::optional<QImage> patch = caches.redactPatch(item, *scene.baseImage, scene.scaleFactor)) {
-            const AnnotationRenderer::RedactionCover cover{r, *patch, QColor()};
-            AnnotationRenderer::drawRedactionCover(cover, p);
-            covers.push_back(cover);
-        } else {
-            AnnotationRenderer::drawAnnotation(item, std::nullopt, scene.state->numberingOptions, p, false, false);
-        }
+        const AnnotationRenderer::RedactionCover cover =
+            redact->mode == RedactMode::solid
+                ? *AnnotationRenderer::redactionCover(item, *scene.baseImage, scene.scaleFactor)
+                : caches.redactCover(item, *scene.baseImage, scene.scaleFactor);
+        AnnotationRenderer::drawRedactionCover(cover, p);
+        covers.push_back(cover);
         const bool selected = item.id == scene.selectedID;
         outline(p, r.insetBy(-2, -2), selected, !selected && item.id == scene.hoveredID, 1.6, 5, 4, 1.3);
     }

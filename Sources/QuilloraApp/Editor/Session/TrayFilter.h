@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Localization/L10nKey.h"
+#include "Support/EnumNameTable.h"
 
 #include <QString>
 
@@ -13,7 +14,13 @@ namespace quillora {
 enum class TrayFilter { all, pinned, withPins };
 
 namespace TrayFilters {
-inline constexpr std::array<TrayFilter, 3> allCases = {TrayFilter::all, TrayFilter::pinned, TrayFilter::withPins};
+inline constexpr EnumNameTable::Row<TrayFilter, L10nKey> table[] = {
+    {TrayFilter::all, "all", L10nKey::trayFilterAll},
+    {TrayFilter::pinned, "pinned", L10nKey::trayFilterPinned},
+    {TrayFilter::withPins, "withPins", L10nKey::trayFilterWithPins},
+};
+static_assert(EnumNameTable::rowsAreDistinct(table));
+inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace TrayFilters
 
 // The case name: also the stored form and the id.
