@@ -1,0 +1,13 @@
+#include "Shell/ShortcutWiring.h"
+
+#include "System/AppSettings.h"
+
+namespace quillora {
+
+void connectShortcuts(AppSettings& settings, HotKeyManager& hotKeys, HotKeyManager::TriggerHandler onTrigger)
+{
+    settings.setHotKeyRegistrar(&hotKeys);
+    hotKeys.registerAll(settings, std::move(onTrigger));
+}
+
+} // namespace quillora

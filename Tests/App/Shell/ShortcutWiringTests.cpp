@@ -1,0 +1,41 @@
+#include "Shell/ShortcutWiring.h"
+#include "Support/FakeKeyGrabber.h"
+#include "System/AppSettings.h"
+#include "System/KeyCodeTable.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace quillora {
+namespace {
+
+TEST(ShortcutWiring, AShortcutClearedInTheSettingsNoLongerCaptures) {
+    QTemporaryDir folder;
+    AppSettings settings(folder.filePath(QStringLiteral("Quillora.conf")));
+    auto owned = std::make_unique<test::FakeKeyGrabber>();
+    test::FakeKeyGrabber& grabber = *owned;
+    HotKeyManager& hotKeys = HotKeyManager::shared();
+    hotKeys.replaceGrabber(std::move(owned));
+    std::vector<GlobalHotKeyAction> fired;
+    connectShortcuts(settings, hotKeys, [&](GlobalHotKeyAction action) { fired.push_back(action); });
+
+    const auto binding = settings.binding(GlobalHotKeyAction::captureArea);
+    ASSERT_TRUE(binding);
+    const std::uint32_t evdev = *KeyCodeTable::evdevCode(binding->keyCode);
+    const std::uint32_t mask = HotKeyManager::xModifierMask(binding->modifiers);
+    ASSERT_TRUE(grabber.press(evdev, mask));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fired, std::vector<GlobalHotKeyAction>{GlobalHotKeyAction::captureArea});
+
+    settings.setBinding(std::nullopt, GlobalHotKeyAction::captureArea);
+    EXPECT_FALSE(grabber.press(evdev, mask)) << "the key is no longer grabbed";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fired.size(), 1u);
+    hotKeys.unregisterAll();
+    settings.setHotKeyRegistrar(nullptr);
+}
+
+} // namespace
+} // namespace quillora
