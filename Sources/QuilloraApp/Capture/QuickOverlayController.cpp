@@ -217,11 +217,8 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
         p.setPen(text);
         p.drawText(layout.annotate.adjusted(26, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft,
                    L10n::t(L10nKey::quickOverlayAnnotate));
-        QLinearGradient gradient(layout.quickComment.topLeft(), layout.quickComment.topRight());
-        gradient.setColorAt(0, QuilloraTheme::accentColor());
-        gradient.setColorAt(1, QuilloraTheme::blushColor());
         p.setPen(Qt::NoPen);
-        p.setBrush(gradient);
+        p.setBrush(QuilloraTheme::primaryGradient(layout.quickComment));
         p.drawRoundedRect(layout.quickComment, 6, 6);
         p.drawPixmap(QPointF(layout.quickComment.left() + 7, layout.quickComment.center().y() - 7),
                      captureIcon(QStringLiteral("1.circle.fill"), 14, Qt::white));

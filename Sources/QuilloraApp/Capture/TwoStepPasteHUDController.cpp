@@ -23,14 +23,6 @@ namespace {
 constexpr double stripWidth = 448;
 constexpr double stripHeight = 52;
 
-QLinearGradient primaryGradient(const QRectF& r)
-{
-    QLinearGradient g(r.topLeft(), r.topRight());
-    g.setColorAt(0, QuilloraTheme::accentColor());
-    g.setColorAt(1, QuilloraTheme::blushColor());
-    return g;
-}
-
 } // namespace
 
 TwoStepPasteHUDController::TwoStepPasteHUDController(DisplaySource& displays, Scheduler& scheduler,
@@ -165,7 +157,7 @@ void TwoStepPasteHUDController::show(const QString& commentsText, int commentCou
         }
         const QRectF badgeOne(14, stripHeight / 2 - 10.5, 21, 21);
         p.setPen(Qt::NoPen);
-        p.setBrush(primaryGradient(badgeOne));
+        p.setBrush(QuilloraTheme::primaryGradient(badgeOne));
         p.drawEllipse(badgeOne);
         p.setPen(Qt::white);
         p.setFont(badgeFont);
@@ -178,7 +170,7 @@ void TwoStepPasteHUDController::show(const QString& commentsText, int commentCou
                      captureIcon(QStringLiteral("arrow.right"), 14, QColor(255, 255, 255, 128)));
         const QRectF button = stepTwoButtonRect();
         p.setPen(Qt::NoPen);
-        p.setBrush(primaryGradient(button));
+        p.setBrush(QuilloraTheme::primaryGradient(button));
         p.drawRoundedRect(button, button.height() / 2, button.height() / 2);
         const QRectF badgeTwo(button.left() + 11, button.center().y() - 9.5, 19, 19);
         p.setBrush(Qt::white);

@@ -210,7 +210,7 @@ TEST_F(CaptureX11, AreaDragGivesExactPixelsInLibraryAndClipboard)
         if (std::string(c.scale) == "1") {
             // The card in the corner, for a person to look at.
             ASSERT_TRUE(waitUntil([&] { return !grabRoot().isNull(); }));
-            test::saveForInspection(grabRoot(QRect(0, 1080 - 300, 400, 300)), "capture-card.png");
+            test::saveForInspection(grabRoot(QRect(0, 1080 - 300, 400, 300)), "capture-card");
         }
     }
 }
@@ -331,7 +331,7 @@ TEST_F(CaptureX11, OwnPanelsStayOutOfLaterCaptures)
     fresh.send("start repeat");
     ASSERT_TRUE(fresh.waitFor("overlay"));
     const QImage overlay = grabRoot();
-    test::saveForInspection(overlay, "capture-overlay.png");
+    test::saveForInspection(overlay, "capture-overlay");
     drag(QPoint(700, 900), QPoint(1220, 1075));
     const auto area = fresh.waitFor("card");
     ASSERT_TRUE(area) << fresh.seen.join('\n').toStdString();
@@ -361,7 +361,7 @@ TEST_F(CaptureX11, PanelsDimTheScreenWithAndWithoutCompositor)
             const QColor c = QColor(grabRoot(QRect(probe, QSize(1, 1))).pixel(0, 0));
             return std::abs(c.red() - 173) <= 3 && c.green() == 0;
         })) << QColor(grabRoot(QRect(probe, QSize(1, 1))).pixel(0, 0)).name().toStdString();
-        test::saveForInspection(grabRoot(), compositing ? "capture-overlay-compositor.png" : "capture-overlay-plain.png");
+        test::saveForInspection(grabRoot(), compositing ? "capture-overlay-compositor" : "capture-overlay-plain");
         xdotool({"key", "Escape"});
         ASSERT_TRUE(harness.waitFor("cancelled"));
         if (compositing) {
