@@ -12,6 +12,7 @@
 #include "Platform/AlertPresenter.h"
 #include "Platform/Clipboard.h"
 #include "Platform/QtDisplaySource.h"
+#include "Platform/X11Connection.h"
 #include "Platform/OwnWindowHider.h"
 #include "Platform/SoundPlayer.h"
 #include "Platform/X11ScreenGrabber.h"
@@ -28,6 +29,10 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
 using namespace quillora;
 
 namespace {
@@ -36,6 +41,13 @@ QRect screenRect()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? QRect(QPoint(0, 0), screen->size() * screen->devicePixelRatio()) : QRect();
+}
+
+void serverRoundTrip()
+{
+    if (xcb_connection_t* c = X11Connection::application()) {
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
 }
 
 bool needsX11(benchmark::State& state)
@@ -112,6 +124,8 @@ void BM_StartToOverlay5K(benchmark::State& state)
         }
         system.overlay().dismiss();
         QCoreApplication::processEvents();
+        // The server's work of taking the last overlay down belongs to no start.
+        serverRoundTrip();
         state.ResumeTiming();
     }
 }

@@ -25,6 +25,22 @@ OverlayPanel::OverlayPanel(const DisplayInfo& display, std::unique_ptr<Selection
     setGeometry(display.logicalGeometry);
 }
 
+void OverlayPanel::setView(std::unique_ptr<SelectionOverlayView> view)
+{
+    m_view = std::move(view);
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    update();
+}
+
+void OverlayPanel::releaseView()
+{
+    if (m_view == nullptr) {
+        return;
+    }
+    std::shared_ptr<SelectionOverlayView> doomed(std::move(m_view));
+    QMetaObject::invokeMethod(this, [doomed] {}, Qt::QueuedConnection);
+}
+
 bool OverlayPanel::grabKeyboardNow()
 {
     QWindow* window = windowHandle();
@@ -54,6 +70,9 @@ void OverlayPanel::paintEvent(QPaintEvent*)
 
 void OverlayPanel::enterEvent(QEnterEvent* event)
 {
+    if (m_view == nullptr) {
+        return;
+    }
     if (m_view->mouseEntered(viewPoint(event->position()))) {
         update();
     }
@@ -61,6 +80,9 @@ void OverlayPanel::enterEvent(QEnterEvent* event)
 
 void OverlayPanel::leaveEvent(QEvent*)
 {
+    if (m_view == nullptr) {
+        return;
+    }
     if (m_view->mouseExited()) {
         update();
     }
@@ -68,6 +90,9 @@ void OverlayPanel::leaveEvent(QEvent*)
 
 void OverlayPanel::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_view == nullptr) {
+        return;
+    }
     const Point p = viewPoint(event->position());
     if (event->buttons() & Qt::LeftButton) {
         const Qt::KeyboardModifiers m = event->modifiers();
@@ -80,6 +105,9 @@ void OverlayPanel::mouseMoveEvent(QMouseEvent* event)
 
 void OverlayPanel::mousePressEvent(QMouseEvent* event)
 {
+    if (m_view == nullptr) {
+        return;
+    }
     if (event->button() == Qt::RightButton) {
         m_view->rightMouseDown();
         return;
@@ -92,6 +120,9 @@ void OverlayPanel::mousePressEvent(QMouseEvent* event)
 
 void OverlayPanel::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (m_view == nullptr) {
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         m_view->mouseUp();
         update();
@@ -100,6 +131,9 @@ void OverlayPanel::mouseReleaseEvent(QMouseEvent* event)
 
 void OverlayPanel::keyPressEvent(QKeyEvent* event)
 {
+    if (m_view == nullptr) {
+        return;
+    }
     // Key positions, so the letters work under any layout.
     const std::optional<std::uint32_t> code = KeyCodeTable::keyCodeFromEvent(*event);
     if (code && (event->isAutoRepeat() ? *code == SelectionOverlayView::keySpace : true) && m_view->keyDown(*code)) {
@@ -114,6 +148,9 @@ void OverlayPanel::keyPressEvent(QKeyEvent* event)
 
 void OverlayPanel::keyReleaseEvent(QKeyEvent* event)
 {
+    if (m_view == nullptr) {
+        return;
+    }
     const std::optional<std::uint32_t> code = KeyCodeTable::keyCodeFromEvent(*event);
     if (code && !event->isAutoRepeat() && m_view->keyUp(*code)) {
         update();

@@ -19,7 +19,15 @@ public:
     OverlayPanel(const DisplayInfo& display, std::unique_ptr<SelectionOverlayView> view, bool compositing);
 
     const DisplayInfo& display() const { return m_display; }
+    bool isCompositing() const { return m_compositing; }
+    // A panel is kept between selections (its window and backing store are costly at 5K):
+    // each selection gives it a fresh view.
+    void setView(std::unique_ptr<SelectionOverlayView> view);
+    // Lets go of the view (and its snapshot, whose grab buffer is reused) once the current
+    // event has been handled: the view may be the one calling.
+    void releaseView();
     SelectionOverlayView& view() { return *m_view; }
+    bool hasView() const { return m_view != nullptr; }
     // Called once, after the first paint.
     void setOnFirstPaint(std::function<void()> callback) { m_onFirstPaint = std::move(callback); }
     // Takes the keyboard; false while another client holds it.

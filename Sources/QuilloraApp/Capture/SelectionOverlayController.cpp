@@ -21,6 +21,9 @@ SelectionOverlayController::SelectionOverlayController(DisplaySource& displays, 
 SelectionOverlayController::~SelectionOverlayController()
 {
     dismiss();
+    for (OverlayPanel* panel : m_spare) {
+        delete panel;
+    }
 }
 
 void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<SelectableWindowInfo> windows,
@@ -79,7 +82,19 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
         }
         auto view = std::make_unique<SelectionOverlayView>(d.frame, d.scaleFactor, m_mode, m_windows, snapshot,
                                                            m_isFrozen, m_captureCursor, m_accentTitle, callbacks);
-        auto* panel = new OverlayPanel(d, std::move(view), compositing);
+        OverlayPanel* panel = nullptr;
+        for (auto it = m_spare.begin(); it != m_spare.end(); ++it) {
+            if ((*it)->display().logicalGeometry == d.logicalGeometry && (*it)->isCompositing() == compositing) {
+                panel = *it;
+                m_spare.erase(it);
+                break;
+            }
+        }
+        if (panel != nullptr) {
+            panel->setView(std::move(view));
+        } else {
+            panel = new OverlayPanel(d, std::move(view), compositing);
+        }
         if (m_onFirstPaint) {
             panel->setOnFirstPaint([self] {
                 if (self && self->m_onFirstPaint) {
@@ -152,8 +167,13 @@ void SelectionOverlayController::dismiss()
         panel->releaseKeyboard();
         panel->setAttribute(Qt::WA_TransparentForMouseEvents);
         panel->hide();
+        panel->releaseView();
+    }
+    // Screens come and go: keep no more spares than one selection's worth.
+    for (OverlayPanel* panel : m_spare) {
         panel->deleteLater();
     }
+    m_spare = std::move(m_panels);
     m_panels.clear();
 }
 

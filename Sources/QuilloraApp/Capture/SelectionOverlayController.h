@@ -63,6 +63,8 @@ private:
     const CompositorDetector& m_compositor;
 
     std::vector<OverlayPanel*> m_panels;
+    // Hidden panels of earlier selections, reused for a screen of the same geometry.
+    std::vector<OverlayPanel*> m_spare;
     Completion m_completion;
     SelectionMode m_mode = SelectionMode::area;
     std::vector<SelectableWindowInfo> m_windows;

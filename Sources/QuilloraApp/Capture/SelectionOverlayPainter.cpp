@@ -325,9 +325,11 @@ void SelectionOverlayPainter::paint(QPainter& p, SelectionOverlayView& view, boo
 {
     const Flip flip{view.size().height};
     const QRectF all(0, 0, view.size().width, view.size().height);
-    p.setRenderHint(QPainter::Antialiasing);
     // Without a compositor a live panel has nothing to see through: it shows the snapshot.
     const bool showSnapshot = view.snapshot() && (view.isFrozen() || !compositing);
+    // The full-screen layers take the untransformed fast paths: no antialiasing, no scaling
+    // where the snapshot already has the device size.
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     if (showSnapshot) {
         p.drawImage(all, view.snapshot()->image);
@@ -336,6 +338,7 @@ void SelectionOverlayPainter::paint(QPainter& p, SelectionOverlayView& view, boo
     }
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.fillRect(all, QColor(0, 0, 0, static_cast<int>(std::lround(0.32 * 255))));
+    p.setRenderHint(QPainter::Antialiasing);
     switch (view.mode()) {
     case SelectionMode::area:
         drawAreaSelection(p, flip, view, showSnapshot);

@@ -1,5 +1,7 @@
 #include "Platform/X11Atoms.h"
 
+#include <QHash>
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -9,6 +11,18 @@ namespace quillora::X11Atoms {
 
 std::uint32_t atom(xcb_connection_t* c, const char* name)
 {
+    // Atoms never change for the life of a server connection; a window list asks for the
+    // same dozen for every window. Main thread only, like every caller.
+    static xcb_connection_t* cachedFor = nullptr;
+    static QHash<QByteArray, std::uint32_t> cache;
+    if (cachedFor != c) {
+        cache.clear();
+        cachedFor = c;
+    }
+    const QByteArray key(name);
+    if (const auto it = cache.constFind(key); it != cache.constEnd()) {
+        return *it;
+    }
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
     if (reply == nullptr) {
@@ -16,6 +30,7 @@ std::uint32_t atom(xcb_connection_t* c, const char* name)
     }
     const std::uint32_t result = reply->atom;
     std::free(reply);
+    cache.insert(key, result);
     return result;
 }
 

@@ -143,10 +143,102 @@ std::vector<WindowRecord> X11WindowList::windows()
             std::free(tree);
         }
     }
-    std::vector<WindowCandidate> candidates;
-    candidates.reserve(ids.size());
+    // Every request of a round goes out before the first reply is read: one round trip per
+    // round instead of a dozen per window.
+    std::vector<xcb_get_window_attributes_cookie_t> attributeCookies;
     for (std::uint32_t id : ids) {
-        candidates.push_back(describe(c, id));
+        attributeCookies.push_back(xcb_get_window_attributes(c, id));
+    }
+    std::vector<WindowCandidate> candidates(ids.size());
+    std::vector<std::size_t> viewable;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        candidates[i].id = ids[i];
+        xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, attributeCookies[i], nullptr);
+        candidates[i].viewable = a != nullptr && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        candidates[i].overrideRedirect = a != nullptr && a->override_redirect != 0;
+        std::free(a);
+        if (candidates[i].viewable) {
+            viewable.push_back(i);
+        }
+    }
+    const std::uint32_t utf8 = X11Atoms::atom(c, "UTF8_STRING");
+    const std::uint32_t props[] = {X11Atoms::atom(c, "_NET_WM_WINDOW_TYPE"), X11Atoms::atom(c, "_NET_WM_STATE"),
+                                   X11Atoms::atom(c, "_NET_WM_DESKTOP"),     X11Atoms::atom(c, "_NET_FRAME_EXTENTS"),
+                                   X11Atoms::atom(c, "_GTK_FRAME_EXTENTS"),  X11Atoms::atom(c, "_NET_WM_NAME"),
+                                   XCB_ATOM_WM_NAME,                         XCB_ATOM_WM_CLASS};
+    constexpr std::size_t propCount = std::size(props);
+    struct Pending {
+        xcb_get_geometry_cookie_t geometry;
+        xcb_translate_coordinates_cookie_t origin;
+        xcb_get_property_cookie_t properties[propCount];
+    };
+    std::vector<Pending> pending(viewable.size());
+    for (std::size_t k = 0; k < viewable.size(); ++k) {
+        const std::uint32_t w = ids[viewable[k]];
+        pending[k].geometry = xcb_get_geometry(c, w);
+        pending[k].origin = xcb_translate_coordinates(c, w, root, 0, 0);
+        for (std::size_t p = 0; p < propCount; ++p) {
+            pending[k].properties[p] = xcb_get_property(c, 0, w, props[p], XCB_GET_PROPERTY_TYPE_ANY, 0, 4096);
+        }
+    }
+    const std::uint32_t normal = X11Atoms::atom(c, "_NET_WM_WINDOW_TYPE_NORMAL");
+    const std::uint32_t dialog = X11Atoms::atom(c, "_NET_WM_WINDOW_TYPE_DIALOG");
+    const std::uint32_t hidden = X11Atoms::atom(c, "_NET_WM_STATE_HIDDEN");
+    for (std::size_t k = 0; k < viewable.size(); ++k) {
+        WindowCandidate& cand = candidates[viewable[k]];
+        QSize size;
+        if (xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, pending[k].geometry, nullptr)) {
+            size = QSize(g->width, g->height);
+            std::free(g);
+        }
+        if (xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(c, pending[k].origin, nullptr)) {
+            cand.geometry = QRect(QPoint(t->dst_x, t->dst_y), size);
+            std::free(t);
+        }
+        QByteArray values[propCount];
+        std::uint32_t types[propCount] = {};
+        for (std::size_t p = 0; p < propCount; ++p) {
+            if (xcb_get_property_reply_t* r = xcb_get_property_reply(c, pending[k].properties[p], nullptr)) {
+                types[p] = r->type;
+                values[p] = QByteArray(static_cast<const char*>(xcb_get_property_value(r)),
+                                       xcb_get_property_value_length(r));
+                std::free(r);
+            }
+        }
+        auto cardinals = [&](std::size_t p) {
+            std::vector<std::uint32_t> v(static_cast<std::size_t>(values[p].size()) / 4);
+            std::memcpy(v.data(), values[p].constData(), v.size() * 4);
+            return v;
+        };
+        const std::vector<std::uint32_t> windowTypes = cardinals(0);
+        cand.type = windowTypes.empty() ? WindowCandidate::Type::normal : WindowCandidate::Type::other;
+        for (std::uint32_t t : windowTypes) {
+            if (t == normal || t == dialog) {
+                cand.type = t == normal ? WindowCandidate::Type::normal : WindowCandidate::Type::dialog;
+                break;
+            }
+        }
+        const std::vector<std::uint32_t> states = cardinals(1);
+        cand.hidden = std::find(states.begin(), states.end(), hidden) != states.end();
+        if (const std::vector<std::uint32_t> desktop = cardinals(2); !desktop.empty()) {
+            cand.desktop = desktop.front();
+        }
+        auto extents = [&](std::size_t p) {
+            std::array<int, 4> e{};
+            const std::vector<std::uint32_t> v = cardinals(p);
+            if (v.size() == 4) {
+                for (std::size_t i = 0; i < 4; ++i) {
+                    // Extents are small; anything else is a broken property.
+                    e[i] = v[i] <= 4096 ? static_cast<int>(v[i]) : 0;
+                }
+            }
+            return e;
+        };
+        cand.frameExtents = extents(3);
+        cand.gtkFrameExtents = extents(4);
+        cand.netWmName = types[5] == utf8 ? values[5] : QByteArray();
+        cand.wmName = values[6];
+        cand.wmClass = values[7];
     }
     const std::vector<std::uint32_t> current = X11Atoms::cardinals(c, root, "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL);
     return WindowListRules::select(candidates, hasWindowManager,
