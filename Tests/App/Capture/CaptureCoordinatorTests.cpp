@@ -244,7 +244,7 @@ TEST_F(CoordinatorFixture, RepeatWithoutAStoredAreaShowsTheToastAndKeepsItOutOfT
     overlay.deliver(SelectionOutcomes::Area{Rect(20, 20, 60, 60), std::nullopt});
     EXPECT_EQ(settings.lastAreaRect(), Rect(20, 20, 60, 60));
     coordinator->start(CaptureWorkflowMode::repeatLastArea());
-    EXPECT_EQ(story.size(), 2) << "the live capture of the stored area waits for the toast to go too";
+    EXPECT_EQ(story.size(), 1) << "the live capture of the stored area waits for the toast to go too";
     scheduler.advance(ScreenCaptureEngine::settleTime);
     EXPECT_EQ(last->pixelWidth, 60);
     EXPECT_EQ(story, (QStringList{"card clipboard=image", "card clipboard=image"}));
