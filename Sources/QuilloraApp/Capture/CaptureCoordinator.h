@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Capture/CaptureWorkflowMode.h"
+#include "Capture/CapturedResult.h"
+#include "Capture/SelectionMode.h"
+#include "Capture/SelectionOutcome.h"
+#include "Storage/CaptureItem.h"
+#include "Support/Expected.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+
+namespace quillora {
+
+class AlertPresenter;
+class AppSettings;
+class CaptureLibraryStore;
+class Clipboard;
+class CountdownPresenter;
+class ScreenCaptureEngine;
+class ScrollingCaptureCoordinator;
+class SelectionOverlay;
+class SoundPlayer;
+class ToastPresenter;
+
+// Runs every capture request from the permission check to the hand-off of the saved library
+// item. Each request ends at most once in exactly one of onOpenEditor, onShowQuickOverlay and
+// onCaptureCancelled, or in none when a newer request closes its countdown or overlay first.
+// Main thread only.
+class CaptureCoordinator final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Services {
+        ScreenCaptureEngine& engine;
+        SelectionOverlay& overlay;
+        CountdownPresenter& countdown;
+        ScrollingCaptureCoordinator& scrolling;
+        ToastPresenter& toast;
+        SoundPlayer& sounds;
+        AlertPresenter& alerts;
+        Clipboard& clipboard;
+        std::function<bool()> hasScreenRecordingPermission;
+        std::function<void()> requestScreenRecordingPermission;
+        std::function<void()> showPermissionAlert;
+        // Further panels of ours that never belong in a picture (the two-step strip).
+        std::function<std::set<std::uint32_t>()> panelWindowIDs;
+    };
+
+    // Sound events of the desktop theme for a capture and a picked colour.
+    static constexpr char captureSound[] = "screen-capture";
+    static constexpr char colorSound[] = "message";
+    static constexpr double toastDuration = 2.0;
+
+    CaptureCoordinator(CaptureLibraryStore& library, AppSettings& settings, Services services,
+                       QObject* parent = nullptr);
+
+    void start(const CaptureWorkflowMode& mode);
+
+    std::function<void(const CaptureItem&, bool quickComment)> onOpenEditor;
+    std::function<void(const CaptureItem&)> onShowQuickOverlay;
+    std::function<void()> onCaptureCancelled;
+    std::function<std::set<std::uint32_t>()> additionalExcludedWindowIDs;
+
+    std::set<std::uint32_t> currentExcludedWindowIDs() const;
+
+private:
+    using Action = std::function<void(std::function<void(Expected<CapturedResult>)>)>;
+
+    void beginInteractiveCapture(SelectionMode mode, bool quickComment);
+    void handleOutcome(SelectionOutcome outcome, bool cursorAtStart, bool quickComment);
+    void performCapture(bool quickComment, Action action);
+    void finishCapture(bool quickComment, Expected<CapturedResult> result);
+    void captureFullscreen();
+    void showError(const QString& description);
+    void cancelled();
+
+    CaptureLibraryStore& m_library;
+    AppSettings& m_settings;
+    Services m_services;
+    // Stands for the selection task: a newer selection makes the older preparation stale.
+    quint64 m_selectionGeneration = 0;
+};
+
+} // namespace quillora

@@ -1,0 +1,93 @@
+#include "Capture/CaptureSystem.h"
+
+#include "Capture/CaptureCoordinator.h"
+#include "Capture/CountdownOverlayController.h"
+#include "Capture/FloatingToastController.h"
+#include "Capture/ScreenCaptureEngine.h"
+#include "Capture/ScrollingCaptureCoordinator.h"
+#include "Capture/SelectionOverlayController.h"
+#include "Capture/TwoStepPasteHUDController.h"
+#include "Platform/AlertPresenter.h"
+#include "Platform/CompositorDetector.h"
+#include "Platform/OwnWindowHider.h"
+#include "Platform/QtDisplaySource.h"
+#include "Platform/SoundPlayer.h"
+#include "Platform/TemporaryEscapeKey.h"
+#include "Platform/X11ScreenGrabber.h"
+#include "Platform/X11WindowList.h"
+#include "System/AppSettings.h"
+#include "System/PermissionsManager.h"
+
+namespace quillora {
+
+struct CaptureSystem::Parts {
+    QtDisplaySource displays;
+    X11ScreenGrabber grabber;
+    X11WindowList windows;
+    QtOwnWindowHider hider;
+    X11CompositorDetector compositor;
+    CanberraSoundPlayer sounds;
+    QtAlertPresenter alerts;
+    HotKeyEscapeKey escapeKey;
+    ScreenCaptureEngine engine;
+    SelectionOverlayController overlay;
+    CountdownOverlayController countdown;
+    ScrollingCaptureCoordinator scrolling;
+    CaptureCoordinator coordinator;
+
+    Parts(CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard, Scheduler& scheduler)
+        : engine(displays, grabber, windows, hider, scheduler),
+          overlay(displays, escapeKey, scheduler, clipboard, compositor),
+          countdown(displays, scheduler, escapeKey, compositor, [&settings] { return settings.uiScale(); }),
+          scrolling(scheduler),
+          coordinator(library, settings,
+                      CaptureCoordinator::Services{
+                          engine, overlay, countdown, scrolling, FloatingToastController::shared(), sounds, alerts,
+                          clipboard, [] { return PermissionsManager::hasScreenRecordingPermission(); },
+                          [] { static_cast<void>(PermissionsManager::requestScreenRecordingPermission()); },
+                          [] { PermissionsManager::showPermissionAlert(); },
+                          [] {
+                              std::set<std::uint32_t> ids;
+                              if (const auto id = TwoStepPasteHUDController::shared().activeWindowID()) {
+                                  ids.insert(*id);
+                              }
+                              return ids;
+                          }})
+    {
+    }
+};
+
+CaptureSystem::CaptureSystem(CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard,
+                             Scheduler& scheduler)
+    : m_parts(std::make_unique<Parts>(library, settings, clipboard, scheduler))
+{
+}
+
+CaptureSystem::~CaptureSystem() = default;
+
+CaptureCoordinator& CaptureSystem::coordinator()
+{
+    return m_parts->coordinator;
+}
+
+SelectionOverlayController& CaptureSystem::overlay()
+{
+    return m_parts->overlay;
+}
+
+ScreenCaptureEngine& CaptureSystem::engine()
+{
+    return m_parts->engine;
+}
+
+DisplaySource& CaptureSystem::displays()
+{
+    return m_parts->displays;
+}
+
+const CompositorDetector& CaptureSystem::compositor()
+{
+    return m_parts->compositor;
+}
+
+} // namespace quillora

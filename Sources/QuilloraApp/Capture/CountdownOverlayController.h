@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Capture/CountdownPresenter.h"
+#include "Platform/TemporaryEscapeKey.h"
+#include "Support/Rect.h"
+#include "Support/Scheduler.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <chrono>
+
+namespace quillora {
+
+class CompositorDetector;
+class DisplaySource;
+class PaintedPanel;
+
+// The few seconds before a delayed capture: a small panel near the top-right corner of the
+// screen under the pointer with a ring, the seconds left, the kind of capture and a close
+// button; Escape cancels from any program.
+class CountdownOverlayController final : public QObject, public CountdownPresenter {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds tick{1000};
+    // Between the panel leaving the screen and the capture going on.
+    static constexpr std::chrono::milliseconds handOffDelay{70};
+
+    CountdownOverlayController(DisplaySource& displays, Scheduler& scheduler, TemporaryEscapeKey& escapeKey,
+                               const CompositorDetector& compositor, std::function<double()> uiScale);
+    ~CountdownOverlayController() override;
+
+    void start(int seconds, const QString& label, std::function<void()> onComplete,
+               std::function<void()> onCancel) override;
+    void cancel() override;
+    std::optional<std::uint32_t> activeWindowID() const override;
+
+    int remaining() const { return m_remaining; }
+    int total() const { return m_total; }
+    const QString& label() const { return m_label; }
+    QWidget* panel() const;
+    // The close button, in panel coordinates.
+    static QRectF closeButtonRect();
+    // 20 points in from the top-right corner of the area (global points, bottom-left origin).
+    static Rect panelRect(const Rect& area);
+
+private:
+    void dismissPanelOnly();
+    void runTick(int value, quint64 generation);
+    void userCancelled();
+
+    DisplaySource& m_displays;
+    Scheduler& m_scheduler;
+    TemporaryEscapeKey& m_escapeKey;
+    const CompositorDetector& m_compositor;
+    std::function<double()> m_uiScale;
+
+    QPointer<PaintedPanel> m_panel;
+    Scheduler::TaskId m_task = Scheduler::noTask;
+    TemporaryEscapeKey::Token m_escapeToken = TemporaryEscapeKey::none;
+    quint64 m_generation = 0;
+    int m_remaining = 0;
+    int m_total = 3;
+    QString m_label;
+    std::function<void()> m_onComplete;
+    std::function<void()> m_onCancel;
+};
+
+} // namespace quillora

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Capture/ToastPresenter.h"
+#include "Support/Rect.h"
+#include "Support/Scheduler.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSizeF>
+
+#include <functional>
+
+namespace quillora {
+
+class CompositorDetector;
+class DisplaySource;
+class PaintedPanel;
+
+namespace FloatingToastLayout {
+// The content's natural size, within 420 x 48.
+QSizeF fittingSize(const QString& message, bool hasSwatch, double uiScale);
+// Centred near the bottom of the area (global points, bottom-left origin).
+Rect panelRect(const Rect& area, QSizeF fitting);
+} // namespace FloatingToastLayout
+
+// The one floating toast of the process: a capsule with a check mark or a swatch and one line,
+// near the bottom of the screen under the pointer, transparent for clicks.
+class FloatingToastController final : public QObject, public ToastPresenter {
+    Q_OBJECT
+
+public:
+    FloatingToastController(DisplaySource& displays, Scheduler& scheduler, const CompositorDetector& compositor,
+                            std::function<double()> uiScale);
+    ~FloatingToastController() override;
+
+    // Over the session's screens and the program's scheduler.
+    static FloatingToastController& shared();
+
+    void show(const QString& message, std::optional<QColor> swatchColor, double duration) override;
+    void dismiss();
+    std::optional<std::uint32_t> activeWindowID() const override;
+
+    QWidget* panel() const;
+    const QString& message() const { return m_message; }
+
+private:
+    DisplaySource& m_displays;
+    Scheduler& m_scheduler;
+    const CompositorDetector& m_compositor;
+    std::function<double()> m_uiScale;
+    QPointer<PaintedPanel> m_panel;
+    Scheduler::TaskId m_dismissTask = Scheduler::noTask;
+    QString m_message;
+    std::optional<QColor> m_swatch;
+};
+
+} // namespace quillora

@@ -1,0 +1,287 @@
+#include "Capture/QuickOverlayController.h"
+
+#include "Capture/CaptureIcon.h"
+#include "Capture/PaintedPanel.h"
+#include "Export/ExportScaleMode.h"
+#include "Localization/L10n.h"
+#include "Platform/CompositorDetector.h"
+#include "Platform/DisplaySource.h"
+#include "Platform/FloatingPanel.h"
+#include "Storage/CaptureLibraryStore.h"
+#include "System/AppSettings.h"
+#include "Theme/Appearance.h"
+#include "Theme/QuilTextStyle.h"
+#include "Theme/QuilloraTheme.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace quillora {
+
+QuickOverlayLayout QuickOverlayLayout::make()
+{
+    QuickOverlayLayout l;
+    l.thumbnail = QRectF(18, 12, 246, 132);
+    l.close = QRectF(l.thumbnail.right() - 30, l.thumbnail.top(), 30, 30);
+    const double rowY = height - 12 - 28;
+    l.annotate = QRectF(12, rowY, 92, 28);
+    l.quickComment = QRectF(l.annotate.right() + 6, rowY, 64, 28);
+    l.save = QRectF(width - 12 - 32, rowY, 32, 28);
+    l.copy = QRectF(l.save.left() - 6 - 32, rowY, 32, 28);
+    return l;
+}
+
+Rect QuickOverlayLayout::panelRect(const Rect& area)
+{
+    return Rect(area.minX() + 20, area.minY() + 20, width, height);
+}
+
+QuickOverlayController::QuickOverlayController(DisplaySource& displays, Scheduler& scheduler, AppSettings& settings,
+                                               const CompositorDetector& compositor)
+    : m_displays(displays), m_scheduler(scheduler), m_settings(settings), m_compositor(compositor)
+{
+}
+
+QuickOverlayController::~QuickOverlayController()
+{
+    dismiss();
+}
+
+QWidget* QuickOverlayController::panel() const
+{
+    return m_panel.data();
+}
+
+std::optional<std::uint32_t> QuickOverlayController::activeWindowID() const
+{
+    return FloatingPanel::windowNumber(m_panel.data());
+}
+
+void QuickOverlayController::dismiss()
+{
+    m_scheduler.cancel(m_dismissTask);
+    m_dismissTask = Scheduler::noTask;
+    if (m_panel) {
+        m_panel->hide();
+        m_panel->deleteLater();
+        m_panel = nullptr;
+    }
+}
+
+void QuickOverlayController::scheduleAutoDismiss(std::chrono::milliseconds after)
+{
+    m_scheduler.cancel(m_dismissTask);
+    QPointer<QuickOverlayController> self(this);
+    m_dismissTask = m_scheduler.schedule(after, this, [self] {
+        if (self) {
+            self->m_dismissTask = Scheduler::noTask;
+            self->dismiss();
+        }
+    });
+}
+
+void QuickOverlayController::hoverChanged(bool inside)
+{
+    if (!m_panel) {
+        return;
+    }
+    if (inside) {
+        m_scheduler.cancel(m_dismissTask);
+        m_dismissTask = Scheduler::noTask;
+    } else {
+        scheduleAutoDismiss(afterLeaveTime);
+    }
+}
+
+void QuickOverlayController::activate(Part part)
+{
+    switch (part) {
+    case Part::thumbnail:
+    case Part::annotate:
+    case Part::quickComment: {
+        auto onEdit = m_onEdit;
+        dismiss();
+        if (onEdit) {
+            onEdit(part == Part::quickComment);
+        }
+        return;
+    }
+    case Part::copy:
+    case Part::save: {
+        auto action = part == Part::copy ? m_onCopy : m_onSave;
+        if (action) {
+            action();
+        }
+        dismiss();
+        return;
+    }
+    case Part::close:
+        dismiss();
+        return;
+    }
+}
+
+std::optional<QString> QuickOverlayController::dragOutFile()
+{
+    if (!m_item || !m_library) {
+        return std::nullopt;
+    }
+    const double scale =
+        m_settings.exportScaleMode() == ExportScaleMode::compact1x ? 1.0 : std::max(m_item->scaleFactor, 1.0);
+    return m_library->exportTemporaryFile(m_item->id, CopyMode::imageOnly, FooterTheme::light, true, scale);
+}
+
+void QuickOverlayController::startDrag()
+{
+    if (!m_panel) {
+        return;
+    }
+    auto* mime = new QMimeData;
+    // A failed export still starts the drag, carrying nothing a drop target would take.
+    if (const std::optional<QString> path = dragOutFile()) {
+        mime->setUrls({QUrl::fromLocalFile(*path)});
+    }
+    auto* drag = new QDrag(m_panel);
+    drag->setMimeData(mime);
+    if (m_thumbnail) {
+        drag->setPixmap(QPixmap::fromImage(m_thumbnail->scaled(120, 80, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    }
+    drag->exec(Qt::CopyAction);
+}
+
+void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& library,
+                                  std::function<void(bool)> onEdit, std::function<void()> onCopy,
+                                  std::function<void()> onSave)
+{
+    dismiss();
+    m_item = item;
+    m_library = &library;
+    m_thumbnail = library.loadThumbnail(item.id);
+    m_onEdit = std::move(onEdit);
+    m_onCopy = std::move(onCopy);
+    m_onSave = std::move(onSave);
+    const double scale = m_settings.uiScale();
+
+    std::vector<DisplayInfo> displays = m_displays.displays();
+    const Rect area = displays.empty() ? Rect(0, 0, 1200, 800) : displays.front().visibleFrame;
+    const QRect geometry = Displays::globalToLogical(displays, QuickOverlayLayout::panelRect(area));
+    const QuickOverlayLayout layout = QuickOverlayLayout::make();
+    const std::optional<QImage> thumbnail = m_thumbnail;
+
+    QPointer<QuickOverlayController> self(this);
+    PaintedPanel::Hooks hooks;
+    hooks.paint = [layout, thumbnail, scale](QPainter& p) {
+        const Appearance appearance = Appearance::dark;
+        const QRectF card(1, 1, QuickOverlayLayout::width - 2, QuickOverlayLayout::height - 2);
+        QColor fill = QuilloraTheme::chromeBackground().resolved(appearance);
+        fill.setAlphaF(0.96f);
+        p.setPen(QPen(QuilloraTheme::subtleBorder(), 1.2));
+        p.setBrush(fill);
+        p.drawRoundedRect(card, 16, 16);
+        QPainterPath clip;
+        clip.addRoundedRect(layout.thumbnail, 8, 8);
+        p.save();
+        p.setClipPath(clip);
+        p.fillRect(layout.thumbnail, QColor(0, 0, 0, 20));
+        if (thumbnail && !thumbnail->isNull()) {
+            const QSizeF fitted = QSizeF(thumbnail->size()).scaled(layout.thumbnail.size(), Qt::KeepAspectRatio);
+            QRectF target(QPointF(0, 0), fitted);
+            target.moveCenter(layout.thumbnail.center());
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(target, *thumbnail);
+        } else {
+            p.fillRect(layout.thumbnail, QColor(128, 128, 128, 51));
+        }
+        p.restore();
+        p.drawPixmap(layout.close.topLeft() + QPointF(6, 6),
+                     captureIcon(QStringLiteral("xmark.circle.fill"), 18, Qt::white));
+        const QFont caption = quilFont(QuilTextStyle::caption, FontWeight::medium, FontDesign::standard, scale);
+        const QColor text = QuilloraTheme::chromeBackground().resolved(appearance).lightness() < 128
+                                ? QColor(Qt::white)
+                                : QColor(Qt::black);
+        auto bordered = [&](const QRectF& r) {
+            p.setPen(QPen(QuilloraTheme::subtleBorder(), 1));
+            p.setBrush(QColor(255, 255, 255, 20));
+            p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        };
+        bordered(layout.annotate);
+        p.drawPixmap(QPointF(layout.annotate.left() + 8, layout.annotate.center().y() - 7),
+                     captureIcon(QStringLiteral("pencil.tip"), 14, text));
+        p.setFont(caption);
+        p.setPen(text);
+        p.drawText(layout.annotate.adjusted(26, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                   L10n::t(L10nKey::quickOverlayAnnotate));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QuilloraTheme::primaryGradient(layout.quickComment));
+        p.drawRoundedRect(layout.quickComment, 6, 6);
+        p.drawPixmap(QPointF(layout.quickComment.left() + 7, layout.quickComment.center().y() - 7),
+                     captureIcon(QStringLiteral("1.circle.fill"), 14, Qt::white));
+        p.setPen(Qt::white);
+        p.setFont(quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::rounded, scale));
+        p.drawText(layout.quickComment.adjusted(22, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                   QStringLiteral("1-2-3"));
+        bordered(layout.copy);
+        p.drawPixmap(layout.copy.center() - QPointF(8, 8), captureIcon(QStringLiteral("doc.on.clipboard"), 16, text));
+        bordered(layout.save);
+        p.drawPixmap(layout.save.center() - QPointF(8, 8),
+                     captureIcon(QStringLiteral("square.and.arrow.down"), 16, text));
+    };
+    hooks.press = [self](QPointF at) {
+        if (self) {
+            self->m_pressAt = at;
+        }
+    };
+    hooks.move = [self, layout](QPointF at) {
+        if (self && self->m_pressAt && layout.thumbnail.contains(*self->m_pressAt)
+            && (at - *self->m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
+            self->m_pressAt.reset();
+            self->startDrag();
+        }
+    };
+    hooks.release = [self, layout](QPointF at) {
+        if (!self || !self->m_pressAt) {
+            return;
+        }
+        self->m_pressAt.reset();
+        // The close button sits over the thumbnail and wins.
+        const std::pair<QRectF, Part> parts[] = {{layout.close, Part::close},
+                                                 {layout.thumbnail, Part::thumbnail},
+                                                 {layout.annotate, Part::annotate},
+                                                 {layout.quickComment, Part::quickComment},
+                                                 {layout.copy, Part::copy},
+                                                 {layout.save, Part::save}};
+        for (const auto& [rect, part] : parts) {
+            if (rect.contains(at)) {
+                self->activate(part);
+                return;
+            }
+        }
+    };
+    hooks.toolTip = [layout](QPointF at) {
+        if (layout.copy.contains(at)) {
+            return L10n::t(L10nKey::quickOverlayCopyHelp);
+        }
+        return layout.save.contains(at) ? L10n::t(L10nKey::quickOverlaySaveHelp) : QString();
+    };
+    hooks.hover = [self](bool inside) {
+        if (self) {
+            self->hoverChanged(inside);
+        }
+    };
+    auto* panel = new PaintedPanel(std::move(hooks), false, false, m_compositor.isCompositing());
+    panel->setGeometry(geometry);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(0, 0, QuickOverlayLayout::width, QuickOverlayLayout::height), 16, 16);
+    panel->setShape(shape);
+    panel->show();
+    m_panel = panel;
+    scheduleAutoDismiss(shownTime);
+}
+
+} // namespace quillora

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Storage/CaptureItem.h"
+#include "Support/Rect.h"
+#include "Support/Scheduler.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace quillora {
+
+class AppSettings;
+class CaptureLibraryStore;
+class CompositorDetector;
+class DisplaySource;
+class PaintedPanel;
+
+// The card's parts, in panel coordinates (top-left origin, points).
+struct QuickOverlayLayout {
+    QRectF thumbnail;
+    QRectF close;
+    QRectF annotate;
+    QRectF quickComment;
+    QRectF copy;
+    QRectF save;
+
+    static constexpr double width = 282;
+    static constexpr double height = 215;
+    static QuickOverlayLayout make();
+    // 20 in from the lower-left corner of the area (global points, bottom-left origin).
+    static Rect panelRect(const Rect& area);
+};
+
+// The card after a capture: its thumbnail (a click edits, a drag carries the PNG file out),
+// annotate, "1-2-3", copy, save and close. It goes 8 s after it is shown, never while the
+// pointer rests on it, and 4 s after the pointer leaves.
+class QuickOverlayController final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds shownTime{8000};
+    static constexpr std::chrono::milliseconds afterLeaveTime{4000};
+
+    QuickOverlayController(DisplaySource& displays, Scheduler& scheduler, AppSettings& settings,
+                           const CompositorDetector& compositor);
+    ~QuickOverlayController() override;
+
+    void show(const CaptureItem& item, CaptureLibraryStore& library, std::function<void(bool quickComment)> onEdit,
+              std::function<void()> onCopy, std::function<void()> onSave);
+    void dismiss();
+    std::optional<std::uint32_t> activeWindowID() const;
+
+    QWidget* panel() const;
+    bool isDismissPending() const { return m_scheduler.isPending(m_dismissTask); }
+    // What the card's parts do, as a click on them would.
+    enum class Part { thumbnail, close, annotate, quickComment, copy, save };
+    void activate(Part part);
+    void hoverChanged(bool inside);
+    // The file a drag of the thumbnail carries (written on each call); none when export fails.
+    std::optional<QString> dragOutFile();
+
+private:
+    void scheduleAutoDismiss(std::chrono::milliseconds after);
+    void startDrag();
+
+    DisplaySource& m_displays;
+    Scheduler& m_scheduler;
+    AppSettings& m_settings;
+    const CompositorDetector& m_compositor;
+
+    QPointer<PaintedPanel> m_panel;
+    Scheduler::TaskId m_dismissTask = Scheduler::noTask;
+    std::optional<CaptureItem> m_item;
+    QPointer<CaptureLibraryStore> m_library;
+    std::optional<QImage> m_thumbnail;
+    std::function<void(bool)> m_onEdit;
+    std::function<void()> m_onCopy;
+    std::function<void()> m_onSave;
+    std::optional<QPointF> m_pressAt;
+};
+
+} // namespace quillora

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Capture/CapturedResult.h"
+#include "Capture/FrozenDisplaySnapshot.h"
+#include "Capture/SelectableWindowInfo.h"
+#include "Platform/DisplaySource.h"
+#include "Support/Expected.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace quillora {
+
+class OwnWindowHider;
+class Scheduler;
+class ScreenGrabber;
+class WindowListSource;
+
+using WindowIDSet = std::set<std::uint32_t>;
+
+// Every still screenshot: a whole screen, an area (the screen grabbed whole and cropped), one
+// window, and a snapshot of every screen when a selection begins. Rectangles are global points
+// with a bottom-left origin. Results arrive through handlers: at once, or after the settle time
+// when our own panels had to be hidden first. Main thread only.
+class ScreenCaptureEngine {
+public:
+    using ResultHandler = std::function<void(Expected<CapturedResult>)>;
+    using SnapshotMap = std::map<std::uint32_t, FrozenDisplaySnapshot>;
+    using SnapshotHandler = std::function<void(SnapshotMap)>;
+
+    // How long hidden panels get to leave the screen before a grab.
+    static constexpr std::chrono::milliseconds settleTime{60};
+
+    ScreenCaptureEngine(DisplaySource& displays, ScreenGrabber& grabber, WindowListSource& windows,
+                        OwnWindowHider& hider, Scheduler& scheduler);
+
+    // No display given: the screen under the pointer, else the first.
+    void captureFullscreen(std::optional<std::uint32_t> displayID, const WindowIDSet& excluded, bool showsCursor,
+                           ResultHandler done);
+    void captureArea(const Rect& rect, const WindowIDSet& excluded, bool showsCursor, ResultHandler done);
+    void captureWindow(std::uint32_t windowID, bool showsCursor, ResultHandler done);
+    std::vector<SelectableWindowInfo> listSelectableWindows(const WindowIDSet& excluded);
+    void captureAllDisplaysSnapshot(const WindowIDSet& excluded, bool showsCursor, SnapshotHandler done);
+    Expected<CapturedResult> cropFromSnapshot(const FrozenDisplaySnapshot& snapshot, const Rect& rect) const;
+
+    // The area C (global points) of a whole-screen image of frame F at scale s.
+    static Expected<QImage> cropArea(const QImage& screenImage, const Rect& screenFrame, double scale,
+                                     const Rect& clipped);
+
+private:
+    // Grabs the rectangles with the listed panels hidden; the handler gets one image (or none)
+    // per rectangle.
+    void grabExcluding(std::vector<QRect> nativeRects, const WindowIDSet& excluded, bool showsCursor,
+                       std::function<void(std::vector<std::optional<QImage>>)> done);
+
+    DisplaySource& m_displays;
+    ScreenGrabber& m_grabber;
+    WindowListSource& m_windows;
+    OwnWindowHider& m_hider;
+    Scheduler& m_scheduler;
+    // Bounds delayed grabs to the engine's life.
+    QObject m_lifetime;
+};
+
+} // namespace quillora

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Support/Rect.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace quillora {
+
+// A window the selection overlay offers; the frame is in global points, bottom-left origin.
+struct SelectableWindowInfo {
+    std::uint32_t id = 0;
+    QString title;
+    QString appName;
+    Rect frame;
+    friend bool operator==(const SelectableWindowInfo&, const SelectableWindowInfo&) = default;
+};
+
+} // namespace quillora

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Capture/SelectionOverlay.h"
+#include "Platform/TemporaryEscapeKey.h"
+#include "Support/Scheduler.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace quillora {
+
+class Clipboard;
+class CompositorDetector;
+class DisplaySource;
+class OverlayPanel;
+
+// The selection overlay: one panel per screen, the keyboard grabbed, the crosshair cursor and
+// the temporary Escape key while it is open; exactly one outcome per selection.
+class SelectionOverlayController final : public QObject, public SelectionOverlay {
+    Q_OBJECT
+
+public:
+    // A live capture follows these outcomes: they wait until the panels are off the screen.
+    static constexpr std::chrono::milliseconds liveDeliveryDelay{80};
+    static constexpr int keyboardGrabAttempts = 10;
+    static constexpr std::chrono::milliseconds keyboardGrabRetry{30};
+
+    SelectionOverlayController(DisplaySource& displays, TemporaryEscapeKey& escapeKey, Scheduler& scheduler,
+                               Clipboard& clipboard, const CompositorDetector& compositor);
+    ~SelectionOverlayController() override;
+
+    void beginSelection(SelectionMode mode, std::vector<SelectableWindowInfo> windows,
+                        std::map<std::uint32_t, FrozenDisplaySnapshot> frozenSnapshots, bool freezeEnabled,
+                        bool captureCursor, QString hintText, CursorToggle onToggleCursor,
+                        Completion completion) override;
+    void dismiss() override;
+    std::set<std::uint32_t> activeWindowIDs() const override;
+    bool isActive() const override { return !m_panels.empty(); }
+
+    SelectionMode mode() const { return m_mode; }
+    bool isFrozen() const { return m_isFrozen; }
+    bool captureCursor() const { return m_captureCursor; }
+    const std::vector<OverlayPanel*>& panels() const { return m_panels; }
+    // Told once per selection when a panel has painted for the first time.
+    void setOnFirstPaint(std::function<void()> callback) { m_onFirstPaint = std::move(callback); }
+
+private:
+    void finish(SelectionOutcome outcome);
+    void setMode(SelectionMode mode);
+    void toggleFreeze();
+    void toggleCursor();
+    void grabKeyboard(QPointer<OverlayPanel> panel, int attemptsLeft);
+    void updatePanels();
+
+    DisplaySource& m_displays;
+    TemporaryEscapeKey& m_escapeKey;
+    Scheduler& m_scheduler;
+    Clipboard& m_clipboard;
+    const CompositorDetector& m_compositor;
+
+    std::vector<OverlayPanel*> m_panels;
+    // Hidden panels of earlier selections, reused for a screen of the same geometry.
+    std::vector<OverlayPanel*> m_spare;
+    Completion m_completion;
+    SelectionMode m_mode = SelectionMode::area;
+    std::vector<SelectableWindowInfo> m_windows;
+    QString m_accentTitle;
+    bool m_isFrozen = true;
+    bool m_captureCursor = false;
+    CursorToggle m_onToggleCursor;
+    TemporaryEscapeKey::Token m_escapeToken = TemporaryEscapeKey::none;
+    bool m_cursorPushed = false;
+    Scheduler::TaskId m_grabTask = Scheduler::noTask;
+    std::function<void()> m_onFirstPaint;
+};
+
+} // namespace quillora

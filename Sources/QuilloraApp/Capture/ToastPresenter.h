@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace quillora {
+
+// The short notice shown outside any window of ours.
+class ToastPresenter {
+public:
+    virtual ~ToastPresenter() = default;
+    // Replaces a toast on screen; it goes by itself after the duration (seconds).
+    virtual void show(const QString& message, std::optional<QColor> swatchColor, double duration) = 0;
+    virtual std::optional<std::uint32_t> activeWindowID() const = 0;
+};
+
+} // namespace quillora

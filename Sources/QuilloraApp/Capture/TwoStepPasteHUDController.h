@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Capture/TwoStepPastePresenter.h"
+#include "Support/Rect.h"
+#include "Support/Scheduler.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace quillora {
+
+class Clipboard;
+class CompositorDetector;
+class DisplaySource;
+class PaintedPanel;
+
+// The strip of a two-step copy: the image is on the clipboard; its button puts the comments
+// text there for the second paste. It never takes the keyboard, closes 25 s after it is shown,
+// 2.2 s after its second step, and as soon as another program takes the clipboard, so it never
+// pastes an older capture's comments over newer content.
+class TwoStepPasteHUDController final : public QObject, public TwoStepPastePresenter {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds shownTime{25000};
+    static constexpr std::chrono::milliseconds afterStepTwoTime{2200};
+    // How often the clipboard's owner is looked at while the strip is up.
+    static constexpr std::chrono::milliseconds clipboardCheck{500};
+
+    TwoStepPasteHUDController(DisplaySource& displays, Scheduler& scheduler, Clipboard& clipboard,
+                              const CompositorDetector& compositor, std::function<double()> uiScale);
+    ~TwoStepPasteHUDController() override;
+
+    static TwoStepPasteHUDController& shared();
+
+    void show(const QString& commentsText, int commentCount) override;
+    // False when nothing was written (no strip, the clipboard moved on, or the write failed).
+    bool activateStepTwo();
+    void dismiss();
+    std::optional<std::uint32_t> activeWindowID() const;
+
+    QWidget* panel() const;
+    bool stepCompleted() const { return m_stepCompleted; }
+    int commentCount() const { return m_commentCount; }
+    const QString& pendingCommentsText() const { return m_pendingCommentsText; }
+    // Centred, 34 above the bottom of the area (global points, bottom-left origin).
+    static Rect panelRect(const Rect& area);
+    static QRectF stepTwoButtonRect();
+    static QRectF closeButtonRect();
+
+private:
+    void scheduleAutoDismiss(std::chrono::milliseconds after);
+    void watchClipboard();
+
+    DisplaySource& m_displays;
+    Scheduler& m_scheduler;
+    Clipboard& m_clipboard;
+    const CompositorDetector& m_compositor;
+    std::function<double()> m_uiScale;
+
+    QPointer<PaintedPanel> m_panel;
+    Scheduler::TaskId m_dismissTask = Scheduler::noTask;
+    Scheduler::TaskId m_watchTask = Scheduler::noTask;
+    QString m_pendingCommentsText;
+    int m_commentCount = 0;
+    bool m_stepCompleted = false;
+    // The clipboard's change count while it holds what this strip is about.
+    quint64 m_expectedChangeCount = 0;
+};
+
+} // namespace quillora

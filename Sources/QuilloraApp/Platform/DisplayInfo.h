@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Support/Rect.h"
+
+#include <QRect>
+
+#include <cstdint>
+
+namespace quillora {
+
+// One screen as the capture code sees it.
+struct DisplayInfo {
+    std::uint32_t displayID = 0;
+    // Global points, bottom-left origin (y up from the bottom of the screen at the origin).
+    Rect frame;
+    // The frame less panels and docks the desktop reserves, same coordinates.
+    Rect visibleFrame;
+    // Logical geometry as Qt reports it (top-left origin).
+    QRect logicalGeometry;
+    // Device pixels of the screen in the root window.
+    QRect nativeGeometry;
+    double scaleFactor = 1;
+};
+
+} // namespace quillora

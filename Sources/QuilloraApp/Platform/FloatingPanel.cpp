@@ -1,0 +1,33 @@
+#include "Platform/FloatingPanel.h"
+
+#include <QWidget>
+
+namespace quillora::FloatingPanel {
+
+void configure(QWidget* panel, const Options& options)
+{
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                            | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+    if (options.overrideRedirect) {
+        flags |= Qt::X11BypassWindowManagerHint;
+    }
+    if (options.transparentForInput) {
+        flags |= Qt::WindowTransparentForInput;
+        panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    panel->setWindowFlags(flags);
+    panel->setAttribute(Qt::WA_ShowWithoutActivating);
+    panel->setAttribute(Qt::WA_TranslucentBackground, options.translucent);
+    panel->setFocusPolicy(Qt::NoFocus);
+}
+
+std::optional<std::uint32_t> windowNumber(const QWidget* panel)
+{
+    if (panel == nullptr || !panel->isVisible() || !panel->testAttribute(Qt::WA_WState_Created)) {
+        return std::nullopt;
+    }
+    const auto id = static_cast<std::uint32_t>(panel->winId());
+    return id > 0 ? std::optional(id) : std::nullopt;
+}
+
+} // namespace quillora::FloatingPanel

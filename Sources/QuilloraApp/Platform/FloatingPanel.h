@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+class QWidget;
+
+namespace quillora {
+
+// The window setup every floating panel of the capture road shares: frameless, on top, never
+// taking the keyboard focus, shown without activating.
+namespace FloatingPanel {
+struct Options {
+    // Above full-screen windows on every desktop, beyond the window manager (overlay, countdown).
+    bool overrideRedirect = false;
+    // Clicks pass through to what lies beneath (the toast).
+    bool transparentForInput = false;
+    // Draw on a transparent background; only with a compositor.
+    bool translucent = true;
+};
+void configure(QWidget* panel, const Options& options);
+// The panel's window number while it is shown.
+std::optional<std::uint32_t> windowNumber(const QWidget* panel);
+} // namespace FloatingPanel
+
+} // namespace quillora

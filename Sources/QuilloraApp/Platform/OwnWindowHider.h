@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QRect>
+
+#include <cstdint>
+#include <set>
+
+namespace quillora {
+
+// X11 has no capture filter: our own panels are kept out of a grab by hiding them first.
+class OwnWindowHider {
+public:
+    virtual ~OwnWindowHider() = default;
+    // Hides those listed windows of this process that are shown and meet the rectangle (root
+    // device pixels), and waits until the server has done it; returns how many were hidden.
+    virtual int hide(const std::set<std::uint32_t>& windowIDs, const QRect& nativeRect) = 0;
+    // Shows again, without activating, what the last hide() hid.
+    virtual void restore() = 0;
+};
+
+// Over the top-level widgets of this process.
+class QtOwnWindowHider final : public OwnWindowHider {
+public:
+    int hide(const std::set<std::uint32_t>& windowIDs, const QRect& nativeRect) override;
+    void restore() override;
+
+private:
+    std::set<std::uint32_t> m_hidden;
+};
+
+} // namespace quillora

@@ -1,0 +1,54 @@
+#include "Platform/QtDisplaySource.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace quillora {
+
+std::vector<DisplayInfo> QtDisplaySource::displays() const
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    std::vector<QRect> logical;
+    for (QScreen* s : screens) {
+        logical.push_back(s->geometry());
+    }
+    const double h = Displays::primaryHeight(logical);
+    std::vector<DisplayInfo> result;
+    // The primary screen first, as panels fall back to it.
+    QScreen* primary = QGuiApplication::primaryScreen();
+    for (int i = 0; i < screens.size(); ++i) {
+        QScreen* s = screens[i];
+        const double dpr = s->devicePixelRatio() > 0 ? s->devicePixelRatio() : 1.0;
+        DisplayInfo d;
+        d.displayID = static_cast<std::uint32_t>(i + 1);
+        d.logicalGeometry = s->geometry();
+        d.frame = Displays::toBottomLeft(s->geometry(), h);
+        d.visibleFrame = Displays::toBottomLeft(s->availableGeometry(), h);
+        // Qt keeps a screen's top-left in device pixels and scales only its size.
+        d.nativeGeometry = QRect(s->geometry().topLeft(), (QSizeF(s->geometry().size()) * dpr).toSize());
+        d.scaleFactor = dpr;
+        if (s == primary) {
+            result.insert(result.begin(), d);
+        } else {
+            result.push_back(d);
+        }
+    }
+    return result;
+}
+
+std::optional<Point> QtDisplaySource::mouseLocation() const
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty()) {
+        return std::nullopt;
+    }
+    std::vector<QRect> logical;
+    for (QScreen* s : screens) {
+        logical.push_back(s->geometry());
+    }
+    const QPoint p = QCursor::pos();
+    return Point(p.x(), Displays::primaryHeight(logical) - p.y());
+}
+
+} // namespace quillora

@@ -1,0 +1,309 @@
+#include "Capture/OverlayPanel.h"
+#include "Capture/SelectionOverlayController.h"
+#include "Capture/SelectionOverlayPainter.h"
+#include "Capture/SelectionOverlayView.h"
+#include "Support/FakeCapturePlatform.h"
+#include "Support/FakeClipboard.h"
+#include "Support/ManualScheduler.h"
+#include "Support/TestEnvironment.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace quillora;
+using namespace quillora::test;
+
+namespace {
+
+using View = SelectionOverlayView;
+
+// A view over a 1000 x 800 screen at (0, 0) whose callbacks are recorded.
+struct ViewFixture : ::testing::Test {
+    QStringList log;
+    std::optional<Rect> area;
+    std::optional<Rect> scrollArea;
+    bool areaHadSnapshot = false;
+    QString copiedHex;
+
+    std::unique_ptr<View> make(SelectionMode mode, bool withSnapshot = true, std::vector<SelectableWindowInfo> windows = {})
+    {
+        View::Callbacks c;
+        c.selectArea = [this](const Rect& r, const std::optional<FrozenDisplaySnapshot>& s) {
+            area = r;
+            areaHadSnapshot = s.has_value();
+            log << "area";
+        };
+        c.selectWindow = [this](std::uint32_t id) { log << QStringLiteral("window %1").arg(id); };
+        c.selectScrollArea = [this](const Rect& r) {
+            scrollArea = r;
+            log << "scroll";
+        };
+        c.copyHexColor = [this](const QString& hex, double, double, double) {
+            copiedHex = hex;
+            log << "color";
+        };
+        c.selectMode = [this](SelectionMode m) { log << QStringLiteral("mode %1").arg(static_cast<int>(m)); };
+        c.toggleMode = [this] { log << "toggleMode"; };
+        c.toggleFreeze = [this] { log << "freeze"; };
+        c.toggleCursor = [this] { log << "cursor"; };
+        c.cancel = [this] { log << "cancel"; };
+        c.writeHexToClipboard = [this](const QString& hex) { log << "clipboard " + hex; };
+        std::optional<FrozenDisplaySnapshot> snapshot;
+        if (withSnapshot) {
+            QImage image(2000, 1600, QImage::Format_RGB32);
+            image.fill(QColor(0x12, 0xAB, 0xEF));
+            snapshot = FrozenDisplaySnapshot{1, image, 2.0, Rect(0, 0, 1000, 800)};
+        }
+        return std::make_unique<View>(Rect(0, 0, 1000, 800), 2.0, mode, std::move(windows), snapshot, true, false,
+                                      QString(), c);
+    }
+};
+
+} // namespace
+
+TEST_F(ViewFixture, DragShapesWithShiftOptionAndSpace)
+{
+    const struct {
+        View::Modifiers modifiers;
+        Point to;
+        Rect expected;
+    } cases[] = {
+        {{}, Point(130, 90), Rect(100, 90, 30, 10)},
+        {{true, false}, Point(130, 90), Rect(100, 70, 30, 30)},   // a square extending down
+        {{false, true}, Point(130, 90), Rect(70, 90, 60, 20)},    // centred on the press
+    };
+    for (const auto& c : cases) {
+        auto view = make(SelectionMode::area);
+        view->mouseDown(Point(100, 100));
+        view->mouseDragged(c.to, c.modifiers);
+        ASSERT_TRUE(view->selectionRect());
+        EXPECT_EQ(*view->selectionRect(), c.expected);
+    }
+
+    auto view = make(SelectionMode::area);
+    view->mouseDown(Point(100, 100));
+    view->mouseDragged(Point(150, 150), {});
+    view->keyDown(View::keySpace);
+    view->mouseDragged(Point(170, 160), {});
+    EXPECT_EQ(*view->selectionRect(), Rect(120, 110, 50, 50)) << "Space moves the rectangle";
+    view->keyUp(View::keySpace);
+    view->mouseDragged(Point(200, 200), {});
+    EXPECT_EQ(*view->selectionRect(), Rect(120, 110, 80, 90)) << "then resizes from the moved anchor";
+    view->mouseUp();
+    EXPECT_EQ(area, Rect(120, 110, 80, 90));
+    EXPECT_TRUE(areaHadSnapshot);
+}
+
+TEST_F(ViewFixture, MouseUpRulesPerMode)
+{
+    const SelectableWindowInfo tall{5, "T", "App", Rect(300, 300, 60, 100)};
+    const SelectableWindowInfo thin{6, "N", "App", Rect(600, 300, 59, 300)};
+    const struct {
+        SelectionMode mode;
+        Point from, to;
+        QString expected;
+    } cases[] = {
+        {SelectionMode::area, Point(10, 10), Point(15, 100), ""},             // 5 wide: dropped
+        {SelectionMode::area, Point(10, 10), Point(16, 16), "area"},
+        {SelectionMode::scroll, Point(10, 10), Point(49, 210), ""},           // 39 x 200: dropped
+        {SelectionMode::scroll, Point(10, 10), Point(50, 90), "scroll"},
+        {SelectionMode::scroll, Point(310, 310), Point(312, 312), "scroll"},  // a click on a 60 x 100 window
+        {SelectionMode::scroll, Point(610, 310), Point(612, 312), ""},        // a click on a 59-wide one
+        {SelectionMode::window, Point(320, 320), Point(400, 400), "window 5"},
+        {SelectionMode::window, Point(900, 700), Point(950, 750), ""},        // no window there
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " " << c.to.x);
+        log.clear();
+        auto view = make(c.mode, true, {tall, thin});
+        view->mouseMoved(c.from);
+        view->mouseDown(c.from);
+        view->mouseDragged(c.to, {});
+        view->mouseUp();
+        EXPECT_EQ(log.join(","), c.expected);
+        if (c.mode != SelectionMode::window && c.expected.isEmpty()) {
+            EXPECT_FALSE(view->selectionRect()) << "a dropped drag is cleared";
+        }
+    }
+    EXPECT_EQ(scrollArea, tall.frame);
+}
+
+TEST_F(ViewFixture, KeysByPositionAndTheirModeConditions)
+{
+    const struct {
+        SelectionMode mode;
+        bool snapshot;
+        std::uint32_t key;
+        QString expected;
+    } cases[] = {
+        {SelectionMode::area, true, View::keyC, "clipboard #12ABEF,color"},
+        {SelectionMode::window, true, View::keyC, ""},
+        {SelectionMode::area, false, View::keyC, ""},
+        {SelectionMode::area, true, View::keyF, "freeze"},
+        {SelectionMode::window, true, View::keyF, ""},
+        {SelectionMode::scroll, true, View::keyM, ""},
+        {SelectionMode::window, true, View::keyM, "cursor"},
+        {SelectionMode::window, true, View::keyS, "mode 2"},
+        {SelectionMode::area, true, View::keyTab, "toggleMode"},
+        {SelectionMode::scroll, true, View::keyEscape, "cancel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " key " << c.key);
+        log.clear();
+        auto view = make(c.mode, c.snapshot);
+        view->mouseMoved(Point(500, 400));
+        EXPECT_TRUE(view->keyDown(c.key)) << "listed keys are swallowed even when they do nothing";
+        EXPECT_EQ(log.join(","), c.expected);
+    }
+    auto view = make(SelectionMode::area);
+    EXPECT_FALSE(view->keyDown(12)) << "other keys go on";
+    view->rightMouseDown();
+    EXPECT_EQ(log.back(), "cancel");
+}
+
+TEST_F(ViewFixture, PixelCoordinatesCountRowsFromTheTopAndClamp)
+{
+    auto view = make(SelectionMode::area);
+    EXPECT_EQ(view->pixelCoordinate(Point(0, 800)), std::make_pair(0, 0));
+    EXPECT_EQ(view->pixelCoordinate(Point(10.4, 790)), std::make_pair(20, 20));
+    EXPECT_EQ(view->pixelCoordinate(Point(1000, 0)), std::make_pair(1999, 1599));
+    EXPECT_DOUBLE_EQ(SelectionOverlayPainter::cornerTickLength(30, 20), 20.0 / 3);
+    EXPECT_DOUBLE_EQ(SelectionOverlayPainter::cornerTickLength(300, 200), 14.0);
+}
+
+TEST_F(ViewFixture, DrawingRecordsHitRectanglesThatTheClicksUse)
+{
+    auto view = make(SelectionMode::area);
+    view->mouseMoved(Point(500, 300));
+    view->mouseDown(Point(400, 300));
+    view->mouseDragged(Point(700, 500), {});
+    QImage canvas(1000, 800, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    SelectionOverlayPainter::paint(painter, *view, true);
+    painter.end();
+    saveForInspection(canvas, "capture-overlay-offscreen");
+    const View::HitRects hits = view->hitRects();
+    EXPECT_FALSE(hits.freezePill.isEmpty());
+    EXPECT_GT(hits.cancelPill.minX(), hits.cursorPill.maxX());
+    EXPECT_GE(hits.areaTab.minY(), 800 - 60);
+    // Inside the selection the frozen picture shows undimmed; outside it is dimmed.
+    EXPECT_EQ(QColor(canvas.pixel(550, 800 - 400)), QColor(0x12, 0xAB, 0xEF));
+    EXPECT_LT(qBlue(canvas.pixel(100, 800 - 100)), 0xEF);
+
+    log.clear();
+    auto fresh = make(SelectionMode::area);
+    fresh->setHitRects(hits);
+    fresh->mouseDown(hits.windowTab.center());
+    fresh->mouseDown(hits.freezePill.center());
+    fresh->mouseDown(hits.cancelPill.center());
+    EXPECT_EQ(log.join(","), "mode 1,freeze,cancel");
+}
+
+namespace {
+
+struct ControllerFixture : ::testing::Test {
+    FakeDisplaySource displays;
+    FakeEscapeKey escape;
+    ManualScheduler scheduler;
+    FakeClipboard clipboard;
+    FakeCompositor compositor;
+    SelectionOverlayController controller{displays, escape, scheduler, clipboard, compositor};
+    std::vector<SelectionOutcome> outcomes;
+
+    ControllerFixture()
+    {
+        displays.add(QRect(0, 0, 800, 600));
+        displays.add(QRect(800, 0, 800, 600));
+        displays.mouse = Point(900, 100);
+    }
+    void begin(SelectionMode mode, bool withSnapshot = true, bool freeze = true)
+    {
+        std::map<std::uint32_t, FrozenDisplaySnapshot> snapshots;
+        if (withSnapshot) {
+            QImage image(800, 600, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            snapshots[1] = FrozenDisplaySnapshot{1, image, 1, Rect(0, 0, 800, 600)};
+        }
+        controller.beginSelection(mode, {}, snapshots, freeze, false, QString(), {},
+                                  [this](SelectionOutcome o) { outcomes.push_back(std::move(o)); });
+    }
+    View& view(std::size_t i) { return controller.panels().at(i)->view(); }
+};
+
+} // namespace
+
+TEST_F(ControllerFixture, FrozenAreaArrivesAtOnceLiveAfterThePanelsHaveGone)
+{
+    begin(SelectionMode::area);
+    ASSERT_EQ(controller.panels().size(), 2u);
+    EXPECT_TRUE(escape.isHeld());
+    view(0).mouseDown(Point(10, 10));
+    view(0).mouseDragged(Point(110, 60), {});
+    view(0).mouseUp();
+    ASSERT_EQ(outcomes.size(), 1u);
+    const auto& frozen = std::get<SelectionOutcomes::Area>(outcomes[0]);
+    EXPECT_TRUE(frozen.frozenSnapshot);
+    EXPECT_FALSE(controller.isActive());
+    EXPECT_FALSE(escape.isHeld());
+
+    // The second screen has no snapshot: it is live, and its area waits 80 ms.
+    begin(SelectionMode::area);
+    view(1).mouseDown(Point(10, 10));
+    view(1).mouseDragged(Point(110, 60), {});
+    view(1).mouseUp();
+    EXPECT_EQ(outcomes.size(), 1u);
+    EXPECT_FALSE(controller.isActive());
+    scheduler.advance(SelectionOverlayController::liveDeliveryDelay - std::chrono::milliseconds(1));
+    EXPECT_EQ(outcomes.size(), 1u);
+    scheduler.advance(std::chrono::milliseconds(1));
+    ASSERT_EQ(outcomes.size(), 2u);
+    const auto& live = std::get<SelectionOutcomes::Area>(outcomes[1]);
+    EXPECT_FALSE(live.frozenSnapshot);
+    EXPECT_EQ(live.rect, Rect(810, 10, 100, 50)) << "the panel's screen origin plus the local rectangle";
+}
+
+TEST_F(ControllerFixture, OneOutcomePerSelectionAndNoneForASupersededOne)
+{
+    begin(SelectionMode::area);
+    begin(SelectionMode::window);
+    View& panelView = view(0); // the panel lives until the event loop deletes it
+    escape.press();
+    panelView.keyDown(View::keyEscape);
+    escape.press();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<SelectionOutcomes::Cancelled>(outcomes[0]));
+}
+
+TEST_F(ControllerFixture, ScrollUnfreezesForTheRestOfTheSelectionUntilF)
+{
+    begin(SelectionMode::area);
+    EXPECT_TRUE(view(0).isFrozen());
+    EXPECT_FALSE(view(1).isFrozen()) << "a screen without a snapshot is always live";
+    view(0).keyDown(View::keyS);
+    EXPECT_EQ(controller.mode(), SelectionMode::scroll);
+    EXPECT_FALSE(view(0).isFrozen());
+    view(0).keyDown(View::keyTab);
+    EXPECT_EQ(controller.mode(), SelectionMode::area);
+    EXPECT_FALSE(view(0).isFrozen());
+    view(0).keyDown(View::keyF);
+    EXPECT_TRUE(view(0).isFrozen());
+    std::vector<bool> toggles;
+    controller.dismiss();
+    controller.beginSelection(SelectionMode::window, {}, {}, true, false, QString(),
+                              [&](bool on) { toggles.push_back(on); }, [](SelectionOutcome) {});
+    EXPECT_FALSE(controller.isFrozen()) << "nothing to freeze without snapshots";
+    view(1).keyDown(View::keyM);
+    EXPECT_EQ(toggles, std::vector<bool>{true});
+    EXPECT_TRUE(view(0).captureCursor()) << "every screen shows the new pointer choice";
+}
+
+TEST_F(ControllerFixture, ColourPickPutsTheHexOnTheClipboard)
+{
+    begin(SelectionMode::area);
+    view(0).mouseMoved(Point(100, 100));
+    view(0).keyDown(View::keyC);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(std::get<SelectionOutcomes::CopiedColor>(outcomes[0]).hex, "#FF0000");
+    EXPECT_EQ(clipboard.data("text/plain"), "#FF0000");
+}

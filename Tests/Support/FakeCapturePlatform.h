@@ -1,0 +1,172 @@
+#pragma once
+
+// Fakes of the capture road's platform services (screens, grabs, window list, hiding our own
+// panels, compositor, sounds, alerts, the temporary Escape key), for App tests.
+#include "Platform/AlertPresenter.h"
+#include "Platform/CompositorDetector.h"
+#include "Platform/DisplaySource.h"
+#include "Platform/OwnWindowHider.h"
+#include "Platform/ScreenGrabber.h"
+#include "Platform/SoundPlayer.h"
+#include "Platform/TemporaryEscapeKey.h"
+#include "Platform/WindowListSource.h"
+
+#include <QPainter>
+
+#include <map>
+
+namespace quillora::test {
+
+// Screens given by their logical geometry (top-left) and scale, primary first.
+class FakeDisplaySource final : public DisplaySource {
+public:
+    void add(const QRect& logical, double scale = 1, std::optional<QRect> available = std::nullopt)
+    {
+        geometries.push_back({logical, scale, available.value_or(logical)});
+    }
+    std::vector<DisplayInfo> displays() const override
+    {
+        std::vector<QRect> logical;
+        for (const auto& g : geometries) {
+            logical.push_back(g.logical);
+        }
+        const double h = Displays::primaryHeight(logical);
+        std::vector<DisplayInfo> result;
+        std::uint32_t id = 1;
+        for (const auto& g : geometries) {
+            DisplayInfo d;
+            d.displayID = id++;
+            d.logicalGeometry = g.logical;
+            d.frame = Displays::toBottomLeft(g.logical, h);
+            d.visibleFrame = Displays::toBottomLeft(g.available, h);
+            d.nativeGeometry = QRect(g.logical.topLeft(), (QSizeF(g.logical.size()) * g.scale).toSize());
+            d.scaleFactor = g.scale;
+            result.push_back(d);
+        }
+        return result;
+    }
+    std::optional<Point> mouseLocation() const override { return mouse; }
+
+    struct Geometry {
+        QRect logical;
+        double scale;
+        QRect available;
+    };
+    std::vector<Geometry> geometries;
+    std::optional<Point> mouse;
+};
+
+// Paints a recognisable picture for every grab: each device pixel's colour encodes its
+// position (red = x mod 256, green = y mod 256), so crops can be checked by their corners.
+class FakeScreenGrabber final : public ScreenGrabber {
+public:
+    std::optional<QImage> grab(const QRect& r, bool showsCursor) override
+    {
+        grabs.push_back({r, showsCursor});
+        if (fails) {
+            return std::nullopt;
+        }
+        QImage image(r.size(), QImage::Format_RGB32);
+        for (int y = 0; y < r.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < r.width(); ++x) {
+                line[x] = qRgb((r.x() + x) & 0xFF, (r.y() + y) & 0xFF, fill);
+            }
+        }
+        return image;
+    }
+    struct Grab {
+        QRect rect;
+        bool showsCursor;
+    };
+    std::vector<Grab> grabs;
+    bool fails = false;
+    int fill = 7;
+};
+
+class FakeWindowList final : public WindowListSource {
+public:
+    std::vector<WindowRecord> windows() override { return records; }
+    std::optional<QImage> windowPixels(std::uint32_t id) override
+    {
+        auto it = ownPixels.find(id);
+        return it == ownPixels.end() ? std::nullopt : std::optional(it->second);
+    }
+    std::vector<WindowRecord> records;
+    std::map<std::uint32_t, QImage> ownPixels;
+};
+
+// Records what it was asked to hide; `shown` is what is on screen (hidden ones leave it).
+class FakeOwnWindowHider final : public OwnWindowHider {
+public:
+    int hide(const std::set<std::uint32_t>& ids, const QRect&) override
+    {
+        hidden.clear();
+        for (std::uint32_t id : ids) {
+            if (shown.erase(id) > 0) {
+                hidden.insert(id);
+            }
+        }
+        ++hideCalls;
+        return static_cast<int>(hidden.size());
+    }
+    void restore() override
+    {
+        shown.merge(hidden);
+        hidden.clear();
+        ++restoreCalls;
+    }
+    std::set<std::uint32_t> shown;
+    std::set<std::uint32_t> hidden;
+    int hideCalls = 0;
+    int restoreCalls = 0;
+};
+
+class FakeCompositor final : public CompositorDetector {
+public:
+    bool isCompositing() const override { return compositing; }
+    bool compositing = true;
+};
+
+class FakeSoundPlayer final : public SoundPlayer {
+public:
+    void play(const QString& id) override { played.append(id); }
+    QStringList played;
+};
+
+class FakeAlertPresenter final : public AlertPresenter {
+public:
+    void showWarning(const QString& title, const QString& text) override { alerts.append({title, text}); }
+    QList<QPair<QString, QString>> alerts;
+};
+
+// One holder at a time, like the real key; presses go to the holder's handler.
+class FakeEscapeKey final : public TemporaryEscapeKey {
+public:
+    Token acquire(std::function<void()> onPress) override
+    {
+        handler = std::move(onPress);
+        holder = next++;
+        return holder;
+    }
+    void release(Token token) override
+    {
+        if (token != none && token == holder) {
+            holder = none;
+            handler = nullptr;
+        }
+    }
+    bool isHeld() const { return holder != none; }
+    void press()
+    {
+        if (handler) {
+            auto h = handler;
+            h();
+        }
+    }
+    Token holder = none;
+    Token next = 1;
+    std::function<void()> handler;
+};
+
+} // namespace quillora::test
