@@ -9,7 +9,7 @@
 #include "Shell/Ports/ApplicationPort.h"
 #include "Shell/Ports/CapturePort.h"
 #include "Shell/Ports/EditorPort.h"
-#include "Shell/Ports/FloatingToastPort.h"
+#include "Capture/ToastPresenter.h"
 #include "Shell/Ports/OnboardingPort.h"
 #include "Shell/Ports/QuickOverlayPort.h"
 #include "Shell/Ports/WindowPort.h"

@@ -18,7 +18,7 @@ class CaptureLibraryStore;
 class CapturePort;
 class Clipboard;
 class EditorPort;
-class FloatingToastPort;
+class ToastPresenter;
 class OnboardingPort;
 class QuickOverlayPort;
 class Scheduler;
@@ -35,7 +35,7 @@ struct AppComponents {
     EditorPort& editor;
     CapturePort& capture;
     QuickOverlayPort& quickOverlay;
-    FloatingToastPort& floatingToast;
+    ToastPresenter& floatingToast;
     OnboardingPort& onboarding;
     WindowPort& settingsWindow;
     std::function<bool()> hasScreenRecordingPermission;

@@ -4,7 +4,7 @@
 #include "Shell/Ports/ApplicationPort.h"
 #include "Shell/Ports/CapturePort.h"
 #include "Shell/Ports/EditorPort.h"
-#include "Shell/Ports/FloatingToastPort.h"
+#include "Capture/ToastPresenter.h"
 #include "Shell/Ports/OnboardingPort.h"
 #include "Shell/Ports/QuickOverlayPort.h"
 
@@ -147,13 +147,14 @@ private:
     CallLog& m_log;
 };
 
-class FakeFloatingToast final : public FloatingToastPort {
+class FakeFloatingToast final : public ToastPresenter {
 public:
     explicit FakeFloatingToast(CallLog& log) : m_log(log) {}
-    void show(const QString& message, const std::optional<QColor>&, double seconds) override
+    void show(const QString& message, std::optional<QColor>, double seconds) override
     {
         m_log.add(QStringLiteral("toast %1 %2").arg(message).arg(seconds));
     }
+    std::optional<std::uint32_t> activeWindowID() const override { return std::nullopt; }
 
 private:
     CallLog& m_log;
