@@ -19,7 +19,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
+#include <QToolButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -114,18 +114,21 @@ QWidget* AppearanceSection::makeScaleRow()
     line->addStretch(1);
     auto* controls = new QHBoxLayout;
     controls->setSpacing(6);
-    m_zoomOut = new QPushButton(QStringLiteral("A\u2212"), row);
+    m_zoomOut = new QToolButton(row);
+    m_zoomOut->setText(QStringLiteral("A\u2212"));
     m_zoomOut->setObjectName(QStringLiteral("zoomOutButton"));
     m_percentage = new QLabel(row);
     m_percentage->setObjectName(QStringLiteral("scalePercentage"));
     m_percentage->setAlignment(Qt::AlignCenter);
     m_percentage->setMinimumWidth(46);
-    m_zoomIn = new QPushButton(QStringLiteral("A+"), row);
+    m_zoomIn = new QToolButton(row);
+    m_zoomIn->setText(QStringLiteral("A+"));
     m_zoomIn->setObjectName(QStringLiteral("zoomInButton"));
-    m_resetScale = new QPushButton(row);
+    m_resetScale = new QToolButton(row);
     m_resetScale->setObjectName(QStringLiteral("resetScaleButton"));
-    for (QPushButton* button : {m_zoomOut, m_zoomIn})
+    for (QToolButton* button : {m_zoomOut, m_zoomIn})
         button->setMinimumSize(28, 22);
+    m_resetScale->setMinimumHeight(22);
     controls->addWidget(m_zoomOut);
     controls->addWidget(m_percentage);
     controls->addWidget(m_zoomIn);
@@ -134,9 +137,9 @@ QWidget* AppearanceSection::makeScaleRow()
     column->addLayout(line);
     m_scaleHint = secondaryLabel(row);
     column->addWidget(m_scaleHint);
-    connect(m_zoomOut, &QPushButton::clicked, this, [this] { (void)m_context.settings.zoomOutUI(); });
-    connect(m_zoomIn, &QPushButton::clicked, this, [this] { (void)m_context.settings.zoomInUI(); });
-    connect(m_resetScale, &QPushButton::clicked, this, [this] { (void)m_context.settings.resetUIScale(); });
+    connect(m_zoomOut, &QToolButton::clicked, this, [this] { (void)m_context.settings.zoomOutUI(); });
+    connect(m_zoomIn, &QToolButton::clicked, this, [this] { (void)m_context.settings.zoomInUI(); });
+    connect(m_resetScale, &QToolButton::clicked, this, [this] { (void)m_context.settings.resetUIScale(); });
     return row;
 }
 
@@ -156,7 +159,6 @@ QWidget* AppearanceSection::makeLanguageRow()
         if (m_language->count() == 1)
             m_language->insertSeparator(1);
     }
-    m_languageLabel->setBuddy(m_language);
     line->addWidget(m_languageLabel);
     line->addStretch(1);
     line->addWidget(m_language);

@@ -7,7 +7,7 @@
 
 class QComboBox;
 class QLabel;
-class QPushButton;
+class QToolButton;
 
 namespace quillora {
 
@@ -47,10 +47,10 @@ private:
     QLabel* m_iconNote = nullptr;
     std::map<AppThemeMode, ThemeCard> m_themeCards;
     QLabel* m_scaleLabel = nullptr;
-    QPushButton* m_zoomOut = nullptr;
+    QToolButton* m_zoomOut = nullptr;
     QLabel* m_percentage = nullptr;
-    QPushButton* m_zoomIn = nullptr;
-    QPushButton* m_resetScale = nullptr;
+    QToolButton* m_zoomIn = nullptr;
+    QToolButton* m_resetScale = nullptr;
     QLabel* m_scaleHint = nullptr;
     QLabel* m_languageLabel = nullptr;
     QComboBox* m_language = nullptr;

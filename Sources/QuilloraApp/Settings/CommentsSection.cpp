@@ -4,6 +4,7 @@
 #include "Settings/PickerRow.h"
 #include "Settings/SettingsContext.h"
 #include "Settings/SettingsRules.h"
+#include "Settings/ToggleRow.h"
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 
@@ -30,8 +31,7 @@ CommentsSection::CommentsSection(SettingsContext& context, QWidget* parent) : Fo
         m_footer->addItem(QString(), rawValue(theme));
     addRow(footer.row);
 
-    m_watermark = new QCheckBox(this);
-    m_watermark->setObjectName(QStringLiteral("watermarkToggle"));
+    m_watermark = new ToggleRow("watermarkToggle", this);
     addRow(m_watermark);
 
     AppSettings& settings = m_context.settings;
@@ -43,7 +43,7 @@ CommentsSection::CommentsSection(SettingsContext& context, QWidget* parent) : Fo
         if (const auto theme = footerThemeFromRawValue(m_footer->itemData(index).toString()))
             settings.setFooterTheme(*theme);
     });
-    connect(m_watermark, &QCheckBox::toggled, &settings, &AppSettings::setShowBrandWatermark);
+    connect(m_watermark->box(), &QCheckBox::toggled, &settings, &AppSettings::setShowBrandWatermark);
     refresh();
 }
 
@@ -71,8 +71,8 @@ void CommentsSection::refresh()
     }
     m_footer->setCurrentIndex(m_footer->findData(rawValue(settings.footerTheme())));
 
-    const QSignalBlocker watermarkBlocker(m_watermark);
-    m_watermark->setChecked(settings.showBrandWatermark());
+    const QSignalBlocker watermarkBlocker(m_watermark->box());
+    m_watermark->box()->setChecked(settings.showBrandWatermark());
 }
 
 } // namespace quillora

@@ -2,12 +2,12 @@
 
 #include "Settings/FormSection.h"
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 
 namespace quillora {
 
+class ToggleRow;
 struct SettingsContext;
 
 // The default paste mode, the comments card's theme and its brand line.
@@ -25,7 +25,7 @@ private:
     QComboBox* m_copyMode = nullptr;
     QLabel* m_footerLabel = nullptr;
     QComboBox* m_footer = nullptr;
-    QCheckBox* m_watermark = nullptr;
+    ToggleRow* m_watermark = nullptr;
 };
 
 } // namespace quillora

@@ -2,6 +2,7 @@
 
 #include "Localization/L10n.h"
 #include "Settings/SettingsContext.h"
+#include "Settings/ToggleRow.h"
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 
@@ -19,36 +20,35 @@ GeneralSection::GeneralSection(SettingsContext& context, QWidget* parent) : Form
     m_cursor = addToggle("captureCursorToggle");
 
     AppSettings& settings = m_context.settings;
-    connect(m_launchAtLogin, &QCheckBox::toggled, this, [this](bool wanted) {
+    connect(m_launchAtLogin->box(), &QCheckBox::toggled, this, [this](bool wanted) {
         // The entry is read back: a write the file system refused must not leave the toggle on.
         const LoginItem::Outcome outcome = m_context.services.loginItem.apply(wanted);
         {
-            const QSignalBlocker blocker(m_launchAtLogin);
-            m_launchAtLogin->setChecked(outcome.enabled);
+            const QSignalBlocker blocker(m_launchAtLogin->box());
+            m_launchAtLogin->box()->setChecked(outcome.enabled);
         }
         if (outcome.failed && m_context.services.showToast)
             m_context.services.showToast(L10n::t(L10nKey::settingsLaunchAtLoginFailed));
     });
-    connect(m_playSound, &QCheckBox::toggled, &settings, &AppSettings::setPlaySound);
-    connect(m_openEditor, &QCheckBox::toggled, &settings, &AppSettings::setOpenEditorDirectly);
-    connect(m_freeze, &QCheckBox::toggled, &settings, &AppSettings::setFreezeScreenOnSelection);
-    connect(m_cursor, &QCheckBox::toggled, &settings, &AppSettings::setCaptureCursor);
+    connect(m_playSound->box(), &QCheckBox::toggled, &settings, &AppSettings::setPlaySound);
+    connect(m_openEditor->box(), &QCheckBox::toggled, &settings, &AppSettings::setOpenEditorDirectly);
+    connect(m_freeze->box(), &QCheckBox::toggled, &settings, &AppSettings::setFreezeScreenOnSelection);
+    connect(m_cursor->box(), &QCheckBox::toggled, &settings, &AppSettings::setCaptureCursor);
     refreshLaunchAtLogin();
     refresh();
 }
 
-QCheckBox* GeneralSection::addToggle(const char* objectName)
+ToggleRow* GeneralSection::addToggle(const char* objectName)
 {
-    auto* toggle = new QCheckBox(this);
-    toggle->setObjectName(QLatin1String(objectName));
-    addRow(toggle);
-    return toggle;
+    auto* row = new ToggleRow(objectName, this);
+    addRow(row);
+    return row;
 }
 
 void GeneralSection::refreshLaunchAtLogin()
 {
-    const QSignalBlocker blocker(m_launchAtLogin);
-    m_launchAtLogin->setChecked(m_context.services.loginItem.isEnabled && m_context.services.loginItem.isEnabled());
+    const QSignalBlocker blocker(m_launchAtLogin->box());
+    m_launchAtLogin->box()->setChecked(m_context.services.loginItem.isEnabled && m_context.services.loginItem.isEnabled());
 }
 
 void GeneralSection::refresh()
@@ -56,7 +56,7 @@ void GeneralSection::refresh()
     const AppSettings& settings = m_context.settings;
     const double scale = settings.uiScale();
     setTitle(L10n::t(L10nKey::settingsSectionGeneral), quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
-    const std::pair<QCheckBox*, L10nKey> texts[] = {
+    const std::pair<ToggleRow*, L10nKey> texts[] = {
         {m_launchAtLogin, L10nKey::settingsLaunchAtLogin},
         {m_playSound, L10nKey::settingsPlaySound},
         {m_openEditor, L10nKey::settingsOpenEditorDirectly},
@@ -65,15 +65,15 @@ void GeneralSection::refresh()
     };
     for (const auto& [toggle, key] : texts)
         toggle->setText(L10n::t(key));
-    const std::pair<QCheckBox*, bool> values[] = {
+    const std::pair<ToggleRow*, bool> values[] = {
         {m_playSound, settings.playSound()},
         {m_openEditor, settings.openEditorDirectly()},
         {m_freeze, settings.freezeScreenOnSelection()},
         {m_cursor, settings.captureCursor()},
     };
     for (const auto& [toggle, value] : values) {
-        const QSignalBlocker blocker(toggle);
-        toggle->setChecked(value);
+        const QSignalBlocker blocker(toggle->box());
+        toggle->box()->setChecked(value);
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include "Settings/FormSection.h"
 
-class QCheckBox;
 
 namespace quillora {
 
+class ToggleRow;
 struct SettingsContext;
 
 // Launch at login, the capture sound, the editor after a capture, the frozen selection and the
@@ -21,14 +21,14 @@ public:
     void refreshLaunchAtLogin();
 
 private:
-    QCheckBox* addToggle(const char* objectName);
+    ToggleRow* addToggle(const char* objectName);
 
     SettingsContext& m_context;
-    QCheckBox* m_launchAtLogin = nullptr;
-    QCheckBox* m_playSound = nullptr;
-    QCheckBox* m_openEditor = nullptr;
-    QCheckBox* m_freeze = nullptr;
-    QCheckBox* m_cursor = nullptr;
+    ToggleRow* m_launchAtLogin = nullptr;
+    ToggleRow* m_playSound = nullptr;
+    ToggleRow* m_openEditor = nullptr;
+    ToggleRow* m_freeze = nullptr;
+    ToggleRow* m_cursor = nullptr;
 };
 
 } // namespace quillora

@@ -19,16 +19,24 @@ HotkeysSection::HotkeysSection(SettingsContext& context, QWidget* parent) : Form
 {
     for (const GlobalHotKeyAction action : GlobalHotKeyActions::allCases) {
         auto* row = new HotKeyRecorderRow(action, m_context.settings, m_context.recordingAction, this);
+        // Long action names wrap at large text scales instead of widening the window.
+        for (auto* label : {row->findChild<QLabel*>(QStringLiteral("nameLabel")), row->findChild<QLabel*>(QStringLiteral("warningLabel"))}) {
+            if (label)
+                label->setWordWrap(true);
+        }
         m_rows[action] = row;
         addRow(row);
     }
 
     auto* actions = new QWidget(this);
+    m_actions = actions;
     auto* column = new QVBoxLayout(actions);
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(8);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    m_firstLine = new QHBoxLayout;
+    m_firstLine->setSpacing(8);
+    m_secondLine = new QHBoxLayout;
+    m_secondLine->setSpacing(8);
     m_replace = new GradientButton(actions);
     m_replace->setObjectName(QStringLiteral("replaceSystemHotkeysButton"));
     m_replace->setPadding(10, 4);
@@ -39,11 +47,13 @@ HotkeysSection::HotkeysSection(SettingsContext& context, QWidget* parent) : Form
     m_desktopSettings->setVisible(m_context.services.canOpenShortcutSettings);
     m_reset = new QPushButton(actions);
     m_reset->setObjectName(QStringLiteral("resetHotkeysButton"));
-    buttons->addWidget(m_replace);
-    buttons->addWidget(m_desktopSettings);
-    buttons->addStretch(1);
-    buttons->addWidget(m_reset);
-    column->addLayout(buttons);
+    m_firstLine->addWidget(m_replace);
+    m_firstLine->addWidget(m_desktopSettings);
+    m_firstLine->addStretch(1);
+    m_firstLine->addWidget(m_reset);
+    m_secondLine->addStretch(1);
+    column->addLayout(m_firstLine);
+    column->addLayout(m_secondLine);
     m_instructions = new QLabel(actions);
     m_instructions->setForegroundRole(QPalette::PlaceholderText);
     m_instructions->setWordWrap(true);
@@ -84,6 +94,32 @@ void HotkeysSection::refresh()
     m_reset->setText(L10n::t(L10nKey::settingsResetHotkeys));
     m_instructions->setFont(small);
     m_instructions->setText(L10n::t(L10nKey::settingsReplaceSystemInstructions));
+    arrangeButtons();
+}
+
+void HotkeysSection::resizeEvent(QResizeEvent* event)
+{
+    FormSection::resizeEvent(event);
+    arrangeButtons();
+}
+
+void HotkeysSection::arrangeButtons()
+{
+    if (!m_context.services.canOpenShortcutSettings)
+        return;
+    const int needed = m_replace->sizeHint().width() + m_desktopSettings->sizeHint().width()
+        + m_reset->sizeHint().width() + 2 * m_firstLine->spacing();
+    const bool oneLine = needed <= m_actions->width();
+    const bool onFirstLine = m_firstLine->indexOf(m_desktopSettings) >= 0;
+    if (oneLine == onFirstLine)
+        return;
+    if (oneLine) {
+        m_secondLine->removeWidget(m_desktopSettings);
+        m_firstLine->insertWidget(1, m_desktopSettings);
+    } else {
+        m_firstLine->removeWidget(m_desktopSettings);
+        m_secondLine->insertWidget(0, m_desktopSettings);
+    }
 }
 
 } // namespace quillora

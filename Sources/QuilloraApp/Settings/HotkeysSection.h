@@ -5,6 +5,7 @@
 
 #include <map>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -29,13 +30,22 @@ public:
     void applyScreenshotKeysPreset();
     void resetToDefaults();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // One line while the three buttons fit, else the desktop-settings button on a second line.
+    void arrangeButtons();
+
     SettingsContext& m_context;
     std::map<GlobalHotKeyAction, HotKeyRecorderRow*> m_rows;
     GradientButton* m_replace = nullptr;
     QPushButton* m_desktopSettings = nullptr;
     QPushButton* m_reset = nullptr;
     QLabel* m_instructions = nullptr;
+    QWidget* m_actions = nullptr;
+    QHBoxLayout* m_firstLine = nullptr;
+    QHBoxLayout* m_secondLine = nullptr;
 };
 
 } // namespace quillora

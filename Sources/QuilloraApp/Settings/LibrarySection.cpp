@@ -37,6 +37,7 @@ LibrarySection::LibrarySection(SettingsContext& context, QWidget* parent) : Form
     texts->setSpacing(2);
     m_summary = new QLabel(storage);
     m_summary->setObjectName(QStringLiteral("storageSummary"));
+    m_summary->setWordWrap(true);
     m_pinnedHint = new QLabel(storage);
     m_pinnedHint->setForegroundRole(QPalette::PlaceholderText);
     m_pinnedHint->setWordWrap(true);
@@ -54,6 +55,7 @@ LibrarySection::LibrarySection(SettingsContext& context, QWidget* parent) : Form
     storageColumn->addLayout(storageLine);
     m_result = new QLabel(storage);
     m_result->setObjectName(QStringLiteral("clearMessage"));
+    m_result->setWordWrap(true);
     ViewColors::setTextColor(m_result, QuilloraTheme::accentColor());
     storageColumn->addWidget(m_result);
     addRow(storage);
@@ -65,6 +67,7 @@ LibrarySection::LibrarySection(SettingsContext& context, QWidget* parent) : Form
         line->setContentsMargins(0, 0, 0, 0);
         m_onboardingLabel = new QLabel(row);
         m_onboardingLabel->setForegroundRole(QPalette::PlaceholderText);
+        m_onboardingLabel->setWordWrap(true);
         m_onboarding = new QPushButton(row);
         m_onboarding->setObjectName(QStringLiteral("openOnboardingButton"));
         line->addWidget(m_onboardingLabel, 1);

@@ -15,7 +15,6 @@ PickerRow PickerRow::make(QWidget* parent, const char* pickerName)
     auto* picker = new QComboBox(row);
     picker->setObjectName(QLatin1String(pickerName));
     picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    title->setBuddy(picker);
     layout->addWidget(title);
     layout->addStretch(1);
     layout->addWidget(picker);

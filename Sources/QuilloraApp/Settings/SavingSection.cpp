@@ -61,7 +61,6 @@ QWidget* SavingSection::makeTemplateRow()
     m_templateLabel = new QLabel(row);
     m_template = new QLineEdit(row);
     m_template->setObjectName(QStringLiteral("fileNameTemplateField"));
-    m_templateLabel->setBuddy(m_template);
     line->addWidget(m_templateLabel);
     line->addWidget(m_template, 1);
     column->addLayout(line);

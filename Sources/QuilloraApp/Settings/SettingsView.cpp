@@ -30,7 +30,8 @@ SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, 
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only at the largest text scales, when a row cannot shrink further.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     outer->addWidget(m_scroll);
 
     auto* form = new QWidget(m_scroll);

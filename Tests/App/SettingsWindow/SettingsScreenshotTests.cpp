@@ -31,6 +31,8 @@ TEST_F(SettingsScreenshotTest, BothThemesAtBothScaleEnds)
             saveForInspection(window, name);
             // The whole form, also what lies below the fold.
             QWidget* form = controller.view()->scrollArea()->widget();
+            // Rows wrap rather than push the form wider than the window.
+            EXPECT_LE(form->width(), controller.view()->scrollArea()->viewport()->width()) << name.toStdString();
             saveForInspection(form->grab().toImage(), name + QStringLiteral("-form"));
         }
     }

@@ -52,9 +52,9 @@ TEST_F(SettingsViewTest, ScaleButtonsFollowTheSettingLive)
 {
     auto view = makeView();
     view->show();
-    auto* zoomOut = child<QPushButton>(*view, "zoomOutButton");
-    auto* zoomIn = child<QPushButton>(*view, "zoomInButton");
-    auto* reset = child<QPushButton>(*view, "resetScaleButton");
+    auto* zoomOut = child<QAbstractButton>(*view, "zoomOutButton");
+    auto* zoomIn = child<QAbstractButton>(*view, "zoomInButton");
+    auto* reset = child<QAbstractButton>(*view, "resetScaleButton");
     auto* percentage = child<QLabel>(*view, "scalePercentage");
     settings->setUiScale(0.85);
     EXPECT_FALSE(zoomOut->isEnabled());
