@@ -42,7 +42,11 @@ void GradientButton::setSymbol(const QString& symbolName)
 
 double GradientButton::symbolSize() const
 {
-    return m_symbol.isEmpty() ? 0 : Fonts::metrics(font()).height();
+    if (m_symbol.isEmpty())
+        return 0;
+    // No room is kept for a symbol the icon set cannot draw.
+    const double size = Fonts::metrics(font()).height();
+    return SymbolImage::pixmap(m_symbol, size, Qt::white, 1).isNull() ? 0 : size;
 }
 
 QSize GradientButton::sizeHint() const
