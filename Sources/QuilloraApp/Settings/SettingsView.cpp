@@ -17,11 +17,10 @@
 
 namespace quillora {
 
-SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, HotKeyManager& hotKeys,
-                           SettingsServices services, QWidget* parent)
+SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, SettingsServices services, QWidget* parent)
     : QWidget(parent), m_recordingAction(new HotKeyRecordingAction(this)),
       m_context(std::make_unique<SettingsContext>(
-          SettingsContext{settings, library, hotKeys, std::move(services), *m_recordingAction}))
+          SettingsContext{settings, library, std::move(services), *m_recordingAction}))
 {
     setMinimumSize(540, 580);
     setAutoFillBackground(true);

@@ -12,8 +12,8 @@
 namespace quillora {
 
 SettingsWindowController::SettingsWindowController(AppSettings& settings, CaptureLibraryStore& library,
-                                                   HotKeyManager& hotKeys, SettingsServices services, QObject* parent)
-    : QObject(parent), m_settings(settings), m_library(library), m_hotKeys(hotKeys), m_services(std::move(services))
+                                                   SettingsServices services, QObject* parent)
+    : QObject(parent), m_settings(settings), m_library(library), m_services(std::move(services))
 {
     connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
             &SettingsWindowController::retitle);
@@ -32,7 +32,7 @@ void SettingsWindowController::create()
     m_window->resize(contentSize);
     auto* layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new SettingsView(m_settings, m_library, m_hotKeys, m_services, m_window);
+    m_view = new SettingsView(m_settings, m_library, m_services, m_window);
     m_view->setMinimumSize(0, 0);
     layout->addWidget(m_view);
     m_window->setOnClose([this] {

@@ -11,7 +11,6 @@ namespace quillora {
 class AppSettings;
 class CaptureLibraryStore;
 class HidingWindow;
-class HotKeyManager;
 class SettingsView;
 
 // The settings window: made on first show and kept for the life of the process; closing it
@@ -23,8 +22,8 @@ public:
     static constexpr QSize contentSize{560, 700};
     static constexpr QSize minimumSize{540, 560};
 
-    SettingsWindowController(AppSettings& settings, CaptureLibraryStore& library, HotKeyManager& hotKeys,
-                             SettingsServices services, QObject* parent = nullptr);
+    SettingsWindowController(AppSettings& settings, CaptureLibraryStore& library, SettingsServices services,
+                             QObject* parent = nullptr);
     ~SettingsWindowController() override;
 
     void show() override;
@@ -45,7 +44,6 @@ private:
 
     AppSettings& m_settings;
     CaptureLibraryStore& m_library;
-    HotKeyManager& m_hotKeys;
     SettingsServices m_services;
     QPointer<HidingWindow> m_window;
     SettingsView* m_view = nullptr;

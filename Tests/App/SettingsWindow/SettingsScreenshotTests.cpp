@@ -18,7 +18,7 @@ TEST_F(SettingsScreenshotTest, BothThemesAtBothScaleEnds)
 {
     addCaptures(3, 1);
     settings->setSaveDirectoryPath("/home/someone/Pictures/Screenshots/Quillora exports for the design review");
-    SettingsWindowController controller(*settings, *library, HotKeyManager::shared(), services());
+    SettingsWindowController controller(*settings, *library, services());
     controller.show();
     for (const AppThemeMode theme : {AppThemeMode::obsidianDark, AppThemeMode::blushLight}) {
         for (const double scale : {0.85, 1.5}) {

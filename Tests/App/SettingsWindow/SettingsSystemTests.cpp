@@ -162,7 +162,7 @@ TEST_F(SettingsSystemTest, DesktopShortcutSettingsButtonOnlyWhereAProgramWasFoun
 
 TEST_F(SettingsSystemTest, WindowIsMadeOnceAndCloseOnlyHidesIt)
 {
-    SettingsWindowController controller(*settings, *library, HotKeyManager::shared(), services());
+    SettingsWindowController controller(*settings, *library, services());
     QList<bool> visibility;
     controller.setOnVisibilityChanged([&visibility](bool visible) { visibility << visible; });
     EXPECT_FALSE(controller.exists());

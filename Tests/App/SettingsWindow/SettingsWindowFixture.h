@@ -68,7 +68,7 @@ protected:
 
     std::unique_ptr<SettingsView> makeView(SettingsServices s)
     {
-        auto view = std::make_unique<SettingsView>(*settings, *library, HotKeyManager::shared(), std::move(s));
+        auto view = std::make_unique<SettingsView>(*settings, *library, std::move(s));
         view->resize(560, 700);
         return view;
     }
