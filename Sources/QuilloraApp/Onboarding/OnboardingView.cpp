@@ -21,6 +21,7 @@
 #include "Widgets/SymbolView.h"
 #include "Widgets/ViewColors.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -35,6 +37,7 @@
 namespace quillora {
 namespace {
 constexpr int badgeAnimation = 200;
+constexpr int stepAnimation = 180;
 } // namespace
 
 OnboardingView::OnboardingView(AppSettings& settings, HotKeyManager& hotKeys, OnboardingServices services,
@@ -237,6 +240,24 @@ void OnboardingView::setStep(int step)
     m_shortcuts->setVisible(step == 1);
     m_ready->setVisible(step >= 2);
     refresh();
+    fadeInStep();
+}
+
+void OnboardingView::fadeInStep()
+{
+    QWidget* content = m_scroll->widget();
+    if (!isVisible())
+        return;
+    auto* effect = new QGraphicsOpacityEffect(content);
+    content->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", effect);
+    fade->setDuration(stepAnimation);
+    fade->setEasingCurve(QEasingCurve::InOutQuad);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    // Without the effect afterwards the step draws directly, as it does at rest.
+    connect(fade, &QPropertyAnimation::finished, content, [content] { content->setGraphicsEffect(nullptr); });
+    fade->start();
 }
 
 void OnboardingView::scheduleRecheck()

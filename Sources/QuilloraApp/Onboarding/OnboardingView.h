@@ -63,6 +63,8 @@ private:
     QWidget* makeHeader();
     QWidget* makeBottomBar();
     void setStep(int step);
+    // The new step's content fades in over a short moment.
+    void fadeInStep();
     void scheduleRecheck();
     void applyDefaultPreset();
     void applySystemPreset();
