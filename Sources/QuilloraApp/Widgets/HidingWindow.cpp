@@ -4,10 +4,12 @@
 
 namespace quillora {
 
-HidingWindow::HidingWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+HidingWindow::HidingWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
+    // Titled, closable and resizable, but not minimisable.
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
 }
 
 void HidingWindow::closeEvent(QCloseEvent* event)
