@@ -1,0 +1,43 @@
+#include "Onboarding/OnboardingRules.h"
+
+#include "Localization/L10n.h"
+
+#include <QStringList>
+
+namespace quillora::OnboardingRules {
+
+std::vector<BottomButton> bottomButtons(int step)
+{
+    if (step <= 0)
+        return {BottomButton::skip, BottomButton::next};
+    if (step == 1)
+        return {BottomButton::back, BottomButton::next};
+    return {BottomButton::back, BottomButton::startWorking, BottomButton::openDemo};
+}
+
+double badgeWidth(int badge, int step)
+{
+    return badge == step ? currentBadgeWidth : otherBadgeWidth;
+}
+
+QString readyShortcutText(const std::optional<HotKeyBinding>& binding)
+{
+    const QString text = binding ? binding->displayString() : QString();
+    if (!text.isEmpty())
+        return text;
+    // The quick-comment default, written the way shortcuts are shown here.
+    const auto fallback = defaultBinding(GlobalHotKeyAction::quickCommentArea);
+    return fallback ? fallback->displayString() : QStringLiteral("Shift+Super+2");
+}
+
+QString occupiedText(const std::set<GlobalHotKeyAction>& failed)
+{
+    if (failed.empty())
+        return {};
+    QStringList names;
+    for (const GlobalHotKeyAction action : failed)
+        names << displayName(action);
+    return L10n::t(L10nKey::onboardingStep2PresetOccupied, {{QStringLiteral("names"), names.join(QStringLiteral(", "))}});
+}
+
+} // namespace quillora::OnboardingRules

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "System/GlobalHotKeyAction.h"
+#include "System/HotKeyBinding.h"
+
+#include <QString>
+
+#include <optional>
+#include <set>
+#include <vector>
+
+// What the first-run window shows at each step, worked out without widgets.
+namespace quillora::OnboardingRules {
+
+inline constexpr int stepCount = 3;
+
+// The bottom bar's buttons, left to right.
+enum class BottomButton { skip, back, next, startWorking, openDemo };
+std::vector<BottomButton> bottomButtons(int step);
+
+// Step badges: the current one is wide and drawn with the gradient.
+inline constexpr double currentBadgeWidth = 24;
+inline constexpr double otherBadgeWidth = 8;
+inline constexpr double badgeHeight = 6;
+double badgeWidth(int badge, int step);
+
+// The quick-comment shortcut named in the first row of the last step; when it has none, the
+// default keys stand in.
+QString readyShortcutText(const std::optional<HotKeyBinding>& binding);
+
+// The line under a preset card naming the actions the session refused to register; "" when none.
+QString occupiedText(const std::set<GlobalHotKeyAction>& failed);
+
+} // namespace quillora::OnboardingRules

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+namespace quillora {
+
+class Scheduler;
+
+// What the first-run window asks of the desktop, handed in so that tests can stand in for it.
+struct OnboardingServices {
+    std::function<bool()> hasScreenRecordingPermission;
+    // The desktop's request for screen access; its answer is not used (the check is read after).
+    std::function<bool()> requestScreenRecordingPermission;
+    // A settings page for screen access exists (none on X11, where access is always granted).
+    bool canOpenScreenRecordingSettings = false;
+    std::function<void()> openScreenRecordingSettings;
+    // The desktop's keyboard-shortcut settings, when a program for them was found.
+    bool canOpenShortcutSettings = false;
+    std::function<void()> openShortcutSettings;
+    // Drives the one-second permission re-check and the second activation.
+    Scheduler* scheduler = nullptr;
+
+    static OnboardingServices system();
+};
+
+} // namespace quillora

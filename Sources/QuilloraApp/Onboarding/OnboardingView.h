@@ -1,0 +1,102 @@
+#pragma once
+
+#include "Onboarding/OnboardingServices.h"
+#include "Support/Scheduler.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+
+namespace quillora {
+
+class AppSettings;
+class Capsule;
+class Card;
+class GradientButton;
+class GradientText;
+class HotKeyManager;
+class PermissionsStep;
+class ReadyStep;
+class ShortcutsAndThemeStep;
+class SymbolView;
+
+// The whole content of the first-run window: a header with the wordmark, the language menu and
+// the step badges; the current step in a scrolling area; and the bottom bar that moves between
+// the three steps or ends the guide. It changes only settings (language, shortcuts, theme) and
+// never marks the guide completed itself: it calls onFinish or onOpenDemo and its owner does.
+class OnboardingView final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds permissionRecheckInterval{1000};
+
+    OnboardingView(AppSettings& settings, HotKeyManager& hotKeys, OnboardingServices services,
+                   std::function<void()> onOpenDemo, std::function<void()> onFinish, QWidget* parent = nullptr);
+    ~OnboardingView() override;
+
+    int step() const { return m_step; }
+    bool hasPermission() const { return m_hasPermission; }
+    bool usedSystemPreset() const { return m_usedSystemPreset; }
+    void next();
+    void back();
+    // Reads the screen-access check again (every second, and when the program becomes active).
+    void recheckPermission();
+
+    // The menu of the language capsule, built afresh as when it opens.
+    QMenu* buildLanguageMenu();
+    QString languageCode() const;
+    Capsule* badge(int index) const { return m_badges.at(static_cast<std::size_t>(index)); }
+    PermissionsStep* permissionsStep() const { return m_permissions; }
+    ShortcutsAndThemeStep* shortcutsStep() const { return m_shortcuts; }
+    ReadyStep* readyStep() const { return m_ready; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* makeHeader();
+    QWidget* makeBottomBar();
+    void setStep(int step);
+    // The new step's content fades in over a short moment.
+    void fadeInStep();
+    void scheduleRecheck();
+    void applyDefaultPreset();
+    void applySystemPreset();
+    void refresh();
+
+    AppSettings& m_settings;
+    HotKeyManager& m_hotKeys;
+    OnboardingServices m_services;
+    std::function<void()> m_onOpenDemo;
+    std::function<void()> m_onFinish;
+    int m_step = 0;
+    bool m_hasPermission = false;
+    bool m_usedSystemPreset = false;
+    Scheduler::TaskId m_recheck = Scheduler::noTask;
+
+    SymbolView* m_brandSymbol = nullptr;
+    GradientText* m_quil = nullptr;
+    QLabel* m_lora = nullptr;
+    Card* m_languageCapsule = nullptr;
+    SymbolView* m_globe = nullptr;
+    QLabel* m_languageCode = nullptr;
+    QMenu* m_languageMenu = nullptr;
+    std::array<Capsule*, 3> m_badges{};
+    QScrollArea* m_scroll = nullptr;
+    PermissionsStep* m_permissions = nullptr;
+    ShortcutsAndThemeStep* m_shortcuts = nullptr;
+    ReadyStep* m_ready = nullptr;
+    QPushButton* m_skip = nullptr;
+    QPushButton* m_back = nullptr;
+    GradientButton* m_next = nullptr;
+    QPushButton* m_start = nullptr;
+    GradientButton* m_demo = nullptr;
+};
+
+} // namespace quillora

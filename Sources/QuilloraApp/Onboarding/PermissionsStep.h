@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace quillora {
+
+class Card;
+class GradientButton;
+class StepHeader;
+class SymbolView;
+
+// Step 1 of the guide: screen access. The card shows whether capture is allowed; while it is
+// not, the request button (and a settings button where the desktop has such a page) follow.
+class PermissionsStep final : public QWidget {
+    Q_OBJECT
+
+public:
+    PermissionsStep(bool canOpenSettings, QWidget* parent = nullptr);
+
+    void refresh(bool hasPermission, double scale);
+
+    Card* permissionCard() const { return m_card; }
+    QString cardTitle() const;
+    GradientButton* requestButton() const { return m_request; }
+    QPushButton* settingsButton() const { return m_settings; }
+
+signals:
+    void requestClicked();
+    void openSettingsClicked();
+
+private:
+    bool m_canOpenSettings;
+    StepHeader* m_header;
+    Card* m_card;
+    SymbolView* m_symbol;
+    QLabel* m_cardTitle;
+    QLabel* m_cardText;
+    QWidget* m_buttons;
+    GradientButton* m_request;
+    QPushButton* m_settings;
+    SymbolView* m_tipSymbol;
+    QLabel* m_tip;
+};
+
+} // namespace quillora

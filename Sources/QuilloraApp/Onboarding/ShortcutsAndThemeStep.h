@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Theme/AppThemeMode.h"
+#include "System/GlobalHotKeyAction.h"
+
+#include <QWidget>
+
+#include <map>
+#include <set>
+
+class QLabel;
+class QPushButton;
+
+namespace quillora {
+
+class Card;
+class PresetCard;
+class StepHeader;
+class SymbolView;
+
+// Step 2 of the guide: the shortcut preset (the program's own keys, or the desktop's Print
+// keys) and the interface theme.
+class ShortcutsAndThemeStep final : public QWidget {
+    Q_OBJECT
+
+public:
+    ShortcutsAndThemeStep(bool canOpenShortcutSettings, QWidget* parent = nullptr);
+
+    void refresh(bool usedSystemPreset, AppThemeMode theme, const std::set<GlobalHotKeyAction>& failed, double scale);
+
+    PresetCard* defaultPresetCard() const { return m_defaultPreset; }
+    PresetCard* systemPresetCard() const { return m_systemPreset; }
+    QWidget* hintRow() const { return m_hintRow; }
+    QPushButton* keyboardSettingsLink() const { return m_link; }
+    Card* themeButton(AppThemeMode mode) const { return m_themes.at(mode).card; }
+
+signals:
+    void defaultPresetClicked();
+    void systemPresetClicked();
+    void openKeyboardSettingsClicked();
+    void themeClicked(quillora::AppThemeMode mode);
+
+private:
+    struct ThemeButton {
+        Card* card;
+        SymbolView* symbol;
+        QLabel* name;
+    };
+
+    bool m_canOpenShortcutSettings;
+    StepHeader* m_header;
+    QLabel* m_hotkeysTitle;
+    PresetCard* m_defaultPreset;
+    PresetCard* m_systemPreset;
+    QWidget* m_hintRow;
+    QLabel* m_hint;
+    QPushButton* m_link;
+    QLabel* m_themeTitle;
+    std::map<AppThemeMode, ThemeButton> m_themes;
+};
+
+} // namespace quillora

@@ -1,0 +1,125 @@
+#include "Settings/HotkeysSection.h"
+
+#include "Localization/L10n.h"
+#include "Settings/SettingsContext.h"
+#include "System/AppSettings.h"
+#include "System/HotKeyRecorderRow.h"
+#include "System/HotKeyRecordingAction.h"
+#include "Theme/QuilTextStyle.h"
+#include "Widgets/GradientButton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillora {
+
+HotkeysSection::HotkeysSection(SettingsContext& context, QWidget* parent) : FormSection(parent), m_context(context)
+{
+    for (const GlobalHotKeyAction action : GlobalHotKeyActions::allCases) {
+        auto* row = new HotKeyRecorderRow(action, m_context.settings, m_context.recordingAction, this);
+        // Long action names wrap at large text scales instead of widening the window.
+        for (auto* label : {row->findChild<QLabel*>(QStringLiteral("nameLabel")), row->findChild<QLabel*>(QStringLiteral("warningLabel"))}) {
+            if (label)
+                label->setWordWrap(true);
+        }
+        m_rows[action] = row;
+        addRow(row);
+    }
+
+    auto* actions = new QWidget(this);
+    m_actions = actions;
+    auto* column = new QVBoxLayout(actions);
+    column->setContentsMargins(0, 4, 0, 0);
+    column->setSpacing(8);
+    m_firstLine = new QHBoxLayout;
+    m_firstLine->setSpacing(8);
+    m_secondLine = new QHBoxLayout;
+    m_secondLine->setSpacing(8);
+    m_replace = new GradientButton(actions);
+    m_replace->setObjectName(QStringLiteral("replaceSystemHotkeysButton"));
+    m_replace->setPadding(10, 4);
+    m_replace->setCornerRadius(6);
+    m_desktopSettings = new QPushButton(actions);
+    m_desktopSettings->setObjectName(QStringLiteral("desktopShortcutSettingsButton"));
+    // Only where the desktop has a program for its keyboard settings: no dead button.
+    m_desktopSettings->setVisible(m_context.services.canOpenShortcutSettings);
+    m_reset = new QPushButton(actions);
+    m_reset->setObjectName(QStringLiteral("resetHotkeysButton"));
+    m_firstLine->addWidget(m_replace);
+    m_firstLine->addWidget(m_desktopSettings);
+    m_firstLine->addStretch(1);
+    m_firstLine->addWidget(m_reset);
+    m_secondLine->addStretch(1);
+    column->addLayout(m_firstLine);
+    column->addLayout(m_secondLine);
+    m_instructions = new QLabel(actions);
+    m_instructions->setForegroundRole(QPalette::PlaceholderText);
+    m_instructions->setWordWrap(true);
+    column->addWidget(m_instructions);
+    addRow(actions);
+
+    connect(m_replace, &QAbstractButton::clicked, this, &HotkeysSection::applyScreenshotKeysPreset);
+    connect(m_reset, &QPushButton::clicked, this, &HotkeysSection::resetToDefaults);
+    connect(m_desktopSettings, &QPushButton::clicked, this, [this] {
+        if (m_context.services.openShortcutSettings)
+            m_context.services.openShortcutSettings();
+    });
+    refresh();
+}
+
+void HotkeysSection::applyScreenshotKeysPreset()
+{
+    m_context.recordingAction.setValue(std::nullopt);
+    m_context.settings.applySystemScreenshotReplacementPreset();
+}
+
+void HotkeysSection::resetToDefaults()
+{
+    m_context.recordingAction.setValue(std::nullopt);
+    m_context.settings.resetHotKeysToDefaults();
+}
+
+void HotkeysSection::refresh()
+{
+    const double scale = m_context.settings.uiScale();
+    setTitle(L10n::t(L10nKey::settingsSectionHotkeys), quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
+    const QFont small = quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale);
+    m_replace->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
+    m_replace->setText(L10n::t(L10nKey::settingsReplaceSystemHotkeys));
+    m_desktopSettings->setFont(small);
+    m_desktopSettings->setText(L10n::t(L10nKey::settingsMacOSSettings));
+    m_reset->setFont(small);
+    m_reset->setText(L10n::t(L10nKey::settingsResetHotkeys));
+    m_instructions->setFont(small);
+    m_instructions->setText(L10n::t(L10nKey::settingsReplaceSystemInstructions));
+    arrangeButtons();
+}
+
+void HotkeysSection::resizeEvent(QResizeEvent* event)
+{
+    FormSection::resizeEvent(event);
+    arrangeButtons();
+}
+
+void HotkeysSection::arrangeButtons()
+{
+    if (!m_context.services.canOpenShortcutSettings)
+        return;
+    const int needed = m_replace->sizeHint().width() + m_desktopSettings->sizeHint().width()
+        + m_reset->sizeHint().width() + 2 * m_firstLine->spacing();
+    const bool oneLine = needed <= m_actions->width();
+    const bool onFirstLine = m_firstLine->indexOf(m_desktopSettings) >= 0;
+    if (oneLine == onFirstLine)
+        return;
+    if (oneLine) {
+        m_secondLine->removeWidget(m_desktopSettings);
+        m_firstLine->insertWidget(1, m_desktopSettings);
+    } else {
+        m_firstLine->removeWidget(m_desktopSettings);
+        m_secondLine->insertWidget(0, m_desktopSettings);
+    }
+}
+
+} // namespace quillora

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Settings/FormSection.h"
+#include "System/GlobalHotKeyAction.h"
+
+#include <map>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+
+namespace quillora {
+
+class GradientButton;
+class HotKeyRecorderRow;
+struct SettingsContext;
+
+// One recorder row per global action, sharing one recording state, and the shortcut-wide
+// actions: take over the desktop's screenshot keys, open its keyboard settings, reset.
+class HotkeysSection final : public FormSection {
+    Q_OBJECT
+
+public:
+    HotkeysSection(SettingsContext& context, QWidget* parent = nullptr);
+
+    void refresh();
+    HotKeyRecorderRow* row(GlobalHotKeyAction action) const { return m_rows.at(action); }
+
+    // Each ends a recording first.
+    void applyScreenshotKeysPreset();
+    void resetToDefaults();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // One line while the three buttons fit, else the desktop-settings button on a second line.
+    void arrangeButtons();
+
+    SettingsContext& m_context;
+    std::map<GlobalHotKeyAction, HotKeyRecorderRow*> m_rows;
+    GradientButton* m_replace = nullptr;
+    QPushButton* m_desktopSettings = nullptr;
+    QPushButton* m_reset = nullptr;
+    QLabel* m_instructions = nullptr;
+    QWidget* m_actions = nullptr;
+    QHBoxLayout* m_firstLine = nullptr;
+    QHBoxLayout* m_secondLine = nullptr;
+};
+
+} // namespace quillora

@@ -1,0 +1,139 @@
+#include "Settings/LibrarySection.h"
+
+#include "Localization/L10n.h"
+#include "Settings/PickerRow.h"
+#include "Settings/SettingsContext.h"
+#include "Settings/SettingsRules.h"
+#include "Storage/CaptureLibraryStore.h"
+#include "System/AppSettings.h"
+#include "Theme/QuilTextStyle.h"
+#include "Theme/QuilloraTheme.h"
+#include "Widgets/ViewColors.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace quillora {
+
+LibrarySection::LibrarySection(SettingsContext& context, QWidget* parent) : FormSection(parent), m_context(context)
+{
+    const PickerRow retention = PickerRow::make(this, "retentionPicker");
+    m_retentionLabel = retention.title;
+    m_retention = retention.picker;
+    for (const LibraryRetentionPolicy policy : LibraryRetentionPolicies::allCases)
+        m_retention->addItem(QString(), rawValue(policy));
+    addRow(retention.row);
+
+    auto* storage = new QWidget(this);
+    auto* storageColumn = new QVBoxLayout(storage);
+    storageColumn->setContentsMargins(0, 0, 0, 0);
+    storageColumn->setSpacing(6);
+    auto* storageLine = new QHBoxLayout;
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_summary = new QLabel(storage);
+    m_summary->setObjectName(QStringLiteral("storageSummary"));
+    m_summary->setWordWrap(true);
+    m_pinnedHint = new QLabel(storage);
+    m_pinnedHint->setForegroundRole(QPalette::PlaceholderText);
+    m_pinnedHint->setWordWrap(true);
+    texts->addWidget(m_summary);
+    texts->addWidget(m_pinnedHint);
+    storageLine->addLayout(texts, 1);
+    m_clear = new QPushButton(storage);
+    m_clear->setObjectName(QStringLiteral("clearUnpinnedButton"));
+    // Destructive: drawn in the system red.
+    ViewColors::setTextColor(m_clear, QColor(255, 59, 48));
+    QPalette clearPalette = m_clear->palette();
+    clearPalette.setColor(QPalette::ButtonText, QColor(255, 59, 48));
+    m_clear->setPalette(clearPalette);
+    storageLine->addWidget(m_clear, 0, Qt::AlignVCenter);
+    storageColumn->addLayout(storageLine);
+    m_result = new QLabel(storage);
+    m_result->setObjectName(QStringLiteral("clearMessage"));
+    m_result->setWordWrap(true);
+    ViewColors::setTextColor(m_result, QuilloraTheme::accentColor());
+    storageColumn->addWidget(m_result);
+    addRow(storage);
+
+    if (m_context.services.onShowOnboarding) {
+        auto* row = new QWidget(this);
+        row->setObjectName(QStringLiteral("onboardingRow"));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        m_onboardingLabel = new QLabel(row);
+        m_onboardingLabel->setForegroundRole(QPalette::PlaceholderText);
+        m_onboardingLabel->setWordWrap(true);
+        m_onboarding = new QPushButton(row);
+        m_onboarding->setObjectName(QStringLiteral("openOnboardingButton"));
+        line->addWidget(m_onboardingLabel, 1);
+        line->addWidget(m_onboarding);
+        connect(m_onboarding, &QPushButton::clicked, this, [this] { m_context.services.onShowOnboarding(); });
+        addRow(row);
+    }
+
+    connect(m_retention, &QComboBox::activated, this, [this](int index) {
+        // Only stored: pruning happens at the next start.
+        if (const auto policy = libraryRetentionPolicyFromRawValue(m_retention->itemData(index).toInt()))
+            m_context.settings.setRetentionPolicy(*policy);
+    });
+    connect(m_clear, &QPushButton::clicked, this, &LibrarySection::clearUnpinned);
+    refresh();
+}
+
+void LibrarySection::refreshStorageSummary()
+{
+    const CaptureLibraryStore& library = m_context.library;
+    m_storageSummary = SettingsRules::storageSummary(library.calculateStorageBytes(), library.items());
+    refresh();
+}
+
+void LibrarySection::clearUnpinned()
+{
+    const int count = m_context.library.clearUnpinnedCaptures();
+    m_clearMessage = SettingsRules::clearMessage(count);
+    refreshStorageSummary();
+}
+
+void LibrarySection::dropClearMessage()
+{
+    m_clearMessage.reset();
+    refresh();
+}
+
+void LibrarySection::refresh()
+{
+    const AppSettings& settings = m_context.settings;
+    const double scale = settings.uiScale();
+    const QFont body = quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale);
+    const QFont caption = quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale);
+    setTitle(L10n::t(L10nKey::settingsSectionLibrary), quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
+    m_retentionLabel->setText(L10n::t(L10nKey::settingsRetentionLabel));
+    {
+        const QSignalBlocker blocker(m_retention);
+        for (int index = 0; index < m_retention->count(); ++index) {
+            if (const auto policy = libraryRetentionPolicyFromRawValue(m_retention->itemData(index).toInt()))
+                m_retention->setItemText(index, displayName(*policy));
+        }
+        m_retention->setCurrentIndex(m_retention->findData(rawValue(settings.retentionPolicy())));
+    }
+    m_summary->setFont(body);
+    m_summary->setText(m_storageSummary.isEmpty() ? L10n::t(L10nKey::settingsCalculatingStorage) : m_storageSummary);
+    m_pinnedHint->setFont(caption);
+    m_pinnedHint->setText(L10n::t(L10nKey::settingsPinnedProtectedHint));
+    m_clear->setText(L10n::t(L10nKey::settingsClearUnpinned));
+    m_result->setFont(caption);
+    m_result->setText(m_clearMessage.value_or(QString()));
+    m_result->setVisible(m_clearMessage.has_value());
+    if (m_onboarding) {
+        m_onboardingLabel->setFont(body);
+        m_onboardingLabel->setText(L10n::t(L10nKey::settingsOnboardingLabel));
+        m_onboarding->setText(L10n::t(L10nKey::settingsOpenOnboarding));
+    }
+}
+
+} // namespace quillora

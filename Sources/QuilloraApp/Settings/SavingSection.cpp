@@ -1,0 +1,138 @@
+#include "Settings/SavingSection.h"
+
+#include "Localization/L10n.h"
+#include "Settings/ElidedPathLabel.h"
+#include "Settings/PickerRow.h"
+#include "Settings/SettingsContext.h"
+#include "Settings/SettingsRules.h"
+#include "System/AppSettings.h"
+#include "Theme/QuilTextStyle.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace quillora {
+
+SavingSection::SavingSection(SettingsContext& context, QWidget* parent) : FormSection(parent), m_context(context)
+{
+    const PickerRow format = PickerRow::make(this, "formatPicker");
+    m_formatLabel = format.title;
+    m_format = format.picker;
+    for (const ExportImageFormat value : ExportImageFormats::allCases)
+        m_format->addItem(displayName(value), rawValue(value));
+    addRow(format.row);
+
+    const PickerRow scale = PickerRow::make(this, "exportScalePicker");
+    m_scaleLabel = scale.title;
+    m_scale = scale.picker;
+    for (const ExportScaleMode value : ExportScaleModes::allCases)
+        m_scale->addItem(QString(), rawValue(value));
+    addRow(scale.row);
+
+    addRow(makeTemplateRow());
+    addRow(makeFolderRow());
+
+    AppSettings& settings = m_context.settings;
+    connect(m_format, &QComboBox::activated, this, [this, &settings](int index) {
+        if (const auto value = exportImageFormatFromRawValue(m_format->itemData(index).toString()))
+            settings.setExportFormat(*value);
+    });
+    connect(m_scale, &QComboBox::activated, this, [this, &settings](int index) {
+        if (const auto value = exportScaleModeFromRawValue(m_scale->itemData(index).toString()))
+            settings.setExportScaleMode(*value);
+    });
+    // Every keystroke is stored; there is no commit step.
+    connect(m_template, &QLineEdit::textEdited, &settings, &AppSettings::setFileNameTemplate);
+    refresh();
+}
+
+QWidget* SavingSection::makeTemplateRow()
+{
+    auto* row = new QWidget(this);
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* line = new QHBoxLayout;
+    m_templateLabel = new QLabel(row);
+    m_template = new QLineEdit(row);
+    m_template->setObjectName(QStringLiteral("fileNameTemplateField"));
+    line->addWidget(m_templateLabel);
+    line->addWidget(m_template, 1);
+    column->addLayout(line);
+    m_example = new QLabel(row);
+    m_example->setObjectName(QStringLiteral("fileNameExample"));
+    m_example->setForegroundRole(QPalette::PlaceholderText);
+    m_example->setWordWrap(true);
+    column->addWidget(m_example);
+    return row;
+}
+
+QWidget* SavingSection::makeFolderRow()
+{
+    auto* row = new QWidget(this);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    m_folderLabel = new QLabel(row);
+    m_folderPath = new ElidedPathLabel(row);
+    m_folderPath->setObjectName(QStringLiteral("saveFolderPath"));
+    m_chooseFolder = new QPushButton(row);
+    m_chooseFolder->setObjectName(QStringLiteral("chooseFolderButton"));
+    line->addWidget(m_folderLabel);
+    line->addWidget(m_folderPath, 1);
+    line->addWidget(m_chooseFolder);
+    connect(m_chooseFolder, &QPushButton::clicked, this, &SavingSection::chooseFolder);
+    return row;
+}
+
+void SavingSection::chooseFolder()
+{
+    if (!m_context.services.chooseFolder)
+        return;
+    if (const auto chosen = m_context.services.chooseFolder(window(), m_context.settings.saveDirectoryPath()))
+        m_context.settings.setSaveDirectoryPath(*chosen);
+}
+
+QString SavingSection::exampleText() const
+{
+    return m_example->text();
+}
+
+void SavingSection::refresh()
+{
+    const AppSettings& settings = m_context.settings;
+    const double scale = settings.uiScale();
+    setTitle(L10n::t(L10nKey::settingsSectionSaving), quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
+    m_formatLabel->setText(L10n::t(L10nKey::settingsExportFormat));
+    m_scaleLabel->setText(L10n::t(L10nKey::settingsExportScale));
+    m_templateLabel->setText(L10n::t(L10nKey::settingsFileNameTemplate));
+    m_folderLabel->setText(L10n::t(L10nKey::settingsFolderLabel));
+    m_chooseFolder->setText(L10n::t(L10nKey::settingsChooseFolder));
+
+    {
+        const QSignalBlocker blocker(m_format);
+        m_format->setCurrentIndex(m_format->findData(rawValue(settings.exportFormat())));
+    }
+    {
+        const QSignalBlocker blocker(m_scale);
+        for (int index = 0; index < m_scale->count(); ++index) {
+            if (const auto value = exportScaleModeFromRawValue(m_scale->itemData(index).toString()))
+                m_scale->setItemText(index, displayName(*value));
+        }
+        m_scale->setCurrentIndex(m_scale->findData(rawValue(settings.exportScaleMode())));
+    }
+    if (m_template->text() != settings.fileNameTemplate()) {
+        const QSignalBlocker blocker(m_template);
+        m_template->setText(settings.fileNameTemplate());
+    }
+    m_example->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale));
+    const QDateTime now = m_context.services.now ? m_context.services.now() : QDateTime::currentDateTime();
+    m_example->setText(SettingsRules::fileNameExample(settings.fileNameTemplate(), settings.exportFormat(), now));
+    m_folderPath->setPath(settings.saveDirectoryPath());
+}
+
+} // namespace quillora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Settings/FormSection.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quillora {
+
+class ElidedPathLabel;
+struct SettingsContext;
+
+// The image format, the output scale, the file-name template with a live example and the
+// folder saves go to.
+class SavingSection final : public FormSection {
+    Q_OBJECT
+
+public:
+    SavingSection(SettingsContext& context, QWidget* parent = nullptr);
+
+    void refresh();
+    QString exampleText() const;
+
+private:
+    QWidget* makeTemplateRow();
+    QWidget* makeFolderRow();
+    void chooseFolder();
+
+    SettingsContext& m_context;
+    QLabel* m_formatLabel = nullptr;
+    QComboBox* m_format = nullptr;
+    QLabel* m_scaleLabel = nullptr;
+    QComboBox* m_scale = nullptr;
+    QLabel* m_templateLabel = nullptr;
+    QLineEdit* m_template = nullptr;
+    QLabel* m_example = nullptr;
+    QLabel* m_folderLabel = nullptr;
+    ElidedPathLabel* m_folderPath = nullptr;
+    QPushButton* m_chooseFolder = nullptr;
+};
+
+} // namespace quillora

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Settings/LoginItem.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace quillora {
+
+// What the settings window does outside the settings object and the library, handed in so that
+// tests can stand in for the desktop.
+struct SettingsServices {
+    // Opens the first-run window; empty: the Library section has no onboarding row.
+    std::function<void()> onShowOnboarding;
+    // The floating toast, for failures the window cannot show in place.
+    std::function<void(const QString& message)> showToast;
+    LoginItem loginItem;
+    // A modal folder chooser starting in `start`; none when cancelled.
+    std::function<std::optional<QString>(QWidget* parent, const QString& start)> chooseFolder;
+    std::function<QDateTime()> now;
+    // The desktop's keyboard-shortcut settings, when a program for them was found.
+    bool canOpenShortcutSettings = false;
+    std::function<void()> openShortcutSettings;
+
+    // This program's: its autostart entry, the desktop's folder dialog, the wall clock and the
+    // desktop's keyboard settings. The caller adds onShowOnboarding and showToast.
+    static SettingsServices system();
+};
+
+} // namespace quillora

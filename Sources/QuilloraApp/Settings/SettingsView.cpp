@@ -1,0 +1,120 @@
+#include "Settings/SettingsView.h"
+
+#include "Localization/LocalizationManager.h"
+#include "Settings/AppearanceSection.h"
+#include "Settings/CommentsSection.h"
+#include "Settings/GeneralSection.h"
+#include "Settings/HotkeysSection.h"
+#include "Settings/LibrarySection.h"
+#include "Settings/SavingSection.h"
+#include "System/AppSettings.h"
+#include "System/HotKeyRecordingAction.h"
+#include "Theme/QuilTextStyle.h"
+
+#include <QEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quillora {
+
+SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, SettingsServices services, QWidget* parent)
+    : QWidget(parent), m_recordingAction(new HotKeyRecordingAction(this)),
+      m_context(std::make_unique<SettingsContext>(
+          SettingsContext{settings, library, std::move(services), *m_recordingAction}))
+{
+    setMinimumSize(540, 580);
+    setAutoFillBackground(true);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    // Only at the largest text scales, when a row cannot shrink further.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    outer->addWidget(m_scroll);
+
+    auto* form = new QWidget(m_scroll);
+    form->setObjectName(QStringLiteral("settingsForm"));
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(20, 18, 20, 20);
+    column->setSpacing(18);
+    m_appearance = new AppearanceSection(*m_context, form);
+    m_general = new GeneralSection(*m_context, form);
+    m_comments = new CommentsSection(*m_context, form);
+    m_saving = new SavingSection(*m_context, form);
+    m_library = new LibrarySection(*m_context, form);
+    m_hotkeys = new HotkeysSection(*m_context, form);
+    for (QWidget* section : std::initializer_list<QWidget*>{m_appearance, m_general, m_comments, m_saving, m_library, m_hotkeys})
+        column->addWidget(section);
+    column->addStretch(1);
+    m_scroll->setWidget(form);
+
+    // Every setting the form shows, changed here or elsewhere (tray menu, editor), redraws it.
+    for (auto signal : {&AppSettings::defaultCopyModeChanged, &AppSettings::footerThemeChanged,
+                        &AppSettings::exportFormatChanged, &AppSettings::exportScaleModeChanged,
+                        &AppSettings::retentionPolicyChanged, &AppSettings::fileNameTemplateChanged,
+                        &AppSettings::playSoundChanged, &AppSettings::openEditorDirectlyChanged,
+                        &AppSettings::showBrandWatermarkChanged, &AppSettings::freezeScreenOnSelectionChanged,
+                        &AppSettings::captureCursorChanged, &AppSettings::appThemeChanged, &AppSettings::uiScaleChanged,
+                        &AppSettings::saveDirectoryPathChanged, &AppSettings::languagePreferenceChanged})
+        connect(&settings, signal, this, &SettingsView::refreshAll);
+    connect(&settings, &AppSettings::languagePreferenceChanged, this, &SettingsView::onLanguagePreferenceChanged);
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, &SettingsView::refreshAll);
+    refreshAll();
+}
+
+SettingsView::~SettingsView() = default;
+
+const QString& SettingsView::storageSummary() const
+{
+    return m_library->storageSummary();
+}
+
+const std::optional<QString>& SettingsView::clearMessage() const
+{
+    return m_library->clearMessage();
+}
+
+void SettingsView::refreshStorageSummary()
+{
+    m_library->refreshStorageSummary();
+}
+
+void SettingsView::onLanguagePreferenceChanged()
+{
+    // The summary is built in the language it is shown in; an old result line goes.
+    m_library->dropClearMessage();
+    refreshStorageSummary();
+}
+
+void SettingsView::refreshAll()
+{
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    const double scale = m_context->settings.uiScale();
+    setFont(quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale));
+    m_appearance->refresh();
+    m_general->refresh();
+    m_comments->refresh();
+    m_saving->refresh();
+    m_library->refresh();
+    m_hotkeys->refresh();
+    m_refreshing = false;
+}
+
+void SettingsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refreshStorageSummary();
+    m_general->refreshLaunchAtLogin();
+}
+
+void SettingsView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
+        refreshAll();
+    QWidget::changeEvent(event);
+}
+
+} // namespace quillora

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Settings/SettingsContext.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QScrollArea;
+
+namespace quillora {
+
+class AppearanceSection;
+class CommentsSection;
+class GeneralSection;
+class HotkeysSection;
+class LibrarySection;
+class SavingSection;
+
+// The whole content of the settings window: one scrolling form of six sections that edit the
+// shared settings directly (no Apply step), show what the library occupies and clear it.
+class SettingsView final : public QWidget {
+    Q_OBJECT
+
+public:
+    SettingsView(AppSettings& settings, CaptureLibraryStore& library, SettingsServices services, QWidget* parent = nullptr);
+    ~SettingsView() override;
+
+    HotKeyRecordingAction& recordingAction() const { return *m_recordingAction; }
+    const QString& storageSummary() const;
+    const std::optional<QString>& clearMessage() const;
+    void refreshStorageSummary();
+
+    AppearanceSection* appearance() const { return m_appearance; }
+    GeneralSection* general() const { return m_general; }
+    CommentsSection* comments() const { return m_comments; }
+    SavingSection* saving() const { return m_saving; }
+    LibrarySection* library() const { return m_library; }
+    HotkeysSection* hotkeys() const { return m_hotkeys; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refreshAll();
+    void onLanguagePreferenceChanged();
+
+    HotKeyRecordingAction* m_recordingAction;
+    std::unique_ptr<SettingsContext> m_context;
+    QScrollArea* m_scroll = nullptr;
+    AppearanceSection* m_appearance = nullptr;
+    GeneralSection* m_general = nullptr;
+    CommentsSection* m_comments = nullptr;
+    SavingSection* m_saving = nullptr;
+    LibrarySection* m_library = nullptr;
+    HotkeysSection* m_hotkeys = nullptr;
+    bool m_refreshing = false;
+};
+
+} // namespace quillora

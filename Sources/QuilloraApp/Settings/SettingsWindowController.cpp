@@ -1,0 +1,112 @@
+#include "Settings/SettingsWindowController.h"
+
+#include "Localization/L10n.h"
+#include "Localization/LocalizationManager.h"
+#include "Settings/SettingsView.h"
+#include "Widgets/HidingWindow.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace quillora {
+
+SettingsWindowController::SettingsWindowController(AppSettings& settings, CaptureLibraryStore& library,
+                                                   SettingsServices services, QObject* parent)
+    : QObject(parent), m_settings(settings), m_library(library), m_services(std::move(services))
+{
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
+            &SettingsWindowController::retitle);
+}
+
+SettingsWindowController::~SettingsWindowController()
+{
+    delete m_window;
+}
+
+void SettingsWindowController::create()
+{
+    m_window = new HidingWindow;
+    m_window->setObjectName(QStringLiteral("settingsWindow"));
+    m_window->setMinimumSize(minimumSize);
+    m_window->resize(contentSize);
+    auto* layout = new QVBoxLayout(m_window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new SettingsView(m_settings, m_library, m_services, m_window);
+    m_view->setMinimumSize(0, 0);
+    layout->addWidget(m_view);
+    m_window->setOnClose([this] {
+        if (m_onVisibilityChanged)
+            m_onVisibilityChanged(false);
+    });
+    retitle();
+    // Centred on the primary screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        m_window->move(available.center() - QPoint(contentSize.width() / 2, contentSize.height() / 2));
+    }
+}
+
+void SettingsWindowController::show()
+{
+    if (!m_window)
+        create();
+    else
+        retitle();
+    const bool wasVisible = m_window->isVisible();
+    if (m_window->isMinimized())
+        m_window->showNormal();
+    else
+        m_window->show();
+    raise();
+    if (!wasVisible && m_onVisibilityChanged)
+        m_onVisibilityChanged(true);
+}
+
+void SettingsWindowController::raise()
+{
+    if (!m_window || !m_window->isVisible())
+        return;
+    if (m_window->isMinimized())
+        m_window->showNormal();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+bool SettingsWindowController::isVisible() const
+{
+    return m_window && m_window->isVisible();
+}
+
+std::optional<QRect> SettingsWindowController::frame() const
+{
+    if (!m_window)
+        return std::nullopt;
+    return m_window->frameGeometry();
+}
+
+std::optional<QRect> SettingsWindowController::screenAvailableGeometry() const
+{
+    if (!m_window)
+        return std::nullopt;
+    const QScreen* screen = m_window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::nullopt;
+    return screen->availableGeometry();
+}
+
+void SettingsWindowController::move(const QPoint& topLeft)
+{
+    if (m_window)
+        m_window->move(topLeft);
+}
+
+void SettingsWindowController::retitle()
+{
+    if (m_window)
+        m_window->setWindowTitle(L10n::t(L10nKey::settingsWindowTitle));
+}
+
+} // namespace quillora

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace quillora {
+
+// A top-level window that hides instead of closing, so it can be shown again as it was. It
+// reports a close (title-bar button, Alt+F4) before hiding; minimising is not a close.
+class HidingWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit HidingWindow(QWidget* parent = nullptr);
+
+    // Called on each close, before the window hides.
+    void setOnClose(std::function<void()> callback) { m_onClose = std::move(callback); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::function<void()> m_onClose;
+};
+
+} // namespace quillora

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "Localization/LocalizationManager.h"
+#include "Onboarding/OnboardingView.h"
+#include "Platform/FakeKeyGrabber.h"
+#include "System/AppSettings.h"
+#include "System/HotKeyManager.h"
+#include "System/HotKeyRegistrar.h"
+
+#include "Support/ManualScheduler.h"
+#include "Support/TestEnvironment.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quillora::test {
+
+// Passes every registration on to the real manager and counts the full re-registrations.
+class CountingRegistrar final : public HotKeyRegistrar {
+public:
+    bool updateBinding(GlobalHotKeyAction action, const std::optional<HotKeyBinding>& binding) override
+    {
+        return HotKeyManager::shared().updateBinding(action, binding);
+    }
+    void reloadAll(const AppSettings& settings) override
+    {
+        ++reloads;
+        HotKeyManager::shared().reloadAll(settings);
+    }
+    int reloads = 0;
+};
+
+// Settings of their own, the hot-key manager over a fake grabber, a manual clock, English texts
+// and a screen-access answer the test sets.
+class OnboardingFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+        ASSERT_TRUE(dir.isValid());
+        auto fake = std::make_unique<FakeKeyGrabber>();
+        grabber = fake.get();
+        HotKeyManager::shared().replaceGrabber(std::move(fake));
+        settings = std::make_unique<AppSettings>(dir.filePath("Quillora.conf"));
+        settings->setHotKeyRegistrar(&registrar);
+        HotKeyManager::shared().registerAll(*settings, {});
+    }
+
+    void TearDown() override
+    {
+        HotKeyManager::shared().unregisterAll();
+        settings->setAppTheme(AppThemeMode::system);
+        LocalizationManager::shared().setPreference(AppLanguagePreference::system());
+        AppLanguages::setPreferredLanguagesOverride(std::nullopt);
+    }
+
+    OnboardingServices services()
+    {
+        OnboardingServices s;
+        s.hasScreenRecordingPermission = [this] { return granted; };
+        s.requestScreenRecordingPermission = [this] {
+            ++requests;
+            granted = grantOnRequest;
+            return granted;
+        };
+        s.canOpenScreenRecordingSettings = false;
+        s.openScreenRecordingSettings = [] {};
+        s.canOpenShortcutSettings = true;
+        s.openShortcutSettings = [this] { ++keyboardSettingsOpened; };
+        s.scheduler = &scheduler;
+        return s;
+    }
+
+    std::unique_ptr<OnboardingView> makeView()
+    {
+        auto view = std::make_unique<OnboardingView>(
+            *settings, HotKeyManager::shared(), services(), [this] { ++demoCalls; }, [this] { ++finishCalls; });
+        view->resize(580, 490);
+        return view;
+    }
+
+    QTemporaryDir dir;
+    FakeKeyGrabber* grabber = nullptr;
+    CountingRegistrar registrar;
+    std::unique_ptr<AppSettings> settings;
+    ManualScheduler scheduler;
+    bool granted = false;
+    bool grantOnRequest = false;
+    int requests = 0;
+    int keyboardSettingsOpened = 0;
+    int demoCalls = 0;
+    int finishCalls = 0;
+};
+
+} // namespace quillora::test

@@ -1,0 +1,261 @@
+#include "OnboardingFixture.h"
+
+#include "Onboarding/OnboardingRules.h"
+#include "Onboarding/PermissionsStep.h"
+#include "Onboarding/PresetCard.h"
+#include "Onboarding/ReadyStep.h"
+#include "Onboarding/ShortcutsAndThemeStep.h"
+#include "System/KeyCodeTable.h"
+#include "Widgets/Capsule.h"
+#include "Widgets/Card.h"
+#include "Widgets/GradientButton.h"
+
+#include "Localization/L10n.h"
+
+#include <QAction>
+#include <QLayout>
+#include <QMenu>
+#include <QPushButton>
+
+using namespace quillora;
+using namespace quillora::test;
+
+namespace {
+
+using OnboardingViewTest = OnboardingFixture;
+using Button = OnboardingRules::BottomButton;
+
+QStringList visibleButtons(const QWidget& view)
+{
+    QStringList names;
+    for (const char* name : {"skipButton", "backButton", "nextButton", "startButton", "demoButton"}) {
+        if (!view.findChild<QAbstractButton*>(QLatin1String(name))->isHidden())
+            names << QLatin1String(name);
+    }
+    return names;
+}
+
+TEST_F(OnboardingViewTest, ButtonsAndBadgesOfEachStep)
+{
+    auto view = makeView();
+    view->show();
+    const QStringList expected[] = {
+        {"skipButton", "nextButton"},
+        {"backButton", "nextButton"},
+        {"backButton", "startButton", "demoButton"},
+    };
+    for (int step = 0; step < 3; ++step) {
+        ASSERT_EQ(view->step(), step);
+        EXPECT_EQ(visibleButtons(*view), expected[step]) << step;
+        for (int badge = 0; badge < 3; ++badge) {
+            EXPECT_EQ(view->badge(badge)->targetWidth(), badge == step ? 24 : 8) << step << badge;
+            EXPECT_EQ(view->badge(badge)->fill(), badge == step ? Capsule::Fill::gradient : Capsule::Fill::divider);
+        }
+        EXPECT_EQ(view->permissionsStep()->isVisible(), step == 0);
+        EXPECT_EQ(view->readyStep()->isVisible(), step == 2);
+        view->next();
+    }
+    // Next is not offered on the last step; the view stays there.
+    EXPECT_EQ(view->step(), 2);
+    view->findChild<QPushButton*>("backButton")->click();
+    view->findChild<QPushButton*>("backButton")->click();
+    EXPECT_EQ(view->step(), 0);
+    EXPECT_EQ(OnboardingRules::bottomButtons(0), (std::vector<Button>{Button::skip, Button::next}));
+}
+
+TEST_F(OnboardingViewTest, EndingButtonsOnlyCallTheirCallbacks)
+{
+    auto view = makeView();
+    view->findChild<QPushButton*>("skipButton")->click();
+    view->next();
+    view->next();
+    view->findChild<QPushButton*>("startButton")->click();
+    view->findChild<GradientButton*>("demoButton")->click();
+    EXPECT_EQ(finishCalls, 2);
+    EXPECT_EQ(demoCalls, 1);
+    EXPECT_FALSE(settings->hasCompletedOnboarding());
+}
+
+TEST_F(OnboardingViewTest, PermissionCardFlipsWithinASecond)
+{
+    auto view = makeView();
+    view->show();
+    PermissionsStep* step = view->permissionsStep();
+    EXPECT_EQ(step->cardTitle(), "“Screen Recording” permission required");
+    EXPECT_TRUE(step->requestButton()->isVisible());
+    // No desktop page for screen access: no button that would do nothing.
+    EXPECT_FALSE(step->settingsButton()->isVisible());
+
+    granted = true;
+    scheduler.advance(std::chrono::milliseconds(999));
+    EXPECT_FALSE(view->hasPermission());
+    scheduler.advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(view->hasPermission());
+    EXPECT_EQ(step->cardTitle(), "Screen Recording access granted!");
+    EXPECT_EQ(step->permissionCard()->look().stroke, Card::Stroke::success);
+    EXPECT_FALSE(step->requestButton()->isVisible());
+    // It keeps checking every second.
+    granted = false;
+    scheduler.advance(std::chrono::milliseconds(1000));
+    EXPECT_FALSE(view->hasPermission());
+}
+
+TEST_F(OnboardingViewTest, RequestGrantedAtOnceSwitchesInTheSameUpdate)
+{
+    granted = false;
+    grantOnRequest = true;
+    auto view = makeView();
+    view->show();
+    view->permissionsStep()->requestButton()->click();
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(view->hasPermission());
+    EXPECT_FALSE(view->permissionsStep()->requestButton()->isVisible());
+}
+
+TEST_F(OnboardingViewTest, GrantedAtCreationShowsTheGrantedCard)
+{
+    // X11: screen capture needs no consent, the card says so at once.
+    granted = true;
+    auto view = makeView();
+    view->show();
+    EXPECT_EQ(view->permissionsStep()->cardTitle(), "Screen Recording access granted!");
+    EXPECT_FALSE(view->permissionsStep()->requestButton()->isVisible());
+}
+
+TEST_F(OnboardingViewTest, PresetCardsApplyAgainWhenPressedAgain)
+{
+    auto view = makeView();
+    view->show();
+    view->next();
+    ShortcutsAndThemeStep* step = view->shortcutsStep();
+    EXPECT_TRUE(step->defaultPresetCard()->isSelected());
+    EXPECT_FALSE(step->hintRow()->isVisible());
+
+    step->systemPresetCard()->click();
+    step->systemPresetCard()->click();
+    EXPECT_EQ(registrar.reloads, 2);
+    EXPECT_TRUE(view->usedSystemPreset());
+    EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureFullscreen), (HotKeyBinding{KeyCodeTable::printKeyCode, 0}));
+    EXPECT_TRUE(step->systemPresetCard()->isSelected());
+    EXPECT_TRUE(step->hintRow()->isVisible());
+    step->keyboardSettingsLink()->click();
+    EXPECT_EQ(keyboardSettingsOpened, 1);
+
+    // A shortcut changed in between is reset by pressing the selected default card again.
+    step->defaultPresetCard()->click();
+    settings->setBinding(HotKeyBinding{KeyCodeTable::printKeyCode, HotKeyBinding::shiftMask},
+                         GlobalHotKeyAction::openEditor);
+    step->defaultPresetCard()->click();
+    EXPECT_EQ(registrar.reloads, 4);
+    EXPECT_TRUE(settings->hotKeyOverrides().empty());
+    EXPECT_FALSE(step->hintRow()->isVisible());
+}
+
+TEST_F(OnboardingViewTest, RefusedShortcutsShowOnTheChosenPresetCard)
+{
+    grabber->refuse(*KeyCodeTable::evdevCode(KeyCodeTable::printKeyCode), 0);
+    auto view = makeView();
+    view->show();
+    view->next();
+    ShortcutsAndThemeStep* step = view->shortcutsStep();
+    step->systemPresetCard()->click();
+    EXPECT_EQ(step->systemPresetCard()->occupiedText(), "⚠ Taken by the desktop or another app: Capture full screen");
+    EXPECT_EQ(step->defaultPresetCard()->occupiedText(), "");
+    step->defaultPresetCard()->click();
+    EXPECT_EQ(step->defaultPresetCard()->occupiedText(), "");
+    EXPECT_EQ(step->systemPresetCard()->occupiedText(), "");
+}
+
+TEST_F(OnboardingViewTest, KeyboardSettingsLinkOnlyWhereAProgramWasFound)
+{
+    OnboardingServices s = services();
+    s.canOpenShortcutSettings = false;
+    OnboardingView view(*settings, HotKeyManager::shared(), s, {}, {});
+    view.show();
+    view.next();
+    view.shortcutsStep()->systemPresetCard()->click();
+    EXPECT_TRUE(view.shortcutsStep()->hintRow()->isVisible());
+    EXPECT_FALSE(view.shortcutsStep()->keyboardSettingsLink()->isVisible());
+}
+
+TEST_F(OnboardingViewTest, ExactlyOneThemeButtonMarksTheStoredTheme)
+{
+    auto view = makeView();
+    view->next();
+    ShortcutsAndThemeStep* step = view->shortcutsStep();
+    step->themeButton(AppThemeMode::blushLight)->click();
+    EXPECT_EQ(settings->appTheme(), AppThemeMode::blushLight);
+    // Changed elsewhere while open, followed here.
+    settings->setAppTheme(AppThemeMode::obsidianDark);
+    for (const AppThemeMode mode : AppThemeModes::allCases) {
+        EXPECT_EQ(step->themeButton(mode)->look().stroke,
+                  mode == AppThemeMode::obsidianDark ? Card::Stroke::accent : Card::Stroke::divider);
+    }
+}
+
+TEST_F(OnboardingViewTest, FirstReadyRowNamesTheQuickCommentShortcutLive)
+{
+    auto view = makeView();
+    view->next();
+    view->next();
+    struct Row {
+        std::optional<HotKeyBinding> binding;
+        const char* title;
+    };
+    const Row rows[] = {
+        {defaultBinding(GlobalHotKeyAction::quickCommentArea), "Press Shift+Super+2"},
+        {HotKeyBinding{KeyCodeTable::printKeyCode, HotKeyBinding::shiftMask}, "Press Shift+Print"},
+        // Removed: the default keys stand in.
+        {std::nullopt, "Press Shift+Super+2"},
+    };
+    for (const Row& row : rows) {
+        settings->setBinding(row.binding, GlobalHotKeyAction::quickCommentArea);
+        EXPECT_EQ(view->readyStep()->rowTitle(0), QString::fromUtf8(row.title));
+    }
+}
+
+TEST_F(OnboardingViewTest, LanguageMenuSystemEntryAndChecks)
+{
+    AppLanguages::setPreferredLanguagesOverride(QStringList{"de-AT", "en-US"});
+    settings->setLanguagePreference(AppLanguagePreference::system());
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+    auto view = makeView();
+    QMenu* menu = view->buildLanguageMenu();
+    QList<QAction*> items;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            items << action;
+    }
+    ASSERT_EQ(items.size(), 8);
+    EXPECT_EQ(items[0]->text(), "System (Deutsch)");
+    EXPECT_EQ(items[7]->text(), "Deutsch (DE)");
+    // With the system preference only the system entry is checked.
+    for (int index = 0; index < items.size(); ++index)
+        EXPECT_EQ(items[index]->isChecked(), index == 0) << index;
+    EXPECT_TRUE(menu->actions()[1]->isSeparator());
+
+    items[5]->trigger();
+    EXPECT_EQ(settings->languagePreference(), AppLanguagePreference::specific(AppLanguage::fr));
+    EXPECT_EQ(view->languageCode(), "FR");
+    EXPECT_EQ(view->findChild<QPushButton*>("skipButton")->text(), L10n::t(L10nKey::onboardingSkip));
+    EXPECT_NE(view->findChild<QPushButton*>("skipButton")->text(), "Skip");
+
+    AppLanguages::setPreferredLanguagesOverride(QStringList{"ja"});
+    EXPECT_EQ(view->buildLanguageMenu()->actions().first()->text(), L10n::t(L10nKey::languageSystemAuto, {{"language", "English"}}));
+}
+
+TEST_F(OnboardingViewTest, ScaleChangesFontsButNotPaddingOrMinimumSize)
+{
+    auto view = makeView();
+    view->show();
+    auto* skip = view->findChild<QPushButton*>("skipButton");
+    const double before = skip->font().pointSizeF();
+    const QMargins padding = view->findChild<QWidget*>("stepArea")->layout()->contentsMargins();
+    settings->setUiScale(1.5);
+    EXPECT_GT(skip->font().pointSizeF(), before * 1.4);
+    EXPECT_EQ(view->findChild<QWidget*>("stepArea")->layout()->contentsMargins(), padding);
+    EXPECT_EQ(view->minimumSize(), QSize(540, 460));
+    settings->setUiScale(1.0);
+}
+
+} // namespace

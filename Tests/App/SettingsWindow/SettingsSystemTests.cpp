@@ -1,0 +1,193 @@
+#include "SettingsWindowFixture.h"
+
+#include "Settings/HotkeysSection.h"
+#include "Settings/LoginItem.h"
+#include "Settings/SettingsWindowController.h"
+#include "System/HotKeyRecorderButton.h"
+#include "System/HotKeyRecorderRow.h"
+#include "System/HotKeyRecordingAction.h"
+#include "System/KeyCodeTable.h"
+#include "System/LaunchAtLogin.h"
+#include "Widgets/GradientButton.h"
+#include "Widgets/HidingWindow.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+
+using namespace quillora;
+using namespace quillora::test;
+
+namespace {
+
+using SettingsSystemTest = SettingsWindowFixture;
+
+QCheckBox* launchToggle(const QWidget& view)
+{
+    return view.findChild<QCheckBox*>(QStringLiteral("launchAtLoginToggle"));
+}
+
+// The real autostart entry, for a program whose path holds a space and a percent sign.
+TEST_F(SettingsSystemTest, AutostartEntryRoundTripThroughTheToggle)
+{
+    const QString program = dir.filePath("My Tools/quil%lora");
+    SettingsServices s = services();
+    s.loginItem = LoginItem::autostartEntry(program);
+    auto view = makeView(std::move(s));
+    view->show();
+    QCheckBox* toggle = launchToggle(*view);
+    ASSERT_NE(toggle, nullptr);
+    QFile::remove(LaunchAtLogin::entryPath());
+    view->hide();
+    view->show();
+    EXPECT_FALSE(toggle->isChecked());
+
+    toggle->click();
+    EXPECT_TRUE(toggle->isChecked());
+    ASSERT_TRUE(QFile::exists(LaunchAtLogin::entryPath()));
+    QProcess validate;
+    validate.start(QStringLiteral("desktop-file-validate"), {LaunchAtLogin::entryPath()});
+    ASSERT_TRUE(validate.waitForFinished(10000));
+    EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
+    QFile entry(LaunchAtLogin::entryPath());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("Exec=\"" + program.toUtf8().replace("%", "%%") + "\" --autostart\n"));
+    EXPECT_TRUE(toasts.isEmpty());
+
+    toggle->click();
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_FALSE(QFile::exists(LaunchAtLogin::entryPath()));
+}
+
+// A write the system refuses, or one that does not stick, shows the real state and says so.
+TEST_F(SettingsSystemTest, FailedLaunchAtLoginWriteShowsTheRealStateAndAToast)
+{
+    // Refused outright, or reported written while the entry reads back as off.
+    for (const bool writable : {false, true}) {
+        toasts.clear();
+        SettingsServices s = services();
+        s.loginItem = LoginItem{[] { return false; }, [writable](bool) { return writable; }};
+        auto view = makeView(std::move(s));
+        view->show();
+        launchToggle(*view)->click();
+        EXPECT_FALSE(launchToggle(*view)->isChecked()) << writable;
+        EXPECT_EQ(toasts, QStringList{"Could not change launch at login"}) << writable;
+    }
+}
+
+TEST_F(SettingsSystemTest, RealAutostartFolderThatCannotBeMadeIsReported)
+{
+    // A file where the autostart folder should be: the entry cannot be written.
+    const QString autostart = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/autostart";
+    QDir(autostart).removeRecursively();
+    QDir().mkpath(QFileInfo(autostart).absolutePath());
+    {
+        QFile blocker(autostart);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    SettingsServices s = services();
+    s.loginItem = LoginItem::autostartEntry(dir.filePath("quillora"));
+    auto view = makeView(std::move(s));
+    view->show();
+    launchToggle(*view)->click();
+    EXPECT_FALSE(launchToggle(*view)->isChecked());
+    EXPECT_EQ(toasts.size(), 1);
+    QFile::remove(autostart);
+}
+
+TEST_F(SettingsSystemTest, ReplaceAndResetEndARecordingFirst)
+{
+    auto view = makeView();
+    view->show();
+    HotkeysSection* hotkeys = view->hotkeys();
+    struct Row {
+        const char* button;
+        std::optional<HotKeyBinding> fullscreen;
+    };
+    const Row rows[] = {
+        {"replaceSystemHotkeysButton", HotKeyBinding{KeyCodeTable::printKeyCode, 0}},
+        {"resetHotkeysButton", defaultBinding(GlobalHotKeyAction::captureFullscreen)},
+    };
+    for (const Row& row : rows) {
+        HotKeyRecorderRow* recording = hotkeys->row(GlobalHotKeyAction::quickCommentArea);
+        recording->recorderButton()->click();
+        ASSERT_TRUE(recording->isRecording());
+        ASSERT_TRUE(HotKeyManager::shared().isRecordingShortcut());
+
+        view->findChild<QAbstractButton*>(QLatin1String(row.button))->click();
+        EXPECT_FALSE(recording->isRecording()) << row.button;
+        EXPECT_FALSE(recording->holdsKeyMonitor()) << row.button;
+        EXPECT_FALSE(view->recordingAction().value().has_value()) << row.button;
+        EXPECT_FALSE(HotKeyManager::shared().isRecordingShortcut()) << row.button;
+        EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureFullscreen), row.fullscreen) << row.button;
+        EXPECT_EQ(hotkeys->row(GlobalHotKeyAction::captureFullscreen)->recorderButton()->look().text,
+                  row.fullscreen->displayString())
+            << row.button;
+    }
+    // Reset also removed the replacement's two overrides.
+    EXPECT_TRUE(settings->hotKeyOverrides().empty());
+}
+
+TEST_F(SettingsSystemTest, ShortcutsTheDesktopHoldsShowAsOccupiedAfterThePreset)
+{
+    // Print is commonly held by the desktop's own screenshot tool.
+    grabber->refuse(*KeyCodeTable::evdevCode(KeyCodeTable::printKeyCode), 0);
+    auto view = makeView();
+    view->show();
+    view->findChild<QAbstractButton*>(QStringLiteral("replaceSystemHotkeysButton"))->click();
+    EXPECT_EQ(HotKeyManager::shared().failedRegistrations(), HotKeyManager::ActionSet{GlobalHotKeyAction::captureFullscreen});
+    EXPECT_EQ(view->hotkeys()->row(GlobalHotKeyAction::captureFullscreen)->warningText(),
+              "Shortcut is used by the desktop or another app");
+    EXPECT_EQ(view->hotkeys()->row(GlobalHotKeyAction::captureArea)->warningText(), "");
+}
+
+TEST_F(SettingsSystemTest, DesktopShortcutSettingsButtonOnlyWhereAProgramWasFound)
+{
+    auto with = makeView();
+    with->show();
+    auto* button = with->findChild<QPushButton*>(QStringLiteral("desktopShortcutSettingsButton"));
+    ASSERT_TRUE(button->isVisible());
+    button->click();
+    EXPECT_EQ(shortcutSettingsOpened, 1);
+
+    SettingsServices s = services();
+    s.canOpenShortcutSettings = false;
+    auto without = makeView(std::move(s));
+    without->show();
+    EXPECT_FALSE(without->findChild<QPushButton*>(QStringLiteral("desktopShortcutSettingsButton"))->isVisible());
+}
+
+TEST_F(SettingsSystemTest, WindowIsMadeOnceAndCloseOnlyHidesIt)
+{
+    SettingsWindowController controller(*settings, *library, services());
+    QList<bool> visibility;
+    controller.setOnVisibilityChanged([&visibility](bool visible) { visibility << visible; });
+    EXPECT_FALSE(controller.exists());
+    EXPECT_FALSE(controller.frame().has_value());
+
+    controller.show();
+    ASSERT_TRUE(controller.exists());
+    HidingWindow* window = controller.window();
+    EXPECT_EQ(window->windowTitle(), "Quillora Settings");
+    EXPECT_EQ(window->size(), QSize(560, 700));
+    EXPECT_EQ(window->minimumSize(), QSize(540, 560));
+    EXPECT_TRUE(controller.isVisible());
+    SettingsView* view = controller.view();
+
+    window->close();
+    EXPECT_FALSE(controller.isVisible());
+    EXPECT_TRUE(controller.exists());
+    controller.show();
+    EXPECT_EQ(controller.window(), window);
+    EXPECT_EQ(controller.view(), view);
+    EXPECT_EQ(visibility, (QList<bool>{true, false, true}));
+
+    settings->setLanguagePreference(AppLanguagePreference::specific(AppLanguage::de));
+    EXPECT_NE(window->windowTitle(), "Quillora Settings");
+    EXPECT_FALSE(window->windowTitle().isEmpty());
+}
+
+} // namespace

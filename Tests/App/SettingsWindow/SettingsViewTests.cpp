@@ -1,0 +1,240 @@
+#include "SettingsWindowFixture.h"
+
+#include "Settings/AppearanceSection.h"
+#include "Settings/ElidedPathLabel.h"
+#include "Settings/LibrarySection.h"
+#include "Settings/SavingSection.h"
+#include "Settings/SettingsRules.h"
+#include "Widgets/Card.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace quillora;
+using namespace quillora::test;
+
+namespace {
+
+using SettingsViewTest = SettingsWindowFixture;
+
+template <typename T>
+T* child(const QWidget& view, const char* name)
+{
+    T* found = view.findChild<T*>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+TEST(SettingsRulesTest, ScaleRowAtEachEdge)
+{
+    struct Row {
+        double scale;
+        bool canZoomOut, canZoomIn, showsReset;
+        const char* percentage;
+    };
+    const Row rows[] = {
+        {0.85, false, true, true, "85%"},   {0.865, false, true, true, "87%"}, {1.0, true, true, false, "100%"},
+        {1.004, true, true, false, "100%"}, {1.02, true, true, true, "102%"},  {1.1, true, true, true, "110%"},
+        {1.485, true, false, true, "149%"}, {1.5, true, false, true, "150%"},
+    };
+    for (const Row& row : rows) {
+        const auto controls = SettingsRules::scaleControls(row.scale);
+        EXPECT_EQ(controls, (SettingsRules::ScaleControls{row.canZoomOut, row.canZoomIn, row.showsReset,
+                                                          QString::fromLatin1(row.percentage)}))
+            << row.scale;
+    }
+}
+
+TEST_F(SettingsViewTest, ScaleButtonsFollowTheSettingLive)
+{
+    auto view = makeView();
+    view->show();
+    auto* zoomOut = child<QAbstractButton>(*view, "zoomOutButton");
+    auto* zoomIn = child<QAbstractButton>(*view, "zoomInButton");
+    auto* reset = child<QAbstractButton>(*view, "resetScaleButton");
+    auto* percentage = child<QLabel>(*view, "scalePercentage");
+    settings->setUiScale(0.85);
+    EXPECT_FALSE(zoomOut->isEnabled());
+    EXPECT_TRUE(reset->isVisible());
+    EXPECT_EQ(percentage->text(), "85%");
+    zoomIn->click();
+    EXPECT_DOUBLE_EQ(settings->uiScale(), 0.9);
+    reset->click();
+    EXPECT_DOUBLE_EQ(settings->uiScale(), 1.0);
+    EXPECT_FALSE(reset->isVisible());
+    settings->setUiScale(1.5);
+    EXPECT_FALSE(zoomIn->isEnabled());
+    EXPECT_TRUE(zoomOut->isEnabled());
+}
+
+TEST_F(SettingsViewTest, ThemeCardsMarkTheStoredTheme)
+{
+    auto view = makeView();
+    settings->setAppTheme(AppThemeMode::blushLight);
+    view->appearance()->themeCard(AppThemeMode::obsidianDark)->click();
+    EXPECT_EQ(settings->appTheme(), AppThemeMode::obsidianDark);
+    // Choosing the selected card again changes nothing visible.
+    view->appearance()->themeCard(AppThemeMode::obsidianDark)->click();
+    for (const AppThemeMode mode : AppThemeModes::allCases) {
+        const Card::Stroke stroke = view->appearance()->themeCard(mode)->look().stroke;
+        EXPECT_EQ(stroke, mode == AppThemeMode::obsidianDark ? Card::Stroke::accent : Card::Stroke::divider)
+            << rawValue(mode).toStdString();
+    }
+}
+
+TEST_F(SettingsViewTest, LanguagePickerOffersSystemThenEachLanguage)
+{
+    AppLanguages::setPreferredLanguagesOverride(QStringList{"ja-JP"});
+    auto view = makeView();
+    auto* picker = child<QComboBox>(*view, "languagePicker");
+    // A system language outside the seven names English; a divider follows the system entry.
+    EXPECT_EQ(picker->itemText(0), "System (English)");
+    EXPECT_EQ(picker->count(), 9);
+    EXPECT_EQ(picker->itemText(8), "Deutsch (DE)");
+    picker->activated(8);
+    EXPECT_EQ(settings->languagePreference(), AppLanguagePreference::specific(AppLanguage::de));
+    EXPECT_EQ(picker->currentIndex(), 8);
+    AppLanguages::setPreferredLanguagesOverride(std::nullopt);
+}
+
+TEST_F(SettingsViewTest, StorageSummaryAndClearingUnpinned)
+{
+    addCaptures(5, 2);
+    auto view = makeView();
+    auto* summary = child<QLabel>(*view, "storageSummary");
+    EXPECT_EQ(summary->text(), "Calculating…");
+    view->show();
+    EXPECT_TRUE(view->storageSummary().endsWith("(captures: 5, pinned: 2)")) << view->storageSummary().toStdString();
+
+    child<QPushButton>(*view, "clearUnpinnedButton")->click();
+    EXPECT_EQ(view->clearMessage(), QString("Deleted captures: 3"));
+    EXPECT_TRUE(view->storageSummary().endsWith("(captures: 2, pinned: 2)"));
+    EXPECT_EQ(library->items().size(), 2);
+    EXPECT_TRUE(child<QLabel>(*view, "clearMessage")->isVisible());
+
+    const QString before = view->storageSummary();
+    child<QPushButton>(*view, "clearUnpinnedButton")->click();
+    EXPECT_EQ(view->clearMessage(), QString("No unpinned captures to clear"));
+    EXPECT_EQ(view->storageSummary(), before);
+
+    // A language change drops the result line and rebuilds the summary in the new language.
+    settings->setLanguagePreference(AppLanguagePreference::specific(AppLanguage::de));
+    EXPECT_FALSE(view->clearMessage().has_value());
+    EXPECT_FALSE(child<QLabel>(*view, "clearMessage")->isVisible());
+    EXPECT_NE(view->storageSummary(), before);
+}
+
+TEST_F(SettingsViewTest, EmptyLibraryCountsZero)
+{
+    auto view = makeView();
+    view->show();
+    EXPECT_TRUE(view->storageSummary().endsWith("(captures: 0, pinned: 0)"));
+}
+
+TEST_F(SettingsViewTest, RetentionIsOnlyStored)
+{
+    addCaptures(2, 0);
+    auto view = makeView();
+    auto* picker = child<QComboBox>(*view, "retentionPicker");
+    picker->activated(picker->findData(rawValue(LibraryRetentionPolicy::forever)));
+    EXPECT_EQ(settings->retentionPolicy(), LibraryRetentionPolicy::forever);
+    picker->activated(picker->findData(rawValue(LibraryRetentionPolicy::days7)));
+    EXPECT_EQ(settings->retentionPolicy(), LibraryRetentionPolicy::days7);
+    EXPECT_EQ(library->items().size(), 2);
+}
+
+TEST_F(SettingsViewTest, OnboardingRowOnlyWithItsCallback)
+{
+    auto with = makeView();
+    child<QPushButton>(*with, "openOnboardingButton")->click();
+    EXPECT_EQ(onboardingRequests, 1);
+
+    SettingsServices s = services();
+    s.onShowOnboarding = nullptr;
+    auto without = makeView(std::move(s));
+    EXPECT_EQ(without->findChild<QWidget*>("onboardingRow"), nullptr);
+}
+
+TEST(SettingsRulesTest, FileNameExampleTable)
+{
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+    const QDateTime now(QDate(2026, 3, 4), QTime(9, 5, 7));
+    struct Row {
+        const char* nameTemplate;
+        ExportImageFormat format;
+        const char* example;
+    };
+    const Row rows[] = {
+        {"{title}-{date}", ExportImageFormat::jpeg, "Screenshot-2026-03-04.jpg"},
+        {"{title}-{date}", ExportImageFormat::heic, "Screenshot-2026-03-04.heic"},
+        // Blank falls back to the default template.
+        {"  ", ExportImageFormat::png, "Quillora-2026-03-04-09-05-07.png"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(SettingsRules::fileNameExample(QString::fromUtf8(row.nameTemplate), row.format, now),
+                  QStringLiteral("Example: %1  •  Tokens: {date}, {time}, {title}").arg(QLatin1String(row.example)))
+            << row.nameTemplate;
+    }
+    LocalizationManager::shared().setPreference(AppLanguagePreference::system());
+}
+
+TEST_F(SettingsViewTest, TemplateFieldStoresEachKeystrokeAndTheExampleFollows)
+{
+    auto view = makeView();
+    view->show();
+    auto* field = child<QLineEdit>(*view, "fileNameTemplateField");
+    field->clear();
+    QTest::keyClicks(field, "{title}-{date}");
+    EXPECT_EQ(settings->fileNameTemplate(), "{title}-{date}");
+    settings->setExportFormat(ExportImageFormat::jpeg);
+    EXPECT_TRUE(view->saving()->exampleText().startsWith("Example: Screenshot-2026-03-04.jpg"));
+    auto* format = child<QComboBox>(*view, "formatPicker");
+    format->activated(format->findData(rawValue(ExportImageFormat::webp)));
+    EXPECT_TRUE(view->saving()->exampleText().startsWith("Example: Screenshot-2026-03-04.webp"));
+}
+
+TEST_F(SettingsViewTest, CopyModePickerNeverOffersCommentsOnly)
+{
+    settings->setDefaultCopyMode(CopyMode::commentsOnly);
+    auto view = makeView();
+    auto* picker = child<QComboBox>(*view, "copyModePicker");
+    EXPECT_EQ(picker->count(), 4);
+    EXPECT_EQ(picker->findData(rawValue(CopyMode::commentsOnly)), -1);
+    EXPECT_EQ(picker->currentIndex(), -1);
+    picker->activated(picker->findData(rawValue(CopyMode::twoStepPaste)));
+    EXPECT_EQ(settings->defaultCopyMode(), CopyMode::twoStepPaste);
+    // Changed elsewhere (the editor), shown here at once.
+    settings->setDefaultCopyMode(CopyMode::imageOnly);
+    EXPECT_EQ(picker->currentData().toString(), rawValue(CopyMode::imageOnly));
+}
+
+TEST_F(SettingsViewTest, FolderChooserStartsAtTheSavedFolderAndCancelKeepsIt)
+{
+    settings->setSaveDirectoryPath(dir.filePath("gone/away"));
+    auto view = makeView();
+    auto* choose = child<QPushButton>(*view, "chooseFolderButton");
+    choose->click();
+    EXPECT_EQ(folderPanelStarts, QStringList{dir.filePath("gone/away")});
+    EXPECT_EQ(settings->saveDirectoryPath(), dir.filePath("gone/away"));
+    chosenFolder = dir.path();
+    choose->click();
+    EXPECT_EQ(settings->saveDirectoryPath(), dir.path());
+    EXPECT_EQ(child<ElidedPathLabel>(*view, "saveFolderPath")->path(), dir.path());
+}
+
+TEST_F(SettingsViewTest, LongSavePathIsElidedInTheMiddle)
+{
+    const QString path = "/home/someone/" + QString(40, u'x') + "/Screenshots/Final";
+    settings->setSaveDirectoryPath(path);
+    auto view = makeView();
+    view->show();
+    const QString shown = child<ElidedPathLabel>(*view, "saveFolderPath")->displayedText();
+    ASSERT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith("/home"));
+    EXPECT_TRUE(shown.endsWith("Final"));
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+// The settings and first-run windows on a real X server (Xvfb + openbox), driven by xdotool.
+#include "Localization/LocalizationManager.h"
+#include "Onboarding/OnboardingView.h"
+#include "Onboarding/OnboardingWindowController.h"
+#include "Settings/HotkeysSection.h"
+#include "Settings/SettingsView.h"
+#include "Settings/SettingsWindowController.h"
+#include "Storage/CaptureLibraryStore.h"
+#include "System/AppSettings.h"
+#include "System/HotKeyManager.h"
+#include "System/HotKeyRecorderButton.h"
+#include "System/HotKeyRecorderRow.h"
+#include "Widgets/HidingWindow.h"
+
+#include "Support/TestEnvironment.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace quillora;
+
+namespace {
+
+void xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    ASSERT_TRUE(process.waitForFinished(10000)) << arguments.join(' ').toStdString();
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
+bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition() && !deadline.hasExpired())
+        QTest::qWait(10);
+    return condition();
+}
+
+// The window as the screen shows it, frame of the window manager included.
+void saveScreenArea(const QWidget& window, const QString& name)
+{
+    const QRect frame = window.frameGeometry();
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    test::saveForInspection(shot.toImage(), name);
+}
+
+class WindowsX11Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+        ASSERT_TRUE(dir.isValid());
+        settingsPath = dir.filePath("Quillora.conf");
+        settings = std::make_unique<AppSettings>(settingsPath);
+        settings->setHotKeyRegistrar(&HotKeyManager::shared());
+        HotKeyManager::shared().registerAll(*settings, [this](GlobalHotKeyAction action) { triggered << action; });
+        library = std::make_unique<CaptureLibraryStore>(dir.filePath("Library"));
+    }
+    void TearDown() override
+    {
+        HotKeyManager::shared().unregisterAll();
+        LocalizationManager::shared().setPreference(AppLanguagePreference::system());
+    }
+
+    QTemporaryDir dir;
+    QString settingsPath;
+    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<CaptureLibraryStore> library;
+    QList<GlobalHotKeyAction> triggered;
+};
+
+TEST_F(WindowsX11Test, ClosingOnboardingThroughTheWindowManagerRecordsCompletion)
+{
+    OnboardingWindowController onboarding(*settings, HotKeyManager::shared(), OnboardingServices::system());
+    onboarding.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
+    // X11 needs no consent for screen capture: the card is granted at once.
+    EXPECT_TRUE(onboarding.view()->hasPermission());
+    QTest::qWait(300);
+    saveScreenArea(*onboarding.window(), QStringLiteral("x11-onboarding"));
+
+    const QString id = QString::number(onboarding.window()->winId());
+    xdotool({"windowactivate", "--sync", id});
+    xdotool({"key", "--clearmodifiers", "alt+F4"});
+    ASSERT_TRUE(waitUntil([&onboarding] { return !onboarding.isVisible(); }));
+    EXPECT_EQ(QSettings(settingsPath, QSettings::IniFormat).value("quillora.hasCompletedOnboarding").toString(), "true");
+}
+
+TEST_F(WindowsX11Test, ShortcutRecordedInTheSettingsWindowFiresAfterwards)
+{
+    SettingsServices services = SettingsServices::system();
+    SettingsWindowController window(*settings, *library, services);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
+    QTest::qWait(300);
+    saveScreenArea(*window.window(), QStringLiteral("x11-settings"));
+
+    HotKeyRecorderRow* row = window.view()->hotkeys()->row(GlobalHotKeyAction::openEditor);
+    xdotool({"windowactivate", "--sync", QString::number(window.window()->winId())});
+    row->recorderButton()->click();
+    ASSERT_TRUE(row->isRecording());
+    xdotool({"key", "--clearmodifiers", "ctrl+alt+j"});
+    ASSERT_TRUE(waitUntil([this] { return settings->shortcutLabel(GlobalHotKeyAction::openEditor) == "Ctrl+Alt+J"; }))
+        << settings->shortcutLabel(GlobalHotKeyAction::openEditor).toStdString();
+    EXPECT_FALSE(row->isRecording());
+
+    // Registered again once recording ended: the keys now reach the action from anywhere.
+    xdotool({"key", "--clearmodifiers", "ctrl+alt+j"});
+    EXPECT_TRUE(waitUntil([this] { return triggered.contains(GlobalHotKeyAction::openEditor); }));
+
+    // Closing the window only hides it; the shortcuts stay on.
+    window.window()->close();
+    EXPECT_TRUE(waitUntil([&window] { return !window.isVisible(); }));
+    EXPECT_FALSE(HotKeyManager::shared().isRecordingShortcut());
+}
+
+} // namespace
