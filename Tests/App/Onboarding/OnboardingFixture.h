@@ -2,7 +2,7 @@
 
 #include "Localization/LocalizationManager.h"
 #include "Onboarding/OnboardingView.h"
-#include "Platform/FakeKeyGrabber.h"
+#include "Support/FakeKeyGrabber.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyManager.h"
 #include "System/HotKeyRegistrar.h"
@@ -41,7 +41,7 @@ protected:
     {
         LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
         ASSERT_TRUE(dir.isValid());
-        auto fake = std::make_unique<FakeKeyGrabber>();
+        auto fake = std::make_unique<test::FakeKeyGrabber>();
         grabber = fake.get();
         HotKeyManager::shared().replaceGrabber(std::move(fake));
         settings = std::make_unique<AppSettings>(dir.filePath("Quillora.conf"));
@@ -83,7 +83,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    FakeKeyGrabber* grabber = nullptr;
+    test::FakeKeyGrabber* grabber = nullptr;
     CountingRegistrar registrar;
     std::unique_ptr<AppSettings> settings;
     ManualScheduler scheduler;

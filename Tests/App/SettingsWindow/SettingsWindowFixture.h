@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Localization/LocalizationManager.h"
-#include "Platform/FakeKeyGrabber.h"
+#include "Support/FakeKeyGrabber.h"
 #include "Settings/SettingsView.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "System/AppSettings.h"
@@ -27,7 +27,7 @@ protected:
     {
         LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
         ASSERT_TRUE(dir.isValid());
-        auto fake = std::make_unique<FakeKeyGrabber>();
+        auto fake = std::make_unique<test::FakeKeyGrabber>();
         grabber = fake.get();
         HotKeyManager::shared().replaceGrabber(std::move(fake));
         settings = std::make_unique<AppSettings>(dir.filePath("Quillora.conf"));
@@ -88,7 +88,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    FakeKeyGrabber* grabber = nullptr;
+    test::FakeKeyGrabber* grabber = nullptr;
     std::unique_ptr<AppSettings> settings;
     std::unique_ptr<CaptureLibraryStore> library;
 
