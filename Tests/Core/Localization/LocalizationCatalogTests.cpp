@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 369u);
+    ASSERT_EQ(L10nKeys::count, 371u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(367), L10nKey::scrollHudCancelButton);
@@ -84,9 +84,9 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 369);
-    EXPECT_EQ(twoParts, 286);
-    EXPECT_EQ(threeParts, 83);
+    EXPECT_EQ(caseNames.size(), 371);
+    EXPECT_EQ(twoParts, 287);
+    EXPECT_EQ(threeParts, 84);
     EXPECT_EQ(shortest, 8);
     EXPECT_EQ(longest, 39);
     EXPECT_EQ(rawValue(*key("onboarding.step2.presetQuilloraSubtitle")).size(), 39);
@@ -115,9 +115,9 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"retention", {{29, 32}}}, {"theme", {{33, 38}}}, {"footerTheme", {{39, 40}}},
         {"copyMode", {{41, 55}}}, {"exportScale", {{56, 57}}}, {"library", {{58, 60}}},
         {"import", {{61, 65}}}, {"hotkey", {{66, 79}}}, {"menu", {{80, 102}, {341, 345}}},
-        {"demo", {{103, 106}}}, {"settings", {{107, 144}, {349, 351}}}, {"permission", {{145, 148}}},
+        {"demo", {{103, 106}}}, {"settings", {{107, 144}, {349, 351}, {369, 369}}}, {"permission", {{145, 148}}},
         {"captureError", {{149, 155}}}, {"overlay", {{156, 168}, {352, 356}}}, {"countdown", {{169, 172}}},
-        {"quickOverlay", {{173, 175}}}, {"twoStepHud", {{176, 178}}}, {"onboarding", {{179, 213}}},
+        {"quickOverlay", {{173, 175}}}, {"twoStepHud", {{176, 178}}}, {"onboarding", {{179, 213}, {370, 370}}},
         {"editor", {{214, 258}, {346, 347}}}, {"numbering", {{259, 267}}}, {"canvas", {{268, 277}}},
         {"sidebar", {{278, 292}}}, {"tray", {{293, 309}}}, {"toast", {{310, 340}, {368, 368}}},
         {"hotkeyAction", {{348, 348}}}, {"scroll", {{357, 367}}},
@@ -207,7 +207,7 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
         {"label", {"sidebar.dragItemFallback", "sidebar.commentPlaceholder"}},
         {"language", {"language.systemAuto"}},
         {"mode", {"canvas.contextMode", "toast.copiedFromTray", "toast.exportScaleWithDims", "toast.exportScale"}},
-        {"names", {"hotkey.conflictWith"}},
+        {"names", {"hotkey.conflictWith", "onboarding.step2.presetOccupied"}},
         {"percent", {"toast.uiScaleChanged"}},
         {"pinned", {"settings.storageSummary"}},
         {"preset", {"editor.pinSizePresetHelp"}},
@@ -227,7 +227,7 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
     QSet<QString> keysWithPlaceholders;
     for (const auto& keys : keysByPlaceholder)
         keysWithPlaceholders.unite(keys);
-    EXPECT_EQ(keysWithPlaceholders.size(), 37);
+    EXPECT_EQ(keysWithPlaceholders.size(), 38);
 
     const std::pair<const char*, QStringList> orders[] = {
         {"settings.fileNameExample", {"example", "tokens"}},
