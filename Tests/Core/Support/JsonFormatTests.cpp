@@ -13,11 +13,6 @@
 
 #include <ostream>
 
-void PrintTo(const QDateTime& date, std::ostream* os)
-{
-    *os << date.toString(Qt::ISODateWithMs).toStdString();
-}
-
 using namespace quillora;
 
 namespace {
