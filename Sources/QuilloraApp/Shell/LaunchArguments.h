@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Shell/InstanceRequest.h"
+
+#include <QStringList>
+
+namespace quillora {
+
+// What the command line asks: a login launch ("--autostart"), and files to open, made absolute
+// against the folder the program was started in so a running instance can open them.
+struct LaunchArguments {
+    bool autostart = false;
+    QStringList files;
+
+    // arguments[0] is the program; Qt has taken its own options out already.
+    static LaunchArguments parse(const QStringList& arguments, const QString& workingDirectory);
+    // What a second launch hands over: its files, or a request to come forward.
+    InstanceRequest request() const;
+};
+
+} // namespace quillora
