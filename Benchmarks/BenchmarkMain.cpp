@@ -2,14 +2,21 @@
 // one), then Google Benchmark.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImageReader>
+
+#ifdef QUILLORA_BENCH_WIDGETS
+#include <QApplication>
+using BenchmarkApplication = QApplication;
+#else
+#include <QGuiApplication>
+using BenchmarkApplication = QGuiApplication;
+#endif
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    BenchmarkApplication app(argc, argv);
     QImageReader::setAllocationLimit(4096);
     ::benchmark::Initialize(&argc, argv);
     if (::benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -158,13 +158,30 @@ void drawLens(QPainter& p, const CanvasScene& scene, const AnnotationItem& item,
                                       *scene.baseImage, Numeric::effectiveScale(scene.scaleFactor), p, covers);
 }
 
-void drawPass4Magnifiers(QPainter& p, const CanvasScene& scene,
+// What the lenses show besides the capture: the redactions they sample.
+size_t redactionContext(const CanvasScene& scene)
+{
+    size_t seed = size_t(scene.baseImage->cacheKey());
+    for (const AnnotationItem& item : scene.state->annotations)
+        if (const auto* redact = item.kind.as<AnnotationKind::Redact>())
+            seed = qHashMulti(seed, redact->rect.origin.x, redact->rect.origin.y, redact->rect.size.width,
+                              redact->rect.size.height, int(redact->mode), item.style);
+    return seed;
+}
+
+void drawPass4Magnifiers(QPainter& p, const CanvasScene& scene, CanvasCaches& caches,
                          const std::vector<AnnotationRenderer::RedactionCover>& covers)
 {
+    const size_t context = redactionContext(scene);
     for (const AnnotationItem& item : scene.state->annotations) {
-        if (!item.kind.is<AnnotationKind::Magnifier>())
+        const auto* lens = item.kind.as<AnnotationKind::Magnifier>();
+        if (!lens)
             continue;
-        drawLens(p, scene, item, covers);
+        // The lens with its drop shadow and rings.
+        const double reach = lens->radius + 48;
+        const Rect area(lens->center.x - reach, lens->center.y - reach, 2 * reach, 2 * reach);
+        CanvasCaches::SpriteKey key{item, std::nullopt, NumberingOptions(), false, false, context};
+        caches.drawSprite(p, std::move(key), area, [&](QPainter& q) { drawLens(q, scene, item, covers); });
         const bool selected = item.id == scene.selectedID;
         outline(p, item.boundingBox(NumberingOptions()).insetBy(-3, -3), selected,
                 !selected && item.id == scene.hoveredID, 1.8, 5, 4, 1.3);
@@ -180,9 +197,23 @@ bool isPass5Kind(const AnnotationItem& item)
     return k != C::redact && k != C::spotlight && k != C::magnifier && k != C::imageOverlay;
 }
 
-void drawPass5And6(QPainter& p, const CanvasScene& scene)
+// Whether an item's drawing (stroke, shadow and outline room as the renderer allows) can touch
+// the part of the view being painted.
+bool reaches(const AnnotationItem& item, const NumberingOptions& options, const std::optional<QString>& label,
+             const Rect& shown)
+{
+    const double margin = 2 * std::abs(item.style.lineWidth) + 24;
+    const Rect reach = item.boundingBox(options, label).insetBy(-margin, -margin);
+    if (!std::isfinite(reach.width()) || !std::isfinite(reach.height()) || reach.isNull())
+        return true;
+    return reach.intersects(shown);
+}
+
+void drawPass5And6(QPainter& p, const CanvasScene& scene, CanvasCaches& caches)
 {
     const NumberingOptions& options = scene.state->numberingOptions;
+    const Rect shown = Rect::fromQt(p.clipBoundingRect());
+    const bool culling = !p.clipBoundingRect().isEmpty();
     std::int64_t pin = 0;
     for (const AnnotationItem& item : scene.state->annotations) {
         if (!isPass5Kind(item))
@@ -190,10 +221,15 @@ void drawPass5And6(QPainter& p, const CanvasScene& scene)
         std::optional<QString> label;
         if (item.isNumberedPin())
             label = options.label(pin++);
-        if (item.id == scene.editingTextID)
+        if (item.id == scene.editingTextID || (culling && !reaches(item, options, label, shown)))
             continue;
         const bool selected = item.id == scene.selectedID;
-        AnnotationRenderer::drawAnnotation(item, label, options, p, selected, !selected && item.id == scene.hoveredID);
+        const bool hovered = !selected && item.id == scene.hoveredID;
+        const double margin = 2 * std::abs(item.style.lineWidth) + 24;
+        const Rect reach = item.boundingBox(options, label).insetBy(-margin, -margin);
+        caches.drawSprite(p, CanvasCaches::SpriteKey{item, label, options, selected, hovered}, reach, [&](QPainter& q) {
+            AnnotationRenderer::drawAnnotation(item, label, options, q, selected, hovered);
+        });
     }
     if (scene.draft && isPass5Kind(*scene.draft)) {
         std::optional<QString> label;
@@ -392,12 +428,19 @@ void paint(QPainter& p, const CanvasScene& scene, CanvasCaches& caches)
         else
             p.fillRect(R.toQt(), sheet);
     }
+    // The picture itself: shown smaller than its pixels, a copy of a reduction made once.
+    const double dpr = p.device()->devicePixelRatioF();
+    const Rect pictureView = g.toView(Rect(0, 0, F.width, F.height));
+    const QSize devicePixels(int(std::lround(pictureView.width() * dpr)), int(std::lround(pictureView.height() * dpr)));
+    const QImage* reduced = caches.displayImage(*scene.baseImage, devicePixels);
+    if (reduced) {
+        const QPointF at(std::round(pictureView.minX() * dpr) / dpr, std::round(pictureView.minY() * dpr) / dpr);
+        p.drawImage(QRectF(at, QSizeF(devicePixels) / dpr), *reduced);
+    }
     p.translate(R.minX() - s * V.minX(), R.minY() - s * V.minY());
     p.scale(s, s);
-
-    const QRectF picture(0, 0, F.width, F.height);
-    const double deviceWide = F.width * s * p.device()->devicePixelRatioF();
-    p.drawImage(picture, caches.displayImage(*scene.baseImage, deviceWide));
+    if (!reduced)
+        p.drawImage(QRectF(0, 0, F.width, F.height), *scene.baseImage);
     if (!E.isEmpty()) {
         const bool dark = E.fill == CanvasExpansionFill::dark;
         strokeRect(p, Rect(0, 0, F.width, F.height),
@@ -407,8 +450,8 @@ void paint(QPainter& p, const CanvasScene& scene, CanvasCaches& caches)
     drawPass1Overlays(p, scene, caches, g);
     const std::vector<AnnotationRenderer::RedactionCover> covers = drawPass2Redactions(p, scene, caches);
     drawPass3Spotlights(p, scene, g);
-    drawPass4Magnifiers(p, scene, covers);
-    drawPass5And6(p, scene);
+    drawPass4Magnifiers(p, scene, caches, covers);
+    drawPass5And6(p, scene, caches);
     if (g.isEditingCrop())
         drawCropOverlay(p, g);
     p.restore();
