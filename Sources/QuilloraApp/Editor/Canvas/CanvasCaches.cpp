@@ -110,7 +110,10 @@ const QImage* CanvasCaches::displayImage(const QImage& baseImage, QSize devicePi
 void CanvasCaches::drawSprite(QPainter& painter, SpriteKey key, const Rect& reach,
                               const std::function<void(QPainter&)>& draw)
 {
-    const QTransform t = painter.deviceTransform();
+    // Device pixels of the painted view, leaving out any offset the paint system adds when it
+    // redirects a widget's painting into its window.
+    const double dpr = painter.device()->devicePixelRatioF();
+    const QTransform t = painter.worldTransform() * QTransform::fromScale(dpr, dpr);
     const bool plainScale = t.type() <= QTransform::TxScale && t.m11() == t.m22() && t.m11() > 0;
     const QRectF deviceReach = t.mapRect(reach.toQt());
     const bool finite = std::isfinite(deviceReach.width()) && std::isfinite(deviceReach.height())
@@ -146,7 +149,6 @@ void CanvasCaches::drawSprite(QPainter& painter, SpriteKey key, const Rect& reac
             m_sprites.clear();
         found = m_sprites.insert(id, Sprite{std::move(key), std::move(image), origin});
     }
-    const double dpr = painter.device()->devicePixelRatioF();
     painter.save();
     painter.resetTransform();
     const QImage& image = found->image;

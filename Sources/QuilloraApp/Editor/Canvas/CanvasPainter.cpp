@@ -62,12 +62,31 @@ void outline(QPainter& p, const Rect& r, bool selected, bool hovered, double sel
         strokeRect(p, r, Pens::make(pop(), hoverWidth));
 }
 
-// A shadow drawn under small handle shapes (view space, so offsets are screen points).
+// Small shapes with a soft shadow below, drawn into a layer of their own: the paint system may
+// redirect a widget's painter into its window, and the layer keeps the shadow where the shapes are.
 void withShadow(QPainter& p, const QRectF& bounds, double blur, double alpha, const std::function<void(QPainter&)>& draw)
 {
-    const DropShadow shadow{QPointF(0, 1), blur, QColor::fromRgbF(0, 0, 0, float(alpha))};
-    shadow.paint(p, bounds, draw);
-    draw(p);
+    const double dpr = p.device()->devicePixelRatioF();
+    QImage layer((bounds.size() * dpr).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return;
+    layer.setDevicePixelRatio(dpr);
+    layer.fill(Qt::transparent);
+    {
+        QPainter lp(&layer);
+        lp.setRenderHints(p.renderHints());
+        lp.translate(-bounds.topLeft());
+        const DropShadow shadow{QPointF(0, 1), blur, QColor::fromRgbF(0, 0, 0, float(alpha))};
+        shadow.paint(lp, bounds, draw);
+        draw(lp);
+    }
+    p.drawImage(bounds.topLeft(), layer);
+}
+
+// The box a handle and its shadow are drawn in.
+QRectF handleBox(Point c, double reach)
+{
+    return QRectF(c.x - reach, c.y - reach, 2 * reach, 2 * reach);
 }
 
 void drawCheckerboard(QPainter& p, const QRectF& r)
@@ -265,31 +284,33 @@ void drawCropHandles(QPainter& p, const Rect& r, const CanvasScene& scene)
         return;
     const auto lit = [&](CanvasEdgeHandle h) { return scene.activeCropHandle == h || scene.hoveredEdgeHandle == h; };
     const double L = std::min(std::min(r.width(), r.height()) / 3, 16.0);
-    withShadow(p, r.toQt().adjusted(-20, -20, 20, 20), 4, 0.45, [&](QPainter& q) {
-        q.setBrush(Qt::NoBrush);
-        const auto bracket = [&](CanvasEdgeHandle h, QPointF a, QPointF corner, QPointF b) {
+    const double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
+    const auto bracket = [&](CanvasEdgeHandle h, QPointF a, QPointF corner, QPointF b) {
+        withShadow(p, handleBox(Point::fromQt(corner), L + 14), 4, 0.45, [&](QPainter& q) {
+            q.setBrush(Qt::NoBrush);
             q.setPen(lit(h) ? Pens::make(brand(), 4.2, Qt::RoundCap, Qt::RoundJoin)
                             : Pens::make(Qt::white, 3.4, Qt::RoundCap, Qt::RoundJoin));
             q.drawPolyline(QList<QPointF>{a, corner, b});
-        };
-        const double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
-        bracket(CanvasEdgeHandle::topLeft, {x0, y0 + L}, {x0, y0}, {x0 + L, y0});
-        bracket(CanvasEdgeHandle::topRight, {x1 - L, y0}, {x1, y0}, {x1, y0 + L});
-        bracket(CanvasEdgeHandle::bottomLeft, {x0, y1 - L}, {x0, y1}, {x0 + L, y1});
-        bracket(CanvasEdgeHandle::bottomRight, {x1 - L, y1}, {x1, y1}, {x1, y1 - L});
-        for (CanvasEdgeHandle h : {CanvasEdgeHandle::top, CanvasEdgeHandle::bottom, CanvasEdgeHandle::left,
-                                   CanvasEdgeHandle::right}) {
-            const bool horizontal = h == CanvasEdgeHandle::top || h == CanvasEdgeHandle::bottom;
-            const double length = lit(h) ? 30 : 24;
-            const double thickness = lit(h) ? 6 : 5;
-            const QSizeF size = horizontal ? QSizeF(length, thickness) : QSizeF(thickness, length);
-            const Point c = handlePoint(h, r);
-            const QRectF pill(c.x - size.width() / 2, c.y - size.height() / 2, size.width(), size.height());
+        });
+    };
+    bracket(CanvasEdgeHandle::topLeft, {x0, y0 + L}, {x0, y0}, {x0 + L, y0});
+    bracket(CanvasEdgeHandle::topRight, {x1 - L, y0}, {x1, y0}, {x1, y0 + L});
+    bracket(CanvasEdgeHandle::bottomLeft, {x0, y1 - L}, {x0, y1}, {x0 + L, y1});
+    bracket(CanvasEdgeHandle::bottomRight, {x1 - L, y1}, {x1, y1}, {x1, y1 - L});
+    for (CanvasEdgeHandle h :
+         {CanvasEdgeHandle::top, CanvasEdgeHandle::bottom, CanvasEdgeHandle::left, CanvasEdgeHandle::right}) {
+        const bool horizontal = h == CanvasEdgeHandle::top || h == CanvasEdgeHandle::bottom;
+        const double length = lit(h) ? 30 : 24;
+        const double thickness = lit(h) ? 6 : 5;
+        const QSizeF size = horizontal ? QSizeF(length, thickness) : QSizeF(thickness, length);
+        const Point c = handlePoint(h, r);
+        const QRectF pill(c.x - size.width() / 2, c.y - size.height() / 2, size.width(), size.height());
+        withShadow(p, handleBox(c, 28), 4, 0.45, [&](QPainter& q) {
             q.setPen(Pens::make(brand(), 1.2));
             q.setBrush(lit(h) ? brand() : QColor(Qt::white));
             q.drawRoundedRect(pill, thickness / 2, thickness / 2);
-        }
-    });
+        });
+    }
 }
 
 void drawSelectedCanvasFrame(QPainter& p, const Rect& r, bool canvasSelected)
@@ -299,47 +320,39 @@ void drawSelectedCanvasFrame(QPainter& p, const Rect& r, bool canvasSelected)
 
 void drawCanvasEdgeHandles(QPainter& p, const Rect& r, const CanvasScene& scene)
 {
-    withShadow(p, r.toQt().adjusted(-24, -24, 24, 24), 3, 0.25, [&](QPainter& q) {
-        for (CanvasEdgeHandle h : CanvasEdgeHandles::allCases) {
-            const bool lit = scene.activeCanvasEdgeHandle == h || scene.hoveredEdgeHandle == h;
-            const Point c = handlePoint(h, r);
+    for (CanvasEdgeHandle h : CanvasEdgeHandles::allCases) {
+        const bool lit = scene.activeCanvasEdgeHandle == h || scene.hoveredEdgeHandle == h;
+        const Point c = handlePoint(h, r);
+        withShadow(p, handleBox(c, 24), 3, 0.25, [&](QPainter& q) {
             q.setPen(lit ? Pens::make(Qt::white, 1.5) : Pens::make(brand(0.65), 1.2));
             q.setBrush(lit ? brand() : QColor(Qt::white));
             if (isCorner(h)) {
                 const double d = lit ? 9 : 7;
                 q.drawEllipse(QRectF(c.x - d / 2, c.y - d / 2, d, d));
-            } else {
-                const bool horizontal = h == CanvasEdgeHandle::top || h == CanvasEdgeHandle::bottom;
-                const double t = lit ? 6 : 5;
-                const double l = lit ? 28 : 22;
-                const QSizeF size = horizontal ? QSizeF(l, t) : QSizeF(t, l);
-                q.drawRoundedRect(QRectF(c.x - size.width() / 2, c.y - size.height() / 2, size.width(), size.height()),
-                                  t / 2, t / 2);
+                return;
             }
-        }
-    });
+            const bool horizontal = h == CanvasEdgeHandle::top || h == CanvasEdgeHandle::bottom;
+            const double t = lit ? 6 : 5;
+            const double l = lit ? 28 : 22;
+            const QSizeF size = horizontal ? QSizeF(l, t) : QSizeF(t, l);
+            q.drawRoundedRect(QRectF(c.x - size.width() / 2, c.y - size.height() / 2, size.width(), size.height()),
+                              t / 2, t / 2);
+        });
+    }
 }
 
 void drawResizeHandles(QPainter& p, const AnnotationItem& item, const CanvasGeometry& g)
 {
-    const QList<AnnotationHandlePosition> handles = item.resizeHandlePositions();
-    if (handles.isEmpty())
-        return;
-    Rect reach = Rect::null();
-    for (const AnnotationHandlePosition& h : handles) {
+    for (const AnnotationHandlePosition& h : item.resizeHandlePositions()) {
         const Point v = g.toView(h.point);
-        reach = reach.united(Rect(v.x, v.y, 0, 0));
-    }
-    withShadow(p, reach.insetBy(-12, -12).toQt(), 3, 0.35, [&](QPainter& q) {
-        for (const AnnotationHandlePosition& h : handles) {
-            const Point v = g.toView(h.point);
-            const bool control = h.handle == AnnotationHandle::arrowControlPoint;
-            const double radius = control ? 5.2 : 4.8;
+        const bool control = h.handle == AnnotationHandle::arrowControlPoint;
+        const double radius = control ? 5.2 : 4.8;
+        withShadow(p, handleBox(v, 14), 3, 0.35, [&](QPainter& q) {
             q.setPen(Pens::make(control ? QColor(Qt::white) : brand(), 1.8));
             q.setBrush(control ? brand() : QColor(Qt::white));
             q.drawEllipse(QPointF(v.x, v.y), radius, radius);
-        }
-    });
+        });
+    }
 }
 
 void drawBadge(QPainter& p, const CanvasScene& scene, const Rect& imageRect, const Rect& anchor)
