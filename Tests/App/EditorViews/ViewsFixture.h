@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace quillora::test {
 
@@ -26,6 +27,10 @@ public:
           m_scale(&settings, &AppSettings::exportScaleModeChanged),
           m_copyMode(&settings, &AppSettings::defaultCopyModeChanged), m_undo(session.document()->canUndo())
     {
+        for (auto signal : {&EditorSession::activeStyleChanged, &EditorSession::redactModeChanged,
+                            &EditorSession::spotlightIsEllipseChanged, &EditorSession::spotlightDimOpacityChanged,
+                            &EditorSession::magnifierZoomChanged})
+            m_defaults.push_back(std::make_unique<QSignalSpy>(&session, signal));
     }
 
     // Empty when nothing was written; otherwise what was.
@@ -36,6 +41,9 @@ public:
             found << QStringLiteral("library");
         if (m_numbering.count() + m_colour.count() + m_scale.count() + m_copyMode.count() > 0)
             found << QStringLiteral("settings");
+        for (const auto& spy : m_defaults)
+            if (spy->count() > 0)
+                found << QStringLiteral("defaults");
         if (m_session.document()->canUndo() != m_undo)
             found << QStringLiteral("undo");
         if (scheduler.pendingCount() > 0)
@@ -50,6 +58,7 @@ private:
     QSignalSpy m_colour;
     QSignalSpy m_scale;
     QSignalSpy m_copyMode;
+    std::vector<std::unique_ptr<QSignalSpy>> m_defaults;
     bool m_undo;
 };
 
