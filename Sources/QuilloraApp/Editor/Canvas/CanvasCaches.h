@@ -7,8 +7,10 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 namespace quillora {
@@ -32,18 +34,48 @@ public:
     // The first image of an overlay's data, decoded once per annotation; failures are not kept.
     std::optional<QImage> overlayImage(const AnnotationItem& item);
 
-    // The capture at a size no more than twice the device pixels it is drawn into, so that large
-    // captures shown small draw quickly; the capture itself when it is not much larger.
-    const QImage& displayImage(const QImage& baseImage, double devicePixelsWide);
+    // The capture reduced to exactly the device pixels it is drawn into, made once per size, so
+    // that a large capture shown small is a plain copy on every paint; none when the capture is
+    // not larger than that.
+    const QImage* displayImage(const QImage& baseImage, QSize devicePixels);
+
+    // What one item looks like in one place at one device scale: an item's drawing is kept as a
+    // bitmap and copied while none of this changes, so a paint redraws only what changed.
+    struct SpriteKey {
+        AnnotationItem item;
+        std::optional<QString> label;
+        NumberingOptions options;
+        bool selected = false;
+        bool hovered = false;
+        // Anything else the drawing depends on (the redactions a lens samples).
+        size_t context = 0;
+        double scale = 1;
+        // The fractional device offset of image space, in 1/256 pixels.
+        int fractionX = 0;
+        int fractionY = 0;
+        friend bool operator==(const SpriteKey&, const SpriteKey&) = default;
+    };
+
+    // Draws `draw` (image space) through the kept bitmap of the item, rendering it on a miss.
+    // `reach` (image space) must hold everything `draw` paints. Very large bitmaps are not kept.
+    void drawSprite(QPainter& painter, SpriteKey key, const Rect& reach, const std::function<void(QPainter&)>& draw);
+    int spriteCount() const { return int(m_sprites.size()); }
 
     // The sheet's soft shadow for a sheet of that size (device pixel ratio dpr), with its offset
     // from the sheet's top-left corner in logical pixels.
     const QImage& sheetShadow(QSizeF sheet, double dpr, QPointF* offset);
 
 private:
+    struct Sprite {
+        SpriteKey key;
+        QImage image;
+        QPoint origin;
+    };
+    QHash<QUuid, Sprite> m_sprites;
     QHash<RedactCacheKey, AnnotationRenderer::RedactionCover> m_redactPatches;
     QHash<QUuid, QImage> m_overlays;
     qint64 m_displayKey = 0;
+    QSize m_displaySize;
     QImage m_display;
     QSizeF m_shadowSheet;
     double m_shadowDpr = 0;

@@ -62,12 +62,31 @@ void outline(QPainter& p, const Rect& r, bool selected, bool hovered, double sel
         strokeRect(p, r, Pens::make(pop(), hoverWidth));
 }
 
-// A shadow drawn under small handle shapes (view space, so offsets are screen points).
+// Small shapes with a soft shadow below, drawn into a layer of their own: the paint system may
+// redirect a widget's painter into its window, and the layer keeps the shadow where the shapes are.
 void withShadow(QPainter& p, const QRectF& bounds, double blur, double alpha, const std::function<void(QPainter&)>& draw)
 {
-    const DropShadow shadow{QPointF(0, 1), blur, QColor::fromRgbF(0, 0, 0, float(alpha))};
-    shadow.paint(p, bounds, draw);
-    draw(p);
+    const double dpr = p.device()->devicePixelRatioF();
+    QImage layer((bounds.size() * dpr).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return;
+    layer.setDevicePixelRatio(dpr);
+    layer.fill(Qt::transparent);
+    {
+        QPainter lp(&layer);
+        lp.setRenderHints(p.renderHints());
+        lp.translate(-bounds.topLeft());
+        const DropShadow shadow{QPointF(0, 1), blur, QColor::fromRgbF(0, 0, 0, float(alpha))};
+        shadow.paint(lp, bounds, draw);
+        draw(lp);
+    }
+    p.drawImage(bounds.topLeft(), layer);
+}
+
+// The box a handle and its shadow are drawn in.
+QRectF handleBox(Point c, double reach)
+{
+    return QRectF(c.x - reach, c.y - reach, 2 * reach, 2 * reach);
 }
 
 void drawCheckerboard(QPainter& p, const QRectF& r)
@@ -153,13 +172,30 @@ void drawLens(QPainter& p, const CanvasScene& scene, const AnnotationItem& item,
                                       *scene.baseImage, Numeric::effectiveScale(scene.scaleFactor), p, covers);
 }
 
-void drawPass4Magnifiers(QPainter& p, const CanvasScene& scene,
+// What the lenses show besides the capture: the redactions they sample.
+size_t redactionContext(const CanvasScene& scene)
+{
+    size_t seed = size_t(scene.baseImage->cacheKey());
+    for (const AnnotationItem& item : scene.state->annotations)
+        if (const auto* redact = item.kind.as<AnnotationKind::Redact>())
+            seed = qHashMulti(seed, redact->rect.origin.x, redact->rect.origin.y, redact->rect.size.width,
+                              redact->rect.size.height, int(redact->mode), item.style);
+    return seed;
+}
+
+void drawPass4Magnifiers(QPainter& p, const CanvasScene& scene, CanvasCaches& caches,
                          const std::vector<AnnotationRenderer::RedactionCover>& covers)
 {
+    const size_t context = redactionContext(scene);
     for (const AnnotationItem& item : scene.state->annotations) {
-        if (!item.kind.is<AnnotationKind::Magnifier>())
+        const auto* lens = item.kind.as<AnnotationKind::Magnifier>();
+        if (!lens)
             continue;
-        drawLens(p, scene, item, covers);
+        // The lens with its drop shadow and rings.
+        const double reach = lens->radius + 48;
+        const Rect area(lens->center.x - reach, lens->center.y - reach, 2 * reach, 2 * reach);
+        CanvasCaches::SpriteKey key{item, std::nullopt, NumberingOptions(), false, false, context};
+        caches.drawSprite(p, std::move(key), area, [&](QPainter& q) { drawLens(q, scene, item, covers); });
         const bool selected = item.id == scene.selectedID;
         outline(p, item.boundingBox(NumberingOptions()).insetBy(-3, -3), selected,
                 !selected && item.id == scene.hoveredID, 1.8, 5, 4, 1.3);
@@ -175,9 +211,23 @@ bool isPass5Kind(const AnnotationItem& item)
     return k != C::redact && k != C::spotlight && k != C::magnifier && k != C::imageOverlay;
 }
 
-void drawPass5And6(QPainter& p, const CanvasScene& scene)
+// Whether an item's drawing (stroke, shadow and outline room as the renderer allows) can touch
+// the part of the view being painted.
+bool reaches(const AnnotationItem& item, const NumberingOptions& options, const std::optional<QString>& label,
+             const Rect& shown)
+{
+    const double margin = 2 * std::abs(item.style.lineWidth) + 24;
+    const Rect reach = item.boundingBox(options, label).insetBy(-margin, -margin);
+    if (!std::isfinite(reach.width()) || !std::isfinite(reach.height()) || reach.isNull())
+        return true;
+    return reach.intersects(shown);
+}
+
+void drawPass5And6(QPainter& p, const CanvasScene& scene, CanvasCaches& caches)
 {
     const NumberingOptions& options = scene.state->numberingOptions;
+    const Rect shown = Rect::fromQt(p.clipBoundingRect());
+    const bool culling = !p.clipBoundingRect().isEmpty();
     std::int64_t pin = 0;
     for (const AnnotationItem& item : scene.state->annotations) {
         if (!isPass5Kind(item))
@@ -185,10 +235,15 @@ void drawPass5And6(QPainter& p, const CanvasScene& scene)
         std::optional<QString> label;
         if (item.isNumberedPin())
             label = options.label(pin++);
-        if (item.id == scene.editingTextID)
+        if (item.id == scene.editingTextID || (culling && !reaches(item, options, label, shown)))
             continue;
         const bool selected = item.id == scene.selectedID;
-        AnnotationRenderer::drawAnnotation(item, label, options, p, selected, !selected && item.id == scene.hoveredID);
+        const bool hovered = !selected && item.id == scene.hoveredID;
+        const double margin = 2 * std::abs(item.style.lineWidth) + 24;
+        const Rect reach = item.boundingBox(options, label).insetBy(-margin, -margin);
+        caches.drawSprite(p, CanvasCaches::SpriteKey{item, label, options, selected, hovered}, reach, [&](QPainter& q) {
+            AnnotationRenderer::drawAnnotation(item, label, options, q, selected, hovered);
+        });
     }
     if (scene.draft && isPass5Kind(*scene.draft)) {
         std::optional<QString> label;
@@ -224,31 +279,33 @@ void drawCropHandles(QPainter& p, const Rect& r, const CanvasScene& scene)
         return;
     const auto lit = [&](CanvasEdgeHandle h) { return scene.activeCropHandle == h || scene.hoveredEdgeHandle == h; };
     const double L = std::min(std::min(r.width(), r.height()) / 3, 16.0);
-    withShadow(p, r.toQt().adjusted(-20, -20, 20, 20), 4, 0.45, [&](QPainter& q) {
-        q.setBrush(Qt::NoBrush);
-        const auto bracket = [&](CanvasEdgeHandle h, QPointF a, QPointF corner, QPointF b) {
+    const double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
+    const auto bracket = [&](CanvasEdgeHandle h, QPointF a, QPointF corner, QPointF b) {
+        withShadow(p, handleBox(Point::fromQt(corner), L + 14), 4, 0.45, [&](QPainter& q) {
+            q.setBrush(Qt::NoBrush);
             q.setPen(lit(h) ? Pens::make(brand(), 4.2, Qt::RoundCap, Qt::RoundJoin)
                             : Pens::make(Qt::white, 3.4, Qt::RoundCap, Qt::RoundJoin));
             q.drawPolyline(QList<QPointF>{a, corner, b});
-        };
-        const double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
-        bracket(CanvasEdgeHandle::topLeft, {x0, y0 + L}, {x0, y0}, {x0 + L, y0});
-        bracket(CanvasEdgeHandle::topRight, {x1 - L, y0}, {x1, y0}, {x1, y0 + L});
-        bracket(CanvasEdgeHandle::bottomLeft, {x0, y1 - L}, {x0, y1}, {x0 + L, y1});
-        bracket(CanvasEdgeHandle::bottomRight, {x1 - L, y1}, {x1, y1}, {x1, y1 - L});
-        for (CanvasEdgeHandle h : {CanvasEdgeHandle::top, CanvasEdgeHandle::bottom, CanvasEdgeHandle::left,
-                                   CanvasEdgeHandle::right}) {
-            const bool horizontal = h == CanvasEdgeHandle::top || h == CanvasEdgeHandle::bottom;
-            const double length = lit(h) ? 30 : 24;
-            const double thickness = lit(h) ? 6 : 5;
-            const QSizeF size = horizontal ? QSizeF(length, thickness) : QSizeF(thickness, length);
-            const Point c = handlePoint(h, r);
-            const QRectF pill(c.x - size.width() / 2, c.y - size.height() / 2, size.width(), size.height());
+        });
+    };
+    bracket(CanvasEdgeHandle::topLeft, {x0, y0 + L}, {x0, y0}, {x0 + L, y0});
+    bracket(CanvasEdgeHandle::topRight, {x1 - L, y0}, {x1, y0}, {x1, y0 + L});
+    bracket(CanvasEdgeHandle::bottomLeft, {x0, y1 - L}, {x0, y1}, {x0 + L, y1});
+    bracket(CanvasEdgeHandle::bottomRight, {x1 - L, y1}, {x1, y1}, {x1, y1 - L});
+    for (CanvasEdgeHandle h :
+         {CanvasEdgeHandle::top, CanvasEdgeHandle::bottom, CanvasEdgeHandle::left, CanvasEdgeHandle::right}) {
+        const bool horizontal = h == CanvasEdgeHandle::top || h == CanvasEdgeHandle::bottom;
+        const double length = lit(h) ? 30 : 24;
+        const double thickness = lit(h) ? 6 : 5;
+        const QSizeF size = horizontal ? QSizeF(length, thickness) : QSizeF(thickness, length);
+        const Point c = handlePoint(h, r);
+        const QRectF pill(c.x - size.width() / 2, c.y - size.height() / 2, size.width(), size.height());
+        withShadow(p, handleBox(c, 28), 4, 0.45, [&](QPainter& q) {
             q.setPen(Pens::make(brand(), 1.2));
             q.setBrush(lit(h) ? brand() : QColor(Qt::white));
             q.drawRoundedRect(pill, thickness / 2, thickness / 2);
-        }
-    });
+        });
+    }
 }
 
 void drawSelectedCanvasFrame(QPainter& p, const Rect& r, bool canvasSelected)
@@ -258,47 +315,39 @@ void drawSelectedCanvasFrame(QPainter& p, const Rect& r, bool canvasSelected)
 
 void drawCanvasEdgeHandles(QPainter& p, const Rect& r, const CanvasScene& scene)
 {
-    withShadow(p, r.toQt().adjusted(-24, -24, 24, 24), 3, 0.25, [&](QPainter& q) {
-        for (CanvasEdgeHandle h : CanvasEdgeHandles::allCases) {
-            const bool lit = scene.activeCanvasEdgeHandle == h || scene.hoveredEdgeHandle == h;
-            const Point c = handlePoint(h, r);
+    for (CanvasEdgeHandle h : CanvasEdgeHandles::allCases) {
+        const bool lit = scene.activeCanvasEdgeHandle == h || scene.hoveredEdgeHandle == h;
+        const Point c = handlePoint(h, r);
+        withShadow(p, handleBox(c, 24), 3, 0.25, [&](QPainter& q) {
             q.setPen(lit ? Pens::make(Qt::white, 1.5) : Pens::make(brand(0.65), 1.2));
             q.setBrush(lit ? brand() : QColor(Qt::white));
             if (isCorner(h)) {
                 const double d = lit ? 9 : 7;
                 q.drawEllipse(QRectF(c.x - d / 2, c.y - d / 2, d, d));
-            } else {
-                const bool horizontal = h == CanvasEdgeHandle::top || h == CanvasEdgeHandle::bottom;
-                const double t = lit ? 6 : 5;
-                const double l = lit ? 28 : 22;
-                const QSizeF size = horizontal ? QSizeF(l, t) : QSizeF(t, l);
-                q.drawRoundedRect(QRectF(c.x - size.width() / 2, c.y - size.height() / 2, size.width(), size.height()),
-                                  t / 2, t / 2);
+                return;
             }
-        }
-    });
+            const bool horizontal = h == CanvasEdgeHandle::top || h == CanvasEdgeHandle::bottom;
+            const double t = lit ? 6 : 5;
+            const double l = lit ? 28 : 22;
+            const QSizeF size = horizontal ? QSizeF(l, t) : QSizeF(t, l);
+            q.drawRoundedRect(QRectF(c.x - size.width() / 2, c.y - size.height() / 2, size.width(), size.height()),
+                              t / 2, t / 2);
+        });
+    }
 }
 
 void drawResizeHandles(QPainter& p, const AnnotationItem& item, const CanvasGeometry& g)
 {
-    const QList<AnnotationHandlePosition> handles = item.resizeHandlePositions();
-    if (handles.isEmpty())
-        return;
-    Rect reach = Rect::null();
-    for (const AnnotationHandlePosition& h : handles) {
+    for (const AnnotationHandlePosition& h : item.resizeHandlePositions()) {
         const Point v = g.toView(h.point);
-        reach = reach.united(Rect(v.x, v.y, 0, 0));
-    }
-    withShadow(p, reach.insetBy(-12, -12).toQt(), 3, 0.35, [&](QPainter& q) {
-        for (const AnnotationHandlePosition& h : handles) {
-            const Point v = g.toView(h.point);
-            const bool control = h.handle == AnnotationHandle::arrowControlPoint;
-            const double radius = control ? 5.2 : 4.8;
+        const bool control = h.handle == AnnotationHandle::arrowControlPoint;
+        const double radius = control ? 5.2 : 4.8;
+        withShadow(p, handleBox(v, 14), 3, 0.35, [&](QPainter& q) {
             q.setPen(Pens::make(control ? QColor(Qt::white) : brand(), 1.8));
             q.setBrush(control ? brand() : QColor(Qt::white));
             q.drawEllipse(QPointF(v.x, v.y), radius, radius);
-        }
-    });
+        });
+    }
 }
 
 void drawBadge(QPainter& p, const CanvasScene& scene, const Rect& imageRect, const Rect& anchor)
@@ -387,12 +436,19 @@ void paint(QPainter& p, const CanvasScene& scene, CanvasCaches& caches)
         else
             p.fillRect(R.toQt(), sheet);
     }
+    // The picture itself: shown smaller than its pixels, a copy of a reduction made once.
+    const double dpr = p.device()->devicePixelRatioF();
+    const Rect pictureView = g.toView(Rect(0, 0, F.width, F.height));
+    const QSize devicePixels(int(std::lround(pictureView.width() * dpr)), int(std::lround(pictureView.height() * dpr)));
+    const QImage* reduced = caches.displayImage(*scene.baseImage, devicePixels);
+    if (reduced) {
+        const QPointF at(std::round(pictureView.minX() * dpr) / dpr, std::round(pictureView.minY() * dpr) / dpr);
+        p.drawImage(QRectF(at, QSizeF(devicePixels) / dpr), *reduced);
+    }
     p.translate(R.minX() - s * V.minX(), R.minY() - s * V.minY());
     p.scale(s, s);
-
-    const QRectF picture(0, 0, F.width, F.height);
-    const double deviceWide = F.width * s * p.device()->devicePixelRatioF();
-    p.drawImage(picture, caches.displayImage(*scene.baseImage, deviceWide));
+    if (!reduced)
+        p.drawImage(QRectF(0, 0, F.width, F.height), *scene.baseImage);
     if (!E.isEmpty()) {
         const bool dark = E.fill == CanvasExpansionFill::dark;
         strokeRect(p, Rect(0, 0, F.width, F.height),
@@ -402,8 +458,8 @@ void paint(QPainter& p, const CanvasScene& scene, CanvasCaches& caches)
     drawPass1Overlays(p, scene, caches, g);
     const std::vector<AnnotationRenderer::RedactionCover> covers = drawPass2Redactions(p, scene, caches);
     drawPass3Spotlights(p, scene, g);
-    drawPass4Magnifiers(p, scene, covers);
-    drawPass5And6(p, scene);
+    drawPass4Magnifiers(p, scene, caches, covers);
+    drawPass5And6(p, scene, caches);
     if (g.isEditingCrop())
         drawCropOverlay(p, g);
     p.restore();

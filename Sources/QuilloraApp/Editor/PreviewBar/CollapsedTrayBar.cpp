@@ -1,0 +1,62 @@
+#include "Editor/PreviewBar/CollapsedTrayBar.h"
+
+#include "Editor/Session/EditorSession.h"
+#include "Localization/L10n.h"
+#include "Storage/CaptureLibraryStore.h"
+#include "System/AppSettings.h"
+#include "Theme/QuilTextStyle.h"
+#include "Theme/QuilloraTheme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+
+namespace quillora {
+
+CollapsedTrayBar::CollapsedTrayBar(EditorSession& session, QWidget* parent) : QWidget(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("collapsedTrayBar"));
+    setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 7, 12, 6);
+    row->setSpacing(10);
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("collapsedTrayTitle"));
+    row->addWidget(m_title);
+    row->addStretch(1);
+    m_show = new QToolButton(this);
+    m_show->setObjectName(QStringLiteral("collapsedTrayShow"));
+    m_show->setAutoRaise(true);
+    m_show->setFixedSize(22, 22);
+    m_show->setText(QStringLiteral("⌃"));
+    connect(m_show, &QToolButton::clicked, this, [this] { m_session.setShowCaptureTray(true); });
+    row->addWidget(m_show);
+    connect(&session.library(), &CaptureLibraryStore::itemsChanged, this, &CollapsedTrayBar::refresh);
+    connect(&session.settings(), &AppSettings::uiScaleChanged, this, &CollapsedTrayBar::refresh);
+    refresh();
+}
+
+void CollapsedTrayBar::refresh()
+{
+    m_title->setText(L10n::t(L10nKey::trayTitle, {{QStringLiteral("count"), m_session.library().items().size()}}));
+    m_title->setFont(quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard,
+                              m_session.settings().uiScale()));
+    m_show->setToolTip(L10n::t(L10nKey::editorShowTrayHelp));
+}
+
+void CollapsedTrayBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        m_session.setShowCaptureTray(true);
+}
+
+void CollapsedTrayBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QuilloraTheme::secondaryChromeBackground().resolved(palette()));
+    painter.fillRect(QRect(0, 0, width(), 1), QuilloraTheme::dividerColor().resolved(palette()));
+}
+
+} // namespace quillora

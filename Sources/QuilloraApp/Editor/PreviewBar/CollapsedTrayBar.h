@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+namespace quillora {
+
+class EditorSession;
+
+// The one-line bar in the tray's place while the tray is hidden; a click anywhere on it, or on
+// its chevron, shows the tray again.
+class CollapsedTrayBar final : public QWidget {
+    Q_OBJECT
+public:
+    explicit CollapsedTrayBar(EditorSession& session, QWidget* parent = nullptr);
+
+public slots:
+    void refresh();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    EditorSession& m_session;
+    QLabel* m_title;
+    QToolButton* m_show;
+};
+
+} // namespace quillora

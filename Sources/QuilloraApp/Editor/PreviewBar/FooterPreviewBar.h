@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QUuid>
+#include <QWidget>
+
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace quillora {
+
+class EditorSession;
+class PinBadgeView;
+
+// The live comments card under the canvas: the commented pins with their badges, in the footer
+// theme's colours, and the brand line while the watermark is on. Rows are kept per pin and
+// updated in place, so typing a comment costs one label update.
+class FooterPreviewBar final : public QWidget {
+    Q_OBJECT
+public:
+    explicit FooterPreviewBar(EditorSession& session, QWidget* parent = nullptr);
+
+    // The labels of the listed pins, in order.
+    QStringList listedLabels() const;
+    QLabel* titleLabel() const { return m_title; }
+    bool showsBrandLine() const;
+
+public slots:
+    void refresh();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Row {
+        QWidget* widget;
+        PinBadgeView* badge;
+        QLabel* comment;
+    };
+    void attachDocument();
+    Row makeRow();
+
+    EditorSession& m_session;
+    QList<QMetaObject::Connection> m_documentConnections;
+    QLabel* m_title;
+    QToolButton* m_close;
+    QScrollArea* m_scroll;
+    QWidget* m_list;
+    QVBoxLayout* m_rows;
+    QLabel* m_brand;
+    QHash<QUuid, Row> m_rowByPin;
+    QList<QUuid> m_order;
+};
+
+} // namespace quillora

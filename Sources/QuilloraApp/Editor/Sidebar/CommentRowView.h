@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Models/NumberedPinEntry.h"
+#include "Models/PinBadgeShape.h"
+
+#include <QFrame>
+#include <QPoint>
+
+#include <optional>
+
+class QToolButton;
+class QLabel;
+
+namespace quillora {
+
+class CommentTextEdit;
+class PinBadgeView;
+
+// What one comment row shows; the sidebar builds it from the document on every change.
+struct CommentRowState {
+    NumberedPinEntry pin;
+    std::int64_t totalCount = 0;
+    PinBadgeShape badgeShape = PinBadgeShape::circle;
+    bool isHovered = false;
+    bool isSelected = false;
+    bool isDropTarget = false;
+    double uiScale = 1;
+};
+
+// One pin of the comments sidebar: its badge beside a growing comment field, with move and
+// delete controls while hovered or selected. Updated in place, so typing keeps the same field,
+// focus and cursor. Reports every action through signals; it changes nothing itself.
+class CommentRowView final : public QFrame {
+    Q_OBJECT
+public:
+    explicit CommentRowView(QWidget* parent = nullptr);
+
+    void setState(const CommentRowState& state);
+    const CommentRowState& state() const { return *m_state; }
+    CommentTextEdit* commentEdit() const { return m_edit; }
+    bool controlsShown() const;
+
+signals:
+    void hoverChanged(bool inside);
+    void selectRequested();
+    void textEdited(const QString& text);
+    void fieldFocused();
+    void submitted();
+    void tabCycled(bool reverse);
+    void moveUpRequested();
+    void moveDownRequested();
+    void deleteRequested();
+    void dragStarted();
+    void dragEntered();
+    void dragLeft();
+    // Text dropped on this row; the sidebar decides whether it was a pin.
+    void dropped(const QString& text);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void startDrag();
+
+    std::optional<CommentRowState> m_state;
+    PinBadgeView* m_badge = nullptr;
+    CommentTextEdit* m_edit = nullptr;
+    QWidget* m_controls = nullptr;
+    QLabel* m_grip = nullptr;
+    QToolButton* m_up = nullptr;
+    QToolButton* m_down = nullptr;
+    QToolButton* m_delete = nullptr;
+    QPoint m_pressPos;
+    bool m_pressed = false;
+};
+
+} // namespace quillora

@@ -1,0 +1,94 @@
+#include "Editor/Sidebar/CommentTextEdit.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+namespace quillora {
+
+CommentTextEdit::CommentTextEdit(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setTabChangesFocus(false);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    document()->setDocumentMargin(2);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        fitHeight();
+        emit edited(toPlainText());
+    });
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { fitHeight(); });
+    fitHeight();
+}
+
+void CommentTextEdit::setTextQuietly(const QString& text)
+{
+    if (toPlainText() == text)
+        return;
+    const int position = textCursor().position();
+    {
+        const QSignalBlocker blocker(this);
+        setPlainText(text);
+    }
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(std::min(position, int(text.size())));
+    setTextCursor(cursor);
+    fitHeight();
+}
+
+void CommentTextEdit::keyPressEvent(QKeyEvent* event)
+{
+    const bool plainReturn = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                             !(event->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier));
+    if (plainReturn) {
+        emit submitted();
+        return;
+    }
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        emit tabPressed(event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void CommentTextEdit::mousePressEvent(QMouseEvent* event)
+{
+    emit clicked();
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void CommentTextEdit::focusInEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    emit focused();
+}
+
+void CommentTextEdit::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    fitHeight();
+}
+
+bool CommentTextEdit::focusNextPrevChild(bool)
+{
+    // Tab belongs to the sidebar's own pin cycling.
+    return false;
+}
+
+void CommentTextEdit::fitHeight()
+{
+    // The plain-text layout measures its document in lines.
+    const int lines = int(document()->documentLayout()->documentSize().height());
+    m_visibleLines = std::clamp(lines, 1, maxVisibleLines);
+    const int lineHeight = fontMetrics().lineSpacing();
+    const int margins = int(2 * document()->documentMargin()) + contentsMargins().top() + contentsMargins().bottom();
+    const int height = m_visibleLines * lineHeight + margins + 2;
+    if (height != this->height() || minimumHeight() != height)
+        setFixedHeight(height);
+}
+
+} // namespace quillora

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Export/CopyMode.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+namespace quillora {
+
+class EditorSession;
+
+// The modes the footer's menu offers, in order; comments-only has its own button.
+inline constexpr std::array<CopyMode, 4> footerMenuCopyModes = {CopyMode::bakedCard, CopyMode::richPaste,
+                                                                CopyMode::twoStepPaste, CopyMode::imageOnly};
+
+// The sidebar's copy footer: the default copy mode, the card theme, and the Copy, Copy-and-close
+// and Copy-text-only buttons, all handed to the session.
+class CommentsSidebarFooter final : public QWidget {
+    Q_OBJECT
+public:
+    explicit CommentsSidebarFooter(EditorSession& session, QWidget* parent = nullptr);
+
+    QMenu* modeMenu() const { return m_menu; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+public slots:
+    void refresh();
+
+private:
+    EditorSession& m_session;
+    QToolButton* m_mode = nullptr;
+    QMenu* m_menu = nullptr;
+    QToolButton* m_theme = nullptr;
+    QLabel* m_subtitle = nullptr;
+    QPushButton* m_copy = nullptr;
+    QPushButton* m_copyClose = nullptr;
+    QToolButton* m_copyText = nullptr;
+};
+
+} // namespace quillora

@@ -1,0 +1,387 @@
+#include "Editor/Sidebar/CommentsSidebarView.h"
+
+#include "Editor/Controls/StyleSheets.h"
+#include "Editor/Session/EditorSession.h"
+#include "Editor/Sidebar/CommentRowView.h"
+#include "Editor/Sidebar/CommentTextEdit.h"
+#include "Editor/Sidebar/CommentsSidebarFooter.h"
+#include "Editor/Sidebar/SidebarRules.h"
+#include "Localization/L10n.h"
+#include "Models/AnnotationDocument.h"
+#include "System/AppSettings.h"
+#include "Theme/QuilTextStyle.h"
+#include "Theme/QuilUIScale.h"
+#include "Theme/QuilloraTheme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace quillora {
+
+namespace {
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    return line;
+}
+
+} // namespace
+
+CommentsSidebarView::CommentsSidebarView(EditorSession& session, QWidget* parent)
+    : QWidget(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("commentsSidebar"));
+    setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("sidebarHeader"));
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(12, 10, 12, 10);
+    headerRow->setSpacing(6);
+    m_title = new QLabel(header);
+    m_title->setObjectName(QStringLiteral("sidebarTitle"));
+    headerRow->addWidget(m_title);
+    headerRow->addStretch(1);
+    m_eye = new QToolButton(header);
+    m_eye->setObjectName(QStringLiteral("sidebarFooterPreviewToggle"));
+    m_eye->setFixedSize(24, 22);
+    m_eye->setAutoRaise(true);
+    connect(m_eye, &QToolButton::clicked, this,
+            [this] { m_session.setShowFooterPreview(!m_session.showFooterPreview()); });
+    headerRow->addWidget(m_eye);
+    m_offBadge = new QLabel(header);
+    m_offBadge->setObjectName(QStringLiteral("sidebarOffBadge"));
+    headerRow->addWidget(m_offBadge);
+    column->addWidget(header);
+    column->addWidget(divider(this));
+
+    m_body = new QStackedWidget(this);
+    m_empty = new QWidget(m_body);
+    m_empty->setObjectName(QStringLiteral("sidebarEmptyState"));
+    auto* empty = new QVBoxLayout(m_empty);
+    empty->setContentsMargins(16, 12, 16, 12);
+    empty->setSpacing(10);
+    empty->addStretch(1);
+    auto* hero = new QLabel(QStringLiteral("①"), m_empty);
+    hero->setAlignment(Qt::AlignCenter);
+    hero->setStyleSheet(QStringLiteral("color:%1;font-size:34px;").arg(QuilloraTheme::accentColor().name()));
+    empty->addWidget(hero);
+    m_emptyTitle = new QLabel(m_empty);
+    m_emptyTitle->setAlignment(Qt::AlignCenter);
+    m_emptyTitle->setWordWrap(true);
+    empty->addWidget(m_emptyTitle);
+    m_emptySubtitle = new QLabel(m_empty);
+    m_emptySubtitle->setAlignment(Qt::AlignCenter);
+    m_emptySubtitle->setWordWrap(true);
+    empty->addWidget(m_emptySubtitle);
+    m_selectPinTool = new QPushButton(m_empty);
+    m_selectPinTool->setObjectName(QStringLiteral("sidebarSelectPinTool"));
+    connect(m_selectPinTool, &QPushButton::clicked, this,
+            [this] { m_session.setActiveTool(AnnotationTool::numberedPin); });
+    empty->addWidget(m_selectPinTool, 0, Qt::AlignHCenter);
+    empty->addStretch(1);
+    m_body->addWidget(m_empty);
+
+    m_scroll = new QScrollArea(m_body);
+    m_scroll->setObjectName(QStringLiteral("sidebarPinList"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_listHost = new QWidget(m_scroll);
+    m_list = new QVBoxLayout(m_listHost);
+    m_list->setContentsMargins(10, 10, 10, 10);
+    m_list->setSpacing(8);
+    m_list->addStretch(1);
+    m_scroll->setWidget(m_listHost);
+    m_body->addWidget(m_scroll);
+    column->addWidget(m_body, 1);
+    column->addWidget(divider(this));
+
+    m_footer = new CommentsSidebarFooter(session, this);
+    column->addWidget(m_footer);
+
+    connect(&session, &EditorSession::documentChanged, this, &CommentsSidebarView::attachDocument);
+    connect(&session, &EditorSession::showFooterPreviewChanged, this, &CommentsSidebarView::refresh);
+    connect(&session.settings(), &AppSettings::uiScaleChanged, this, &CommentsSidebarView::refresh);
+    attachDocument();
+}
+
+CommentsSidebarView::~CommentsSidebarView() = default;
+
+void CommentsSidebarView::attachDocument()
+{
+    for (const QMetaObject::Connection& connection : m_documentConnections)
+        disconnect(connection);
+    m_documentConnections.clear();
+    m_document = m_session.document();
+    m_focusedPinID.reset();
+    m_draggedPinID.reset();
+    m_dropTargetPinID.reset();
+    m_documentConnections = {
+        connect(m_document, &AnnotationDocument::stateChanged, this, &CommentsSidebarView::refresh),
+        connect(m_document, &AnnotationDocument::selectedAnnotationIDChanged, this, &CommentsSidebarView::refresh),
+        connect(m_document, &AnnotationDocument::hoveredAnnotationIDChanged, this, &CommentsSidebarView::refresh),
+        connect(m_document, &AnnotationDocument::focusedCommentPinIDChanged, this,
+                [this] {
+                    const std::optional<QUuid> id = m_document->focusedCommentPinID();
+                    if (!id)
+                        return;
+                    // One turn later, so a row made in this same update exists first.
+                    QMetaObject::invokeMethod(
+                        this, [this, pin = *id] { focusFromDocument(pin); }, Qt::QueuedConnection);
+                }),
+    };
+    refresh();
+}
+
+QList<CommentRowView*> CommentsSidebarView::rows() const
+{
+    QList<CommentRowView*> list;
+    for (const QUuid& id : m_order)
+        list.append(m_rows.value(id));
+    return list;
+}
+
+CommentRowView* CommentsSidebarView::makeRow(const QUuid& pinID)
+{
+    auto* row = new CommentRowView(m_listHost);
+    connect(row, &CommentRowView::hoverChanged, this, [this, pinID](bool inside) {
+        m_document->setHoveredAnnotationID(inside ? std::optional<QUuid>(pinID) : std::nullopt);
+    });
+    connect(row, &CommentRowView::selectRequested, this, [this, pinID] { m_document->setSelectedAnnotationID(pinID); });
+    connect(row, &CommentRowView::fieldFocused, this, [this, pinID] { m_focusedPinID = pinID; });
+    connect(row, &CommentRowView::textEdited, this, [this, pinID](const QString& text) {
+        m_document->updatePinComment(pinID, text);
+        m_session.persistCurrentDocumentDebounced(false);
+    });
+    connect(row, &CommentRowView::submitted, this, [this, pinID] { advanceAfterEnter(pinID); });
+    connect(row, &CommentRowView::tabCycled, this, [this, pinID](bool reverse) { cycleFocus(pinID, reverse); });
+    connect(row, &CommentRowView::moveUpRequested, this, [this, pinID] { moveUp(pinID); });
+    connect(row, &CommentRowView::moveDownRequested, this, [this, pinID] { moveDown(pinID); });
+    connect(row, &CommentRowView::deleteRequested, this, [this, pinID] { deletePin(pinID); });
+    connect(row, &CommentRowView::dragStarted, this, [this, pinID] { beginDrag(pinID); });
+    connect(row, &CommentRowView::dragEntered, this, [this, pinID] { setDropTarget(pinID); });
+    connect(row, &CommentRowView::dragLeft, this, [this, pinID] {
+        if (m_dropTargetPinID == pinID)
+            setDropTarget(std::nullopt);
+    });
+    connect(row, &CommentRowView::dropped, this, [this, pinID](const QString& text) { drop(text, pinID); });
+    return row;
+}
+
+void CommentsSidebarView::refresh()
+{
+    const QList<NumberedPinEntry> pins = m_document->numberedPins();
+    const double scale = m_session.settings().uiScale();
+    setFixedWidth(int(QuilUIScale::scaledDimension(300, scale, 0.95, 1.32)));
+
+    QList<QUuid> order;
+    order.reserve(pins.size());
+    for (const NumberedPinEntry& pin : pins)
+        order.append(pin.id);
+    // Rows of pins that left the document go; rows of the others stay the same objects.
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (!order.contains(it.key())) {
+            if (m_focusedPinID == it.key())
+                m_focusedPinID.reset();
+            it.value()->hide();
+            it.value()->deleteLater();
+            it = m_rows.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const QUuid& id : order)
+        if (!m_rows.contains(id))
+            m_rows.insert(id, makeRow(id));
+    if (order != m_order) {
+        for (const QUuid& id : order)
+            m_list->removeWidget(m_rows.value(id));
+        for (qsizetype i = 0; i < order.size(); ++i)
+            m_list->insertWidget(int(i), m_rows.value(order[i]));
+        m_order = order;
+    }
+    const NumberingOptions& options = m_document->numberingOptions();
+    for (const NumberedPinEntry& pin : pins) {
+        CommentRowState state{pin,
+                              std::int64_t(pins.size()),
+                              options.badgeShape,
+                              m_document->hoveredAnnotationID() == pin.id,
+                              m_document->selectedAnnotationID() == pin.id,
+                              m_dropTargetPinID == pin.id && m_draggedPinID != pin.id,
+                              scale};
+        CommentRowView* row = m_rows.value(pin.id);
+        row->setState(state);
+        row->show();
+    }
+    m_body->setCurrentWidget(pins.isEmpty() ? m_empty : static_cast<QWidget*>(m_scroll));
+    refreshHeader();
+    m_footer->refresh();
+}
+
+void CommentsSidebarView::refreshHeader()
+{
+    const double scale = m_session.settings().uiScale();
+    m_title->setFont(quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
+    m_title->setText(L10n::t(L10nKey::sidebarTitle, {{QStringLiteral("count"), m_order.size()}}));
+    const bool preview = m_session.showFooterPreview();
+    m_eye->setVisible(m_document->effectiveHasComments());
+    m_eye->setText(preview ? QStringLiteral("◉") : QStringLiteral("○"));
+    m_eye->setProperty("symbol", preview ? "eye.fill" : "eye");
+    m_eye->setToolTip(L10n::t(L10nKey::sidebarFooterPreviewHelp));
+    StyleSheets::setIfChanged(*m_eye, preview ? QStringLiteral("QToolButton{border:none;border-radius:6px;background:%1;color:%2;}")
+                                       .arg(QuilloraTheme::subtleTintBackground().name(QColor::HexArgb),
+                                            QuilloraTheme::accentColor().name())
+                                 : QStringLiteral("QToolButton{border:none;}"));
+    m_offBadge->setVisible(!m_document->numberingOptions().includeComments);
+    m_offBadge->setText(L10n::t(L10nKey::sidebarDisabledBadge));
+    m_offBadge->setFont(quilFont(QuilTextStyle::caption, FontWeight::medium, FontDesign::standard, scale));
+    StyleSheets::setIfChanged(*m_offBadge, 
+        QStringLiteral("color:rgb(255,149,0);background:rgba(255,149,0,38);border-radius:8px;padding:2px 7px;"));
+    m_emptyTitle->setFont(quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
+    m_emptyTitle->setText(L10n::t(L10nKey::sidebarEmptyTitle));
+    m_emptySubtitle->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale));
+    m_emptySubtitle->setText(L10n::t(L10nKey::sidebarEmptySubtitle));
+    m_selectPinTool->setText(QStringLiteral("① ") + L10n::t(L10nKey::sidebarSelectPinTool));
+    m_selectPinTool->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
+    const QPalette& pal = palette();
+    StyleSheets::setIfChanged(*this, QStringLiteral("#commentsSidebar{background:%1;} #sidebarHeader{background:%2;}"
+                                 "#sidebarPinList,#sidebarPinList>QWidget>QWidget{background:%1;}")
+                      .arg(QuilloraTheme::chromeBackground().resolved(pal).name(),
+                           QuilloraTheme::secondaryChromeBackground().resolved(pal).name()));
+}
+
+std::optional<std::int64_t> CommentsSidebarView::indexOf(const QUuid& pinID) const
+{
+    const qsizetype i = m_order.indexOf(pinID);
+    return i < 0 ? std::nullopt : std::optional<std::int64_t>(i);
+}
+
+void CommentsSidebarView::setFocusedPin(const std::optional<QUuid>& pinID)
+{
+    m_focusedPinID = pinID;
+    if (pinID) {
+        if (CommentRowView* row = m_rows.value(*pinID))
+            row->commentEdit()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (QWidget* focused = focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+}
+
+void CommentsSidebarView::focusFromDocument(const QUuid& pinID)
+{
+    CommentRowView* row = m_rows.value(pinID);
+    if (!row)
+        return;
+    setFocusedPin(pinID);
+    // Centres the row in the list.
+    const int centre = row->y() + row->height() / 2;
+    m_scroll->verticalScrollBar()->setValue(centre - m_scroll->viewport()->height() / 2);
+}
+
+void CommentsSidebarView::advanceAfterEnter(const QUuid& from)
+{
+    const EnterFocusMove move = SidebarRules::advanceAfterEnter(m_document->numberedPins(), from);
+    switch (move.outcome) {
+    case EnterFocusMove::Outcome::pinGone: setFocusedPin(std::nullopt); break;
+    case EnterFocusMove::Outcome::focusTarget:
+        m_document->setSelectedAnnotationID(move.target);
+        m_document->setFocusedCommentPinID(move.target);
+        setFocusedPin(move.target);
+        break;
+    case EnterFocusMove::Outcome::clearFocus:
+        setFocusedPin(std::nullopt);
+        m_document->setFocusedCommentPinID(std::nullopt);
+        break;
+    }
+}
+
+void CommentsSidebarView::cycleFocus(const QUuid& from, bool reverse)
+{
+    const std::optional<QUuid> target = SidebarRules::cycleFocus(m_document->numberedPins(), from, reverse);
+    if (!target)
+        return;
+    m_document->setSelectedAnnotationID(target);
+    m_document->setFocusedCommentPinID(target);
+    setFocusedPin(target);
+}
+
+void CommentsSidebarView::moveUp(const QUuid& pinID)
+{
+    const std::optional<std::int64_t> i = indexOf(pinID);
+    const std::optional<std::int64_t> destination = i ? SidebarRules::moveUpDestination(*i) : std::nullopt;
+    if (!destination)
+        return;
+    m_document->reorderPins(*i, *destination);
+    m_session.persistCurrentDocument(true);
+}
+
+void CommentsSidebarView::moveDown(const QUuid& pinID)
+{
+    const std::optional<std::int64_t> i = indexOf(pinID);
+    const std::optional<std::int64_t> destination =
+        i ? SidebarRules::moveDownDestination(*i, m_order.size()) : std::nullopt;
+    if (!destination)
+        return;
+    m_document->reorderPins(*i, *destination);
+    m_session.persistCurrentDocument(true);
+}
+
+void CommentsSidebarView::deletePin(const QUuid& pinID)
+{
+    m_document->removeAnnotation(pinID);
+    m_session.persistCurrentDocument(true);
+}
+
+void CommentsSidebarView::beginDrag(const QUuid& pinID)
+{
+    m_draggedPinID = pinID;
+}
+
+void CommentsSidebarView::setDropTarget(const std::optional<QUuid>& pinID)
+{
+    if (m_dropTargetPinID == pinID)
+        return;
+    m_dropTargetPinID = pinID;
+    refresh();
+}
+
+bool CommentsSidebarView::drop(const QString& payload, const QUuid& targetPinID)
+{
+    const QList<NumberedPinEntry> pins = m_document->numberedPins();
+    const std::optional<std::int64_t> source = SidebarRules::dropSource(pins, payload, targetPinID);
+    const std::optional<std::int64_t> target = indexOf(targetPinID);
+    m_draggedPinID.reset();
+    m_dropTargetPinID.reset();
+    if (!source || !target) {
+        refresh();
+        return false;
+    }
+    m_document->reorderPins(*source, SidebarRules::dropDestination(*source, *target));
+    m_session.persistCurrentDocument(true);
+    refresh();
+    return true;
+}
+
+void CommentsSidebarView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_footer)
+        refresh();
+}
+
+} // namespace quillora

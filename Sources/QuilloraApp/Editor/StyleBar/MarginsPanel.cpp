@@ -1,0 +1,47 @@
+#include "Editor/StyleBar/MarginsPanel.h"
+
+#include "Editor/Controls/ControlSize.h"
+#include "Editor/Controls/SegmentedPicker.h"
+#include "Editor/Session/EditorSession.h"
+#include "Editor/StyleBar/StyleBarActions.h"
+#include "Localization/L10n.h"
+#include "Theme/QuilTextStyle.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace quillora {
+
+MarginsPanel::MarginsPanel(EditorSession& session, QWidget* parent) : OptionPanel(session, 5, parent)
+{
+    setObjectName(QStringLiteral("marginsPanel"));
+    m_label = new QLabel(this);
+    row().addWidget(m_label);
+    QStringList fills;
+    for (CanvasExpansionFill fill : CanvasExpansionFills::allCases)
+        fills << displayName(fill);
+    m_fill = addPicker(QStringLiteral("marginFillPicker"), fills);
+    m_reset = new QPushButton(this);
+    m_reset->setObjectName(QStringLiteral("marginsReset"));
+    row().addWidget(m_reset);
+    connect(m_fill, &SegmentedPicker::activated, this,
+            [this](int i) { StyleBarActions::setMarginFill(m_session, CanvasExpansionFills::allCases[size_t(i)]); });
+    connect(m_reset, &QPushButton::clicked, this, [this] { StyleBarActions::resetMargins(m_session); });
+}
+
+void MarginsPanel::refresh()
+{
+    const double scale = uiScale();
+    m_label->setText(L10n::t(L10nKey::editorMarginsLabel));
+    m_label->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale));
+    {
+        const QSignalBlocker blocker(m_fill);
+        m_fill->setCurrentIndex(int(m_session.document()->canvasExpansion().fill));
+        sizePicker(*m_fill, 186);
+    }
+    m_reset->setText(L10n::t(L10nKey::editorResetMargins));
+    applyControlSize(*m_reset, controlSizeFor(scale));
+}
+
+} // namespace quillora

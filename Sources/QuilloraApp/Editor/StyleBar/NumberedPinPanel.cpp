@@ -1,0 +1,128 @@
+#include "Editor/StyleBar/NumberedPinPanel.h"
+
+#include "Editor/Controls/ControlSize.h"
+#include "Editor/Controls/GridSlider.h"
+#include "Editor/Controls/Popover.h"
+#include "Editor/Controls/StyleSheets.h"
+#include "Editor/PinSettings/PinSettingsPopoverView.h"
+#include "Editor/StyleBar/OptionBindings.h"
+#include "Editor/StyleBar/StyleBarActions.h"
+#include "Editor/StyleBar/ValueLabel.h"
+#include "Localization/L10n.h"
+#include "Theme/QuilTextStyle.h"
+#include "Theme/QuilUIScale.h"
+#include "Theme/QuilloraTheme.h"
+
+#include <QFrame>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+namespace quillora {
+
+NumberedPinPanel::NumberedPinPanel(EditorSession& session, QWidget* parent) : OptionPanel(session, 8, parent)
+{
+    setObjectName(QStringLiteral("numberedPinPanel"));
+    m_label = new ValueLabel(L10n::t(L10nKey::editorPinSize), 22, this);
+    m_label->setObjectName(QStringLiteral("pinSizeLabel"));
+    row().addWidget(m_label);
+    m_slider = addSlider(QStringLiteral("pinSizeSlider"), 18, 64, 2, 84);
+    connect(m_slider, &GridSlider::gridValueChanged, this,
+            [this](double v) { OptionBindings::setPinDiameter(m_session, v); });
+    auto* presets = new QHBoxLayout;
+    presets->setSpacing(3);
+    for (PinBadgeSize size : PinBadgeSizes::allCases) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("pinPreset.") + displayName(size));
+        button->setText(displayName(size));
+        button->setToolTip(L10n::t(L10nKey::editorPinSizePresetHelp, {{QStringLiteral("preset"), displayName(size)},
+                                                                      {QStringLiteral("px"), int(diameter(size))}}));
+        connect(button, &QToolButton::clicked, this, [this, size] { OptionBindings::applySizePreset(m_session, size); });
+        presets->addWidget(button);
+        m_presets.append(button);
+    }
+    row().addLayout(presets);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFixedHeight(16);
+    row().addWidget(divider);
+
+    m_style = new QToolButton(this);
+    m_style->setObjectName(QStringLiteral("pinStyleMenu"));
+    m_style->setPopupMode(QToolButton::InstantPopup);
+    m_styleMenu = new QMenu(m_style);
+    for (NumberingStyle style : NumberingStyles::allCases) {
+        QAction* action = m_styleMenu->addAction(displayName(style));
+        action->setCheckable(true);
+        action->setData(int(style));
+        connect(action, &QAction::triggered, this, [this, style] { OptionBindings::setPinStyle(m_session, style); });
+    }
+    m_style->setMenu(m_styleMenu);
+    row().addWidget(m_style);
+    m_comments = addCheckbox(QStringLiteral("pinComments"), L10n::t(L10nKey::numberingComments));
+    connect(m_comments, &QCheckBox::toggled, this,
+            [this](bool on) { OptionBindings::setIncludeComments(m_session, on); });
+    m_options = new QToolButton(this);
+    m_options->setObjectName(QStringLiteral("pinMoreOptions"));
+    connect(m_options, &QToolButton::clicked, this, &NumberedPinPanel::togglePopover);
+    row().addWidget(m_options);
+}
+
+NumberedPinPanel::~NumberedPinPanel() = default;
+
+void NumberedPinPanel::togglePopover()
+{
+    if (m_popover) {
+        m_popover->close();
+        return;
+    }
+    m_popover = new Popover(this);
+    m_popover->setObjectName(QStringLiteral("pinSettingsPopoverWindow"));
+    m_popover->setAttribute(Qt::WA_DeleteOnClose);
+    m_popover->setContent(new PinSettingsPopoverView(m_session, m_popover));
+    connect(m_popover, &Popover::dismissed, this, [this] { m_popover = nullptr; });
+    m_popover->showBelow(*m_options);
+}
+
+void NumberedPinPanel::refresh()
+{
+    const double scale = uiScale();
+    const QSignalBlocker sliderBlocker(m_slider);
+    const QSignalBlocker commentsBlocker(m_comments);
+    const double diameter = OptionBindings::pinDiameter(m_session);
+    m_label->setValue(StyleBarActions::roundedText(diameter), scale);
+    m_slider->setGridValue(diameter);
+    sizeSlider(*m_slider);
+    const QSize presetSize(int(QuilUIScale::scaledDimension(24, scale, 0.92, 1.4)),
+                           int(QuilUIScale::scaledDimension(20, scale, 0.92, 1.4)));
+    const QString input = StyleSheets::css(QuilloraTheme::inputBackground().resolved(palette()));
+    for (size_t i = 0; i < m_presets.size(); ++i) {
+        const bool current = OptionBindings::isCurrentPreset(diameter, PinBadgeSizes::allCases[i]);
+        QToolButton& button = *m_presets[qsizetype(i)];
+        button.setProperty("current", current);
+        button.setMinimumSize(presetSize);
+        button.setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
+        StyleSheets::setIfChanged(button, current ? QStringLiteral("QToolButton{color:white;border:none;border-radius:5px;background:%1;}")
+                                                        .arg(StyleSheets::gradient())
+                                                  : QStringLiteral("QToolButton{border:none;border-radius:5px;background:%1;}")
+                                                        .arg(input));
+    }
+    const NumberingStyle style = OptionBindings::pinStyle(m_session);
+    {
+        const QSignalBlocker menuBlocker(m_styleMenu);
+        for (QAction* action : m_styleMenu->actions()) {
+            const QSignalBlocker actionBlocker(action);
+            action->setChecked(action->data().toInt() == int(style));
+        }
+    }
+    m_style->setText(displayName(style));
+    m_style->setFont(quilFont(QuilTextStyle::caption, FontWeight::medium, FontDesign::standard, scale));
+    applyControlSize(*m_style, controlSizeFor(scale));
+    m_comments->setChecked(OptionBindings::includeComments(m_session));
+    m_comments->setFont(quilFont(QuilTextStyle::caption, FontWeight::medium, FontDesign::standard, scale));
+    m_options->setText(QStringLiteral("⚙ ") + L10n::t(L10nKey::editorPinMoreOptions));
+    m_options->setFont(quilFont(QuilTextStyle::caption, FontWeight::medium, FontDesign::standard, scale));
+    StyleSheets::setIfChanged(*m_options, QStringLiteral("QToolButton{border:none;border-radius:6px;padding:3px 8px;background:%1;}").arg(input));
+}
+
+} // namespace quillora

@@ -1,0 +1,183 @@
+#include "Editor/StyleBar/StyleOptionsBar.h"
+
+#include "Editor/Controls/ControlSize.h"
+#include "Editor/Controls/StyleSheets.h"
+#include "Editor/Session/EditorSession.h"
+#include "Editor/StyleBar/ColorPaletteView.h"
+#include "Editor/StyleBar/CropBar.h"
+#include "Editor/StyleBar/ExportSection.h"
+#include "Editor/StyleBar/MagnifierPanel.h"
+#include "Editor/StyleBar/MarginsPanel.h"
+#include "Editor/StyleBar/NumberedPinPanel.h"
+#include "Editor/StyleBar/RedactPanel.h"
+#include "Editor/StyleBar/SpotlightPanel.h"
+#include "Editor/StyleBar/StrokePanel.h"
+#include "Editor/StyleBar/StyleBarActions.h"
+#include "Editor/StyleBar/TextPanel.h"
+#include "Editor/StyleBar/ZoomControls.h"
+#include "Localization/L10n.h"
+#include "System/AppSettings.h"
+#include "Theme/QuilTextStyle.h"
+#include "Theme/QuilloraTheme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace quillora {
+
+namespace {
+
+QFrame* shortDivider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setFixedHeight(16);
+    return line;
+}
+
+QWidget* inset(QWidget* section, int horizontal, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(horizontal, 0, horizontal, 0);
+    layout->addWidget(section);
+    return box;
+}
+
+} // namespace
+
+StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWidget(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("styleOptionsBar"));
+    setAutoFillBackground(true);
+    auto* bar = new QHBoxLayout(this);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(0);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("styleBarStrip"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    auto* strip = new QWidget(m_scroll);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(12, 6, 12, 6);
+    row->setSpacing(12);
+    m_palette = new ColorPaletteView(session, strip);
+    m_paletteDivider = shortDivider(strip);
+    m_stroke = new StrokePanel(session, strip);
+    m_redact = new RedactPanel(session, strip);
+    m_spotlight = new SpotlightPanel(session, strip);
+    m_magnifier = new MagnifierPanel(session, strip);
+    m_text = new TextPanel(session, strip);
+    m_pin = new NumberedPinPanel(session, strip);
+    m_crop = new CropBar(session, strip);
+    m_imageHint = new QLabel(strip);
+    m_imageHint->setObjectName(QStringLiteral("imageLayerHint"));
+    m_idleHint = new QLabel(strip);
+    m_idleHint->setObjectName(QStringLiteral("idleHint"));
+    m_delete = new QPushButton(strip);
+    m_delete->setObjectName(QStringLiteral("deleteSelected"));
+    connect(m_delete, &QPushButton::clicked, this, [this] { StyleBarActions::deleteSelected(m_session); });
+    m_resetCrop = new QPushButton(strip);
+    m_resetCrop->setObjectName(QStringLiteral("resetCrop"));
+    connect(m_resetCrop, &QPushButton::clicked, this, [this] { StyleBarActions::resetCrop(m_session); });
+    m_marginsDivider = shortDivider(strip);
+    m_margins = new MarginsPanel(session, strip);
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_palette, m_paletteDivider, m_stroke, m_redact, m_spotlight,
+                                                           m_magnifier, m_text, m_pin, m_crop, m_imageHint, m_idleHint,
+                                                           m_delete, m_resetCrop, m_marginsDivider, m_margins})
+        row->addWidget(widget);
+    row->addStretch(1);
+    m_scroll->setWidget(strip);
+    bar->addWidget(m_scroll, 1);
+    bar->addWidget(shortDivider(this));
+    m_export = new ExportSection(session, this);
+    bar->addWidget(inset(m_export, 8, this));
+    bar->addWidget(shortDivider(this));
+    m_zoom = new ZoomControls(session, this);
+    bar->addWidget(inset(m_zoom, 10, this));
+
+    for (auto signal : {&EditorSession::activeToolChanged, &EditorSession::activeStyleChanged,
+                        &EditorSession::redactModeChanged, &EditorSession::spotlightIsEllipseChanged,
+                        &EditorSession::spotlightDimOpacityChanged, &EditorSession::magnifierZoomChanged,
+                        &EditorSession::pendingCropRectChanged, &EditorSession::zoomLevelChanged,
+                        &EditorSession::fitToWindowChanged, &EditorSession::baseImageChanged,
+                        &EditorSession::scaleFactorChanged})
+        connect(&session, signal, this, &StyleOptionsBar::refresh);
+    connect(&session, &EditorSession::documentChanged, this, &StyleOptionsBar::attachDocument);
+    for (auto signal : {&AppSettings::uiScaleChanged, &AppSettings::exportScaleModeChanged,
+                        &AppSettings::defaultColorChanged})
+        connect(&session.settings(), signal, this, &StyleOptionsBar::refresh);
+    attachDocument();
+}
+
+QList<OptionPanel*> StyleOptionsBar::panels() const
+{
+    return {m_palette, m_stroke, m_redact, m_spotlight, m_magnifier, m_text, m_pin, m_crop, m_margins, m_export, m_zoom};
+}
+
+void StyleOptionsBar::attachDocument()
+{
+    for (const QMetaObject::Connection& connection : m_documentConnections)
+        disconnect(connection);
+    AnnotationDocument* document = m_session.document();
+    m_documentConnections = {
+        connect(document, &AnnotationDocument::stateChanged, this, &StyleOptionsBar::refresh),
+        connect(document, &AnnotationDocument::selectedAnnotationIDChanged, this, &StyleOptionsBar::refresh),
+    };
+    refresh();
+}
+
+void StyleOptionsBar::refresh()
+{
+    const double scale = m_session.settings().uiScale();
+    const AnnotationDocument& document = *m_session.document();
+    const std::optional<AnnotationItem> selected = selectedAnnotation(document);
+    m_context = styleBarContext(m_session.activeTool(), selected);
+    const bool palette = showsColorPalette(m_context, effectiveRedactMode(selected, m_session.redactMode()));
+    setFixedHeight(int(styleBarHeight(scale)));
+
+    m_palette->setVisible(palette);
+    m_paletteDivider->setVisible(palette);
+    const bool stroke = m_context == StyleBarContext::stroke || m_context == StyleBarContext::shape;
+    m_stroke->setShowsFill(m_context == StyleBarContext::shape);
+    m_stroke->setVisible(stroke);
+    m_redact->setVisible(m_context == StyleBarContext::redact);
+    m_spotlight->setVisible(m_context == StyleBarContext::spotlight);
+    m_magnifier->setVisible(m_context == StyleBarContext::magnifier);
+    m_text->setVisible(m_context == StyleBarContext::text);
+    m_pin->setVisible(m_context == StyleBarContext::numberedPin);
+    m_crop->setVisible(m_context == StyleBarContext::crop);
+    m_imageHint->setVisible(m_context == StyleBarContext::imageLayer);
+    m_idleHint->setVisible(m_context == StyleBarContext::idle);
+    m_delete->setVisible(selected.has_value());
+    m_resetCrop->setVisible(document.cropRect().has_value());
+    const bool margins = !document.canvasExpansion().isEmpty();
+    m_marginsDivider->setVisible(margins);
+    m_margins->setVisible(margins);
+
+    for (OptionPanel* panel : panels())
+        if (panel->isVisibleTo(this))
+            panel->refresh();
+
+    const QFont caption = quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale);
+    m_imageHint->setFont(caption);
+    m_imageHint->setText(L10n::t(L10nKey::editorImageLayerHint));
+    m_idleHint->setFont(caption);
+    m_idleHint->setText(L10n::t(L10nKey::editorIdleSelectHint));
+    const ControlSize size = controlSizeFor(scale);
+    m_delete->setText(L10n::t(L10nKey::editorDelete));
+    m_delete->setToolTip(L10n::t(L10nKey::editorDeleteSelectedHelp));
+    applyControlSize(*m_delete, size);
+    m_resetCrop->setText(L10n::t(L10nKey::editorResetCrop));
+    applyControlSize(*m_resetCrop, size);
+    StyleSheets::setIfChanged(*this, QStringLiteral("#styleOptionsBar,#styleBarStrip,#styleBarStrip>QWidget>QWidget{background:%1;}")
+                                         .arg(StyleSheets::css(QuilloraTheme::secondaryChromeBackground().resolved(QWidget::palette()))));
+}
+
+} // namespace quillora

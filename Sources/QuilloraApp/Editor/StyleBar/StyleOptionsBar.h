@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Editor/StyleBar/StyleBarContext.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace quillora {
+
+class ColorPaletteView;
+class CropBar;
+class EditorSession;
+class ExportSection;
+class MagnifierPanel;
+class MarginsPanel;
+class NumberedPinPanel;
+class OptionPanel;
+class RedactPanel;
+class SpotlightPanel;
+class StrokePanel;
+class TextPanel;
+class ZoomControls;
+
+// The editor's second bar: the context strip (colours, the option panel of the context, delete,
+// reset crop, margins), the export section and the zoom controls. Every section is built once;
+// a change shows or hides sections and refreshes values in place (signals blocked), so a slider
+// being dragged is never replaced under the pointer.
+class StyleOptionsBar final : public QWidget {
+    Q_OBJECT
+public:
+    explicit StyleOptionsBar(EditorSession& session, QWidget* parent = nullptr);
+
+    StyleBarContext context() const { return m_context; }
+    // Every section, for tests that check them all.
+    QList<OptionPanel*> panels() const;
+
+public slots:
+    void refresh();
+
+private:
+    void attachDocument();
+
+    EditorSession& m_session;
+    StyleBarContext m_context = StyleBarContext::idle;
+    QList<QMetaObject::Connection> m_documentConnections;
+    QScrollArea* m_scroll = nullptr;
+    ColorPaletteView* m_palette = nullptr;
+    QFrame* m_paletteDivider = nullptr;
+    StrokePanel* m_stroke = nullptr;
+    RedactPanel* m_redact = nullptr;
+    SpotlightPanel* m_spotlight = nullptr;
+    MagnifierPanel* m_magnifier = nullptr;
+    TextPanel* m_text = nullptr;
+    NumberedPinPanel* m_pin = nullptr;
+    CropBar* m_crop = nullptr;
+    QLabel* m_imageHint = nullptr;
+    QLabel* m_idleHint = nullptr;
+    QPushButton* m_delete = nullptr;
+    QPushButton* m_resetCrop = nullptr;
+    QFrame* m_marginsDivider = nullptr;
+    MarginsPanel* m_margins = nullptr;
+    ExportSection* m_export = nullptr;
+    ZoomControls* m_zoom = nullptr;
+};
+
+} // namespace quillora

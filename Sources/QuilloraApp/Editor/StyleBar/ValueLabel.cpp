@@ -1,0 +1,41 @@
+#include "Editor/StyleBar/ValueLabel.h"
+
+#include "Theme/QuilTextStyle.h"
+#include "Theme/QuilUIScale.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace quillora {
+
+ValueLabel::ValueLabel(const QString& name, double baseWidth, QWidget* parent)
+    : QWidget(parent), m_name(new QLabel(name, this)), m_value(new QLabel(this)), m_baseWidth(baseWidth)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_value->setObjectName(QStringLiteral("value"));
+    row->addWidget(m_name);
+    row->addWidget(m_value);
+    QPalette dimmed = palette();
+    QColor text = dimmed.color(QPalette::WindowText);
+    text.setAlphaF(0.6);
+    dimmed.setColor(QPalette::WindowText, text);
+    setPalette(dimmed);
+}
+
+void ValueLabel::setValue(const QString& value, double uiScale)
+{
+    m_name->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, uiScale));
+    m_value->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::monospaced, uiScale));
+    m_value->setFixedWidth(int(QuilUIScale::scaledDimension(m_baseWidth, uiScale, 0.92, 1.4)));
+    m_value->setText(value);
+}
+
+QString ValueLabel::value() const
+{
+    return m_value->text();
+}
+
+} // namespace quillora

@@ -1,0 +1,254 @@
+#include "Editor/Tray/CaptureTrayView.h"
+
+#include "Editor/Controls/EditorIcon.h"
+#include "Editor/Controls/StyleSheets.h"
+#include "Editor/Session/EditorSession.h"
+#include "Editor/Tray/TrayCardDelegate.h"
+#include "Editor/Tray/TrayDragOut.h"
+#include "Editor/Tray/TrayListModel.h"
+#include "Editor/Tray/TrayListView.h"
+#include "Editor/Tray/TrayRules.h"
+#include "Editor/Tray/TrayThumbnailCache.h"
+#include "Localization/L10n.h"
+#include "Storage/CaptureLibraryStore.h"
+#include "System/AppSettings.h"
+#include "Theme/QuilIconSize.h"
+#include "Theme/QuilTextStyle.h"
+#include "Theme/QuilloraTheme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace quillora {
+
+using StyleSheets::css;
+
+CaptureTrayView::CaptureTrayView(EditorSession& session, QWidget* parent)
+    : QWidget(parent), m_session(session),
+      m_cache(std::make_unique<TrayThumbnailCache>(
+          [&library = session.library()](const QUuid& id) { return library.loadThumbnail(id); }))
+{
+    setObjectName(QStringLiteral("captureTray"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    column->addWidget(divider);
+
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("trayHeader"));
+    m_header->setAutoFillBackground(true);
+    buildHeader(*m_header);
+    column->addWidget(m_header);
+
+    m_body = new QStackedWidget(this);
+    m_model = new TrayListModel(this);
+    m_list = new TrayListView(m_body);
+    m_list->setObjectName(QStringLiteral("trayList"));
+    m_list->setModel(m_model);
+    m_delegate = new TrayCardDelegate(*m_model, *m_cache, m_list);
+    m_list->setItemDelegate(m_delegate);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setDragData([this](int row) {
+        return TrayDragOut::mimeData(m_session.library(), m_session.settings(), m_model->item(row));
+    });
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            m_session.openCapture(m_model->item(index.row()), false);
+    });
+    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex index = m_list->indexAt(pos);
+        if (index.isValid())
+            openContextMenu(index.row(), m_list->viewport()->mapToGlobal(pos));
+    });
+    m_empty = new QLabel(m_body);
+    m_empty->setObjectName(QStringLiteral("trayEmptyText"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setAutoFillBackground(true);
+    m_body->addWidget(m_list);
+    m_body->addWidget(m_empty);
+    column->addWidget(m_body);
+
+    connect(&session, &EditorSession::filteredTrayItemsChanged, this, &CaptureTrayView::refresh);
+    connect(&session, &EditorSession::trayFilterChanged, this, &CaptureTrayView::refresh);
+    connect(&session, &EditorSession::traySearchTextChanged, this, &CaptureTrayView::refresh);
+    connect(&session, &EditorSession::currentCaptureIDChanged, this, &CaptureTrayView::refresh);
+    connect(&session.library(), &CaptureLibraryStore::itemsChanged, this, &CaptureTrayView::refresh);
+    connect(&session.settings(), &AppSettings::uiScaleChanged, this, &CaptureTrayView::refresh);
+    refresh();
+}
+
+CaptureTrayView::~CaptureTrayView() = default;
+
+void CaptureTrayView::buildHeader(QWidget& header)
+{
+    auto* row = new QHBoxLayout(&header);
+    row->setContentsMargins(12, 7, 12, 7);
+    row->setSpacing(10);
+    m_title = new QLabel(&header);
+    m_title->setObjectName(QStringLiteral("trayTitle"));
+    m_title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    row->addWidget(m_title);
+
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(4);
+    for (TrayFilter filter : TrayFilters::allCases) {
+        auto* chip = new QToolButton(&header);
+        chip->setObjectName(QStringLiteral("trayChip.") + rawValue(filter));
+        chip->setCursor(Qt::PointingHandCursor);
+        connect(chip, &QToolButton::clicked, this, [this, filter] { m_session.setTrayFilter(filter); });
+        chips->addWidget(chip);
+        m_chips.append(chip);
+    }
+    row->addLayout(chips);
+    row->addStretch(1);
+
+    m_searchBox = new QWidget(&header);
+    m_searchBox->setObjectName(QStringLiteral("traySearchBox"));
+    auto* search = new QHBoxLayout(m_searchBox);
+    search->setContentsMargins(9, 4, 9, 4);
+    search->setSpacing(6);
+    auto* glass = new QLabel(m_searchBox);
+    glass->setPixmap(editorIcon(QStringLiteral("magnifyingglass"), 12, palette().color(QPalette::PlaceholderText)));
+    search->addWidget(glass);
+    m_search = new QLineEdit(m_searchBox);
+    m_search->setObjectName(QStringLiteral("traySearchField"));
+    m_search->setFrame(false);
+    connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) { m_session.setTraySearchText(text); });
+    search->addWidget(m_search);
+    m_clear = new QToolButton(m_searchBox);
+    m_clear->setObjectName(QStringLiteral("traySearchClear"));
+    m_clear->setAutoRaise(true);
+    m_clear->setText(QStringLiteral("✕"));
+    connect(m_clear, &QToolButton::clicked, this, [this] { m_session.setTraySearchText(QString()); });
+    search->addWidget(m_clear);
+    row->addWidget(m_searchBox);
+
+    m_collapse = new QToolButton(&header);
+    m_collapse->setObjectName(QStringLiteral("trayCollapse"));
+    m_collapse->setAutoRaise(true);
+    m_collapse->setFixedSize(24, 24);
+    m_collapse->setText(QStringLiteral("⌄"));
+    m_collapse->setIcon(editorIcon(QStringLiteral("chevron.down"), 12, palette().color(QPalette::WindowText)));
+    connect(m_collapse, &QToolButton::clicked, this,
+            [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); });
+    row->addWidget(m_collapse);
+}
+
+void CaptureTrayView::refresh()
+{
+    const double scale = m_session.settings().uiScale();
+    const TraySizes sizes = traySizes(scale);
+    const QList<CaptureItem> items = m_session.filteredTrayItems();
+    const bool libraryEmpty = m_session.library().items().isEmpty();
+
+    m_title->setFont(quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, scale));
+    m_title->setText(L10n::t(L10nKey::trayTitle, {{QStringLiteral("count"), m_session.library().items().size()}}));
+    for (int i = 0; i < m_chips.size(); ++i) {
+        const TrayFilter filter = TrayFilters::allCases[size_t(i)];
+        const bool current = m_session.trayFilter() == filter;
+        m_chips[i]->setText(displayName(filter));
+        m_chips[i]->setProperty("current", current);
+        m_chips[i]->setFont(quilFont(QuilTextStyle::caption, current ? FontWeight::semibold : FontWeight::medium,
+                                     FontDesign::standard, scale));
+    }
+    {
+        const QSignalBlocker blocker(m_search);
+        m_search->setPlaceholderText(L10n::t(L10nKey::traySearchPlaceholder));
+        m_search->setFont(quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale));
+        m_search->setFixedWidth(int(sizes.searchWidth));
+        if (m_search->text() != m_session.traySearchText())
+            m_search->setText(m_session.traySearchText());
+    }
+    m_clear->setVisible(!m_session.traySearchText().isEmpty());
+    m_collapse->setToolTip(L10n::t(L10nKey::trayCollapseHelp));
+
+    m_delegate->setUiScale(scale);
+    m_delegate->setCurrentCaptureID(m_session.currentCaptureID());
+    m_body->setFixedHeight(int(sizes.listHeight));
+    m_model->setItems(items);
+    m_list->viewport()->update();
+    m_empty->setFont(quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale));
+    m_empty->setText(L10n::t(trayEmptyStateKey(libraryEmpty)));
+    m_body->setCurrentWidget(items.isEmpty() ? static_cast<QWidget*>(m_empty) : m_list);
+    refreshStyle();
+}
+
+void CaptureTrayView::refreshStyle()
+{
+    const QPalette& pal = palette();
+    const QColor chrome = QuilloraTheme::chromeBackground().resolved(pal);
+    const QColor secondaryChrome = QuilloraTheme::secondaryChromeBackground().resolved(pal);
+    const QColor input = QuilloraTheme::inputBackground().resolved(pal);
+    QColor secondary = pal.color(QPalette::WindowText);
+    secondary.setAlphaF(0.6);
+    StyleSheets::setIfChanged(*m_header, 
+        QStringLiteral("#trayHeader{background:%1;}"
+                       "QToolButton[current=\"true\"]{background:%2;color:white;border:none;border-radius:9px;padding:3px 9px;}"
+                       "QToolButton[current=\"false\"]{background:%3;color:%4;border:none;border-radius:9px;padding:3px 9px;}"
+                       "#traySearchBox{background:%3;border-radius:7px;}"
+                       "#traySearchField{background:transparent;}"
+                       "#trayTitle{color:%4;}"
+                       "#traySearchClear,#trayCollapse{border:none;color:%4;}")
+            .arg(css(secondaryChrome), StyleSheets::gradient(), css(input), css(secondary)));
+    StyleSheets::setIfChanged(*m_list, QStringLiteral("QListView{background:%1;padding:6px 7px 0px 7px;}"
+                                     "QScrollBar:horizontal{height:6px;background:transparent;}"
+                                     "QScrollBar::handle:horizontal{background:rgba(128,128,128,110);border-radius:3px;}"
+                                     "QScrollBar::add-line,QScrollBar::sub-line{width:0px;}").arg(css(chrome)));
+    StyleSheets::setIfChanged(*m_empty, QStringLiteral("background:%1;color:%2;").arg(css(chrome), css(secondary)));
+}
+
+void CaptureTrayView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_list)
+        refreshStyle();
+}
+
+void CaptureTrayView::openContextMenu(int row, const QPoint& globalPos)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("trayContextMenu"));
+    for (const TrayMenuEntry& entry : trayContextMenu(m_model->item(row))) {
+        if (!entry.action) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(L10n::t(*entry.title));
+        action->setData(int(*entry.action));
+        action->setProperty("destructive", entry.destructive);
+    }
+    if (QAction* chosen = menu.exec(globalPos))
+        runMenuAction(row, static_cast<TrayMenuAction>(chosen->data().toInt()));
+}
+
+void CaptureTrayView::runMenuAction(int row, TrayMenuAction menuAction)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const CaptureItem item = m_model->item(row);
+    if (const std::optional<CopyMode> mode = copyModeOf(menuAction)) {
+        if (!m_session.copyCaptureFromTray(item, *mode))
+            m_session.showToast(L10n::t(L10nKey::toastNothingToCopy));
+        return;
+    }
+    switch (menuAction) {
+    case TrayMenuAction::togglePin: m_session.library().togglePin(item.id); break;
+    case TrayMenuAction::duplicate: m_session.duplicateCapture(item); break;
+    case TrayMenuAction::remove: m_session.deleteCapture(item); break;
+    default: break;
+    }
+}
+
+} // namespace quillora

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Editor/Tray/TrayRules.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QToolButton;
+
+namespace quillora {
+
+class EditorSession;
+class TrayCardDelegate;
+class TrayListModel;
+class TrayListView;
+class TrayThumbnailCache;
+
+// The capture tray along the bottom of the editor: the library's count, the filter chips, the
+// search, and the card row (or its empty text). Cards open, copy, pin, duplicate, delete and
+// drag out captures through the session and the library. Holds no data of its own.
+class CaptureTrayView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit CaptureTrayView(EditorSession& session, QWidget* parent = nullptr);
+    ~CaptureTrayView() override;
+
+    TrayListView* listView() const { return m_list; }
+    TrayThumbnailCache& thumbnailCache() const { return *m_cache; }
+    // Shows the context menu of a row at a global position and runs the chosen entry.
+    void openContextMenu(int row, const QPoint& globalPos);
+    // What a context-menu entry does to the capture of a row.
+    void runMenuAction(int row, TrayMenuAction action);
+
+public slots:
+    // Re-reads everything from the session with the controls' signals blocked.
+    void refresh();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildHeader(QWidget& header);
+    void refreshStyle();
+    void refreshItems();
+
+    EditorSession& m_session;
+    std::unique_ptr<TrayThumbnailCache> m_cache;
+    TrayListModel* m_model = nullptr;
+    TrayCardDelegate* m_delegate = nullptr;
+    TrayListView* m_list = nullptr;
+    QLabel* m_title = nullptr;
+    QList<QToolButton*> m_chips;
+    QWidget* m_searchBox = nullptr;
+    QLineEdit* m_search = nullptr;
+    QToolButton* m_clear = nullptr;
+    QToolButton* m_collapse = nullptr;
+    QStackedWidget* m_body = nullptr;
+    QLabel* m_empty = nullptr;
+    QWidget* m_header = nullptr;
+};
+
+} // namespace quillora

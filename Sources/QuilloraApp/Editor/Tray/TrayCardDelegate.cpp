@@ -1,0 +1,142 @@
+#include "Editor/Tray/TrayCardDelegate.h"
+
+#include "Editor/Tray/TrayListModel.h"
+#include "Editor/Tray/TrayRules.h"
+#include "Editor/Tray/TrayThumbnailCache.h"
+#include "Theme/QuilTextStyle.h"
+#include "Theme/QuilloraTheme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace quillora {
+
+namespace {
+
+constexpr double cardPadding = 4;
+constexpr double captionGap = 5;
+// Half the 10-point gap between cards, on each side of a card.
+constexpr double halfGap = 5;
+
+QPainterPath rounded(const QRectF& rect, double radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
+// One badge: a capsule (or circle) with white text, right-aligned at `right`; returns its left edge.
+double drawBadge(QPainter& painter, double right, double top, const QString& text, const QBrush& fill,
+                 double padX, double padY, const QFont& font, bool circle)
+{
+    const QFontMetricsF metrics(font);
+    const double height = metrics.height() + 2 * padY;
+    double width = metrics.horizontalAdvance(text) + 2 * padX;
+    if (circle)
+        width = std::max(width, height);
+    const QRectF box(right - width, top, width, height);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(box, height / 2, height / 2);
+    painter.setPen(Qt::white);
+    painter.setFont(font);
+    painter.drawText(box, Qt::AlignCenter, text);
+    return box.left();
+}
+
+} // namespace
+
+TrayCardDelegate::TrayCardDelegate(const TrayListModel& model, TrayThumbnailCache& cache, QObject* parent)
+    : QStyledItemDelegate(parent), m_model(model), m_cache(cache)
+{
+}
+
+QSize TrayCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    const TraySizes sizes = traySizes(m_uiScale);
+    const QFont caption = quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, m_uiScale);
+    const double height = sizes.thumbnailHeight + captionGap + QFontMetricsF(caption).height() + 2 * cardPadding;
+    return QSizeF(sizes.cardWidth + 2 * cardPadding + 2 * halfGap, height).toSize();
+}
+
+void TrayCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!index.isValid() || index.row() >= m_model.rowCount())
+        return;
+    const CaptureItem& item = m_model.item(index.row());
+    const TraySizes sizes = traySizes(m_uiScale);
+    const bool selected = m_current && *m_current == item.id;
+    const bool hovering = option.state.testFlag(QStyle::State_MouseOver);
+    const QColor text = option.palette.color(QPalette::WindowText);
+    QColor secondary = text;
+    secondary.setAlphaF(0.6);
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(option.rect).adjusted(halfGap, 0, -halfGap, 0);
+    if (selected)
+        painter->fillPath(rounded(card, 10), QuilloraTheme::subtleTintBackground());
+
+    const QRectF block(card.left() + cardPadding, card.top() + cardPadding, sizes.cardWidth, sizes.thumbnailHeight);
+    if (selected) {
+        // The accent glow under the selected card's picture.
+        QColor glow = QuilloraTheme::accentColor();
+        glow.setAlphaF(0.25);
+        painter->fillPath(rounded(block.translated(0, 2).adjusted(-1, -1, 1, 1), 7), glow);
+    }
+    const double dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const std::optional<QPixmap> picture =
+        m_cache.thumbnail(item, (block.size() * dpr).toSize());
+    painter->save();
+    painter->setClipPath(rounded(block, 6));
+    if (picture) {
+        painter->drawPixmap(block, *picture, QRectF(picture->rect()));
+    } else {
+        QColor placeholder = text;
+        placeholder.setAlphaF(0.15);
+        painter->fillRect(block, placeholder);
+    }
+    painter->restore();
+
+    // Badges, laid out from the right edge leftwards, then read left to right.
+    const TrayBadges badges = trayBadges(item);
+    const QFont symbolFont = quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::standard, m_uiScale);
+    const QFont countFont = quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::rounded, m_uiScale);
+    double right = block.right() - 4;
+    const double top = block.top() + 4;
+    if (badges.commentCount)
+        right = drawBadge(*painter, right, top, QStringLiteral("✎ %1").arg(*badges.commentCount),
+                          QuilloraTheme::primaryGradient(QRectF(right - 40, top, 40, 16)), 6, 2, countFont, false) - 4;
+    else if (badges.pinCount)
+        right = drawBadge(*painter, right, top, QStringLiteral("#%1").arg(*badges.pinCount),
+                          QuilloraTheme::accentColor(), 6, 2, countFont, false) - 4;
+    if (badges.pinned)
+        right = drawBadge(*painter, right, top, QStringLiteral("⚑"), QColor(255, 149, 0), 4, 4, symbolFont, true) - 4;
+    if (badges.tall)
+        drawBadge(*painter, right, top, QStringLiteral("↕"), QColor(0, 0, 0, 158), 5, 3, symbolFont, false);
+
+    const QRectF borderRect = block.adjusted(0.5, 0.5, -0.5, -0.5);
+    if (selected) {
+        painter->setPen(QPen(QBrush(QuilloraTheme::primaryGradient(block)), 2.5));
+    } else if (hovering) {
+        painter->setPen(QPen(QuilloraTheme::subtleBorder(), 1));
+    } else {
+        QColor faint = text;
+        faint.setAlphaF(0.12);
+        painter->setPen(QPen(faint, 1));
+    }
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(selected ? block.adjusted(1.25, 1.25, -1.25, -1.25) : borderRect, 8, 8);
+
+    const QFont captionFont = quilFont(QuilTextStyle::caption, selected ? FontWeight::semibold : FontWeight::regular,
+                                       FontDesign::standard, m_uiScale);
+    const QRectF captionRect(block.left(), block.bottom() + captionGap, sizes.cardWidth,
+                             QFontMetricsF(captionFont).height());
+    painter->setFont(captionFont);
+    painter->setPen(selected ? text : secondary);
+    painter->drawText(captionRect, Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetricsF(captionFont).elidedText(trayCardCaption(item), Qt::ElideRight, sizes.cardWidth));
+    painter->restore();
+}
+
+} // namespace quillora

@@ -1,0 +1,27 @@
+#include "Editor/Tray/TrayDragOut.h"
+
+#include "Editor/Tray/TrayRules.h"
+#include "Storage/CaptureLibraryStore.h"
+#include "System/AppSettings.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+namespace quillora::TrayDragOut {
+
+std::optional<QString> exportFile(CaptureLibraryStore& library, const AppSettings& settings, const CaptureItem& item)
+{
+    return library.exportTemporaryFile(item.id, dragOutCopyMode(settings.defaultCopyMode()), settings.footerTheme(),
+                                       settings.showBrandWatermark(),
+                                       dragOutScale(settings.exportScaleMode(), item.scaleFactor));
+}
+
+QMimeData* mimeData(CaptureLibraryStore& library, const AppSettings& settings, const CaptureItem& item)
+{
+    auto* data = new QMimeData;
+    if (const std::optional<QString> path = exportFile(library, settings, item))
+        data->setUrls({QUrl::fromLocalFile(*path)});
+    return data;
+}
+
+} // namespace quillora::TrayDragOut

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Export/CopyMode.h"
+#include "Export/ExportScaleMode.h"
+#include "Localization/L10nKey.h"
+#include "Storage/CaptureItem.h"
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace quillora {
+
+// The four sizes of the tray that follow the interface scale, in points.
+struct TraySizes {
+    double listHeight = 0;
+    double searchWidth = 0;
+    double cardWidth = 0;
+    double thumbnailHeight = 0;
+};
+TraySizes traySizes(double uiScale);
+
+// Which badges a card shows, left to right.
+struct TrayBadges {
+    bool tall = false;
+    bool pinned = false;
+    // The comment count when at least one comment; else the pin count when at least one pin.
+    std::optional<std::int64_t> commentCount;
+    std::optional<std::int64_t> pinCount;
+    friend bool operator==(const TrayBadges&, const TrayBadges&) = default;
+};
+TrayBadges trayBadges(const CaptureItem& item);
+
+enum class TrayMenuAction { copyCard, copyRich, copyImage, copyComments, togglePin, duplicate, remove };
+// One entry of a card's context menu; no action: a separator.
+struct TrayMenuEntry {
+    std::optional<TrayMenuAction> action;
+    std::optional<L10nKey> title;
+    bool destructive = false;
+};
+QList<TrayMenuEntry> trayContextMenu(const CaptureItem& item);
+// The copy mode a copy entry stands for; none for the other entries.
+std::optional<CopyMode> copyModeOf(TrayMenuAction action);
+
+// A drag carries an image: comments-only becomes the card.
+CopyMode dragOutCopyMode(CopyMode defaultMode);
+// 1 for the compact scale, else the capture's scale raised to at least 1.
+double dragOutScale(ExportScaleMode mode, double captureScale);
+
+// The empty list's text: the library is empty, or the filter and search hide everything.
+L10nKey trayEmptyStateKey(bool libraryIsEmpty);
+// The comment preview when there is one, else the title.
+QString trayCardCaption(const CaptureItem& item);
+
+} // namespace quillora

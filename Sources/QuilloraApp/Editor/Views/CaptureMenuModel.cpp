@@ -1,0 +1,53 @@
+#include "Editor/Views/CaptureMenuModel.h"
+
+#include "Localization/L10n.h"
+#include "System/AppSettings.h"
+
+namespace quillora::CaptureMenuModel {
+
+QString captureMenuTitle(const QString& title, GlobalHotKeyAction action, const AppSettings& settings)
+{
+    const std::optional<HotKeyBinding> binding = settings.binding(action);
+    const QString shortcut = binding ? binding->displayString() : QString();
+    return shortcut.isEmpty() ? title : title + QStringLiteral(" (") + shortcut + QLatin1Char(')');
+}
+
+QList<Entry> entries(const AppSettings& settings)
+{
+    using K = CaptureRequest::Kind;
+    const auto capture = [&](L10nKey key, GlobalHotKeyAction action, K kind) {
+        return Entry{Action::capture, captureMenuTitle(L10n::t(key), action, settings), CaptureRequest{kind}};
+    };
+    return {
+        capture(L10nKey::editorCaptureQuick123, GlobalHotKeyAction::quickCommentArea, K::quickCommentArea),
+        capture(L10nKey::editorCaptureArea, GlobalHotKeyAction::captureArea, K::standardArea),
+        capture(L10nKey::editorCaptureWindow, GlobalHotKeyAction::captureWindow, K::standardWindow),
+        capture(L10nKey::editorCaptureFullscreen, GlobalHotKeyAction::captureFullscreen, K::standardFullscreen),
+        capture(L10nKey::editorCaptureScrolling, GlobalHotKeyAction::captureScrolling, K::scrollingCapture),
+        capture(L10nKey::editorCaptureRepeatArea, GlobalHotKeyAction::repeatLastArea, K::repeatLastArea),
+        {Action::separator, QString(), std::nullopt},
+        {Action::timerSubmenu, L10n::t(L10nKey::editorCaptureTimer), std::nullopt},
+        {Action::separator, QString(), std::nullopt},
+        {Action::pasteOnCanvas, L10n::t(L10nKey::editorCapturePasteOnCanvas), std::nullopt},
+        {Action::pasteAsNew, L10n::t(L10nKey::editorCapturePasteAsNew), std::nullopt},
+        {Action::openFile, L10n::t(L10nKey::editorCaptureOpenFile), std::nullopt},
+    };
+}
+
+QList<Entry> timerEntries()
+{
+    using K = CaptureRequest::Kind;
+    QList<Entry> list;
+    const auto group = [&](L10nKey key, K kind, std::initializer_list<int> seconds) {
+        if (!list.isEmpty())
+            list.append({Action::separator, QString(), std::nullopt});
+        for (int s : seconds)
+            list.append({Action::capture, L10n::t(key, {{"seconds", s}}), CaptureRequest{kind, s}});
+    };
+    group(L10nKey::menuDelayedArea, K::delayedArea, {3, 5, 10});
+    group(L10nKey::menuDelayedWindow, K::delayedWindow, {3, 5});
+    group(L10nKey::menuDelayedScreenShort, K::delayedFullscreen, {3, 5, 10});
+    return list;
+}
+
+} // namespace quillora::CaptureMenuModel

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "System/GlobalHotKeyAction.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace quillora {
+
+class AppSettings;
+
+// A capture the editor's capture menu asks for; the shell turns it into a capture workflow.
+struct CaptureRequest {
+    enum class Kind {
+        quickCommentArea,
+        standardArea,
+        standardWindow,
+        standardFullscreen,
+        scrollingCapture,
+        repeatLastArea,
+        delayedArea,
+        delayedWindow,
+        delayedFullscreen
+    };
+    Kind kind;
+    int seconds = 0;
+    friend bool operator==(const CaptureRequest&, const CaptureRequest&) = default;
+};
+
+// The top toolbar's capture menu as data: titles (with the shortcut in force) and what each entry
+// does, built whenever the menu is shown.
+namespace CaptureMenuModel {
+
+enum class Action { capture, separator, timerSubmenu, pasteOnCanvas, pasteAsNew, openFile };
+
+struct Entry {
+    Action action;
+    QString title;
+    std::optional<CaptureRequest> request;
+    friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+// The title with " (shortcut)" when the action has a shortcut in force.
+QString captureMenuTitle(const QString& title, GlobalHotKeyAction action, const AppSettings& settings);
+
+QList<Entry> entries(const AppSettings& settings);
+// The timer submenu: area in 3, 5, 10 s; window in 3, 5 s; screen in 3, 5, 10 s, in groups.
+QList<Entry> timerEntries();
+
+} // namespace CaptureMenuModel
+} // namespace quillora

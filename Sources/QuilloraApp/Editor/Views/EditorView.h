@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Editor/Views/ToolMemory.h"
+
+#include <QWidget>
+
+class QMimeData;
+
+namespace quillora {
+
+class CanvasScrollView;
+class DropOverlay;
+class EditorSession;
+class ToastCapsule;
+class TopToolbar;
+class VectorCanvasView;
+
+// The editor window's content: the top toolbar, the style bar, the canvas with its toast and
+// drop overlay, the comments sidebar and the capture tray (the last three keep their places
+// until their views exist). Accepts dropped image files and image data, and remembers the last
+// member used of each grouped tool slot.
+class EditorView final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit EditorView(EditorSession& session, QWidget* parent = nullptr);
+
+    TopToolbar* topToolbar() const { return m_toolbar; }
+    VectorCanvasView* canvas() const;
+    CanvasScrollView* canvasScrollView() const { return m_scroll; }
+    ToastCapsule* toast() const { return m_toast; }
+    bool isDropTargeted() const { return m_isDropTargeted; }
+    const ToolMemory& toolMemory() const { return m_memory; }
+
+    // Imports what a drop brings; false when it brings nothing the editor takes.
+    bool handleDrop(const QMimeData& mime);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setDropTargeted(bool targeted);
+    void refreshPanels();
+
+    EditorSession& m_session;
+    ToolMemory m_memory;
+    TopToolbar* m_toolbar = nullptr;
+    QWidget* m_styleBar = nullptr;
+    QWidget* m_canvasArea = nullptr;
+    CanvasScrollView* m_scroll = nullptr;
+    ToastCapsule* m_toast = nullptr;
+    DropOverlay* m_dropOverlay = nullptr;
+    QWidget* m_sidebarDivider = nullptr;
+    QWidget* m_sidebar = nullptr;
+    QWidget* m_tray = nullptr;
+    QWidget* m_collapsedTray = nullptr;
+    bool m_isDropTargeted = false;
+};
+
+} // namespace quillora

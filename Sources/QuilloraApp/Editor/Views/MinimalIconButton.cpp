@@ -1,0 +1,52 @@
+#include "Editor/Views/MinimalIconButton.h"
+
+#include "Editor/Views/ToolbarIcons.h"
+#include "Theme/QuilUIScale.h"
+#include "Theme/QuilloraTheme.h"
+
+#include <QGraphicsOpacityEffect>
+
+namespace quillora {
+
+MinimalIconButton::MinimalIconButton(const QString& systemImage, const QString& helpText, double uiScale,
+                                     std::function<void()> action, QWidget* parent)
+    : QToolButton(parent), m_systemImage(systemImage), m_uiScale(uiScale)
+{
+    const int side = int(QuilUIScale::scaledDimension(26, uiScale, 0.92, 1.3));
+    setFixedSize(side, side);
+    setToolTip(helpText);
+    setAutoRaise(true);
+    setIconSize(QSize(side - 8, side - 8));
+    connect(this, &QToolButton::clicked, this, [action = std::move(action)] { action(); });
+    restyle();
+}
+
+void MinimalIconButton::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    restyle();
+}
+
+void MinimalIconButton::setDisabledLook(bool disabled)
+{
+    setEnabled(!disabled);
+    auto* effect = new QGraphicsOpacityEffect(this);
+    effect->setOpacity(disabled ? 0.35 : 1);
+    setGraphicsEffect(effect);
+}
+
+void MinimalIconButton::restyle()
+{
+    const QColor accent = QuilloraTheme::accentColor();
+    const QColor tint = QuilloraTheme::subtleTintBackground();
+    const QColor hover = QuilloraTheme::inputBackground().resolved(palette());
+    setIcon(toolbarIcon(m_systemImage, iconSize().width(), m_active ? accent : palette().color(QPalette::ButtonText)));
+    setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; background: %1; }"
+                                 "QToolButton:hover:enabled { background: %2; }")
+                      .arg(m_active ? tint.name(QColor::HexArgb) : QStringLiteral("transparent"),
+                           m_active ? tint.name(QColor::HexArgb) : hover.name(QColor::HexArgb)));
+}
+
+} // namespace quillora

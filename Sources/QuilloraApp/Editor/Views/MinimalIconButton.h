@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QToolButton>
+
+#include <functional>
+
+namespace quillora {
+
+// The editor's small square icon button: highlighted while active, dimmed while disabled,
+// sized by the interface scale.
+class MinimalIconButton final : public QToolButton {
+    Q_OBJECT
+
+public:
+    MinimalIconButton(const QString& systemImage, const QString& helpText, double uiScale,
+                      std::function<void()> action, QWidget* parent = nullptr);
+
+    void setActive(bool active);
+    bool isActive() const { return m_active; }
+    void setDisabledLook(bool disabled);
+    QString systemImage() const { return m_systemImage; }
+
+private:
+    void restyle();
+
+    QString m_systemImage;
+    double m_uiScale;
+    bool m_active = false;
+};
+
+} // namespace quillora

@@ -1,0 +1,139 @@
+#include "Editor/Views/ToolPalette.h"
+
+#include "Editor/Session/EditorSession.h"
+#include "Editor/Views/ToolbarIcons.h"
+#include "Models/AnnotationDocument.h"
+#include "System/AppSettings.h"
+#include "Theme/QuilUIScale.h"
+#include "Theme/QuilloraTheme.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+namespace quillora {
+
+const QList<ToolPalette::ToolSlot>& ToolPalette::toolSlots()
+{
+    using T = AnnotationTool;
+    static const QList<ToolSlot> table = [] {
+        QList<ToolSlot> list = {{QStringLiteral("select"), {T::select}}, {QStringLiteral("numberedPin"), {T::numberedPin}},
+                            {QStringLiteral("arrow"), {T::arrow}}};
+        list.append({QStringLiteral("shapes"), ToolMemory::groups()[0].members});
+        list.append({QStringLiteral("text"), {T::text}});
+        list.append({QStringLiteral("draw"), ToolMemory::groups()[1].members});
+        list.append({QStringLiteral("redact"), {T::redact}});
+        list.append({QStringLiteral("focus"), ToolMemory::groups()[2].members});
+        list.append({QStringLiteral("crop"), {T::crop}});
+        return list;
+    }();
+    return table;
+}
+
+QString ToolPalette::toolTip(AnnotationTool tool)
+{
+    return displayName(tool) + QStringLiteral(" (") + shortcutKey(tool) + QLatin1Char(')');
+}
+
+ToolPalette::ToolPalette(EditorSession& session, ToolMemory& memory, QWidget* parent)
+    : QWidget(parent), m_session(session), m_memory(memory)
+{
+    const double scale = session.settings().uiScale();
+    const int h = int(QuilUIScale::scaledDimension(28, scale, 0.92, 1.3));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    for (const ToolSlot& slot : toolSlots()) {
+        auto* main = new QToolButton(this);
+        main->setObjectName(QStringLiteral("tool-") + slot.id);
+        main->setAutoRaise(true);
+        main->setFixedHeight(h);
+        const bool pin = slot.tools.first() == AnnotationTool::numberedPin;
+        if (!slot.isGroup()) {
+            main->setMinimumWidth(int(QuilUIScale::scaledDimension(pin ? 56 : 28, scale, 0.92, 1.3)));
+            if (pin) {
+                main->setText(QStringLiteral("1-2-3"));
+                main->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            }
+        } else {
+            main->setFixedWidth(int(QuilUIScale::scaledDimension(26, scale, 0.92, 1.3)));
+        }
+        connect(main, &QToolButton::clicked, this, [this, slot] { selectTool(shownTool(slot)); });
+        layout->addWidget(main);
+        m_main.insert(slot.id, main);
+        if (slot.isGroup()) {
+            auto* more = new QToolButton(this);
+            more->setObjectName(QStringLiteral("toolMenu-") + slot.id);
+            more->setAutoRaise(true);
+            more->setText(QStringLiteral("▾"));
+            more->setFixedSize(int(QuilUIScale::scaledDimension(13, scale, 0.92, 1.25)), h);
+            more->setPopupMode(QToolButton::InstantPopup);
+            auto* menu = new QMenu(more);
+            connect(menu, &QMenu::aboutToShow, this, [this, menu, slot] {
+                menu->clear();
+                const AnnotationTool shown = shownTool(slot);
+                for (AnnotationTool tool : slot.tools) {
+                    QAction* action = menu->addAction(toolTip(tool));
+                    action->setCheckable(true);
+                    action->setChecked(tool == shown);
+                    action->setData(rawValue(tool));
+                    connect(action, &QAction::triggered, this, [this, tool] { selectTool(tool); });
+                }
+            });
+            more->setMenu(menu);
+            layout->addWidget(more);
+            m_menus.insert(slot.id, more);
+        }
+    }
+    connect(&m_session, &EditorSession::activeToolChanged, this, &ToolPalette::refresh);
+    refresh();
+}
+
+AnnotationTool ToolPalette::shownTool(const ToolSlot& slot) const
+{
+    if (!slot.isGroup())
+        return slot.tools.first();
+    return m_memory.shown(ToolGroup{slot.id, slot.tools}, m_session.activeTool());
+}
+
+bool ToolPalette::isActive(const ToolSlot& slot) const
+{
+    return slot.tools.contains(m_session.activeTool());
+}
+
+void ToolPalette::selectTool(AnnotationTool tool)
+{
+    m_session.setActiveTool(tool);
+    if (tool == AnnotationTool::numberedPin && m_session.document()->numberingOptions().includeComments)
+        m_session.setShowCommentsSidebar(true);
+}
+
+void ToolPalette::refresh()
+{
+    const int iconSide = 16;
+    for (const ToolSlot& slot : toolSlots()) {
+        const bool active = isActive(slot);
+        const AnnotationTool shown = shownTool(slot);
+        const QColor content = active ? QColor(Qt::white) : palette().color(QPalette::ButtonText);
+        const QString background =
+            active ? QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2)")
+                         .arg(QuilloraTheme::accentColor().name(), QuilloraTheme::popColor().name())
+                   : QStringLiteral("transparent");
+        const QString style = QStringLiteral("QToolButton { border: none; border-radius: 7px; color: %1; background: %2; }"
+                                             "QToolButton:hover { background: %3; }")
+                                  .arg(content.name(), background,
+                                       active ? background : QuilloraTheme::subtleTintBackground().name(QColor::HexArgb));
+        QToolButton* main = m_main.value(slot.id);
+        const QSignalBlocker blocker(main);
+        main->setIcon(toolbarIcon(sfSymbol(shown), iconSide, content));
+        main->setToolTip(toolTip(shown));
+        main->setProperty("shownTool", rawValue(shown));
+        main->setProperty("active", active);
+        main->setStyleSheet(style);
+        if (QToolButton* more = m_menus.value(slot.id))
+            more->setStyleSheet(style);
+    }
+}
+
+} // namespace quillora

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Editor/Views/ToolMemory.h"
+#include "Models/AnnotationTool.h"
+
+#include <QHash>
+#include <QList>
+#include <QWidget>
+
+class QToolButton;
+
+namespace quillora {
+
+class EditorSession;
+
+// The nine tool slots of the top toolbar: single tools and three grouped slots, each a button
+// for the member it shows and a small menu of all members.
+class ToolPalette final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct ToolSlot {
+        QString id;
+        // One tool for a single slot, the members for a group.
+        QList<AnnotationTool> tools;
+        bool isGroup() const { return tools.size() > 1; }
+    };
+    // select, numberedPin, arrow, shapes, text, draw, redact, focus, crop.
+    static const QList<ToolSlot>& toolSlots();
+
+    ToolPalette(EditorSession& session, ToolMemory& memory, QWidget* parent = nullptr);
+
+    // Chooses the tool; the pin tool also shows the comments sidebar when comments are on.
+    void selectTool(AnnotationTool tool);
+    // The tool a slot shows now, and whether it holds the active tool.
+    AnnotationTool shownTool(const ToolSlot& slot) const;
+    bool isActive(const ToolSlot& slot) const;
+    // The tooltip of a tool: its name and its letter, as in "Arrow (A)".
+    static QString toolTip(AnnotationTool tool);
+
+    QToolButton* mainButton(const QString& slotID) const { return m_main.value(slotID); }
+    QToolButton* menuButton(const QString& slotID) const { return m_menus.value(slotID); }
+
+    void refresh();
+
+private:
+    EditorSession& m_session;
+    ToolMemory& m_memory;
+    QHash<QString, QToolButton*> m_main;
+    QHash<QString, QToolButton*> m_menus;
+};
+
+} // namespace quillora

@@ -1,0 +1,212 @@
+#include "Editor/Views/TopToolbar.h"
+
+#include "Editor/Session/EditorSession.h"
+#include "Editor/Views/MinimalIconButton.h"
+#include "Editor/Views/ToolPalette.h"
+#include "Editor/Views/ToolbarIcons.h"
+#include "Localization/L10n.h"
+#include "Localization/LocalizationManager.h"
+#include "Models/AnnotationDocument.h"
+#include "Support/Fonts.h"
+#include "System/AppSettings.h"
+#include "Theme/QuilTextStyle.h"
+#include "Theme/QuilUIScale.h"
+#include "Theme/QuilloraTheme.h"
+
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace quillora {
+
+namespace {
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFixedHeight(18);
+    line->setContentsMargins(2, 0, 2, 0);
+    return line;
+}
+
+} // namespace
+
+TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* parent)
+    : QWidget(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("topToolbar"));
+    const double scale = session.settings().uiScale();
+    setFixedHeight(int(QuilUIScale::scaledDimension(44, scale, 0.92, 1.32)));
+    setAutoFillBackground(true);
+    QPalette chrome = QWidget::palette();
+    chrome.setColor(QPalette::Window, QuilloraTheme::chromeBackground().resolved(QWidget::palette()));
+    setPalette(chrome);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(6);
+
+    auto* wordmark = new QLabel(this);
+    wordmark->setTextFormat(Qt::RichText);
+    wordmark->setText(QStringLiteral("<span style='color:%1; font-weight:900'>Quil</span><span style='font-weight:700'>lora</span>")
+                          .arg(QuilloraTheme::accentColor().name()));
+    wordmark->setFont(quilFont(QuilTextStyle::heading, FontWeight::heavy, FontDesign::rounded, scale));
+    wordmark->setContentsMargins(0, 0, 4, 0);
+    row->addWidget(wordmark);
+
+    m_captureButton = new QToolButton(this);
+    m_captureButton->setObjectName(QStringLiteral("captureMenuButton"));
+    m_captureButton->setText(L10n::t(L10nKey::editorCaptureButton));
+    m_captureButton->setIcon(toolbarIcon(QStringLiteral("camera.viewfinder"), 14, QWidget::palette().color(QPalette::ButtonText)));
+    m_captureButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_captureButton->setPopupMode(QToolButton::InstantPopup);
+    m_captureMenu = new QMenu(m_captureButton);
+    connect(m_captureMenu, &QMenu::aboutToShow, this, &TopToolbar::rebuildCaptureMenu);
+    m_captureButton->setMenu(m_captureMenu);
+    row->addWidget(m_captureButton);
+    row->addWidget(divider(this));
+
+    m_palette = new ToolPalette(session, memory, this);
+    row->addWidget(m_palette);
+    row->addStretch(1);
+
+    m_undo = new MinimalIconButton(QStringLiteral("arrow.uturn.backward"), L10n::t(L10nKey::editorUndoHelp), scale,
+                                   [this] { undo(false); }, this);
+    m_redo = new MinimalIconButton(QStringLiteral("arrow.uturn.forward"), L10n::t(L10nKey::editorRedoHelp), scale,
+                                   [this] { undo(true); }, this);
+    row->addWidget(m_undo);
+    row->addWidget(m_redo);
+    row->addWidget(divider(this));
+
+    m_sidebar = new MinimalIconButton(QStringLiteral("sidebar.right"), L10n::t(L10nKey::editorCommentsSidebarHelp), scale,
+                                      [this] { m_session.setShowCommentsSidebar(!m_session.showCommentsSidebar()); }, this);
+    m_tray = new MinimalIconButton(QStringLiteral("rectangle.bottomthird.inset.filled"),
+                                   L10n::t(L10nKey::editorCaptureTrayHelp), scale,
+                                   [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); }, this);
+    m_settings = new MinimalIconButton(QStringLiteral("gearshape"), L10n::t(L10nKey::editorSettingsHelp), scale, [this] {
+        if (m_session.onOpenSettings())
+            m_session.onOpenSettings()();
+    }, this);
+    row->addWidget(m_sidebar);
+    row->addWidget(m_tray);
+    row->addWidget(m_settings);
+    row->addWidget(divider(this));
+
+    m_copy = new QToolButton(this);
+    m_copy->setObjectName(QStringLiteral("copyButton"));
+    m_copy->setToolTip(L10n::t(L10nKey::editorCopyHelp));
+    m_copy->setFixedSize(int(QuilUIScale::scaledDimension(28, scale, 0.92, 1.3)),
+                         int(QuilUIScale::scaledDimension(26, scale, 0.92, 1.3)));
+    m_copy->setIcon(toolbarIcon(QStringLiteral("doc.on.clipboard"), 14, Qt::white));
+    m_copy->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 7px; background: "
+                                         "qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }")
+                              .arg(QuilloraTheme::accentColor().name(), QuilloraTheme::popColor().name()));
+    connect(m_copy, &QToolButton::clicked, this, [this] { m_session.copyToClipboard(std::nullopt, false); });
+    row->addWidget(m_copy);
+    m_save = new MinimalIconButton(QStringLiteral("square.and.arrow.down"), L10n::t(L10nKey::editorSaveAsHelp), scale,
+                                   [this] { m_session.saveToDisk(true); }, this);
+    row->addWidget(m_save);
+
+    // The key equivalents the toolbar owns.
+    const auto shortcut = [this](QKeySequence keys, std::function<void()> action) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, std::move(action));
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { undo(false); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { undo(true); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_T), [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+        if (m_session.baseImage())
+            m_session.saveToDisk(true);
+    });
+
+    for (auto signal : {&EditorSession::baseImageChanged, &EditorSession::showCommentsSidebarChanged,
+                        &EditorSession::showCaptureTrayChanged, &EditorSession::documentChanged})
+        connect(&m_session, signal, this, &TopToolbar::refresh);
+    refresh();
+}
+
+void TopToolbar::undo(bool redo)
+{
+    AnnotationDocument& document = *m_session.document();
+    if (redo ? !document.canRedo() : !document.canUndo())
+        return;
+    if (redo)
+        document.redo();
+    else
+        document.undo();
+    // At once, not after the quiet period: an undo is a discrete edit.
+    m_session.persistCurrentDocument(true);
+}
+
+void TopToolbar::rebuildCaptureMenu()
+{
+    m_captureMenu->clear();
+    const auto add = [this](QMenu* menu, const CaptureMenuModel::Entry& entry) {
+        using CaptureMenuModel::Action;
+        switch (entry.action) {
+        case Action::separator:
+            menu->addSeparator();
+            return;
+        case Action::timerSubmenu: {
+            QMenu* timers = menu->addMenu(entry.title);
+            for (const CaptureMenuModel::Entry& timer : CaptureMenuModel::timerEntries()) {
+                if (timer.action == Action::separator) {
+                    timers->addSeparator();
+                    continue;
+                }
+                connect(timers->addAction(timer.title), &QAction::triggered, this,
+                        [this, request = *timer.request] { emit captureRequested(request); });
+            }
+            return;
+        }
+        case Action::capture:
+            connect(menu->addAction(entry.title), &QAction::triggered, this,
+                    [this, request = *entry.request] { emit captureRequested(request); });
+            return;
+        case Action::pasteOnCanvas:
+            connect(menu->addAction(entry.title), &QAction::triggered, this,
+                    [this] { (void)m_session.pasteImageOntoCurrentCanvas(); });
+            return;
+        case Action::pasteAsNew:
+            connect(menu->addAction(entry.title), &QAction::triggered, this,
+                    [this] { (void)m_session.importFromClipboard(false); });
+            return;
+        case Action::openFile:
+            connect(menu->addAction(entry.title), &QAction::triggered, this, [this] { m_session.openFileDialog(); });
+            return;
+        }
+    };
+    for (const CaptureMenuModel::Entry& entry : CaptureMenuModel::entries(m_session.settings()))
+        add(m_captureMenu, entry);
+}
+
+void TopToolbar::refresh()
+{
+    AnnotationDocument* document = m_session.document();
+    if (m_watched != document) {
+        if (m_watched)
+            disconnect(m_watched, nullptr, this, nullptr);
+        m_watched = document;
+        connect(document, &AnnotationDocument::undoStackChanged, this, &TopToolbar::refresh);
+        connect(document, &AnnotationDocument::redoStackChanged, this, &TopToolbar::refresh);
+    }
+    const bool hasImage = m_session.baseImage().has_value();
+    m_undo->setDisabledLook(!document->canUndo());
+    m_redo->setDisabledLook(!document->canRedo());
+    m_sidebar->setActive(m_session.showCommentsSidebar());
+    m_tray->setActive(m_session.showCaptureTray());
+    m_save->setDisabledLook(!hasImage);
+    m_copy->setEnabled(hasImage);
+    auto* effect = new QGraphicsOpacityEffect(m_copy);
+    effect->setOpacity(hasImage ? 1 : 0.45);
+    m_copy->setGraphicsEffect(effect);
+}
+
+} // namespace quillora

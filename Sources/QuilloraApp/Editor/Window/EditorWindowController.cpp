@@ -1,0 +1,212 @@
+#include "Editor/Window/EditorWindowController.h"
+
+#include "Editor/Canvas/VectorCanvasView.h"
+#include "Editor/Views/EditorView.h"
+#include "Editor/Window/EditorWindow.h"
+#include "Localization/L10n.h"
+#include "Localization/LocalizationManager.h"
+#include "Models/AnnotationDocument.h"
+#include "Storage/ImageImportService.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace quillora {
+
+EditorWindowController::EditorWindowController(CaptureLibraryStore& library, AppSettings& settings,
+                                               EditorSessionServices services, QObject* parent)
+    : QObject(parent), m_session(std::make_unique<EditorSession>(library, settings, services))
+{
+    QPointer<EditorWindowController> self(this);
+    m_session->setOnRequestCloseWindow([self] {
+        if (self && self->m_window)
+            self->m_window->close();
+    });
+    m_session->setOnTitleChanged([self](const QString& title) {
+        if (self && self->m_window)
+            self->m_window->setWindowTitle(L10n::t(L10nKey::appEditorWindowTitle, {{"title", title}}));
+    });
+    // The title follows the language once the change has gone round.
+    connect(&LocalizationManager::shared(), &LocalizationManager::didChangeLanguage, this,
+            [this] { QMetaObject::invokeMethod(this, [this] { applyTitleRule(); }, Qt::QueuedConnection); });
+    qApp->installEventFilter(this);
+}
+
+EditorWindowController::~EditorWindowController()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    delete m_window;
+}
+
+bool EditorWindowController::isVisible() const
+{
+    return m_window && m_window->isVisible();
+}
+
+bool EditorWindowController::isKeyWindow() const
+{
+    return m_window && m_window->isActiveWindow();
+}
+
+void EditorWindowController::open(const std::optional<CaptureItem>& capture, bool quickCommentMode)
+{
+    m_hiddenForCapture = false;
+    if (capture)
+        m_session->openCapture(*capture, quickCommentMode);
+    else
+        m_session->openMostRecentIfNeeded();
+    if (!m_window)
+        createWindow();
+    applyTitleRule();
+    if (m_onWindowVisibilityChanged)
+        m_onWindowVisibilityChanged(true);
+    if (m_window->isMinimized())
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    bringToFront();
+}
+
+void EditorWindowController::createWindow()
+{
+    m_window = new EditorWindow();
+    m_window->setWindowTitle(L10n::t(L10nKey::appEditorWindowDefaultTitle));
+    auto* layout = new QVBoxLayout(m_window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new EditorView(*m_session, m_window);
+    layout->addWidget(m_view);
+    m_window->setOnClose([this] { windowClosing(); });
+}
+
+void EditorWindowController::applyTitleRule()
+{
+    if (!m_session->currentCaptureID()) {
+        m_session->setCurrentTitle(L10n::t(L10nKey::appEditorDefaultTitle));
+        if (m_window)
+            m_window->setWindowTitle(L10n::t(L10nKey::appEditorWindowDefaultTitle));
+        return;
+    }
+    if (m_window)
+        m_window->setWindowTitle(L10n::t(L10nKey::appEditorWindowTitle, {{"title", m_session->currentTitle()}}));
+}
+
+void EditorWindowController::bringToFront()
+{
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void EditorWindowController::windowClosing()
+{
+    m_session->persistCurrentDocument(true);
+    if (m_onWindowVisibilityChanged)
+        m_onWindowVisibilityChanged(false);
+}
+
+bool EditorWindowController::hideTemporarilyForCapture()
+{
+    if (!m_window || !m_window->isVisible())
+        return false;
+    m_hiddenForCapture = true;
+    m_window->hide();
+    return true;
+}
+
+void EditorWindowController::restoreIfHiddenForCapture()
+{
+    if (!m_hiddenForCapture)
+        return;
+    m_hiddenForCapture = false;
+    if (m_window)
+        bringToFront();
+}
+
+bool EditorWindowController::hasTextFocus() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus)
+           || qobject_cast<QAbstractSpinBox*>(focus);
+}
+
+std::optional<WindowKeyRules::Shortcut> EditorWindowController::shortcutFor(const QKeyEvent& event) const
+{
+    WindowKeyRules::Context context;
+    context.textFocus = hasTextFocus();
+    context.cropActive = m_session->activeTool() == AnnotationTool::crop;
+    context.hasImage = m_session->baseImage().has_value();
+    return WindowKeyRules::match(event.key(), event.modifiers(), context);
+}
+
+bool EditorWindowController::runShortcut(WindowKeyRules::Shortcut shortcut)
+{
+    using WindowKeyRules::Shortcut;
+    EditorSession& s = *m_session;
+    switch (shortcut) {
+    case Shortcut::pasteAsNewCapture:
+        return ImageImportService::clipboardContainsImage(s.clipboard()) && s.importFromClipboard(false);
+    case Shortcut::copyAndClose:
+        // Ends any typing first, so that what was typed is part of the copy.
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        if (m_view)
+            m_view->canvas()->commitInlineTextIfNeeded();
+        s.copyToClipboard(std::nullopt, true);
+        return true;
+    case Shortcut::openFile:
+        s.openFileDialog();
+        return true;
+    case Shortcut::selectCanvas:
+        s.selectWholeCanvas();
+        return true;
+    case Shortcut::copy:
+        if (s.document()->selectedAnnotationID() && s.copySelectedAnnotation())
+            return true;
+        if (!s.baseImage())
+            return false;
+        s.copyToClipboard(std::nullopt, false);
+        return true;
+    case Shortcut::paste:
+        if (s.pasteCopiedAnnotationIfFresh())
+            return true;
+        return ImageImportService::clipboardContainsImage(s.clipboard()) && s.pasteImageOntoCurrentCanvas();
+    case Shortcut::applyCrop:
+        s.applyPendingCrop();
+        return true;
+    case Shortcut::cancelCrop:
+        s.cancelPendingCrop();
+        return true;
+    }
+    return false;
+}
+
+bool EditorWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only key presses aimed at a widget of the editor window while it is the active window.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) && m_window
+        && m_window->isActiveWindow()) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == m_window) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (const std::optional<WindowKeyRules::Shortcut> shortcut = shortcutFor(*key)) {
+                if (event->type() == QEvent::ShortcutOverride) {
+                    // Claims the key before the window's own shortcuts, then takes it as a press.
+                    event->accept();
+                    return true;
+                }
+                if (event == m_lastKeyPress)
+                    return QObject::eventFilter(watched, event);
+                m_lastKeyPress = event;
+                if (runShortcut(*shortcut))
+                    return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace quillora

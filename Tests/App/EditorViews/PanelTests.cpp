@@ -1,0 +1,378 @@
+#include "ViewsFixture.h"
+
+#include "Editor/Controls/GridSlider.h"
+#include "Editor/Controls/LetterStepper.h"
+#include "Editor/Controls/Popover.h"
+#include "Editor/Controls/SegmentedPicker.h"
+#include "Editor/PinSettings/PinSettingsPopoverView.h"
+#include "Editor/PreviewBar/CollapsedTrayBar.h"
+#include "Editor/PreviewBar/FooterPreviewBar.h"
+#include "Editor/Sidebar/CommentsSidebarView.h"
+#include "Editor/StyleBar/ColorPaletteView.h"
+#include "Editor/StyleBar/NumberedPinPanel.h"
+#include "Editor/StyleBar/OptionPanel.h"
+#include "Editor/StyleBar/StyleOptionsBar.h"
+#include "Editor/StyleBar/ValueLabel.h"
+#include "Editor/Tray/CaptureTrayView.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace quillora::test {
+namespace {
+
+// Every kind, each styled unlike the session's defaults, so that a control refreshed to show it
+// really moves.
+QList<AnnotationItem> oneOfEach()
+{
+    const AnnotationStyle wide(NamedColor::blue, 9, 30, true, false, 1, 1.7);
+    return {
+        AnnotationItem(AnnotationKind::Arrow{Point(10, 10), Point(90, 60), std::nullopt}, wide),
+        AnnotationItem(AnnotationKind::Rectangle{Rect(100, 10, 80, 50), 0}, wide),
+        AnnotationItem(AnnotationKind::Text{Point(10, 100), QStringLiteral("Hi")}, wide),
+        AnnotationItem(AnnotationKind::Redact{Rect(200, 10, 80, 50), RedactMode::blur}, wide),
+        AnnotationItem(AnnotationKind::Spotlight{Rect(300, 10, 80, 50), true, 0.35}),
+        AnnotationItem(AnnotationKind::Magnifier{Point(400, 200), 30, 3, std::nullopt}),
+        AnnotationItem(AnnotationKind::ImageOverlay{Rect(10, 300, 20, 20), {}}),
+        pinAt(500, 300, QStringLiteral("First")),
+        pinAt(540, 300),
+    };
+}
+
+TEST(ControlsTest, GridSliderValuesAreExactGridPoints)
+{
+    GridSlider dim(0.35, 0.8, 0.05);
+    EXPECT_EQ(dim.stepCount(), 9);
+    EXPECT_EQ(dim.valueAt(9), 0.8);
+    EXPECT_EQ(dim.valueAt(1), 0.4);
+    dim.setGridValue(0.6);
+    EXPECT_EQ(dim.gridValue(), 0.6);
+    GridSlider pin(18, 64, 2);
+    pin.setGridValue(30);
+    EXPECT_EQ(pin.gridValue(), 30);
+    pin.setGridValue(100);
+    EXPECT_EQ(pin.gridValue(), 64);
+}
+
+TEST(ControlsTest, SegmentedPickerCanShowNoSegmentAndReportsOnlyClicks)
+{
+    SegmentedPicker picker({QStringLiteral("A"), QStringLiteral("B")});
+    QSignalSpy activated(&picker, &SegmentedPicker::activated);
+    picker.setCurrentIndex(-1);
+    EXPECT_FALSE(picker.segment(0)->isChecked());
+    EXPECT_FALSE(picker.segment(1)->isChecked());
+    picker.setCurrentIndex(1);
+    EXPECT_EQ(activated.count(), 0);
+    picker.segment(1)->click();
+    EXPECT_TRUE(picker.segment(1)->isChecked()) << "clicking the checked segment keeps it checked";
+    picker.segment(0)->click();
+    EXPECT_EQ(picker.currentIndex(), 0);
+    EXPECT_EQ(activated.count(), 2);
+}
+
+TEST(ControlsTest, LetterStepperShowsAndReadsTheNumberingStyle)
+{
+    LetterStepper stepper;
+    stepper.setRange(1, 999);
+    stepper.setValue(27);
+    EXPECT_EQ(stepper.text(), QStringLiteral("27"));
+    stepper.setNumberingStyle(NumberingStyle::uppercaseLetters);
+    EXPECT_EQ(stepper.text(), QStringLiteral("AA"));
+    stepper.setNumberingStyle(NumberingStyle::lowercaseLetters);
+    EXPECT_EQ(stepper.text(), QStringLiteral("aa"));
+    EXPECT_EQ(stepper.value(), 27);
+    stepper.selectAll();
+    QTest::keyClicks(&stepper, QStringLiteral("ab"));
+    stepper.interpretText();
+    EXPECT_EQ(stepper.value(), 28);
+}
+
+// Showing a selection, or any refresh, must never write: no undo step, no save, no setting.
+TEST_F(ViewsTest, RefreshingEveryPanelWritesNothing)
+{
+    const QList<AnnotationItem> items = oneOfEach();
+    AnnotationDocumentState state = stateWith(items);
+    state.cropRect = Rect(0, 0, 500, 400);
+    state.canvasExpansion = CanvasExpansion(20, 20, 20, 20, CanvasExpansionFill::dark);
+    openNew(QStringLiteral("Everything"), state);
+    session->setShowFooterPreview(true);
+    scheduler.runAll();
+
+    StyleOptionsBar bar(*session);
+    CommentsSidebarView sidebar(*session);
+    CaptureTrayView tray(*session);
+    FooterPreviewBar preview(*session);
+    CollapsedTrayBar collapsed(*session);
+    PinSettingsPopoverView popover(*session);
+    bar.show();
+    const WriteWatch watch(*session, *settings);
+    QList<std::pair<QString, AnnotationTool>> steps;
+    for (const AnnotationItem& item : items) {
+        session->document()->setSelectedAnnotationID(item.id);
+        for (AnnotationTool tool : {AnnotationTool::select, AnnotationTool::crop}) {
+            session->setActiveTool(tool);
+            for (OptionPanel* panel : bar.panels())
+                panel->refresh();
+            sidebar.refresh();
+            tray.refresh();
+            preview.refresh();
+            collapsed.refresh();
+            popover.refresh();
+            EXPECT_EQ(watch.writes(scheduler).join(QLatin1Char(',')).toStdString(), "") << rawValue(item.kind.kindCase()).toStdString();
+        }
+    }
+    session->document()->setSelectedAnnotationID(std::nullopt);
+    for (AnnotationTool tool : AnnotationTools::allCases) {
+        session->setActiveTool(tool);
+        bar.refresh();
+        EXPECT_EQ(watch.writes(scheduler).join(QLatin1Char(',')).toStdString(), "") << rawValue(tool).toStdString();
+    }
+}
+
+TEST_F(ViewsTest, StyleBarShowsTheSectionsOfItsContext)
+{
+    const QList<AnnotationItem> items = oneOfEach();
+    openNew(QStringLiteral("Sections"), stateWith(items));
+    StyleOptionsBar bar(*session);
+    bar.resize(1400, 40);
+    bar.show();
+    auto shown = [&](const char* name) { return child<QWidget>(bar, QString::fromLatin1(name))->isVisibleTo(&bar); };
+    session->setActiveTool(AnnotationTool::select);
+    EXPECT_TRUE(shown("idleHint"));
+    EXPECT_FALSE(shown("colorPalette"));
+    EXPECT_FALSE(shown("deleteSelected"));
+
+    session->document()->setSelectedAnnotationID(items[1].id);
+    EXPECT_EQ(bar.context(), StyleBarContext::shape);
+    EXPECT_TRUE(shown("strokeFill"));
+    EXPECT_TRUE(shown("deleteSelected"));
+    session->setActiveTool(AnnotationTool::crop);
+    EXPECT_TRUE(shown("cropBar"));
+    EXPECT_FALSE(shown("colorPalette"));
+    EXPECT_TRUE(shown("deleteSelected"));
+    session->setActiveTool(AnnotationTool::select);
+
+    session->document()->setSelectedAnnotationID(items[0].id);
+    EXPECT_FALSE(shown("strokeFill"));
+    // The selected item's value shows; moving the slider edits it.
+    auto* slider = child<GridSlider>(bar, QStringLiteral("strokeWidthSlider"));
+    EXPECT_EQ(slider->gridValue(), 9);
+    slider->setValue(slider->value() - 2);
+    EXPECT_EQ(session->document()->annotations()[0].style.lineWidth, 7);
+    EXPECT_EQ(slider, child<GridSlider>(bar, QStringLiteral("strokeWidthSlider"))) << "the slider is never rebuilt";
+    EXPECT_EQ(child<ValueLabel>(bar, QStringLiteral("strokeWidthLabel"))->value(), QStringLiteral("7"));
+
+    session->document()->setSelectedAnnotationID(items[3].id);
+    EXPECT_FALSE(shown("colorPalette"));
+    EXPECT_TRUE(shown("redactStrengthSlider"));
+    child<SegmentedPicker>(bar, QStringLiteral("redactModePicker"))->segment(2)->click();
+    EXPECT_TRUE(shown("colorPalette"));
+    EXPECT_FALSE(shown("redactStrengthSlider"));
+
+    session->document()->setSelectedAnnotationID(items[4].id);
+    EXPECT_EQ(child<ValueLabel>(bar, QStringLiteral("spotlightDimLabel"))->value(), QStringLiteral("35%"));
+    EXPECT_EQ(child<GridSlider>(bar, QStringLiteral("spotlightDimSlider"))->value(), 0);
+
+    session->document()->setSelectedAnnotationID(items[6].id);
+    EXPECT_TRUE(shown("imageLayerHint"));
+    child<QPushButton>(bar, QStringLiteral("deleteSelected"))->click();
+    EXPECT_EQ(session->document()->annotations().size(), items.size() - 1);
+
+    // Margins at exactly 0.5 count as none.
+    session->document()->setCanvasExpansion(CanvasExpansion(0.5, 0.5, 0.5, 0.5, CanvasExpansionFill::white));
+    EXPECT_FALSE(shown("marginsPanel"));
+    session->document()->setCanvasExpansion(CanvasExpansion(1, 0, 0, 0, CanvasExpansionFill::white));
+    EXPECT_TRUE(shown("marginsPanel"));
+
+    // Control size rule: small below 1.15, regular from there.
+    session->setActiveTool(AnnotationTool::arrow);
+    session->document()->setSelectedAnnotationID(std::nullopt);
+    settings->setUiScale(1.1);
+    EXPECT_EQ(child<GridSlider>(bar, QStringLiteral("strokeWidthSlider"))->property("controlSize"), "small");
+    settings->setUiScale(1.2);
+    EXPECT_EQ(child<GridSlider>(bar, QStringLiteral("strokeWidthSlider"))->property("controlSize"), "regular");
+    EXPECT_EQ(bar.height(), 46);
+}
+
+TEST_F(ViewsTest, PinPanelPresetsMenuAndPopover)
+{
+    openNew(QStringLiteral("Pins"), stateWith({pinAt(10, 10), pinAt(40, 10), pinAt(70, 10)}));
+    session->setActiveTool(AnnotationTool::numberedPin);
+    StyleOptionsBar bar(*session);
+    bar.show();
+    auto* panel = child<NumberedPinPanel>(bar, QStringLiteral("numberedPinPanel"));
+    auto current = [&](const char* preset) {
+        return child<QToolButton>(bar, QStringLiteral("pinPreset.") + QString::fromLatin1(preset))
+            ->property("current")
+            .toBool();
+    };
+    EXPECT_EQ(child<ValueLabel>(bar, QStringLiteral("pinSizeLabel"))->value(), QStringLiteral("30"));
+    EXPECT_TRUE(current("M"));
+    child<QToolButton>(bar, QStringLiteral("pinPreset.L"))->click();
+    EXPECT_EQ(child<GridSlider>(bar, QStringLiteral("pinSizeSlider"))->gridValue(), 38);
+    EXPECT_TRUE(current("L"));
+    child<GridSlider>(bar, QStringLiteral("pinSizeSlider"))->setGridValue(44);
+    EXPECT_FALSE(current("S") || current("M") || current("L"));
+    EXPECT_EQ(child<QToolButton>(bar, QStringLiteral("pinPreset.M"))->toolTip(), QStringLiteral("Size M (30 px)"));
+
+    panel->styleMenu()->actions()[2]->trigger();
+    EXPECT_EQ(session->document()->numberedPins()[2].label, QStringLiteral("c"));
+    EXPECT_TRUE(panel->styleMenu()->actions()[2]->isChecked());
+    EXPECT_FALSE(panel->styleMenu()->actions()[0]->isChecked());
+
+    session->setShowCommentsSidebar(false);
+    auto* comments = child<QCheckBox>(bar, QStringLiteral("pinComments"));
+    comments->click();
+    comments->click();
+    EXPECT_TRUE(session->showCommentsSidebar());
+
+    child<QToolButton>(bar, QStringLiteral("pinMoreOptions"))->click();
+    ASSERT_NE(panel->popover(), nullptr);
+    EXPECT_TRUE(panel->popover()->isVisible());
+    panel->popover()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(panel->popover(), nullptr);
+}
+
+TEST_F(ViewsTest, StartNumberStepperCoversTheWholeRangeOfTheOptions)
+{
+    const CaptureItem capture = openNew(QStringLiteral("Start"), stateWith({pinAt(10, 10), pinAt(40, 10)}));
+    PinSettingsPopoverView view(*session);
+    LetterStepper* stepper = view.startStepper();
+    EXPECT_EQ(stepper->minimum(), 1);
+    EXPECT_EQ(stepper->maximum(), 999);
+    const NumberingOptions defaults = settings->defaultNumberingOptions();
+    stepper->setValue(500);
+    EXPECT_EQ(session->document()->numberingOptions().startNumber, 500);
+    EXPECT_EQ(session->document()->numberedPins()[1].label, QStringLiteral("501"));
+    EXPECT_EQ(stored(capture.id).numberingOptions.startNumber, 500) << "on disk at once";
+    stepper->setValue(999);
+    EXPECT_EQ(session->document()->numberingOptions().startNumber, 999);
+    EXPECT_EQ(settings->defaultNumberingOptions(), defaults) << "the start number stays out of the defaults";
+    session->document()->undo();
+    EXPECT_EQ(session->document()->numberingOptions().startNumber, 500);
+
+    NumberingOptions letters = session->document()->numberingOptions();
+    letters.style = NumberingStyle::uppercaseLetters;
+    letters.startNumber = 27;
+    session->document()->setNumberingOptions(letters);
+    EXPECT_EQ(stepper->text(), QStringLiteral("AA"));
+
+    child<QCheckBox>(view, QStringLiteral("pinOutline"))->click();
+    EXPECT_EQ(settings->defaultNumberingOptions(), defaults);
+    child<SegmentedPicker>(view, QStringLiteral("pinShapePicker"))->segment(2)->click();
+    EXPECT_EQ(settings->defaultNumberingOptions().badgeShape, PinBadgeShape::capsule);
+    EXPECT_EQ(settings->defaultNumberingOptions().startNumber, 27) << "the shape takes the whole options along";
+}
+
+TEST_F(ViewsTest, PreviewBarListsCommentedPinsInTheFooterTheme)
+{
+    openNew(QStringLiteral("Preview"),
+            stateWith({pinAt(10, 10, QStringLiteral("one")), pinAt(40, 10, QStringLiteral("  ")),
+                       pinAt(70, 10, QStringLiteral("three"))}));
+    session->setShowFooterPreview(true);
+    FooterPreviewBar preview(*session);
+    EXPECT_EQ(preview.listedLabels(), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    settings->setFooterTheme(FooterTheme::dark);
+    EXPECT_TRUE(preview.titleLabel()->text().contains(displayName(FooterTheme::dark)));
+    settings->setFooterTheme(FooterTheme::light);
+    EXPECT_TRUE(preview.titleLabel()->text().contains(displayName(FooterTheme::light)));
+    settings->setShowBrandWatermark(true);
+    EXPECT_TRUE(preview.showsBrandLine());
+    settings->setShowBrandWatermark(false);
+    EXPECT_FALSE(preview.showsBrandLine());
+    EXPECT_EQ(preview.listedLabels().size(), 2);
+    const NumberingOptions options = session->document()->numberingOptions();
+    child<QToolButton>(preview, QStringLiteral("footerPreviewClose"))->click();
+    EXPECT_FALSE(session->showFooterPreview());
+    EXPECT_EQ(session->document()->numberingOptions(), options);
+}
+
+TEST_F(ViewsTest, CollapsedBarCountsTheWholeLibraryAndShowsTheTray)
+{
+    const CaptureItem pinned = addCapture(QStringLiteral("Pinned"));
+    library->togglePin(pinned.id);
+    addCapture(QStringLiteral("Other"));
+    session->setTraySearchText(QStringLiteral("nothing matches this"));
+    session->setShowCaptureTray(false);
+    CollapsedTrayBar bar(*session);
+    bar.resize(600, 34);
+    bar.show();
+    EXPECT_EQ(child<QLabel>(bar, QStringLiteral("collapsedTrayTitle"))->text(), QStringLiteral("Capture Tray (2)"));
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(200, 15));
+    EXPECT_TRUE(session->showCaptureTray());
+    session->setShowCaptureTray(false);
+    child<QToolButton>(bar, QStringLiteral("collapsedTrayShow"))->click();
+    EXPECT_TRUE(session->showCaptureTray());
+}
+
+TEST_F(ViewsTest, StyleBarPopoverAndPreviewScreenshots)
+{
+    for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+        for (double scale : {0.85, 1.5}) {
+            SetUp();
+            const ThemeScope theme(appearance);
+            settings->setUiScale(scale);
+            const QString suffix = QStringLiteral("%1-%2").arg(themeName(appearance)).arg(scale);
+            const QList<AnnotationItem> items = oneOfEach();
+            AnnotationDocumentState state = stateWith(items);
+            state.cropRect = Rect(0, 0, 500, 400);
+            state.canvasExpansion = CanvasExpansion(20, 20, 20, 20, CanvasExpansionFill::dark);
+            openNew(QStringLiteral("Everything"), state, 800, 600, 2);
+            QWidget column;
+            auto* layout = new QVBoxLayout(&column);
+            layout->setSpacing(2);
+            layout->setContentsMargins(0, 0, 0, 0);
+            QList<StyleOptionsBar*> bars;
+            // One bar per context: each item selected in turn, then the crop tool and nothing selected.
+            for (qsizetype i = 0; i <= items.size() + 1; ++i) {
+                auto* bar = new StyleOptionsBar(*session, &column);
+                layout->addWidget(bar);
+                bars.append(bar);
+            }
+            column.resize(1500, 10);
+            column.show();
+            for (qsizetype i = 0; i < bars.size(); ++i) {
+                if (i < items.size()) {
+                    session->document()->setSelectedAnnotationID(items[i].id);
+                    session->setActiveTool(AnnotationTool::select);
+                } else if (i == items.size()) {
+                    session->setActiveTool(AnnotationTool::crop);
+                } else {
+                    session->setActiveTool(AnnotationTool::select);
+                    session->document()->setSelectedAnnotationID(std::nullopt);
+                }
+                // Freeze this bar's look: later bars show the next context.
+                for (StyleOptionsBar* later : bars.mid(i + 1))
+                    later->blockSignals(true);
+                bars[i]->refresh();
+                QApplication::processEvents();
+                const QImage picture = bars[i]->grab().toImage();
+                auto* frozen = new QLabel(&column);
+                frozen->setPixmap(QPixmap::fromImage(picture));
+                layout->replaceWidget(bars[i], frozen);
+                bars[i]->hide();
+                for (StyleOptionsBar* later : bars.mid(i + 1))
+                    later->blockSignals(false);
+            }
+            photograph(column, QStringLiteral("stylebar-contexts-") + suffix, 1500);
+
+            PinSettingsPopoverView popover(*session);
+            photograph(popover, QStringLiteral("pin-popover-") + suffix);
+            session->setShowFooterPreview(true);
+            FooterPreviewBar preview(*session);
+            photograph(preview, QStringLiteral("footer-preview-") + suffix, 900);
+            session->setShowCaptureTray(false);
+            CollapsedTrayBar collapsed(*session);
+            photograph(collapsed, QStringLiteral("collapsed-tray-") + suffix, 900);
+        }
+    }
+}
+
+} // namespace
+} // namespace quillora::test

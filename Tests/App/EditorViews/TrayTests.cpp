@@ -1,0 +1,251 @@
+#include "ViewsFixture.h"
+
+#include "Editor/Tray/CaptureTrayView.h"
+#include "Editor/Tray/TrayDragOut.h"
+#include "Editor/Tray/TrayListView.h"
+#include "Editor/Tray/TrayRules.h"
+#include "Editor/Tray/TrayThumbnailCache.h"
+#include "Platform/PrivateTemporaryFolder.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace quillora::test {
+namespace {
+
+CaptureItem itemWith(std::int64_t width, std::int64_t height, bool pinned, std::int64_t pins, std::int64_t comments)
+{
+    return CaptureItem(QUuid::createUuid(), {}, {}, QStringLiteral("Shot"), width, height, 2, pinned, pins, pins,
+                       comments, comments > 0 ? QStringLiteral("first comment") : QString(), {});
+}
+
+TEST(TrayRulesTest, ScaledSizesAtTheThreeScales)
+{
+    struct Row {
+        double scale;
+        TraySizes expected;
+    };
+    for (const Row& row : {Row{0.85, {117, 209, 128, 70}}, Row{1.0, {124, 220, 136, 74}},
+                           Row{1.5, {159, 275, 170, 90}}}) {
+        const TraySizes sizes = traySizes(row.scale);
+        EXPECT_EQ(sizes.listHeight, row.expected.listHeight) << row.scale;
+        EXPECT_EQ(sizes.searchWidth, row.expected.searchWidth) << row.scale;
+        EXPECT_EQ(sizes.cardWidth, row.expected.cardWidth) << row.scale;
+        EXPECT_EQ(sizes.thumbnailHeight, row.expected.thumbnailHeight) << row.scale;
+    }
+}
+
+TEST(TrayRulesTest, BadgeDecisions)
+{
+    struct Row {
+        const char* what;
+        CaptureItem item;
+        TrayBadges expected;
+    };
+    const Row rows[] = {
+        {"one comment, three pins: comment badge only", itemWith(100, 100, false, 3, 1), {false, false, 1, {}}},
+        {"three pins, no comment: pin count", itemWith(100, 100, false, 3, 0), {false, false, {}, 3}},
+        {"neither: no count badge", itemWith(100, 100, false, 0, 0), {}},
+        {"exactly twice as tall: not tall", itemWith(100, 200, false, 0, 0), {}},
+        {"one pixel taller: tall", itemWith(100, 201, false, 0, 0), {true, false, {}, {}}},
+        {"pinned", itemWith(100, 100, true, 0, 0), {false, true, {}, {}}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(trayBadges(row.item), row.expected) << row.what;
+}
+
+TEST(TrayRulesTest, ContextMenuFollowsCommentsAndPinning)
+{
+    auto titles = [](const CaptureItem& item) {
+        QList<std::optional<L10nKey>> keys;
+        for (const TrayMenuEntry& entry : trayContextMenu(item))
+            keys.append(entry.title);
+        return keys;
+    };
+    const QList<std::optional<L10nKey>> plain{L10nKey::trayContextCopyCard, L10nKey::trayContextCopyRich,
+                                              L10nKey::trayContextCopyImage, std::nullopt,
+                                              L10nKey::trayContextPin, L10nKey::trayContextDuplicate,
+                                              std::nullopt, L10nKey::trayContextDelete};
+    EXPECT_EQ(titles(itemWith(10, 10, false, 2, 0)), plain);
+    const QList<std::optional<L10nKey>> commentedPinned{
+        L10nKey::trayContextCopyCard, L10nKey::trayContextCopyRich, L10nKey::trayContextCopyImage,
+        L10nKey::trayContextCopyComments, std::nullopt, L10nKey::trayContextUnpin, L10nKey::trayContextDuplicate,
+        std::nullopt, L10nKey::trayContextDelete};
+    EXPECT_EQ(titles(itemWith(10, 10, true, 2, 1)), commentedPinned);
+    EXPECT_TRUE(trayContextMenu(itemWith(10, 10, false, 0, 0)).constLast().destructive);
+}
+
+TEST(TrayRulesTest, DragOutModeAndScale)
+{
+    EXPECT_EQ(dragOutCopyMode(CopyMode::commentsOnly), CopyMode::bakedCard);
+    for (CopyMode mode : {CopyMode::bakedCard, CopyMode::richPaste, CopyMode::twoStepPaste, CopyMode::imageOnly})
+        EXPECT_EQ(dragOutCopyMode(mode), mode);
+    struct Row {
+        ExportScaleMode mode;
+        double captureScale;
+        double expected;
+    };
+    for (const Row& row : {Row{ExportScaleMode::compact1x, 2, 1}, Row{ExportScaleMode::retina2x, 2, 2},
+                           Row{ExportScaleMode::retina2x, 0.5, 1}, Row{ExportScaleMode::compact1x, 0.5, 1}})
+        EXPECT_EQ(dragOutScale(row.mode, row.captureScale), row.expected);
+    EXPECT_EQ(trayCardCaption(itemWith(1, 1, false, 1, 1)), QStringLiteral("first comment"));
+    EXPECT_EQ(trayCardCaption(itemWith(1, 1, false, 1, 0)), QStringLiteral("Shot"));
+}
+
+TEST_F(ViewsTest, ThumbnailsAreReadOnceUntilTheCaptureIsWrittenAgain)
+{
+    const CaptureItem item = addCapture(QStringLiteral("One"));
+    int reads = 0;
+    TrayThumbnailCache cache([&](const QUuid& id) {
+        ++reads;
+        return library->loadThumbnail(id);
+    });
+    ASSERT_TRUE(cache.thumbnail(item, QSize(136, 74)).has_value());
+    cache.thumbnail(item, QSize(136, 74));
+    EXPECT_EQ(reads, 1);
+    CaptureItem rewritten = item;
+    rewritten.updatedAt = item.updatedAt.addSecs(5);
+    cache.thumbnail(rewritten, QSize(136, 74));
+    cache.thumbnail(rewritten, QSize(170, 90));
+    EXPECT_EQ(reads, 3);
+}
+
+TEST_F(ViewsTest, EmptyLibraryAndEmptySearchTexts)
+{
+    CaptureTrayView tray(*session);
+    auto* empty = child<QLabel>(tray, QStringLiteral("trayEmptyText"));
+    auto* body = tray.findChild<QStackedWidget*>();
+    EXPECT_EQ(child<QLabel>(tray, QStringLiteral("trayTitle"))->text(), QStringLiteral("Capture Tray (0)"));
+    EXPECT_EQ(body->currentWidget(), empty);
+    EXPECT_EQ(empty->text(), L10n::t(L10nKey::trayEmptyLibrary));
+    for (const char* chip : {"trayChip.all", "trayChip.pinned", "trayChip.withPins"})
+        EXPECT_NE(tray.findChild<QToolButton*>(QString::fromLatin1(chip)), nullptr) << chip;
+    ASSERT_NE(tray.findChild<QLineEdit*>(QStringLiteral("traySearchField")), nullptr);
+
+    addCapture(QStringLiteral("Alpha"));
+    addCapture(QStringLiteral("Beta"));
+    EXPECT_EQ(body->currentWidget(), tray.listView());
+    child<QToolButton>(tray, QStringLiteral("trayChip.pinned"))->click();
+    EXPECT_EQ(session->trayFilter(), TrayFilter::pinned);
+    EXPECT_EQ(body->currentWidget(), empty);
+    EXPECT_EQ(empty->text(), L10n::t(L10nKey::trayEmptySearch));
+    EXPECT_EQ(child<QLabel>(tray, QStringLiteral("trayTitle"))->text(), QStringLiteral("Capture Tray (2)"));
+}
+
+TEST_F(ViewsTest, SearchClearButtonShowsOnlyWithText)
+{
+    addCapture(QStringLiteral("Alpha"));
+    addCapture(QStringLiteral("Beta"));
+    CaptureTrayView tray(*session);
+    tray.show();
+    auto* field = child<QLineEdit>(tray, QStringLiteral("traySearchField"));
+    auto* clear = child<QToolButton>(tray, QStringLiteral("traySearchClear"));
+    EXPECT_FALSE(clear->isVisible());
+    QTest::keyClicks(field, QStringLiteral("alp"));
+    EXPECT_EQ(session->traySearchText(), QStringLiteral("alp"));
+    EXPECT_TRUE(clear->isVisible());
+    EXPECT_EQ(tray.listView()->model()->rowCount(), 1);
+    clear->click();
+    EXPECT_EQ(session->traySearchText(), QString());
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_FALSE(clear->isVisible());
+    EXPECT_EQ(tray.listView()->model()->rowCount(), 2);
+}
+
+TEST_F(ViewsTest, CollapseClickAndContextMenuActionsGoThroughTheSession)
+{
+    const CaptureItem older = addCapture(QStringLiteral("Older"));
+    addCapture(QStringLiteral("Newer"));
+    CaptureTrayView tray(*session);
+    tray.resize(900, 200);
+    tray.show();
+    QApplication::processEvents();
+    // Rows are newest first.
+    const QRect second = tray.listView()->visualRect(tray.listView()->model()->index(1, 0));
+    QTest::mouseClick(tray.listView()->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(session->currentCaptureID(), older.id);
+
+    tray.runMenuAction(1, TrayMenuAction::togglePin);
+    EXPECT_TRUE(entry(older.id)->isPinned);
+    tray.runMenuAction(0, TrayMenuAction::duplicate);
+    EXPECT_EQ(library->items().size(), 3);
+    const QUuid first = library->items().constFirst().id;
+    tray.runMenuAction(0, TrayMenuAction::remove);
+    EXPECT_FALSE(entry(first).has_value());
+    EXPECT_EQ(library->items().size(), 2);
+
+    child<QToolButton>(tray, QStringLiteral("trayCollapse"))->click();
+    EXPECT_FALSE(session->showCaptureTray());
+}
+
+TEST_F(ViewsTest, DragOutFileSizesPerCopyModeAndScaleInThePrivateFolder)
+{
+    const CaptureItem item =
+        addCapture(QStringLiteral("Drag"), stateWith({pinAt(40, 40, QStringLiteral("A comment"))}), 200, 100, 2);
+    struct Row {
+        CopyMode mode;
+        ExportScaleMode scale;
+        bool taller;
+        QSize size;
+    };
+    for (const Row& row : {Row{CopyMode::imageOnly, ExportScaleMode::retina2x, false, QSize(200, 100)},
+                           Row{CopyMode::imageOnly, ExportScaleMode::compact1x, false, QSize(100, 50)},
+                           Row{CopyMode::richPaste, ExportScaleMode::compact1x, false, QSize(100, 50)},
+                           Row{CopyMode::bakedCard, ExportScaleMode::retina2x, true, QSize(200, 100)},
+                           Row{CopyMode::commentsOnly, ExportScaleMode::retina2x, true, QSize(200, 100)}}) {
+        settings->setDefaultCopyMode(row.mode);
+        settings->setExportScaleMode(row.scale);
+        std::unique_ptr<QMimeData> data(TrayDragOut::mimeData(*library, *settings, item));
+        ASSERT_EQ(data->urls().size(), 1);
+        const QString path = data->urls().constFirst().toLocalFile();
+        const QImage image(path);
+        // The card is at least its own minimum width and adds its comment rows below.
+        if (row.taller) {
+            EXPECT_GE(image.width(), row.size.width()) << rawValue(row.mode).toStdString();
+            EXPECT_GT(image.height(), row.size.height()) << rawValue(row.mode).toStdString();
+        } else {
+            EXPECT_EQ(image.size(), row.size) << rawValue(row.mode).toStdString();
+        }
+        const QFileInfo folder(QFileInfo(path).absolutePath());
+        EXPECT_EQ(folder.absoluteFilePath(), QFileInfo(*PrivateTemporaryFolder::path()).absoluteFilePath());
+        EXPECT_EQ(folder.permissions() & 0x0077, QFileDevice::Permissions());
+    }
+    // A capture the library no longer has: the drag carries no file.
+    library->deleteCapture(item.id);
+    std::unique_ptr<QMimeData> none(TrayDragOut::mimeData(*library, *settings, item));
+    EXPECT_TRUE(none->urls().isEmpty());
+}
+
+TEST_F(ViewsTest, TrayScreenshotsFullAndEmpty)
+{
+    for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+        for (double scale : {0.85, 1.5}) {
+            SetUp();
+            const ThemeScope theme(appearance);
+            settings->setUiScale(scale);
+            const QString suffix = QStringLiteral("%1-%2").arg(themeName(appearance)).arg(scale);
+            {
+                CaptureTrayView tray(*session);
+                photograph(tray, QStringLiteral("tray-empty-") + suffix, 1100);
+            }
+            addCapture(QStringLiteral("Tall page"), {}, 200, 500);
+            const CaptureItem pinned = addCapture(QStringLiteral("Pinned"), stateWith({pinAt(10, 10)}));
+            library->togglePin(pinned.id);
+            addCapture(QStringLiteral("Commented"), stateWith({pinAt(10, 10, QStringLiteral("Fix this label"))}));
+            for (int i = 0; i < 6; ++i)
+                addCapture(QStringLiteral("Capture %1").arg(i));
+            session->openCapture(library->items()[1], false);
+            CaptureTrayView tray(*session);
+            photograph(tray, QStringLiteral("tray-full-") + suffix, 1100);
+        }
+    }
+}
+
+} // namespace
+} // namespace quillora::test

@@ -1,0 +1,294 @@
+#include "WindowFixture.h"
+
+#include "Editor/Views/CaptureMenuModel.h"
+#include "Editor/Views/DropImport.h"
+#include "Editor/Views/MinimalIconButton.h"
+#include "Editor/Views/ToolPalette.h"
+#include "Editor/Views/TopToolbar.h"
+#include "Localization/LocalizationManager.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolButton>
+#include <QUrl>
+
+namespace quillora::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class EditorWindowTest : public WindowTest {};
+
+TEST_F(EditorWindowTest, FirstOpenOnAnEmptyLibraryMakesOneBlankWindow)
+{
+    EXPECT_FALSE(controller->window());
+    EXPECT_FALSE(controller->hideTemporarilyForCapture());
+    controller->open(std::nullopt, false);
+    ASSERT_TRUE(controller->window());
+    EXPECT_EQ(controller->window()->windowTitle(), L10n::t(L10nKey::appEditorWindowDefaultTitle));
+    EXPECT_EQ(session().currentTitle(), L10n::t(L10nKey::appEditorDefaultTitle));
+    EXPECT_EQ(controller->window()->minimumSize(), QSize(1020, 580));
+    EXPECT_EQ(visibility, QList<bool>{true});
+
+    EditorWindow* first = controller->window();
+    const CaptureItem item = addCapture(QStringLiteral("Release board"));
+    controller->open(item, false);
+    EXPECT_EQ(controller->window(), first);
+    EXPECT_EQ(controller->window()->windowTitle(),
+              L10n::t(L10nKey::appEditorWindowTitle, {{"title", QStringLiteral("Release board")}}));
+    EXPECT_EQ(visibility, (QList<bool>{true, true}));
+}
+
+TEST_F(EditorWindowTest, ClosingSavesWithAThumbnailBeforeReportingHidden)
+{
+    const CaptureItem item = addCapture(QStringLiteral("Shot"));
+    controller->open(item, false);
+    session().document()->addAnnotation(AnnotationItem(AnnotationKind::Rectangle{Rect(10, 10, 50, 50), 0}), true);
+    bool savedBeforeHidden = false;
+    controller->setOnWindowVisibilityChanged([&](bool visible) {
+        if (!visible)
+            savedBeforeHidden = library->loadDocumentState(item.id).annotations.size() == 1;
+    });
+    controller->window()->close();
+    EXPECT_TRUE(savedBeforeHidden);
+    EXPECT_FALSE(controller->isVisible());
+    // The same window comes back.
+    EditorWindow* window = controller->window();
+    controller->open(std::nullopt, false);
+    EXPECT_EQ(controller->window(), window);
+    EXPECT_TRUE(controller->isVisible());
+}
+
+TEST_F(EditorWindowTest, TitleFollowsTheLanguageAndKeepsTheCaptureTitle)
+{
+    LocalizationManager& languages = LocalizationManager::shared();
+    const AppLanguagePreference before = languages.preference();
+    controller->open(std::nullopt, false);
+    languages.setPreference(AppLanguagePreference::specific(AppLanguage::de));
+    settle();
+    EXPECT_EQ(controller->window()->windowTitle(), L10n::resolve(L10nKey::appEditorWindowDefaultTitle, AppLanguage::de));
+    EXPECT_EQ(session().currentTitle(), L10n::resolve(L10nKey::appEditorDefaultTitle, AppLanguage::de));
+
+    controller->open(addCapture(QStringLiteral("Sprint review")), false);
+    languages.setPreference(AppLanguagePreference::specific(AppLanguage::fr));
+    settle();
+    EXPECT_EQ(controller->window()->windowTitle(),
+              L10n::resolve(L10nKey::appEditorWindowTitle, AppLanguage::fr, {{"title", "Sprint review"}}));
+    languages.setPreference(before);
+    settle();
+}
+
+TEST_F(EditorWindowTest, HideAndRestoreAroundACapture)
+{
+    controller->open(addCapture(QStringLiteral("A")), false);
+    EXPECT_TRUE(controller->hideTemporarilyForCapture());
+    EXPECT_FALSE(controller->isVisible());
+    controller->clearHiddenForCaptureFlag();
+    controller->restoreIfHiddenForCapture();
+    EXPECT_FALSE(controller->isVisible());
+    EXPECT_TRUE(controller->hideTemporarilyForCapture() == false);
+    controller->window()->show();
+    EXPECT_TRUE(controller->hideTemporarilyForCapture());
+    controller->restoreIfHiddenForCapture();
+    EXPECT_TRUE(controller->isVisible());
+    EXPECT_EQ(visibility, QList<bool>{true});
+}
+
+TEST_F(EditorWindowTest, CtrlReturnEndsTypingCopiesAndClosesAfterTheCopy)
+{
+    const CaptureItem item = addCapture(QStringLiteral("Shot"));
+    controller->open(item, false);
+    VectorCanvasView* canvas = controller->view()->canvas();
+    session().setActiveTool(AnnotationTool::text);
+    canvas->beginInlineTextEditing(Point(40, 40), std::nullopt, QString(), AnnotationStyle());
+    canvas->activeTextField()->setText(QStringLiteral("ship it"));
+    ASSERT_TRUE(controller->runShortcut(WindowKeyRules::Shortcut::copyAndClose));
+    ASSERT_EQ(session().document()->annotations().size(), 1);
+    EXPECT_EQ(library->loadDocumentState(item.id).annotations.size(), 1);
+    EXPECT_TRUE(controller->isVisible());
+    scheduler.advance(150ms);
+    EXPECT_FALSE(controller->isVisible());
+}
+
+TEST_F(EditorWindowTest, WindowShortcutsAreAnsweredBeforeTheCanvas)
+{
+    controller->open(addCapture(QStringLiteral("Shot")), false);
+    QApplication::setActiveWindow(controller->window());
+    VectorCanvasView* canvas = controller->view()->canvas();
+    canvas->setFocus();
+    session().setActiveTool(AnnotationTool::crop);
+    session().setPendingCropRect(Rect(10, 10, 300, 200));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &escape);
+    EXPECT_EQ(session().activeTool(), AnnotationTool::select);
+    EXPECT_FALSE(session().document()->cropRect());
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+    QApplication::sendEvent(canvas, &selectAll);
+    EXPECT_TRUE(session().isCanvasSelected());
+}
+
+struct DropRow {
+    const char* name;
+    std::function<QMimeData*(const QString& folder)> make;
+    int files;
+    bool data;
+};
+
+TEST_F(EditorWindowTest, DropsTakeLocalFilesFirstAndWebImagesAsData)
+{
+    const QString png = root.filePath(QStringLiteral("drop.png"));
+    plainImage(40, 30).save(png);
+    const QByteArray bytes = pngOf(plainImage(20, 20));
+    const DropRow rows[] = {
+        {"nothing", [](const QString&) { return new QMimeData(); }, 0, false},
+        {"plain text", [](const QString&) { auto* m = new QMimeData(); m->setText(QStringLiteral("hi")); return m; }, 0, false},
+        {"a file", [&](const QString&) { auto* m = new QMimeData(); m->setUrls({QUrl::fromLocalFile(png)}); return m; }, 1, false},
+        {"a file with its pixels", [&](const QString&) {
+             auto* m = new QMimeData();
+             m->setUrls({QUrl::fromLocalFile(png)});
+             m->setData(QStringLiteral("image/png"), bytes);
+             return m;
+         }, 1, false},
+        {"a web image", [&](const QString&) {
+             auto* m = new QMimeData();
+             m->setUrls({QUrl(QStringLiteral("https://example.org/cat.png"))});
+             m->setData(QStringLiteral("image/png"), bytes);
+             return m;
+         }, 0, true},
+        {"a web address alone", [](const QString&) {
+             auto* m = new QMimeData();
+             m->setUrls({QUrl(QStringLiteral("https://example.org/cat.png"))});
+             return m;
+         }, 0, false},
+    };
+    for (const DropRow& row : rows) {
+        std::unique_ptr<QMimeData> mime(row.make(root.path()));
+        const DropImport drop = DropImport::from(*mime);
+        EXPECT_EQ(drop.filePaths.size(), row.files) << row.name;
+        EXPECT_EQ(!drop.imageData.isEmpty(), row.data) << row.name;
+        EXPECT_EQ(DropImport::accepts(*mime), row.files > 0 || row.data) << row.name;
+    }
+
+    controller->open(std::nullopt, false);
+    auto web = std::make_unique<QMimeData>();
+    web->setUrls({QUrl(QStringLiteral("https://example.org/cat.png"))});
+    web->setData(QStringLiteral("image/png"), bytes);
+    ASSERT_TRUE(controller->view()->handleDrop(*web));
+    EXPECT_EQ(session().currentTitle(), L10n::t(L10nKey::importDroppedImageTitle));
+
+    const QString text = root.filePath(QStringLiteral("notes.txt"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not an image");
+    file.close();
+    auto notImage = std::make_unique<QMimeData>();
+    notImage->setUrls({QUrl::fromLocalFile(text)});
+    EXPECT_TRUE(controller->view()->handleDrop(*notImage));
+    EXPECT_EQ(session().toastMessage(), L10n::t(L10nKey::toastOpenFileFailed));
+}
+
+TEST_F(EditorWindowTest, GroupSlotsRememberTheirLastMemberWhateverChoseIt)
+{
+    controller->open(addCapture(QStringLiteral("Shot")), false);
+    ToolPalette* palette = controller->view()->topToolbar()->palette();
+    const auto shapes = ToolPalette::toolSlots()[3];
+    ASSERT_EQ(shapes.id, QStringLiteral("shapes"));
+    session().setActiveTool(AnnotationTool::arrow);
+    EXPECT_EQ(palette->shownTool(shapes), AnnotationTool::rectangle);
+    EXPECT_FALSE(palette->isActive(shapes));
+
+    // The ellipse by its key on the canvas.
+    QKeyEvent o(QEvent::KeyPress, Qt::Key_O, Qt::NoModifier, QStringLiteral("o"));
+    QApplication::sendEvent(controller->view()->canvas(), &o);
+    EXPECT_TRUE(palette->isActive(shapes));
+    EXPECT_EQ(palette->mainButton(QStringLiteral("shapes"))->property("shownTool").toString(), QStringLiteral("ellipse"));
+    for (AnnotationTool other : {AnnotationTool::arrow, AnnotationTool::text, AnnotationTool::crop}) {
+        session().setActiveTool(other);
+        EXPECT_EQ(palette->shownTool(shapes), AnnotationTool::ellipse);
+    }
+    EXPECT_EQ(controller->view()->toolMemory().remembered(QStringLiteral("draw")), AnnotationTool::highlighter);
+    EXPECT_EQ(controller->view()->toolMemory().remembered(QStringLiteral("focus")), AnnotationTool::spotlight);
+    // The main button picks the shown member.
+    palette->mainButton(QStringLiteral("shapes"))->click();
+    EXPECT_EQ(session().activeTool(), AnnotationTool::ellipse);
+}
+
+TEST_F(EditorWindowTest, ThePinToolOpensTheSidebarOnlyWithComments)
+{
+    controller->open(addCapture(QStringLiteral("Shot")), false);
+    ToolPalette* palette = controller->view()->topToolbar()->palette();
+    session().setShowCommentsSidebar(false);
+    NumberingOptions options = session().document()->numberingOptions();
+    options.includeComments = false;
+    session().document()->setNumberingOptions(options);
+    palette->selectTool(AnnotationTool::numberedPin);
+    EXPECT_FALSE(session().showCommentsSidebar());
+    options.includeComments = true;
+    session().document()->setNumberingOptions(options);
+    palette->selectTool(AnnotationTool::numberedPin);
+    EXPECT_TRUE(session().showCommentsSidebar());
+    palette->selectTool(AnnotationTool::numberedPin);
+    EXPECT_TRUE(session().showCommentsSidebar());
+    EXPECT_EQ(ToolPalette::toolTip(AnnotationTool::arrow), displayName(AnnotationTool::arrow) + QStringLiteral(" (A)"));
+}
+
+TEST_F(EditorWindowTest, CaptureMenuTitlesCarryTheShortcutInForce)
+{
+    const QString area = L10n::t(L10nKey::editorCaptureArea);
+    const std::optional<HotKeyBinding> binding = settings->binding(GlobalHotKeyAction::captureArea);
+    ASSERT_TRUE(binding);
+    EXPECT_EQ(CaptureMenuModel::captureMenuTitle(area, GlobalHotKeyAction::captureArea, *settings),
+              area + QStringLiteral(" (") + binding->displayString() + QLatin1Char(')'));
+    settings->setBinding(std::nullopt, GlobalHotKeyAction::captureArea);
+    EXPECT_EQ(CaptureMenuModel::captureMenuTitle(area, GlobalHotKeyAction::captureArea, *settings), area);
+
+    QList<int> seconds;
+    for (const CaptureMenuModel::Entry& entry : CaptureMenuModel::timerEntries())
+        seconds.append(entry.request ? entry.request->seconds : 0);
+    EXPECT_EQ(seconds, (QList<int>{3, 5, 10, 0, 3, 5, 0, 3, 5, 10}));
+
+    controller->open(std::nullopt, false);
+    TopToolbar* toolbar = controller->view()->topToolbar();
+    toolbar->rebuildCaptureMenu();
+    const QList<QAction*> actions = toolbar->captureMenu()->actions();
+    ASSERT_EQ(actions.size(), 12);
+    EXPECT_EQ(actions[1]->text(), area);
+    QList<CaptureRequest> requested;
+    QObject::connect(toolbar, &TopToolbar::captureRequested, [&](const CaptureRequest& r) { requested.append(r); });
+    actions[0]->trigger();
+    EXPECT_EQ(requested, QList<CaptureRequest>{CaptureRequest{CaptureRequest::Kind::quickCommentArea}});
+}
+
+TEST_F(EditorWindowTest, ToolbarUndoSavesAtOnce)
+{
+    const CaptureItem item = addCapture(QStringLiteral("Shot"));
+    controller->open(item, false);
+    TopToolbar* toolbar = controller->view()->topToolbar();
+    EXPECT_FALSE(toolbar->undoButton()->isEnabled());
+    session().document()->addAnnotation(AnnotationItem(AnnotationKind::Rectangle{Rect(10, 10, 50, 50), 0}), true);
+    session().persistCurrentDocument(true);
+    EXPECT_TRUE(toolbar->undoButton()->isEnabled());
+    toolbar->undoButton()->click();
+    EXPECT_TRUE(library->loadDocumentState(item.id).annotations.isEmpty());
+    EXPECT_TRUE(toolbar->redoButton()->isEnabled());
+    toolbar->sidebarButton()->click();
+    EXPECT_EQ(toolbar->sidebarButton()->isActive(), session().showCommentsSidebar());
+}
+
+TEST_F(EditorWindowTest, ScreenshotOfTheWindow)
+{
+    controller->open(std::nullopt, false);
+    settle();
+    saveForInspection(controller->window()->grab().toImage(), QStringLiteral("editor-window-empty"));
+    controller->open(addCapture(QStringLiteral("Shot"), 1600, 1000), false);
+    session().document()->addAnnotation(
+        AnnotationItem(AnnotationKind::Arrow{Point(200, 200), Point(700, 500), std::nullopt}), true);
+    session().showToast(QStringLiteral("Copied to clipboard"));
+    settle();
+    controller->view()->canvas()->refreshFromSession();
+    saveForInspection(controller->window()->grab().toImage(), QStringLiteral("editor-window-capture"));
+}
+
+} // namespace
+} // namespace quillora::test

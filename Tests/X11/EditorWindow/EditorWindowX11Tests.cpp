@@ -1,0 +1,198 @@
+// The editor window on a real X display: arrows and rectangles drawn with real pointer drags
+// (xdotool), the document file holding them afterwards, and pictures of the window.
+#include "Editor/Canvas/VectorCanvasView.h"
+#include "Editor/Session/EditorSession.h"
+#include "Editor/Views/EditorView.h"
+#include "Editor/Window/EditorWindow.h"
+#include "Editor/Window/EditorWindowController.h"
+#include "Models/AnnotationDocument.h"
+#include "Storage/CaptureLibraryStore.h"
+#include "Support/FakeClipboard.h"
+#include "Support/FakeFileDialogs.h"
+#include "Support/ManualScheduler.h"
+#include "Support/TestEnvironment.h"
+#include "System/AppSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace quillora;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QImage desktopLikeCapture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(qRgb(236, 239, 244));
+    QPainter p(&image);
+    p.fillRect(0, 0, width, 48, qRgb(46, 52, 64));
+    for (int i = 0; i < 6; ++i)
+        p.fillRect(40, 90 + i * 70, width - 80, 44, i % 2 ? qRgb(255, 255, 255) : qRgb(216, 222, 233));
+    p.setPen(qRgb(76, 86, 106));
+    p.drawText(60, 118, QStringLiteral("Quarterly report — draft"));
+    return image;
+}
+
+// Runs xdotool with the arguments while this process keeps handling the events it causes.
+bool xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 15000))
+        return false;
+    // Let the last events arrive.
+    QTest::qWait(50);
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+class EditorWindowX11Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        ASSERT_TRUE(root.isValid());
+        settings = std::make_unique<AppSettings>(root.filePath(QStringLiteral("Quillora.conf")));
+        library = std::make_unique<CaptureLibraryStore>(root.filePath(QStringLiteral("Library")));
+        controller = std::make_unique<EditorWindowController>(
+            *library, *settings, EditorSessionServices{clipboard, Scheduler::system(), dialogs, nullptr});
+    }
+
+    void openOnScreen(const CaptureItem& item)
+    {
+        controller->open(item, false);
+        EditorWindow* window = controller->window();
+        window->move(40, 40);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 10000));
+        QTest::qWait(200);
+        canvas()->refreshFromSession();
+    }
+
+    VectorCanvasView* canvas() const { return controller->view()->canvas(); }
+
+    QPoint global(Point image) const
+    {
+        return canvas()->mapToGlobal(canvas()->geometry().toView(image).toQt()).toPoint();
+    }
+
+    // A press at one image point, moves in steps and a release at the other, as a hand would.
+    bool dragWithPointer(Point from, Point to)
+    {
+        const QPoint a = global(from);
+        const QPoint b = global(to);
+        QStringList args = {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(a.x()),
+                            QString::number(a.y()), QStringLiteral("mousedown"), QStringLiteral("1")};
+        for (int i = 1; i <= 8; ++i) {
+            const QPoint p = a + (b - a) * i / 8;
+            args << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(p.x())
+                 << QString::number(p.y());
+        }
+        args << QStringLiteral("mouseup") << QStringLiteral("1");
+        return xdotool(args);
+    }
+
+    void saveWindow(const QString& name)
+    {
+        QTest::qWait(100);
+        QScreen* screen = controller->window()->screen();
+        const QRect frame = controller->window()->frameGeometry();
+        const QImage shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+        test::saveForInspection(shot, name);
+    }
+
+    QTemporaryDir root;
+    test::FakeClipboard clipboard;
+    test::FakeFileDialogs dialogs;
+    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<CaptureLibraryStore> library;
+    std::unique_ptr<EditorWindowController> controller;
+};
+
+TEST_F(EditorWindowX11Test, ArrowAndRectangleDrawnWithThePointerAreInTheDocumentFile)
+{
+    controller->open(std::nullopt, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->window(), 10000));
+    QTest::qWait(200);
+    saveWindow(QStringLiteral("x11-editor-empty"));
+
+    const CaptureItem item =
+        library->saveNewCapture(desktopLikeCapture(900, 560), 1, QStringLiteral("Quarterly report"), {}).value();
+    openOnScreen(item);
+    ASSERT_DOUBLE_EQ(canvas()->geometry().effectiveScale(), 1);
+
+    controller->session().setActiveTool(AnnotationTool::arrow);
+    ASSERT_TRUE(dragWithPointer(Point(120, 300), Point(420, 200)));
+    // The rectangle tool by its key, as the user picks it.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("r")}));
+    ASSERT_EQ(controller->session().activeTool(), AnnotationTool::rectangle);
+    ASSERT_TRUE(dragWithPointer(Point(520, 120), Point(780, 320)));
+
+    const AnnotationDocumentState stored = library->loadDocumentState(item.id);
+    ASSERT_EQ(stored.annotations.size(), 2);
+    const auto* arrow = stored.annotations[0].kind.as<AnnotationKind::Arrow>();
+    ASSERT_TRUE(arrow);
+    EXPECT_NEAR(arrow->start.x, 120, 1.5);
+    EXPECT_NEAR(arrow->start.y, 300, 1.5);
+    EXPECT_NEAR(arrow->end.x, 420, 1.5);
+    EXPECT_NEAR(arrow->end.y, 200, 1.5);
+    const auto* rectangle = stored.annotations[1].kind.as<AnnotationKind::Rectangle>();
+    ASSERT_TRUE(rectangle);
+    EXPECT_NEAR(rectangle->rect.origin.x, 520, 1.5);
+    EXPECT_NEAR(rectangle->rect.size.width, 260, 1.5);
+    EXPECT_NEAR(rectangle->rect.size.height, 200, 1.5);
+    saveWindow(QStringLiteral("x11-editor-drawn"));
+}
+
+TEST_F(EditorWindowX11Test, PicturesOfEveryKindSelectedCropAndMargins)
+{
+    QImage overlay(120, 80, QImage::Format_ARGB32_Premultiplied);
+    overlay.fill(qRgb(250, 200, 40));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    overlay.save(&buffer, "PNG");
+    const AnnotationStyle style;
+    const QList<AnnotationItem> kinds = {
+        AnnotationItem(AnnotationKind::Arrow{Point(60, 160), Point(240, 240), Point(150, 140)}, style),
+        AnnotationItem(AnnotationKind::Rectangle{Rect(300, 150, 160, 100), 6}, style),
+        AnnotationItem(AnnotationKind::Ellipse{Rect(520, 150, 160, 100)}, style),
+        AnnotationItem(AnnotationKind::Line{Point(60, 300), Point(240, 330)}, style),
+        AnnotationItem(AnnotationKind::Text{Point(300, 290), QStringLiteral("Needs a caption")}, style),
+        AnnotationItem(AnnotationKind::Freehand{{Point(520, 300), Point(560, 340), Point(620, 290), Point(680, 350)}, true}, style),
+        AnnotationItem(AnnotationKind::Redact{Rect(40, 380, 200, 60), RedactMode::pixelate}, style),
+        AnnotationItem(AnnotationKind::Spotlight{Rect(300, 380, 160, 100), true, 0.5}, style),
+        AnnotationItem(AnnotationKind::Magnifier{Point(620, 440), 60, 2, std::nullopt}, style),
+        AnnotationItem(AnnotationKind::ImageOverlay{Rect(760, 160, 120, 80), png}, style),
+        AnnotationItem(AnnotationKind::NumberedPin{Point(800, 420), Point(840, 360), QStringLiteral("one")}, style),
+    };
+    AnnotationDocumentState state;
+    state.annotations = kinds;
+    const CaptureItem item =
+        library->saveNewCapture(desktopLikeCapture(900, 560), 1, QStringLiteral("Every kind"), state).value();
+    openOnScreen(item);
+    EditorSession& session = controller->session();
+    session.setActiveTool(AnnotationTool::select);
+    for (const AnnotationItem& kind : kinds) {
+        session.document()->setSelectedAnnotationID(kind.id);
+        saveWindow(QStringLiteral("x11-editor-selected-%1").arg(rawValue(kind.kind.kindCase())));
+    }
+    session.document()->setSelectedAnnotationID(std::nullopt);
+    session.setActiveTool(AnnotationTool::crop);
+    session.setPendingCropRect(Rect(100, 100, 600, 360));
+    saveWindow(QStringLiteral("x11-editor-crop"));
+    session.cancelPendingCrop();
+    session.document()->setCanvasExpansion(CanvasExpansion(40, 40, 40, 160, CanvasExpansionFill::dark));
+    saveWindow(QStringLiteral("x11-editor-margins"));
+}
+
+} // namespace
