@@ -6,8 +6,7 @@
 
 namespace quillora {
 
-// Stand-in drawings for the symbol names the capture panels use, until the shared icon set
-// takes their place.
+// The capture panels' symbols, from the shared icon set at their fractional sizes.
 QPixmap captureIcon(const QString& symbolName, double size, const QColor& colour);
 
 } // namespace quillora

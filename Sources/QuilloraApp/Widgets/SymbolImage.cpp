@@ -1,20 +1,19 @@
 #include "Widgets/SymbolImage.h"
 
+#include "Theme/Icons.h"
+
+#include <cmath>
+
 namespace quillora::SymbolImage {
 
 QPixmap pixmap(const QString& symbolName, double size, const QColor& colour, double devicePixelRatio)
 {
-    Q_UNUSED(symbolName);
-    Q_UNUSED(size);
-    Q_UNUSED(colour);
-    Q_UNUSED(devicePixelRatio);
-    return {};
+    return Icons::named(symbolName, int(std::lround(size)), colour, devicePixelRatio);
 }
 
 QIcon icon(const QString& symbolName, double size, const QColor& colour)
 {
-    const QPixmap image = pixmap(symbolName, size, colour, 1);
-    return image.isNull() ? QIcon() : QIcon(image);
+    return QIcon(Icons::named(symbolName, int(std::lround(size)), colour));
 }
 
 } // namespace quillora::SymbolImage

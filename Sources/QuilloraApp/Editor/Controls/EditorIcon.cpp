@@ -1,13 +1,12 @@
 #include "Editor/Controls/EditorIcon.h"
 
+#include "Theme/Icons.h"
+
 namespace quillora {
 
 QPixmap editorIcon(const QString& symbolName, int size, const QColor& colour)
 {
-    Q_UNUSED(symbolName);
-    Q_UNUSED(size);
-    Q_UNUSED(colour);
-    return {};
+    return Icons::named(symbolName, size, colour);
 }
 
 } // namespace quillora

@@ -6,8 +6,7 @@
 
 namespace quillora {
 
-// The icon of a symbol name for the editor's bars, in one place until the shared icon set is in:
-// a placeholder glyph made from the name.
+// The icon of a symbol name for the editor's bars, from the shared icon set.
 QIcon toolbarIcon(const QString& symbolName, int size, const QColor& color);
 
 } // namespace quillora

@@ -32,7 +32,7 @@ EditorWindowController::EditorWindowController(CaptureLibraryStore& library, App
             self->m_window->setWindowTitle(L10n::t(L10nKey::appEditorWindowTitle, {{"title", title}}));
     });
     // The title follows the language once the change has gone round.
-    connect(&LocalizationManager::shared(), &LocalizationManager::didChangeLanguage, this,
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
             [this] { QMetaObject::invokeMethod(this, [this] { applyTitleRule(); }, Qt::QueuedConnection); });
     qApp->installEventFilter(this);
 }
