@@ -1,0 +1,79 @@
+#include "Shell/Adapters/EditorControllerPort.h"
+
+#include "Capture/CaptureWorkflowMode.h"
+#include "Editor/Canvas/VectorCanvasView.h"
+#include "Editor/Views/EditorView.h"
+#include "Editor/Window/EditorWindowController.h"
+
+namespace quillora {
+
+void EditorControllerPort::open(const std::optional<CaptureItem>& capture, bool quickCommentMode)
+{
+    m_editor.open(capture, quickCommentMode);
+}
+
+bool EditorControllerPort::windowExists() const { return m_editor.window() != nullptr; }
+
+bool EditorControllerPort::isWindowActive() const { return m_editor.isKeyWindow(); }
+
+bool EditorControllerPort::hideTemporarilyForCapture() { return m_editor.hideTemporarilyForCapture(); }
+
+void EditorControllerPort::restoreIfHiddenForCapture() { m_editor.restoreIfHiddenForCapture(); }
+
+void EditorControllerPort::clearHiddenForCaptureFlag() { m_editor.clearHiddenForCaptureFlag(); }
+
+void EditorControllerPort::openFileDialog() { m_editor.session().openFileDialog(); }
+
+int EditorControllerPort::importFromPaths(const QStringList& paths, bool quickCommentMode)
+{
+    return m_editor.session().importFromPaths(paths, quickCommentMode);
+}
+
+bool EditorControllerPort::importFromClipboard(bool quickCommentMode)
+{
+    return m_editor.session().importFromClipboard(quickCommentMode);
+}
+
+bool EditorControllerPort::copyCaptureFromTray(const CaptureItem& item, CopyMode mode)
+{
+    return m_editor.session().copyCaptureFromTray(item, mode);
+}
+
+bool EditorControllerPort::saveCaptureToDisk(const CaptureItem& item)
+{
+    return m_editor.session().saveCaptureToDisk(item);
+}
+
+void EditorControllerPort::showToast(const QString& message) { m_editor.session().showToast(message); }
+
+void EditorControllerPort::zoomInCanvas() { m_editor.session().zoomInCanvas(); }
+
+void EditorControllerPort::zoomOutCanvas() { m_editor.session().zoomOutCanvas(); }
+
+void EditorControllerPort::resetCanvasZoom() { m_editor.session().resetCanvasZoom(); }
+
+void EditorControllerPort::flushBeforeQuit()
+{
+    // Text being typed on the canvas goes into its document first, then every waiting save.
+    if (EditorView* view = m_editor.view())
+        if (VectorCanvasView* canvas = view->canvas())
+            canvas->commitInlineTextIfNeeded();
+    m_editor.session().flushPendingSave();
+}
+
+void EditorControllerPort::setOnWindowVisibilityChanged(std::function<void(bool)> callback)
+{
+    m_editor.setOnWindowVisibilityChanged(std::move(callback));
+}
+
+void EditorControllerPort::setOnOpenSettings(std::function<void()> callback)
+{
+    m_editor.session().setOnOpenSettings(std::move(callback));
+}
+
+void EditorControllerPort::setOnTriggerCapture(std::function<void(const CaptureWorkflowMode&)> callback)
+{
+    m_editor.session().setOnTriggerCapture(std::move(callback));
+}
+
+} // namespace quillora
