@@ -91,6 +91,9 @@ Expected<AnnotationDocumentState> AnnotationDocumentState::fromFileData(const QB
     if (!document.isObject())
         return ModelJson::decodingError(DecodingFailure::typeMismatch,
                                         QStringLiteral("Expected AnnotationDocumentState object."));
+    if (!JsonFormat::integersFitIn64Bits(data))
+        return ModelJson::decodingError(DecodingFailure::dataCorrupted,
+                                        QStringLiteral("Expected a whole number within 64 bits."));
     return fromJson(document.object());
 }
 
