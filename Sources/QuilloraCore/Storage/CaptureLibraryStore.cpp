@@ -12,6 +12,7 @@
 #include "Storage/CaptureTitles.h"
 #include "Storage/SetAside.h"
 #include "Storage/TemporaryExportName.h"
+#include "Support/JsonFormat.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,7 +103,11 @@ void CaptureLibraryStore::loadIndex()
     // and is done before this returns.
     std::future<std::optional<LibraryFolder::Listing>> pending =
         std::async(std::launch::async, [folder = m_folder] { return folder.list(); });
-    const bool indexPresent = QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+    // Every document write is followed by an index write: a document newer than the index is a
+    // save the index may have missed. File times are coarse (a few milliseconds), so one of the
+    // same time is looked at too, and its digest decides.
+    const std::optional<std::int64_t> indexTime = LibraryFolder::modificationTime(path);
+    const bool indexPresent = indexTime.has_value();
     const std::optional<QByteArray> data =
         indexPresent ? AtomicFile::read(path, LibraryFolder::maxIndexBytes) : std::nullopt;
     const std::optional<LibraryFolder::Listing> listing = pending.get();
@@ -132,7 +137,8 @@ void CaptureLibraryStore::loadIndex()
             continue;
         }
         if (listing)
-            if (const auto time = listing->documentTimes.constFind(item.id); time != listing->documentTimes.cend())
+            if (const auto time = listing->documentTimes.constFind(item.id);
+                time != listing->documentTimes.cend() && *time >= *indexTime)
                 refreshFromDocument(item, *time);
         kept.append(std::move(item));
     }
@@ -149,8 +155,6 @@ void CaptureLibraryStore::loadIndex()
 
 void CaptureLibraryStore::refreshFromDocument(CaptureItem& item, std::int64_t documentTime)
 {
-    if (documentTime <= item.updatedAt.toSecsSinceEpoch())
-        return;
     const std::optional<QByteArray> data = AtomicFile::read(m_folder.statePath(item.id), LibraryFolder::maxDocumentBytes);
     if (!data)
         return;
@@ -159,13 +163,12 @@ void CaptureLibraryStore::refreshFromDocument(CaptureItem& item, std::int64_t do
         return;
     m_readableDocuments.insert(item.id);
     const CaptureDigest digest = extractStats(*state);
-    const CaptureDigest stored{item.annotationCount, item.pinCount, item.commentCount, item.commentPreview,
+    const CaptureDigest listed{item.annotationCount, item.pinCount, item.commentCount, item.commentPreview,
                                item.searchableComments};
-    // The clock of a save can differ from the file system's: only a changed digest tells that the
-    // index missed a save.
-    if (digest == stored)
+    if (digest == listed)
         return;
-    item.updatedAt = QDateTime::fromSecsSinceEpoch(documentTime, Qt::UTC);
+    const QDateTime saved = QDateTime::fromMSecsSinceEpoch(documentTime / 1000000, Qt::UTC);
+    item.updatedAt = JsonFormat::wholeSeconds(std::max(item.updatedAt, saved));
     item.annotationCount = digest.annotationCount;
     item.pinCount = digest.pinCount;
     item.commentCount = digest.commentCount;

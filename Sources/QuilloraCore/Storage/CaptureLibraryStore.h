@@ -33,8 +33,8 @@ namespace quillora {
 // the list in memory stays what a restart would read. Writes order the files so that whatever a
 // crash leaves is put right on the next open: a capture's files are written before the index
 // lists it and removed (the image last) after the index no longer does, so files with an image
-// that no entry names are leftovers and are removed; a document newer than its entry refreshes
-// the entry's digest.
+// that no entry names are leftovers and are removed; a document newer than the index refreshes
+// its entry's digest and updatedAt.
 //
 // The folder is private (0700), files are created 0600, and nothing is written through a link
 // or read from a FIFO, device or link in the folder.
@@ -118,7 +118,8 @@ private:
     void setItems(QList<CaptureItem> items);
 
     void loadIndex();
-    // Brings an entry up to date from its document when that was written after the entry.
+    // Brings an entry's digest (and updatedAt) up to date from its document, written
+    // (nanoseconds since the epoch) no earlier than the index, when the digests differ.
     void refreshFromDocument(CaptureItem& item, std::int64_t documentTime);
     // Writes the list as the index; the caller makes it the list in memory only on success.
     Expected<void> persistIndex(const QList<CaptureItem>& items);

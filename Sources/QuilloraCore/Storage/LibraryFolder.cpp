@@ -43,6 +43,11 @@ bool isQtSaveFileName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
+std::int64_t nanoseconds(const timespec& time)
+{
+    return std::int64_t(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
 } // namespace
 
 LibraryFolder::LibraryFolder(QString path) : m_path(std::move(path)) {}
@@ -111,7 +116,7 @@ std::optional<LibraryFolder::Listing> LibraryFolder::list() const
         } else if (const std::optional<QUuid> document = idWithSuffix(name, ".json")) {
             struct stat status {};
             if (::fstatat(::dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
-                listing.documentTimes.insert(*document, std::int64_t(status.st_mtim.tv_sec));
+                listing.documentTimes.insert(*document, nanoseconds(status.st_mtim));
         } else if (name.startsWith(".") || name.size() > 36) {
             const QString text = QFile::decodeName(entry->d_name);
             if (AtomicFile::isTemporaryName(text) || isQtSaveFileName(text))
@@ -155,6 +160,14 @@ bool LibraryFolder::isRegularFile(const QString& path)
 {
     struct stat status {};
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::optional<std::int64_t> LibraryFolder::modificationTime(const QString& path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return nanoseconds(status.st_mtim);
 }
 
 Expected<void> LibraryFolder::writeFile(const QString& path, const QByteArray& data) const

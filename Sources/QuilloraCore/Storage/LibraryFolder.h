@@ -36,7 +36,7 @@ public:
     struct Listing {
         // Captures whose image file is present.
         QSet<QUuid> withImage;
-        // Modification times (seconds since the epoch) of the document files.
+        // Modification times (nanoseconds since the epoch) of the document files.
         QHash<QUuid, std::int64_t> documentTimes;
         // Temporary files left by an interrupted write (ours, and Qt's save files of older
         // versions), by name.
@@ -71,6 +71,8 @@ public:
     Expected<void> writeFile(const QString& path, const QByteArray& data) const;
     // Whether the path names a regular file itself, not through a link.
     static bool isRegularFile(const QString& path);
+    // The modification time of the file itself in nanoseconds since the epoch; none when absent.
+    static std::optional<std::int64_t> modificationTime(const QString& path);
 
     // The 36-character upper-case id text that names a capture's files.
     static QString idText(const QUuid& id);
