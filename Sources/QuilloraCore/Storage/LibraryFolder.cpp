@@ -117,7 +117,7 @@ std::optional<LibraryFolder::Listing> LibraryFolder::list() const
             struct stat status {};
             if (::fstatat(::dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
                 listing.documentTimes.insert(*document, nanoseconds(status.st_mtim));
-        } else if (name.startsWith(".") || name.size() > 36) {
+        } else if (name.startsWith(".") || name.startsWith("index.json.") || name.size() > 36) {
             const QString text = QFile::decodeName(entry->d_name);
             if (AtomicFile::isTemporaryName(text) || isQtSaveFileName(text))
                 listing.temporaries.append(text);

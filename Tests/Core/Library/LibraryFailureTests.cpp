@@ -181,6 +181,10 @@ TEST_F(LibraryTest, AnEntryWithoutItsImageIsDroppedButItsFilesAndIndexLineStay)
     EXPECT_EQ(fileBytes(indexPath()), index);
     EXPECT_TRUE(reopened->togglePin(kept));
     EXPECT_FALSE(fileBytes(indexPath()).contains(LibraryFolder::idText(lost).toLatin1()));
+    // The rewrite that dropped the entry kept the index it read.
+    const QStringList aside = filesStartingWith(folder, QStringLiteral("index.json.unreadable-"));
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(fileBytes(folder + QLatin1Char('/') + aside.first()), index);
 }
 
 TEST_F(LibraryTest, AReadOnlyFolderLosesNothingAndReportsEveryFailedSave)
@@ -201,7 +205,9 @@ TEST_F(LibraryTest, AReadOnlyFolderLosesNothingAndReportsEveryFailedSave)
         EXPECT_FALSE(store->updateDocumentState(item.id, stateWith({pin(1, 1, QStringLiteral("c"))}), std::nullopt, true));
         EXPECT_EQ(store->items(), QList<CaptureItem>{item});
         EXPECT_FALSE(store->duplicateCapture(item.id));
-        // Nothing can be removed: the capture stays, as a restart would show it.
+        // Nothing can be changed: the capture stays as it is, as a restart would show it.
+        EXPECT_FALSE(store->togglePin(item.id));
+        EXPECT_FALSE(store->clearUnpinnedCaptures());
         EXPECT_FALSE(store->deleteCapture(item.id));
         EXPECT_EQ(store->items(), QList<CaptureItem>{item});
     }
