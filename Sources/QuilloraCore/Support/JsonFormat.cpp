@@ -112,12 +112,25 @@ bool integersFitIn64Bits(QByteArrayView json)
         if (c != '-' && (c < '0' || c > '9'))
             continue;
         const bool negative = c == '-';
-        qsizetype end = negative ? i + 1 : i;
-        const qsizetype digits = end;
-        while (end < json.size() && json[end] >= '0' && json[end] <= '9')
-            ++end;
-        const bool whole = end == json.size() || (json[end] != '.' && json[end] != 'e' && json[end] != 'E');
-        QByteArrayView number = json.sliced(digits, end - digits);
+        const auto digitsFrom = [&json](qsizetype at) {
+            while (at < json.size() && json[at] >= '0' && json[at] <= '9')
+                ++at;
+            return at;
+        };
+        const qsizetype first = negative ? i + 1 : i;
+        qsizetype end = digitsFrom(first);
+        QByteArrayView number = json.sliced(first, end - first);
+        bool whole = true;
+        if (end < json.size() && json[end] == '.') {
+            whole = false;
+            end = digitsFrom(end + 1);
+        }
+        if (end < json.size() && (json[end] == 'e' || json[end] == 'E')) {
+            whole = false;
+            if (end + 1 < json.size() && (json[end + 1] == '+' || json[end + 1] == '-'))
+                ++end;
+            end = digitsFrom(end + 1);
+        }
         while (number.size() > 1 && number.front() == '0')
             number = number.sliced(1);
         if (whole && number.size() >= smallest.size()) {
