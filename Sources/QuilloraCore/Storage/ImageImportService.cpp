@@ -133,7 +133,8 @@ Expected<ImportedImage> decode(const QByteArray& data, const std::optional<QStri
         Expected<QImage> image = HeifDecoder::decode(data, maximumPixels, maximumSide);
         if (!image)
             return image.error();
-        return ImportedImage{std::move(image).value(), 1.0, title};
+        const double scale = scaleFactorForResolution(image->dotsPerMeterX() * 0.0254, image->dotsPerMeterY() * 0.0254);
+        return ImportedImage{std::move(image).value(), scale, title};
     }
 
     QBuffer buffer;

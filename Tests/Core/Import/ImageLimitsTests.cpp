@@ -3,6 +3,9 @@
 #include "Core/Export/EncodingTestSupport.h"
 #include "Support/FakeClipboard.h"
 
+#include "Platform/HeifEncoder.h"
+#include "Platform/HeifGridWriter.h"
+#include "Platform/HeifInspector.h"
 #include "Platform/ImageLimits.h"
 #include "Platform/PngEncoder.h"
 #include "Platform/QtClipboard.h"
@@ -13,13 +16,17 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QColorSpace>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMimeData>
 
+#include <libheif/heif.h>
 #include <zlib.h>
+
+#include <cstring>
 
 using namespace quillora;
 using namespace quillora::test;
@@ -180,4 +187,110 @@ TEST(ImageLimits, QtsReaderIsAllowedAsFarAsOurLimitsAtSixteenBitsPerChannel)
 {
     EXPECT_EQ(QImageReader::allocationLimit(), ImageLimits::readerAllocationMegabytes);
     EXPECT_GE(std::int64_t(ImageLimits::readerAllocationMegabytes) << 20, BitmapLimits::maxPixels * 8);
+}
+
+namespace {
+
+QByteArray heicTile(QRgb colour)
+{
+    QImage tile(64, 64, QImage::Format_RGB32);
+    tile.fill(colour);
+    return HeifEncoder::encode(tile, 0.5).value_or(QByteArray());
+}
+
+// A 2 x 2 grid of 64-pixel tiles whose description claims the canvas size, while the grid's
+// declared image size stays 128 x 128.
+QByteArray heicGridClaiming(int width, int height)
+{
+    const QByteArray tile = heicTile(qRgb(20, 90, 160));
+    QByteArray grid = HeifGridWriter::assemble({tile, tile, tile, tile}, 2, 2, 64, 64, 128, 128).value_or(QByteArray());
+    const qsizetype description = grid.lastIndexOf("mdat") + 4;
+    grid[description + 4] = char(width >> 8);
+    grid[description + 5] = char(width);
+    grid[description + 6] = char(height >> 8);
+    grid[description + 7] = char(height);
+    return grid;
+}
+
+// A plain HEIC whose declared size is smaller than its coded picture.
+QByteArray heicDeclaring(int width, int height)
+{
+    QByteArray heic = heicTile(qRgb(200, 40, 40));
+    const qsizetype ispe = heic.indexOf("ispe");
+    putBig32(heic, ispe + 8, quint32(width));
+    putBig32(heic, ispe + 12, quint32(height));
+    return heic;
+}
+
+} // namespace
+
+TEST(ImageLimits, HeicGridsAndTilesAreCheckedAtTheSizeTheyDecodeTo)
+{
+    if (!HeifEncoder::isAvailable())
+        GTEST_SKIP() << "libheif has no HEVC encoder here";
+    const QByteArray grid = heicGridClaiming(128, 128);
+    const Expected<ImportedImage> whole = ImageImportService::decode(grid);
+    ASSERT_TRUE(whole) << whole.error().message.toStdString();
+    EXPECT_EQ(whole->image.size(), QSize(128, 128));
+    EXPECT_TRUE(HeifInspector::decodedSizesWithin(grid, BitmapLimits::maxPixels, BitmapLimits::maxSide));
+
+    QElapsedTimer timer;
+    timer.start();
+    const Expected<ImportedImage> bomb = ImageImportService::decode(heicGridClaiming(17000, 17000));
+    ASSERT_FALSE(bomb);
+    EXPECT_EQ(bomb.error().code, ImageImportService::tooLarge);
+    EXPECT_LT(timer.elapsed(), 2000);
+
+    // The coded picture counts, not the declared size.
+    const QByteArray small = heicDeclaring(16, 16);
+    EXPECT_FALSE(HeifInspector::decodedSizesWithin(small, 1024, 32));
+    EXPECT_TRUE(HeifInspector::decodedSizesWithin(small, 64 * 64, 64));
+    EXPECT_FALSE(HeifInspector::decodedSizesWithin(small.left(small.size() / 2), 64 * 64, 64));
+}
+
+TEST(ImageLimits, HeifKeepsItsColourSpaceAndResolution)
+{
+    const QByteArray exif("\0\0\0\0MM\0\x2a\0\0\0\x08\0\x03"
+                          "\x01\x1a\0\x05\0\0\0\x01\0\0\0\x32"
+                          "\x01\x1b\0\x05\0\0\0\x01\0\0\0\x3a"
+                          "\x01\x28\0\x03\0\0\0\x01\0\x02\0\0"
+                          "\0\0\0\0"
+                          "\0\0\0\x90\0\0\0\x01"
+                          "\0\0\0\x48\0\0\0\x01", 70);
+    const std::optional<std::pair<double, double>> dpi = HeifInspector::exifResolution(exif);
+    ASSERT_TRUE(dpi);
+    EXPECT_EQ(*dpi, std::make_pair(144.0, 72.0));
+    EXPECT_DOUBLE_EQ(ImageImportService::scaleFactorForResolution(dpi->first, dpi->second), 2.0);
+    EXPECT_FALSE(HeifInspector::exifResolution(exif.left(40)));
+
+    if (!HeifEncoder::isAvailable())
+        GTEST_SKIP() << "libheif has no HEVC encoder here";
+    // A HEIC with an embedded Display P3 profile, as cameras write it.
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_image* image = nullptr;
+    ASSERT_EQ(heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code, heif_error_Ok);
+    ASSERT_EQ(heif_image_create(32, 32, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image).code, heif_error_Ok);
+    ASSERT_EQ(heif_image_add_plane(image, heif_channel_interleaved, 32, 32, 8).code, heif_error_Ok);
+    int stride = 0;
+    std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < 32; ++y)
+        std::memset(plane + y * stride, 120, 32 * 3);
+    const QByteArray profile = QColorSpace(QColorSpace::DisplayP3).iccProfile();
+    ASSERT_EQ(heif_image_set_raw_color_profile(image, "prof", profile.constData(), std::size_t(profile.size())).code,
+              heif_error_Ok);
+    ASSERT_EQ(heif_context_encode_image(context, image, encoder, nullptr, nullptr).code, heif_error_Ok);
+    QByteArray heic;
+    heif_writer writer{1, [](heif_context*, const void* data, size_t size, void* target) {
+                           static_cast<QByteArray*>(target)->append(static_cast<const char*>(data), qsizetype(size));
+                           return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+                       }};
+    ASSERT_EQ(heif_context_write(context, &writer, &heic).code, heif_error_Ok);
+    heif_image_release(image);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
+
+    const Expected<ImportedImage> decoded = ImageImportService::decode(heic);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->image.colorSpace(), QColorSpace(QColorSpace::DisplayP3));
 }
