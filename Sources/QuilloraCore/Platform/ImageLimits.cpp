@@ -43,4 +43,14 @@ bool plausible(QByteArrayView format, QSize size, std::int64_t fileBytes)
     return pixels <= (std::max<std::int64_t>(fileBytes, 0) + 64) * perByte;
 }
 
+bool complete(QByteArrayView format, QByteArrayView data)
+{
+    if (format != "jpeg" && format != "jpg")
+        return true;
+    // Inside coded data every 0xFF byte is followed by 0x00 or a restart marker, so the last
+    // start-of-scan marker is the last scan's, and the end marker follows it in a whole file.
+    const qsizetype scan = data.lastIndexOf(QByteArrayView("\xFF\xDA"));
+    return scan >= 0 && data.indexOf(QByteArrayView("\xFF\xD9"), scan + 2) >= 0;
+}
+
 } // namespace quillora::ImageLimits

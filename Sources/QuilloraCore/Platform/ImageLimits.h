@@ -33,4 +33,8 @@ std::int64_t maxPixelsPerByte(QByteArrayView format);
 // a damaged or hostile file that would only allocate memory for pixels it does not hold.
 bool plausible(QByteArrayView format, QSize size, std::int64_t fileBytes);
 
+// False for data the format's decoder would fill out with made-up pixels instead of failing: a
+// JPEG without its end marker after the last scan (cut short), which Qt reads as grey.
+bool complete(QByteArrayView format, QByteArrayView data);
+
 } // namespace quillora::ImageLimits

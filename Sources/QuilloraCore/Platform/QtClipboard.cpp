@@ -86,7 +86,8 @@ std::optional<QImage> QtClipboard::image() const
         QImageReader reader(&buffer);
         const QSize size = reader.size();
         if (!size.isValid() || !ImageLimits::withinLimits(size.width(), size.height())
-            || !ImageLimits::plausible(reader.format(), size, bytes.size()))
+            || !ImageLimits::plausible(reader.format(), size, bytes.size())
+            || !ImageLimits::complete(reader.format(), bytes))
             continue;
         const QImage image = reader.read();
         if (!image.isNull() && ImageLimits::withinLimits(image.width(), image.height()))

@@ -316,7 +316,7 @@ std::optional<QImage> decode(const QByteArray& data, int maxSide)
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > maxSide || size.height() > maxSide
         || !ImageLimits::withinLimits(size.width(), size.height())
-        || !ImageLimits::plausible(reader.format(), size, data.size()))
+        || !ImageLimits::plausible(reader.format(), size, data.size()) || !ImageLimits::complete(reader.format(), data))
         return std::nullopt;
     QImage image = reader.read();
     if (image.isNull())

@@ -148,7 +148,8 @@ Expected<ImportedImage> decode(const QByteArray& data, const std::optional<QStri
     if (size.isValid() && !withinLimits(size.width(), size.height()))
         return failure(tooLarge, QStringLiteral("The image is too large to open."));
     // A damaged or hostile file that claims far more pixels than its bytes can hold.
-    if (size.isValid() && !ImageLimits::plausible(reader.format(), size, data.size()))
+    if ((size.isValid() && !ImageLimits::plausible(reader.format(), size, data.size()))
+        || !ImageLimits::complete(reader.format(), data))
         return failure(undecodable, QStringLiteral("The image data is damaged."));
     const std::uint32_t orientation = exifOrientation(reader.transformation());
     QImage image = reader.read();

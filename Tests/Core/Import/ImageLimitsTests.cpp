@@ -135,6 +135,16 @@ TEST(ImageLimits, EveryReaderRefusesWhatIsTooLargeOrImplausibleAndReadsWhatIsNot
         {"run-length BMP claiming 16384 x 16384", rleBmpClaiming(16384, 16384), false},
         {"GIF claiming a 16384 x 16384 screen", gifClaiming(16384, 16384), false},
         {"small JPEG", encoded(photoLike(64, 48), "jpeg"), true},
+        {"small JPEG cut short", encoded(photoLike(64, 48), "jpeg").chopped(40), false},
+        {"progressive JPEG", [] {
+             QByteArray bytes;
+             QBuffer buffer(&bytes);
+             buffer.open(QIODevice::WriteOnly);
+             QImageWriter writer(&buffer, "jpeg");
+             writer.setProgressiveScanWrite(true);
+             writer.write(photoLike(64, 48));
+             return bytes;
+         }(), true},
         {"small BMP", encoded(screenshotLike(64, 48), "bmp"), true},
         {"GIF of one pixel", gifClaiming(1, 1), true},
         {"16-bit PNG 4096 x 4608", deepPng(4096, 4608), true},
