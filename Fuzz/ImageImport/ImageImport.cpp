@@ -7,6 +7,7 @@
 #include "Storage/ImageImportService.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QGuiApplication>
 #include <QImageReader>
 
