@@ -103,11 +103,7 @@ void CaptureLibraryStore::loadIndex()
     // and is done before this returns.
     std::future<std::optional<LibraryFolder::Listing>> pending =
         std::async(std::launch::async, [folder = m_folder] { return folder.list(); });
-    // Every document write is followed by an index write: a document newer than the index is a
-    // save the index may have missed. File times are coarse (a few milliseconds), so one of the
-    // same time is looked at too, and its digest decides.
-    const std::optional<std::int64_t> indexTime = LibraryFolder::modificationTime(path);
-    const bool indexPresent = indexTime.has_value();
+    const bool indexPresent = QFileInfo(path).exists() || QFileInfo(path).isSymLink();
     const std::optional<QByteArray> data =
         indexPresent ? AtomicFile::read(path, LibraryFolder::maxIndexBytes) : std::nullopt;
     const std::optional<LibraryFolder::Listing> listing = pending.get();
@@ -136,12 +132,19 @@ void CaptureLibraryStore::loadIndex()
             dropped = true;
             continue;
         }
-        if (listing)
-            if (const auto time = listing->documentTimes.constFind(item.id);
-                time != listing->documentTimes.cend() && *time >= *indexTime)
-                refreshFromDocument(item, *time);
+        // A document save the index may have missed.
+        if (listing && listing->saving.contains(item.id))
+            refreshFromDocument(item);
         kept.append(std::move(item));
     }
+    // The markers go once an index holding what they stand for is written.
+    if (listing)
+        for (const QUuid& id : listing->saving) {
+            if (listed.contains(id))
+                m_savingMarkers.insert(id);
+            else
+                m_folder.unmarkSaving(id);
+        }
     m_indexNeedsSetAside = dropped;
     // Images that no entry names are what an interrupted save or deletion left; when the index
     // did not read whole, one of them may be a capture it lost, so they stay.
@@ -153,7 +156,7 @@ void CaptureLibraryStore::loadIndex()
     setItems(std::move(kept));
 }
 
-void CaptureLibraryStore::refreshFromDocument(CaptureItem& item, std::int64_t documentTime)
+void CaptureLibraryStore::refreshFromDocument(CaptureItem& item)
 {
     const std::optional<QByteArray> data = AtomicFile::read(m_folder.statePath(item.id), LibraryFolder::maxDocumentBytes);
     if (!data)
@@ -167,8 +170,8 @@ void CaptureLibraryStore::refreshFromDocument(CaptureItem& item, std::int64_t do
                                item.searchableComments};
     if (digest == listed)
         return;
-    const QDateTime saved = QDateTime::fromMSecsSinceEpoch(documentTime / 1000000, Qt::UTC);
-    item.updatedAt = JsonFormat::wholeSeconds(std::max(item.updatedAt, saved));
+    if (const std::optional<std::int64_t> written = LibraryFolder::modificationTime(m_folder.statePath(item.id)))
+        item.updatedAt = JsonFormat::wholeSeconds(std::max(item.updatedAt, QDateTime::fromMSecsSinceEpoch(*written, Qt::UTC)));
     item.annotationCount = digest.annotationCount;
     item.pinCount = digest.pinCount;
     item.commentCount = digest.commentCount;
@@ -192,7 +195,12 @@ Expected<void> CaptureLibraryStore::persistIndex(const QList<CaptureItem>& items
                          QStringLiteral("%1: the earlier index cannot be kept").arg(path)};
         m_indexNeedsSetAside = false;
     }
-    return m_folder.writeFile(path, *data);
+    if (Expected<void> written = m_folder.writeFile(path, *data); !written)
+        return written;
+    for (const QUuid& id : std::as_const(m_savingMarkers))
+        m_folder.unmarkSaving(id);
+    m_savingMarkers.clear();
+    return {};
 }
 
 // --- Captures ---
@@ -291,8 +299,17 @@ bool CaptureLibraryStore::updateDocumentState(const QUuid& id, const AnnotationD
     if (index < 0)
         return false;
     const Expected<QByteArray> document = state.toFileData();
-    if (!document || !prepareDocumentOverwrite(id) || !m_folder.writeFile(m_folder.statePath(id), *document))
+    const bool marked = m_savingMarkers.contains(id);
+    if (!document || !prepareDocumentOverwrite(id) || (!marked && !m_folder.markSaving(id)))
         return false;
+    m_savingMarkers.insert(id);
+    if (!m_folder.writeFile(m_folder.statePath(id), *document)) {
+        if (!marked) {
+            m_folder.unmarkSaving(id);
+            m_savingMarkers.remove(id);
+        }
+        return false;
+    }
     m_readableDocuments.insert(id);
 
     const CaptureDigest digest = extractStats(state);

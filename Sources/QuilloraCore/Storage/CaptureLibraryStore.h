@@ -33,8 +33,8 @@ namespace quillora {
 // the list in memory stays what a restart would read. Writes order the files so that whatever a
 // crash leaves is put right on the next open: a capture's files are written before the index
 // lists it and removed (the image last) after the index no longer does, so files with an image
-// that no entry names are leftovers and are removed; a document newer than the index refreshes
-// its entry's digest and updatedAt.
+// that no entry names are leftovers and are removed; a document save marks its capture until the
+// index holds it, and a marked entry is refreshed from its document.
 //
 // The folder is private (0700), files are created 0600, and nothing is written through a link
 // or read from a FIFO, device or link in the folder.
@@ -118,9 +118,9 @@ private:
     void setItems(QList<CaptureItem> items);
 
     void loadIndex();
-    // Brings an entry's digest (and updatedAt) up to date from its document, written
-    // (nanoseconds since the epoch) no earlier than the index, when the digests differ.
-    void refreshFromDocument(CaptureItem& item, std::int64_t documentTime);
+    // Brings a marked entry's digest (and updatedAt) up to date from its document when they
+    // differ.
+    void refreshFromDocument(CaptureItem& item);
     // Writes the list as the index; the caller makes it the list in memory only on success.
     Expected<void> persistIndex(const QList<CaptureItem>& items);
     // True when writing the document may replace what is on disk: it is ours or readable, or an
@@ -142,6 +142,8 @@ private:
     // Captures whose document file is known to read (or was written here), so a save need not
     // check it again.
     QSet<QUuid> m_readableDocuments;
+    // Saving markers on disk that the next successful index write makes needless.
+    QSet<QUuid> m_savingMarkers;
 };
 
 } // namespace quillora

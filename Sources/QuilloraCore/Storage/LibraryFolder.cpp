@@ -43,11 +43,6 @@ bool isQtSaveFileName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
-std::int64_t nanoseconds(const timespec& time)
-{
-    return std::int64_t(time.tv_sec) * 1000000000 + time.tv_nsec;
-}
-
 } // namespace
 
 LibraryFolder::LibraryFolder(QString path) : m_path(std::move(path)) {}
@@ -113,11 +108,10 @@ std::optional<LibraryFolder::Listing> LibraryFolder::list() const
         const QByteArrayView name(entry->d_name);
         if (const std::optional<QUuid> id = idWithSuffix(name, ".png")) {
             listing.withImage.insert(*id);
-        } else if (const std::optional<QUuid> document = idWithSuffix(name, ".json")) {
-            struct stat status {};
-            if (::fstatat(::dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
-                listing.documentTimes.insert(*document, nanoseconds(status.st_mtim));
-        } else if (name.startsWith(".") || name.startsWith("index.json.") || name.size() > 36) {
+        } else if (name.startsWith(".") && name.endsWith(".saving")) {
+            if (const std::optional<QUuid> id = idWithSuffix(name.sliced(1), ".saving"))
+                listing.saving.insert(*id);
+        } else if (name.startsWith(".") || (name.size() > 7 && name[name.size() - 7] == '.')) {
             const QString text = QFile::decodeName(entry->d_name);
             if (AtomicFile::isTemporaryName(text) || isQtSaveFileName(text))
                 listing.temporaries.append(text);
@@ -131,10 +125,30 @@ std::optional<LibraryFolder::Listing> LibraryFolder::list() const
     return listing;
 }
 
+QString LibraryFolder::savingMarkerPath(const QUuid& id) const
+{
+    return m_path + QStringLiteral("/.") + idText(id) + QStringLiteral(".saving");
+}
+
+bool LibraryFolder::markSaving(const QUuid& id) const
+{
+    const int fd = ::open(QFile::encodeName(savingMarkerPath(id)).constData(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0)
+        return false;
+    return ::close(fd) == 0;
+}
+
+void LibraryFolder::unmarkSaving(const QUuid& id) const
+{
+    ::unlink(QFile::encodeName(savingMarkerPath(id)).constData());
+}
+
 void LibraryFolder::removeCaptureFiles(const QUuid& id) const
 {
     QFile::remove(thumbnailPath(id));
     QFile::remove(statePath(id));
+    unmarkSaving(id);
     QFile::remove(imagePath(id));
 }
 
@@ -167,7 +181,7 @@ std::optional<std::int64_t> LibraryFolder::modificationTime(const QString& path)
     struct stat status {};
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return std::nullopt;
-    return nanoseconds(status.st_mtim);
+    return std::int64_t(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
 }
 
 Expected<void> LibraryFolder::writeFile(const QString& path, const QByteArray& data) const

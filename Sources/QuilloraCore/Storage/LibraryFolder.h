@@ -3,7 +3,6 @@
 #include "Support/Expected.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -36,8 +35,8 @@ public:
     struct Listing {
         // Captures whose image file is present.
         QSet<QUuid> withImage;
-        // Modification times (nanoseconds since the epoch) of the document files.
-        QHash<QUuid, std::int64_t> documentTimes;
+        // Captures with a document save under way or not yet in the index (their markers).
+        QSet<QUuid> saving;
         // Temporary files left by an interrupted write (ours, and Qt's save files of older
         // versions), by name.
         QStringList temporaries;
@@ -50,14 +49,21 @@ public:
     QString imagePath(const QUuid& id) const;
     QString statePath(const QUuid& id) const;
     QString thumbnailPath(const QUuid& id) const;
+    // ".<ID>.saving": made before a document is written and removed once the index holds what
+    // was written, so that a save a crash cut off is known at the next open without looking at
+    // every document.
+    QString savingMarkerPath(const QUuid& id) const;
+    bool markSaving(const QUuid& id) const;
+    void unmarkSaving(const QUuid& id) const;
 
     // Makes the folder (0700) with any missing parents, and takes group and other access away
     // from an existing one of ours; true when it exists afterwards.
     bool create() const;
-    // One listing of the folder (no status call per file except for documents); none when the
-    // folder cannot be listed, which must not read as "no captures".
+    // One listing of the folder (no status call per file, which would cost seconds for a large
+    // library); none when the folder cannot be listed, which must not read as "no captures".
     std::optional<Listing> list() const;
-    // Removes the thumbnail, document and image files, each on its own, the image last: a capture
+    // Removes the thumbnail, document and image files and the saving marker, each on its own,
+    // the image last: a capture
     // interrupted while being removed still has its image, which marks its leftovers.
     void removeCaptureFiles(const QUuid& id) const;
     void removeFile(const QString& name) const;
@@ -71,7 +77,7 @@ public:
     Expected<void> writeFile(const QString& path, const QByteArray& data) const;
     // Whether the path names a regular file itself, not through a link.
     static bool isRegularFile(const QString& path);
-    // The modification time of the file itself in nanoseconds since the epoch; none when absent.
+    // The modification time of the file itself in milliseconds since the epoch; none when absent.
     static std::optional<std::int64_t> modificationTime(const QString& path);
 
     // The 36-character upper-case id text that names a capture's files.

@@ -9,8 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <sys/stat.h>
-#include <sys/time.h>
 
 using namespace quillora;
 using namespace quillora::test;
@@ -81,19 +79,21 @@ TEST_F(LibraryTest, OpeningRemovesCrashLeftoversButNoCaptureTheIndexListsOrMight
     EXPECT_TRUE(QFile::exists(orphanImage));
 }
 
-TEST_F(LibraryTest, ADocumentWrittenAfterTheIndexBringsItsEntryUpToDate)
+TEST_F(LibraryTest, ADocumentSaveTheIndexMissedBringsItsEntryUpToDate)
 {
     auto store = openStore();
     const CaptureItem item = store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("x"), {}).value();
     const CaptureItem untouched = store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("y"), {}).value();
-    // What a kill between the document write and the index write leaves.
+    const LibraryFolder files(folder);
+    // What a kill between the document write and the index write leaves: the new document, the
+    // old index and the capture's saving marker.
     const QByteArray index = fileBytes(indexPath());
     clock = clock.addDays(2);
     ASSERT_TRUE(store->updateDocumentState(item.id, stateWith({pin(1, 1, QStringLiteral(" first ")), pin(2, 2, QString())}),
                                            std::nullopt, false));
+    EXPECT_FALSE(QFile::exists(files.savingMarkerPath(item.id))) << "a save the index holds is not marked";
     writeBytes(indexPath(), index);
-    const struct timeval past[2] = {{1000000000, 0}, {1000000000, 0}};
-    ASSERT_EQ(::utimes(QFile::encodeName(indexPath()).constData(), past), 0);
+    writeBytes(files.savingMarkerPath(item.id), QByteArray());
 
     auto reopened = openStore();
     const CaptureItem& refreshed = reopened->items().at(ids(reopened->items()).indexOf(item.id));
@@ -102,6 +102,11 @@ TEST_F(LibraryTest, ADocumentWrittenAfterTheIndexBringsItsEntryUpToDate)
     EXPECT_EQ(refreshed.searchableComments, QStringLiteral("first"));
     EXPECT_GT(refreshed.updatedAt, reloaded(item).updatedAt);
     EXPECT_EQ(reopened->items().at(ids(reopened->items()).indexOf(untouched.id)), reloaded(untouched));
+    // The marker stays until an index holding the refreshed entry is written.
+    EXPECT_TRUE(QFile::exists(files.savingMarkerPath(item.id)));
+    ASSERT_TRUE(reopened->togglePin(untouched.id));
+    EXPECT_FALSE(QFile::exists(files.savingMarkerPath(item.id)));
+    EXPECT_EQ(openStore()->items().at(ids(reopened->items()).indexOf(item.id)).pinCount, 2);
 }
 
 TEST_F(LibraryTest, AnIdListedTwiceIsReadOnce)

@@ -24,9 +24,12 @@ namespace {
 bool onlyCaptureFiles(const QString& folder, const QList<CaptureItem>& items, QString& stray)
 {
     QSet<QString> allowed{QStringLiteral("index.json")};
-    for (const CaptureItem& item : items)
+    for (const CaptureItem& item : items) {
         for (const char* suffix : {".png", ".json", "_thumb.png"})
             allowed.insert(LibraryFolder::idText(item.id) + QLatin1String(suffix));
+        // Until the next index write, a save the index may have missed stays marked.
+        allowed.insert(QFileInfo(LibraryFolder(folder).savingMarkerPath(item.id)).fileName());
+    }
     for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         if (!allowed.contains(name)) {
             stray = name;
@@ -51,15 +54,17 @@ TEST_F(LibraryTest, KilledAtRandomMomentsItLosesNothingReportedAndBringsNothingB
         QProcess child;
         child.start(helper, {folder, QString::number(round)});
         ASSERT_TRUE(child.waitForStarted(10000));
+        // The moment of the kill is what this test varies: after a few reported changes (none
+        // to five), a little into whatever comes next.
+        const int reportsBeforeKill = 1 + int(random.bounded(6));
         QByteArray output;
-        const QDeadlineTimer ready(20000);
-        while (!output.contains("ready\n") && !ready.hasExpired() && child.state() == QProcess::Running) {
-            child.waitForReadyRead(50);
+        const QDeadlineTimer deadline(20000);
+        while (output.count('\n') < reportsBeforeKill && !deadline.hasExpired() && child.state() == QProcess::Running) {
+            child.waitForReadyRead(20);
             output += child.readAllStandardOutput();
         }
-        ASSERT_TRUE(output.contains("ready\n")) << "round " << round;
-        // The moment of the kill is what this test varies.
-        std::this_thread::sleep_for(std::chrono::microseconds(random.bounded(500, 30000)));
+        ASSERT_GE(output.count('\n'), reportsBeforeKill) << "round " << round;
+        std::this_thread::sleep_for(std::chrono::microseconds(random.bounded(0, 15000)));
         child.kill();
         ASSERT_TRUE(child.waitForFinished(10000));
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the helper stopped by itself, code " << child.exitCode();
@@ -105,7 +110,6 @@ TEST_F(LibraryTest, KilledAtRandomMomentsItLosesNothingReportedAndBringsNothingB
         QString stray;
         ASSERT_TRUE(onlyCaptureFiles(folder, store.items(), stray)) << stray.toStdString() << ", round " << round;
     }
-    // The kills must have met the helper at work, not only while it started.
     EXPECT_GT(changes, rounds);
     EXPECT_FALSE(reportedDeleted.isEmpty());
 }
