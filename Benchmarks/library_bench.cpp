@@ -108,7 +108,8 @@ void BM_SaveNewCapture5K(benchmark::State& state)
             break;
         }
         state.PauseTiming();
-        store.deleteCapture(item->id);
+        if (!store.deleteCapture(item->id))
+            state.SkipWithError("deleting failed");
         state.ResumeTiming();
     }
 }
@@ -175,7 +176,8 @@ void updateDocument(benchmark::State& state, bool refreshThumbnail)
         if (!store.updateDocumentState(id, document, image, refreshThumbnail))
             state.SkipWithError("the save failed");
     }
-    store.deleteCapture(id);
+    if (!store.deleteCapture(id))
+        state.SkipWithError("deleting failed");
 }
 
 void BM_UpdateDocument10k(benchmark::State& state)

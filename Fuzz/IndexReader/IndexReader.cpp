@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the library's index reader. Beyond not crashing, checks that it reads
-// exactly what Qt's JSON parser followed by CaptureItem::fromJson reads, that the entries it keeps
+// exactly what Qt's JSON parser followed by CaptureItem::fromJson reads (where Qt reads numbers
+// right), that the entries it keeps
 // write out as the JSON document form does and read back unchanged, and that the fast date
 // parser agrees with the general one.
 #include "Storage/CaptureIndexFile.h"
@@ -35,10 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const CaptureIndexReadResult result = CaptureIndexFile::read(bytes);
-    const CaptureIndexReadResult reference = test::readIndexThroughJsonDocument(bytes);
-    if (result.unreadable != reference.unreadable || result.skippedEntries != reference.skippedEntries
-        || !sameItems(result.items, reference.items))
-        __builtin_trap();
+    // Qt's parser takes a few whole numbers below -2^63 as -2^63; ours refuses them, so such
+    // text has no reference.
+    if (JsonFormat::integersFitIn64Bits(bytes)) {
+        const CaptureIndexReadResult reference = test::readIndexThroughJsonDocument(bytes);
+        if (result.unreadable != reference.unreadable || result.skippedEntries != reference.skippedEntries
+            || !sameItems(result.items, reference.items))
+            __builtin_trap();
+    }
 
     const Expected<QByteArray> written = CaptureIndexFile::write(result.items);
     if (!written)

@@ -1,5 +1,6 @@
 // Test entry: isolates the process from the real home and settings, then runs GoogleTest
 // inside a Qt application (offscreen unless a display platform was chosen).
+#include "Platform/ImageLimits.h"
 #include "Support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
 {
     quillora::test::isolateEnvironment();
     TestApplication app(argc, argv);
+    // As the program does at start: one reader limit for every image.
+    quillora::ImageLimits::installReaderLimit();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -90,6 +90,8 @@ Expected<AnnotationDocumentState> AnnotationDocumentState::fromFileData(const QB
     if (!document.isObject())
         return Error(ErrorCode::typeMismatch,
                      QStringLiteral("Expected AnnotationDocumentState object."));
+    if (!JsonFormat::integersFitIn64Bits(data))
+        return Error(ErrorCode::dataCorrupted, QStringLiteral("Expected a whole number within 64 bits."));
     return fromJson(document.object());
 }
 

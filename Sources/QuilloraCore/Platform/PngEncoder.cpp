@@ -2,6 +2,8 @@
 
 #include "Platform/PngRows.h"
 
+#include <QColorSpace>
+
 #include <libdeflate.h>
 #include <zlib.h>
 
@@ -77,7 +79,37 @@ void appendChunk(QByteArray& png, const char* type, const std::uint8_t* data, st
     png.append(reinterpret_cast<const char*>(crc), 4);
 }
 
-// Signature, IHDR and pHYs; the caller reserves room for the image data.
+// The image's colour space, so that a wide-gamut capture keeps its colours: sRGB as its own small
+// chunk, any other space as its ICC profile. An image without one stays untagged.
+void appendColorSpace(QByteArray& png, const QColorSpace& space)
+{
+    if (!space.isValid())
+        return;
+    if (space == QColorSpace(QColorSpace::SRgb)) {
+        const std::uint8_t perceptual = 0;
+        appendChunk(png, "sRGB", &perceptual, 1);
+        return;
+    }
+    const QByteArray profile = space.iccProfile();
+    if (profile.isEmpty())
+        return;
+    std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+        libdeflate_alloc_compressor(6), &libdeflate_free_compressor);
+    if (!compressor)
+        return;
+    static constexpr char name[] = "ICC Profile";
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), std::size_t(profile.size()));
+    std::vector<std::uint8_t> chunk(sizeof name + 1 + bound);
+    std::memcpy(chunk.data(), name, sizeof name); // with its terminating zero
+    chunk[sizeof name] = 0;                        // deflate
+    const std::size_t size = libdeflate_zlib_compress(compressor.get(), profile.constData(), std::size_t(profile.size()),
+                                                      chunk.data() + sizeof name + 1, bound);
+    if (size == 0)
+        return;
+    appendChunk(png, "iCCP", chunk.data(), sizeof name + 1 + size);
+}
+
+// Signature, IHDR, pHYs and the colour space; the caller reserves room for the image data.
 QByteArray startPng(const QImage& image, const PngRows& rows, std::size_t reserve)
 {
     QByteArray png;
@@ -97,6 +129,7 @@ QByteArray startPng(const QImage& image, const PngRows& rows, std::size_t reserv
         phys[8] = 1; // metres
         appendChunk(png, "pHYs", phys, sizeof phys);
     }
+    appendColorSpace(png, image.colorSpace());
     return png;
 }
 

@@ -1,6 +1,10 @@
 #include "Platform/QtClipboard.h"
 
+#include "Platform/ImageLimits.h"
+
+#include <QBuffer>
 #include <QClipboard>
+#include <QImageReader>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -65,10 +69,35 @@ QByteArray QtClipboard::data(const QString& mimeType) const
 std::optional<QImage> QtClipboard::image() const
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
+    const QMimeData* mime = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
+    if (!mime)
         return std::nullopt;
-    const QImage image = clipboard->image(QClipboard::Clipboard);
-    if (image.isNull())
+    // Another program's data: its size is checked before Qt allocates anything for it, as for
+    // every image reaching the program.
+    ImageLimits::installReaderLimit();
+    bool offered = false;
+    for (const QString& type : mime->formats()) {
+        if (!type.startsWith(QLatin1String("image/")))
+            continue;
+        offered = true;
+        QByteArray bytes = mime->data(type);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QSize size = reader.size();
+        if (!size.isValid() || !ImageLimits::withinLimits(size.width(), size.height())
+            || !ImageLimits::plausible(reader.format(), size, bytes.size())
+            || !ImageLimits::complete(reader.format(), bytes))
+            continue;
+        const QImage image = reader.read();
+        if (!image.isNull() && ImageLimits::withinLimits(image.width(), image.height()))
+            return image;
+    }
+    // Qt would decode the refused data once more, unchecked, for its own image form.
+    if (offered)
+        return std::nullopt;
+    const QImage image = qvariant_cast<QImage>(mime->imageData());
+    if (image.isNull() || !ImageLimits::withinLimits(image.width(), image.height()))
         return std::nullopt;
     return image;
 }

@@ -9,14 +9,25 @@
 
 namespace quillora::AtomicFile {
 
-// Error domain of file reads and writes; the code is the QFileDevice::FileError.
+// Error domain of file reads and writes; the code is the QFileDevice::FileError, the message the
+// system's own reason ("No space left on device").
 inline constexpr char errorDomain[] = "Quillora.File";
 
-// Replaces the whole file through a temporary file that takes its name at the end, so readers
-// see the old or the new content, never a mixture.
+// Names of the temporary files write() makes beside the target: ".<name>.tmp-XXXXXX". A crash
+// can leave one behind; whoever owns the folder removes them.
+inline constexpr char temporaryInfix[] = ".tmp-";
+bool isTemporaryName(const QString& fileName);
+
+// Replaces the whole file: the data go unbuffered into a fresh private (0600) temporary file
+// beside it, which is synced and then renamed over the target, and the folder is synced after
+// the rename. Readers see the old or the new content, never a mixture, also after a power cut;
+// every step is checked, so a full disk fails the write and leaves the old file as it was. The
+// rename replaces a link at the path instead of writing through it.
 Expected<void> write(const QString& path, const QByteArray& data);
 
-// The whole content of the file; none when it cannot be opened or read to the end.
-std::optional<QByteArray> read(const QString& path);
+// The whole content of a regular file of at most maxBytes bytes. None when it is missing, a
+// link, a FIFO, a device or a folder (opened without following links and without blocking, then
+// checked on the open descriptor), larger than maxBytes, or fails to read.
+std::optional<QByteArray> read(const QString& path, qint64 maxBytes);
 
 } // namespace quillora::AtomicFile

@@ -1,10 +1,14 @@
 #include "Storage/CaptureImageReader.h"
 
+#include "Platform/ImageLimits.h"
 #include "Rendering/BitmapLimits.h"
 #include "Rendering/ParallelFor.h"
 #include "Storage/AtomicFile.h"
+#include "Storage/CaptureThumbnail.h"
+#include "Storage/LibraryFolder.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImageReader>
 
 #include <libdeflate.h>
@@ -132,6 +136,32 @@ void convertRow(const unsigned char* row, int width, int bpp, quint32* out)
     }
 }
 
+// The colour profile of an iCCP chunk: a name, a zero byte, compression method 0, then the
+// profile deflated with zlib headers.
+std::optional<QColorSpace> iccProfile(const Chunk& chunk)
+{
+    const auto* end = chunk.data + chunk.length;
+    const auto* zero = static_cast<const unsigned char*>(std::memchr(chunk.data, 0, std::min<std::size_t>(chunk.length, 80)));
+    if (!zero || zero == chunk.data || end - zero < 2 || zero[1] != 0)
+        return std::nullopt;
+    // Profiles are small: a larger one is refused rather than inflated.
+    constexpr std::size_t maxProfileBytes = 4 << 20;
+    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
+        libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+    QByteArray profile(qsizetype(maxProfileBytes), Qt::Uninitialized);
+    std::size_t produced = 0;
+    if (!decompressor
+        || libdeflate_zlib_decompress(decompressor.get(), zero + 2, std::size_t(end - zero - 2), profile.data(),
+                                      maxProfileBytes, &produced)
+               != LIBDEFLATE_SUCCESS)
+        return std::nullopt;
+    profile.truncate(qsizetype(produced));
+    const QColorSpace space = QColorSpace::fromIccProfile(profile);
+    if (!space.isValid())
+        return std::nullopt;
+    return space;
+}
+
 struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
@@ -161,19 +191,32 @@ std::optional<QImage> decodePlainPng(QByteArrayView file)
     if (limit > 0 && (imageBytes >> 20) > std::uint64_t(limit))
         return std::nullopt;
 
-    // pHYs (in metres) before the image data, then only image data.
+    // pHYs (in metres) and a colour space before the image data, then only image data.
     std::optional<std::pair<int, int>> dotsPerMeter;
+    QColorSpace colorSpace;
     std::size_t index = 1;
-    if (isType((*chunks)[index], "pHYs")) {
-        const Chunk& phys = (*chunks)[index];
-        if (phys.length != 9 || phys.data[8] != 1)
+    for (; index + 1 < chunks->size() && !isType((*chunks)[index], "IDAT"); ++index) {
+        const Chunk& chunk = (*chunks)[index];
+        if (isType(chunk, "pHYs") && !dotsPerMeter) {
+            if (chunk.length != 9 || chunk.data[8] != 1)
+                return std::nullopt;
+            const std::uint32_t x = bigEndian32(chunk.data);
+            const std::uint32_t y = bigEndian32(chunk.data + 4);
+            if (x == 0 || y == 0 || x > INT_MAX || y > INT_MAX)
+                return std::nullopt;
+            dotsPerMeter = std::make_pair(int(x), int(y));
+        } else if (isType(chunk, "sRGB") && !colorSpace.isValid()) {
+            if (chunk.length != 1)
+                return std::nullopt;
+            colorSpace = QColorSpace(QColorSpace::SRgb);
+        } else if (isType(chunk, "iCCP") && !colorSpace.isValid()) {
+            std::optional<QColorSpace> profile = iccProfile(chunk);
+            if (!profile)
+                return std::nullopt;
+            colorSpace = std::move(*profile);
+        } else {
             return std::nullopt;
-        const std::uint32_t x = bigEndian32(phys.data);
-        const std::uint32_t y = bigEndian32(phys.data + 4);
-        if (x == 0 || y == 0 || x > INT_MAX || y > INT_MAX)
-            return std::nullopt;
-        dotsPerMeter = std::make_pair(int(x), int(y));
-        ++index;
+        }
     }
     std::vector<const Chunk*> data;
     for (; index + 1 < chunks->size(); ++index) {
@@ -201,6 +244,10 @@ std::optional<QImage> decodePlainPng(QByteArrayView file)
     const std::size_t rowBytes = std::size_t(width) * std::size_t(bpp);
     const std::size_t stride = rowBytes + 1;
     const std::size_t filteredBytes = stride * height;
+    // Deflate expands at most 1032 times: a larger image cannot be in the data, so nothing is
+    // allocated for it.
+    if (filteredBytes / 1032 > streamSize + 1)
+        return std::nullopt;
     std::unique_ptr<unsigned char[]> filtered(new (std::nothrow) unsigned char[filteredBytes]);
     if (!filtered)
         return std::nullopt;
@@ -249,23 +296,53 @@ std::optional<QImage> decodePlainPng(QByteArrayView file)
         image.setDotsPerMeterX(dotsPerMeter->first);
         image.setDotsPerMeterY(dotsPerMeter->second);
     }
+    if (colorSpace.isValid())
+        image.setColorSpace(colorSpace);
+    return image;
+}
+
+std::optional<QImage> decode(const QByteArray& data, int maxSide)
+{
+    if (std::optional<QImage> image = decodePlainPng(data)) {
+        if (image->width() > maxSide || image->height() > maxSide)
+            return std::nullopt;
+        return image;
+    }
+    ImageLimits::installReaderLimit();
+    QByteArray bytes = data;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > maxSide || size.height() > maxSide
+        || !ImageLimits::withinLimits(size.width(), size.height())
+        || !ImageLimits::plausible(reader.format(), size, data.size()) || !ImageLimits::complete(reader.format(), data))
+        return std::nullopt;
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    // 16-bit PNGs read as 64-bit pixels; the program works in 8 bits per channel.
+    if (image.depth() > 32)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull())
+        return std::nullopt;
     return image;
 }
 
 std::optional<QImage> read(const QString& path)
 {
-    std::optional<QByteArray> data = AtomicFile::read(path);
+    const std::optional<QByteArray> data = AtomicFile::read(path, LibraryFolder::maxImageBytes);
     if (!data)
         return std::nullopt;
-    if (std::optional<QImage> image = decodePlainPng(*data))
-        return image;
-    QBuffer buffer(&*data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    QImage image = reader.read();
-    if (image.isNull())
+    return decode(*data, int(BitmapLimits::maxSide));
+}
+
+std::optional<QImage> readThumbnail(const QString& path)
+{
+    const std::optional<QByteArray> data = AtomicFile::read(path, LibraryFolder::maxThumbnailBytes);
+    if (!data)
         return std::nullopt;
-    return image;
+    return decode(*data, CaptureThumbnail::maxSide);
 }
 
 } // namespace quillora::CaptureImageReader

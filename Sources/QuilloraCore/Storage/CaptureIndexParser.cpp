@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <limits>
 
 namespace quillora::CaptureIndexParser {
@@ -387,7 +388,11 @@ private:
         if (!ok)
             return false;
         constexpr double limit = 9223372036854775808.0;
-        if (d == std::floor(d) && d >= -limit && d < limit) {
+        // Digits alone that did not fit above are out of range, also when their double rounds to
+        // -2^63 (which Qt's parser then takes as that integer).
+        const bool digitsOnly = std::all_of(text.begin() + (text.startsWith('-') ? 1 : 0), text.end(),
+                                            [](char c) { return c >= '0' && c <= '9'; });
+        if (!digitsOnly && d == std::floor(d) && d >= -limit && d < limit) {
             value.type = Scalar::Type::integer;
             value.integer = qint64(d);
         } else {

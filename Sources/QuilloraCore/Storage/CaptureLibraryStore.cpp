@@ -12,9 +12,11 @@
 #include "Storage/CaptureTitles.h"
 #include "Storage/SetAside.h"
 #include "Storage/TemporaryExportName.h"
+#include "Support/JsonFormat.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -59,6 +61,8 @@ CaptureLibraryStore::CaptureLibraryStore(const std::optional<QString>& directory
 {
     m_folder.create();
     loadIndex();
+    if (const std::optional<QString> exports = PrivateTemporaryFolder::path())
+        TemporaryExportName::removeStale(*exports, QDateTime::currentDateTimeUtc());
 }
 
 QString CaptureLibraryStore::defaultDirectory()
@@ -95,46 +99,108 @@ void CaptureLibraryStore::setItems(QList<CaptureItem> items)
 void CaptureLibraryStore::loadIndex()
 {
     const QString path = m_folder.indexPath();
-    if (!QFile::exists(path)) {
-        setItems({});
-        return;
-    }
     // Listing a large folder is mostly the kernel's work: it runs beside the parsing of the index
     // and is done before this returns.
-    std::future<QSet<QUuid>> listing =
-        std::async(std::launch::async, [folder = m_folder] { return folder.idsWithImage(); });
-    const std::optional<QByteArray> data = AtomicFile::read(path);
+    std::future<std::optional<LibraryFolder::Listing>> pending =
+        std::async(std::launch::async, [folder = m_folder] { return folder.list(); });
+    const bool indexPresent = QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+    const std::optional<QByteArray> data =
+        indexPresent ? AtomicFile::read(path, LibraryFolder::maxIndexBytes) : std::nullopt;
+    const std::optional<LibraryFolder::Listing> listing = pending.get();
+    if (listing)
+        for (const QString& name : listing->temporaries)
+            m_folder.removeFile(name);
     if (!data) {
-        m_indexNeedsSetAside = true;
+        m_indexNeedsSetAside = indexPresent;
         setItems({});
         return;
     }
     CaptureIndexReadResult result = CaptureIndexFile::read(*data);
-    m_indexNeedsSetAside = result.lostSomething();
+    bool dropped = result.lostSomething();
 
-    const QSet<QUuid> withImage = listing.get();
+    QSet<QUuid> listed;
     QList<CaptureItem> kept;
     kept.reserve(result.items.size());
-    for (CaptureItem& item : result.items)
-        if (withImage.contains(item.id))
-            kept.append(std::move(item));
+    for (CaptureItem& item : result.items) {
+        if (listed.contains(item.id)) {
+            dropped = true;
+            continue;
+        }
+        listed.insert(item.id);
+        // A folder that cannot be listed says nothing about the images: keep every entry.
+        if (listing && !listing->withImage.contains(item.id)) {
+            dropped = true;
+            continue;
+        }
+        // A document save the index may have missed.
+        if (listing && listing->saving.contains(item.id))
+            refreshFromDocument(item);
+        kept.append(std::move(item));
+    }
+    // The markers go once an index holding what they stand for is written.
+    if (listing)
+        for (const QUuid& id : listing->saving) {
+            if (listed.contains(id))
+                m_savingMarkers.insert(id);
+            else
+                m_folder.unmarkSaving(id);
+        }
+    m_indexNeedsSetAside = dropped;
+    // Images that no entry names are what an interrupted save or deletion left; when the index
+    // did not read whole, one of them may be a capture it lost, so they stay.
+    if (listing && !result.lostSomething())
+        for (const QUuid& id : listing->withImage)
+            if (!listed.contains(id))
+                m_folder.removeCaptureFiles(id);
     sortInListOrder(kept);
     setItems(std::move(kept));
 }
 
-void CaptureLibraryStore::persistIndex()
+void CaptureLibraryStore::refreshFromDocument(CaptureItem& item)
 {
-    const Expected<QByteArray> data = CaptureIndexFile::write(m_items);
+    const std::optional<QByteArray> data = AtomicFile::read(m_folder.statePath(item.id), LibraryFolder::maxDocumentBytes);
     if (!data)
         return;
+    const Expected<AnnotationDocumentState> state = AnnotationDocumentState::fromFileData(*data);
+    if (!state)
+        return;
+    m_readableDocuments.insert(item.id);
+    const CaptureDigest digest = extractStats(*state);
+    const CaptureDigest listed{item.annotationCount, item.pinCount, item.commentCount, item.commentPreview,
+                               item.searchableComments};
+    if (digest == listed)
+        return;
+    if (const std::optional<std::int64_t> written = LibraryFolder::modificationTime(m_folder.statePath(item.id)))
+        item.updatedAt = JsonFormat::wholeSeconds(std::max(item.updatedAt, QDateTime::fromMSecsSinceEpoch(*written, Qt::UTC)));
+    item.annotationCount = digest.annotationCount;
+    item.pinCount = digest.pinCount;
+    item.commentCount = digest.commentCount;
+    item.commentPreview = digest.commentPreview;
+    item.searchableComments = digest.searchableComments;
+}
+
+Expected<void> CaptureLibraryStore::persistIndex(const QList<CaptureItem>& items)
+{
+    const Expected<QByteArray> data = CaptureIndexFile::write(items);
+    if (!data)
+        return data.error();
     const QString path = m_folder.indexPath();
     if (m_indexNeedsSetAside) {
         // Keep what the index held before replacing it; when it cannot be kept, leave it alone.
-        if (QFile::exists(path) && !SetAside::copyAside(path, now()) && !SetAside::moveAside(path, now()))
-            return;
+        // Something other than a file (a link, a FIFO) is moved, never opened.
+        const bool kept = LibraryFolder::isRegularFile(path) ? SetAside::copyAside(path, now())
+                                                             : SetAside::moveAside(path, now());
+        if (!kept && QFileInfo(path).exists())
+            return Error{QString::fromLatin1(AtomicFile::errorDomain), int(QFileDevice::CopyError),
+                         QStringLiteral("%1: the earlier index cannot be kept").arg(path)};
         m_indexNeedsSetAside = false;
     }
-    AtomicFile::write(path, *data);
+    if (Expected<void> written = m_folder.writeFile(path, *data); !written)
+        return written;
+    for (const QUuid& id : std::as_const(m_savingMarkers))
+        m_folder.unmarkSaving(id);
+    m_savingMarkers.clear();
+    return {};
 }
 
 // --- Captures ---
@@ -156,14 +222,21 @@ Expected<CaptureItem> CaptureLibraryStore::saveNewCapture(const QImage& image, d
     if (!document)
         return document.error();
 
-    const QString imagePath = m_folder.imagePath(id);
-    if (Expected<void> written = AtomicFile::write(imagePath, *png); !written)
-        return written.error();
-    if (Expected<void> written = AtomicFile::write(m_folder.statePath(id), *document); !written) {
-        QFile::remove(imagePath);
-        return written.error();
-    }
-    m_readableDocuments.insert(id);
+    // With an index on disk, files no entry names are known leftovers the next open removes.
+    const bool firstIndex = !QFileInfo(m_folder.indexPath()).exists() && !QFileInfo(m_folder.indexPath()).isSymLink();
+    if (firstIndex)
+        if (Expected<void> written = persistIndex(m_items); !written)
+            return written.error();
+    const auto fail = [&](const Error& error) -> Expected<CaptureItem> {
+        m_folder.removeCaptureFiles(id);
+        if (firstIndex)
+            QFile::remove(m_folder.indexPath());
+        return error;
+    };
+    if (Expected<void> written = m_folder.writeFile(m_folder.imagePath(id), *png); !written)
+        return fail(written.error());
+    if (Expected<void> written = m_folder.writeFile(m_folder.statePath(id), *document); !written)
+        return fail(written.error());
     writeThumbnail(image, initialState, scaleFactor, id);
 
     const CaptureDigest digest = extractStats(initialState);
@@ -175,8 +248,10 @@ Expected<CaptureItem> CaptureLibraryStore::saveNewCapture(const QImage& image, d
     QList<CaptureItem> items = m_items;
     items.prepend(item);
     sortInListOrder(items);
+    if (Expected<void> written = persistIndex(items); !written)
+        return fail(written.error());
+    m_readableDocuments.insert(id);
     setItems(std::move(items));
-    persistIndex();
     return item;
 }
 
@@ -187,14 +262,14 @@ std::optional<QImage> CaptureLibraryStore::loadImage(const QUuid& id) const
 
 std::optional<QImage> CaptureLibraryStore::loadThumbnail(const QUuid& id) const
 {
-    if (std::optional<QImage> thumbnail = CaptureImageReader::read(m_folder.thumbnailPath(id)))
+    if (std::optional<QImage> thumbnail = CaptureImageReader::readThumbnail(m_folder.thumbnailPath(id)))
         return thumbnail;
     return loadImage(id);
 }
 
 AnnotationDocumentState CaptureLibraryStore::loadDocumentState(const QUuid& id)
 {
-    const std::optional<QByteArray> data = AtomicFile::read(m_folder.statePath(id));
+    const std::optional<QByteArray> data = AtomicFile::read(m_folder.statePath(id), LibraryFolder::maxDocumentBytes);
     if (!data)
         return {};
     Expected<AnnotationDocumentState> state = AnnotationDocumentState::fromFileData(*data);
@@ -209,9 +284,9 @@ bool CaptureLibraryStore::prepareDocumentOverwrite(const QUuid& id)
     if (m_readableDocuments.contains(id))
         return true;
     const QString path = m_folder.statePath(id);
-    if (!QFile::exists(path))
+    if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink())
         return true;
-    const std::optional<QByteArray> data = AtomicFile::read(path);
+    const std::optional<QByteArray> data = AtomicFile::read(path, LibraryFolder::maxDocumentBytes);
     if (data && AnnotationDocumentState::fromFileData(*data))
         return true;
     return SetAside::moveAside(path, now());
@@ -224,12 +299,22 @@ bool CaptureLibraryStore::updateDocumentState(const QUuid& id, const AnnotationD
     if (index < 0)
         return false;
     const Expected<QByteArray> document = state.toFileData();
-    if (!document || !prepareDocumentOverwrite(id) || !AtomicFile::write(m_folder.statePath(id), *document))
+    const bool marked = m_savingMarkers.contains(id);
+    if (!document || !prepareDocumentOverwrite(id) || (!marked && !m_folder.markSaving(id)))
         return false;
+    m_savingMarkers.insert(id);
+    if (!m_folder.writeFile(m_folder.statePath(id), *document)) {
+        if (!marked) {
+            m_folder.unmarkSaving(id);
+            m_savingMarkers.remove(id);
+        }
+        return false;
+    }
     m_readableDocuments.insert(id);
 
     const CaptureDigest digest = extractStats(state);
-    CaptureItem& item = m_items[index];
+    QList<CaptureItem> items = m_items;
+    CaptureItem& item = items[index];
     item.updatedAt = now();
     item.annotationCount = digest.annotationCount;
     item.pinCount = digest.pinCount;
@@ -237,27 +322,31 @@ bool CaptureLibraryStore::updateDocumentState(const QUuid& id, const AnnotationD
     item.commentPreview = digest.commentPreview;
     item.searchableComments = digest.searchableComments;
     const double scaleFactor = item.scaleFactor;
-    emit itemsChanged();
 
     if (refreshThumbnail) {
         const std::optional<QImage> image = baseImage ? baseImage : loadImage(id);
         if (image)
             writeThumbnail(*image, state, scaleFactor, id);
     }
-    persistIndex();
-    return true;
+    const Expected<void> written = persistIndex(items);
+    // The document is on disk either way, and the next open takes the entry from it: the list
+    // shows that already.
+    setItems(std::move(items));
+    return bool(written);
 }
 
-void CaptureLibraryStore::togglePin(const QUuid& id)
+Expected<void> CaptureLibraryStore::togglePin(const QUuid& id)
 {
     const qsizetype index = indexOf(id);
     if (index < 0)
-        return;
+        return {};
     QList<CaptureItem> items = m_items;
     items[index].isPinned = !items[index].isPinned;
     sortInListOrder(items);
+    if (Expected<void> written = persistIndex(items); !written)
+        return written;
     setItems(std::move(items));
-    persistIndex();
+    return {};
 }
 
 Expected<std::optional<CaptureItem>> CaptureLibraryStore::duplicateCapture(const QUuid& id)
@@ -277,35 +366,38 @@ Expected<std::optional<CaptureItem>> CaptureLibraryStore::duplicateCapture(const
     return std::optional<CaptureItem>(std::move(copy).value());
 }
 
-void CaptureLibraryStore::deleteCapture(const QUuid& id)
+Expected<void> CaptureLibraryStore::deleteCapture(const QUuid& id)
 {
     QList<CaptureItem> items = m_items;
     items.removeIf([&](const CaptureItem& item) { return item.id == id; });
+    if (Expected<void> written = persistIndex(items); !written)
+        return written;
     setItems(std::move(items));
     m_folder.removeCaptureFiles(id);
     m_readableDocuments.remove(id);
-    persistIndex();
+    return {};
 }
 
 // --- Housekeeping ---
 
-int CaptureLibraryStore::removeCaptures(const QList<QUuid>& ids)
+Expected<int> CaptureLibraryStore::removeCaptures(const QList<QUuid>& ids)
 {
     if (ids.isEmpty())
         return 0;
+    const QSet<QUuid> gone(ids.cbegin(), ids.cend());
+    QList<CaptureItem> items = m_items;
+    items.removeIf([&](const CaptureItem& item) { return gone.contains(item.id); });
+    if (Expected<void> written = persistIndex(items); !written)
+        return written.error();
+    setItems(std::move(items));
     for (const QUuid& id : ids) {
         m_folder.removeCaptureFiles(id);
         m_readableDocuments.remove(id);
     }
-    const QSet<QUuid> gone(ids.cbegin(), ids.cend());
-    QList<CaptureItem> items = m_items;
-    items.removeIf([&](const CaptureItem& item) { return gone.contains(item.id); });
-    setItems(std::move(items));
-    persistIndex();
     return int(ids.size());
 }
 
-int CaptureLibraryStore::pruneExpiredCaptures(std::int64_t olderThanDays, const QDateTime& now)
+Expected<int> CaptureLibraryStore::pruneExpiredCaptures(std::int64_t olderThanDays, const QDateTime& now)
 {
     if (olderThanDays < 1)
         return 0;
@@ -322,7 +414,7 @@ int CaptureLibraryStore::pruneExpiredCaptures(std::int64_t olderThanDays, const 
     return removeCaptures(expired);
 }
 
-int CaptureLibraryStore::clearUnpinnedCaptures()
+Expected<int> CaptureLibraryStore::clearUnpinnedCaptures()
 {
     QList<QUuid> unpinned;
     for (const CaptureItem& item : std::as_const(m_items))
@@ -366,7 +458,7 @@ std::optional<QString> CaptureLibraryStore::exportTemporaryFile(const QUuid& id,
     if (!folder)
         return std::nullopt;
     const QString path = *folder + QLatin1Char('/') + TemporaryExportName::fileName(item.title, id);
-    if (!AtomicFile::write(path, *png))
+    if (!m_folder.writeFile(path, *png))
         return std::nullopt;
     return path;
 }
@@ -382,7 +474,9 @@ void CaptureLibraryStore::writeThumbnail(const QImage& baseImage, const Annotati
     const std::optional<QByteArray> png = encodePng(thumbnail);
     if (!png || png->isEmpty())
         return;
-    AtomicFile::write(m_folder.thumbnailPath(id), *png);
+    // A thumbnail that cannot be written is no failure: the reader falls back to the image.
+    if (const Expected<void> written = m_folder.writeFile(m_folder.thumbnailPath(id), *png); !written)
+        return;
 }
 
 CaptureDigest CaptureLibraryStore::extractStats(const AnnotationDocumentState& state)

@@ -2,6 +2,7 @@
 
 #include "Localization/L10n.h"
 #include "Platform/HeifDecoder.h"
+#include "Platform/ImageLimits.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -13,7 +14,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,19 +26,6 @@ namespace {
 Error failure(ImportError code, const QString& message)
 {
     return Error{QStringLiteral("Quillora.Import"), code, message};
-}
-
-// Qt refuses images above 128 MiB by default; raise its limit just past ours, once, so that our
-// own size check is the one that refuses.
-void raiseReaderAllocationLimit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        constexpr int kMegabytes = int((maximumPixels * 4) >> 20) + 64;
-        const int current = QImageReader::allocationLimit();
-        if (current != 0 && current < kMegabytes)
-            QImageReader::setAllocationLimit(kMegabytes);
-    });
 }
 
 std::uint32_t exifOrientation(QImageIOHandler::Transformations transformation)
@@ -57,7 +44,16 @@ std::uint32_t exifOrientation(QImageIOHandler::Transformations transformation)
 
 bool withinLimits(qint64 width, qint64 height)
 {
-    return width <= maximumSide && height <= maximumSide && width * height <= maximumPixels;
+    return ImageLimits::withinLimits(width, height);
+}
+
+// Every image reaching the program, whoever decoded it, in the 8-bit formats the rest of it
+// works in.
+QImage eightBitsPerChannel(QImage image)
+{
+    if (image.depth() > 32)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    return image;
 }
 
 // Reads a whole regular file. Opened non-blocking and checked with fstat on the open descriptor,
@@ -128,7 +124,7 @@ double scaleFactorForResolution(double horizontalDpi, double verticalDpi)
 
 Expected<ImportedImage> decode(const QByteArray& data, const std::optional<QString>& suggestedTitle)
 {
-    raiseReaderAllocationLimit();
+    ImageLimits::installReaderLimit();
     const QString title = suggestedTitle ? *suggestedTitle : L10n::resolve(L10nKey::importFromClipboardTitle);
     if (data.isEmpty())
         return failure(undecodable, QStringLiteral("There is no image data."));
@@ -137,7 +133,8 @@ Expected<ImportedImage> decode(const QByteArray& data, const std::optional<QStri
         Expected<QImage> image = HeifDecoder::decode(data, maximumPixels, maximumSide);
         if (!image)
             return image.error();
-        return ImportedImage{std::move(image).value(), 1.0, title};
+        const double scale = scaleFactorForResolution(image->dotsPerMeterX() * 0.0254, image->dotsPerMeterY() * 0.0254);
+        return ImportedImage{std::move(image).value(), scale, title};
     }
 
     QBuffer buffer;
@@ -150,12 +147,19 @@ Expected<ImportedImage> decode(const QByteArray& data, const std::optional<QStri
     const QSize size = reader.size();
     if (size.isValid() && !withinLimits(size.width(), size.height()))
         return failure(tooLarge, QStringLiteral("The image is too large to open."));
+    // A damaged or hostile file that claims far more pixels than its bytes can hold.
+    if ((size.isValid() && !ImageLimits::plausible(reader.format(), size, data.size()))
+        || !ImageLimits::complete(reader.format(), data))
+        return failure(undecodable, QStringLiteral("The image data is damaged."));
     const std::uint32_t orientation = exifOrientation(reader.transformation());
     QImage image = reader.read();
     if (image.isNull())
         return failure(reader.error() == QImageReader::InvalidDataError ? undecodable : tooLarge,
                        QStringLiteral("The image cannot be decoded."));
     if (!withinLimits(image.width(), image.height()))
+        return failure(tooLarge, QStringLiteral("The image is too large to open."));
+    image = eightBitsPerChannel(std::move(image));
+    if (image.isNull())
         return failure(tooLarge, QStringLiteral("The image is too large to open."));
 
     const double scale = scaleFactorForResolution(image.dotsPerMeterX() * 0.0254, image.dotsPerMeterY() * 0.0254);
@@ -201,12 +205,13 @@ std::optional<ImportedImage> readFromClipboard(const Clipboard& clipboard)
             return std::move(imported).value();
     }
 
+    // The platform decoded this one itself: the same limits hold.
     const std::optional<QImage> image = clipboard.image();
-    if (!image || image->isNull())
+    if (!image || image->isNull() || !withinLimits(image->width(), image->height()))
         return std::nullopt;
     const double pointWidth = image->deviceIndependentSize().width();
     const double scale = pointWidth > 0 && image->width() / pointWidth >= 1.5 ? 2.0 : 1.0;
-    return ImportedImage{*image, scale, title};
+    return ImportedImage{eightBitsPerChannel(*image), scale, title};
 }
 
 bool clipboardContainsImage(const Clipboard& clipboard)

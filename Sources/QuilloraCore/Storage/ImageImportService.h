@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Clipboard.h"
+#include "Rendering/BitmapLimits.h"
 #include "Storage/ImportedImage.h"
 #include "Support/Expected.h"
 
@@ -18,9 +19,10 @@
 namespace quillora::ImageImportService {
 
 // Limits on what is decoded, checked before any pixel is allocated: a generous ceiling for tall
-// stitched captures that still keeps a hostile file from exhausting memory.
-inline constexpr std::int64_t maximumPixels = std::int64_t(1) << 28;
-inline constexpr std::int64_t maximumSide = std::int64_t(1) << 18;
+// stitched captures that still keeps a hostile file from exhausting memory (ImageLimits also
+// refuses sizes the data cannot plausibly hold).
+inline constexpr std::int64_t maximumPixels = BitmapLimits::maxPixels;
+inline constexpr std::int64_t maximumSide = BitmapLimits::maxSide;
 inline constexpr qint64 maximumFileBytes = qint64(1) << 30;
 
 // Error codes in the domain "Quillora.Import".

@@ -1,17 +1,49 @@
 #include "Storage/LibraryFolder.h"
 
+#include "Storage/AtomicFile.h"
+#include "Storage/SetAside.h"
 #include "Storage/UuidText.h"
 
-#include <QDir>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillora {
+
+namespace {
+
+// "<36-character upper-case id>" followed by the suffix: names written by idText(), nothing else.
+std::optional<QUuid> idWithSuffix(QByteArrayView name, QByteArrayView suffix)
+{
+    if (name.size() != 36 + suffix.size() || !name.endsWith(suffix))
+        return std::nullopt;
+    const QByteArrayView text = name.first(36);
+    if (std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'f'; }))
+        return std::nullopt;
+    return UuidText::parse(text);
+}
+
+// The save files of QSaveFile, which older versions used: a library file's name and six more
+// characters.
+bool isQtSaveFileName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "^(index\\.json|[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}(\\.png|\\.json|_thumb\\.png))"
+        "\\.[A-Za-z0-9]{6}\\z"));
+    return pattern.match(name).hasMatch();
+}
+
+} // namespace
 
 LibraryFolder::LibraryFolder(QString path) : m_path(std::move(path)) {}
 
@@ -47,35 +79,82 @@ QString LibraryFolder::thumbnailPath(const QUuid& id) const
 
 bool LibraryFolder::create() const
 {
-    return QDir().mkpath(m_path);
+    const QByteArray native = QFile::encodeName(QFileInfo(m_path).absoluteFilePath());
+    // Each missing folder on the way is made private: the library's parents are our own folders.
+    struct stat status {};
+    const auto makeFolder = [&status](const QByteArray& folder) {
+        return (::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST || errno == EACCES)
+               && ::stat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+    };
+    for (qsizetype slash = native.indexOf('/', 1); slash != -1; slash = native.indexOf('/', slash + 1))
+        if (!makeFolder(native.left(slash)))
+            return false;
+    if (!makeFolder(native))
+        return false;
+    // A library made by an older version is readable by every local user: narrow it.
+    if (status.st_uid == ::geteuid() && (status.st_mode & 077) != 0)
+        ::chmod(native.constData(), status.st_mode & 0700);
+    return true;
 }
 
-QSet<QUuid> LibraryFolder::idsWithImage() const
+std::optional<LibraryFolder::Listing> LibraryFolder::list() const
 {
-    QSet<QUuid> ids;
     DIR* dir = ::opendir(QFile::encodeName(m_path).constData());
     if (!dir)
-        return ids;
-    // "<36-character upper-case id>.png": names written by idText(), nothing else.
+        return std::nullopt;
+    Listing listing;
+    errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArrayView name(entry->d_name);
-        if (name.size() != 40 || !name.endsWith(".png"))
-            continue;
-        const QByteArrayView text = name.first(36);
-        if (std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'f'; }))
-            continue;
-        if (const std::optional<QUuid> id = UuidText::parse(text))
-            ids.insert(*id);
+        if (const std::optional<QUuid> id = idWithSuffix(name, ".png")) {
+            listing.withImage.insert(*id);
+        } else if (name.startsWith(".") && name.endsWith(".saving")) {
+            if (const std::optional<QUuid> id = idWithSuffix(name.sliced(1), ".saving"))
+                listing.saving.insert(*id);
+        } else if (name.startsWith(".") || (name.size() > 7 && name[name.size() - 7] == '.')) {
+            const QString text = QFile::decodeName(entry->d_name);
+            if (AtomicFile::isTemporaryName(text) || isQtSaveFileName(text))
+                listing.temporaries.append(text);
+        }
+        errno = 0;
     }
+    const bool failed = errno != 0;
     ::closedir(dir);
-    return ids;
+    if (failed)
+        return std::nullopt;
+    return listing;
+}
+
+QString LibraryFolder::savingMarkerPath(const QUuid& id) const
+{
+    return m_path + QStringLiteral("/.") + idText(id) + QStringLiteral(".saving");
+}
+
+bool LibraryFolder::markSaving(const QUuid& id) const
+{
+    const int fd = ::open(QFile::encodeName(savingMarkerPath(id)).constData(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0)
+        return false;
+    return ::close(fd) == 0;
+}
+
+void LibraryFolder::unmarkSaving(const QUuid& id) const
+{
+    ::unlink(QFile::encodeName(savingMarkerPath(id)).constData());
 }
 
 void LibraryFolder::removeCaptureFiles(const QUuid& id) const
 {
-    QFile::remove(imagePath(id));
-    QFile::remove(statePath(id));
     QFile::remove(thumbnailPath(id));
+    QFile::remove(statePath(id));
+    unmarkSaving(id);
+    QFile::remove(imagePath(id));
+}
+
+void LibraryFolder::removeFile(const QString& name) const
+{
+    ::unlink(QFile::encodeName(m_path + QLatin1Char('/') + name).constData());
 }
 
 std::uint64_t LibraryFolder::totalFileBytes() const
@@ -89,6 +168,32 @@ std::uint64_t LibraryFolder::totalFileBytes() const
             total += std::uint64_t(size);
     }
     return total;
+}
+
+bool LibraryFolder::isRegularFile(const QString& path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::optional<std::int64_t> LibraryFolder::modificationTime(const QString& path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return std::int64_t(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+}
+
+Expected<void> LibraryFolder::writeFile(const QString& path, const QByteArray& data) const
+{
+    struct stat status {};
+    // A folder in the way makes the write fail, like any other obstacle.
+    if (::lstat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode)
+        && !S_ISDIR(status.st_mode))
+        if (!SetAside::moveAside(path, QDateTime::currentDateTimeUtc()))
+            return Error{QString::fromLatin1(AtomicFile::errorDomain), int(QFileDevice::RenameError),
+                         QStringLiteral("%1: something other than a file is in the way").arg(path)};
+    return AtomicFile::write(path, data);
 }
 
 } // namespace quillora

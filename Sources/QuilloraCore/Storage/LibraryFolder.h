@@ -1,17 +1,47 @@
 #pragma once
 
+#include "Support/Expected.h"
+
+#include <QByteArray>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <cstdint>
+#include <optional>
 
 namespace quillora {
 
 // The flat library folder: "index.json" plus, per capture, "<ID>.png" (the image), "<ID>.json"
 // (the annotation document) and "<ID>_thumb.png" (the thumbnail), ID being the upper-case UUID.
+// The folder is private to the user (0700) and every file in it is written without following
+// links.
 class LibraryFolder {
 public:
+    // Upper bounds of what is read from each kind of file, so that a huge or endless file can
+    // neither exhaust memory nor stall the program. The image: the largest bitmap we keep,
+    // stored without compression, plus room for chunks and a colour profile.
+    static constexpr qint64 maxImageBytes = (qint64(1) << 30) + (qint64(64) << 20);
+    // Thumbnails are at most 320 pixels a side.
+    static constexpr qint64 maxThumbnailBytes = qint64(8) << 20;
+    // Documents carry embedded images as Base64.
+    static constexpr qint64 maxDocumentBytes = qint64(512) << 20;
+    // The index: 100,000 entries of a generous 4 KiB each.
+    static constexpr qint64 maxIndexEntries = 100000;
+    static constexpr qint64 maxIndexBytes = maxIndexEntries * 4096;
+
+    // What one listing of the folder found.
+    struct Listing {
+        // Captures whose image file is present.
+        QSet<QUuid> withImage;
+        // Captures with a document save under way or not yet in the index (their markers).
+        QSet<QUuid> saving;
+        // Temporary files left by an interrupted write (ours, and Qt's save files of older
+        // versions), by name.
+        QStringList temporaries;
+    };
+
     explicit LibraryFolder(QString path);
 
     const QString& path() const { return m_path; }
@@ -19,17 +49,36 @@ public:
     QString imagePath(const QUuid& id) const;
     QString statePath(const QUuid& id) const;
     QString thumbnailPath(const QUuid& id) const;
+    // ".<ID>.saving": made before a document is written and removed once the index holds what
+    // was written, so that a save a crash cut off is known at the next open without looking at
+    // every document.
+    QString savingMarkerPath(const QUuid& id) const;
+    bool markSaving(const QUuid& id) const;
+    void unmarkSaving(const QUuid& id) const;
 
-    // Makes the folder with any missing parents; true when it exists afterwards.
+    // Makes the folder (0700) with any missing parents, and takes group and other access away
+    // from an existing one of ours; true when it exists afterwards.
     bool create() const;
-    // The captures whose image file is present, from one listing of the folder (no status call
-    // per file, which would cost seconds for a large library).
-    QSet<QUuid> idsWithImage() const;
-    // Removes the image, document and thumbnail files, each on its own; missing ones are skipped.
+    // One listing of the folder (no status call per file, which would cost seconds for a large
+    // library); none when the folder cannot be listed, which must not read as "no captures".
+    std::optional<Listing> list() const;
+    // Removes the thumbnail, document and image files and the saving marker, each on its own,
+    // the image last: a capture
+    // interrupted while being removed still has its image, which marks its leftovers.
     void removeCaptureFiles(const QUuid& id) const;
+    void removeFile(const QString& name) const;
     // The sizes of the folder's files added up: hidden entries, subfolders and links left out;
     // 0 when the folder cannot be listed.
     std::uint64_t totalFileBytes() const;
+
+    // Writes a library file whole (AtomicFile::write). Something other than a regular file or a
+    // folder at the path (a link, a FIFO, a device) is first renamed aside, never written
+    // through; a folder makes the write fail.
+    Expected<void> writeFile(const QString& path, const QByteArray& data) const;
+    // Whether the path names a regular file itself, not through a link.
+    static bool isRegularFile(const QString& path);
+    // The modification time of the file itself in milliseconds since the epoch; none when absent.
+    static std::optional<std::int64_t> modificationTime(const QString& path);
 
     // The 36-character upper-case id text that names a capture's files.
     static QString idText(const QUuid& id);

@@ -10,9 +10,9 @@ namespace quillora::SetAside {
 // (a free name: "-2", "-3", ... follow when that one is taken).
 
 QString asidePath(const QString& path, const QDateTime& now);
-// Renames the file; works also when it cannot be read.
+// Renames the file (a link: the link itself); works also when it cannot be read.
 bool moveAside(const QString& path, const QDateTime& now);
-// Copies the file and leaves it in place.
+// Copies the file and leaves it in place; for regular files only.
 bool copyAside(const QString& path, const QDateTime& now);
 
 } // namespace quillora::SetAside

@@ -1,6 +1,13 @@
 #include "Storage/TemporaryExportName.h"
 
+#include "Storage/AtomicFile.h"
 #include "Storage/LibraryFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillora::TemporaryExportName {
 
@@ -40,6 +47,21 @@ QString fileName(const QString& title, const QUuid& id)
     cleaned.replace(QLatin1Char(':'), QLatin1Char('-'));
     const int budget = maxFileNameBytes - int(prefix.size() + suffix.size());
     return prefix + truncatedToUtf8Bytes(cleaned, budget) + suffix;
+}
+
+void removeStale(const QString& folder, const QDateTime& now)
+{
+    const std::int64_t cutoff = now.toSecsSinceEpoch() - 86400;
+    const QStringList names = QDir(folder).entryList({QStringLiteral("Quillora-*.png"), QStringLiteral(".Quillora-*")},
+                                                     QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (name.startsWith(QLatin1Char('.')) && !AtomicFile::isTemporaryName(name))
+            continue;
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+        struct stat status {};
+        if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_mtim.tv_sec < cutoff)
+            ::unlink(path.constData());
+    }
 }
 
 } // namespace quillora::TemporaryExportName

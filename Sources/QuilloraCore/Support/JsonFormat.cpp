@@ -1,5 +1,7 @@
 #include "Support/JsonFormat.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -72,7 +74,67 @@ Expected<QByteArray> compact(const QJsonValue& value)
 
 QString formatDate(const QDateTime& date)
 {
-    return date.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z');
+    // What parseDate reads back: four-digit years. A date outside them is written as the nearest
+    // one inside, an invalid one as the start of the epoch, never as text that fails the read.
+    static const QDateTime first(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    static const QDateTime last(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC);
+    QDateTime utc = date.isValid() ? date.toUTC() : QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+    if (utc < first)
+        utc = first;
+    else if (utc > last)
+        utc = last;
+    return utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z');
+}
+
+bool integersFitIn64Bits(QByteArrayView json)
+{
+    constexpr QByteArrayView smallest = "9223372036854775808"; // the magnitude of -2^63
+    bool inString = false;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9'))
+            continue;
+        const bool negative = c == '-';
+        const auto digitsFrom = [&json](qsizetype at) {
+            while (at < json.size() && json[at] >= '0' && json[at] <= '9')
+                ++at;
+            return at;
+        };
+        const qsizetype first = negative ? i + 1 : i;
+        qsizetype end = digitsFrom(first);
+        QByteArrayView number = json.sliced(first, end - first);
+        bool whole = true;
+        if (end < json.size() && json[end] == '.') {
+            whole = false;
+            end = digitsFrom(end + 1);
+        }
+        if (end < json.size() && (json[end] == 'e' || json[end] == 'E')) {
+            whole = false;
+            if (end + 1 < json.size() && (json[end + 1] == '+' || json[end + 1] == '-'))
+                ++end;
+            end = digitsFrom(end + 1);
+        }
+        while (number.size() > 1 && number.front() == '0')
+            number = number.sliced(1);
+        if (whole && number.size() >= smallest.size()) {
+            const int order = number.size() > smallest.size() ? 1 : std::clamp(number.compare(smallest), -1, 1);
+            if (order > 0 || (order == 0 && !negative))
+                return false;
+        }
+        i = std::max(i, end - 1);
+    }
+    return true;
 }
 
 std::optional<QDateTime> parseDate(const QString& text)

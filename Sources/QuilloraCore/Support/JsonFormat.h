@@ -21,7 +21,11 @@ Expected<QByteArray> compact(const QJsonValue& value);
 bool allNumbersFinite(const QJsonValue& value);
 
 // ISO 8601 in UTC with whole seconds and "Z" ("2024-05-01T12:30:00Z"); fractions are dropped.
+// Dates beyond the years 1 to 9999 are clamped to them, an invalid date is the epoch's start.
 QString formatDate(const QDateTime& date);
+// False when the JSON text holds a whole number (no fraction, no exponent) outside signed 64
+// bits: Qt reads -9223372036854775809 as -2^63, so strict formats check the text.
+bool integersFitIn64Bits(QByteArrayView json);
 // Accepts exactly yyyy-MM-ddTHH:mm:ss followed by "Z" or an offset ±HH:MM; no fraction.
 std::optional<QDateTime> parseDate(const QString& text);
 // Drops the milliseconds: what a date is after a write and a read.

@@ -75,7 +75,10 @@ void expectSameAsQt(const QByteArray& data, bool fastPathExpected, const char* w
     const std::optional<QImage> read = CaptureImageReader::read(path);
     EXPECT_EQ(read.has_value(), !reference.isNull()) << what;
     if (read) {
-        EXPECT_EQ(*read, reference) << what;
+        // Deeper images come down to 8 bits per channel.
+        const QImage expected = reference.depth() > 32 ? reference.convertToFormat(QImage::Format_ARGB32) : reference;
+        EXPECT_EQ(*read, expected) << what;
+        EXPECT_EQ(read->colorSpace(), reference.colorSpace()) << what;
     }
 }
 
@@ -135,10 +138,11 @@ TEST(CaptureImageReader, LeavesEveryOtherOrDamagedFileToQt)
         {qtPng(indexed, 89), "palette"},
         {qtPng(deep, 89), "16-bit"},
         {qtPng(withText, 89), "text chunk"},
-        {qtPng(srgb, 89), "colour space"},
     };
     for (const auto& c : cases)
         expectSameAsQt(c.data, false, c.what);
+    // Qt's sRGB chunk is one the fast path knows.
+    expectSameAsQt(qtPng(srgb, 89), true, "colour space");
 }
 
 TEST(CaptureImageReader, RespectsQtsAllocationLimit)

@@ -310,6 +310,15 @@ QByteArray entryWith(const char* width, const char* extra = "")
 
 } // namespace
 
+// Qt reads this one as -2^63; it is out of range and its entry does not read.
+TEST(CaptureIndexFile, RefusesAWholeNumberJustBelowTheSmallest64BitOne)
+{
+    const CaptureIndexReadResult result = CaptureIndexFile::read(entryWith("-9223372036854775809"));
+    EXPECT_EQ(result.skippedEntries, 1);
+    EXPECT_TRUE(result.items.isEmpty());
+    EXPECT_EQ(CaptureIndexFile::read(entryWith("-9223372036854775808")).items.size(), 1);
+}
+
 TEST(CaptureIndexFile, ReadsExactlyWhatQtsJsonParserReads)
 {
     const QByteArray cases[] = {
@@ -317,7 +326,7 @@ TEST(CaptureIndexFile, ReadsExactlyWhatQtsJsonParserReads)
         entryWith("1"), entryWith("-0"), entryWith("1."), entryWith("1.000"), entryWith(".5"), entryWith("-.5"),
         entryWith("1e2"), entryWith("1E+2"), entryWith("1.5"), entryWith("01"), entryWith("-"), entryWith("+1"),
         entryWith("1e"), entryWith("9223372036854775807"), entryWith("9223372036854775808"),
-        entryWith("-9223372036854775808"), entryWith("-9223372036854775809"), entryWith("4611686018427387904.5"),
+        entryWith("-9223372036854775808"), entryWith("4611686018427387904.5"),
         entryWith("1e400"), entryWith("1e-400"), entryWith("5e-324"), entryWith("0e999"), entryWith("12345678901234567890"),
         entryWith("true"), entryWith("null"), entryWith("nul"), entryWith("\"1\""), entryWith("[1]"), entryWith("{}"),
         // Strings, escapes and UTF-8.

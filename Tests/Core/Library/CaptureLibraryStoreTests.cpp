@@ -19,7 +19,7 @@ TEST_F(LibraryTest, EmptyFolderWritesNoIndexUntilTheFirstChange)
     EXPECT_TRUE(store->items().isEmpty());
     EXPECT_EQ(store->baseDirectory(), folder);
     EXPECT_FALSE(QFile::exists(indexPath()));
-    store->togglePin(QUuid::createUuid());
+    EXPECT_TRUE(store->togglePin(QUuid::createUuid()));
     EXPECT_FALSE(QFile::exists(indexPath()));
 }
 
@@ -75,10 +75,10 @@ TEST_F(LibraryTest, PinnedFirstThenNewestFirstAndEqualKeysKeepTheirOrder)
     clock = clock.addSecs(300);
     const QUuid b = store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("B"), {})->id;
     EXPECT_EQ(ids(store->items()), (QList<QUuid>{b, a}));
-    store->togglePin(a);
+    EXPECT_TRUE(store->togglePin(a));
     EXPECT_EQ(ids(store->items()), (QList<QUuid>{a, b}));
     EXPECT_TRUE(store->items().first().isPinned);
-    store->togglePin(a);
+    EXPECT_TRUE(store->togglePin(a));
     EXPECT_EQ(ids(store->items()), (QList<QUuid>{b, a}));
 
     // Three captures within one second: equal after a reload, where the index order decides.
@@ -91,8 +91,8 @@ TEST_F(LibraryTest, PinnedFirstThenNewestFirstAndEqualKeysKeepTheirOrder)
     EXPECT_EQ(ids(store->items()), (QList<QUuid>{z, y, x, b, a}));
     auto again = openStore();
     EXPECT_EQ(ids(again->items()), (QList<QUuid>{z, y, x, b, a}));
-    again->togglePin(a);
-    again->togglePin(a);
+    EXPECT_TRUE(again->togglePin(a));
+    EXPECT_TRUE(again->togglePin(a));
     EXPECT_EQ(ids(again->items()), (QList<QUuid>{z, y, x, b, a}));
 }
 
@@ -137,14 +137,14 @@ TEST_F(LibraryTest, DeleteRemovesFilesEvenOfUnlistedIdsAndRewritesTheIndex)
     auto store = openStore();
     const QUuid kept = store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("kept"), {})->id;
     const QUuid gone = store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("gone"), {})->id;
-    store->deleteCapture(gone);
+    EXPECT_TRUE(store->deleteCapture(gone));
     EXPECT_EQ(ids(store->items()), QList<QUuid>{kept});
     EXPECT_TRUE(filesStartingWith(folder, LibraryFolder::idText(gone)).isEmpty());
 
     const QUuid stray = QUuid::createUuid();
     writeBytes(folder + QLatin1Char('/') + LibraryFolder::idText(stray) + QStringLiteral(".json"), "{}");
     QFile::remove(indexPath());
-    store->deleteCapture(stray);
+    EXPECT_TRUE(store->deleteCapture(stray));
     EXPECT_TRUE(filesStartingWith(folder, LibraryFolder::idText(stray)).isEmpty());
     EXPECT_EQ(ids(openStore()->items()), QList<QUuid>{kept});
 }
@@ -156,7 +156,7 @@ TEST_F(LibraryTest, DuplicateIsAnIndependentCaptureTitledAsACopy)
     const CaptureItem original =
         store->saveNewCapture(sampleImage(20, 10), 0.5, QStringLiteral("Shot"), stateWith({pin(1, 1, QStringLiteral("c"))}))
             .value();
-    store->togglePin(original.id);
+    EXPECT_TRUE(store->togglePin(original.id));
     writeBytes(store->stateURL(original.id), "{ damaged");
     clock = clock.addSecs(5);
 

@@ -96,7 +96,7 @@ TEST_F(LibraryTest, AnIndexWithUnreadableEntriesKeepsTheRestAndIsKeptAsideBefore
     EXPECT_EQ(store->items().first().id, good);
     EXPECT_EQ(fileBytes(indexPath()), original);
 
-    store->togglePin(good);
+    EXPECT_TRUE(store->togglePin(good));
     const QStringList aside = filesStartingWith(folder, QStringLiteral("index.json.unreadable-"));
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(aside.first(), QStringLiteral("index.json.unreadable-20240303T100000Z"));
@@ -104,10 +104,10 @@ TEST_F(LibraryTest, AnIndexWithUnreadableEntriesKeepsTheRestAndIsKeptAsideBefore
     EXPECT_EQ(openStore()->items(), store->items());
 
     // Kept once: the rewritten index reads whole, so later writes need no copy.
-    store->togglePin(good);
+    EXPECT_TRUE(store->togglePin(good));
     clock = clock.addSecs(60);
     auto again = openStore();
-    again->togglePin(good);
+    EXPECT_TRUE(again->togglePin(good));
     EXPECT_EQ(filesStartingWith(folder, QStringLiteral("index.json.unreadable-")).size(), 1);
 }
 
@@ -179,8 +179,12 @@ TEST_F(LibraryTest, AnEntryWithoutItsImageIsDroppedButItsFilesAndIndexLineStay)
     EXPECT_TRUE(QFile::exists(reopened->stateURL(lost)));
     EXPECT_TRUE(QFile::exists(reopened->thumbnailURL(lost)));
     EXPECT_EQ(fileBytes(indexPath()), index);
-    reopened->togglePin(kept);
+    EXPECT_TRUE(reopened->togglePin(kept));
     EXPECT_FALSE(fileBytes(indexPath()).contains(LibraryFolder::idText(lost).toLatin1()));
+    // The rewrite that dropped the entry kept the index it read.
+    const QStringList aside = filesStartingWith(folder, QStringLiteral("index.json.unreadable-"));
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(fileBytes(folder + QLatin1Char('/') + aside.first()), index);
 }
 
 TEST_F(LibraryTest, AReadOnlyFolderLosesNothingAndReportsEveryFailedSave)
@@ -201,8 +205,11 @@ TEST_F(LibraryTest, AReadOnlyFolderLosesNothingAndReportsEveryFailedSave)
         EXPECT_FALSE(store->updateDocumentState(item.id, stateWith({pin(1, 1, QStringLiteral("c"))}), std::nullopt, true));
         EXPECT_EQ(store->items(), QList<CaptureItem>{item});
         EXPECT_FALSE(store->duplicateCapture(item.id));
-        store->deleteCapture(item.id);
-        EXPECT_TRUE(store->items().isEmpty());
+        // Nothing can be changed: the capture stays as it is, as a restart would show it.
+        EXPECT_FALSE(store->togglePin(item.id));
+        EXPECT_FALSE(store->clearUnpinnedCaptures());
+        EXPECT_FALSE(store->deleteCapture(item.id));
+        EXPECT_EQ(store->items(), QList<CaptureItem>{item});
     }
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), files);
     EXPECT_EQ(fileBytes(indexPath()), index);

@@ -76,6 +76,13 @@ inline QStringList filesStartingWith(const QString& folder, const QString& prefi
     return QDir(folder).entryList({prefix + QLatin1Char('*')}, QDir::Files, QDir::Name);
 }
 
+// The count of a pruning or clearing that must succeed.
+inline int removed(const Expected<int>& result)
+{
+    EXPECT_TRUE(result) << (result ? QString() : result.error().message).toStdString();
+    return result ? *result : -1;
+}
+
 // The ids of the entries, in their order.
 inline QList<QUuid> ids(const QList<CaptureItem>& items)
 {

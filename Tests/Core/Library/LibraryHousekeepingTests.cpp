@@ -33,8 +33,9 @@ protected:
         if (saved != created) {
             EXPECT_TRUE(store->updateDocumentState(id, {}, std::nullopt, false));
         }
-        if (pinned)
-            store->togglePin(id);
+        if (pinned) {
+            EXPECT_TRUE(store->togglePin(id));
+        }
         return id;
     }
 
@@ -54,8 +55,8 @@ TEST_F(PruneTest, NothingGoesBelowOneDayAndNothingIsWritten)
     QFile::remove(indexPath());
     for (std::int64_t days : {std::int64_t(0), std::int64_t(-1), std::numeric_limits<std::int64_t>::min(),
                               std::int64_t(rawValue(LibraryRetentionPolicy::forever))})
-        EXPECT_EQ(store->pruneExpiredCaptures(days, now), 0) << days;
-    EXPECT_EQ(store->pruneExpiredCaptures(std::numeric_limits<std::int64_t>::max(), now), 0);
+        EXPECT_EQ(removed(store->pruneExpiredCaptures(days, now)), 0) << days;
+    EXPECT_EQ(removed(store->pruneExpiredCaptures(std::numeric_limits<std::int64_t>::max(), now)), 0);
     EXPECT_EQ(store->items().size(), 1);
     EXPECT_FALSE(QFile::exists(indexPath()));
 }
@@ -70,15 +71,15 @@ TEST_F(PruneTest, ExactlyThePolicyAgeStaysAndOneSecondMoreGoes)
     const QUuid fresh = addCapture(now, now);
     QSignalSpy changes(store.get(), &CaptureLibraryStore::itemsChanged);
 
-    EXPECT_EQ(store->pruneExpiredCaptures(week, now), 1);
+    EXPECT_EQ(removed(store->pruneExpiredCaptures(week, now)), 1);
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(ids(store->items()), (QList<QUuid>{pinnedOld, fresh, boundary, editedYesterday}));
     EXPECT_TRUE(filesStartingWith(folder, LibraryFolder::idText(older)).isEmpty());
     EXPECT_EQ(ids(openStore()->items()), ids(store->items()));
 
     // Thirty days: the capture edited yesterday and the pinned one stay, though both are old.
-    EXPECT_EQ(store->pruneExpiredCaptures(rawValue(LibraryRetentionPolicy::days30), now), 0);
-    EXPECT_EQ(store->pruneExpiredCaptures(rawValue(LibraryRetentionPolicy::days7), now.addSecs(1)), 1);
+    EXPECT_EQ(removed(store->pruneExpiredCaptures(rawValue(LibraryRetentionPolicy::days30), now)), 0);
+    EXPECT_EQ(removed(store->pruneExpiredCaptures(rawValue(LibraryRetentionPolicy::days7), now.addSecs(1))), 1);
     EXPECT_EQ(ids(store->items()), (QList<QUuid>{pinnedOld, fresh, editedYesterday}));
     EXPECT_TRUE(filesStartingWith(folder, LibraryFolder::idText(boundary)).isEmpty());
 }
@@ -87,12 +88,12 @@ TEST_F(PruneTest, ClearingRemovesEveryUnpinnedCaptureAndOnlyWritesWhenSomethingW
 {
     const QUuid pinned = addCapture(now, now, true);
     QFile::remove(indexPath());
-    EXPECT_EQ(store->clearUnpinnedCaptures(), 0);
+    EXPECT_EQ(removed(store->clearUnpinnedCaptures()), 0);
     EXPECT_FALSE(QFile::exists(indexPath()));
 
     const QUuid a = addCapture(now.addSecs(10), now.addSecs(10));
     const QUuid b = addCapture(now.addSecs(20), now.addSecs(20));
-    EXPECT_EQ(store->clearUnpinnedCaptures(), 2);
+    EXPECT_EQ(removed(store->clearUnpinnedCaptures()), 2);
     EXPECT_EQ(ids(store->items()), QList<QUuid>{pinned});
     for (const QUuid& id : {a, b})
         EXPECT_TRUE(filesStartingWith(folder, LibraryFolder::idText(id)).isEmpty());
