@@ -94,8 +94,16 @@ void LibrarySection::refreshStorageSummary()
 
 void LibrarySection::clearUnpinned()
 {
-    const int count = m_context.library.clearUnpinnedCaptures();
-    m_clearMessage = SettingsRules::clearMessage(count);
+    const Expected<int> count = m_context.library.clearUnpinnedCaptures();
+    if (!count) {
+        // Nothing was removed: the library kept every capture it could not forget on disk.
+        if (m_context.services.showToast)
+            m_context.services.showToast(
+                L10n::t(L10nKey::toastSaveErrorWithReason, {{QStringLiteral("reason"), count.error().message}}));
+        refreshStorageSummary();
+        return;
+    }
+    m_clearMessage = SettingsRules::clearMessage(*count);
     refreshStorageSummary();
 }
 

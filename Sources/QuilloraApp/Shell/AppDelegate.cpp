@@ -46,8 +46,11 @@ void AppDelegate::launch(bool launchedAtLogin)
 void AppDelegate::pruneLibrary()
 {
     const int days = rawValue(m_c.settings.retentionPolicy());
-    if (days > 0)
-        m_c.library.pruneExpiredCaptures(days, QDateTime::currentDateTimeUtc());
+    if (days <= 0)
+        return;
+    // A prune that fails leaves the captures in place; start-up goes on without a message.
+    if (const Expected<int> pruned = m_c.library.pruneExpiredCaptures(days, QDateTime::currentDateTimeUtc()); !pruned)
+        qWarning("Quillora: pruning the library failed: %s", qPrintable(pruned.error().message));
 }
 
 void AppDelegate::wire()

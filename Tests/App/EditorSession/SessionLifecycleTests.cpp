@@ -340,7 +340,7 @@ TEST_F(Lifecycle, TrayFilterAndSearchTable)
     const CaptureItem plain = addCapture(QStringLiteral("Dashboard"));
     const CaptureItem pins = addCapture(QStringLiteral("Pins only"), emptyPins);
     const CaptureItem comments = addCapture(QStringLiteral("Settings"), commented);
-    library->togglePin(plain.id);
+    ASSERT_TRUE(library->togglePin(plain.id));
 
     struct Case {
         TrayFilter filter;
@@ -375,7 +375,7 @@ TEST_F(Lifecycle, TheTrayListAndTheSettingsPassThroughsNotify)
     const CaptureItem item = addCapture(QStringLiteral("New"));
     session->setTraySearchText(QStringLiteral("new"));
     session->setTrayFilter(TrayFilter::pinned);
-    library->togglePin(item.id);
+    ASSERT_TRUE(library->togglePin(item.id));
     EXPECT_GE(tray.count(), 4);
     EXPECT_EQ(session->filteredTrayItems().size(), 1);
 

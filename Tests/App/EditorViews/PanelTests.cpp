@@ -296,7 +296,7 @@ TEST_F(ViewsTest, PreviewBarListsCommentedPinsInTheFooterTheme)
 TEST_F(ViewsTest, CollapsedBarCountsTheWholeLibraryAndShowsTheTray)
 {
     const CaptureItem pinned = addCapture(QStringLiteral("Pinned"));
-    library->togglePin(pinned.id);
+    ASSERT_TRUE(library->togglePin(pinned.id));
     addCapture(QStringLiteral("Other"));
     session->setTraySearchText(QStringLiteral("nothing matches this"));
     session->setShowCaptureTray(false);

@@ -217,7 +217,7 @@ TEST_F(ViewsTest, DragOutFileSizesPerCopyModeAndScaleInThePrivateFolder)
         EXPECT_EQ(folder.permissions() & 0x0077, QFileDevice::Permissions());
     }
     // A capture the library no longer has: the drag carries no file.
-    library->deleteCapture(item.id);
+    ASSERT_TRUE(library->deleteCapture(item.id));
     std::unique_ptr<QMimeData> none(TrayDragOut::mimeData(*library, *settings, item));
     EXPECT_TRUE(none->urls().isEmpty());
 }
@@ -236,7 +236,7 @@ TEST_F(ViewsTest, TrayScreenshotsFullAndEmpty)
             }
             addCapture(QStringLiteral("Tall page"), {}, 200, 500);
             const CaptureItem pinned = addCapture(QStringLiteral("Pinned"), stateWith({pinAt(10, 10)}));
-            library->togglePin(pinned.id);
+            ASSERT_TRUE(library->togglePin(pinned.id));
             addCapture(QStringLiteral("Commented"), stateWith({pinAt(10, 10, QStringLiteral("Fix this label"))}));
             for (int i = 0; i < 6; ++i)
                 addCapture(QStringLiteral("Capture %1").arg(i));

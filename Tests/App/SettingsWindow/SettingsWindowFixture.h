@@ -83,7 +83,7 @@ protected:
             const auto item = library->saveNewCapture(image, 1, QString::number(i), AnnotationDocumentState());
             ASSERT_TRUE(item.hasValue());
             if (i < pinned)
-                library->togglePin(item->id);
+                ASSERT_TRUE(library->togglePin(item->id));
         }
     }
 

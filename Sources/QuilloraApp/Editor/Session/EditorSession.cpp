@@ -295,7 +295,11 @@ void EditorSession::duplicateCapture(const CaptureItem& item)
 void EditorSession::deleteCapture(const CaptureItem& item)
 {
     const bool wasOpen = m_currentCaptureID == item.id;
-    m_library.deleteCapture(item.id);
+    if (const Expected<void> deleted = m_library.deleteCapture(item.id); !deleted) {
+        // The capture stays in the library and on screen; say why it could not go.
+        showToast(L10n::t(L10nKey::toastSaveErrorWithReason, {{QStringLiteral("reason"), deleted.error().message}}));
+        return;
+    }
     m_unsavedStates.remove(item.id);
     m_saveErrorReported.remove(item.id);
     if (!wasOpen)

@@ -244,7 +244,11 @@ void CaptureTrayView::runMenuAction(int row, TrayMenuAction menuAction)
         return;
     }
     switch (menuAction) {
-    case TrayMenuAction::togglePin: m_session.library().togglePin(item.id); break;
+    case TrayMenuAction::togglePin:
+        if (const Expected<void> pinned = m_session.library().togglePin(item.id); !pinned)
+            m_session.showToast(
+                L10n::t(L10nKey::toastSaveErrorWithReason, {{QStringLiteral("reason"), pinned.error().message}}));
+        break;
     case TrayMenuAction::duplicate: m_session.duplicateCapture(item); break;
     case TrayMenuAction::remove: m_session.deleteCapture(item); break;
     default: break;

@@ -3,6 +3,7 @@
 #include "Capture/CaptureWorkflowMode.h"
 #include "Editor/Canvas/VectorCanvasView.h"
 #include "Editor/Views/EditorView.h"
+#include "Editor/Window/EditorWindow.h"
 #include "Editor/Window/EditorWindowController.h"
 
 namespace quillora {
