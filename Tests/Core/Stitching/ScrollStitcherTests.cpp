@@ -101,7 +101,7 @@ TEST_P(StitchedPage, EqualsThePageWithHeaderAndFooterOnce)
     EXPECT_EQ(image->size(), expected.size());
     EXPECT_EQ(firstDifferingRow(*image, expected), -1);
     if (std::string(sequence.name) == "steady" && std::string(geometry.name) == "wide")
-        saveForInspection(*image, QStringLiteral("stitched-steady-wide.png"));
+        saveForInspection(*image, QStringLiteral("stitched-steady-wide"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, StitchedPage,
@@ -269,7 +269,7 @@ TEST(ScrollStitcher, PreviewFitsTheBoxAndNeverGoesBelow24)
     const std::optional<QImage> preview = stitcher.buildPreviewImage(160, 220);
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview->size(), QSize(160, qRound(160.0 / 667 * 700)));
-    saveForInspection(*preview, QStringLiteral("stitch-preview.png"));
+    saveForInspection(*preview, QStringLiteral("stitch-preview"));
     const std::optional<QImage> tiny = stitcher.buildPreviewImage(1, 1);
     ASSERT_TRUE(tiny);
     EXPECT_EQ(tiny->size(), QSize(24, 24));

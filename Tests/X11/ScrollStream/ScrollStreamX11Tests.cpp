@@ -97,7 +97,7 @@ TEST(RegionStreamX11, StreamsTheRegionAndFollowsItsContent)
     ASSERT_TRUE(shows(window.expected()));
     EXPECT_EQ(last.format(), QImage::Format_RGB32);
     EXPECT_EQ(qAlpha(last.pixel(10, 100)), 255);
-    test::saveForInspection(last, QStringLiteral("region-stream-frame.png"));
+    test::saveForInspection(last, QStringLiteral("region-stream-frame"));
 
     window.moveBar(150);
     EXPECT_TRUE(shows(window.expected()));
