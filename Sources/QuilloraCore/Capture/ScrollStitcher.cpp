@@ -291,10 +291,17 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
     // much from one coarse row to the next that a true shift's neighbours match no better than
     // chance, and a page would then be stitched at a wrong shift.
     const double R = clampedSAD(prevCoarse, *coarse, start, end, 0, 2).error();
+    // The last accepted shift is measured first: scrolling steps tend to repeat, and its error,
+    // one the scan itself meets, bounds every comparison from the start, so the scan skips what
+    // cannot be the minimum without changing which shift it finds.
+    BestShift seed;
+    if (m_lastCoarseShift >= 1 && m_lastCoarseShift <= maxShift)
+        seed.offer(m_lastCoarseShift, clampedSAD(prevCoarse, *coarse, start, end - m_lastCoarseShift, m_lastCoarseShift, 2));
     BestShift coarseBest;
     const auto forward = [&](int dy, int rowStride) {
-        coarseBest.offer(dy, clampedSAD(prevCoarse, *coarse, start, end - dy, dy, rowStride,
-                                        [&](std::int64_t samples) { return coarseBest.limitFor(samples); }));
+        coarseBest.offer(dy, clampedSAD(prevCoarse, *coarse, start, end - dy, dy, rowStride, [&](std::int64_t samples) {
+                             return std::min(coarseBest.limitFor(samples), seed.limitFor(samples));
+                         }));
     };
     for (int dy = 1; dy <= maxShift; ++dy)
         forward(dy, 2);
@@ -354,6 +361,7 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
     m_middleStrips.append(std::move(strip));
     m_lastFrame = frame;
     m_prevCoarse = std::move(*coarse);
+    m_lastCoarseShift = b;
     m_prevFine = std::move(*fine);
     m_totalHeightPixels += n;
     m_reachedHeightLimit = m_totalHeightPixels >= m_config.maxOutputHeightPixels;

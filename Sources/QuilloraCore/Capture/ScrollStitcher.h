@@ -66,6 +66,8 @@ private:
     int m_movingFrameCount = 0;
     std::optional<int> m_candidateStickyTop;
     std::optional<int> m_candidateStickyBottom;
+    // Coarse shift of the last append: where the next coarse search looks first.
+    int m_lastCoarseShift = 0;
 };
 
 } // namespace quillora
