@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Support/Expected.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace quillora {
+
+// Watches the user's own wheel and key presses in every program during a scrolling capture
+// (to switch auto-scrolling to manual, and for the finishing keys). The program's own synthetic
+// input is never reported. Callbacks come on the main thread.
+class InputMonitor {
+public:
+    enum class Wheel { up, down, left, right };
+    using WheelCallback = std::function<void(Wheel)>;
+    // Keys as evdev codes (X keycode - 8).
+    using KeyCallback = std::function<void(std::uint32_t evdevKeyCode)>;
+
+    virtual ~InputMonitor() = default;
+
+    [[nodiscard]] virtual Expected<void> start() = 0;
+    // Harmless when not started.
+    virtual void stop() = 0;
+    virtual bool isRunning() const = 0;
+
+    void setWheelCallback(WheelCallback callback) { m_wheel = std::move(callback); }
+    void setKeyCallback(KeyCallback callback) { m_key = std::move(callback); }
+
+    // The session's backend: XInput2 raw events on a connection of its own.
+    static std::unique_ptr<InputMonitor> createForSession();
+
+protected:
+    void reportWheel(Wheel wheel) const
+    {
+        if (m_wheel)
+            m_wheel(wheel);
+    }
+    void reportKey(std::uint32_t evdevKeyCode) const
+    {
+        if (m_key)
+            m_key(evdevKeyCode);
+    }
+
+private:
+    WheelCallback m_wheel;
+    KeyCallback m_key;
+};
+
+} // namespace quillora

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Support/Error.h"
+#include "Support/Expected.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <memory>
+#include <optional>
+
+namespace quillora {
+
+// Frames of one screen rectangle, grabbed on a thread of the stream's own at up to 20 a second
+// while a scrolling capture runs; only the newest frame is kept. Used from the main thread.
+class RegionFrameStream {
+public:
+    static constexpr int framesPerSecond = 20;
+
+    virtual ~RegionFrameStream() = default;
+
+    // Starts streaming rootPixels, a rectangle of the root window in device pixels; a running
+    // stream is stopped first. Frames arrive as opaque Format_RGB32 images of that size.
+    [[nodiscard]] virtual Expected<void> start(const QRect& rootPixels) = 0;
+    // Stops and waits for the thread; a frame grabbed meanwhile is never handed out. Harmless
+    // when not running.
+    virtual void stop() = 0;
+    virtual bool isRunning() const = 0;
+    // Why a started stream ended by itself (a grab the server refused, for instance after the
+    // screen changed size); none while it runs and after stop().
+    virtual std::optional<Error> failure() const = 0;
+
+    // The newest frame not yet taken, leaving none behind.
+    virtual std::optional<QImage> takeFrame() = 0;
+    void drain() { (void)takeFrame(); }
+
+    // The session's backend: the X11 stream.
+    static std::unique_ptr<RegionFrameStream> createForSession();
+};
+
+} // namespace quillora

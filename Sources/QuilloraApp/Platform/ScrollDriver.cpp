@@ -1,0 +1,87 @@
+#include "Platform/ScrollDriver.h"
+
+#include "Platform/SyntheticScroller.h"
+
+#include <algorithm>
+
+namespace quillora {
+
+ScrollDriver::ScrollDriver(SyntheticScroller& scroller, Scheduler& scheduler)
+    : m_scroller(scroller), m_scheduler(scheduler)
+{
+}
+
+bool ScrollDriver::isAvailable() const
+{
+    return m_scroller.isAvailable();
+}
+
+void ScrollDriver::begin(const QRect& region)
+{
+    cancel();
+    m_region = region;
+    if (m_scroller.isAvailable() && !region.isEmpty())
+        m_scroller.movePointer(region.center());
+}
+
+void ScrollDriver::step(int clicks, StepDone done)
+{
+    cancel();
+    m_done = std::move(done);
+    m_clicksLeft = std::max(clicks, 0);
+    m_clicksSent = 0;
+    if (!m_scroller.isAvailable()) {
+        finish(StepOutcome::unavailable);
+        return;
+    }
+    click(m_generation);
+}
+
+void ScrollDriver::cancel()
+{
+    ++m_generation;
+    m_scheduler.cancel(m_pending);
+    m_pending = Scheduler::noTask;
+    if (m_done)
+        finish(StepOutcome::cancelled);
+}
+
+bool ScrollDriver::pointerInRegion() const
+{
+    const std::optional<QPoint> pointer = m_scroller.pointerPosition();
+    return pointer && m_region.contains(*pointer);
+}
+
+void ScrollDriver::click(quint64 generation)
+{
+    m_pending = Scheduler::noTask;
+    if (generation != m_generation)
+        return;
+    if (m_clicksLeft == 0) {
+        finish(StepOutcome::scrolled);
+        return;
+    }
+    if (!pointerInRegion()) {
+        finish(StepOutcome::pointerAway);
+        return;
+    }
+    m_scroller.wheelDown();
+    --m_clicksLeft;
+    ++m_clicksSent;
+    m_pending = m_scheduler.schedule(clickInterval, this, [this, generation] { click(generation); });
+}
+
+void ScrollDriver::finish(StepOutcome outcome)
+{
+    StepDone done = std::move(m_done);
+    m_done = nullptr;
+    if (done)
+        done(outcome, m_clicksSent);
+}
+
+int ScrollDriver::clicksForStep(int stepPixels, int pixelsPerClick)
+{
+    return std::max(1, stepPixels / std::max(1, pixelsPerClick));
+}
+
+} // namespace quillora

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Support/Scheduler.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+
+#include <chrono>
+#include <functional>
+
+namespace quillora {
+
+class SyntheticScroller;
+
+// Auto-scrolling of the program under a capture region: steps of a few wheel clicks, 18 ms
+// apart, with the pointer in the region. The pointer is put at the region's centre once; when
+// the user then moves it out of the region, the driver leaves it alone and scrolls nothing
+// until it is back (a scroll lands wherever the pointer is). All delays go through the
+// scheduler; main thread only.
+class ScrollDriver final : public QObject {
+public:
+    enum class StepOutcome {
+        scrolled,     // every click was sent
+        pointerAway,  // the pointer is outside the region: nothing (more) was sent
+        unavailable,  // no synthetic input in this session
+        cancelled,    // cancel() or a new begin() came first
+    };
+    using StepDone = std::function<void(StepOutcome outcome, int clicksSent)>;
+
+    static constexpr std::chrono::milliseconds clickInterval{18};
+
+    ScrollDriver(SyntheticScroller& scroller, Scheduler& scheduler);
+
+    bool isAvailable() const;
+    // Takes the region (root-window device pixels) and moves the pointer to its centre.
+    void begin(const QRect& region);
+    // Sends clicks wheel clicks down, the first at once; done is called once, on the main thread.
+    // A step asked for while one runs cancels that one first.
+    void step(int clicks, StepDone done);
+    // Drops the running step (its done reports cancelled); later clicks are never sent.
+    void cancel();
+    bool isStepping() const { return m_done != nullptr; }
+
+    // Clicks for a step of about stepPixels, given how far one click moved the content
+    // (at least one click).
+    static int clicksForStep(int stepPixels, int pixelsPerClick);
+
+private:
+    void click(quint64 generation);
+    void finish(StepOutcome outcome);
+    bool pointerInRegion() const;
+
+    SyntheticScroller& m_scroller;
+    Scheduler& m_scheduler;
+    QRect m_region;
+    // Every begin, step and cancel opens a new generation; a scheduled click of an older one
+    // does nothing.
+    quint64 m_generation = 0;
+    Scheduler::TaskId m_pending = Scheduler::noTask;
+    StepDone m_done;
+    int m_clicksLeft = 0;
+    int m_clicksSent = 0;
+};
+
+} // namespace quillora

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPoint>
+
+#include <memory>
+#include <optional>
+
+namespace quillora {
+
+// Synthetic pointer input for auto-scrolling another program. X11 has no pixel scrolling: a
+// scroll is a wheel click, whose distance the receiving program decides. Used on the main thread.
+class SyntheticScroller {
+public:
+    virtual ~SyntheticScroller() = default;
+
+    // Whether synthetic input is possible in this session (the XTEST extension); it never asks.
+    virtual bool isAvailable() const = 0;
+    // The pointer in root-window device pixels; none without a display.
+    virtual std::optional<QPoint> pointerPosition() const = 0;
+    // Moves the pointer as a real motion would, so the program under it sees it arrive.
+    virtual void movePointer(QPoint rootPixels) = 0;
+    // One wheel click down (button 5 pressed and released) wherever the pointer is.
+    virtual void wheelDown() = 0;
+
+    // The session's backend: XTest on Qt's X connection, or one that is never available.
+    static std::unique_ptr<SyntheticScroller> createForSession();
+};
+
+} // namespace quillora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Scrolling/ScrollingHUDLayout.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace quillora {
+
+class ScrollingHUDState;
+
+// The heads-up panel's content: status, live preview, size, Done and the Pause/Auto (or
+// Auto-Scroll) and Cancel buttons, drawn over the layout and redrawn when the state changes.
+// Its size hint is the layout's size, which the panel takes.
+class ScrollingCaptureHUDView final : public QWidget {
+public:
+    ScrollingCaptureHUDView(ScrollingHUDState& state, double uiScale, QWidget* parent = nullptr);
+
+    std::function<void()> onDone;
+    std::function<void()> onTogglePause;
+    std::function<void()> onEnableAutoScroll;
+    std::function<void()> onCancel;
+
+    const ScrollingHUDLayout& layout() const { return m_layout; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    enum class Control { none, done, toggle, cancel };
+    Control controlAt(const QPointF& point) const;
+    void relayout();
+
+    ScrollingHUDState& m_state;
+    double m_uiScale;
+    ScrollingHUDLayout m_layout;
+    Control m_pressed = Control::none;
+};
+
+} // namespace quillora

@@ -1,0 +1,458 @@
+#include "Capture/ScrollStitcher.h"
+
+#include "Capture/GrayCopies.h"
+#include "Capture/StitchKernels.h"
+#include "Rendering/BitmapLimits.h"
+
+#include <QColorSpace>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace quillora {
+
+namespace {
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+// Below these a band is too flat to match, and a margin row counts as unchanged.
+constexpr double flatBandStdDev = 2.2;
+constexpr double unchangedRowDiff = 1.8;
+constexpr int minimumFrameWidth = 32;
+constexpr int minimumFrameHeight = 48;
+constexpr int minimumBand = 48;
+
+int roundToInt(double value) { return int(std::round(value)); }
+
+// A clamped-difference sum over sampled pixels; incomplete when cut short by a bound.
+struct Sad {
+    std::uint64_t sum = 0;
+    std::int64_t samples = 0;
+    bool complete = true;
+
+    double error() const { return samples > 0 ? double(sum) / double(samples) : infinity; }
+};
+
+// Mean of min(|curr[r][c] - prev[r + dy][c]|, 40) over rows from startRow by rowStride below
+// min(endRow, prev height - dy, curr height); columns step by 2 on buffers wider than 180.
+// limitFor(samples) bounds the sum: past it the comparison stops, because the caller has no
+// use for a result that large.
+template <typename Limit>
+Sad clampedSAD(const GrayBuffer& prev, const GrayBuffer& curr, int startRow, int endRow, int dy, int rowStride,
+               Limit limitFor)
+{
+    const int width = std::min(prev.width, curr.width);
+    const int first = std::max(startRow, 0);
+    const int last = std::min({endRow, prev.height - dy, curr.height});
+    if (width < 1 || first >= last || prev.width != curr.width)
+        return {0, 0, true};
+    const int rows = (last - first + rowStride - 1) / rowStride;
+    const int columnStep = width > 180 ? 2 : 1;
+    Sad sad;
+    sad.samples = std::int64_t(rows) * ((width + columnStep - 1) / columnStep);
+    const std::uint64_t limit = limitFor(sad.samples);
+    sad.sum = StitchKernels::clampedDiffSum(curr.row(first), prev.row(first + dy),
+                                            std::ptrdiff_t(rowStride) * width, rows, width, columnStep, limit);
+    sad.complete = sad.sum <= limit;
+    return sad;
+}
+
+Sad clampedSAD(const GrayBuffer& prev, const GrayBuffer& curr, int startRow, int endRow, int dy, int rowStride)
+{
+    return clampedSAD(prev, curr, startRow, endRow, dy, rowStride,
+                      [](std::int64_t) { return StitchKernels::noLimit; });
+}
+
+// The first strict minimum of a scan. A candidate whose sum passes limitFor() cannot be
+// strictly below the best: sum / samples > best sum / best samples (the bound errs high by a
+// row or two of rounding, which only costs a little pruning).
+class BestShift {
+public:
+    int shift = 0;
+    double error = infinity;
+
+    std::uint64_t limitFor(std::int64_t samples) const
+    {
+        if (m_samples <= 0)
+            return StitchKernels::noLimit;
+        return std::uint64_t(std::floor(double(m_sum) * double(samples) / double(m_samples))) + 2;
+    }
+
+    void offer(int candidate, const Sad& sad)
+    {
+        if (!sad.complete)
+            return;
+        const double e = sad.error();
+        if (e < error) {
+            shift = candidate;
+            error = e;
+            m_sum = sad.sum;
+            m_samples = sad.samples;
+        }
+    }
+
+private:
+    std::uint64_t m_sum = 0;
+    std::int64_t m_samples = 0;
+};
+
+void copyRows(QImage& canvas, int toRow, const QImage& piece, int fromRow, int rows)
+{
+    const QImage source = piece.format() == canvas.format() ? piece : piece.convertToFormat(canvas.format());
+    const std::size_t bytes = std::size_t(canvas.width()) * 4;
+    for (int i = 0; i < rows; ++i)
+        std::memcpy(canvas.scanLine(toRow + i), source.constScanLine(fromRow + i), bytes);
+}
+
+} // namespace
+
+ScrollStitcher::ScrollStitcher(ScrollStitcherConfig config) : m_config(config) {}
+
+void ScrollStitcher::reset()
+{
+    *this = ScrollStitcher(m_config);
+}
+
+ScrollStitchStepResult ScrollStitcher::rejected(double error, bool moved) const
+{
+    return {0, m_totalHeightPixels, m_stickyTopPixels, m_stickyBottomPixels, m_reachedHeightLimit, error, moved};
+}
+
+int ScrollStitcher::usableMatchingWidth(int frameWidth) const
+{
+    if (frameWidth <= 200)
+        return frameWidth;
+    const int ignored = std::min(std::max(roundToInt(frameWidth * m_config.rightScrollbarIgnoreFraction), 12), 40);
+    return frameWidth - ignored;
+}
+
+std::vector<double> ScrollStitcher::rowMADs(const GrayBuffer& lhs, const GrayBuffer& rhs)
+{
+    const int width = std::min(lhs.width, rhs.width);
+    const int height = std::min(lhs.height, rhs.height);
+    if (width <= 0 || height <= 0)
+        return {};
+    std::vector<double> diffs(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        diffs[std::size_t(y)] = double(float(StitchKernels::absDiffSum(lhs.row(y), rhs.row(y), width)) / float(width));
+    return diffs;
+}
+
+std::pair<int, int> ScrollStitcher::detectStickyMargins(const std::vector<double>& rowDiffs, int coarseHeight)
+{
+    const int count = int(rowDiffs.size());
+    const int topCap = int(coarseHeight * 0.35);
+    int top = 0;
+    if (topCap >= 1) {
+        int n = 0;
+        while (n < topCap && n < count && rowDiffs[std::size_t(n)] < unchangedRowDiff)
+            ++n;
+        top = n > 0 ? std::min(n + 2, topCap) : 0;
+    }
+    const int bottomCap = int(coarseHeight * 0.25);
+    int bottom = 0;
+    if (bottomCap >= 1) {
+        int m = 0;
+        for (int r = coarseHeight - 1; r > top + 20 && r < count && rowDiffs[std::size_t(r)] < unchangedRowDiff
+                                       && m < bottomCap;
+             --r)
+            ++m;
+        bottom = m > 0 ? std::min(m + 2, bottomCap) : 0;
+    }
+    return {top, bottom};
+}
+
+double ScrollStitcher::bandStdDev(const GrayBuffer& buffer, int startRow, int endRow)
+{
+    std::uint64_t sum = 0;
+    std::uint64_t squares = 0;
+    std::uint64_t samples = 0;
+    for (int y = std::max(startRow, 0); y < std::min(endRow, buffer.height); y += 2) {
+        const std::uint8_t* row = buffer.row(y);
+        for (int x = 0; x < buffer.width; x += 2) {
+            sum += row[x];
+            squares += std::uint64_t(row[x]) * row[x];
+        }
+        samples += std::uint64_t((buffer.width + 1) / 2);
+    }
+    if (samples == 0)
+        return 0;
+    const double mean = double(sum) / double(samples);
+    return std::sqrt(std::max(0.0, double(squares) / double(samples) - mean * mean));
+}
+
+ScrollStitchStepResult ScrollStitcher::appendFirstFrame(const QImage& frame)
+{
+    const int width = frame.width();
+    const int height = frame.height();
+    m_baseWidth = width;
+    m_frameHeight = height;
+    m_firstFrame = frame;
+    m_lastFrame = frame;
+    m_totalHeightPixels = height;
+    const int usable = usableMatchingWidth(width);
+    const int coarseWidth = std::min(usable, m_config.matchWidthPixels);
+    const int coarseHeight = std::max(minimumFrameHeight, roundToInt(double(std::int64_t(height) * coarseWidth) / usable));
+    std::optional<GrayCopies> copies =
+        GrayCopies::make(frame, usable, coarseWidth, coarseHeight, std::min(usable, m_config.fineWidthPixels));
+    if (copies) {
+        m_prevCoarse = std::move(copies->coarse);
+        m_prevFine = std::move(copies->fine);
+    }
+    return {height, height, 0, 0, false, 0, true};
+}
+
+ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
+{
+    const int W = frame.width();
+    const int H = frame.height();
+    if (W < minimumFrameWidth || H < minimumFrameHeight)
+        return rejected(infinity, false);
+    if (!m_firstFrame)
+        return appendFirstFrame(frame);
+    if (W != m_baseWidth || H != m_frameHeight)
+        return rejected(infinity, false);
+    if (m_totalHeightPixels >= m_config.maxOutputHeightPixels) {
+        m_reachedHeightLimit = true;
+        return {0, m_totalHeightPixels, m_stickyTopPixels, m_stickyBottomPixels, true, 0, false};
+    }
+    if (!m_prevCoarse || !m_prevFine)
+        return rejected(infinity, false);
+    const int usable = usableMatchingWidth(W);
+    std::optional<GrayCopies> copies =
+        GrayCopies::make(frame, usable, m_prevCoarse->width, m_prevCoarse->height, m_prevFine->width);
+    if (!copies)
+        return rejected(infinity, false);
+    GrayBuffer* coarse = &copies->coarse;
+    GrayBuffer* fine = &copies->fine;
+    const GrayBuffer& prevCoarse = *m_prevCoarse;
+    const GrayBuffer& prevFine = *m_prevFine;
+
+    // Motion test.
+    const std::vector<double> diffs = rowMADs(prevCoarse, *coarse);
+    if (diffs.empty())
+        return rejected(infinity, false);
+    std::vector<double> sorted = diffs;
+    const std::size_t p85Index = std::min(sorted.size() - 1, std::size_t(double(sorted.size()) * 0.85));
+    std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(p85Index), sorted.end());
+    if (sorted[p85Index] < m_config.stationaryRowDiffThreshold)
+        return rejected(0, false);
+
+    // Margins, learned over the first four moving frames and only ever shrinking. A frame
+    // found flat below teaches nothing: its header and footer rows differ only because the
+    // whole region changed (a repaint), and keeping its zero margins would put the fixed rows
+    // into every later band.
+    const int movingFrameCount = m_movingFrameCount;
+    const std::optional<int> candidateStickyTop = m_candidateStickyTop;
+    const std::optional<int> candidateStickyBottom = m_candidateStickyBottom;
+    const int stickyTop = m_stickyTopPixels;
+    const int stickyBottom = m_stickyBottomPixels;
+    ++m_movingFrameCount;
+    const int ch = coarse->height;
+    const double F = double(m_frameHeight) / ch;
+    const auto [top, bottom] = detectStickyMargins(diffs, ch);
+    if (m_movingFrameCount <= 4) {
+        const int topPx = roundToInt(F * top);
+        const int bottomPx = roundToInt(F * bottom);
+        m_candidateStickyTop = m_candidateStickyTop ? std::min(*m_candidateStickyTop, topPx) : topPx;
+        m_candidateStickyBottom = m_candidateStickyBottom ? std::min(*m_candidateStickyBottom, bottomPx) : bottomPx;
+        m_stickyTopPixels = *m_candidateStickyTop;
+        m_stickyBottomPixels = *m_candidateStickyBottom;
+    }
+
+    // Matching band between the margins.
+    const int J = std::min(m_stickyTopPixels, int(H * 0.35));
+    const int K = std::min(m_stickyBottomPixels, int(H * 0.25));
+    const int bandBottom = H - K;
+    const int band = bandBottom - J;
+    if (band < minimumBand)
+        return rejected(infinity, false);
+
+    const int start = std::min(std::max(int(std::floor(J / F)), 0), ch - 32);
+    const int end = std::max(std::min(ch, int(std::ceil(bandBottom / F))), start + 32);
+    const int rows = end - start;
+    if (bandStdDev(*coarse, start, end) < flatBandStdDev) {
+        m_movingFrameCount = movingFrameCount;
+        m_candidateStickyTop = candidateStickyTop;
+        m_candidateStickyBottom = candidateStickyBottom;
+        m_stickyTopPixels = stickyTop;
+        m_stickyBottomPixels = stickyBottom;
+        return rejected(infinity, true);
+    }
+    const int margin = rows < 80 ? 16 : rows / 5;
+    const int maxShift = rows - margin;
+    if (maxShift < 1)
+        return rejected(infinity, true);
+
+    // Coarse search: every shift at every second row, then the neighbours of the best at every
+    // row. Every shift, not every second one: small text squeezed into coarse rows changes so
+    // much from one coarse row to the next that a true shift's neighbours match no better than
+    // chance, and a page would then be stitched at a wrong shift.
+    const double R = clampedSAD(prevCoarse, *coarse, start, end, 0, 2).error();
+    // The last accepted shift is measured first: scrolling steps tend to repeat, and its error,
+    // one the scan itself meets, bounds every comparison from the start, so the scan skips what
+    // cannot be the minimum without changing which shift it finds.
+    BestShift seed;
+    if (m_lastCoarseShift >= 1 && m_lastCoarseShift <= maxShift)
+        seed.offer(m_lastCoarseShift, clampedSAD(prevCoarse, *coarse, start, end - m_lastCoarseShift, m_lastCoarseShift, 2));
+    BestShift coarseBest;
+    const auto forward = [&](int dy, int rowStride) {
+        coarseBest.offer(dy, clampedSAD(prevCoarse, *coarse, start, end - dy, dy, rowStride, [&](std::int64_t samples) {
+                             return std::min(coarseBest.limitFor(samples), seed.limitFor(samples));
+                         }));
+    };
+    for (int dy = 1; dy <= maxShift; ++dy)
+        forward(dy, 2);
+    const int centre = coarseBest.shift;
+    for (int dy = std::max(centre - 3, 1); dy <= std::min(centre + 3, maxShift); ++dy)
+        forward(dy, 1);
+    const int b = coarseBest.shift;
+    const double e = coarseBest.error;
+    if (b == 0 || (R > 0.5 && e > 0.85 * R))
+        return rejected(e, true);
+
+    // Reverse check: content that moved down matches better the other way round (every shift,
+    // for the same reason).
+    const double reverseBound = 0.85 * e;
+    for (int k = 1; k <= maxShift; ++k) {
+        const Sad reverse = clampedSAD(*coarse, prevCoarse, start, end - k, k, 2, [&](std::int64_t samples) {
+            return std::uint64_t(std::floor(reverseBound * double(samples))) + 1;
+        });
+        if (reverse.complete && reverse.error() < reverseBound)
+            return rejected(e, true);
+    }
+
+    // Fine search near the coarse result. Shifts from 1 px are searched so that a slow move of
+    // a few rows is recognised (and rejected below) instead of being matched as a larger one.
+    const int c = roundToInt(F * b);
+    const int radius = std::max(int(std::ceil(2 * F)) + 2, 6);
+    const int lo = std::max(c - radius, 1);
+    const int hi = std::min(c + radius, band - (band < 120 ? 24 : band / 5));
+    if (hi < lo)
+        return rejected(e, true);
+    BestShift fineBest;
+    const auto fineScan = [&](int s, int rowStride) {
+        fineBest.offer(s, clampedSAD(prevFine, *fine, J, bandBottom - s, s, rowStride,
+                                     [&](std::int64_t samples) { return fineBest.limitFor(samples); }));
+    };
+    for (int s = lo; s <= hi; ++s)
+        fineScan(s, 2);
+    const int fineCentre = fineBest.shift;
+    for (int s = std::max(lo, fineCentre - 2); s <= std::min(hi, fineCentre + 2); ++s)
+        fineScan(s, 1);
+    const int shift = fineBest.shift;
+    const double error = fineBest.error;
+
+    if (shift < m_config.minVerticalShiftPixels || !(error <= m_config.maxAllowedMatchError))
+        return rejected(error, true);
+
+    // Append the rows that scrolled into view just above the footer.
+    const int room = std::max(0, m_config.maxOutputHeightPixels - m_totalHeightPixels);
+    const int n = std::min(shift, room);
+    if (n < 1) {
+        m_reachedHeightLimit = true;
+        return {0, m_totalHeightPixels, m_stickyTopPixels, m_stickyBottomPixels, true, error, true};
+    }
+    QImage strip = frame.copy(0, bandBottom - shift, m_baseWidth, n);
+    if (strip.isNull())
+        return rejected(error, true);
+    m_middleStrips.append(std::move(strip));
+    m_lastFrame = frame;
+    m_prevCoarse = std::move(*coarse);
+    m_lastCoarseShift = b;
+    m_prevFine = std::move(*fine);
+    m_totalHeightPixels += n;
+    m_reachedHeightLimit = m_totalHeightPixels >= m_config.maxOutputHeightPixels;
+    return {n, m_totalHeightPixels, m_stickyTopPixels, m_stickyBottomPixels, m_reachedHeightLimit, error, true};
+}
+
+int ScrollStitcher::footerRows() const
+{
+    return std::min(m_stickyBottomPixels, int(m_frameHeight * 0.25));
+}
+
+std::optional<QImage> ScrollStitcher::buildFinalImage() const
+{
+    if (!m_firstFrame || m_baseWidth <= 0 || m_frameHeight <= 0)
+        return std::nullopt;
+    if (m_middleStrips.isEmpty())
+        return *m_firstFrame;
+    const int e = footerRows();
+    const int topH = std::max(1, m_frameHeight - e);
+    const int footer = m_lastFrame ? e : 0;
+    std::int64_t stripRows = 0;
+    for (const QImage& strip : m_middleStrips)
+        stripRows += strip.height();
+    const std::int64_t height = std::min<std::int64_t>(topH + stripRows + footer, m_config.maxOutputHeightPixels);
+    if (height <= 0)
+        return *m_firstFrame;
+    // A bitmap too large to make is a failure, not the first frame in its place.
+    const std::optional<QSize> size = BitmapLimits::checkedSize(m_baseWidth, double(height));
+    if (!size)
+        return std::nullopt;
+    QImage canvas(*size, QImage::Format_ARGB32_Premultiplied);
+    if (canvas.isNull())
+        return std::nullopt;
+    if (m_firstFrame->colorSpace().isValid())
+        canvas.setColorSpace(m_firstFrame->colorSpace());
+
+    int y = std::min(topH, canvas.height());
+    copyRows(canvas, 0, *m_firstFrame, 0, y);
+    for (const QImage& strip : m_middleStrips) {
+        const int rows = std::min(strip.height(), canvas.height() - y);
+        if (rows <= 0)
+            break;
+        copyRows(canvas, y, strip, 0, rows);
+        y += rows;
+    }
+    const int remaining = canvas.height() - y;
+    if (footer > 0 && remaining > 0) {
+        const int rows = std::min(e, remaining);
+        copyRows(canvas, canvas.height() - rows, *m_lastFrame, m_frameHeight - rows, rows);
+    }
+    return canvas;
+}
+
+std::optional<QImage> ScrollStitcher::buildPreviewImage(int maxWidth, int maxHeight) const
+{
+    if (!m_firstFrame || m_baseWidth <= 0 || m_frameHeight <= 0)
+        return std::nullopt;
+    const int e = footerRows();
+    const int topH = std::max(1, m_frameHeight - e);
+    std::int64_t stripRows = 0;
+    for (const QImage& strip : m_middleStrips)
+        stripRows += strip.height();
+    const bool withFooter = !m_middleStrips.isEmpty() && e > 0 && m_lastFrame;
+    const double length = double(std::max<std::int64_t>(topH + stripRows + (m_middleStrips.isEmpty() ? 0 : e), 1));
+    const double scale = std::min(double(maxHeight) / length, double(maxWidth) / m_baseWidth);
+    const std::optional<QSize> size = BitmapLimits::checkedSize(std::max(24.0, std::round(scale * m_baseWidth)),
+                                                                std::max(24.0, std::round(scale * length)));
+    if (!size)
+        return std::nullopt;
+    QImage canvas(*size, QImage::Format_ARGB32_Premultiplied);
+    if (canvas.isNull())
+        return std::nullopt;
+    if (m_firstFrame->colorSpace().isValid())
+        canvas.setColorSpace(m_firstFrame->colorSpace());
+    canvas.fill(Qt::transparent);
+
+    const double v = canvas.height() / length;
+    const double width = canvas.width();
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    double y = 0;
+    painter.drawImage(QRectF(0, y, width, v * topH), *m_firstFrame, QRectF(0, 0, m_baseWidth, topH));
+    y += v * topH;
+    for (const QImage& strip : m_middleStrips) {
+        painter.drawImage(QRectF(0, y, width, v * strip.height()), strip);
+        y += v * strip.height();
+    }
+    if (withFooter)
+        painter.drawImage(QRectF(0, y, width, v * e), *m_lastFrame, QRectF(0, m_frameHeight - e, m_baseWidth, e));
+    painter.end();
+    return canvas;
+}
+
+} // namespace quillora

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Capture/GrayBuffer.h"
+#include "Capture/ScrollStitchStepResult.h"
+#include "Capture/ScrollStitcherConfig.h"
+
+#include <QImage>
+#include <QList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace quillora {
+
+// Turns equally sized frames of one screen region, taken while the content under it scrolls
+// down, into one tall image: each frame that moved is matched against the last accepted one and
+// only the rows that came into view above a fixed footer are appended. A fixed header comes
+// from the first frame, a fixed footer from the last accepted frame. Matching runs on small
+// grey copies. Not thread-safe; one stitcher per capture.
+class ScrollStitcher final {
+public:
+    explicit ScrollStitcher(ScrollStitcherConfig config = {});
+
+    [[nodiscard]] ScrollStitchStepResult appendFrame(const QImage& frame);
+    void reset();
+    bool hasFrames() const { return m_firstFrame.has_value(); }
+
+    // The stitched image at full size; none before the first frame or when the tall bitmap
+    // cannot be made.
+    [[nodiscard]] std::optional<QImage> buildFinalImage() const;
+    // The same composition scaled into maxWidth x maxHeight (never below 24 x 24).
+    [[nodiscard]] std::optional<QImage> buildPreviewImage(int maxWidth, int maxHeight) const;
+
+    const ScrollStitcherConfig& config() const { return m_config; }
+    int baseWidth() const { return m_baseWidth; }
+    int frameHeight() const { return m_frameHeight; }
+    int totalHeightPixels() const { return m_totalHeightPixels; }
+    int stickyTopPixels() const { return m_stickyTopPixels; }
+    int stickyBottomPixels() const { return m_stickyBottomPixels; }
+    bool reachedHeightLimit() const { return m_reachedHeightLimit; }
+
+private:
+    ScrollStitchStepResult rejected(double error, bool moved) const;
+    ScrollStitchStepResult appendFirstFrame(const QImage& frame);
+    int usableMatchingWidth(int frameWidth) const;
+    // Rows of the last frame kept as the footer at the bottom of the result.
+    int footerRows() const;
+
+    static std::vector<double> rowMADs(const GrayBuffer& lhs, const GrayBuffer& rhs);
+    static std::pair<int, int> detectStickyMargins(const std::vector<double>& rowDiffs, int coarseHeight);
+    static double bandStdDev(const GrayBuffer& buffer, int startRow, int endRow);
+
+    ScrollStitcherConfig m_config;
+    int m_baseWidth = 0;
+    int m_frameHeight = 0;
+    int m_totalHeightPixels = 0;
+    int m_stickyTopPixels = 0;
+    int m_stickyBottomPixels = 0;
+    bool m_reachedHeightLimit = false;
+    std::optional<QImage> m_firstFrame;
+    QList<QImage> m_middleStrips;
+    std::optional<QImage> m_lastFrame;
+    std::optional<GrayBuffer> m_prevCoarse;
+    std::optional<GrayBuffer> m_prevFine;
+    int m_movingFrameCount = 0;
+    std::optional<int> m_candidateStickyTop;
+    std::optional<int> m_candidateStickyBottom;
+    // Coarse shift of the last append: where the next coarse search looks first.
+    int m_lastCoarseShift = 0;
+};
+
+} // namespace quillora

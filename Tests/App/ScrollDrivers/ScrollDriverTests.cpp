@@ -1,0 +1,134 @@
+// Auto-scroll steps on the manual clock with fake synthetic input.
+#include "Platform/ScrollDriver.h"
+
+#include "Support/FakeSyntheticScroller.h"
+#include "Support/ManualScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+using namespace quillora;
+using namespace quillora::test;
+using namespace std::chrono_literals;
+using Outcome = ScrollDriver::StepOutcome;
+
+namespace {
+
+struct Fixture {
+    FakeSyntheticScroller scroller;
+    ManualScheduler scheduler;
+    ScrollDriver driver{scroller, scheduler};
+    std::vector<std::pair<Outcome, int>> outcomes;
+
+    ScrollDriver::StepDone record()
+    {
+        return [this](Outcome outcome, int clicks) { outcomes.emplace_back(outcome, clicks); };
+    }
+};
+
+const QRect region(100, 200, 400, 300);
+
+} // namespace
+
+TEST(ScrollDriver, BeginPutsThePointerAtTheRegionsCentre)
+{
+    Fixture f;
+    f.driver.begin(region);
+    ASSERT_EQ(f.scroller.moves.size(), 1);
+    EXPECT_EQ(f.scroller.moves.front(), region.center());
+}
+
+TEST(ScrollDriver, AStepSendsItsClicks18MsApart)
+{
+    Fixture f;
+    f.driver.begin(region);
+    f.driver.step(3, f.record());
+    EXPECT_EQ(f.scroller.clicks, 1) << "the first click goes at once";
+    f.scheduler.advance(17ms);
+    EXPECT_EQ(f.scroller.clicks, 1);
+    f.scheduler.advance(1ms);
+    EXPECT_EQ(f.scroller.clicks, 2);
+    f.scheduler.advance(18ms);
+    EXPECT_EQ(f.scroller.clicks, 3);
+    EXPECT_TRUE(f.outcomes.empty());
+    f.scheduler.advance(18ms);
+    ASSERT_EQ(f.outcomes.size(), 1u);
+    EXPECT_EQ(f.outcomes.front(), std::make_pair(Outcome::scrolled, 3));
+    EXPECT_FALSE(f.driver.isStepping());
+    EXPECT_EQ(f.scheduler.pendingCount(), 0);
+}
+
+TEST(ScrollDriver, PointerMovedOutOfTheRegionPausesScrolling)
+{
+    Fixture f;
+    f.driver.begin(region);
+    // The user takes the mouse away mid-step: the rest of the step is not sent.
+    f.driver.step(4, f.record());
+    f.scheduler.advance(18ms);
+    f.scroller.pointer = QPoint(50, 50);
+    f.scheduler.advance(18ms);
+    ASSERT_EQ(f.outcomes.size(), 1u);
+    EXPECT_EQ(f.outcomes.back(), std::make_pair(Outcome::pointerAway, 2));
+    // Nor is the next one, and the pointer is not pulled back.
+    f.driver.step(4, f.record());
+    EXPECT_EQ(f.outcomes.back(), std::make_pair(Outcome::pointerAway, 0));
+    EXPECT_EQ(f.scroller.clicks, 2);
+    EXPECT_EQ(f.scroller.moves.size(), 1);
+    // Back inside the region, scrolling resumes where the user left the pointer.
+    f.scroller.pointer = QPoint(120, 480);
+    f.driver.step(1, f.record());
+    f.scheduler.advance(18ms);
+    EXPECT_EQ(f.outcomes.back(), std::make_pair(Outcome::scrolled, 1));
+    EXPECT_EQ(f.scroller.clicks, 3);
+}
+
+TEST(ScrollDriver, CancelAndANewStepDropTheClicksStillToCome)
+{
+    Fixture f;
+    f.driver.begin(region);
+    f.driver.step(5, f.record());
+    f.driver.cancel();
+    ASSERT_EQ(f.outcomes.size(), 1u);
+    EXPECT_EQ(f.outcomes.back(), std::make_pair(Outcome::cancelled, 1));
+    f.scheduler.advance(500ms);
+    EXPECT_EQ(f.scroller.clicks, 1);
+
+    f.driver.step(5, f.record());
+    f.driver.step(1, f.record());
+    EXPECT_EQ(f.outcomes.back(), std::make_pair(Outcome::cancelled, 1));
+    f.scheduler.advance(500ms);
+    EXPECT_EQ(f.outcomes.back(), std::make_pair(Outcome::scrolled, 1));
+    EXPECT_EQ(f.scroller.clicks, 3);
+    EXPECT_EQ(f.outcomes.size(), 3u);
+
+    // A new region mid-step cancels it too.
+    f.driver.step(5, f.record());
+    f.driver.begin(QRect(0, 0, 50, 50));
+    EXPECT_EQ(f.outcomes.back().first, Outcome::cancelled);
+    f.scheduler.advance(500ms);
+    EXPECT_EQ(f.scroller.clicks, 4);
+}
+
+TEST(ScrollDriver, WithoutSyntheticInputNothingIsSent)
+{
+    Fixture f;
+    f.scroller.available = false;
+    EXPECT_FALSE(f.driver.isAvailable());
+    f.driver.begin(region);
+    f.driver.step(3, f.record());
+    EXPECT_EQ(f.outcomes.back(), std::make_pair(Outcome::unavailable, 0));
+    EXPECT_TRUE(f.scroller.moves.isEmpty());
+    EXPECT_EQ(f.scroller.clicks, 0);
+}
+
+TEST(ScrollDriver, ClicksPerStepFollowTheDistanceOfOneClick)
+{
+    struct Row {
+        int stepPixels, pixelsPerClick, clicks;
+    };
+    for (const Row& row : {Row{165, 57, 2}, Row{520, 57, 9}, Row{140, 200, 1}, Row{300, 0, 300}, Row{0, 50, 1}})
+        EXPECT_EQ(ScrollDriver::clicksForStep(row.stepPixels, row.pixelsPerClick), row.clicks)
+            << row.stepPixels << " / " << row.pixelsPerClick;
+}

@@ -1,0 +1,137 @@
+// Auto-scrolling through XTest and the raw input monitor against a real X server (Xvfb +
+// openbox), with xdotool playing the user.
+#include "Platform/ScrollDriver.h"
+#include "Platform/X11Connection.h"
+#include "Platform/X11InputMonitor.h"
+#include "Platform/X11SyntheticScroller.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+using namespace quillora;
+
+namespace {
+
+const QRect region(200, 200, 400, 300);
+
+// The program under the capture region: counts the wheel clicks that reach it.
+class WheelTarget final : public QWidget {
+public:
+    WheelTarget()
+    {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+        setGeometry(region);
+        show();
+    }
+    int down = 0;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        if (event->angleDelta().y() < 0)
+            down += std::max(1, -event->angleDelta().y() / 120);
+    }
+};
+
+bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
+{
+    QDeadlineTimer deadline(milliseconds);
+    for (;;) {
+        if (condition())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(5);
+    }
+}
+
+void xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    ASSERT_TRUE(process.waitForFinished(10000)) << arguments.join(' ').toStdString();
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
+} // namespace
+
+TEST(ScrollInputX11, StepsScrollTheProgramUnderTheRegionUntilThePointerLeavesIt)
+{
+    WheelTarget target;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
+    X11SyntheticScroller scroller(X11Connection::application());
+    ASSERT_TRUE(scroller.isAvailable());
+    ScrollDriver driver(scroller, Scheduler::system());
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5")});
+    driver.begin(region);
+    ASSERT_TRUE(waitUntil([&] { return scroller.pointerPosition() == region.center(); }));
+
+    std::optional<ScrollDriver::StepOutcome> outcome;
+    driver.step(3, [&](ScrollDriver::StepOutcome o, int) { outcome = o; });
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    EXPECT_EQ(*outcome, ScrollDriver::StepOutcome::scrolled);
+    EXPECT_TRUE(waitUntil([&] { return target.down == 3; })) << target.down;
+
+    // The user takes the pointer away: no click is sent, and it stays where the user put it.
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("900"), QStringLiteral("800")});
+    ASSERT_TRUE(waitUntil([&] { return scroller.pointerPosition() == QPoint(900, 800); }));
+    outcome.reset();
+    driver.step(2, [&](ScrollDriver::StepOutcome o, int) { outcome = o; });
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    EXPECT_EQ(*outcome, ScrollDriver::StepOutcome::pointerAway);
+    QTest::qWait(100);
+    EXPECT_EQ(target.down, 3);
+    EXPECT_EQ(scroller.pointerPosition(), QPoint(900, 800));
+}
+
+TEST(ScrollInputX11, RawWheelAndKeyPressesAreSeenOnTheRoot)
+{
+    WheelTarget target;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
+    // xdotool is an XTest client like ourselves, so this monitor is told to report synthetic input.
+    X11InputMonitor monitor(X11InputMonitor::Synthetic::report);
+    std::vector<InputMonitor::Wheel> wheels;
+    std::vector<std::uint32_t> keys;
+    monitor.setWheelCallback([&](InputMonitor::Wheel wheel) { wheels.push_back(wheel); });
+    monitor.setKeyCallback([&](std::uint32_t key) { keys.push_back(key); });
+    ASSERT_TRUE(monitor.start());
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("300")});
+    xdotool({QStringLiteral("click"), QStringLiteral("5")});
+    xdotool({QStringLiteral("click"), QStringLiteral("4")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(waitUntil([&] { return wheels.size() == 2 && !keys.empty(); }));
+    EXPECT_EQ(wheels, (std::vector<InputMonitor::Wheel>{InputMonitor::Wheel::down, InputMonitor::Wheel::up}));
+    EXPECT_EQ(keys.front(), 28u) << "evdev KEY_ENTER";
+    monitor.stop();
+    EXPECT_FALSE(monitor.isRunning());
+}
+
+TEST(ScrollInputX11, SyntheticInputIsNotTakenForTheUsers)
+{
+    WheelTarget target;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
+    X11InputMonitor monitor;
+    int reports = 0;
+    monitor.setWheelCallback([&](InputMonitor::Wheel) { ++reports; });
+    monitor.setKeyCallback([&](std::uint32_t) { ++reports; });
+    ASSERT_TRUE(monitor.start());
+    X11SyntheticScroller scroller(X11Connection::application());
+    scroller.movePointer(region.center());
+    const int before = target.down;
+    scroller.wheelDown();
+    xdotool({QStringLiteral("click"), QStringLiteral("5")});
+    xdotool({QStringLiteral("key"), QStringLiteral("space")});
+    // The clicks did arrive; the monitor just does not count them as the user's.
+    ASSERT_TRUE(waitUntil([&] { return target.down == before + 2; }));
+    QTest::qWait(150);
+    EXPECT_EQ(reports, 0);
+}
