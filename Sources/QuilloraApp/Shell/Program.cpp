@@ -1,0 +1,126 @@
+#include "Shell/Program.h"
+
+#include "Capture/CaptureSystem.h"
+#include "Capture/FloatingToastController.h"
+#include "Capture/QuickOverlayController.h"
+#include "Capture/TwoStepPasteHUDController.h"
+#include "Editor/Views/EditorView.h"
+#include "Editor/Window/EditorWindow.h"
+#include "Editor/Window/EditorWindowController.h"
+#include "Localization/L10n.h"
+#include "Localization/LocalizationManager.h"
+#include "Onboarding/OnboardingServices.h"
+#include "Onboarding/OnboardingView.h"
+#include "Onboarding/OnboardingWindowController.h"
+#include "Platform/Clipboard.h"
+#include "Platform/QuitSignal.h"
+#include "Platform/TrayHostProbe.h"
+#include "Settings/SettingsServices.h"
+#include "Settings/SettingsView.h"
+#include "Settings/SettingsWindowController.h"
+#include "Widgets/HidingWindow.h"
+#include "Shell/Adapters/CoordinatorCapturePort.h"
+#include "Shell/Adapters/EditorControllerPort.h"
+#include "Shell/Adapters/QuickCardPort.h"
+#include "Shell/AppDelegate.h"
+#include "Shell/ApplicationKeyFilter.h"
+#include "Shell/QtApplicationPort.h"
+#include "Shell/ShortcutWiring.h"
+#include "Shell/TrayIconController.h"
+#include "Storage/CaptureLibraryStore.h"
+#include "Support/Scheduler.h"
+#include "System/AppSettings.h"
+#include "System/HotKeyManager.h"
+#include "System/KeyCodeTable.h"
+#include "System/PermissionsManager.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSessionManager>
+
+namespace quillora {
+
+struct Program::Parts {
+    AppSettings& settings = AppSettings::shared();
+    Scheduler& scheduler = Scheduler::system();
+    Clipboard& clipboard = Clipboard::system();
+    CaptureLibraryStore library;
+    CaptureSystem capture{library, settings, clipboard, scheduler};
+    QuickOverlayController card{capture.displays(), scheduler, settings, capture.compositor()};
+    EditorWindowController editor{library, settings,
+                                  EditorSessionServices{clipboard, scheduler, EditorSessionServices::system().fileDialogs,
+                                                        &TwoStepPasteHUDController::shared()}};
+    OnboardingWindowController onboarding{settings, HotKeyManager::shared(), OnboardingServices::system()};
+    std::unique_ptr<SettingsWindowController> settingsWindow;
+    QtApplicationPort application{settings};
+    EditorControllerPort editorPort{editor};
+    CoordinatorCapturePort capturePort{capture.coordinator()};
+    QuickCardPort cardPort{card};
+    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<TrayIconController> tray;
+    std::unique_ptr<ApplicationKeyFilter> keys;
+    QuitSignal quitSignal;
+
+    Parts()
+    {
+        SettingsServices services = SettingsServices::system();
+        services.onShowOnboarding = [this] { onboarding.show(); };
+        services.showToast = [](const QString& message) {
+            FloatingToastController::shared().show(message, std::nullopt, 2);
+        };
+        settingsWindow = std::make_unique<SettingsWindowController>(settings, library, std::move(services));
+        delegate = std::make_unique<AppDelegate>(AppComponents{
+            settings, library, clipboard, scheduler, application, editorPort, capturePort, cardPort,
+            FloatingToastController::shared(), onboarding, *settingsWindow,
+            [] { return PermissionsManager::hasScreenRecordingPermission(); },
+            [] { PermissionsManager::openScreenRecordingSettings(); },
+            [] { return HotKeyManager::shared().isRecordingShortcut(); }});
+    }
+};
+
+Program::Program() : m_parts(std::make_unique<Parts>()) {}
+
+Program::~Program() = default;
+
+AppDelegate& Program::delegate() { return *m_parts->delegate; }
+
+void Program::start(bool launchedAtLogin)
+{
+    Parts& p = *m_parts;
+    AppDelegate& delegate = *p.delegate;
+    p.settings.applyAppIcon();
+    p.settings.applyAppearance();
+
+    p.tray = std::make_unique<TrayIconController>(TrayHostProbe::system(), p.scheduler,
+                                                  [&delegate] { return StatusMenuModel::rows(delegate.statusMenuInputs()); });
+    connect(p.tray.get(), &TrayIconController::commandChosen, &delegate, &AppDelegate::handleMenuCommand);
+    connect(p.tray.get(), &TrayIconController::iconShown, this, &Program::trayIconShown);
+    p.tray->setToolTip(L10n::t(L10nKey::appMenuBarTooltip));
+    p.tray->start();
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, [&p] {
+        p.tray->setToolTip(L10n::t(L10nKey::appMenuBarTooltip));
+        if (p.settingsWindow->exists())
+            p.settingsWindow->retitle();
+    });
+
+    // The interface-scale keys and the program's own commands, before any window's shortcuts.
+    p.keys = std::make_unique<ApplicationKeyFilter>([&delegate](const QKeyEvent& key) {
+        return delegate.handleScaleKey({KeyCodeTable::keyCodeFromEvent(key), key.key(), key.modifiers()})
+            || delegate.handleApplicationKey(key.key(), key.modifiers());
+    });
+    qApp->installEventFilter(p.keys.get());
+
+    // Every way out flushes first: the quit command, a termination signal, the session ending.
+    connect(&p.quitSignal, &QuitSignal::quitRequested, &delegate, &AppDelegate::quit);
+    connect(qApp, &QGuiApplication::commitDataRequest, &delegate, [&p](QSessionManager&) {
+        p.editorPort.flushBeforeQuit();
+    });
+    connect(qApp, &QCoreApplication::aboutToQuit, &delegate, [&p] { p.editorPort.flushBeforeQuit(); });
+
+    delegate.wire();
+    connectShortcuts(p.settings, HotKeyManager::shared(),
+                     [&delegate](GlobalHotKeyAction action) { delegate.handleHotKey(action); });
+    delegate.launch(launchedAtLogin);
+}
+
+} // namespace quillora
