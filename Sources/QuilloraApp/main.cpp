@@ -17,7 +17,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillora"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quillora"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillora"));
     // Closing windows never ends the program: it stays in the tray.
     QApplication::setQuitOnLastWindowClosed(false);

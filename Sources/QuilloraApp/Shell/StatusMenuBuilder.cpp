@@ -9,7 +9,14 @@ namespace quillora::StatusMenuBuilder {
 
 namespace {
 constexpr int menuIconSize = 16;
+
+// Menus read "&" as the mark of a keyboard accelerator; the catalogue's texts mean the character.
+QString literal(const QString& text)
+{
+    QString escaped = text;
+    return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
+} // namespace
 
 void fill(QMenu& menu, const QList<StatusMenuRow>& rows, const Handler& onChosen, const QColor& iconColour)
 {
@@ -19,14 +26,14 @@ void fill(QMenu& menu, const QList<StatusMenuRow>& rows, const Handler& onChosen
             menu.addSeparator();
             break;
         case StatusMenuRow::Kind::submenu: {
-            QMenu* submenu = menu.addMenu(row.text);
+            QMenu* submenu = menu.addMenu(literal(row.text));
             if (!row.symbol.isEmpty())
                 submenu->setIcon(QIcon(Icons::named(row.symbol, menuIconSize, iconColour)));
             fill(*submenu, row.children, onChosen, iconColour);
             break;
         }
         case StatusMenuRow::Kind::item: {
-            QAction* action = menu.addAction(row.text);
+            QAction* action = menu.addAction(literal(row.text));
             if (!row.symbol.isEmpty())
                 action->setIcon(QIcon(Icons::named(row.symbol, menuIconSize, iconColour)));
             action->setCheckable(row.checkable);

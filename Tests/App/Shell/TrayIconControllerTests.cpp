@@ -44,6 +44,7 @@ TEST(StatusMenuBuilder, BuildsRowsSubmenusAndHandsTheChosenRowOn) {
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->command, StatusMenuCommand::captureDelayedArea);
     EXPECT_EQ(chosen->seconds, 5);
+    EXPECT_EQ(actions.at(10)->text(), QStringLiteral("Open Editor && Capture Tray")) << "an ampersand, not an accelerator";
     actions.constLast()->trigger();
     EXPECT_EQ(chosen->command, StatusMenuCommand::quitApp);
 }

@@ -1,0 +1,160 @@
+// The real program under Xvfb and openbox, with its own session bus and a fake tray host, driven
+// from outside the way a person would: the tray menu, global shortcuts, a second launch, quitting.
+#include "ProgramRun.h"
+
+#include "Support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonObject>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace std::chrono_literals;
+
+namespace quillora::test {
+namespace {
+
+QImage png(const QString& path, QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    image.save(path, "PNG");
+    return image;
+}
+
+void saveScreen(const QString& name)
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        saveForInspection(screen->grabWindow(0).toImage(), name);
+}
+
+TEST(ProgramEndToEnd, TrayMenuThroughAStatusNotifierHostAndAFullScreenCapture) {
+    ProgramRun run;
+    ASSERT_TRUE(run.startSessionBus());
+    ASSERT_TRUE(run.startWatcher());
+    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
+    const QString item = run.waitForTrayItem(20s);
+    ASSERT_FALSE(item.isEmpty()) << "the icon never registered with the tray host";
+
+    const QStringList rows = run.menuRows(item);
+    ASSERT_GE(rows.size(), 20) << rows.join('\n').toStdString();
+    EXPECT_EQ(rows.at(0), QStringLiteral("Quillora 1-2-3 with Comments   Shift+Super+2"));
+    EXPECT_EQ(rows.at(1), QStringLiteral("---"));
+    EXPECT_TRUE(rows.at(2).startsWith(QStringLiteral("Capture Area   Shift+Super+"))) << rows.at(2).toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Quit Quillora")));
+
+    run.menuRows(item, QStringLiteral("Full Screen"));
+    ASSERT_TRUE(waitFor([&] { return run.libraryCount() == 1; }, 20s)) << "no capture in the library";
+    const QJsonObject entry = run.libraryEntries().at(0).toObject();
+    EXPECT_EQ(entry.value(QStringLiteral("pixelWidth")).toInt(), 1920);
+    EXPECT_EQ(entry.value(QStringLiteral("pixelHeight")).toInt(), 1080);
+    QImage copied;
+    ASSERT_TRUE(waitFor([&] {
+        copied = ProgramRun::clipboardPng();
+        return !copied.isNull();
+    }, 10s));
+    EXPECT_EQ(copied.size(), QSize(1920, 1080));
+    saveScreen(QStringLiteral("program-after-full-screen"));
+
+    // Quitting from the menu ends the process at once, with success.
+    run.menuRows(item, QStringLiteral("Quit Quillora"));
+    EXPECT_TRUE(run.program().waitForFinished(3000));
+    EXPECT_EQ(run.program().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.program().exitCode(), 0);
+}
+
+TEST(ProgramEndToEnd, DockedInAnXEmbedTrayWithoutASessionBus) {
+    ProgramRun run;
+    QProcess trayer;
+    trayer.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("bottom"),
+                                            QStringLiteral("--align"), QStringLiteral("left"),
+                                            QStringLiteral("--widthtype"), QStringLiteral("pixel"),
+                                            QStringLiteral("--width"), QStringLiteral("120"),
+                                            QStringLiteral("--height"), QStringLiteral("24")});
+    ASSERT_TRUE(trayer.waitForStarted(5000));
+    QThread::msleep(500);
+    auto program = run.launch({QStringLiteral("--autostart")}, {}, true);
+    QByteArray errors;
+    const bool shown = waitFor([&] {
+        errors += program->readAllStandardError();
+        return errors.contains("tray icon shown");
+    }, 20s);
+    EXPECT_TRUE(shown) << errors.toStdString();
+    // The icon sits at the left of the tray along the bottom edge: its menu, for a person to see.
+    ProgramRun::xdotool({QStringLiteral("mousemove"), QStringLiteral("12"), QStringLiteral("1068"),
+                         QStringLiteral("click"), QStringLiteral("3")});
+    QThread::msleep(800);
+    saveScreen(QStringLiteral("program-tray-menu"));
+    ProgramRun::xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    ::kill(pid_t(program->processId()), SIGTERM);
+    EXPECT_TRUE(program->waitForFinished(3000));
+    EXPECT_EQ(program->exitCode(), 0) << "a termination signal quits cleanly";
+    trayer.kill();
+    trayer.waitForFinished(2000);
+}
+
+TEST(ProgramEndToEnd, TheAreaShortcutCapturesTheDraggedArea) {
+    ProgramRun run;
+    ASSERT_TRUE(run.startSessionBus());
+    ASSERT_TRUE(run.startWatcher());
+    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
+    ASSERT_FALSE(run.waitForTrayItem(20s).isEmpty());
+    QThread::msleep(300);
+    ASSERT_TRUE(ProgramRun::xdotool({QStringLiteral("key"), QStringLiteral("shift+super+6")}));
+    QThread::msleep(1200); // the selection panels come up and take the keyboard
+    saveScreen(QStringLiteral("program-area-overlay"));
+    ProgramRun::xdotool({QStringLiteral("mousemove"), QStringLiteral("200"), QStringLiteral("150")});
+    ProgramRun::xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int step = 1; step <= 10; ++step)
+        ProgramRun::xdotool({QStringLiteral("mousemove"), QString::number(200 + step * 30),
+                             QString::number(150 + step * 20)});
+    ProgramRun::xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    ASSERT_TRUE(waitFor([&] { return run.libraryCount() == 1; }, 20s)) << "no capture of the area";
+    const QJsonObject entry = run.libraryEntries().at(0).toObject();
+    EXPECT_EQ(entry.value(QStringLiteral("pixelWidth")).toInt(), 300);
+    EXPECT_EQ(entry.value(QStringLiteral("pixelHeight")).toInt(), 200);
+}
+
+TEST(ProgramEndToEnd, ASecondLaunchHandsOverItsImageAndAKilledProgramLeavesNoBlockingSocket) {
+    ProgramRun run;
+    ASSERT_TRUE(run.startSessionBus());
+    ASSERT_TRUE(run.startWatcher());
+    run.markOnboardingCompleted();
+    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
+    ASSERT_FALSE(run.waitForTrayItem(20s).isEmpty());
+
+    const QString pictures = run.home() + QStringLiteral("/Pictures");
+    QDir().mkpath(pictures);
+    png(pictures + QStringLiteral("/first.png"), QSize(64, 48), Qt::red);
+    png(pictures + QStringLiteral("/second.png"), QSize(32, 24), Qt::blue);
+
+    auto second = run.launch({pictures + QStringLiteral("/first.png")});
+    ASSERT_TRUE(second->waitForFinished(10000));
+    EXPECT_EQ(second->exitCode(), 0);
+    ASSERT_TRUE(waitFor([&] { return run.libraryCount() == 1; }, 10s));
+
+    auto relative = run.launch({QStringLiteral("second.png")}, pictures);
+    ASSERT_TRUE(relative->waitForFinished(10000));
+    EXPECT_EQ(relative->exitCode(), 0);
+    ASSERT_TRUE(waitFor([&] { return run.libraryCount() == 2; }, 10s)) << "a relative path is taken from where it was said";
+    saveScreen(QStringLiteral("program-editor-after-import"));
+
+    ::kill(pid_t(run.program().processId()), SIGKILL);
+    run.program().waitForFinished(3000);
+    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
+    QThread::msleep(1500);
+    EXPECT_EQ(run.program().state(), QProcess::Running) << "a new first instance after the crash";
+    auto afterCrash = run.launch({});
+    ASSERT_TRUE(afterCrash->waitForFinished(10000));
+    EXPECT_EQ(afterCrash->exitCode(), 0) << "and it answers a later launch";
+}
+
+} // namespace
+} // namespace quillora::test

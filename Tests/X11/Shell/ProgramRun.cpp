@@ -1,0 +1,176 @@
+#include "ProgramRun.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThread>
+
+#include <sys/stat.h>
+
+namespace quillora::test {
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    QDeadlineTimer deadline(limit);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+ProgramRun::ProgramRun() : m_environment(QProcessEnvironment::systemEnvironment())
+{
+    for (const char* sub : {"home", "config", "data", "cache", "runtime"})
+        QDir().mkpath(m_root.filePath(QString::fromLatin1(sub)));
+    ::chmod(QFile::encodeName(m_root.filePath(QStringLiteral("runtime"))).constData(), 0700);
+    m_environment.insert(QStringLiteral("HOME"), home());
+    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.filePath(QStringLiteral("config")));
+    m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_root.filePath(QStringLiteral("data")));
+    m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_root.filePath(QStringLiteral("cache")));
+    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root.filePath(QStringLiteral("runtime")));
+    m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    m_environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    m_environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+}
+
+ProgramRun::~ProgramRun()
+{
+    for (QProcess* process : {m_program.get(), &m_watcher, &m_bus}) {
+        if (process && process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(3000);
+        }
+    }
+}
+
+QString ProgramRun::libraryFolder() const { return m_root.filePath(QStringLiteral("data/Quillora/Library")); }
+
+bool ProgramRun::startSessionBus()
+{
+    m_bus.setProcessEnvironment(m_environment);
+    m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                 QStringLiteral("--print-address=1")});
+    if (!m_bus.waitForStarted(5000))
+        return false;
+    QByteArray address;
+    if (!waitFor([&] {
+            address += m_bus.readAllStandardOutput();
+            return address.contains('\n');
+        }, std::chrono::seconds(5)))
+        return false;
+    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(address.trimmed()));
+    return true;
+}
+
+bool ProgramRun::startWatcher()
+{
+    const QString log = m_root.filePath(QStringLiteral("watcher.log"));
+    m_watcher.setProcessEnvironment(m_environment);
+    m_watcher.start(QCoreApplication::applicationDirPath() + QStringLiteral("/FakeStatusNotifierWatcher"),
+                    {QStringLiteral("watch"), log});
+    if (!m_watcher.waitForStarted(5000))
+        return false;
+    // Ready once the name is on the bus.
+    return waitFor([&] {
+        QProcess ask;
+        ask.setProcessEnvironment(m_environment);
+        ask.start(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                                                 QStringLiteral("--dest=org.freedesktop.DBus"),
+                                                 QStringLiteral("/org/freedesktop/DBus"),
+                                                 QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+                                                 QStringLiteral("string:org.kde.StatusNotifierWatcher")});
+        ask.waitForFinished(3000);
+        return ask.readAllStandardOutput().contains("true");
+    }, std::chrono::seconds(5));
+}
+
+void ProgramRun::markOnboardingCompleted()
+{
+    const QString folder = m_root.filePath(QStringLiteral("config/Quillora"));
+    QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("/Quillora.conf"));
+    if (file.open(QIODevice::Append))
+        file.write("[General]\nquillora.hasCompletedOnboarding=true\n");
+}
+
+std::unique_ptr<QProcess> ProgramRun::launch(const QStringList& arguments, const QString& workingDirectory,
+                                             bool readErrors)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(m_environment);
+    process->setProcessChannelMode(readErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
+    if (!workingDirectory.isEmpty())
+        process->setWorkingDirectory(workingDirectory);
+    process->start(QStringLiteral(QUILLORA_PROGRAM), arguments);
+    process->waitForStarted(5000);
+    return process;
+}
+
+bool ProgramRun::startProgram(const QStringList& arguments)
+{
+    m_program = launch(arguments);
+    return m_program->state() == QProcess::Running;
+}
+
+QString ProgramRun::waitForTrayItem(std::chrono::milliseconds limit)
+{
+    QString item;
+    waitFor([&] {
+        QFile log(m_root.filePath(QStringLiteral("watcher.log")));
+        if (!log.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : log.readAll().split('\n'))
+            if (line.startsWith("registered "))
+                item = QString::fromUtf8(line.mid(11));
+        return !item.isEmpty();
+    }, limit);
+    return item;
+}
+
+QStringList ProgramRun::menuRows(const QString& item, const QString& click)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(m_environment);
+    QStringList arguments{QStringLiteral("menu"), item};
+    if (!click.isEmpty())
+        arguments.append(click);
+    tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/FakeStatusNotifierWatcher"), arguments);
+    tool.waitForFinished(10000);
+    return QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QJsonArray ProgramRun::libraryEntries() const
+{
+    QFile index(libraryFolder() + QStringLiteral("/index.json"));
+    if (!index.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(index.readAll());
+    return document.isArray() ? document.array() : document.object().value(QStringLiteral("items")).toArray();
+}
+
+int ProgramRun::libraryCount() const { return int(libraryEntries().size()); }
+
+QImage ProgramRun::clipboardPng()
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                          QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-o")});
+    xclip.waitForFinished(5000);
+    return QImage::fromData(xclip.readAllStandardOutput(), "PNG");
+}
+
+bool ProgramRun::xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    return process.waitForFinished(10000) && process.exitCode() == 0;
+}
+
+} // namespace quillora::test

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QImage>
+#include <QJsonArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace quillora::test {
+
+// One run of the real program on a fresh home, with its own session bus and a fake tray host,
+// and the ways the end-to-end tests look at it from outside: the tray menu over D-Bus, the
+// library folder, the clipboard through xclip.
+class ProgramRun {
+public:
+    ProgramRun();
+    ~ProgramRun();
+
+    QString home() const { return m_root.filePath(QStringLiteral("home")); }
+    QString libraryFolder() const;
+    QProcessEnvironment environment() const { return m_environment; }
+
+    // A private session bus for this run; without it the program has none (for the XEmbed tray).
+    bool startSessionBus();
+    bool startWatcher();
+    void markOnboardingCompleted();
+
+    // Starts the program (another launch when one runs already: its own process is returned).
+    // Its errors go to ours unless readErrors keeps them for the test to read.
+    std::unique_ptr<QProcess> launch(const QStringList& arguments, const QString& workingDirectory = {},
+                                     bool readErrors = false);
+    QProcess& program() { return *m_program; }
+    bool startProgram(const QStringList& arguments = {});
+
+    // The item the program registered with the fake watcher, once it has.
+    QString waitForTrayItem(std::chrono::milliseconds limit);
+    QStringList menuRows(const QString& item, const QString& click = {});
+
+    int libraryCount() const;
+    QJsonArray libraryEntries() const;
+    static QImage clipboardPng();
+    static bool xdotool(const QStringList& arguments);
+
+private:
+    QTemporaryDir m_root;
+    QProcessEnvironment m_environment;
+    QProcess m_bus;
+    QProcess m_watcher;
+    std::unique_ptr<QProcess> m_program;
+};
+
+// Polls a condition on the event loop until it holds or the limit runs out.
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit);
+
+} // namespace quillora::test
