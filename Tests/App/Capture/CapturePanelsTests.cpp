@@ -1,0 +1,296 @@
+#include "Capture/CountdownOverlayController.h"
+#include "Capture/FloatingToastController.h"
+#include "Capture/QuickOverlayController.h"
+#include "Capture/TwoStepPasteHUDController.h"
+#include "Storage/CaptureLibraryStore.h"
+#include "Support/FakeCapturePlatform.h"
+#include "Support/FakeClipboard.h"
+#include "Support/ManualScheduler.h"
+#include "Support/TestEnvironment.h"
+#include "System/AppSettings.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace quillora;
+using namespace quillora::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct PanelsFixture : ::testing::Test {
+    FakeDisplaySource displays;
+    ManualScheduler scheduler;
+    FakeEscapeKey escape;
+    FakeCompositor compositor;
+    PanelsFixture()
+    {
+        // A 1920 x 1080 screen whose bottom 40 points a panel reserves.
+        displays.add(QRect(0, 0, 1920, 1080), 1, QRect(0, 0, 1920, 1040));
+        displays.add(QRect(1920, 0, 1280, 1024));
+        displays.mouse = Point(2000, 500);
+    }
+};
+
+struct CountdownFixture : PanelsFixture {
+    CountdownOverlayController countdown{displays, scheduler, escape, compositor, [] { return 1.0; }};
+    QStringList log;
+    void start(int seconds, const QString& label = "Capturing area…")
+    {
+        countdown.start(seconds, label, [this, label] { log << "done " + label; }, [this, label] { log << "cancel " + label; });
+    }
+};
+
+} // namespace
+
+TEST_F(CountdownFixture, TicksOncePerSecondThenHandsOnAfterThePanelHasGone)
+{
+    EXPECT_FALSE(countdown.activeWindowID());
+    const struct {
+        int seconds;
+        std::vector<int> shown;
+    } cases[] = {{0, {1}}, {-4, {1}}, {3, {3, 2, 1}}};
+    for (const auto& c : cases) {
+        log.clear();
+        start(c.seconds);
+        ASSERT_TRUE(countdown.panel());
+        EXPECT_TRUE(countdown.activeWindowID());
+        EXPECT_EQ(countdown.total(), c.shown.front()) << "the ring starts full";
+        for (int value : c.shown) {
+            EXPECT_EQ(countdown.remaining(), value);
+            scheduler.advance(999ms);
+            EXPECT_TRUE(countdown.panel());
+            scheduler.advance(1ms);
+        }
+        EXPECT_FALSE(countdown.panel()) << "the panel leaves before the hand-off";
+        EXPECT_FALSE(escape.isHeld());
+        scheduler.advance(69ms);
+        EXPECT_TRUE(log.isEmpty());
+        scheduler.advance(1ms);
+        EXPECT_EQ(log, QStringList{"done Capturing area…"});
+    }
+    // Placed 20 in from the top-right corner of the visible frame of the screen under the pointer.
+    EXPECT_EQ(CountdownOverlayController::panelRect(Rect(1920, 56, 1280, 1024)), Rect(1920 + 1280 - 256, 56 + 1024 - 84, 236, 64));
+}
+
+TEST_F(CountdownFixture, CancelPathsRunAtMostTheirOwnHandler)
+{
+    start(3);
+    escape.press();
+    EXPECT_EQ(log, QStringList{"cancel Capturing area…"});
+    EXPECT_FALSE(countdown.panel());
+    scheduler.runAll();
+    EXPECT_EQ(log.size(), 1);
+
+    log.clear();
+    start(3, "first");
+    start(2, "second");
+    EXPECT_EQ(countdown.label(), "second");
+    scheduler.runAll();
+    EXPECT_EQ(log, QStringList{"done second"});
+
+    log.clear();
+    start(1);
+    scheduler.advance(1000ms + 30ms);
+    countdown.cancel(); // inside the last 70 ms
+    scheduler.runAll();
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(CountdownFixture, CancelLeavesAnEscapeKeyItDoesNotHold)
+{
+    start(3);
+    scheduler.runAll();
+    // The overlay that followed holds the key now; every new request cancels the countdown.
+    escape.acquire([] {});
+    countdown.cancel();
+    EXPECT_TRUE(escape.isHeld()) << "the countdown dropped the overlay's Escape";
+}
+
+TEST_F(PanelsFixture, ToastReplacesTheLastAndKeepsItsOwnTime)
+{
+    FloatingToastController toast(displays, scheduler, compositor, [] { return 1.0; });
+    toast.show("first", std::nullopt, 2.0);
+    scheduler.advance(1500ms);
+    toast.show("second", QColor(Qt::red), 2.0);
+    scheduler.advance(1000ms);
+    ASSERT_TRUE(toast.panel()) << "the first toast's timer removed the second";
+    EXPECT_EQ(toast.message(), "second");
+    EXPECT_TRUE(toast.panel()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(toast.panel()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    const QRect g = toast.panel()->geometry();
+    EXPECT_EQ(g.x() + g.width() / 2, 1920 + 640) << "centred on the screen under the pointer";
+    scheduler.advance(1000ms);
+    EXPECT_FALSE(toast.panel());
+    EXPECT_FALSE(toast.activeWindowID());
+
+    const Rect empty = FloatingToastLayout::panelRect(Rect(0, 40, 1920, 1040), FloatingToastLayout::fittingSize("", false, 1));
+    EXPECT_EQ(empty.size, Size(180, 38));
+    EXPECT_EQ(empty.origin, Point(960 - 90, 40 + 46));
+    const Rect longest = FloatingToastLayout::panelRect(
+        Rect(0, 0, 1920, 1040), FloatingToastLayout::fittingSize(QString(400, u'W'), false, 1.5));
+    EXPECT_EQ(longest.width(), 428);
+}
+
+namespace {
+
+struct CardFixture : PanelsFixture {
+    QTemporaryDir dir{sandboxRoot() + "/cardXXXXXX"};
+    CaptureLibraryStore library{dir.path() + "/Library"};
+    AppSettings settings{dir.path() + "/Quillora.conf"};
+    QuickOverlayController card{displays, scheduler, settings, compositor};
+    QStringList log;
+
+    CaptureItem save(double scale)
+    {
+        QImage image(100, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::darkCyan);
+        return library.saveNewCapture(image, scale, QStringLiteral("Shot"), AnnotationDocumentState()).value();
+    }
+    void show(const CaptureItem& item)
+    {
+        card.show(item, library, [this](bool quick) { log << QStringLiteral("edit %1 shown=%2").arg(quick).arg(card.panel() != nullptr); },
+                  [this] { log << QStringLiteral("copy shown=%1").arg(card.panel() != nullptr); },
+                  [this] { log << QStringLiteral("save shown=%1").arg(card.panel() != nullptr); });
+    }
+};
+
+} // namespace
+
+TEST_F(CardFixture, ClosesAfterEightSecondsButNotWhileThePointerRests)
+{
+    show(save(2));
+    EXPECT_TRUE(card.activeWindowID());
+    scheduler.advance(7999ms);
+    ASSERT_TRUE(card.panel());
+    card.hoverChanged(true);
+    scheduler.advance(60s);
+    ASSERT_TRUE(card.panel()) << "the pointer rests on it";
+    card.hoverChanged(false);
+    scheduler.advance(3999ms);
+    card.hoverChanged(true);
+    scheduler.advance(10s);
+    ASSERT_TRUE(card.panel()) << "entering again stopped the closing";
+    card.hoverChanged(false);
+    scheduler.advance(4s);
+    EXPECT_FALSE(card.panel());
+    EXPECT_FALSE(card.activeWindowID());
+
+    // A second card replaces the first with a fresh 8 s.
+    show(save(2));
+    scheduler.advance(5s);
+    show(save(2));
+    scheduler.advance(5s);
+    EXPECT_TRUE(card.panel());
+    scheduler.advance(3s);
+    EXPECT_FALSE(card.panel());
+}
+
+TEST_F(CardFixture, ButtonsActInTheirOrder)
+{
+    const CaptureItem item = save(2);
+    using Part = QuickOverlayController::Part;
+    const struct {
+        Part part;
+        QString expected;
+    } cases[] = {
+        {Part::copy, "copy shown=1"},
+        {Part::save, "save shown=1"},
+        {Part::annotate, "edit 0 shown=0"},
+        {Part::thumbnail, "edit 0 shown=0"},
+        {Part::quickComment, "edit 1 shown=0"},
+        {Part::close, ""},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        show(item);
+        card.activate(c.part);
+        EXPECT_EQ(log.join(","), c.expected);
+        EXPECT_FALSE(card.panel()) << "every button closes the card";
+    }
+}
+
+TEST_F(CardFixture, DragOutWritesThePngAtTheExportScale)
+{
+    const struct {
+        ExportScaleMode mode;
+        double captureScale;
+        QSize pixels;
+    } cases[] = {
+        {ExportScaleMode::retina2x, 2, QSize(100, 60)},
+        {ExportScaleMode::compact1x, 2, QSize(50, 30)},
+        {ExportScaleMode::retina2x, 0.5, QSize(100, 60)}, // a stored scale below 1 counts as 1
+    };
+    for (const auto& c : cases) {
+        settings.setExportScaleMode(c.mode);
+        show(save(c.captureScale));
+        const std::optional<QString> path = card.dragOutFile();
+        ASSERT_TRUE(path);
+        EXPECT_EQ(QImage(*path).size(), c.pixels);
+        EXPECT_TRUE(card.panel()) << "a drag keeps the card";
+    }
+}
+
+namespace {
+
+struct StripFixture : PanelsFixture {
+    FakeClipboard clipboard;
+    TwoStepPasteHUDController strip{displays, scheduler, clipboard, compositor, [] { return 1.0; }};
+};
+
+} // namespace
+
+TEST_F(StripFixture, StepTwoPutsOnlyTheTextAndClosesSoonAfter)
+{
+    strip.show(QString(), 0);
+    EXPECT_FALSE(strip.panel());
+    strip.show("1. Fix this", 1);
+    ASSERT_TRUE(strip.panel());
+    EXPECT_TRUE(strip.panel()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    ASSERT_TRUE(strip.activateStepTwo());
+    EXPECT_EQ(clipboard.formats(), QStringList{"text/plain"});
+    EXPECT_EQ(clipboard.data("text/plain"), "1. Fix this");
+    EXPECT_TRUE(strip.stepCompleted());
+    EXPECT_TRUE(strip.activateStepTwo()) << "pressed again while shown: written again";
+    scheduler.advance(2199ms);
+    EXPECT_TRUE(strip.panel());
+    scheduler.advance(1ms);
+    EXPECT_FALSE(strip.panel());
+    EXPECT_FALSE(strip.activateStepTwo()) << "nothing pending after a dismissal";
+
+    strip.show("1. a", 1);
+    scheduler.advance(20s);
+    strip.show("1. a\n2. b", 2);
+    EXPECT_EQ(strip.commentCount(), 2);
+    scheduler.advance(24999ms);
+    EXPECT_TRUE(strip.panel()) << "the second strip has its own 25 s";
+    scheduler.advance(1ms);
+    EXPECT_FALSE(strip.panel());
+}
+
+TEST_F(StripFixture, AFailedWriteIsNotReportedAsCopied)
+{
+    strip.show("1. Fix this", 1);
+    clipboard.accepts = false;
+    EXPECT_FALSE(strip.activateStepTwo());
+    EXPECT_FALSE(strip.stepCompleted());
+    EXPECT_TRUE(strip.panel()) << "the user can try again";
+}
+
+TEST_F(StripFixture, ClosesWhenAnotherProgramTakesTheClipboard)
+{
+    strip.show("1. Old comments", 1);
+    ClipboardItem newer;
+    newer.add("text/plain", "newer content");
+    clipboard.replaceFromOutside(newer);
+    EXPECT_FALSE(strip.activateStepTwo()) << "step two would paste an older capture's comments";
+    EXPECT_EQ(clipboard.data("text/plain"), "newer content");
+    EXPECT_FALSE(strip.panel());
+
+    strip.show("1. Old comments", 1);
+    clipboard.replaceFromOutside(newer);
+    scheduler.advance(TwoStepPasteHUDController::clipboardCheck);
+    EXPECT_FALSE(strip.panel()) << "the strip left over from the earlier copy stays up";
+}
