@@ -198,7 +198,7 @@ TEST_F(CaptureX11, AreaDragGivesExactPixelsInLibraryAndClipboard)
         drag(from, from + QPoint(c.drag.width(), c.drag.height()));
         const auto card = harness.waitFor("card");
         ASSERT_TRUE(card) << harness.seen.join('\n').toStdString();
-        EXPECT_TRUE(card->endsWith(QStringLiteral("%1x%2").arg(c.drag.width()).arg(c.drag.height())));
+        EXPECT_EQ(card->section(' ', 2, 2), QStringLiteral("%1x%2").arg(c.drag.width()).arg(c.drag.height()));
         const QImage image = harness.captured(*card);
         ASSERT_EQ(image.size(), c.drag);
         EXPECT_EQ(QColor(image.pixel(5, 5)), window.left);
@@ -213,6 +213,27 @@ TEST_F(CaptureX11, AreaDragGivesExactPixelsInLibraryAndClipboard)
             test::saveForInspection(grabRoot(QRect(0, 1080 - 300, 400, 300)), "capture-card");
         }
     }
+}
+
+TEST_F(CaptureX11, WindowClickCapturesTheWholeFrameWithItsTitle)
+{
+    Harness harness(dir.path());
+    ASSERT_TRUE(harness.waitFor("ready"));
+    harness.send("start window");
+    ASSERT_TRUE(harness.waitFor("overlay"));
+    const QPoint inside = origin + QPoint(100, 100);
+    xdotool({"mousemove", QString::number(inside.x()), QString::number(inside.y())});
+    xdotool({"mousemove", QString::number(inside.x() + 1), QString::number(inside.y() + 1)});
+    xdotool({"click", "1"});
+    const auto card = harness.waitFor("card");
+    ASSERT_TRUE(card) << harness.seen.join('\n').toStdString();
+    const QImage image = harness.captured(*card);
+    // The window manager's frame is part of the picture.
+    EXPECT_EQ(image.size(), window.frameGeometry().size());
+    EXPECT_EQ(card->section(' ', 3), QStringLiteral("X11CaptureTests \u2014 Colour target"));
+    const QPoint client = window.geometry().topLeft() - window.frameGeometry().topLeft();
+    EXPECT_EQ(QColor(image.pixel(client + QPoint(10, 10))), window.left);
+    EXPECT_EQ(QColor(image.pixel(client + QPoint(390, 290))), window.right);
 }
 
 TEST_F(CaptureX11, EscapeCancelsOnceAndColourPickCopiesHex)

@@ -1,6 +1,6 @@
 // Test-only: builds the capture road over a library folder and a settings file given on the
 // command line, reads commands from stdin ("start area", "set freeze 0", "quit", ...) and prints
-// one line per callback ("editor <image> <quick>", "card <image> <w>x<h>", "cancelled") and per overlay
+// one line per callback ("editor <image> <quick>", "card <image> <w>x<h> <title>", "cancelled") and per overlay
 // paint ("overlay <mode>"). It stays alive between captures so that it keeps owning the
 // clipboard for xclip.
 #include "Capture/CaptureCoordinator.h"
@@ -67,10 +67,11 @@ int main(int argc, char** argv)
     };
     coordinator.onShowQuickOverlay = [&](const CaptureItem& item) {
         card.show(item, library, [](bool) {}, [] {}, [] {});
-        say(QStringLiteral("card %1 %2x%3")
+        say(QStringLiteral("card %1 %2x%3 %4")
                 .arg(library.imagePath(item.id))
                 .arg(item.pixelWidth)
-                .arg(item.pixelHeight));
+                .arg(item.pixelHeight)
+                .arg(item.title));
     };
     coordinator.onCaptureCancelled = [] { say(QStringLiteral("cancelled")); };
     coordinator.additionalExcludedWindowIDs = [&card] {
