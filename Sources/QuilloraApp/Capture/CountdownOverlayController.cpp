@@ -115,7 +115,7 @@ void CountdownOverlayController::start(int seconds, const QString& label, std::f
         p.setPen(track);
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(ring);
-        QPen progress(QuilloraTheme::accentColor(), 3);
+        QPen progress(QBrush(QuilloraTheme::primaryGradient(ring)), 3);
         progress.setCapStyle(Qt::RoundCap);
         p.setPen(progress);
         const double fraction = static_cast<double>(self->m_remaining) / std::max(self->m_total, 1);

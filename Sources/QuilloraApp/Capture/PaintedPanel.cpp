@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 namespace quillora {
 
@@ -20,6 +21,21 @@ void PaintedPanel::setShape(const QPainterPath& shape)
     if (!m_compositing) {
         setMask(QRegion(shape.toFillPolygon().toPolygon()));
     }
+}
+
+bool PaintedPanel::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && m_hooks.toolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = m_hooks.toolTip(help->pos());
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(help->globalPos(), text, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void PaintedPanel::paintEvent(QPaintEvent*)

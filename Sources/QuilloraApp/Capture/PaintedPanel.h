@@ -20,6 +20,8 @@ public:
         std::function<void(QPointF)> move;
         std::function<void(QPointF)> release;
         std::function<void(bool inside)> hover;
+        // The help text of the part under the pointer, if any.
+        std::function<QString(QPointF)> toolTip;
     };
 
     PaintedPanel(Hooks hooks, bool overrideRedirect, bool transparentForInput, bool compositing);
@@ -27,6 +29,7 @@ public:
     void setShape(const QPainterPath& shape);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -263,6 +263,12 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
             }
         }
     };
+    hooks.toolTip = [layout](QPointF at) {
+        if (layout.copy.contains(at)) {
+            return L10n::t(L10nKey::quickOverlayCopyHelp);
+        }
+        return layout.save.contains(at) ? L10n::t(L10nKey::quickOverlaySaveHelp) : QString();
+    };
     hooks.hover = [self](bool inside) {
         if (self) {
             self->hoverChanged(inside);

@@ -57,6 +57,7 @@ TEST_F(CountdownFixture, TicksOncePerSecondThenHandsOnAfterThePanelHasGone)
         start(c.seconds);
         ASSERT_TRUE(countdown.panel());
         EXPECT_TRUE(countdown.activeWindowID());
+        saveForInspection(countdown.panel()->grab().toImage(), "capture-countdown");
         EXPECT_EQ(countdown.total(), c.shown.front()) << "the ring starts full";
         for (int value : c.shown) {
             EXPECT_EQ(countdown.remaining(), value);
@@ -118,6 +119,7 @@ TEST_F(PanelsFixture, ToastReplacesTheLastAndKeepsItsOwnTime)
     scheduler.advance(1000ms);
     ASSERT_TRUE(toast.panel()) << "the first toast's timer removed the second";
     EXPECT_EQ(toast.message(), "second");
+    saveForInspection(toast.panel()->grab().toImage(), "capture-toast");
     EXPECT_TRUE(toast.panel()->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_TRUE(toast.panel()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     const QRect g = toast.panel()->geometry();
@@ -162,6 +164,7 @@ struct CardFixture : PanelsFixture {
 TEST_F(CardFixture, ClosesAfterEightSecondsButNotWhileThePointerRests)
 {
     show(save(2));
+    saveForInspection(card.panel()->grab().toImage(), "capture-card-offscreen");
     EXPECT_TRUE(card.activeWindowID());
     scheduler.advance(7999ms);
     ASSERT_TRUE(card.panel());
@@ -249,6 +252,7 @@ TEST_F(StripFixture, StepTwoPutsOnlyTheTextAndClosesSoonAfter)
     strip.show("1. Fix this", 1);
     ASSERT_TRUE(strip.panel());
     EXPECT_TRUE(strip.panel()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    saveForInspection(strip.panel()->grab().toImage(), "capture-strip");
     ASSERT_TRUE(strip.activateStepTwo());
     EXPECT_EQ(clipboard.formats(), QStringList{"text/plain"});
     EXPECT_EQ(clipboard.data("text/plain"), "1. Fix this");

@@ -63,10 +63,8 @@ QByteArray clipboard(const QString& type)
 
 void setClipboardText(const QByteArray& text)
 {
-    // xclip stays to serve the selection; it leaves once someone else owns it.
-    QProcess::startDetached(QStringLiteral("sh"),
-                            {"-c", QStringLiteral("printf %1 | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &")
-                                       .arg(QString::fromUtf8(text))});
+    // xclip forks a child that serves the selection until someone else owns it.
+    run(QStringLiteral("xclip"), {"-selection", "clipboard", "-i"}, text);
 }
 
 QImage grabRoot(const QRect& rect = QRect(0, 0, 1920, 1080))
