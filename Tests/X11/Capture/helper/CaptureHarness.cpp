@@ -7,7 +7,6 @@
 #include "Capture/CaptureSystem.h"
 #include "Capture/FloatingToastController.h"
 #include "Capture/QuickOverlayController.h"
-#include "Capture/ScreenCaptureEngine.h"
 #include "Capture/SelectionOverlayController.h"
 #include "Capture/TwoStepPasteHUDController.h"
 #include "Platform/Clipboard.h"
@@ -104,19 +103,12 @@ int main(int argc, char** argv)
         } else if (words[0] == QLatin1String("set") && words.size() == 3) {
             const bool on = words[2] == QLatin1String("1");
             if (words[1] == QLatin1String("freeze")) settings.setFreezeScreenOnSelection(on);
-            if (words[1] == QLatin1String("cursor")) settings.setCaptureCursor(on);
-            if (words[1] == QLatin1String("editor")) settings.setOpenEditorDirectly(on);
         } else if (words[0] == QLatin1String("toast")) {
             FloatingToastController::shared().show(line.mid(6), std::nullopt, 30);
             say(QStringLiteral("toast shown"));
         } else if (words[0] == QLatin1String("strip")) {
             TwoStepPasteHUDController::shared().show(QStringLiteral("1. first"), 1);
             say(QStringLiteral("strip shown"));
-        } else if (words[0] == QLatin1String("snap") && words.size() == 2) {
-            // A picture of the whole screen with nothing hidden, for screenshots of the panels.
-            system.engine().captureFullscreen(std::nullopt, {}, false, [path = words[1]](Expected<CapturedResult> r) {
-                say(r && r->image.save(path) ? QStringLiteral("snapped") : QStringLiteral("snap failed"));
-            });
         }
     };
     // Read the descriptor itself: a buffered stream would keep a second line from the notifier.
