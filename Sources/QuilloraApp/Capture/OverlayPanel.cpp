@@ -18,6 +18,9 @@ OverlayPanel::OverlayPanel(const DisplayInfo& display, std::unique_ptr<Selection
       m_compositing(compositing)
 {
     setAttribute(Qt::WA_TranslucentBackground, compositing);
+    // The painter covers every pixel itself; a background fill first would double the work.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
