@@ -61,6 +61,9 @@ Point OverlayPanel::viewPoint(const QPointF& p) const
 
 void OverlayPanel::paintEvent(QPaintEvent*)
 {
+    if (m_view == nullptr) {
+        return;
+    }
     QPainter painter(this);
     SelectionOverlayPainter::paint(painter, *m_view, m_compositing);
     painter.end();
