@@ -18,6 +18,9 @@ OverlayPanel::OverlayPanel(const DisplayInfo& display, std::unique_ptr<Selection
       m_compositing(compositing)
 {
     setAttribute(Qt::WA_TranslucentBackground, compositing);
+    // The painter covers every pixel itself; a background fill first would double the work.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
@@ -58,6 +61,9 @@ Point OverlayPanel::viewPoint(const QPointF& p) const
 
 void OverlayPanel::paintEvent(QPaintEvent*)
 {
+    if (m_view == nullptr) {
+        return;
+    }
     QPainter painter(this);
     SelectionOverlayPainter::paint(painter, *m_view, m_compositing);
     painter.end();

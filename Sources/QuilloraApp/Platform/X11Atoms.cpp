@@ -60,7 +60,9 @@ std::vector<std::uint32_t> cardinals(xcb_connection_t* c, std::uint32_t window, 
     std::vector<std::uint32_t> values;
     if (const auto bytes = property(c, window, atom(c, name), type, 32)) {
         values.resize(static_cast<std::size_t>(bytes->size()) / 4);
-        std::memcpy(values.data(), bytes->constData(), values.size() * 4);
+        if (!values.empty()) {
+            std::memcpy(values.data(), bytes->constData(), values.size() * 4);
+        }
     }
     return values;
 }

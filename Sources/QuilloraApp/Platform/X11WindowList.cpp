@@ -134,7 +134,9 @@ std::vector<WindowRecord> X11WindowList::windows()
     const bool hasWindowManager = stacking.has_value();
     if (hasWindowManager) {
         ids.resize(static_cast<std::size_t>(stacking->size()) / 4);
-        std::memcpy(ids.data(), stacking->constData(), ids.size() * 4);
+        if (!ids.empty()) {
+            std::memcpy(ids.data(), stacking->constData(), ids.size() * 4);
+        }
     } else {
         xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
         if (tree != nullptr) {
@@ -207,7 +209,9 @@ std::vector<WindowRecord> X11WindowList::windows()
         }
         auto cardinals = [&](std::size_t p) {
             std::vector<std::uint32_t> v(static_cast<std::size_t>(values[p].size()) / 4);
-            std::memcpy(v.data(), values[p].constData(), v.size() * 4);
+            if (!v.empty()) {
+                std::memcpy(v.data(), values[p].constData(), v.size() * 4);
+            }
             return v;
         };
         const std::vector<std::uint32_t> windowTypes = cardinals(0);

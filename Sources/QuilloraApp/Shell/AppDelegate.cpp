@@ -97,7 +97,7 @@ void AppDelegate::wire()
             },
             [self, item] {
                 if (self && !self->m_c.editor.copyCaptureFromTray(item, CopyMode::imageOnly))
-                    self->m_c.floatingToast.show(L10n::t(L10nKey::toastNothingToCopy), std::nullopt, 2);
+                    self->m_c.floatingToast.show(L10n::t(L10nKey::toastCopyFailed), std::nullopt, 2);
             },
             [self, item] {
                 if (self && !self->m_c.editor.saveCaptureToDisk(item))

@@ -259,3 +259,22 @@ TEST(WindowListRules, KeepsWhatAUserWouldPickFrontToBack)
     }
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{7, 6, 5, 4, 3, 1})) << "without a window manager: mapped, not popups";
 }
+
+TEST(Displays, ConvertBetweenQtScreensAndBottomLeftPoints)
+{
+    FakeDisplaySource none;
+    EXPECT_EQ(Displays::primaryHeight({}), 900.0);
+    EXPECT_EQ(Displays::panelArea(none.displays(), Point(5, 5)), Rect(0, 0, 1200, 800));
+
+    // A 1x screen at the origin and a 2x one to its right whose top-left Qt keeps in device pixels.
+    FakeDisplaySource two;
+    two.add(QRect(0, 0, 1000, 800), 1, QRect(0, 30, 1000, 770));
+    two.add(QRect(1000, 0, 960, 540), 2);
+    const std::vector<DisplayInfo> d = two.displays();
+    EXPECT_EQ(d[1].frame, Rect(1000, 260, 960, 540));
+    EXPECT_EQ(d[0].visibleFrame, Rect(0, 0, 1000, 770)) << "a top panel shortens the visible frame from above";
+    EXPECT_EQ(Displays::nativeToGlobal(d, QRect(1200, 100, 400, 200)), Rect(1100, 800 - 50 - 100, 200, 100));
+    EXPECT_EQ(Displays::globalToLogical(d, Rect(10, 700, 50, 40)), QRect(10, 60, 50, 40));
+    EXPECT_EQ(Displays::panelArea(d, Point(1500, 500)), d[1].visibleFrame);
+    EXPECT_EQ(Displays::panelArea(d, std::nullopt), d[0].visibleFrame);
+}

@@ -121,7 +121,7 @@ TEST_F(AppDelegateTest, CoordinatorCallbacksAndTheQuickCard) {
 
     editor.copySucceeds = false;
     card.onCopy();
-    EXPECT_EQ(takeCalls(), (QStringList{"editor.copy", "toast Nothing to copy 2"}));
+    EXPECT_EQ(takeCalls(), (QStringList{"editor.copy", "toast Couldn’t copy the screenshot to the clipboard 2"}));
     editor.saveSucceeds = false;
     card.onSave();
     EXPECT_EQ(takeCalls(), (QStringList{"editor.save", "toast Save failed 2"}));

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -357,6 +358,31 @@ TEST_F(CaptureX11, OwnPanelsStayOutOfLaterCaptures)
     const QImage frozen = fresh.captured(*area);
     EXPECT_EQ(frozen, baseline.copy(QRect(700, 900, 520, 175)).convertToFormat(frozen.format()))
         << "the toast is burned into the frozen picture";
+}
+
+TEST_F(CaptureX11, TwoStepStripStaysWithItsCopyAndGoesWhenAnotherProgramCopies)
+{
+    Harness harness(dir.path());
+    ASSERT_TRUE(harness.waitFor("ready"));
+    harness.send("start fullscreen");
+    ASSERT_TRUE(harness.waitFor("card"));
+    harness.send("strip");
+    ASSERT_TRUE(harness.waitFor("strip shown"));
+    // Our own copy must not count as another owner: the strip survives several checks.
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < 1500) {
+        harness.send("strip?");
+        const auto state = harness.waitFor("strip ");
+        ASSERT_TRUE(state);
+        ASSERT_EQ(*state, "strip up");
+    }
+    setClipboardText("someone else");
+    EXPECT_TRUE(waitUntil([&] {
+        harness.send("strip?");
+        const auto state = harness.waitFor("strip ");
+        return state && *state == "strip gone";
+    }));
 }
 
 TEST_F(CaptureX11, PanelsDimTheScreenWithAndWithoutCompositor)

@@ -109,6 +109,9 @@ int main(int argc, char** argv)
         } else if (words[0] == QLatin1String("strip")) {
             TwoStepPasteHUDController::shared().show(QStringLiteral("1. first"), 1);
             say(QStringLiteral("strip shown"));
+        } else if (words[0] == QLatin1String("strip?")) {
+            say(TwoStepPasteHUDController::shared().panel() != nullptr ? QStringLiteral("strip up")
+                                                                        : QStringLiteral("strip gone"));
         }
     };
     // Read the descriptor itself: a buffered stream would keep a second line from the notifier.
