@@ -156,5 +156,43 @@ TEST(ProgramEndToEnd, ASecondLaunchHandsOverItsImageAndAKilledProgramLeavesNoBlo
     EXPECT_EQ(afterCrash->exitCode(), 0) << "and it answers a later launch";
 }
 
+TEST(ProgramEndToEnd, OnboardingAtFirstLaunchWithSettingsBesideItAndNotAfterItWasClosed) {
+    ProgramRun run;
+    ASSERT_TRUE(run.startSessionBus());
+    ASSERT_TRUE(run.startWatcher());
+    ASSERT_TRUE(run.startProgram());
+    const QString item = run.waitForTrayItem(20s);
+    ASSERT_FALSE(item.isEmpty());
+    QString onboarding;
+    ASSERT_TRUE(waitFor([&] { return !(onboarding = ProgramRun::windowNamed(QStringLiteral("Welcome to Quillora"))).isEmpty(); },
+                        10s))
+        << "no onboarding at the first launch";
+
+    run.menuRows(item, QStringLiteral("Quillora Settings"));
+    QString settings;
+    ASSERT_TRUE(waitFor([&] { return !(settings = ProgramRun::windowNamed(QStringLiteral("Quillora Settings"))).isEmpty(); },
+                        10s));
+    QThread::msleep(500);
+    saveScreen(QStringLiteral("program-settings-beside-onboarding"));
+    const QRect besideFrame = ProgramRun::windowGeometry(settings);
+    const QRect onboardingFrame = ProgramRun::windowGeometry(onboarding);
+    EXPECT_GT(besideFrame.x(), onboardingFrame.x()) << "right of onboarding";
+    EXPECT_GT(besideFrame.y(), onboardingFrame.y()) << "below its top";
+    EXPECT_GE(besideFrame.y(), 0) << "inside the screen";
+
+    // Closing onboarding through the window manager counts as finishing it.
+    ProgramRun::xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), onboarding});
+    ProgramRun::xdotool({QStringLiteral("key"), QStringLiteral("--window"), onboarding, QStringLiteral("alt+F4")});
+    ASSERT_TRUE(waitFor([&] { return run.settingsFileText().contains(QStringLiteral("hasCompletedOnboarding=true")); }, 10s))
+        << run.settingsFileText().toStdString();
+    run.menuRows(item, QStringLiteral("Quit Quillora"));
+    ASSERT_TRUE(run.program().waitForFinished(3000));
+
+    ASSERT_TRUE(run.startProgram());
+    ASSERT_TRUE(waitFor([&] { return !ProgramRun::windowNamed(QStringLiteral("Quillora — Editor")).isEmpty(); }, 10s))
+        << "the editor opens at the next launch";
+    EXPECT_TRUE(ProgramRun::windowNamed(QStringLiteral("Welcome to Quillora")).isEmpty());
+}
+
 } // namespace
 } // namespace quillora::test

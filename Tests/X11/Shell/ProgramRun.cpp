@@ -173,4 +173,39 @@ bool ProgramRun::xdotool(const QStringList& arguments)
     return process.waitForFinished(10000) && process.exitCode() == 0;
 }
 
+QString ProgramRun::windowNamed(const QString& title)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                              QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
+    process.waitForFinished(5000);
+    return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
+}
+
+QRect ProgramRun::windowGeometry(const QString& window)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    process.waitForFinished(5000);
+    QRect frame;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QString value = line.section(QLatin1Char('='), 1);
+        if (line.startsWith(QLatin1String("X=")))
+            frame.moveLeft(value.toInt());
+        else if (line.startsWith(QLatin1String("Y=")))
+            frame.moveTop(value.toInt());
+        else if (line.startsWith(QLatin1String("WIDTH=")))
+            frame.setWidth(value.toInt());
+        else if (line.startsWith(QLatin1String("HEIGHT=")))
+            frame.setHeight(value.toInt());
+    }
+    return frame;
+}
+
+QString ProgramRun::settingsFileText() const
+{
+    QFile file(m_root.filePath(QStringLiteral("config/Quillora/Quillora.conf")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 } // namespace quillora::test

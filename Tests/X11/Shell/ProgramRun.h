@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -45,6 +46,10 @@ public:
     QJsonArray libraryEntries() const;
     static QImage clipboardPng();
     static bool xdotool(const QStringList& arguments);
+    // The first visible window with that exact title, and its frame (x, y, width, height).
+    static QString windowNamed(const QString& title);
+    static QRect windowGeometry(const QString& window);
+    QString settingsFileText() const;
 
 private:
     QTemporaryDir m_root;
