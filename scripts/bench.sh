@@ -15,3 +15,6 @@ for bench in build/release/Benchmarks/*_bench; do
     fi
   fi
 done
+if [ $# -eq 0 ] || printf '%s\n' "$@" | grep -qx startup; then
+  bash Benchmarks/startup/run.sh build/release
+fi

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Start-up figures of the real program under Xvfb with a 1,000-capture library: time from process
+# start to the tray icon registered with a tray host (trayer's XEmbed tray), and the resident set
+# size 5 s after start. Run by scripts/bench.sh after the release build.
+set -euo pipefail
+build=${1:?usage: run.sh BUILD_DIR}
+if [ "${2:-}" != "--inside" ]; then
+  exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$0" "$build" --inside
+fi
+root=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$root"' EXIT
+mkdir -p "$root"/{home,config,data,cache,runtime} && chmod 700 "$root/runtime"
+export HOME=$root/home XDG_CONFIG_HOME=$root/config XDG_DATA_HOME=$root/data XDG_CACHE_HOME=$root/cache
+export XDG_RUNTIME_DIR=$root/runtime QT_QPA_PLATFORM=xcb
+unset DBUS_SESSION_BUS_ADDRESS
+"$build/Benchmarks/startup/startup_library_maker" "$XDG_DATA_HOME/Quillora/Library" 1000
+trayer --edge bottom --align left --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
+sleep 1
+log=$root/program.log
+start=$(date +%s%N)
+"$build/Sources/QuilloraApp/quillora" --autostart 2>"$log" &
+program=$!
+for _ in $(seq 1 500); do
+  grep -qs "tray icon shown" "$log" && break
+  sleep 0.005
+done
+shown=$(date +%s%N)
+grep -q "tray icon shown" "$log" || { echo "the tray icon never showed"; exit 1; }
+echo "start to tray: $(( (shown - start) / 1000000 )) ms (target 300 ms)"
+sleep 5
+echo "idle resident set after 5 s: $(awk '/VmRSS/ {printf "%.1f MB", $2 / 1024}' /proc/$program/status) (target 60 MB)"
+kill "$program"
+wait "$program" || true
