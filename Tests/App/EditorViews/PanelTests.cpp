@@ -351,7 +351,9 @@ TEST_F(ViewsTest, StyleBarPopoverAndPreviewScreenshots)
                 for (StyleOptionsBar* later : bars.mid(i + 1))
                     later->blockSignals(true);
                 bars[i]->refresh();
-                QApplication::processEvents();
+                // Nested layouts settle over a few turns of the event loop.
+                for (int turn = 0; turn < 4; ++turn)
+                    QApplication::processEvents();
                 const QImage picture = bars[i]->grab().toImage();
                 auto* frozen = new QLabel(&column);
                 frozen->setPixmap(QPixmap::fromImage(picture));
