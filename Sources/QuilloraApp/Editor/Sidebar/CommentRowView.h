@@ -25,6 +25,7 @@ struct CommentRowState {
     bool isSelected = false;
     bool isDropTarget = false;
     double uiScale = 1;
+    friend bool operator==(const CommentRowState&, const CommentRowState&) = default;
 };
 
 // One pin of the comments sidebar: its badge beside a growing comment field, with move and
