@@ -3,11 +3,14 @@
 #include "Editor/Views/CaptureMenuModel.h"
 #include "Editor/Views/DropImport.h"
 #include "Editor/Views/MinimalIconButton.h"
+#include "Editor/Views/ToastCapsule.h"
 #include "Editor/Views/ToolPalette.h"
 #include "Editor/Views/TopToolbar.h"
 #include "Localization/LocalizationManager.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
+#include <QTest>
 #include <QMenu>
 #include <QMimeData>
 #include <QToolButton>
@@ -286,6 +289,13 @@ TEST_F(EditorWindowTest, ScreenshotOfTheWindow)
         AnnotationItem(AnnotationKind::Arrow{Point(200, 200), Point(700, 500), std::nullopt}), true);
     session().showToast(QStringLiteral("Copied to clipboard"));
     settle();
+    // Once the toast has come in.
+    ToastCapsule* toast = controller->view()->toast();
+    EXPECT_EQ(toast->message(), QStringLiteral("Copied to clipboard"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(toast->graphicsEffect());
+        return !effect || effect->opacity() >= 1;
+    }, 2000));
     controller->view()->canvas()->refreshFromSession();
     saveForInspection(controller->window()->grab().toImage(), QStringLiteral("editor-window-capture"));
 }
