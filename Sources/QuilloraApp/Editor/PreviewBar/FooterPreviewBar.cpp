@@ -6,6 +6,7 @@
 #include "Editor/Sidebar/PinBadgeView.h"
 #include "Export/CommentFormatter.h"
 #include "Localization/L10n.h"
+#include "Localization/LocalizationManager.h"
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
@@ -56,6 +57,7 @@ FooterPreviewBar::FooterPreviewBar(EditorSession& session, QWidget* parent) : QW
     column->addWidget(m_scroll);
 
     connect(&session, &EditorSession::documentChanged, this, &FooterPreviewBar::attachDocument);
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, &FooterPreviewBar::refresh);
     for (auto signal : {&AppSettings::footerThemeChanged, &AppSettings::showBrandWatermarkChanged,
                         &AppSettings::uiScaleChanged})
         connect(&session.settings(), signal, this, &FooterPreviewBar::refresh);

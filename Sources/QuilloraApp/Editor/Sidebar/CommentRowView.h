@@ -40,6 +40,8 @@ public:
     const CommentRowState& state() const { return *m_state; }
     CommentTextEdit* commentEdit() const { return m_edit; }
     bool controlsShown() const;
+    // Forgets the shown state, so the next setState redoes every text (after a language change).
+    void invalidate() { m_state.reset(); }
 
 signals:
     void hoverChanged(bool inside);

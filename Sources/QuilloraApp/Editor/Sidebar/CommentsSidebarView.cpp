@@ -7,6 +7,7 @@
 #include "Editor/Sidebar/CommentsSidebarFooter.h"
 #include "Editor/Sidebar/SidebarRules.h"
 #include "Localization/L10n.h"
+#include "Localization/LocalizationManager.h"
 #include "Models/AnnotationDocument.h"
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
@@ -116,6 +117,11 @@ CommentsSidebarView::CommentsSidebarView(EditorSession& session, QWidget* parent
     connect(&session, &EditorSession::documentChanged, this, &CommentsSidebarView::attachDocument);
     connect(&session, &EditorSession::showFooterPreviewChanged, this, &CommentsSidebarView::refresh);
     connect(&session.settings(), &AppSettings::uiScaleChanged, this, &CommentsSidebarView::refresh);
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, [this] {
+        for (CommentRowView* row : std::as_const(m_rows))
+            row->invalidate();
+        refresh();
+    });
     attachDocument();
 }
 

@@ -16,6 +16,7 @@
 #include "Editor/StyleBar/TextPanel.h"
 #include "Editor/StyleBar/ZoomControls.h"
 #include "Localization/L10n.h"
+#include "Localization/LocalizationManager.h"
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
@@ -112,6 +113,7 @@ StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWid
                         &EditorSession::scaleFactorChanged})
         connect(&session, signal, this, &StyleOptionsBar::refresh);
     connect(&session, &EditorSession::documentChanged, this, &StyleOptionsBar::attachDocument);
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, &StyleOptionsBar::refresh);
     for (auto signal : {&AppSettings::uiScaleChanged, &AppSettings::exportScaleModeChanged,
                         &AppSettings::defaultColorChanged})
         connect(&session.settings(), signal, this, &StyleOptionsBar::refresh);
