@@ -167,6 +167,20 @@ TEST_F(CanvasDrawingTest, CachesKeepPatchesAndOverlaysUntilAnotherCaptureOpens)
     EXPECT_EQ(canvas->caches().redactPatchCount(), 0);
 }
 
+TEST_F(CanvasDrawingTest, ThePatchCacheStartsAgainPastFortyEntries)
+{
+    QList<AnnotationItem> redactions;
+    for (int i = 0; i < 42; ++i)
+        redactions.append(AnnotationItem(AnnotationKind::Redact{Rect(10 + 15 * i, 20, 12, 12), RedactMode::pixelate}));
+    openCapture(AnnotationDocumentState(std::nullopt, CanvasExpansion(), redactions.mid(0, 41), NumberingOptions()));
+    grab();
+    EXPECT_EQ(canvas->caches().redactPatchCount(), 41);
+    document().addAnnotation(redactions[41], false);
+    grab();
+    // The 42nd distinct patch (drawn last) empties the cache before it is stored.
+    EXPECT_EQ(canvas->caches().redactPatchCount(), 1);
+}
+
 TEST(RedactCacheKeyTest, RoundsRectanglesAndStrengthAndKeepsColourOnlyForSolid)
 {
     const ColorRGBA red{1, 0, 0, 1};
