@@ -409,3 +409,25 @@ TEST_F(ViewsTest, ViewsFollowALanguageChange)
 
 } // namespace
 } // namespace quillora::test
+
+namespace quillora::test {
+namespace {
+
+TEST_F(ViewsTest, SidebarAndPopoverWidthsFollowTheScaleWithinTheirLimits)
+{
+    struct Row {
+        double scale;
+        int sidebar;
+        int popover;
+    };
+    for (const Row& row : {Row{0.85, 285, 276}, Row{1.0, 300, 290}, Row{1.5, 396, 392}}) {
+        settings->setUiScale(row.scale);
+        CommentsSidebarView sidebar(*session);
+        PinSettingsPopoverView popover(*session);
+        EXPECT_EQ(sidebar.width(), row.sidebar) << row.scale;
+        EXPECT_EQ(popover.width(), row.popover) << row.scale;
+    }
+}
+
+} // namespace
+} // namespace quillora::test
