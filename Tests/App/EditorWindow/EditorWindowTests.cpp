@@ -279,6 +279,18 @@ TEST_F(EditorWindowTest, ToolbarUndoSavesAtOnce)
     EXPECT_EQ(toolbar->sidebarButton()->isActive(), session().showCommentsSidebar());
 }
 
+TEST_F(EditorWindowTest, TheToolbarFollowsTheInterfaceScale)
+{
+    controller->open(std::nullopt, false);
+    EXPECT_EQ(controller->view()->topToolbar()->height(), 44);
+    settings->setUiScale(0.85);
+    EXPECT_EQ(controller->view()->topToolbar()->height(), 40);
+    settings->setUiScale(1.5);
+    EXPECT_EQ(controller->view()->topToolbar()->height(), 58);
+    EXPECT_EQ(controller->view()->topToolbar()->undoButton()->width(), 34);
+    settings->setUiScale(1.0);
+}
+
 TEST_F(EditorWindowTest, ScreenshotOfTheWindow)
 {
     controller->open(std::nullopt, false);
