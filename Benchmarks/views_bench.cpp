@@ -2,6 +2,7 @@
 // library with its thumbnails cached, opening that tray, and one keystroke in a pin comment of a
 // 100-pin document until the sidebar, the canvas and the comments-card preview are up to date.
 #include "Editor/Canvas/CanvasScrollView.h"
+#include "Editor/Canvas/VectorCanvasView.h"
 #include "Editor/PreviewBar/FooterPreviewBar.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/Sidebar/CommentRowView.h"
@@ -28,6 +29,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include <map>
 #include <memory>
 
 using namespace quillora;
@@ -71,6 +73,18 @@ QByteArray thumbnailPng(int index)
     image.save(&buffer, "PNG");
     return bytes;
 }
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched];
+        return false;
+    }
+    std::map<QObject*, int> paints;
+};
 
 // A library of `count` captures, each with a thumbnail file (a few distinct pictures).
 struct ViewsFixture {
@@ -191,9 +205,17 @@ void BM_SidebarKeystroke100(benchmark::State& state)
     QCoreApplication::processEvents();
     const QUuid pin = fixture.session->document()->numberedPins()[50].id;
     CommentTextEdit* field = sidebar.row(pin)->commentEdit();
+    // The row typed in is in view, as it is for a user.
+    sidebar.scrollArea()->ensureWidgetVisible(sidebar.row(pin));
+    QCoreApplication::processEvents();
     field->setFocus();
     field->moveCursor(QTextCursor::End);
     QCoreApplication::processEvents();
+    PaintCounter counter;
+    QObject* canvasView = canvas.canvas();
+    canvasView->installEventFilter(&counter);
+    field->viewport()->installEventFilter(&counter);
+    preview.installEventFilter(&counter);
     bool type = true;
     for (auto _ : state) {
         // Typing and deleting in turn keeps the comment's length steady.
@@ -201,13 +223,18 @@ void BM_SidebarKeystroke100(benchmark::State& state)
                         type ? QStringLiteral("a") : QString());
         QApplication::sendEvent(field, &press);
         type = !type;
+        // Delivers the layout and paint requests the edit caused; the canvas defers its refresh
+        // by one turn, so a second turn paints it.
         QCoreApplication::processEvents();
-        canvas.repaint();
-        sidebar.repaint();
-        preview.repaint();
+        QCoreApplication::processEvents();
     }
     if (sidebar.row(pin)->commentEdit() != field)
         state.SkipWithError("the typed-in row was rebuilt");
+    // Each should be about 1: every keystroke repainted the canvas, the field and the card.
+    const double keystrokes = double(state.iterations());
+    state.counters["canvasPaints"] = counter.paints[canvasView] / keystrokes;
+    state.counters["fieldPaints"] = counter.paints[field->viewport()] / keystrokes;
+    state.counters["previewPaints"] = counter.paints[&preview] / keystrokes;
 }
 BENCHMARK(BM_SidebarKeystroke100)->Unit(benchmark::kMillisecond);
 

@@ -136,6 +136,7 @@ void CommentsSidebarView::attachDocument()
     m_focusedPinID.reset();
     m_draggedPinID.reset();
     m_dropTargetPinID.reset();
+    m_footer->refresh();
     m_documentConnections = {
         connect(m_document, &AnnotationDocument::stateChanged, this, &CommentsSidebarView::refresh),
         connect(m_document, &AnnotationDocument::selectedAnnotationIDChanged, this, &CommentsSidebarView::refresh),
@@ -235,7 +236,7 @@ void CommentsSidebarView::refresh()
     }
     m_body->setCurrentWidget(pins.isEmpty() ? m_empty : static_cast<QWidget*>(m_scroll));
     refreshHeader();
-    m_footer->refresh();
+    m_footer->refreshCommentsButton();
 }
 
 void CommentsSidebarView::refreshHeader()
