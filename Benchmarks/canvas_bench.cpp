@@ -176,6 +176,7 @@ void BM_CanvasDragStep(benchmark::State& state)
     QApplication::sendEvent(&canvas, &pressEvent);
     QApplication::processEvents();
     double step = 1;
+    bool moved = false;
     for (auto _ : state) {
         at += QPointF(step, 0.5 * step);
         step = -step;
@@ -183,11 +184,13 @@ void BM_CanvasDragStep(benchmark::State& state)
         QApplication::sendEvent(&canvas, &move);
         // The repaint of what the step damaged.
         QApplication::processEvents();
+        moved = moved || document.annotations().last().kind != arrow.kind;
     }
     QMouseEvent releaseEvent(QEvent::MouseButtonRelease, at, canvas.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                              Qt::NoModifier);
     QApplication::sendEvent(&canvas, &releaseEvent);
-    state.counters["moved"] = document.annotations().last().kind != arrow.kind;
+    // Back and forth by a point: whether the arrow followed the pointer at all.
+    state.counters["moved"] = moved;
 }
 BENCHMARK(BM_CanvasDragStep)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 
 #include "Editor/Canvas/CanvasPainter.h"
 #include "Localization/L10n.h"
+#include "Rendering/AnnotationRenderer.h"
 #include "Theme/QuilloraTheme.h"
 
 #include <QBuffer>
@@ -78,6 +79,29 @@ TEST_F(CanvasDrawingTest, PassesWinOverDocumentOrder)
     EXPECT_EQ(pixelAt(picture, {225, 175}), qRgb(255, 0, 0));  // redaction over the overlay
     EXPECT_EQ(pixelAt(picture, {225, 225}), qRgb(0, 255, 0));  // the overlay alone
     saveForInspection(picture, QStringLiteral("canvas-passes"));
+}
+
+TEST_F(CanvasDrawingTest, TheCanvasShowsWhatTheExportShows)
+{
+    // A highlighter multiplies onto the capture; kept bitmaps of items must not change that.
+    const QList<AnnotationItem> items = {
+        AnnotationItem(AnnotationKind::Freehand{{Point(50, 100), Point(300, 100)}, true}, styled(NamedColor::yellow)),
+        AnnotationItem(AnnotationKind::Rectangle{Rect(50, 200, 200, 100), 6}, styled(NamedColor::blue, true)),
+        AnnotationItem(AnnotationKind::NumberedPin{Point(400, 300), std::nullopt, QString()}, styled(NamedColor::green)),
+    };
+    const AnnotationDocumentState state(std::nullopt, CanvasExpansion(), items, NumberingOptions());
+    openCapture(state);
+    grab();
+    const QImage picture = grab(); // the second paint draws through the kept bitmaps
+    const std::optional<QImage> exported = AnnotationRenderer::render(*session->baseImage(), state, 1);
+    ASSERT_TRUE(exported);
+    for (const Point p : {Point(150, 100), Point(150, 250), Point(400, 300), Point(600, 500)}) {
+        const QColor a(pixelAt(picture, p));
+        const QColor b(exported->pixel(int(p.x), int(p.y)));
+        EXPECT_NEAR(a.red(), b.red(), 3) << p.x << "," << p.y;
+        EXPECT_NEAR(a.green(), b.green(), 3) << p.x << "," << p.y;
+        EXPECT_NEAR(a.blue(), b.blue(), 3) << p.x << "," << p.y;
+    }
 }
 
 TEST_F(CanvasDrawingTest, TheSheetCastsItsShadowBelowIt)
@@ -165,6 +189,20 @@ TEST_F(CanvasDrawingTest, CachesKeepPatchesAndOverlaysUntilAnotherCaptureOpens)
     session->openCapture(other.value(), false);
     settle();
     EXPECT_EQ(canvas->caches().redactPatchCount(), 0);
+}
+
+TEST_F(CanvasDrawingTest, ThePatchCacheStartsAgainPastFortyEntries)
+{
+    QList<AnnotationItem> redactions;
+    for (int i = 0; i < 42; ++i)
+        redactions.append(AnnotationItem(AnnotationKind::Redact{Rect(10 + 15 * i, 20, 12, 12), RedactMode::pixelate}));
+    openCapture(AnnotationDocumentState(std::nullopt, CanvasExpansion(), redactions.mid(0, 41), NumberingOptions()));
+    grab();
+    EXPECT_EQ(canvas->caches().redactPatchCount(), 41);
+    document().addAnnotation(redactions[41], false);
+    grab();
+    // The 42nd distinct patch (drawn last) empties the cache before it is stored.
+    EXPECT_EQ(canvas->caches().redactPatchCount(), 1);
 }
 
 TEST(RedactCacheKeyTest, RoundsRectanglesAndStrengthAndKeepsColourOnlyForSolid)

@@ -14,6 +14,9 @@
 #include "Editor/StyleBar/StyleOptionsBar.h"
 #include "Editor/StyleBar/ValueLabel.h"
 #include "Editor/Tray/CaptureTrayView.h"
+#include "Editor/Sidebar/CommentRowView.h"
+#include "Editor/Sidebar/CommentTextEdit.h"
+#include "Localization/LocalizationManager.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -351,7 +354,9 @@ TEST_F(ViewsTest, StyleBarPopoverAndPreviewScreenshots)
                 for (StyleOptionsBar* later : bars.mid(i + 1))
                     later->blockSignals(true);
                 bars[i]->refresh();
-                QApplication::processEvents();
+                // Nested layouts settle over a few turns of the event loop.
+                for (int turn = 0; turn < 4; ++turn)
+                    QApplication::processEvents();
                 const QImage picture = bars[i]->grab().toImage();
                 auto* frozen = new QLabel(&column);
                 frozen->setPixmap(QPixmap::fromImage(picture));
@@ -371,6 +376,56 @@ TEST_F(ViewsTest, StyleBarPopoverAndPreviewScreenshots)
             CollapsedTrayBar collapsed(*session);
             photograph(collapsed, QStringLiteral("collapsed-tray-") + suffix, 900);
         }
+    }
+}
+
+} // namespace
+} // namespace quillora::test
+
+namespace quillora::test {
+namespace {
+
+TEST_F(ViewsTest, ViewsFollowALanguageChange)
+{
+    openNew(QStringLiteral("Language"), stateWith({pinAt(10, 10)}));
+    session->setActiveTool(AnnotationTool::arrow);
+    StyleOptionsBar bar(*session);
+    CaptureTrayView tray(*session);
+    CommentsSidebarView sidebar(*session);
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::de));
+    const QString stroke = L10n::t(L10nKey::editorStrokeWidth);
+    const QString title = L10n::t(L10nKey::trayTitle, {{QStringLiteral("count"), 1}});
+    const QString placeholder =
+        L10n::t(L10nKey::sidebarCommentPlaceholder, {{QStringLiteral("label"), QStringLiteral("1")}});
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+    ASSERT_NE(stroke, L10n::t(L10nKey::editorStrokeWidth));
+
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::de));
+    EXPECT_TRUE(bar.findChild<ValueLabel*>(QStringLiteral("strokeWidthLabel"))->findChild<QLabel*>()->text() == stroke);
+    EXPECT_EQ(child<QLabel>(tray, QStringLiteral("trayTitle"))->text(), title);
+    EXPECT_EQ(sidebar.rows().constFirst()->commentEdit()->placeholderText(), placeholder);
+    LocalizationManager::shared().setPreference(AppLanguagePreference::system());
+}
+
+} // namespace
+} // namespace quillora::test
+
+namespace quillora::test {
+namespace {
+
+TEST_F(ViewsTest, SidebarAndPopoverWidthsFollowTheScaleWithinTheirLimits)
+{
+    struct Row {
+        double scale;
+        int sidebar;
+        int popover;
+    };
+    for (const Row& row : {Row{0.85, 285, 276}, Row{1.0, 300, 290}, Row{1.5, 396, 392}}) {
+        settings->setUiScale(row.scale);
+        CommentsSidebarView sidebar(*session);
+        PinSettingsPopoverView popover(*session);
+        EXPECT_EQ(sidebar.width(), row.sidebar) << row.scale;
+        EXPECT_EQ(popover.width(), row.popover) << row.scale;
     }
 }
 

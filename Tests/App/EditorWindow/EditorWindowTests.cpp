@@ -3,11 +3,14 @@
 #include "Editor/Views/CaptureMenuModel.h"
 #include "Editor/Views/DropImport.h"
 #include "Editor/Views/MinimalIconButton.h"
+#include "Editor/Views/ToastCapsule.h"
 #include "Editor/Views/ToolPalette.h"
 #include "Editor/Views/TopToolbar.h"
 #include "Localization/LocalizationManager.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
+#include <QTest>
 #include <QMenu>
 #include <QMimeData>
 #include <QToolButton>
@@ -276,6 +279,18 @@ TEST_F(EditorWindowTest, ToolbarUndoSavesAtOnce)
     EXPECT_EQ(toolbar->sidebarButton()->isActive(), session().showCommentsSidebar());
 }
 
+TEST_F(EditorWindowTest, TheToolbarFollowsTheInterfaceScale)
+{
+    controller->open(std::nullopt, false);
+    EXPECT_EQ(controller->view()->topToolbar()->height(), 44);
+    settings->setUiScale(0.85);
+    EXPECT_EQ(controller->view()->topToolbar()->height(), 40);
+    settings->setUiScale(1.5);
+    EXPECT_EQ(controller->view()->topToolbar()->height(), 58);
+    EXPECT_EQ(controller->view()->topToolbar()->undoButton()->width(), 34);
+    settings->setUiScale(1.0);
+}
+
 TEST_F(EditorWindowTest, ScreenshotOfTheWindow)
 {
     controller->open(std::nullopt, false);
@@ -286,6 +301,13 @@ TEST_F(EditorWindowTest, ScreenshotOfTheWindow)
         AnnotationItem(AnnotationKind::Arrow{Point(200, 200), Point(700, 500), std::nullopt}), true);
     session().showToast(QStringLiteral("Copied to clipboard"));
     settle();
+    // Once the toast has come in.
+    ToastCapsule* toast = controller->view()->toast();
+    EXPECT_EQ(toast->message(), QStringLiteral("Copied to clipboard"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(toast->graphicsEffect());
+        return !effect || effect->opacity() >= 1;
+    }, 2000));
     controller->view()->canvas()->refreshFromSession();
     saveForInspection(controller->window()->grab().toImage(), QStringLiteral("editor-window-capture"));
 }

@@ -36,10 +36,11 @@ void halveRows(const QImage& source, QImage& out, int begin, int end)
     }
 }
 
-// A quick and even reduction by half for premultiplied pixels, in bands on several threads.
+// A quick and even reduction by half of opaque or premultiplied pixels, in bands on several
+// threads.
 QImage halved(const QImage& source)
 {
-    QImage out(source.width() / 2, source.height() / 2, QImage::Format_ARGB32_Premultiplied);
+    QImage out(source.width() / 2, source.height() / 2, source.format());
     if (out.isNull())
         return source;
     parallelFor(out.height(), 64, [&](int begin, int end) { halveRows(source, out, begin, end); });
@@ -96,8 +97,12 @@ const QImage* CanvasCaches::displayImage(const QImage& baseImage, QSize devicePi
     const qint64 key = baseImage.cacheKey();
     if (m_displayKey == key && m_displaySize == devicePixels)
         return &m_display;
-    // Halving first keeps the final smooth scaling cheap and its averaging even.
-    QImage reduced = baseImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Halving first keeps the final smooth scaling cheap and its averaging even. Opaque and
+    // premultiplied pixels average as they are; a capture is not copied just to be converted.
+    const QImage::Format format = baseImage.format();
+    QImage reduced = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied
+                         ? baseImage
+                         : baseImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     while (reduced.width() >= 2 * devicePixels.width() && reduced.height() >= 2 * devicePixels.height())
         reduced = halved(reduced);
     m_display = reduced.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

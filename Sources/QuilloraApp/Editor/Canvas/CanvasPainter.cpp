@@ -10,6 +10,7 @@
 #include "Theme/QuilloraTheme.h"
 
 #include <QPainterPath>
+#include <QRegion>
 
 #include <cmath>
 #include <vector>
@@ -146,7 +147,7 @@ std::vector<AnnotationRenderer::RedactionCover> drawPass2Redactions(QPainter& p,
     return covers;
 }
 
-void drawPass3Spotlights(QPainter& p, const CanvasScene& scene, const CanvasGeometry& g)
+void drawPass3Spotlights(QPainter& p, const CanvasScene& scene, CanvasCaches& caches, const CanvasGeometry& g)
 {
     QList<AnnotationItem> spotlights;
     for (const AnnotationItem& item : scene.state->annotations)
@@ -156,7 +157,20 @@ void drawPass3Spotlights(QPainter& p, const CanvasScene& scene, const CanvasGeom
         spotlights.append(*scene.draft);
     if (spotlights.isEmpty())
         return;
-    AnnotationRenderer::drawSpotlights(spotlights, g.expandedImageRect(), p);
+    // One dimming layer for all of them, kept while none of them changes.
+    size_t context = qHashMulti(0, g.expandedImageRect().origin.x, g.expandedImageRect().origin.y,
+                                g.expandedImageRect().size.width, g.expandedImageRect().size.height);
+    for (const AnnotationItem& item : spotlights) {
+        const auto* spot = item.kind.as<AnnotationKind::Spotlight>();
+        context = qHashMulti(context, spot->rect.origin.x, spot->rect.origin.y, spot->rect.size.width,
+                             spot->rect.size.height, spot->isEllipse, spot->dimOpacity, item.style);
+    }
+    static const QUuid layerID = QUuid::createUuid();
+    AnnotationItem layer = spotlights.first();
+    layer.id = layerID;
+    CanvasCaches::SpriteKey key{layer, std::nullopt, NumberingOptions(), false, false, context};
+    caches.drawSprite(p, std::move(key), g.expandedImageRect(),
+                      [&](QPainter& q) { AnnotationRenderer::drawSpotlights(spotlights, g.expandedImageRect(), q); });
     for (const AnnotationItem& item : spotlights) {
         const bool selected = item.id == scene.selectedID;
         const Rect r = item.kind.as<AnnotationKind::Spotlight>()->rect.standardized().insetBy(-2, -2);
@@ -239,6 +253,12 @@ void drawPass5And6(QPainter& p, const CanvasScene& scene, CanvasCaches& caches)
             continue;
         const bool selected = item.id == scene.selectedID;
         const bool hovered = !selected && item.id == scene.hoveredID;
+        // A highlighter multiplies onto what lies beneath: a bitmap of it alone would not.
+        const auto* stroke = item.kind.as<AnnotationKind::Freehand>();
+        if (stroke && stroke->isHighlighter) {
+            AnnotationRenderer::drawAnnotation(item, label, options, p, selected, hovered);
+            continue;
+        }
         const double margin = 2 * std::abs(item.style.lineWidth) + 24;
         const Rect reach = item.boundingBox(options, label).insetBy(-margin, -margin);
         caches.drawSprite(p, CanvasCaches::SpriteKey{item, label, options, selected, hovered}, reach, [&](QPainter& q) {
@@ -424,7 +444,14 @@ void paint(QPainter& p, const CanvasScene& scene, CanvasCaches& caches)
     // The sheet under the picture, with its drop shadow below it.
     QPointF shadowOffset;
     const QImage& shadow = caches.sheetShadow(R.toQt().size(), p.device()->devicePixelRatioF(), &shadowOffset);
+    // Only the part beside the sheet shows: the sheet covers the rest.
+    p.save();
+    p.setClipRegion(QRegion(QRectF(R.toQt().topLeft() + shadowOffset, QSizeF(shadow.size()) / shadow.devicePixelRatio())
+                                .toAlignedRect())
+                        .subtracted(QRegion(R.toQt().toRect().adjusted(1, 1, -1, -1))),
+                    Qt::IntersectClip);
     p.drawImage(R.toQt().topLeft() + shadowOffset, shadow);
+    p.restore();
     const QColor sheet = fill ? fill->toQColor() : QColor::fromRgbF(1, 1, 1, 0.95f);
     p.fillRect(R.toQt(), sheet);
 
@@ -457,7 +484,7 @@ void paint(QPainter& p, const CanvasScene& scene, CanvasCaches& caches)
     }
     drawPass1Overlays(p, scene, caches, g);
     const std::vector<AnnotationRenderer::RedactionCover> covers = drawPass2Redactions(p, scene, caches);
-    drawPass3Spotlights(p, scene, g);
+    drawPass3Spotlights(p, scene, caches, g);
     drawPass4Magnifiers(p, scene, caches, covers);
     drawPass5And6(p, scene, caches);
     if (g.isEditingCrop())

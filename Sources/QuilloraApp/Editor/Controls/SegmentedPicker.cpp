@@ -22,7 +22,7 @@ void SegmentedPicker::setTitles(const QStringList& titles)
         button->setText(titles[i]);
         button->setCheckable(true);
         button->setAutoRaise(false);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setObjectName(QStringLiteral("segment.%1").arg(i));
         connect(button, &QToolButton::clicked, this, [this, i] { select(i); });
         layout()->addWidget(button);

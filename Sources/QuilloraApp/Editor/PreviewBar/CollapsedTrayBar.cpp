@@ -2,6 +2,7 @@
 
 #include "Editor/Session/EditorSession.h"
 #include "Localization/L10n.h"
+#include "Localization/LocalizationManager.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
@@ -35,6 +36,7 @@ CollapsedTrayBar::CollapsedTrayBar(EditorSession& session, QWidget* parent) : QW
     row->addWidget(m_show);
     connect(&session.library(), &CaptureLibraryStore::itemsChanged, this, &CollapsedTrayBar::refresh);
     connect(&session.settings(), &AppSettings::uiScaleChanged, this, &CollapsedTrayBar::refresh);
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, &CollapsedTrayBar::refresh);
     refresh();
 }
 

@@ -6,6 +6,7 @@
 #include "Editor/Sidebar/PinBadgeView.h"
 #include "Export/CommentFormatter.h"
 #include "Localization/L10n.h"
+#include "Localization/LocalizationManager.h"
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
@@ -56,6 +57,7 @@ FooterPreviewBar::FooterPreviewBar(EditorSession& session, QWidget* parent) : QW
     column->addWidget(m_scroll);
 
     connect(&session, &EditorSession::documentChanged, this, &FooterPreviewBar::attachDocument);
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, &FooterPreviewBar::refresh);
     for (auto signal : {&AppSettings::footerThemeChanged, &AppSettings::showBrandWatermarkChanged,
                         &AppSettings::uiScaleChanged})
         connect(&session.settings(), signal, this, &FooterPreviewBar::refresh);
@@ -81,9 +83,25 @@ FooterPreviewBar::Row FooterPreviewBar::makeRow()
     auto* comment = new QLabel(widget);
     comment->setWordWrap(true);
     comment->setTextFormat(Qt::PlainText);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(false);
+    comment->setSizePolicy(policy);
     row->addWidget(badge, 0, Qt::AlignTop);
     row->addWidget(comment, 1);
-    return {widget, badge, comment};
+    return {widget, badge, comment, {}, -1, 0};
+}
+
+void FooterPreviewBar::fitComment(Row& row, int width)
+{
+    if (row.measuredText == row.comment->text() && row.measuredWidth == width)
+        return;
+    row.measuredText = row.comment->text();
+    row.measuredWidth = width;
+    const QFontMetrics metrics(row.comment->font());
+    const int text = metrics.boundingRect(QRect(0, 0, std::max(width, 1), 100000), Qt::TextWordWrap, row.measuredText)
+                         .height();
+    row.comment->setFixedHeight(text);
+    row.height = std::max(text, row.badge->sizeHint().height());
 }
 
 QStringList FooterPreviewBar::listedLabels() const
@@ -130,8 +148,10 @@ void FooterPreviewBar::refresh()
     const double side = QuilUIScale::scaledDimension(22, scale, 0.92, 1.4);
     const QFont body = quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale);
     const QString textColour = StyleSheets::css(colours.text);
+    const int listWidth = m_scroll->viewport()->width();
+    int contentHeight = 0;
     for (const NumberedPinEntry& pin : pins) {
-        const Row& row = m_rowByPin.value(pin.id);
+        Row& row = m_rowByPin[pin.id];
         row.badge->setBadge(pin.label, pin.color, PinBadgeShape::capsule, side, scale);
         const QString comment = pin.comment.trimmed();
         if (row.comment->text() != comment)
@@ -139,6 +159,8 @@ void FooterPreviewBar::refresh()
         if (row.comment->font() != body)
             row.comment->setFont(body);
         StyleSheets::setIfChanged(*row.comment, QStringLiteral("color:%1;").arg(textColour));
+        fitComment(row, listWidth - row.badge->sizeHint().width() - 8);
+        contentHeight += row.height + (contentHeight > 0 ? 6 : 0);
         row.widget->show();
     }
     m_brand->setVisible(settings.showBrandWatermark());
@@ -156,10 +178,17 @@ void FooterPreviewBar::refresh()
     StyleSheets::setIfChanged(*m_close, QStringLiteral("QToolButton{border:none;color:%1;}").arg(StyleSheets::css(closeColour)));
     StyleSheets::setIfChanged(*m_scroll, QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:transparent;}"));
     // Grows with its rows up to the limit, then scrolls.
+    if (settings.showBrandWatermark())
+        contentHeight += 6 + m_brand->sizeHint().height();
     const int limit = int(QuilUIScale::scaledDimension(114, scale, 0.92, 1.4));
-    m_list->adjustSize();
-    m_scroll->setFixedHeight(std::min(limit, m_list->sizeHint().height()));
+    m_scroll->setFixedHeight(std::min(limit, contentHeight));
     update();
+}
+
+void FooterPreviewBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    refresh();
 }
 
 void FooterPreviewBar::paintEvent(QPaintEvent*)

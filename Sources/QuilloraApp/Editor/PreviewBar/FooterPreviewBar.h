@@ -34,15 +34,23 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Row {
         QWidget* widget;
         PinBadgeView* badge;
         QLabel* comment;
+        // The comment's wrapped height, measured for this text at this width.
+        QString measuredText;
+        int measuredWidth = -1;
+        int height = 0;
     };
     void attachDocument();
     Row makeRow();
+    // Sizes the comment to its wrapped text (measured again only when text or width changed),
+    // so the list's layout never asks a hundred labels for their height on a keystroke.
+    static void fitComment(Row& row, int width);
 
     EditorSession& m_session;
     QList<QMetaObject::Connection> m_documentConnections;

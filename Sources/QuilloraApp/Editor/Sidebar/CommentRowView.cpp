@@ -92,6 +92,9 @@ bool CommentRowView::controlsShown() const
 
 void CommentRowView::setState(const CommentRowState& state)
 {
+    // Every other row of a keystroke's refresh is unchanged: nothing to do.
+    if (m_state == state)
+        return;
     m_state = state;
     const NumberedPinEntry& pin = state.pin;
     const double side = QuilUIScale::scaledDimension(22, state.uiScale, 0.92, 1.35);

@@ -25,6 +25,7 @@ struct CommentRowState {
     bool isSelected = false;
     bool isDropTarget = false;
     double uiScale = 1;
+    friend bool operator==(const CommentRowState&, const CommentRowState&) = default;
 };
 
 // One pin of the comments sidebar: its badge beside a growing comment field, with move and
@@ -39,6 +40,8 @@ public:
     const CommentRowState& state() const { return *m_state; }
     CommentTextEdit* commentEdit() const { return m_edit; }
     bool controlsShown() const;
+    // Forgets the shown state, so the next setState redoes every text (after a language change).
+    void invalidate() { m_state.reset(); }
 
 signals:
     void hoverChanged(bool inside);

@@ -125,7 +125,7 @@ void CommentsSidebarFooter::refresh()
     m_copyClose->setToolTip(L10n::t(L10nKey::sidebarCopyAndCloseHelp));
     m_copyClose->setEnabled(hasImage);
     m_copyText->setToolTip(L10n::t(L10nKey::sidebarCopyTextOnlyHelp));
-    m_copyText->setVisible(m_session.document()->hasNonEmptyComments());
+    refreshCommentsButton();
 
     QColor accent = QuilloraTheme::accentColor();
     const QString border = QuilloraTheme::dividerColor().resolved(palette()).name(QColor::HexArgb);
@@ -143,6 +143,11 @@ void CommentsSidebarFooter::refresh()
                       .arg(QuilloraTheme::secondaryChromeBackground().resolved(palette()).name(QColor::HexArgb), card_,
                            border, accent.name(), QuilloraTheme::popColor().name(),
                            QuilloraTheme::subtleTintBackground().name(QColor::HexArgb)));
+}
+
+void CommentsSidebarFooter::refreshCommentsButton()
+{
+    m_copyText->setVisible(m_session.document()->hasNonEmptyComments());
 }
 
 void CommentsSidebarFooter::changeEvent(QEvent* event)

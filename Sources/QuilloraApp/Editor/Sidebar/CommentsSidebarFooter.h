@@ -33,6 +33,8 @@ protected:
 
 public slots:
     void refresh();
+    // Only what the document's comments decide: whether Copy text only shows.
+    void refreshCommentsButton();
 
 private:
     EditorSession& m_session;

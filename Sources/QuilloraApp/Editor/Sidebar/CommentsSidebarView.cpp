@@ -7,6 +7,7 @@
 #include "Editor/Sidebar/CommentsSidebarFooter.h"
 #include "Editor/Sidebar/SidebarRules.h"
 #include "Localization/L10n.h"
+#include "Localization/LocalizationManager.h"
 #include "Models/AnnotationDocument.h"
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
@@ -116,6 +117,11 @@ CommentsSidebarView::CommentsSidebarView(EditorSession& session, QWidget* parent
     connect(&session, &EditorSession::documentChanged, this, &CommentsSidebarView::attachDocument);
     connect(&session, &EditorSession::showFooterPreviewChanged, this, &CommentsSidebarView::refresh);
     connect(&session.settings(), &AppSettings::uiScaleChanged, this, &CommentsSidebarView::refresh);
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, [this] {
+        for (CommentRowView* row : std::as_const(m_rows))
+            row->invalidate();
+        refresh();
+    });
     attachDocument();
 }
 
@@ -130,6 +136,7 @@ void CommentsSidebarView::attachDocument()
     m_focusedPinID.reset();
     m_draggedPinID.reset();
     m_dropTargetPinID.reset();
+    m_footer->refresh();
     m_documentConnections = {
         connect(m_document, &AnnotationDocument::stateChanged, this, &CommentsSidebarView::refresh),
         connect(m_document, &AnnotationDocument::selectedAnnotationIDChanged, this, &CommentsSidebarView::refresh),
@@ -229,7 +236,7 @@ void CommentsSidebarView::refresh()
     }
     m_body->setCurrentWidget(pins.isEmpty() ? m_empty : static_cast<QWidget*>(m_scroll));
     refreshHeader();
-    m_footer->refresh();
+    m_footer->refreshCommentsButton();
 }
 
 void CommentsSidebarView::refreshHeader()

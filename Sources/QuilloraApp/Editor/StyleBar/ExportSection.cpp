@@ -42,7 +42,7 @@ void ExportSection::refresh()
         const QSignalBlocker blocker(m_scale);
         m_scale->setCurrentIndex(int(m_session.settings().exportScaleMode()));
         // Always the smallest size, whatever the scale.
-        m_scale->setFixedWidth(int(QuilUIScale::scaledDimension(68, scale, 0.95, 1.25)));
+        m_scale->setMinimumWidth(int(QuilUIScale::scaledDimension(68, scale, 0.95, 1.25)));
         for (int i = 0; i < m_scale->count(); ++i)
             applyControlSize(*m_scale->segment(i), ControlSize::small);
     }

@@ -32,6 +32,7 @@ void MagnifierPanel::refresh()
             index = int(i);
     m_zoom->setCurrentIndex(index);
     sizePicker(*m_zoom, 140);
+    m_caption->setText(L10n::t(L10nKey::editorMagnifierZoom));
     m_caption->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, uiScale()));
 }
 

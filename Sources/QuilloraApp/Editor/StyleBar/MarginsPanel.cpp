@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QToolButton>
 
 namespace quillora {
 
@@ -37,6 +38,8 @@ void MarginsPanel::refresh()
     m_label->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale));
     {
         const QSignalBlocker blocker(m_fill);
+        for (size_t i = 0; i < CanvasExpansionFills::allCases.size(); ++i)
+            m_fill->segment(int(i))->setText(displayName(CanvasExpansionFills::allCases[i]));
         m_fill->setCurrentIndex(int(m_session.document()->canvasExpansion().fill));
         sizePicker(*m_fill, 186);
     }

@@ -23,7 +23,7 @@ namespace quillora {
 NumberedPinPanel::NumberedPinPanel(EditorSession& session, QWidget* parent) : OptionPanel(session, 8, parent)
 {
     setObjectName(QStringLiteral("numberedPinPanel"));
-    m_label = new ValueLabel(L10n::t(L10nKey::editorPinSize), 22, this);
+    m_label = new ValueLabel(QString(), 22, this);
     m_label->setObjectName(QStringLiteral("pinSizeLabel"));
     row().addWidget(m_label);
     m_slider = addSlider(QStringLiteral("pinSizeSlider"), 18, 64, 2, 84);
@@ -35,8 +35,6 @@ NumberedPinPanel::NumberedPinPanel(EditorSession& session, QWidget* parent) : Op
         auto* button = new QToolButton(this);
         button->setObjectName(QStringLiteral("pinPreset.") + displayName(size));
         button->setText(displayName(size));
-        button->setToolTip(L10n::t(L10nKey::editorPinSizePresetHelp, {{QStringLiteral("preset"), displayName(size)},
-                                                                      {QStringLiteral("px"), int(diameter(size))}}));
         connect(button, &QToolButton::clicked, this, [this, size] { OptionBindings::applySizePreset(m_session, size); });
         presets->addWidget(button);
         m_presets.append(button);
@@ -52,14 +50,14 @@ NumberedPinPanel::NumberedPinPanel(EditorSession& session, QWidget* parent) : Op
     m_style->setPopupMode(QToolButton::InstantPopup);
     m_styleMenu = new QMenu(m_style);
     for (NumberingStyle style : NumberingStyles::allCases) {
-        QAction* action = m_styleMenu->addAction(displayName(style));
+        QAction* action = m_styleMenu->addAction(QString());
         action->setCheckable(true);
         action->setData(int(style));
         connect(action, &QAction::triggered, this, [this, style] { OptionBindings::setPinStyle(m_session, style); });
     }
     m_style->setMenu(m_styleMenu);
     row().addWidget(m_style);
-    m_comments = addCheckbox(QStringLiteral("pinComments"), L10n::t(L10nKey::numberingComments));
+    m_comments = addCheckbox(QStringLiteral("pinComments"), QString());
     connect(m_comments, &QCheckBox::toggled, this,
             [this](bool on) { OptionBindings::setIncludeComments(m_session, on); });
     m_options = new QToolButton(this);
@@ -89,6 +87,8 @@ void NumberedPinPanel::refresh()
     const double scale = uiScale();
     const QSignalBlocker sliderBlocker(m_slider);
     const QSignalBlocker commentsBlocker(m_comments);
+    m_label->setName(L10n::t(L10nKey::editorPinSize));
+    m_comments->setText(L10n::t(L10nKey::numberingComments));
     const double diameter = OptionBindings::pinDiameter(m_session);
     m_label->setValue(StyleBarActions::roundedText(diameter), scale);
     m_slider->setGridValue(diameter);
@@ -99,6 +99,10 @@ void NumberedPinPanel::refresh()
     for (size_t i = 0; i < m_presets.size(); ++i) {
         const bool current = OptionBindings::isCurrentPreset(diameter, PinBadgeSizes::allCases[i]);
         QToolButton& button = *m_presets[qsizetype(i)];
+        const PinBadgeSize preset = PinBadgeSizes::allCases[i];
+        button.setToolTip(L10n::t(L10nKey::editorPinSizePresetHelp,
+                                  {{QStringLiteral("preset"), quillora::displayName(preset)},
+                                   {QStringLiteral("px"), int(quillora::diameter(preset))}}));
         button.setProperty("current", current);
         button.setMinimumSize(presetSize);
         button.setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
@@ -112,6 +116,7 @@ void NumberedPinPanel::refresh()
         const QSignalBlocker menuBlocker(m_styleMenu);
         for (QAction* action : m_styleMenu->actions()) {
             const QSignalBlocker actionBlocker(action);
+            action->setText(displayName(static_cast<NumberingStyle>(action->data().toInt())));
             action->setChecked(action->data().toInt() == int(style));
         }
     }

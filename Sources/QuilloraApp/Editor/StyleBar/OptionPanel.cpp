@@ -51,7 +51,8 @@ QCheckBox* OptionPanel::addCheckbox(const QString& objectName, const QString& ti
 
 void OptionPanel::sizePicker(SegmentedPicker& picker, double baseWidth) const
 {
-    picker.setFixedWidth(int(QuilUIScale::scaledDimension(baseWidth, uiScale(), 0.95, 1.32)));
+    // At least the scaled width; wider only where a language's segment texts need it.
+    picker.setMinimumWidth(int(QuilUIScale::scaledDimension(baseWidth, uiScale(), 0.95, 1.32)));
     const ControlSize size = controlSizeFor(uiScale());
     applyControlSize(picker, size);
     for (int i = 0; i < picker.count(); ++i)

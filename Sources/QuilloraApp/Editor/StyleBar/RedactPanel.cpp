@@ -8,6 +8,7 @@
 #include "Localization/L10n.h"
 
 #include <QSignalBlocker>
+#include <QToolButton>
 
 namespace quillora {
 
@@ -18,7 +19,7 @@ RedactPanel::RedactPanel(EditorSession& session, QWidget* parent) : OptionPanel(
     for (RedactMode mode : RedactModes::allCases)
         titles << displayName(mode);
     m_mode = addPicker(QStringLiteral("redactModePicker"), titles);
-    m_label = new ValueLabel(L10n::t(L10nKey::editorRedactStrength), 38, this);
+    m_label = new ValueLabel(QString(), 38, this);
     m_label->setObjectName(QStringLiteral("redactStrengthLabel"));
     row().addWidget(m_label);
     m_slider = addSlider(QStringLiteral("redactStrengthSlider"), 0.5, 2.2, 0.1, 82);
@@ -32,6 +33,9 @@ void RedactPanel::refresh()
 {
     const QSignalBlocker modeBlocker(m_mode);
     const QSignalBlocker sliderBlocker(m_slider);
+    for (size_t i = 0; i < RedactModes::allCases.size(); ++i)
+        m_mode->segment(int(i))->setText(displayName(RedactModes::allCases[i]));
+    m_label->setName(L10n::t(L10nKey::editorRedactStrength));
     const RedactMode mode = OptionBindings::redactMode(m_session);
     m_mode->setCurrentIndex(int(mode));
     sizePicker(*m_mode, 242);

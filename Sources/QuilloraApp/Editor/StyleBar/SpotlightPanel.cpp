@@ -8,6 +8,7 @@
 #include "Localization/L10n.h"
 
 #include <QSignalBlocker>
+#include <QToolButton>
 
 namespace quillora {
 
@@ -16,7 +17,7 @@ SpotlightPanel::SpotlightPanel(EditorSession& session, QWidget* parent) : Option
     setObjectName(QStringLiteral("spotlightPanel"));
     m_shape = addPicker(QStringLiteral("spotlightShapePicker"),
                         {L10n::t(L10nKey::editorSpotlightRect), L10n::t(L10nKey::editorSpotlightOval)});
-    m_label = new ValueLabel(L10n::t(L10nKey::editorSpotlightDim), 34, this);
+    m_label = new ValueLabel(QString(), 34, this);
     m_label->setObjectName(QStringLiteral("spotlightDimLabel"));
     row().addWidget(m_label);
     m_slider = addSlider(QStringLiteral("spotlightDimSlider"), 0.35, 0.8, 0.05, 84);
@@ -30,6 +31,9 @@ void SpotlightPanel::refresh()
 {
     const QSignalBlocker shapeBlocker(m_shape);
     const QSignalBlocker sliderBlocker(m_slider);
+    m_shape->segment(0)->setText(L10n::t(L10nKey::editorSpotlightRect));
+    m_shape->segment(1)->setText(L10n::t(L10nKey::editorSpotlightOval));
+    m_label->setName(L10n::t(L10nKey::editorSpotlightDim));
     m_shape->setCurrentIndex(OptionBindings::spotlightIsEllipse(m_session) ? 1 : 0);
     sizePicker(*m_shape, 150);
     const double dim = OptionBindings::spotlightDim(m_session);

@@ -13,11 +13,11 @@ namespace quillora {
 StrokePanel::StrokePanel(EditorSession& session, QWidget* parent) : OptionPanel(session, 6, parent)
 {
     setObjectName(QStringLiteral("strokePanel"));
-    m_label = new ValueLabel(L10n::t(L10nKey::editorStrokeWidth), 20, this);
+    m_label = new ValueLabel(QString(), 20, this);
     m_label->setObjectName(QStringLiteral("strokeWidthLabel"));
     row().addWidget(m_label);
     m_slider = addSlider(QStringLiteral("strokeWidthSlider"), 2, 14, 1, 90);
-    m_fill = addCheckbox(QStringLiteral("strokeFill"), L10n::t(L10nKey::editorStrokeFill));
+    m_fill = addCheckbox(QStringLiteral("strokeFill"), QString());
     connect(m_slider, &GridSlider::gridValueChanged, this, [this](double v) { OptionBindings::setLineWidth(m_session, v); });
     connect(m_fill, &QCheckBox::toggled, this, [this](bool on) { OptionBindings::setFilled(m_session, on); });
 }
@@ -32,6 +32,8 @@ void StrokePanel::refresh()
 {
     const QSignalBlocker sliderBlocker(m_slider);
     const QSignalBlocker fillBlocker(m_fill);
+    m_label->setName(L10n::t(L10nKey::editorStrokeWidth));
+    m_fill->setText(L10n::t(L10nKey::editorStrokeFill));
     const double width = OptionBindings::lineWidth(m_session);
     m_label->setValue(StyleBarActions::wholeText(width), uiScale());
     m_slider->setGridValue(width);

@@ -16,6 +16,7 @@
 #include "Editor/StyleBar/TextPanel.h"
 #include "Editor/StyleBar/ZoomControls.h"
 #include "Localization/L10n.h"
+#include "Localization/LocalizationManager.h"
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
@@ -43,7 +44,7 @@ QWidget* inset(QWidget* section, int horizontal, QWidget* parent)
     auto* box = new QWidget(parent);
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(horizontal, 0, horizontal, 0);
-    layout->addWidget(section);
+    layout->addWidget(section, 0, Qt::AlignVCenter);
     return box;
 }
 
@@ -62,11 +63,14 @@ StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWid
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* strip = new QWidget(m_scroll);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(12);
+    // The strip keeps its natural width and scrolls; controls are never squeezed.
+    row->setSizeConstraint(QLayout::SetFixedSize);
     m_palette = new ColorPaletteView(session, strip);
     m_paletteDivider = shortDivider(strip);
     m_stroke = new StrokePanel(session, strip);
@@ -91,8 +95,7 @@ StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWid
     for (QWidget* widget : std::initializer_list<QWidget*>{m_palette, m_paletteDivider, m_stroke, m_redact, m_spotlight,
                                                            m_magnifier, m_text, m_pin, m_crop, m_imageHint, m_idleHint,
                                                            m_delete, m_resetCrop, m_marginsDivider, m_margins})
-        row->addWidget(widget);
-    row->addStretch(1);
+        row->addWidget(widget, 0, Qt::AlignVCenter);
     m_scroll->setWidget(strip);
     bar->addWidget(m_scroll, 1);
     bar->addWidget(shortDivider(this));
@@ -110,6 +113,7 @@ StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWid
                         &EditorSession::scaleFactorChanged})
         connect(&session, signal, this, &StyleOptionsBar::refresh);
     connect(&session, &EditorSession::documentChanged, this, &StyleOptionsBar::attachDocument);
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, &StyleOptionsBar::refresh);
     for (auto signal : {&AppSettings::uiScaleChanged, &AppSettings::exportScaleModeChanged,
                         &AppSettings::defaultColorChanged})
         connect(&session.settings(), signal, this, &StyleOptionsBar::refresh);

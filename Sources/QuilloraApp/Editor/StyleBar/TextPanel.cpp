@@ -13,11 +13,11 @@ namespace quillora {
 TextPanel::TextPanel(EditorSession& session, QWidget* parent) : OptionPanel(session, 6, parent)
 {
     setObjectName(QStringLiteral("textPanel"));
-    m_label = new ValueLabel(L10n::t(L10nKey::editorTextFont), 22, this);
+    m_label = new ValueLabel(QString(), 22, this);
     m_label->setObjectName(QStringLiteral("textFontLabel"));
     row().addWidget(m_label);
     m_slider = addSlider(QStringLiteral("textFontSlider"), 12, 42, 2, 90);
-    m_background = addCheckbox(QStringLiteral("textBackground"), L10n::t(L10nKey::editorTextBackground));
+    m_background = addCheckbox(QStringLiteral("textBackground"), QString());
     connect(m_slider, &GridSlider::gridValueChanged, this, [this](double v) { OptionBindings::setFontSize(m_session, v); });
     connect(m_background, &QCheckBox::toggled, this,
             [this](bool on) { OptionBindings::setHasBackground(m_session, on); });
@@ -27,6 +27,8 @@ void TextPanel::refresh()
 {
     const QSignalBlocker sliderBlocker(m_slider);
     const QSignalBlocker backgroundBlocker(m_background);
+    m_label->setName(L10n::t(L10nKey::editorTextFont));
+    m_background->setText(L10n::t(L10nKey::editorTextBackground));
     const double size = OptionBindings::fontSize(m_session);
     m_label->setValue(StyleBarActions::wholeText(size), uiScale());
     m_slider->setGridValue(size);

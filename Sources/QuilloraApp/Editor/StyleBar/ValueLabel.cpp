@@ -25,6 +25,11 @@ ValueLabel::ValueLabel(const QString& name, double baseWidth, QWidget* parent)
     setPalette(dimmed);
 }
 
+void ValueLabel::setName(const QString& name)
+{
+    m_name->setText(name);
+}
+
 void ValueLabel::setValue(const QString& value, double uiScale)
 {
     m_name->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, uiScale));

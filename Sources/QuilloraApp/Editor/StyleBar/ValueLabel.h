@@ -13,6 +13,7 @@ class ValueLabel final : public QWidget {
 public:
     ValueLabel(const QString& name, double baseWidth, QWidget* parent = nullptr);
 
+    void setName(const QString& name);
     void setValue(const QString& value, double uiScale);
     QString value() const;
 

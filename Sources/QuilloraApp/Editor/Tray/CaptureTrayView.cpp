@@ -10,6 +10,7 @@
 #include "Editor/Tray/TrayRules.h"
 #include "Editor/Tray/TrayThumbnailCache.h"
 #include "Localization/L10n.h"
+#include "Localization/LocalizationManager.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "System/AppSettings.h"
 #include "Theme/QuilIconSize.h"
@@ -84,6 +85,7 @@ CaptureTrayView::CaptureTrayView(EditorSession& session, QWidget* parent)
     connect(&session, &EditorSession::currentCaptureIDChanged, this, &CaptureTrayView::refresh);
     connect(&session.library(), &CaptureLibraryStore::itemsChanged, this, &CaptureTrayView::refresh);
     connect(&session.settings(), &AppSettings::uiScaleChanged, this, &CaptureTrayView::refresh);
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, &CaptureTrayView::refresh);
     refresh();
 }
 

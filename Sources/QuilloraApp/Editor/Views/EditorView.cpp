@@ -8,6 +8,7 @@
 #include "Editor/Views/ToastCapsule.h"
 #include "Editor/Views/TopToolbar.h"
 #include "Localization/L10n.h"
+#include "System/AppSettings.h"
 
 #include <QDragEnterEvent>
 #include <QFrame>
@@ -49,6 +50,13 @@ EditorView::EditorView(EditorSession& session, QWidget* parent) : QWidget(parent
     column->setSpacing(0);
     m_toolbar = new TopToolbar(session, m_memory, this);
     column->addWidget(m_toolbar);
+    // Sizes follow the interface scale: the toolbar is built again at the new scale.
+    connect(&m_session.settings(), &AppSettings::uiScaleChanged, this, [this, column] {
+        auto* rebuilt = new TopToolbar(m_session, m_memory, this);
+        column->replaceWidget(m_toolbar, rebuilt);
+        m_toolbar->deleteLater();
+        m_toolbar = rebuilt;
+    });
     column->addWidget(line(QFrame::HLine, this));
     m_styleBar = place("styleBar", this);
     column->addWidget(m_styleBar);

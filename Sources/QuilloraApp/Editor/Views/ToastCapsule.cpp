@@ -5,10 +5,13 @@
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
 
 #include <optional>
 
@@ -37,11 +40,29 @@ void ToastCapsule::setMessage(const std::optional<QString>& message)
         hide();
         return;
     }
+    const bool wasShown = isVisible();
     m_text->setText(*message);
     adjustSize();
     place();
     show();
     raise();
+    if (wasShown)
+        return;
+    // Comes in from the bottom edge as it fades in, over a fifth of a second.
+    auto* effect = new QGraphicsOpacityEffect(this);
+    setGraphicsEffect(effect);
+    auto* group = new QParallelAnimationGroup(this);
+    auto* fade = new QPropertyAnimation(effect, "opacity", group);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    auto* slide = new QPropertyAnimation(this, "pos", group);
+    slide->setStartValue(pos() + QPoint(0, height()));
+    slide->setEndValue(pos());
+    for (QPropertyAnimation* animation : {fade, slide}) {
+        animation->setDuration(200);
+        animation->setEasingCurve(QEasingCurve::InOutQuad);
+    }
+    group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QString ToastCapsule::message() const

@@ -1,0 +1,246 @@
+// The editor's bars, panels, sidebar and tray in one window on a real X display: a comment typed
+// with real keys (xdotool) keeps its field and cursor, and pictures of the window with each
+// panel open, at the interface scales 0.85 and 1.5 in both themes.
+#include "Editor/Canvas/CanvasScrollView.h"
+#include "Editor/Canvas/VectorCanvasView.h"
+#include "Editor/Controls/Popover.h"
+#include "Editor/PreviewBar/CollapsedTrayBar.h"
+#include "Editor/PreviewBar/FooterPreviewBar.h"
+#include "Editor/Session/EditorSession.h"
+#include "Editor/Sidebar/CommentRowView.h"
+#include "Editor/Sidebar/CommentTextEdit.h"
+#include "Editor/Sidebar/CommentsSidebarView.h"
+#include "Editor/StyleBar/NumberedPinPanel.h"
+#include "Editor/StyleBar/StyleOptionsBar.h"
+#include "Editor/Tray/CaptureTrayView.h"
+#include "Models/AnnotationDocument.h"
+#include "Storage/CaptureLibraryStore.h"
+#include "Support/FakeClipboard.h"
+#include "Support/FakeFileDialogs.h"
+#include "Support/ManualScheduler.h"
+#include "Support/TestEnvironment.h"
+#include "System/AppSettings.h"
+#include "Theme/QuilloraTheme.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace quillora;
+
+namespace {
+
+QImage pageCapture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(qRgb(236, 239, 244));
+    QPainter p(&image);
+    p.fillRect(0, 0, width, 48, qRgb(46, 52, 64));
+    for (int i = 0; i < 6; ++i)
+        p.fillRect(40, 90 + i * 70, width - 80, 44, i % 2 ? qRgb(255, 255, 255) : qRgb(216, 222, 233));
+    return image;
+}
+
+bool xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 15000))
+        return false;
+    QTest::qWait(50);
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// The views as the editor window stacks them: style bar; canvas with the preview under it
+// beside the sidebar; the tray or its collapsed bar.
+class ViewsWindow : public QWidget {
+public:
+    explicit ViewsWindow(EditorSession& session)
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        bar = new StyleOptionsBar(session, this);
+        column->addWidget(bar);
+        auto* main = new QHBoxLayout;
+        main->setSpacing(0);
+        auto* canvasColumn = new QVBoxLayout;
+        canvasColumn->setSpacing(0);
+        canvas = new CanvasScrollView(session, this);
+        canvasColumn->addWidget(canvas, 1);
+        preview = new FooterPreviewBar(session, this);
+        canvasColumn->addWidget(preview);
+        main->addLayout(canvasColumn, 1);
+        sidebar = new CommentsSidebarView(session, this);
+        main->addWidget(sidebar);
+        column->addLayout(main, 1);
+        tray = new CaptureTrayView(session, this);
+        column->addWidget(tray);
+        collapsed = new CollapsedTrayBar(session, this);
+        column->addWidget(collapsed);
+        auto follow = [this, &session] {
+            preview->setVisible(session.showFooterPreview() && session.document()->effectiveHasComments());
+            tray->setVisible(session.showCaptureTray());
+            collapsed->setVisible(!session.showCaptureTray());
+        };
+        QObject::connect(&session, &EditorSession::showFooterPreviewChanged, this, follow);
+        QObject::connect(&session, &EditorSession::showCaptureTrayChanged, this, follow);
+        follow();
+    }
+
+    StyleOptionsBar* bar;
+    CanvasScrollView* canvas;
+    FooterPreviewBar* preview;
+    CommentsSidebarView* sidebar;
+    CaptureTrayView* tray;
+    CollapsedTrayBar* collapsed;
+};
+
+class EditorViewsX11Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        ASSERT_TRUE(root.isValid());
+        settings = std::make_unique<AppSettings>(root.filePath(QStringLiteral("Quillora.conf")));
+        library = std::make_unique<CaptureLibraryStore>(
+            root.filePath(QStringLiteral("Library-") + QUuid::createUuid().toString(QUuid::Id128)));
+        session = std::make_unique<EditorSession>(*library, *settings,
+                                                  EditorSessionServices{clipboard, scheduler, dialogs, nullptr});
+    }
+    void TearDown() override
+    {
+        window.reset();
+        session.reset();
+        QApplication::setPalette(QuilloraTheme::palette(Appearance::light));
+    }
+
+    void openWithPins()
+    {
+        AnnotationDocumentState state;
+        state.annotations = {
+            AnnotationItem(AnnotationKind::NumberedPin{Point(120, 120), std::nullopt, QStringLiteral("Logo is blurry")}),
+            AnnotationItem(AnnotationKind::NumberedPin{Point(300, 200), Point(360, 260), QString()}),
+            AnnotationItem(AnnotationKind::Arrow{Point(500, 300), Point(620, 200), std::nullopt}),
+            AnnotationItem(AnnotationKind::Redact{Rect(80, 300, 200, 40), RedactMode::pixelate}),
+            AnnotationItem(AnnotationKind::Spotlight{Rect(400, 80, 200, 120), true, 0.6}),
+        };
+        for (int i = 0; i < 5; ++i)
+            if (!library->saveNewCapture(pageCapture(900, 520), 1, QStringLiteral("Older %1").arg(i), {}).hasValue())
+                FAIL();
+        Expected<CaptureItem> item = library->saveNewCapture(pageCapture(900, 520), 1, QStringLiteral("Page"), state);
+        ASSERT_TRUE(item.hasValue());
+        session->openCapture(item.value(), false);
+    }
+
+    void showWindow()
+    {
+        window = std::make_unique<ViewsWindow>(*session);
+        window->resize(1500, 860);
+        window->move(20, 20);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 10000));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 10000));
+        settle();
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QTest::qWait(30);
+    }
+
+    // What the X server shows of the window (and of a popover over it).
+    void shoot(const QString& name) const
+    {
+        settle();
+        const QRect frame = window->frameGeometry().adjusted(0, 0, 0, 200);
+        const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        test::saveForInspection(shot.toImage(), name);
+    }
+
+    QTemporaryDir root;
+    test::ManualScheduler scheduler;
+    test::FakeClipboard clipboard;
+    test::FakeFileDialogs dialogs;
+    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<CaptureLibraryStore> library;
+    std::unique_ptr<EditorSession> session;
+    std::unique_ptr<ViewsWindow> window;
+};
+
+TEST_F(EditorViewsX11Test, RealKeysTypedIntoACommentKeepTheFieldAndCursor)
+{
+    openWithPins();
+    showWindow();
+    const QUuid pin = session->document()->numberedPins()[1].id;
+    CommentRowView* row = window->sidebar->row(pin);
+    CommentTextEdit* field = row->commentEdit();
+    const QPoint centre = field->mapToGlobal(field->rect().center());
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+                         QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 5000));
+    EXPECT_EQ(session->document()->selectedAnnotationID(), pin);
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                         QStringLiteral("twenty keystrokes ok")}));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return session->document()->numberedPins()[1].comment == QStringLiteral("twenty keystrokes ok"); },
+        5000));
+    EXPECT_EQ(window->sidebar->row(pin), row);
+    EXPECT_EQ(row->commentEdit(), field);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->textCursor().position(), 20);
+    // Return moves on to the next pin without a comment: none is left, so the focus goes.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !field->hasFocus(); }, 5000));
+    EXPECT_EQ(session->document()->numberedPins()[1].comment, QStringLiteral("twenty keystrokes ok"));
+}
+
+TEST_F(EditorViewsX11Test, PicturesOfEachPanelAtBothScalesAndThemes)
+{
+    for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+        for (double scale : {0.85, 1.5}) {
+            TearDown();
+            SetUp();
+            QApplication::setPalette(QuilloraTheme::palette(appearance));
+            settings->setUiScale(scale);
+            openWithPins();
+            showWindow();
+            const QString suffix = QStringLiteral("%1-%2")
+                                       .arg(appearance == Appearance::dark ? QStringLiteral("dark")
+                                                                           : QStringLiteral("light"))
+                                       .arg(scale);
+            const QList<AnnotationItem> items = session->document()->annotations();
+            const std::pair<const char*, int> selections[] = {{"arrow", 2}, {"redact", 3}, {"spotlight", 4}};
+            for (const auto& [name, index] : selections) {
+                session->document()->setSelectedAnnotationID(items[index].id);
+                shoot(QStringLiteral("x11-editor-%1-%2").arg(QLatin1String(name), suffix));
+            }
+            session->document()->setSelectedAnnotationID(items[0].id);
+            session->setShowFooterPreview(true);
+            shoot(QStringLiteral("x11-editor-pin-preview-") + suffix);
+            auto* panel = window->bar->findChild<NumberedPinPanel*>();
+            ASSERT_NE(panel, nullptr);
+            panel->togglePopover();
+            ASSERT_NE(panel->popover(), nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(panel->popover(), 5000));
+            shoot(QStringLiteral("x11-editor-pin-popover-") + suffix);
+            panel->popover()->close();
+            session->setActiveTool(AnnotationTool::crop);
+            session->setShowCaptureTray(false);
+            shoot(QStringLiteral("x11-editor-crop-tray-collapsed-") + suffix);
+        }
+    }
+}
+
+} // namespace
