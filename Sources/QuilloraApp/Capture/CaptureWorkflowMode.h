@@ -18,6 +18,8 @@ struct CaptureWorkflowMode {
     Kind kind = Kind::standardArea;
     int seconds = 0;
 
+    friend bool operator==(const CaptureWorkflowMode&, const CaptureWorkflowMode&) = default;
+
     static CaptureWorkflowMode delayedArea(int seconds) { return {Kind::delayedArea, seconds}; }
     static CaptureWorkflowMode delayedWindow(int seconds) { return {Kind::delayedWindow, seconds}; }
     static CaptureWorkflowMode delayedFullscreen(int seconds) { return {Kind::delayedFullscreen, seconds}; }

@@ -257,10 +257,10 @@ TEST_F(EditorWindowTest, CaptureMenuTitlesCarryTheShortcutInForce)
     const QList<QAction*> actions = toolbar->captureMenu()->actions();
     ASSERT_EQ(actions.size(), 12);
     EXPECT_EQ(actions[1]->text(), area);
-    QList<CaptureRequest> requested;
-    QObject::connect(toolbar, &TopToolbar::captureRequested, [&](const CaptureRequest& r) { requested.append(r); });
+    QList<CaptureWorkflowMode> requested;
+    QObject::connect(toolbar, &TopToolbar::captureRequested, [&](const CaptureWorkflowMode& r) { requested.append(r); });
     actions[0]->trigger();
-    EXPECT_EQ(requested, QList<CaptureRequest>{CaptureRequest{CaptureRequest::Kind::quickCommentArea}});
+    EXPECT_EQ(requested, QList<CaptureWorkflowMode>{CaptureWorkflowMode{CaptureWorkflowMode::Kind::quickCommentArea}});
 }
 
 TEST_F(EditorWindowTest, ToolbarUndoSavesAtOnce)

@@ -14,9 +14,9 @@ QString captureMenuTitle(const QString& title, GlobalHotKeyAction action, const 
 
 QList<Entry> entries(const AppSettings& settings)
 {
-    using K = CaptureRequest::Kind;
+    using K = CaptureWorkflowMode::Kind;
     const auto capture = [&](L10nKey key, GlobalHotKeyAction action, K kind) {
-        return Entry{Action::capture, captureMenuTitle(L10n::t(key), action, settings), CaptureRequest{kind}};
+        return Entry{Action::capture, captureMenuTitle(L10n::t(key), action, settings), CaptureWorkflowMode{kind}};
     };
     return {
         capture(L10nKey::editorCaptureQuick123, GlobalHotKeyAction::quickCommentArea, K::quickCommentArea),
@@ -36,13 +36,13 @@ QList<Entry> entries(const AppSettings& settings)
 
 QList<Entry> timerEntries()
 {
-    using K = CaptureRequest::Kind;
+    using K = CaptureWorkflowMode::Kind;
     QList<Entry> list;
     const auto group = [&](L10nKey key, K kind, std::initializer_list<int> seconds) {
         if (!list.isEmpty())
             list.append({Action::separator, QString(), std::nullopt});
         for (int s : seconds)
-            list.append({Action::capture, L10n::t(key, {{"seconds", s}}), CaptureRequest{kind, s}});
+            list.append({Action::capture, L10n::t(key, {{"seconds", s}}), CaptureWorkflowMode{kind, s}});
     };
     group(L10nKey::menuDelayedArea, K::delayedArea, {3, 5, 10});
     group(L10nKey::menuDelayedWindow, K::delayedWindow, {3, 5});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Capture/CaptureWorkflowMode.h"
+
 #include "System/GlobalHotKeyAction.h"
 
 #include <QList>
@@ -11,24 +13,6 @@ namespace quillora {
 
 class AppSettings;
 
-// A capture the editor's capture menu asks for; the shell turns it into a capture workflow.
-struct CaptureRequest {
-    enum class Kind {
-        quickCommentArea,
-        standardArea,
-        standardWindow,
-        standardFullscreen,
-        scrollingCapture,
-        repeatLastArea,
-        delayedArea,
-        delayedWindow,
-        delayedFullscreen
-    };
-    Kind kind;
-    int seconds = 0;
-    friend bool operator==(const CaptureRequest&, const CaptureRequest&) = default;
-};
-
 // The top toolbar's capture menu as data: titles (with the shortcut in force) and what each entry
 // does, built whenever the menu is shown.
 namespace CaptureMenuModel {
@@ -38,7 +22,7 @@ enum class Action { capture, separator, timerSubmenu, pasteOnCanvas, pasteAsNew,
 struct Entry {
     Action action;
     QString title;
-    std::optional<CaptureRequest> request;
+    std::optional<CaptureWorkflowMode> request;
     friend bool operator==(const Entry&, const Entry&) = default;
 };
 

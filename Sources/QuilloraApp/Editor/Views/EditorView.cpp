@@ -1,8 +1,14 @@
 #include "Editor/Views/EditorView.h"
 
+#include "Capture/CaptureWorkflowMode.h"
 #include "Editor/Canvas/CanvasScrollView.h"
 #include "Editor/Canvas/VectorCanvasView.h"
+#include "Editor/PreviewBar/CollapsedTrayBar.h"
+#include "Editor/PreviewBar/FooterPreviewBar.h"
 #include "Editor/Session/EditorSession.h"
+#include "Editor/Sidebar/CommentsSidebarView.h"
+#include "Editor/StyleBar/StyleOptionsBar.h"
+#include "Editor/Tray/CaptureTrayView.h"
 #include "Editor/Views/DropImport.h"
 #include "Editor/Views/DropOverlay.h"
 #include "Editor/Views/ToastCapsule.h"
@@ -29,14 +35,6 @@ QFrame* line(QFrame::Shape shape, QWidget* parent)
     return divider;
 }
 
-// A region whose view comes with the editor's bars and panels; empty until then.
-QWidget* place(const char* name, QWidget* parent)
-{
-    auto* widget = new QWidget(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 } // namespace
 
 EditorView::EditorView(EditorSession& session, QWidget* parent) : QWidget(parent), m_session(session)
@@ -49,6 +47,10 @@ EditorView::EditorView(EditorSession& session, QWidget* parent) : QWidget(parent
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_toolbar = new TopToolbar(session, m_memory, this);
+    connect(m_toolbar, &TopToolbar::captureRequested, this, [this](const CaptureWorkflowMode& mode) {
+        if (m_session.onTriggerCapture())
+            m_session.onTriggerCapture()(mode);
+    });
     column->addWidget(m_toolbar);
     // Sizes follow the interface scale: the toolbar is built again at the new scale.
     connect(&m_session.settings(), &AppSettings::uiScaleChanged, this, [this, column] {
@@ -58,7 +60,8 @@ EditorView::EditorView(EditorSession& session, QWidget* parent) : QWidget(parent
         m_toolbar = rebuilt;
     });
     column->addWidget(line(QFrame::HLine, this));
-    m_styleBar = place("styleBar", this);
+    m_styleBar = new StyleOptionsBar(session, this);
+    m_styleBar->setObjectName(QStringLiteral("styleBar"));
     column->addWidget(m_styleBar);
     column->addWidget(line(QFrame::HLine, this));
 
@@ -71,17 +74,22 @@ EditorView::EditorView(EditorSession& session, QWidget* parent) : QWidget(parent
     canvasColumn->setSpacing(0);
     m_scroll = new CanvasScrollView(session, m_canvasArea);
     canvasColumn->addWidget(m_scroll);
+    m_footerPreview = new FooterPreviewBar(session, m_canvasArea);
+    canvasColumn->addWidget(m_footerPreview);
     m_toast = new ToastCapsule(m_canvasArea);
     m_dropOverlay = new DropOverlay(m_canvasArea);
     m_canvasArea->installEventFilter(this);
     mainRow->addWidget(m_canvasArea, 1);
     m_sidebarDivider = line(QFrame::VLine, this);
     mainRow->addWidget(m_sidebarDivider);
-    m_sidebar = place("commentsSidebar", this);
+    m_sidebar = new CommentsSidebarView(session, this);
+    m_sidebar->setObjectName(QStringLiteral("commentsSidebar"));
     mainRow->addWidget(m_sidebar);
     column->addLayout(mainRow, 1);
-    m_tray = place("captureTray", this);
-    m_collapsedTray = place("collapsedTrayBar", this);
+    m_tray = new CaptureTrayView(session, this);
+    m_tray->setObjectName(QStringLiteral("captureTray"));
+    m_collapsedTray = new CollapsedTrayBar(session, this);
+    m_collapsedTray->setObjectName(QStringLiteral("collapsedTrayBar"));
     column->addWidget(m_tray);
     column->addWidget(m_collapsedTray);
 
@@ -89,7 +97,9 @@ EditorView::EditorView(EditorSession& session, QWidget* parent) : QWidget(parent
             [this] { m_toast->setMessage(m_session.toastMessage()); });
     connect(&m_session, &EditorSession::showCommentsSidebarChanged, this, &EditorView::refreshPanels);
     connect(&m_session, &EditorSession::showCaptureTrayChanged, this, &EditorView::refreshPanels);
-    refreshPanels();
+    connect(&m_session, &EditorSession::showFooterPreviewChanged, this, &EditorView::refreshPanels);
+    connect(&m_session, &EditorSession::documentChanged, this, &EditorView::watchDocument);
+    watchDocument();
 }
 
 VectorCanvasView* EditorView::canvas() const
@@ -97,8 +107,18 @@ VectorCanvasView* EditorView::canvas() const
     return m_scroll->canvas();
 }
 
+void EditorView::watchDocument()
+{
+    // The preview shows only while the open document has comments to show.
+    if (AnnotationDocument* document = m_session.document())
+        connect(document, &AnnotationDocument::stateChanged, this, &EditorView::refreshPanels, Qt::UniqueConnection);
+    refreshPanels();
+}
+
 void EditorView::refreshPanels()
 {
+    const AnnotationDocument* document = m_session.document();
+    m_footerPreview->setVisible(m_session.showFooterPreview() && document && document->effectiveHasComments());
     m_sidebarDivider->setVisible(m_session.showCommentsSidebar());
     m_sidebar->setVisible(m_session.showCommentsSidebar());
     m_tray->setVisible(m_session.showCaptureTray());

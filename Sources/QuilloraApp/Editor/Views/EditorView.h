@@ -15,10 +15,10 @@ class ToastCapsule;
 class TopToolbar;
 class VectorCanvasView;
 
-// The editor window's content: the top toolbar, the style bar, the canvas with its toast and
-// drop overlay, the comments sidebar and the capture tray (the last three keep their places
-// until their views exist). Accepts dropped image files and image data, and remembers the last
-// member used of each grouped tool slot.
+// The editor window's content: the top toolbar, the style bar, the canvas with its toast, drop
+// overlay and comments-card preview, the comments sidebar and the capture tray (or its collapsed
+// bar). Accepts dropped image files and image data, and remembers the last member used of each
+// grouped tool slot.
 class EditorView final : public QWidget {
     Q_OBJECT
 
@@ -44,6 +44,7 @@ protected:
 private:
     void setDropTargeted(bool targeted);
     void refreshPanels();
+    void watchDocument();
 
     EditorSession& m_session;
     ToolMemory m_memory;
@@ -53,6 +54,7 @@ private:
     CanvasScrollView* m_scroll = nullptr;
     ToastCapsule* m_toast = nullptr;
     DropOverlay* m_dropOverlay = nullptr;
+    QWidget* m_footerPreview = nullptr;
     QWidget* m_sidebarDivider = nullptr;
     QWidget* m_sidebar = nullptr;
     QWidget* m_tray = nullptr;

@@ -38,7 +38,7 @@ public:
 
 signals:
     // A capture the user asked for from the capture menu.
-    void captureRequested(const quillora::CaptureRequest& request);
+    void captureRequested(const quillora::CaptureWorkflowMode& request);
 
 private:
     void undo(bool redo);

@@ -1,5 +1,7 @@
 #include "Editor/Window/EditorWindowController.h"
 
+#include "Platform/WindowActivation.h"
+
 #include "Editor/Canvas/VectorCanvasView.h"
 #include "Editor/Views/EditorView.h"
 #include "Editor/Window/EditorWindow.h"
@@ -96,9 +98,7 @@ void EditorWindowController::applyTitleRule()
 
 void EditorWindowController::bringToFront()
 {
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    WindowActivation::bringToFront(*m_window);
 }
 
 void EditorWindowController::windowClosing()
