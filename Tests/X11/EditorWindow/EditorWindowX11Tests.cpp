@@ -126,7 +126,10 @@ TEST_F(EditorWindowX11Test, ArrowAndRectangleDrawnWithThePointerAreInTheDocument
     saveWindow(QStringLiteral("x11-editor-empty"));
 
     const CaptureItem item =
-        library->saveNewCapture(desktopLikeCapture(900, 560), 1, QStringLiteral("Quarterly report"), {}).value();
+        library->saveNewCapture(desktopLikeCapture(900, 480), 1, QStringLiteral("Quarterly report"), {}).value();
+    // The whole capture at its own size: the side panels make room for it.
+    controller->session().setShowCaptureTray(false);
+    controller->session().setShowCommentsSidebar(false);
     openOnScreen(item);
     ASSERT_DOUBLE_EQ(canvas()->geometry().effectiveScale(), 1);
 
