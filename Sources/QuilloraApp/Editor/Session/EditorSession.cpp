@@ -244,7 +244,7 @@ void EditorSession::reportTitle()
 
 // --- Capture lifecycle ---
 
-void EditorSession::openCapture(const CaptureItem& item, bool quickCommentMode)
+void EditorSession::openCapture(CaptureItem item, bool quickCommentMode)
 {
     emit aboutToOpenCapture();
     persistCurrentDocument(true);
@@ -282,7 +282,7 @@ void EditorSession::openMostRecentIfNeeded()
         openCapture(m_library.items().constFirst(), false);
 }
 
-void EditorSession::duplicateCapture(const CaptureItem& item)
+void EditorSession::duplicateCapture(CaptureItem item)
 {
     persistCurrentDocument(true);
     Expected<std::optional<CaptureItem>> copy = m_library.duplicateCapture(item.id);
@@ -292,7 +292,7 @@ void EditorSession::duplicateCapture(const CaptureItem& item)
     showToast(L10n::t(L10nKey::toastCreatedCopy));
 }
 
-void EditorSession::deleteCapture(const CaptureItem& item)
+void EditorSession::deleteCapture(CaptureItem item)
 {
     const bool wasOpen = m_currentCaptureID == item.id;
     if (const Expected<void> deleted = m_library.deleteCapture(item.id); !deleted) {

@@ -203,14 +203,15 @@ public:
     // Saves the capture being left, loads the item (image, scale, document: fresh undo) and
     // resets selection, crop and zoom. Quick-comment mode picks the pin tool, turns comments on
     // and shows the sidebar. Opening the open capture reloads it.
-    void openCapture(const CaptureItem& item, bool quickCommentMode);
+    // Items are taken by value: callers pass rows of lists that the save on opening rewrites.
+    void openCapture(CaptureItem item, bool quickCommentMode);
     // Opens the library's first item when no capture is open.
     void openMostRecentIfNeeded();
     // Saves the open capture, copies the item in the library and opens the copy.
-    void duplicateCapture(const CaptureItem& item);
+    void duplicateCapture(CaptureItem item);
     // Removes the item; when it was open, opens the library's first item or falls back to a
     // blank editor.
-    void deleteCapture(const CaptureItem& item);
+    void deleteCapture(CaptureItem item);
     // Writes the open document now (cancelling a pending debounced save). A failed write keeps
     // the state in memory for the next write and the next open of that capture, and toasts once
     // per failing capture.
