@@ -139,7 +139,7 @@ void CaptureTrayView::buildHeader(QWidget& header)
     m_collapse->setObjectName(QStringLiteral("trayCollapse"));
     m_collapse->setAutoRaise(true);
     m_collapse->setFixedSize(24, 24);
-    m_collapse->setText(QStringLiteral("⌄"));
+    m_collapse->setText(QStringLiteral("▾"));
     m_collapse->setIcon(editorIcon(QStringLiteral("chevron.down"), 12, palette().color(QPalette::WindowText)));
     connect(m_collapse, &QToolButton::clicked, this,
             [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); });
