@@ -60,11 +60,12 @@ CaptureTrayView::CaptureTrayView(EditorSession& session, QWidget* parent)
     m_list->setItemDelegate(m_delegate);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setDragData([this](int row) {
-        return TrayDragOut::mimeData(m_session.library(), m_session.settings(), m_model->item(row));
+        return TrayDragOut::mimeData(m_session.library(), m_session.settings(), CaptureItem(m_model->item(row)));
     });
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
+        // A copy: opening refreshes the tray, which replaces the model's list.
         if (index.isValid())
-            m_session.openCapture(m_model->item(index.row()), false);
+            m_session.openCapture(CaptureItem(m_model->item(index.row())), false);
     });
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const QModelIndex index = m_list->indexAt(pos);
