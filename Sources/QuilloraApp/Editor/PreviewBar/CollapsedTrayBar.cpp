@@ -31,7 +31,7 @@ CollapsedTrayBar::CollapsedTrayBar(EditorSession& session, QWidget* parent) : QW
     m_show->setObjectName(QStringLiteral("collapsedTrayShow"));
     m_show->setAutoRaise(true);
     m_show->setFixedSize(22, 22);
-    m_show->setText(QStringLiteral("⌃"));
+    m_show->setText(QStringLiteral("▴"));
     connect(m_show, &QToolButton::clicked, this, [this] { m_session.setShowCaptureTray(true); });
     row->addWidget(m_show);
     connect(&session.library(), &CaptureLibraryStore::itemsChanged, this, &CollapsedTrayBar::refresh);

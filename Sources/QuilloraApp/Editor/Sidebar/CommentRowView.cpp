@@ -65,8 +65,8 @@ CommentRowView::CommentRowView(QWidget* parent) : QFrame(parent)
     m_grip->setObjectName(QStringLiteral("commentRowGrip"));
     controls->addWidget(m_grip);
     controls->addStretch(1);
-    m_up = smallButton(m_controls, QStringLiteral("commentRowUp"), QStringLiteral("⌃"), QStringLiteral("chevron.up"));
-    m_down = smallButton(m_controls, QStringLiteral("commentRowDown"), QStringLiteral("⌄"), QStringLiteral("chevron.down"));
+    m_up = smallButton(m_controls, QStringLiteral("commentRowUp"), QStringLiteral("▴"), QStringLiteral("chevron.up"));
+    m_down = smallButton(m_controls, QStringLiteral("commentRowDown"), QStringLiteral("▾"), QStringLiteral("chevron.down"));
     m_delete = smallButton(m_controls, QStringLiteral("commentRowDelete"), QStringLiteral("×"), QStringLiteral("trash"));
     controls->addWidget(m_up);
     controls->addWidget(m_down);

@@ -106,7 +106,7 @@ void CommentsSidebarFooter::refresh()
         }
     }
     m_mode->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
-    m_mode->setText(shortLabel(current) + QStringLiteral("  ⌃⌄"));
+    m_mode->setText(shortLabel(current) + QStringLiteral("  ▴▾"));
     const bool card = current == CopyMode::bakedCard;
     m_theme->setVisible(card);
     const FooterTheme theme = settings.footerTheme();

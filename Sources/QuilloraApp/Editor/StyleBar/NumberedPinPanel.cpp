@@ -66,7 +66,14 @@ NumberedPinPanel::NumberedPinPanel(EditorSession& session, QWidget* parent) : Op
     row().addWidget(m_options);
 }
 
-NumberedPinPanel::~NumberedPinPanel() = default;
+NumberedPinPanel::~NumberedPinPanel()
+{
+    // Closed here, while the panel is whole, rather than by the child clean-up after it.
+    if (m_popover) {
+        m_popover->disconnect(this);
+        delete m_popover;
+    }
+}
 
 void NumberedPinPanel::togglePopover()
 {

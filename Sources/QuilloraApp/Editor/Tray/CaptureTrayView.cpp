@@ -60,11 +60,12 @@ CaptureTrayView::CaptureTrayView(EditorSession& session, QWidget* parent)
     m_list->setItemDelegate(m_delegate);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setDragData([this](int row) {
-        return TrayDragOut::mimeData(m_session.library(), m_session.settings(), m_model->item(row));
+        return TrayDragOut::mimeData(m_session.library(), m_session.settings(), CaptureItem(m_model->item(row)));
     });
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
+        // A copy: opening refreshes the tray, which replaces the model's list.
         if (index.isValid())
-            m_session.openCapture(m_model->item(index.row()), false);
+            m_session.openCapture(CaptureItem(m_model->item(index.row())), false);
     });
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const QModelIndex index = m_list->indexAt(pos);
@@ -139,7 +140,7 @@ void CaptureTrayView::buildHeader(QWidget& header)
     m_collapse->setObjectName(QStringLiteral("trayCollapse"));
     m_collapse->setAutoRaise(true);
     m_collapse->setFixedSize(24, 24);
-    m_collapse->setText(QStringLiteral("⌄"));
+    m_collapse->setText(QStringLiteral("▾"));
     m_collapse->setIcon(editorIcon(QStringLiteral("chevron.down"), 12, palette().color(QPalette::WindowText)));
     connect(m_collapse, &QToolButton::clicked, this,
             [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); });
