@@ -156,6 +156,44 @@ TEST(ProgramEndToEnd, ASecondLaunchHandsOverItsImageAndAKilledProgramLeavesNoBlo
     EXPECT_EQ(afterCrash->exitCode(), 0) << "and it answers a later launch";
 }
 
+TEST(ProgramEndToEnd, AnEditJustBeforeQuittingIsInTheDocumentFile) {
+    ProgramRun run;
+    ASSERT_TRUE(run.startSessionBus());
+    ASSERT_TRUE(run.startWatcher());
+    run.markOnboardingCompleted();
+    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
+    const QString item = run.waitForTrayItem(20s);
+    ASSERT_FALSE(item.isEmpty());
+    // The demo opens in the editor with its three commented pins listed in the sidebar.
+    run.menuRows(item, QStringLiteral("Create Demo Screenshot"));
+    ASSERT_TRUE(waitFor([&] { return run.libraryCount() == 1; }, 10s));
+    QString editor;
+    ASSERT_TRUE(waitFor([&] { return !(editor = ProgramRun::windowNamed(QStringLiteral("Quillora — UI Demo Mockup"))).isEmpty(); }, 10s));
+    ProgramRun::xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), editor});
+    QThread::msleep(500);
+    saveScreen(QStringLiteral("program-demo-in-editor"));
+    // Into the first comment, at its end: the sidebar's first row, near the window's right edge.
+    const QRect frame = ProgramRun::windowGeometry(editor);
+    ProgramRun::xdotool({QStringLiteral("mousemove"), QString::number(frame.right() - 140),
+                         QString::number(frame.top() + 160), QStringLiteral("click"), QStringLiteral("1")});
+    ProgramRun::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+End")});
+    saveScreen(QStringLiteral("program-comment-focused"));
+    ASSERT_TRUE(ProgramRun::xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                                     QStringLiteral("zq7")}));
+    // Typing saves 0.3 s after the last key; quitting comes first.
+    QThread::msleep(100);
+    saveScreen(QStringLiteral("program-comment-typed"));
+    run.menuRows(item, QStringLiteral("Quit Quillora"));
+    ASSERT_TRUE(run.program().waitForFinished(3000));
+    EXPECT_EQ(run.program().exitCode(), 0);
+    const QString id = run.libraryEntries().at(0).toObject().value(QStringLiteral("id")).toString();
+    QFile document(run.libraryFolder() + QLatin1Char('/') + id.toUpper() + QStringLiteral(".json"));
+    if (!document.exists())
+        document.setFileName(run.libraryFolder() + QLatin1Char('/') + id + QStringLiteral(".json"));
+    ASSERT_TRUE(document.open(QIODevice::ReadOnly)) << document.fileName().toStdString();
+    EXPECT_TRUE(document.readAll().contains("zq7"));
+}
+
 TEST(ProgramEndToEnd, OnboardingAtFirstLaunchWithSettingsBesideItAndNotAfterItWasClosed) {
     ProgramRun run;
     ASSERT_TRUE(run.startSessionBus());
@@ -192,42 +230,6 @@ TEST(ProgramEndToEnd, OnboardingAtFirstLaunchWithSettingsBesideItAndNotAfterItWa
     ASSERT_TRUE(waitFor([&] { return !ProgramRun::windowNamed(QStringLiteral("Quillora — Editor")).isEmpty(); }, 10s))
         << "the editor opens at the next launch";
     EXPECT_TRUE(ProgramRun::windowNamed(QStringLiteral("Welcome to Quillora")).isEmpty());
-}
-
-TEST(ProgramEndToEnd, AnEditJustBeforeQuittingIsInTheDocumentFile) {
-    ProgramRun run;
-    ASSERT_TRUE(run.startSessionBus());
-    ASSERT_TRUE(run.startWatcher());
-    run.markOnboardingCompleted();
-    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
-    const QString item = run.waitForTrayItem(20s);
-    ASSERT_FALSE(item.isEmpty());
-    // The demo opens in the editor with its three commented pins listed in the sidebar.
-    run.menuRows(item, QStringLiteral("Create Demo Screenshot"));
-    ASSERT_TRUE(waitFor([&] { return run.libraryCount() == 1; }, 10s));
-    QString editor;
-    ASSERT_TRUE(waitFor([&] { return !(editor = ProgramRun::windowNamed(QStringLiteral("Quillora — UI Demo Mockup"))).isEmpty(); }, 10s));
-    ProgramRun::xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), editor});
-    QThread::msleep(500);
-    saveScreen(QStringLiteral("program-demo-in-editor"));
-    // Into the first comment, at its end: the sidebar's first row, near the window's right edge.
-    const QRect frame = ProgramRun::windowGeometry(editor);
-    ProgramRun::xdotool({QStringLiteral("mousemove"), QString::number(frame.right() - 140),
-                         QString::number(frame.top() + 200), QStringLiteral("click"), QStringLiteral("1")});
-    ProgramRun::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+End")});
-    ASSERT_TRUE(ProgramRun::xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                                     QStringLiteral("zq7")}));
-    // Typing saves 0.3 s after the last key; quitting comes first.
-    QThread::msleep(100);
-    run.menuRows(item, QStringLiteral("Quit Quillora"));
-    ASSERT_TRUE(run.program().waitForFinished(3000));
-    EXPECT_EQ(run.program().exitCode(), 0);
-    const QString id = run.libraryEntries().at(0).toObject().value(QStringLiteral("id")).toString();
-    QFile document(run.libraryFolder() + QLatin1Char('/') + id.toUpper() + QStringLiteral(".json"));
-    if (!document.exists())
-        document.setFileName(run.libraryFolder() + QLatin1Char('/') + id + QStringLiteral(".json"));
-    ASSERT_TRUE(document.open(QIODevice::ReadOnly)) << document.fileName().toStdString();
-    EXPECT_TRUE(document.readAll().contains("zq7"));
 }
 
 } // namespace

@@ -42,10 +42,14 @@ ProgramRun::ProgramRun() : m_environment(QProcessEnvironment::systemEnvironment(
 
 ProgramRun::~ProgramRun()
 {
+    // The program first, asked to quit as a session would, so it leaves no window behind.
     for (QProcess* process : {m_program.get(), &m_watcher, &m_bus}) {
         if (process && process->state() != QProcess::NotRunning) {
-            process->kill();
-            process->waitForFinished(3000);
+            process->terminate();
+            if (!process->waitForFinished(3000)) {
+                process->kill();
+                process->waitForFinished(3000);
+            }
         }
     }
 }
