@@ -60,7 +60,9 @@ QList<AnnotationItem> scene(double w, double h)
         case 1: items.append(make(AnnotationKind::Rectangle{Rect(x, y, 160, 100), 6}, NamedColor::blue)); break;
         case 2: items.append(make(AnnotationKind::Ellipse{Rect(x, y, 160, 100)}, NamedColor::green)); break;
         case 3: items.append(make(AnnotationKind::Line{p, Point(x + 200, y + 40)}, NamedColor::orange)); break;
-        case 4: items.append(make(AnnotationKind::Text{p, QStringLiteral("Note %1").arg(i)}, NamedColor::purple)); break;
+        case 4:
+            items.append(make(AnnotationKind::Text{p, QStringLiteral("Note %1").arg(i)}, NamedColor::purple));
+            break;
         case 5: {
             QList<Point> points;
             for (int k = 0; k < 40; ++k)
@@ -68,7 +70,9 @@ QList<AnnotationItem> scene(double w, double h)
             items.append(make(AnnotationKind::Freehand{points, i % 2 == 0}, NamedColor::yellow));
             break;
         }
-        case 6: items.append(make(AnnotationKind::Redact{Rect(x, y, 200, 80), RedactMode(i % 3)}, NamedColor::black)); break;
+        case 6:
+            items.append(make(AnnotationKind::Redact{Rect(x, y, 200, 80), RedactMode(i % 3)}, NamedColor::black));
+            break;
         case 7: items.append(make(AnnotationKind::Spotlight{Rect(x, y, 220, 140), i % 2 == 0, 0.5})); break;
         case 8: items.append(make(AnnotationKind::Magnifier{p, 70, 2, std::nullopt}, NamedColor::blue)); break;
         case 9: items.append(make(AnnotationKind::ImageOverlay{Rect(x, y, 120, 80), png})); break;

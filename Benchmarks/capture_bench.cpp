@@ -11,10 +11,10 @@
 #include "Capture/ToastPresenter.h"
 #include "Platform/AlertPresenter.h"
 #include "Platform/Clipboard.h"
-#include "Platform/QtDisplaySource.h"
-#include "Platform/X11Connection.h"
 #include "Platform/OwnWindowHider.h"
+#include "Platform/QtDisplaySource.h"
 #include "Platform/SoundPlayer.h"
+#include "Platform/X11Connection.h"
 #include "Platform/X11ScreenGrabber.h"
 #include "Platform/X11WindowList.h"
 #include "Storage/CaptureLibraryStore.h"
@@ -134,8 +134,9 @@ BENCHMARK(BM_StartToOverlay5K)->Unit(benchmark::kMillisecond)->Iterations(20);
 // An overlay that keeps the completion so the benchmark can deliver the outcome itself.
 class HeldOverlay final : public SelectionOverlay {
 public:
-    void beginSelection(SelectionMode, std::vector<SelectableWindowInfo>, std::map<std::uint32_t, FrozenDisplaySnapshot>,
-                        bool, bool, QString, CursorToggle, Completion completion) override
+    void beginSelection(SelectionMode, std::vector<SelectableWindowInfo>,
+                        std::map<std::uint32_t, FrozenDisplaySnapshot>, bool, bool, QString, CursorToggle,
+                        Completion completion) override
     {
         held = std::move(completion);
     }
@@ -184,8 +185,18 @@ void BM_AreaToClipboard(benchmark::State& state)
     NoToast toast;
     Silent silent;
     CaptureCoordinator coordinator(library, settings,
-                                   {engine, overlay, countdown, scrolling, toast, silent, silent, Clipboard::system(),
-                                    [] { return true; }, [] {}, [] {}, {}});
+                                   {engine,
+                                    overlay,
+                                    countdown,
+                                    scrolling,
+                                    toast,
+                                    silent,
+                                    silent,
+                                    Clipboard::system(),
+                                    [] { return true; },
+                                    [] {},
+                                    [] {},
+                                    {}});
     bool handedOff = false;
     coordinator.onShowQuickOverlay = [&handedOff](const CaptureItem&) { handedOff = true; };
     coordinator.onCaptureCancelled = [&state] { state.SkipWithError("the capture failed"); };

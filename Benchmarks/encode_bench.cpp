@@ -136,7 +136,6 @@ static void BM_EncodePNG1080(benchmark::State& state)
 }
 BENCHMARK(BM_EncodePNG1080)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-
 static void BM_EncodePNG1080Parallel(benchmark::State& state)
 {
     runEncode(state, screenshot1080(), [](const QImage& image) { return valueOr(PngEncoder::encodeParallel(image)); });
@@ -171,7 +170,8 @@ QByteArray libheifDefaults(const QImage& source)
     int stride = 0;
     std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
     for (int y = 0; y < pixels.height(); ++y)
-        std::memcpy(plane + std::size_t(y) * std::size_t(stride), pixels.constScanLine(y), std::size_t(pixels.width()) * 3);
+        std::memcpy(plane + std::size_t(y) * std::size_t(stride), pixels.constScanLine(y),
+                    std::size_t(pixels.width()) * 3);
     QByteArray bytes;
     if (heif_context_encode_image(context, image, encoder, nullptr, nullptr).code == heif_error_Ok) {
         heif_writer writer{1, appendTo};
@@ -232,7 +232,8 @@ static void BM_CopyRichPaste5K(benchmark::State& state)
                                 QStringLiteral("Typo: \"recieve\""), QStringLiteral("Move this below the fold")};
     double x = 400;
     for (const QString& comment : comments) {
-        document.addAnnotation(AnnotationItem(AnnotationKind::NumberedPin{Point(x, 300), std::nullopt, comment}), false);
+        document.addAnnotation(AnnotationItem(AnnotationKind::NumberedPin{Point(x, 300), std::nullopt, comment}),
+                               false);
         x += 400;
     }
     const QList<NumberedPinEntry> pins = document.numberedPins();

@@ -1,7 +1,7 @@
 // The capture library's hot paths: opening a large library, saving and loading a 5K capture,
 // one document save in a large library, and the thumbnail of a very tall capture.
-#include "Models/AnnotationDocumentState.h"
 #include "Export/SmartClipboardManager.h"
+#include "Models/AnnotationDocumentState.h"
 #include "Storage/AtomicFile.h"
 #include "Storage/CaptureIndexFile.h"
 #include "Storage/CaptureLibraryStore.h"

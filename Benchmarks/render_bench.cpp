@@ -18,7 +18,8 @@ QImage capture(int width, int height)
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x)
-            row[x] = qRgb((x * 255 / width) ^ ((y / 7) & 31), (y * 255 / std::max(height, 1)) & 255, ((x / 9 + y / 5) & 1) * 200);
+            row[x] = qRgb((x * 255 / width) ^ ((y / 7) & 31), (y * 255 / std::max(height, 1)) & 255,
+                          ((x / 9 + y / 5) & 1) * 200);
     }
     return image;
 }
@@ -45,11 +46,15 @@ AnnotationDocumentState standardScene(double w, double h)
     QList<AnnotationItem>& items = state.annotations;
     const auto at = [&](double fx, double fy) { return Point(fx * w, fy * h); };
     for (int i = 0; i < 3; ++i) {
-        items.append(make(AnnotationKind::Redact{Rect(at(0.05 + 0.3 * i, 0.05).x, at(0, 0.05).y, 400, 200), RedactMode::blur}));
-        items.append(make(AnnotationKind::Redact{Rect(at(0.05 + 0.3 * i, 0.3).x, at(0, 0.3).y, 400, 200), RedactMode::pixelate}));
+        items.append(
+            make(AnnotationKind::Redact{Rect(at(0.05 + 0.3 * i, 0.05).x, at(0, 0.05).y, 400, 200), RedactMode::blur}));
+        items.append(make(
+            AnnotationKind::Redact{Rect(at(0.05 + 0.3 * i, 0.3).x, at(0, 0.3).y, 400, 200), RedactMode::pixelate}));
     }
-    items.append(make(AnnotationKind::Redact{Rect(at(0.1, 0.55).x, at(0, 0.55).y, 300, 80), RedactMode::solid}, NamedColor::black));
-    items.append(make(AnnotationKind::Redact{Rect(at(0.6, 0.55).x, at(0, 0.55).y, 300, 80), RedactMode::solid}, NamedColor::black));
+    items.append(make(AnnotationKind::Redact{Rect(at(0.1, 0.55).x, at(0, 0.55).y, 300, 80), RedactMode::solid},
+                      NamedColor::black));
+    items.append(make(AnnotationKind::Redact{Rect(at(0.6, 0.55).x, at(0, 0.55).y, 300, 80), RedactMode::solid},
+                      NamedColor::black));
     items.append(make(AnnotationKind::Spotlight{Rect(at(0.4, 0.4).x, at(0, 0.4).y, 0.25 * w, 0.25 * h), true, 0.6}));
     items.append(make(AnnotationKind::Magnifier{at(0.2, 0.75), 80, 2, std::nullopt}, NamedColor::blue));
     items.append(make(AnnotationKind::Magnifier{at(0.8, 0.75), 80, 2, Point(-60, -200)}, NamedColor::blue));
@@ -63,9 +68,11 @@ AnnotationDocumentState standardScene(double w, double h)
                                                       QStringLiteral("Comment number %1 on this pin").arg(i + 1)}));
     }
     for (int i = 0; i < 5; ++i)
-        items.append(make(AnnotationKind::Text{at(0.1 + 0.17 * i, 0.93), QStringLiteral("Label %1\nsecond line").arg(i)}));
+        items.append(
+            make(AnnotationKind::Text{at(0.1 + 0.17 * i, 0.93), QStringLiteral("Label %1\nsecond line").arg(i)}));
     for (int i = 0; i < 3; ++i)
-        items.append(make(AnnotationKind::Freehand{stroke(at(0.1 + 0.28 * i, 0.2), 0.2 * w, 200, i), false}, NamedColor::red));
+        items.append(
+            make(AnnotationKind::Freehand{stroke(at(0.1 + 0.28 * i, 0.2), 0.2 * w, 200, i), false}, NamedColor::red));
     items.append(make(AnnotationKind::Freehand{stroke(at(0.3, 0.45), 0.3 * w, 200, 1), true}, NamedColor::yellow));
     return state;
 }
@@ -150,4 +157,3 @@ void BM_PixelatePatch(benchmark::State& state)
 BENCHMARK(BM_PixelatePatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-

@@ -90,8 +90,8 @@ AnnotationDocumentState fiftyAnnotations()
             Point(x, 300), std::nullopt, QStringLiteral("Comment %1 about this part of the page").arg(i + 1)})));
         state.annotations.append(AnnotationItem(AnnotationKind(AnnotationKind::Rectangle{Rect(x, 400, 180, 120), 6}),
                                                 AnnotationStyle(NamedColor::red, 4)));
-        state.annotations.append(AnnotationItem(
-            AnnotationKind(AnnotationKind::Arrow{Point(x, 700), Point(x + 120, 560), std::nullopt})));
+        state.annotations.append(
+            AnnotationItem(AnnotationKind(AnnotationKind::Arrow{Point(x, 700), Point(x + 120, 560), std::nullopt})));
         state.annotations.append(
             AnnotationItem(AnnotationKind(AnnotationKind::Text{Point(x, 800), QStringLiteral("Label %1").arg(i)})));
         state.annotations.append(AnnotationItem(AnnotationKind(AnnotationKind::Ellipse{Rect(x, 900, 140, 90)})));

@@ -1,7 +1,7 @@
 // One stitch step of a scrolling capture: a frame that moved, matched and appended, in the
 // steady state (margins learned). Text is drawn at scale 1, and at scale 2 on the 4K frame
-// (a 4K screen at 1x shows text too small for a 320-wide coarse copy). The _Scalar forms run the matching loops without vector
-// instructions, for comparison.
+// (a 4K screen at 1x shows text too small for a 320-wide coarse copy). The _Scalar forms run the matching loops without
+// vector instructions, for comparison.
 #include "Capture/ScrollStitcher.h"
 #include "Capture/StitchKernels.h"
 
@@ -40,10 +40,11 @@ QImage textPage(int width, int height, int scale)
     painter.setFont(font);
     painter.setPen(QColor(40, 40, 48));
     QRandomGenerator random(11);
-    const QString syllables[] = {QStringLiteral("cap"), QStringLiteral("ture"), QStringLiteral("win"), QStringLiteral("dow"),
-                                 QStringLiteral("scroll"), QStringLiteral("ing"), QStringLiteral("page"), QStringLiteral("mark"),
-                                 QStringLiteral("qu"), QStringLiteral("il"), QStringLiteral("lo"), QStringLiteral("ra"),
-                                 QStringLiteral("42"), QStringLiteral("x"), QStringLiteral("set"), QStringLiteral("tle")};
+    const QString syllables[] = {
+        QStringLiteral("cap"),    QStringLiteral("ture"), QStringLiteral("win"),  QStringLiteral("dow"),
+        QStringLiteral("scroll"), QStringLiteral("ing"),  QStringLiteral("page"), QStringLiteral("mark"),
+        QStringLiteral("qu"),     QStringLiteral("il"),   QStringLiteral("lo"),   QStringLiteral("ra"),
+        QStringLiteral("42"),     QStringLiteral("x"),    QStringLiteral("set"),  QStringLiteral("tle")};
     for (int y = 20; y < height; y += 22) {
         if (random.bounded(9) == 0)
             continue;
@@ -65,8 +66,9 @@ QImage textPage(int width, int height, int scale)
 class FrameSource {
 public:
     FrameSource(int width, int height, int scale)
-        : m_width(width), m_height(height),
-          m_page(textPage(width, height + framesPerPage * shiftPerFrame, scale))
+        : m_width(width)
+        , m_height(height)
+        , m_page(textPage(width, height + framesPerPage * shiftPerFrame, scale))
     {
     }
 
@@ -108,8 +110,9 @@ void stitchFrame(benchmark::State& state, int width, int height, int scale, Stit
         const ScrollStitchStepResult result = stitcher->appendFrame(frame);
         if (result.appendedPixels != shiftPerFrame) {
             const std::string why = "frame not stitched: appended " + std::to_string(result.appendedPixels) + ", error "
-                                    + std::to_string(result.matchError) + ", margins " + std::to_string(result.stickyTopPixels)
-                                    + "/" + std::to_string(result.stickyBottomPixels);
+                                    + std::to_string(result.matchError) + ", margins "
+                                    + std::to_string(result.stickyTopPixels) + "/"
+                                    + std::to_string(result.stickyBottomPixels);
             state.SkipWithError(why.c_str());
             break;
         }
@@ -120,12 +123,30 @@ void stitchFrame(benchmark::State& state, int width, int height, int scale, Stit
     StitchKernels::setLevel(StitchKernels::bestLevel());
 }
 
-void BM_StitchFrame1600x2000(benchmark::State& state) { stitchFrame(state, 1600, 2000, 1, StitchKernels::bestLevel()); }
-void BM_StitchFrame3840x2160(benchmark::State& state) { stitchFrame(state, 3840, 2160, 2, StitchKernels::bestLevel()); }
-void BM_StitchFrame400x2800(benchmark::State& state) { stitchFrame(state, 400, 2800, 1, StitchKernels::bestLevel()); }
-void BM_StitchFrame1600x2000_Scalar(benchmark::State& state) { stitchFrame(state, 1600, 2000, 1, StitchKernels::Level::scalar); }
-void BM_StitchFrame3840x2160_Scalar(benchmark::State& state) { stitchFrame(state, 3840, 2160, 2, StitchKernels::Level::scalar); }
-void BM_StitchFrame400x2800_Scalar(benchmark::State& state) { stitchFrame(state, 400, 2800, 1, StitchKernels::Level::scalar); }
+void BM_StitchFrame1600x2000(benchmark::State& state)
+{
+    stitchFrame(state, 1600, 2000, 1, StitchKernels::bestLevel());
+}
+void BM_StitchFrame3840x2160(benchmark::State& state)
+{
+    stitchFrame(state, 3840, 2160, 2, StitchKernels::bestLevel());
+}
+void BM_StitchFrame400x2800(benchmark::State& state)
+{
+    stitchFrame(state, 400, 2800, 1, StitchKernels::bestLevel());
+}
+void BM_StitchFrame1600x2000_Scalar(benchmark::State& state)
+{
+    stitchFrame(state, 1600, 2000, 1, StitchKernels::Level::scalar);
+}
+void BM_StitchFrame3840x2160_Scalar(benchmark::State& state)
+{
+    stitchFrame(state, 3840, 2160, 2, StitchKernels::Level::scalar);
+}
+void BM_StitchFrame400x2800_Scalar(benchmark::State& state)
+{
+    stitchFrame(state, 400, 2800, 1, StitchKernels::Level::scalar);
+}
 
 } // namespace
 

@@ -26,10 +26,10 @@ QImage screenshot(int width, int height)
     painter.drawLine(QPointF(240 * unit, 28 * unit), QPointF(240 * unit, height));
 
     QFont font(QStringLiteral("DejaVu Sans"));
-    const QString words[] = {QStringLiteral("capture"), QStringLiteral("window"), QStringLiteral("Settings"),
-                             QStringLiteral("export"), QStringLiteral("layer"), QStringLiteral("comment"),
+    const QString words[] = {QStringLiteral("capture"),  QStringLiteral("window"),   QStringLiteral("Settings"),
+                             QStringLiteral("export"),   QStringLiteral("layer"),    QStringLiteral("comment"),
                              QStringLiteral("1280×720"), QStringLiteral("Quillora"), QStringLiteral("return;"),
-                             QStringLiteral("draft"), QStringLiteral("function"), QStringLiteral("value = 42")};
+                             QStringLiteral("draft"),    QStringLiteral("function"), QStringLiteral("value = 42")};
     const auto line = [&](int wordCount) {
         QString text;
         for (int i = 0; i < wordCount; ++i)
@@ -65,7 +65,8 @@ QImage screenshot(int width, int height)
         for (int row = 0; row < 8; ++row)
             painter.drawText(QPointF(panel.left() + 20 * unit, panel.top() + (66 + 20 * row) * unit), line(12));
         painter.setPen(QPen(QColor(236, 236, 240), unit));
-        painter.drawLine(QPointF(panel.left(), panel.top() + 48 * unit), QPointF(panel.right(), panel.top() + 48 * unit));
+        painter.drawLine(QPointF(panel.left(), panel.top() + 48 * unit),
+                         QPointF(panel.right(), panel.top() + 48 * unit));
     }
     return image;
 }

@@ -27,19 +27,16 @@ int main(int argc, char** argv)
     // One program per user, decided before the library is opened so two never share an index.
     const std::optional<QString> runtime = PrivateTemporaryFolder::path();
     if (!runtime) {
-        std::fputs("quillora: no private runtime folder could be made; not starting a second library writer\n",
-                   stderr);
+        std::fputs("quillora: no private runtime folder could be made; not starting a second library writer\n", stderr);
         return 1;
     }
     SingleInstance instance(QDir(*runtime).filePath(QStringLiteral("instance")));
     switch (instance.claimOrHandOver(arguments.request(), std::chrono::seconds(10))) {
-    case SingleInstance::Outcome::handedOver:
-        return 0;
+    case SingleInstance::Outcome::handedOver: return 0;
     case SingleInstance::Outcome::unavailable:
         std::fputs("quillora: another instance is running but did not answer\n", stderr);
         return 1;
-    case SingleInstance::Outcome::primary:
-        break;
+    case SingleInstance::Outcome::primary: break;
     }
 
     Program program;

@@ -33,7 +33,10 @@ public:
     }
 
     // Later grabs of the combination fail; an existing grab stays.
-    void refuse(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) { m_refused.insert({evdevKeyCode, xModifierMask}); }
+    void refuse(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask)
+    {
+        m_refused.insert({evdevKeyCode, xModifierMask});
+    }
     // Delivers a press when the combination is grabbed, as the session would; returns whether it was.
     bool press(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) const
     {

@@ -13,8 +13,7 @@ namespace quillora::test {
 // (ties in scheduling order), including those scheduled by actions while the clock advances.
 class ManualScheduler final : public Scheduler {
 public:
-    TaskId schedule(std::chrono::milliseconds delay, QObject* owner,
-                    std::function<void()> action) override;
+    TaskId schedule(std::chrono::milliseconds delay, QObject* owner, std::function<void()> action) override;
     void cancel(TaskId task) override;
     bool isPending(TaskId task) const override;
     std::chrono::milliseconds now() const override { return m_now; }

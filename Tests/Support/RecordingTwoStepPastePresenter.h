@@ -15,10 +15,7 @@ public:
         int commentCount = 0;
     };
 
-    void show(const QString& commentsText, int commentCount) override
-    {
-        showings.append({commentsText, commentCount});
-    }
+    void show(const QString& commentsText, int commentCount) override { showings.append({commentsText, commentCount}); }
 
     QList<Showing> showings;
 };

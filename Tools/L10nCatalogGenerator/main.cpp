@@ -46,8 +46,14 @@ std::vector<std::string> split(const std::string& line, char separator)
     return parts;
 }
 
-bool isLower(char c) { return c >= 'a' && c <= 'z'; }
-bool isAlnum(char c) { return isLower(c) || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool isLower(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
+bool isAlnum(char c)
+{
+    return isLower(c) || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
 // Keys are two or three dotted parts of ASCII letters and digits, each starting lower-case.
 bool validKey(const std::string& key)

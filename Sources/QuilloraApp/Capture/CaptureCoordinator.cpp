@@ -18,7 +18,10 @@ namespace quillora {
 
 CaptureCoordinator::CaptureCoordinator(CaptureLibraryStore& library, AppSettings& settings, Services services,
                                        QObject* parent)
-    : QObject(parent), m_library(library), m_settings(settings), m_services(std::move(services))
+    : QObject(parent)
+    , m_library(library)
+    , m_settings(settings)
+    , m_services(std::move(services))
 {
 }
 
@@ -61,21 +64,11 @@ void CaptureCoordinator::start(const CaptureWorkflowMode& mode)
     using Kind = CaptureWorkflowMode::Kind;
     QPointer<CaptureCoordinator> self(this);
     switch (mode.kind) {
-    case Kind::standardArea:
-        beginInteractiveCapture(SelectionMode::area, false);
-        return;
-    case Kind::standardWindow:
-        beginInteractiveCapture(SelectionMode::window, false);
-        return;
-    case Kind::scrollingCapture:
-        beginInteractiveCapture(SelectionMode::scroll, false);
-        return;
-    case Kind::quickCommentArea:
-        beginInteractiveCapture(SelectionMode::area, true);
-        return;
-    case Kind::standardFullscreen:
-        captureFullscreen();
-        return;
+    case Kind::standardArea: beginInteractiveCapture(SelectionMode::area, false); return;
+    case Kind::standardWindow: beginInteractiveCapture(SelectionMode::window, false); return;
+    case Kind::scrollingCapture: beginInteractiveCapture(SelectionMode::scroll, false); return;
+    case Kind::quickCommentArea: beginInteractiveCapture(SelectionMode::area, true); return;
+    case Kind::standardFullscreen: captureFullscreen(); return;
     case Kind::repeatLastArea: {
         const std::optional<Rect> last = m_settings.lastAreaRect();
         if (!last) {

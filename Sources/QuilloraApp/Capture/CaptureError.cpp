@@ -7,16 +7,11 @@ namespace quillora {
 QString localizedDescription(CaptureError error)
 {
     switch (error) {
-    case CaptureError::noDisplayFound:
-        return L10n::resolve(L10nKey::captureErrorNoDisplayFound);
-    case CaptureError::windowNotFound:
-        return L10n::resolve(L10nKey::captureErrorWindowNotFound);
-    case CaptureError::invalidSelection:
-        return L10n::resolve(L10nKey::captureErrorInvalidSelection);
-    case CaptureError::permissionDenied:
-        return L10n::resolve(L10nKey::captureErrorPermissionDenied);
-    case CaptureError::cropFailed:
-        return L10n::resolve(L10nKey::captureErrorCropFailed);
+    case CaptureError::noDisplayFound: return L10n::resolve(L10nKey::captureErrorNoDisplayFound);
+    case CaptureError::windowNotFound: return L10n::resolve(L10nKey::captureErrorWindowNotFound);
+    case CaptureError::invalidSelection: return L10n::resolve(L10nKey::captureErrorInvalidSelection);
+    case CaptureError::permissionDenied: return L10n::resolve(L10nKey::captureErrorPermissionDenied);
+    case CaptureError::cropFailed: return L10n::resolve(L10nKey::captureErrorCropFailed);
     }
     return {};
 }

@@ -36,11 +36,11 @@ struct CaptureSystem::Parts {
     CaptureCoordinator coordinator;
 
     Parts(CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard, Scheduler& scheduler)
-        : engine(displays, grabber, windows, hider, scheduler),
-          overlay(displays, escapeKey, scheduler, clipboard, compositor),
-          countdown(displays, scheduler, escapeKey, compositor, [&settings] { return settings.uiScale(); }),
-          scrolling(scheduler),
-          coordinator(library, settings,
+        : engine(displays, grabber, windows, hider, scheduler)
+        , overlay(displays, escapeKey, scheduler, clipboard, compositor)
+        , countdown(displays, scheduler, escapeKey, compositor, [&settings] { return settings.uiScale(); })
+        , scrolling(scheduler)
+        , coordinator(library, settings,
                       CaptureCoordinator::Services{
                           engine, overlay, countdown, scrolling, FloatingToastController::shared(), sounds, alerts,
                           clipboard, [] { return PermissionsManager::hasScreenRecordingPermission(); },

@@ -20,8 +20,11 @@ CountdownOverlayController::CountdownOverlayController(DisplaySource& displays, 
                                                        TemporaryEscapeKey& escapeKey,
                                                        const CompositorDetector& compositor,
                                                        std::function<double()> uiScale)
-    : m_displays(displays), m_scheduler(scheduler), m_escapeKey(escapeKey), m_compositor(compositor),
-      m_uiScale(std::move(uiScale))
+    : m_displays(displays)
+    , m_scheduler(scheduler)
+    , m_escapeKey(escapeKey)
+    , m_compositor(compositor)
+    , m_uiScale(std::move(uiScale))
 {
 }
 

@@ -44,7 +44,10 @@ Rect FloatingToastLayout::panelRect(const Rect& area, QSizeF fitting)
 
 FloatingToastController::FloatingToastController(DisplaySource& displays, Scheduler& scheduler,
                                                  const CompositorDetector& compositor, std::function<double()> uiScale)
-    : m_displays(displays), m_scheduler(scheduler), m_compositor(compositor), m_uiScale(std::move(uiScale))
+    : m_displays(displays)
+    , m_scheduler(scheduler)
+    , m_compositor(compositor)
+    , m_uiScale(std::move(uiScale))
 {
 }
 

@@ -11,11 +11,10 @@
 namespace quillora {
 
 OverlayPanel::OverlayPanel(const DisplayInfo& display, std::unique_ptr<SelectionOverlayView> view, bool compositing)
-    : QWidget(nullptr,
-              Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint),
-      m_display(display),
-      m_view(std::move(view)),
-      m_compositing(compositing)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint)
+    , m_display(display)
+    , m_view(std::move(view))
+    , m_compositing(compositing)
 {
     setAttribute(Qt::WA_TranslucentBackground, compositing);
     // The painter covers every pixel itself; a background fill first would double the work.
@@ -41,7 +40,8 @@ void OverlayPanel::releaseView()
         return;
     }
     std::shared_ptr<SelectionOverlayView> doomed(std::move(m_view));
-    QMetaObject::invokeMethod(this, [doomed] {}, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [doomed] {}, Qt::QueuedConnection);
 }
 
 bool OverlayPanel::grabKeyboardNow()

@@ -10,7 +10,8 @@
 namespace quillora {
 
 PaintedPanel::PaintedPanel(Hooks hooks, bool overrideRedirect, bool transparentForInput, bool compositing)
-    : m_hooks(std::move(hooks)), m_compositing(compositing)
+    : m_hooks(std::move(hooks))
+    , m_compositing(compositing)
 {
     FloatingPanel::configure(this, {overrideRedirect, transparentForInput, compositing});
     setMouseTracking(true);

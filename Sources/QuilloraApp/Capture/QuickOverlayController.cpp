@@ -44,7 +44,10 @@ Rect QuickOverlayLayout::panelRect(const Rect& area)
 
 QuickOverlayController::QuickOverlayController(DisplaySource& displays, Scheduler& scheduler, AppSettings& settings,
                                                const CompositorDetector& compositor)
-    : m_displays(displays), m_scheduler(scheduler), m_settings(settings), m_compositor(compositor)
+    : m_displays(displays)
+    , m_scheduler(scheduler)
+    , m_settings(settings)
+    , m_compositor(compositor)
 {
 }
 
@@ -121,9 +124,7 @@ void QuickOverlayController::activate(Part part)
         dismiss();
         return;
     }
-    case Part::close:
-        dismiss();
-        return;
+    case Part::close: dismiss(); return;
     }
 }
 
@@ -150,7 +151,8 @@ void QuickOverlayController::startDrag()
     auto* drag = new QDrag(m_panel);
     drag->setMimeData(mime);
     if (m_thumbnail) {
-        drag->setPixmap(QPixmap::fromImage(m_thumbnail->scaled(120, 80, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        drag->setPixmap(
+            QPixmap::fromImage(m_thumbnail->scaled(120, 80, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     }
     drag->exec(Qt::CopyAction);
 }
@@ -250,12 +252,10 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
         }
         self->m_pressAt.reset();
         // The close button sits over the thumbnail and wins.
-        const std::pair<QRectF, Part> parts[] = {{layout.close, Part::close},
-                                                 {layout.thumbnail, Part::thumbnail},
-                                                 {layout.annotate, Part::annotate},
-                                                 {layout.quickComment, Part::quickComment},
-                                                 {layout.copy, Part::copy},
-                                                 {layout.save, Part::save}};
+        const std::pair<QRectF, Part> parts[] = {
+            {layout.close, Part::close},       {layout.thumbnail, Part::thumbnail},
+            {layout.annotate, Part::annotate}, {layout.quickComment, Part::quickComment},
+            {layout.copy, Part::copy},         {layout.save, Part::save}};
         for (const auto& [rect, part] : parts) {
             if (rect.contains(at)) {
                 self->activate(part);

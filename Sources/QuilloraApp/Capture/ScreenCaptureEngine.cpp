@@ -31,7 +31,11 @@ bool atLeast(const Rect& r, double minimum)
 
 ScreenCaptureEngine::ScreenCaptureEngine(DisplaySource& displays, ScreenGrabber& grabber, WindowListSource& windows,
                                          OwnWindowHider& hider, Scheduler& scheduler)
-    : m_displays(displays), m_grabber(grabber), m_windows(windows), m_hider(hider), m_scheduler(scheduler)
+    : m_displays(displays)
+    , m_grabber(grabber)
+    , m_windows(windows)
+    , m_hider(hider)
+    , m_scheduler(scheduler)
 {
 }
 
@@ -40,8 +44,8 @@ Expected<QImage> ScreenCaptureEngine::cropArea(const QImage& screenImage, const 
 {
     const Rect logical(clipped.minX() - screenFrame.minX(), screenFrame.maxY() - clipped.maxY(), clipped.width(),
                        clipped.height());
-    const Rect pixels = CoordinateConverter::pixelCropRect(
-        logical, scale, Size(screenImage.width(), screenImage.height()));
+    const Rect pixels =
+        CoordinateConverter::pixelCropRect(logical, scale, Size(screenImage.width(), screenImage.height()));
     if (pixels.isEmpty() || !isFinite(pixels)) {
         return makeError(CaptureError::cropFailed);
     }
@@ -194,8 +198,8 @@ std::vector<SelectableWindowInfo> ScreenCaptureEngine::listSelectableWindows(con
         if (frame.width() < 60 || frame.height() < 40) {
             continue;
         }
-        const QString app = w.appName.isEmpty() ? L10n::t(L10nKey::captureErrorUnknownWindow)
-                                                : CaptureTitle::sanitized(w.appName);
+        const QString app =
+            w.appName.isEmpty() ? L10n::t(L10nKey::captureErrorUnknownWindow) : CaptureTitle::sanitized(w.appName);
         result.push_back(SelectableWindowInfo{w.id, CaptureTitle::sanitized(w.title), app, frame});
     }
     return result;

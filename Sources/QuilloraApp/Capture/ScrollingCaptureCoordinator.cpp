@@ -10,7 +10,8 @@
 namespace quillora {
 
 ScrollingCaptureCoordinator::ScrollingCaptureCoordinator(Scheduler& scheduler, QObject* parent)
-    : QObject(parent), m_scheduler(scheduler)
+    : QObject(parent)
+    , m_scheduler(scheduler)
 {
 }
 

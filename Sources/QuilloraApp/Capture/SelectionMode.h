@@ -8,12 +8,9 @@ enum class SelectionMode { area, window, scroll };
 inline SelectionMode nextSelectionMode(SelectionMode mode)
 {
     switch (mode) {
-    case SelectionMode::area:
-        return SelectionMode::window;
-    case SelectionMode::window:
-        return SelectionMode::scroll;
-    case SelectionMode::scroll:
-        return SelectionMode::area;
+    case SelectionMode::area: return SelectionMode::window;
+    case SelectionMode::window: return SelectionMode::scroll;
+    case SelectionMode::scroll: return SelectionMode::area;
     }
     return SelectionMode::area;
 }

@@ -32,8 +32,7 @@ struct CopiedColor {
 struct Cancelled {};
 } // namespace SelectionOutcomes
 
-using SelectionOutcome = std::variant<SelectionOutcomes::Area, SelectionOutcomes::Window,
-                                      SelectionOutcomes::ScrollArea, SelectionOutcomes::CopiedColor,
-                                      SelectionOutcomes::Cancelled>;
+using SelectionOutcome = std::variant<SelectionOutcomes::Area, SelectionOutcomes::Window, SelectionOutcomes::ScrollArea,
+                                      SelectionOutcomes::CopiedColor, SelectionOutcomes::Cancelled>;
 
 } // namespace quillora

@@ -1,8 +1,8 @@
 #include "Capture/SelectionOverlayController.h"
 
 #include "Capture/OverlayPanel.h"
-#include "Platform/ClipboardItem.h"
 #include "Platform/Clipboard.h"
+#include "Platform/ClipboardItem.h"
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
 
@@ -13,8 +13,11 @@ namespace quillora {
 SelectionOverlayController::SelectionOverlayController(DisplaySource& displays, TemporaryEscapeKey& escapeKey,
                                                        Scheduler& scheduler, Clipboard& clipboard,
                                                        const CompositorDetector& compositor)
-    : m_displays(displays), m_escapeKey(escapeKey), m_scheduler(scheduler), m_clipboard(clipboard),
-      m_compositor(compositor)
+    : m_displays(displays)
+    , m_escapeKey(escapeKey)
+    , m_scheduler(scheduler)
+    , m_clipboard(clipboard)
+    , m_compositor(compositor)
 {
 }
 
@@ -50,18 +53,18 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
         };
     };
     SelectionOverlayView::Callbacks callbacks;
-    callbacks.selectArea = guarded([](SelectionOverlayController& c, const Rect& r,
-                                      const std::optional<FrozenDisplaySnapshot>& s) {
-        c.finish(SelectionOutcomes::Area{r, s});
-    });
-    callbacks.selectWindow = guarded([](SelectionOverlayController& c, std::uint32_t id) {
-        c.finish(SelectionOutcomes::Window{id});
-    });
-    callbacks.selectScrollArea = guarded([](SelectionOverlayController& c, const Rect& r) {
-        c.finish(SelectionOutcomes::ScrollArea{r});
-    });
-    callbacks.copyHexColor = guarded([](SelectionOverlayController& c, const QString& hex, double r, double g,
-                                        double b) { c.finish(SelectionOutcomes::CopiedColor{hex, r, g, b}); });
+    callbacks.selectArea =
+        guarded([](SelectionOverlayController& c, const Rect& r, const std::optional<FrozenDisplaySnapshot>& s) {
+            c.finish(SelectionOutcomes::Area{r, s});
+        });
+    callbacks.selectWindow =
+        guarded([](SelectionOverlayController& c, std::uint32_t id) { c.finish(SelectionOutcomes::Window{id}); });
+    callbacks.selectScrollArea =
+        guarded([](SelectionOverlayController& c, const Rect& r) { c.finish(SelectionOutcomes::ScrollArea{r}); });
+    callbacks.copyHexColor =
+        guarded([](SelectionOverlayController& c, const QString& hex, double r, double g, double b) {
+            c.finish(SelectionOutcomes::CopiedColor{hex, r, g, b});
+        });
     callbacks.selectMode = guarded([](SelectionOverlayController& c, SelectionMode m) { c.setMode(m); });
     callbacks.toggleMode = guarded([](SelectionOverlayController& c) { c.setMode(nextSelectionMode(c.m_mode)); });
     callbacks.toggleFreeze = guarded([](SelectionOverlayController& c) { c.toggleFreeze(); });

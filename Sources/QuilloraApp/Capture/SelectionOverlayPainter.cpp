@@ -220,10 +220,9 @@ void drawPixelLoupe(QPainter& p, const Flip& flip, SelectionOverlayView& view)
     p.drawText(flip(Point(x + 26, y + 19)), hex);
     p.setFont(coordinateFont);
     p.setPen(withAlpha(Qt::white, 0.68));
-    p.drawText(flip(Point(x + 10, y + 6)),
-               QStringLiteral("X:%1 Y:%2  \u2022  C")
-                   .arg(static_cast<long long>(std::llround(m.x)))
-                   .arg(static_cast<long long>(std::llround(height - m.y))));
+    p.drawText(flip(Point(x + 10, y + 6)), QStringLiteral("X:%1 Y:%2  \u2022  C")
+                                               .arg(static_cast<long long>(std::llround(m.x)))
+                                               .arg(static_cast<long long>(std::llround(height - m.y))));
 }
 
 void drawTopHintPill(QPainter& p, const Flip& flip, SelectionOverlayView& view)
@@ -302,12 +301,8 @@ void drawTopHintPill(QPainter& p, const Flip& flip, SelectionOverlayView& view)
             hint = view.hintText() + separator + hint;
         }
         break;
-    case SelectionMode::window:
-        hint = L10n::t(L10nKey::overlayWindowShortHint);
-        break;
-    case SelectionMode::scroll:
-        hint = L10n::t(L10nKey::overlayScrollHint);
-        break;
+    case SelectionMode::window: hint = L10n::t(L10nKey::overlayWindowShortHint); break;
+    case SelectionMode::scroll: hint = L10n::t(L10nKey::overlayScrollHint); break;
     }
     const double hintWidth = Fonts::measureLine(hint, small).width();
     drawPill(p, flip, bounds, hint, 11.5, Point(std::max((bounds.width - hintWidth - 22) * 0.5, 12.0), y - 34));
@@ -340,12 +335,8 @@ void SelectionOverlayPainter::paint(QPainter& p, SelectionOverlayView& view, boo
     p.fillRect(all, QColor(0, 0, 0, static_cast<int>(std::lround(0.32 * 255))));
     p.setRenderHint(QPainter::Antialiasing);
     switch (view.mode()) {
-    case SelectionMode::area:
-        drawAreaSelection(p, flip, view, showSnapshot);
-        break;
-    case SelectionMode::window:
-        drawWindowHighlight(p, flip, view, showSnapshot);
-        break;
+    case SelectionMode::area: drawAreaSelection(p, flip, view, showSnapshot); break;
+    case SelectionMode::window: drawWindowHighlight(p, flip, view, showSnapshot); break;
     case SelectionMode::scroll:
         if (!view.selectionRect()) {
             drawWindowHighlight(p, flip, view, showSnapshot);

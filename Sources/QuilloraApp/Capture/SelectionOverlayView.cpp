@@ -18,15 +18,15 @@ SelectionOverlayView::SelectionOverlayView(const Rect& screenFrame, double scale
                                            std::vector<SelectableWindowInfo> windows,
                                            std::optional<FrozenDisplaySnapshot> snapshot, bool isFrozen,
                                            bool captureCursor, QString hintText, Callbacks callbacks)
-    : m_screenFrame(screenFrame),
-      m_scaleFactor(std::max(scaleFactor, 1.0)),
-      m_mode(mode),
-      m_windows(std::move(windows)),
-      m_snapshot(std::move(snapshot)),
-      m_isFrozen(isFrozen && m_snapshot.has_value()),
-      m_captureCursor(captureCursor),
-      m_hintText(std::move(hintText)),
-      m_callbacks(std::move(callbacks))
+    : m_screenFrame(screenFrame)
+    , m_scaleFactor(std::max(scaleFactor, 1.0))
+    , m_mode(mode)
+    , m_windows(std::move(windows))
+    , m_snapshot(std::move(snapshot))
+    , m_isFrozen(isFrozen && m_snapshot.has_value())
+    , m_captureCursor(captureCursor)
+    , m_hintText(std::move(hintText))
+    , m_callbacks(std::move(callbacks))
 {
 }
 
@@ -151,9 +151,7 @@ void SelectionOverlayView::mouseDown(Point p)
             m_callbacks.selectWindow(m_hoveredWindow->id);
         }
         return;
-    case SelectionMode::scroll:
-        updateHoveredWindow(p);
-        [[fallthrough]];
+    case SelectionMode::scroll: updateHoveredWindow(p); [[fallthrough]];
     case SelectionMode::area:
         m_dragStart = p;
         m_selectionRect = Rect(p.x, p.y, 0, 0);
@@ -231,9 +229,7 @@ void SelectionOverlayView::rightMouseDown()
 bool SelectionOverlayView::keyDown(std::uint32_t keyCode)
 {
     switch (keyCode) {
-    case keyS:
-        m_callbacks.selectMode(SelectionMode::scroll);
-        return true;
+    case keyS: m_callbacks.selectMode(SelectionMode::scroll); return true;
     case keyF:
         if (m_mode == SelectionMode::area) {
             m_callbacks.toggleFreeze();
@@ -257,20 +253,15 @@ bool SelectionOverlayView::keyDown(std::uint32_t keyCode)
             m_callbacks.toggleCursor();
         }
         return true;
-    case keyTab:
-        m_callbacks.toggleMode();
-        return true;
+    case keyTab: m_callbacks.toggleMode(); return true;
     case keySpace:
         if (m_mode != SelectionMode::window && m_selectionRect) {
             m_isMovingSelection = true;
             m_lastSpaceDragPoint = m_mouse;
         }
         return true;
-    case keyEscape:
-        m_callbacks.cancel();
-        return true;
-    default:
-        return false;
+    case keyEscape: m_callbacks.cancel(); return true;
+    default: return false;
     }
 }
 

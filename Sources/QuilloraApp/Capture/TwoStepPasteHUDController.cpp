@@ -28,8 +28,11 @@ constexpr double stripHeight = 52;
 TwoStepPasteHUDController::TwoStepPasteHUDController(DisplaySource& displays, Scheduler& scheduler,
                                                      Clipboard& clipboard, const CompositorDetector& compositor,
                                                      std::function<double()> uiScale)
-    : m_displays(displays), m_scheduler(scheduler), m_clipboard(clipboard), m_compositor(compositor),
-      m_uiScale(std::move(uiScale))
+    : m_displays(displays)
+    , m_scheduler(scheduler)
+    , m_clipboard(clipboard)
+    , m_compositor(compositor)
+    , m_uiScale(std::move(uiScale))
 {
 }
 

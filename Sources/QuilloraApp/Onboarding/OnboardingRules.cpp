@@ -37,7 +37,8 @@ QString occupiedText(const std::set<GlobalHotKeyAction>& failed)
     QStringList names;
     for (const GlobalHotKeyAction action : failed)
         names << displayName(action);
-    return L10n::t(L10nKey::onboardingStep2PresetOccupied, {{QStringLiteral("names"), names.join(QStringLiteral(", "))}});
+    return L10n::t(L10nKey::onboardingStep2PresetOccupied,
+                   {{QStringLiteral("names"), names.join(QStringLiteral(", "))}});
 }
 
 } // namespace quillora::OnboardingRules

@@ -24,7 +24,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -33,6 +32,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quillora {
 namespace {
@@ -42,8 +42,12 @@ constexpr int stepAnimation = 180;
 
 OnboardingView::OnboardingView(AppSettings& settings, HotKeyManager& hotKeys, OnboardingServices services,
                                std::function<void()> onOpenDemo, std::function<void()> onFinish, QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_hotKeys(hotKeys), m_services(std::move(services)),
-      m_onOpenDemo(std::move(onOpenDemo)), m_onFinish(std::move(onFinish))
+    : QWidget(parent)
+    , m_settings(settings)
+    , m_hotKeys(hotKeys)
+    , m_services(std::move(services))
+    , m_onOpenDemo(std::move(onOpenDemo))
+    , m_onFinish(std::move(onFinish))
 {
     m_hasPermission = m_services.hasScreenRecordingPermission && m_services.hasScreenRecordingPermission();
     setMinimumSize(540, 460);
@@ -95,11 +99,12 @@ OnboardingView::OnboardingView(AppSettings& settings, HotKeyManager& hotKeys, On
     connect(m_shortcuts, &ShortcutsAndThemeStep::themeClicked, this,
             [this](AppThemeMode mode) { m_settings.setAppTheme(mode); });
 
-    for (auto signal : {&AppSettings::appThemeChanged, &AppSettings::uiScaleChanged, &AppSettings::hotKeyOverridesChanged,
-                        &AppSettings::languagePreferenceChanged})
+    for (auto signal : {&AppSettings::appThemeChanged, &AppSettings::uiScaleChanged,
+                        &AppSettings::hotKeyOverridesChanged, &AppSettings::languagePreferenceChanged})
         connect(&settings, signal, this, &OnboardingView::refresh);
     connect(&hotKeys, &HotKeyManager::failedRegistrationsChanged, this, &OnboardingView::refresh);
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, &OnboardingView::refresh);
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
+            &OnboardingView::refresh);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             recheckPermission();
@@ -145,7 +150,8 @@ QWidget* OnboardingView::makeHeader()
     auto* capsule = new QHBoxLayout(m_languageCapsule);
     capsule->setContentsMargins(8, 4, 8, 4);
     capsule->setSpacing(4);
-    m_globe = new SymbolView(QStringLiteral("globe"), quillora::baseSize(QuilIconSize::compact), QColor(), m_languageCapsule);
+    m_globe =
+        new SymbolView(QStringLiteral("globe"), quillora::baseSize(QuilIconSize::compact), QColor(), m_languageCapsule);
     m_languageCode = new QLabel(m_languageCapsule);
     m_languageCode->setForegroundRole(QPalette::PlaceholderText);
     capsule->addWidget(m_globe);
@@ -307,7 +313,8 @@ QMenu* OnboardingView::buildLanguageMenu()
         action->setChecked(choice.preference == current);
         action->setData(choice.preference.storageValue());
         const AppLanguagePreference preference = choice.preference;
-        connect(action, &QAction::triggered, this, [this, preference] { m_settings.setLanguagePreference(preference); });
+        connect(action, &QAction::triggered, this,
+                [this, preference] { m_settings.setLanguagePreference(preference); });
         if (preference.isSystem())
             m_languageMenu->addSeparator();
     }
@@ -334,7 +341,8 @@ void OnboardingView::refresh()
 
     m_permissions->refresh(m_hasPermission, scale);
     m_shortcuts->refresh(m_usedSystemPreset, m_settings.appTheme(), m_hotKeys.failedRegistrations(), scale);
-    m_ready->refresh(OnboardingRules::readyShortcutText(m_settings.binding(GlobalHotKeyAction::quickCommentArea)), scale);
+    m_ready->refresh(OnboardingRules::readyShortcutText(m_settings.binding(GlobalHotKeyAction::quickCommentArea)),
+                     scale);
 
     const auto buttons = OnboardingRules::bottomButtons(m_step);
     const auto shows = [&buttons](OnboardingRules::BottomButton button) {

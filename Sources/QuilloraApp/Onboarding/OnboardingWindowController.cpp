@@ -15,7 +15,10 @@ namespace quillora {
 
 OnboardingWindowController::OnboardingWindowController(AppSettings& settings, HotKeyManager& hotKeys,
                                                        OnboardingServices services, QObject* parent)
-    : QObject(parent), m_settings(settings), m_hotKeys(hotKeys), m_services(std::move(services))
+    : QObject(parent)
+    , m_settings(settings)
+    , m_hotKeys(hotKeys)
+    , m_services(std::move(services))
 {
     connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
             &OnboardingWindowController::retitle);

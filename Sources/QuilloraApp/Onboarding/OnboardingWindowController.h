@@ -35,7 +35,10 @@ public:
     std::optional<QRect> screenAvailableGeometry() const override;
     void move(const QPoint& topLeft) override;
     void retitle() override;
-    void setOnVisibilityChanged(std::function<void(bool)> callback) override { m_onVisibilityChanged = std::move(callback); }
+    void setOnVisibilityChanged(std::function<void(bool)> callback) override
+    {
+        m_onVisibilityChanged = std::move(callback);
+    }
     void setOnOpenDemo(std::function<void()> callback) override { m_onOpenDemo = std::move(callback); }
     void setOnFinish(std::function<void()> callback) override { m_onFinish = std::move(callback); }
 

@@ -19,12 +19,19 @@
 namespace quillora {
 
 PermissionsStep::PermissionsStep(bool canOpenSettings, QWidget* parent)
-    : QWidget(parent), m_canOpenSettings(canOpenSettings), m_header(new StepHeader(this)), m_card(new Card(this)),
-      m_symbol(new SymbolView(QString(), quillora::baseSize(QuilIconSize::hero), QColor(), m_card)),
-      m_cardTitle(new QLabel(m_card)), m_cardText(new QLabel(m_card)), m_buttons(new QWidget(this)),
-      m_request(new GradientButton(m_buttons)), m_settings(new QPushButton(m_buttons)),
-      m_tipSymbol(new SymbolView(QStringLiteral("info.circle"), quillora::baseSize(QuilIconSize::compact), QColor(), this)),
-      m_tip(new QLabel(this))
+    : QWidget(parent)
+    , m_canOpenSettings(canOpenSettings)
+    , m_header(new StepHeader(this))
+    , m_card(new Card(this))
+    , m_symbol(new SymbolView(QString(), quillora::baseSize(QuilIconSize::hero), QColor(), m_card))
+    , m_cardTitle(new QLabel(m_card))
+    , m_cardText(new QLabel(m_card))
+    , m_buttons(new QWidget(this))
+    , m_request(new GradientButton(m_buttons))
+    , m_settings(new QPushButton(m_buttons))
+    , m_tipSymbol(
+          new SymbolView(QStringLiteral("info.circle"), quillora::baseSize(QuilIconSize::compact), QColor(), this))
+    , m_tip(new QLabel(this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -82,11 +89,13 @@ void PermissionsStep::refresh(bool hasPermission, double scale)
                        L10n::t(L10nKey::onboardingStep1Subtitle), scale);
     m_card->setLook(hasPermission ? Card::Look{Card::Fill::card, Card::Stroke::success, 1.2, 12}
                                   : Card::Look{Card::Fill::card, Card::Stroke::subtle, 1.2, 12});
-    m_symbol->setSymbol(hasPermission ? QStringLiteral("checkmark.seal.fill") : QStringLiteral("exclamationmark.shield.fill"),
+    m_symbol->setSymbol(hasPermission ? QStringLiteral("checkmark.seal.fill")
+                                      : QStringLiteral("exclamationmark.shield.fill"),
                         hasPermission ? ViewColors::systemGreen() : QuilloraTheme::accentColor());
     m_symbol->setSymbolSize(QuilUIScale::snappedFontSize(quillora::baseSize(QuilIconSize::hero), scale));
     m_cardTitle->setFont(quilFont(QuilTextStyle::heading, FontWeight::regular, FontDesign::standard, scale));
-    m_cardTitle->setText(L10n::t(hasPermission ? L10nKey::onboardingStep1GrantedTitle : L10nKey::onboardingStep1NeededTitle));
+    m_cardTitle->setText(
+        L10n::t(hasPermission ? L10nKey::onboardingStep1GrantedTitle : L10nKey::onboardingStep1NeededTitle));
     m_cardText->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale));
     m_cardText->setText(
         L10n::t(hasPermission ? L10nKey::onboardingStep1GrantedSubtitle : L10nKey::onboardingStep1NeededSubtitle));

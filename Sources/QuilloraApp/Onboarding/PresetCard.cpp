@@ -1,7 +1,7 @@
 #include "Onboarding/PresetCard.h"
 
-#include "Theme/QuilTextStyle.h"
 #include "Theme/QuilIconSize.h"
+#include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/SymbolView.h"
@@ -17,10 +17,12 @@ const QColor systemOrange(255, 149, 0);
 } // namespace
 
 PresetCard::PresetCard(QWidget* parent)
-    : Card(parent), m_title(new QLabel(this)),
-      m_check(new SymbolView(QStringLiteral("checkmark.circle.fill"), quillora::baseSize(QuilIconSize::regular),
-                             QuilloraTheme::accentColor(), this)),
-      m_subtitle(new QLabel(this)), m_occupied(new QLabel(this))
+    : Card(parent)
+    , m_title(new QLabel(this))
+    , m_check(new SymbolView(QStringLiteral("checkmark.circle.fill"), quillora::baseSize(QuilIconSize::regular),
+                             QuilloraTheme::accentColor(), this))
+    , m_subtitle(new QLabel(this))
+    , m_occupied(new QLabel(this))
 {
     setClickable(true);
     auto* column = new QVBoxLayout(this);

@@ -17,7 +17,8 @@ public:
     explicit PresetCard(QWidget* parent = nullptr);
 
     // An empty `occupied` hides its line.
-    void setContent(const QString& title, const QString& subtitle, bool selected, const QString& occupied, double scale);
+    void setContent(const QString& title, const QString& subtitle, bool selected, const QString& occupied,
+                    double scale);
     bool isSelected() const { return m_selected; }
     QString occupiedText() const;
 

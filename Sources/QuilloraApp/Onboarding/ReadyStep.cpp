@@ -50,7 +50,8 @@ ReadyStep::ReadyStep(QWidget* parent) : QWidget(parent), m_header(new StepHeader
 
 void ReadyStep::refresh(const QString& shortcutText, double scale)
 {
-    m_header->setTexts(L10n::t(L10nKey::onboardingStep3Badge), L10n::t(L10nKey::onboardingStep3Title), QString(), scale);
+    m_header->setTexts(L10n::t(L10nKey::onboardingStep3Badge), L10n::t(L10nKey::onboardingStep3Title), QString(),
+                       scale);
     const QString titles[] = {
         L10n::t(L10nKey::onboardingStep3Row1Title, {{QStringLiteral("shortcut"), shortcutText}}),
         L10n::t(L10nKey::onboardingStep3Row2Title),

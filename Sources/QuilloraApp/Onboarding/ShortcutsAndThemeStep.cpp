@@ -19,10 +19,16 @@
 namespace quillora {
 
 ShortcutsAndThemeStep::ShortcutsAndThemeStep(bool canOpenShortcutSettings, QWidget* parent)
-    : QWidget(parent), m_canOpenShortcutSettings(canOpenShortcutSettings), m_header(new StepHeader(this)),
-      m_hotkeysTitle(new QLabel(this)), m_defaultPreset(new PresetCard(this)), m_systemPreset(new PresetCard(this)),
-      m_hintRow(new QWidget(this)), m_hint(new QLabel(m_hintRow)), m_link(new QPushButton(m_hintRow)),
-      m_themeTitle(new QLabel(this))
+    : QWidget(parent)
+    , m_canOpenShortcutSettings(canOpenShortcutSettings)
+    , m_header(new StepHeader(this))
+    , m_hotkeysTitle(new QLabel(this))
+    , m_defaultPreset(new PresetCard(this))
+    , m_systemPreset(new PresetCard(this))
+    , m_hintRow(new QWidget(this))
+    , m_hint(new QLabel(m_hintRow))
+    , m_link(new QPushButton(m_hintRow))
+    , m_themeTitle(new QLabel(this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -85,10 +91,11 @@ ShortcutsAndThemeStep::ShortcutsAndThemeStep(bool canOpenShortcutSettings, QWidg
     connect(m_link, &QPushButton::clicked, this, &ShortcutsAndThemeStep::openKeyboardSettingsClicked);
 }
 
-void ShortcutsAndThemeStep::refresh(bool usedSystemPreset, AppThemeMode theme, const std::set<GlobalHotKeyAction>& failed,
-                                    double scale)
+void ShortcutsAndThemeStep::refresh(bool usedSystemPreset, AppThemeMode theme,
+                                    const std::set<GlobalHotKeyAction>& failed, double scale)
 {
-    m_header->setTexts(L10n::t(L10nKey::onboardingStep2Badge), L10n::t(L10nKey::onboardingStep2Title), QString(), scale);
+    m_header->setTexts(L10n::t(L10nKey::onboardingStep2Badge), L10n::t(L10nKey::onboardingStep2Title), QString(),
+                       scale);
     const QFont heading = quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, scale);
     m_hotkeysTitle->setFont(heading);
     m_hotkeysTitle->setText(L10n::t(L10nKey::onboardingStep2HotkeysTitle));
@@ -119,8 +126,8 @@ void ShortcutsAndThemeStep::refresh(bool usedSystemPreset, AppThemeMode theme, c
         button.card->setAccessibleName(displayName(mode));
         button.symbol->setSymbol(sfSymbol(mode), palette().color(QPalette::WindowText));
         button.symbol->setSymbolSize(iconSize);
-        button.name->setFont(
-            quilFont(QuilTextStyle::caption, current ? FontWeight::semibold : FontWeight::regular, FontDesign::standard, scale));
+        button.name->setFont(quilFont(QuilTextStyle::caption, current ? FontWeight::semibold : FontWeight::regular,
+                                      FontDesign::standard, scale));
         button.name->setText(displayName(mode));
     }
 }

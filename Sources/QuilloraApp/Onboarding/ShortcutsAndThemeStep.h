@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Theme/AppThemeMode.h"
 #include "System/GlobalHotKeyAction.h"
+#include "Theme/AppThemeMode.h"
 
 #include <QWidget>
 

@@ -10,7 +10,10 @@
 namespace quillora {
 
 StepHeader::StepHeader(QWidget* parent)
-    : QWidget(parent), m_badge(new QLabel(this)), m_title(new QLabel(this)), m_subtitle(new QLabel(this))
+    : QWidget(parent)
+    , m_badge(new QLabel(this))
+    , m_title(new QLabel(this))
+    , m_subtitle(new QLabel(this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -6,8 +6,8 @@ namespace quillora::FloatingPanel {
 
 void configure(QWidget* panel, const Options& options)
 {
-    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                            | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+                            | Qt::NoDropShadowWindowHint;
     if (options.overrideRedirect) {
         flags |= Qt::X11BypassWindowManagerHint;
     }

@@ -29,8 +29,7 @@ QuitSignal::QuitSignal(QObject* parent) : QObject(parent)
     m_notifier = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char buffer[16];
-        while (::read(pipeEnds[1], buffer, sizeof buffer) > 0) {
-        }
+        while (::read(pipeEnds[1], buffer, sizeof buffer) > 0) {}
         emit quitRequested();
     });
     struct sigaction action {};

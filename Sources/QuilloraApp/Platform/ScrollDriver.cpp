@@ -7,7 +7,8 @@
 namespace quillora {
 
 ScrollDriver::ScrollDriver(SyntheticScroller& scroller, Scheduler& scheduler)
-    : m_scroller(scroller), m_scheduler(scheduler)
+    : m_scroller(scroller)
+    , m_scheduler(scheduler)
 {
 }
 

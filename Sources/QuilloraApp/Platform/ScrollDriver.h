@@ -21,10 +21,10 @@ class SyntheticScroller;
 class ScrollDriver final : public QObject {
 public:
     enum class StepOutcome {
-        scrolled,     // every click was sent
-        pointerAway,  // the pointer is outside the region: nothing (more) was sent
-        unavailable,  // no synthetic input in this session
-        cancelled,    // cancel() or a new begin() came first
+        scrolled, // every click was sent
+        pointerAway, // the pointer is outside the region: nothing (more) was sent
+        unavailable, // no synthetic input in this session
+        cancelled, // cancel() or a new begin() came first
     };
     using StepDone = std::function<void(StepOutcome outcome, int clicksSent)>;
 

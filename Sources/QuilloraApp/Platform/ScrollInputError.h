@@ -6,9 +6,9 @@ namespace quillora {
 
 // Why the input monitor of a scrolling capture could not start.
 enum class ScrollInputError {
-    noDisplay = 1,   // no X server to connect to
-    noXInput2 = 2,   // the server lacks XInput 2.2
-    refused = 3,     // the server refused the raw-event selection
+    noDisplay = 1, // no X server to connect to
+    noXInput2 = 2, // the server lacks XInput 2.2
+    refused = 3, // the server refused the raw-event selection
 };
 
 inline constexpr const char* scrollInputErrorDomain = "Quillora.ScrollInput";

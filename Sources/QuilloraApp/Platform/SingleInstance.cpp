@@ -28,7 +28,7 @@ bool peerIsOurs(const QLocalSocket* socket)
     socklen_t length = sizeof credentials;
     const auto descriptor = int(socket->socketDescriptor());
     return ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0
-        && credentials.uid == ::geteuid();
+           && credentials.uid == ::geteuid();
 }
 
 } // namespace
@@ -43,7 +43,10 @@ SingleInstance::~SingleInstance()
         ::close(m_lockDescriptor);
 }
 
-QString SingleInstance::socketPath() const { return QDir(m_folder).filePath(QStringLiteral("instance.socket")); }
+QString SingleInstance::socketPath() const
+{
+    return QDir(m_folder).filePath(QStringLiteral("instance.socket"));
+}
 
 bool SingleInstance::tryLock()
 {
@@ -122,9 +125,9 @@ bool SingleInstance::handOver(const InstanceRequest& request, std::chrono::milli
         if (socket.waitForConnected(int(std::max<qint64>(1, deadline.remainingTime())))) {
             socket.write(request.encoded());
             QByteArray answer;
-            while (socket.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime())))) {
-            }
-            while (!answer.contains('\n') && socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+            while (socket.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime())))) {}
+            while (!answer.contains('\n')
+                   && socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
                 answer += socket.readAll();
             answer += socket.readAll();
             return answer == acknowledgement;

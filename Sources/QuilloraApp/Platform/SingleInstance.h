@@ -21,7 +21,7 @@ class SingleInstance final : public QObject {
 
 public:
     enum class Outcome {
-        primary,    // this process holds the lock and listens
+        primary, // this process holds the lock and listens
         handedOver, // the running program acknowledged the request
         unavailable // neither: the folder, the lock or the hand-over failed
     };

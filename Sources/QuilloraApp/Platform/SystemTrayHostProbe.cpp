@@ -18,7 +18,10 @@ TrayHostProbe& TrayHostProbe::system()
     return probe;
 }
 
-bool SystemTrayHostProbe::hostPresent() const { return statusNotifierWatcherPresent() || xembedTrayPresent(); }
+bool SystemTrayHostProbe::hostPresent() const
+{
+    return statusNotifierWatcherPresent() || xembedTrayPresent();
+}
 
 bool SystemTrayHostProbe::statusNotifierWatcherPresent()
 {
@@ -36,8 +39,8 @@ bool SystemTrayHostProbe::xembedTrayPresent()
     const int screens = xcb_setup_roots_length(setup);
     for (int screen = 0; screen < screens; ++screen) {
         const QByteArray name = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen);
-        xcb_intern_atom_reply_t* atom =
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, quint16(name.size()), name.constData()), nullptr);
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 1, quint16(name.size()), name.constData()), nullptr);
         if (!atom)
             continue;
         const xcb_atom_t selection = atom->atom;

@@ -23,8 +23,8 @@ std::uint32_t atom(xcb_connection_t* c, const char* name)
     if (const auto it = cache.constFind(key); it != cache.constEnd()) {
         return *it;
     }
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
     if (reply == nullptr) {
         return XCB_ATOM_NONE;
     }
@@ -48,8 +48,8 @@ std::optional<QByteArray> property(xcb_connection_t* c, std::uint32_t window, st
     }
     std::optional<QByteArray> result;
     if (reply->type != XCB_ATOM_NONE && reply->format == format) {
-        result = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
-                            xcb_get_property_value_length(reply));
+        result =
+            QByteArray(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
     }
     std::free(reply);
     return result;

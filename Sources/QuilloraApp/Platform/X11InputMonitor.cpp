@@ -21,11 +21,13 @@ QSet<std::uint16_t> xtestDevices(xcb_connection_t* connection)
 {
     QSet<std::uint16_t> devices;
     const Reply<xcb_input_xi_query_device_reply_t> reply(
-        xcb_input_xi_query_device_reply(connection, xcb_input_xi_query_device(connection, XCB_INPUT_DEVICE_ALL), nullptr),
+        xcb_input_xi_query_device_reply(connection, xcb_input_xi_query_device(connection, XCB_INPUT_DEVICE_ALL),
+                                        nullptr),
         &std::free);
     if (!reply)
         return devices;
-    for (auto it = xcb_input_xi_query_device_infos_iterator(reply.get()); it.rem > 0; xcb_input_xi_device_info_next(&it)) {
+    for (auto it = xcb_input_xi_query_device_infos_iterator(reply.get()); it.rem > 0;
+         xcb_input_xi_device_info_next(&it)) {
         const QByteArray name(xcb_input_xi_device_info_name(it.data), xcb_input_xi_device_info_name_length(it.data));
         if (name.contains("XTEST"))
             devices.insert(it.data->deviceid);
@@ -57,7 +59,8 @@ Expected<void> X11InputMonitor::start()
     }
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_input_id);
     const Reply<xcb_input_xi_query_version_reply_t> version(
-        xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr), &std::free);
+        xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr),
+        &std::free);
     if (extension == nullptr || !extension->present || !version || version->major_version < 2) {
         xcb_disconnect(connection);
         return scrollInputError(ScrollInputError::noXInput2, QStringLiteral("the X server has no XInput 2"));
@@ -111,20 +114,11 @@ void X11InputMonitor::readEvents()
             if (m_synthetic == Synthetic::ignore && m_xtestDevices.contains(raw->sourceid))
                 continue;
             switch (raw->detail) {
-            case 4:
-                reportWheel(Wheel::up);
-                break;
-            case 5:
-                reportWheel(Wheel::down);
-                break;
-            case 6:
-                reportWheel(Wheel::left);
-                break;
-            case 7:
-                reportWheel(Wheel::right);
-                break;
-            default:
-                break;
+            case 4: reportWheel(Wheel::up); break;
+            case 5: reportWheel(Wheel::down); break;
+            case 6: reportWheel(Wheel::left); break;
+            case 7: reportWheel(Wheel::right); break;
+            default: break;
             }
         } else if (generic->event_type == XCB_INPUT_RAW_KEY_PRESS) {
             const auto* raw = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event.get());

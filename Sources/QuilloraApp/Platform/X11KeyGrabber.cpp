@@ -70,7 +70,8 @@ bool X11KeyGrabber::grab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask
     for (const xcb_window_t root : rootWindows()) {
         for (const std::uint32_t mask : masks) {
             cookies.push_back(xcb_grab_key_checked(m_connection, 0, root, static_cast<std::uint16_t>(mask),
-                static_cast<xcb_keycode_t>(combination.xKeycode), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+                                                   static_cast<xcb_keycode_t>(combination.xKeycode),
+                                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         }
     }
     bool refused = cookies.empty();
@@ -123,7 +124,7 @@ bool X11KeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message
 }
 
 bool X11KeyGrabber::handleKeyEvent(bool press, bool onRoot, std::uint32_t xKeycode, std::uint32_t state,
-    std::uint32_t time)
+                                   std::uint32_t time)
 {
     if (!isGrabbedKeycode(xKeycode)) {
         return false;
@@ -163,8 +164,8 @@ bool X11KeyGrabber::isGrabbedKeycode(std::uint32_t xKeycode) const
 
 std::uint32_t X11KeyGrabber::queryNumLockMask() const
 {
-    std::unique_ptr<xcb_key_symbols_t, void (*)(xcb_key_symbols_t*)> symbols(
-        xcb_key_symbols_alloc(m_connection), xcb_key_symbols_free);
+    std::unique_ptr<xcb_key_symbols_t, void (*)(xcb_key_symbols_t*)> symbols(xcb_key_symbols_alloc(m_connection),
+                                                                             xcb_key_symbols_free);
     if (!symbols) {
         return 0;
     }

@@ -26,7 +26,6 @@ public:
     X11KeyGrabber(const X11KeyGrabber&) = delete;
     X11KeyGrabber& operator=(const X11KeyGrabber&) = delete;
 
-
     bool grab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) override;
     void ungrab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) override;
 

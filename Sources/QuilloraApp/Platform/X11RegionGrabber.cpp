@@ -67,7 +67,8 @@ Expected<std::unique_ptr<X11RegionGrabber>> X11RegionGrabber::open(const QRect& 
             thirtyTwoBits = formats.data->bits_per_pixel == 32;
     }
     if (!thirtyTwoBits || screen->root_depth < 24)
-        return regionStreamError(RegionStreamError::unsupportedPixelFormat, QStringLiteral("the screen is not 24-bit colour"));
+        return regionStreamError(RegionStreamError::unsupportedPixelFormat,
+                                 QStringLiteral("the screen is not 24-bit colour"));
     // Without MIT-SHM every frame goes through the plain request instead.
     (void)grabber->attachSharedMemory();
     return grabber;
@@ -85,7 +86,8 @@ Expected<void> X11RegionGrabber::attachSharedMemory()
         return regionStreamError(RegionStreamError::grabFailed, QStringLiteral("no shared memory segment"));
     void* address = shmat(id, nullptr, 0);
     m_segment = xcb_generate_id(m_connection);
-    xcb_generic_error_t* error = xcb_request_check(m_connection, xcb_shm_attach_checked(m_connection, m_segment, std::uint32_t(id), 0));
+    xcb_generic_error_t* error =
+        xcb_request_check(m_connection, xcb_shm_attach_checked(m_connection, m_segment, std::uint32_t(id), 0));
     // Marked for removal at once: the segment goes away with the last attachment, even if this
     // process dies.
     shmctl(id, IPC_RMID, nullptr);
@@ -148,7 +150,8 @@ Expected<QImage> X11RegionGrabber::grab()
         length = shmReply ? shmReply->size : 0;
     } else {
         plainReply = reply(xcb_get_image_reply(
-            m_connection, xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, x, y, width, height, ~0u), &error));
+            m_connection, xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, x, y, width, height, ~0u),
+            &error));
         if (plainReply) {
             data = xcb_get_image_data(plainReply.get());
             length = std::size_t(xcb_get_image_data_length(plainReply.get()));

@@ -89,8 +89,8 @@ bool serverHasShm(xcb_connection_t* c)
 } // namespace
 
 X11ScreenGrabber::X11ScreenGrabber(xcb_connection_t* connection)
-    : m_connection(connection != nullptr ? connection : X11Connection::application()),
-      m_pool(std::make_shared<Pool>())
+    : m_connection(connection != nullptr ? connection : X11Connection::application())
+    , m_pool(std::make_shared<Pool>())
 {
     m_pool->connection = m_connection;
 }
@@ -231,7 +231,8 @@ void X11ScreenGrabber::drawCursor(QImage& image, const QRect& nativeRect)
     if (w > 0 && h > 0 && w <= 512 && h <= 512) {
         QImage cursor(w, h, QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < h; ++y) {
-            std::memcpy(cursor.scanLine(y), pixels + static_cast<std::ptrdiff_t>(y) * w, static_cast<std::size_t>(w) * 4);
+            std::memcpy(cursor.scanLine(y), pixels + static_cast<std::ptrdiff_t>(y) * w,
+                        static_cast<std::size_t>(w) * 4);
         }
         QPainter painter(&image);
         painter.drawImage(QPoint(reply->x - reply->xhot - nativeRect.x(), reply->y - reply->yhot - nativeRect.y()),

@@ -37,8 +37,8 @@ std::optional<QRect> rootGeometry(xcb_connection_t* c, std::uint32_t w)
     }
     const QSize size(g->width, g->height);
     std::free(g);
-    xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, w, X11Atoms::root(c), 0, 0), nullptr);
+    xcb_translate_coordinates_reply_t* t =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, X11Atoms::root(c), 0, 0), nullptr);
     if (t == nullptr) {
         return std::nullopt;
     }
@@ -51,8 +51,7 @@ WindowCandidate describe(xcb_connection_t* c, std::uint32_t w)
 {
     WindowCandidate cand;
     cand.id = w;
-    xcb_get_window_attributes_reply_t* a =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+    xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
     if (a == nullptr) {
         cand.viewable = false;
         return cand;
@@ -128,8 +127,8 @@ std::vector<WindowRecord> X11WindowList::windows()
     }
     xcb_connection_t* c = m_connection;
     const std::uint32_t root = X11Atoms::root(c);
-    const auto stacking = X11Atoms::property(c, root, X11Atoms::atom(c, "_NET_CLIENT_LIST_STACKING"),
-                                             XCB_ATOM_WINDOW, 32);
+    const auto stacking =
+        X11Atoms::property(c, root, X11Atoms::atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 32);
     std::vector<std::uint32_t> ids;
     const bool hasWindowManager = stacking.has_value();
     if (hasWindowManager) {
@@ -164,10 +163,14 @@ std::vector<WindowRecord> X11WindowList::windows()
         }
     }
     const std::uint32_t utf8 = X11Atoms::atom(c, "UTF8_STRING");
-    const std::uint32_t props[] = {X11Atoms::atom(c, "_NET_WM_WINDOW_TYPE"), X11Atoms::atom(c, "_NET_WM_STATE"),
-                                   X11Atoms::atom(c, "_NET_WM_DESKTOP"),     X11Atoms::atom(c, "_NET_FRAME_EXTENTS"),
-                                   X11Atoms::atom(c, "_GTK_FRAME_EXTENTS"),  X11Atoms::atom(c, "_NET_WM_NAME"),
-                                   XCB_ATOM_WM_NAME,                         XCB_ATOM_WM_CLASS};
+    const std::uint32_t props[] = {X11Atoms::atom(c, "_NET_WM_WINDOW_TYPE"),
+                                   X11Atoms::atom(c, "_NET_WM_STATE"),
+                                   X11Atoms::atom(c, "_NET_WM_DESKTOP"),
+                                   X11Atoms::atom(c, "_NET_FRAME_EXTENTS"),
+                                   X11Atoms::atom(c, "_GTK_FRAME_EXTENTS"),
+                                   X11Atoms::atom(c, "_NET_WM_NAME"),
+                                   XCB_ATOM_WM_NAME,
+                                   XCB_ATOM_WM_CLASS};
     constexpr std::size_t propCount = std::size(props);
     struct Pending {
         xcb_get_geometry_cookie_t geometry;
@@ -202,8 +205,8 @@ std::vector<WindowRecord> X11WindowList::windows()
         for (std::size_t p = 0; p < propCount; ++p) {
             if (xcb_get_property_reply_t* r = xcb_get_property_reply(c, pending[k].properties[p], nullptr)) {
                 types[p] = r->type;
-                values[p] = QByteArray(static_cast<const char*>(xcb_get_property_value(r)),
-                                       xcb_get_property_value_length(r));
+                values[p] =
+                    QByteArray(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
                 std::free(r);
             }
         }
@@ -275,9 +278,9 @@ std::optional<QImage> X11WindowList::windowPixels(std::uint32_t id)
         std::free(error);
         return std::nullopt;
     }
-    const QRect wanted =
-        (frame == id ? cand.geometry : WindowListRules::visibleFrame(cand)).intersected(*frameRect)
-            .translated(-frameRect->topLeft());
+    const QRect wanted = (frame == id ? cand.geometry : WindowListRules::visibleFrame(cand))
+                             .intersected(*frameRect)
+                             .translated(-frameRect->topLeft());
     std::optional<QImage> result;
     if (!wanted.isEmpty()) {
         xcb_get_image_reply_t* reply = xcb_get_image_reply(
@@ -286,7 +289,8 @@ std::optional<QImage> X11WindowList::windowPixels(std::uint32_t id)
                           static_cast<std::int16_t>(wanted.y()), static_cast<std::uint16_t>(wanted.width()),
                           static_cast<std::uint16_t>(wanted.height()), ~0u),
             nullptr);
-        const std::size_t bytes = static_cast<std::size_t>(wanted.width()) * static_cast<std::size_t>(wanted.height()) * 4;
+        const std::size_t bytes =
+            static_cast<std::size_t>(wanted.width()) * static_cast<std::size_t>(wanted.height()) * 4;
         if (reply != nullptr && (reply->depth == 24 || reply->depth == 32)
             && static_cast<std::size_t>(xcb_get_image_data_length(reply)) >= bytes) {
             QImage image(wanted.width(), wanted.height(), QImage::Format_RGB32);

@@ -67,7 +67,9 @@ void drawScrollSymbol(QPainter& painter, const QPointF& centre, double size, con
 } // namespace
 
 ScrollingCaptureHUDView::ScrollingCaptureHUDView(ScrollingHUDState& state, double uiScale, QWidget* parent)
-    : QWidget(parent), m_state(state), m_uiScale(uiScale)
+    : QWidget(parent)
+    , m_state(state)
+    , m_uiScale(uiScale)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     relayout();
@@ -133,7 +135,8 @@ void ScrollingCaptureHUDView::paintEvent(QPaintEvent*)
         painter.drawImage(target, preview);
         painter.restore();
     } else {
-        drawScrollSymbol(painter, l.previewBox.center(), QuilUIScale::snappedFontSize(quillora::baseSize(QuilIconSize::large), m_uiScale), white(0.45));
+        drawScrollSymbol(painter, l.previewBox.center(),
+                         QuilUIScale::snappedFontSize(quillora::baseSize(QuilIconSize::large), m_uiScale), white(0.45));
     }
     painter.setPen(QPen(white(0.12), 1));
     painter.setBrush(Qt::NoBrush);
@@ -142,7 +145,8 @@ void ScrollingCaptureHUDView::paintEvent(QPaintEvent*)
     // Size line.
     painter.setFont(ScrollingHUDLayout::sizeFont(m_uiScale));
     painter.setPen(white(0.82));
-    painter.drawText(l.sizeLine, Qt::AlignCenter, ScrollingHUDLayout::sizeText(m_state.pixelWidth(), m_state.pixelHeight()));
+    painter.drawText(l.sizeLine, Qt::AlignCenter,
+                     ScrollingHUDLayout::sizeText(m_state.pixelWidth(), m_state.pixelHeight()));
 
     // Done: symbol and text centred on the gradient.
     const QLinearGradient gradient = QuilloraTheme::primaryGradient(l.doneButton);
@@ -152,7 +156,8 @@ void ScrollingCaptureHUDView::paintEvent(QPaintEvent*)
     const double icon = QuilUIScale::snappedFontSize(quillora::baseSize(QuilIconSize::compact), m_uiScale);
     const double doneWidth = icon + 6 + Fonts::measureLine(doneText, doneFont).width();
     const double left = l.doneButton.center().x() - doneWidth / 2;
-    drawCheckCircle(painter, QRectF(left, l.doneButton.center().y() - icon / 2, icon, icon), QuilloraTheme::accentColor());
+    drawCheckCircle(painter, QRectF(left, l.doneButton.center().y() - icon / 2, icon, icon),
+                    QuilloraTheme::accentColor());
     painter.setFont(doneFont);
     painter.setPen(Qt::white);
     painter.drawText(QRectF(left + icon + 6, l.doneButton.top(), doneWidth - icon - 6, l.doneButton.height()),
@@ -196,17 +201,10 @@ void ScrollingCaptureHUDView::mouseReleaseEvent(QMouseEvent* event)
             action();
     };
     switch (pressed) {
-    case Control::done:
-        call(onDone);
-        break;
-    case Control::toggle:
-        call(m_state.hasAccessibility() ? onTogglePause : onEnableAutoScroll);
-        break;
-    case Control::cancel:
-        call(onCancel);
-        break;
-    case Control::none:
-        break;
+    case Control::done: call(onDone); break;
+    case Control::toggle: call(m_state.hasAccessibility() ? onTogglePause : onEnableAutoScroll); break;
+    case Control::cancel: call(onCancel); break;
+    case Control::none: break;
     }
 }
 

@@ -39,7 +39,8 @@ QStringList wrapped(const QString& text, const QFont& font, double width, int ma
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         if (lines.size() == maxLines - 1) {
-            lines.append(Fonts::metrics(font).elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width));
+            lines.append(
+                Fonts::metrics(font).elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width));
             break;
         }
         lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
@@ -116,7 +117,8 @@ L10nKey ScrollingHUDLayout::toggleKey(bool hasAccessibility, ScrollingHUDState::
 {
     if (!hasAccessibility)
         return L10nKey::scrollHudEnableAutoButton;
-    return mode == ScrollingHUDState::Mode::autoScrolling ? L10nKey::scrollHudPauseButton : L10nKey::scrollHudResumeButton;
+    return mode == ScrollingHUDState::Mode::autoScrolling ? L10nKey::scrollHudPauseButton
+                                                          : L10nKey::scrollHudResumeButton;
 }
 
 QColor ScrollingHUDLayout::statusDotColor(ScrollingHUDState::Mode mode)

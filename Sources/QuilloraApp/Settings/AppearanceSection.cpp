@@ -19,8 +19,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace quillora {
@@ -36,7 +36,9 @@ QLabel* secondaryLabel(QWidget* parent)
 
 } // namespace
 
-AppearanceSection::AppearanceSection(SettingsContext& context, QWidget* parent) : FormSection(parent), m_context(context)
+AppearanceSection::AppearanceSection(SettingsContext& context, QWidget* parent)
+    : FormSection(parent)
+    , m_context(context)
 {
     addRow(makeBrandRow());
     addRow(makeThemeRow());
@@ -178,7 +180,8 @@ void AppearanceSection::refresh()
     const double scale = settings.uiScale();
     const QFont body = quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale);
     const QFont caption = quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale);
-    setTitle(L10n::t(L10nKey::settingsSectionAppearance), quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
+    setTitle(L10n::t(L10nKey::settingsSectionAppearance),
+             quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
 
     m_quil->setFont(quilFont(QuilTextStyle::heading, FontWeight::heavy, FontDesign::rounded, scale));
     m_lora->setFont(quilFont(QuilTextStyle::heading, FontWeight::bold, FontDesign::rounded, scale));
@@ -195,8 +198,8 @@ void AppearanceSection::refresh()
         card.symbol->setSymbol(sfSymbol(mode), colour);
         card.symbol->setSymbolSize(iconSize);
         card.name->setText(displayName(mode));
-        card.name->setFont(
-            quilFont(QuilTextStyle::caption, selected ? FontWeight::semibold : FontWeight::regular, FontDesign::standard, scale));
+        card.name->setFont(quilFont(QuilTextStyle::caption, selected ? FontWeight::semibold : FontWeight::regular,
+                                    FontDesign::standard, scale));
         ViewColors::setTextColor(card.name, colour);
     }
 
@@ -221,7 +224,8 @@ void AppearanceSection::refresh()
     m_languageLabel->setText(L10n::t(L10nKey::settingsLanguageLabel));
     {
         const QSignalBlocker blocker(m_language);
-        const auto choices = LanguageChoice::all(AppLanguages::resolveSystemLanguage(AppLanguages::systemPreferredLanguages()));
+        const auto choices =
+            LanguageChoice::all(AppLanguages::resolveSystemLanguage(AppLanguages::systemPreferredLanguages()));
         int selected = 0;
         for (int index = 0; index < m_language->count(); ++index) {
             const QString value = m_language->itemData(index).toString();

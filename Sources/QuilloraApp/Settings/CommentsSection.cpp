@@ -51,7 +51,8 @@ void CommentsSection::refresh()
 {
     const AppSettings& settings = m_context.settings;
     const double scale = settings.uiScale();
-    setTitle(L10n::t(L10nKey::settingsSectionComments), quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
+    setTitle(L10n::t(L10nKey::settingsSectionComments),
+             quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
     m_copyModeLabel->setText(L10n::t(L10nKey::settingsDefaultCopyMode));
     m_footerLabel->setText(L10n::t(L10nKey::settingsFooterTheme));
     m_watermark->setText(L10n::t(L10nKey::settingsShowWatermark));

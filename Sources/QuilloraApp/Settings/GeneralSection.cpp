@@ -48,19 +48,19 @@ ToggleRow* GeneralSection::addToggle(const char* objectName)
 void GeneralSection::refreshLaunchAtLogin()
 {
     const QSignalBlocker blocker(m_launchAtLogin->box());
-    m_launchAtLogin->box()->setChecked(m_context.services.loginItem.isEnabled && m_context.services.loginItem.isEnabled());
+    m_launchAtLogin->box()->setChecked(m_context.services.loginItem.isEnabled
+                                       && m_context.services.loginItem.isEnabled());
 }
 
 void GeneralSection::refresh()
 {
     const AppSettings& settings = m_context.settings;
     const double scale = settings.uiScale();
-    setTitle(L10n::t(L10nKey::settingsSectionGeneral), quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
+    setTitle(L10n::t(L10nKey::settingsSectionGeneral),
+             quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
     const std::pair<ToggleRow*, L10nKey> texts[] = {
-        {m_launchAtLogin, L10nKey::settingsLaunchAtLogin},
-        {m_playSound, L10nKey::settingsPlaySound},
-        {m_openEditor, L10nKey::settingsOpenEditorDirectly},
-        {m_freeze, L10nKey::settingsFreezeScreen},
+        {m_launchAtLogin, L10nKey::settingsLaunchAtLogin},   {m_playSound, L10nKey::settingsPlaySound},
+        {m_openEditor, L10nKey::settingsOpenEditorDirectly}, {m_freeze, L10nKey::settingsFreezeScreen},
         {m_cursor, L10nKey::settingsCaptureCursor},
     };
     for (const auto& [toggle, key] : texts)

@@ -2,7 +2,6 @@
 
 #include "Settings/FormSection.h"
 
-
 namespace quillora {
 
 class ToggleRow;

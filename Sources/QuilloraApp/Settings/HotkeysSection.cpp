@@ -20,7 +20,8 @@ HotkeysSection::HotkeysSection(SettingsContext& context, QWidget* parent) : Form
     for (const GlobalHotKeyAction action : GlobalHotKeyActions::allCases) {
         auto* row = new HotKeyRecorderRow(action, m_context.settings, m_context.recordingAction, this);
         // Long action names wrap at large text scales instead of widening the window.
-        for (auto* label : {row->findChild<QLabel*>(QStringLiteral("nameLabel")), row->findChild<QLabel*>(QStringLiteral("warningLabel"))}) {
+        for (auto* label : {row->findChild<QLabel*>(QStringLiteral("nameLabel")),
+                            row->findChild<QLabel*>(QStringLiteral("warningLabel"))}) {
             if (label)
                 label->setWordWrap(true);
         }
@@ -84,7 +85,8 @@ void HotkeysSection::resetToDefaults()
 void HotkeysSection::refresh()
 {
     const double scale = m_context.settings.uiScale();
-    setTitle(L10n::t(L10nKey::settingsSectionHotkeys), quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
+    setTitle(L10n::t(L10nKey::settingsSectionHotkeys),
+             quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
     const QFont small = quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale);
     m_replace->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
     m_replace->setText(L10n::t(L10nKey::settingsReplaceSystemHotkeys));
@@ -108,7 +110,7 @@ void HotkeysSection::arrangeButtons()
     if (!m_context.services.canOpenShortcutSettings)
         return;
     const int needed = m_replace->sizeHint().width() + m_desktopSettings->sizeHint().width()
-        + m_reset->sizeHint().width() + 2 * m_firstLine->spacing();
+                       + m_reset->sizeHint().width() + 2 * m_firstLine->spacing();
     const bool oneLine = needed <= m_actions->width();
     const bool onFirstLine = m_firstLine->indexOf(m_desktopSettings) >= 0;
     if (oneLine == onFirstLine)

@@ -119,7 +119,8 @@ void LibrarySection::refresh()
     const double scale = settings.uiScale();
     const QFont body = quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale);
     const QFont caption = quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale);
-    setTitle(L10n::t(L10nKey::settingsSectionLibrary), quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
+    setTitle(L10n::t(L10nKey::settingsSectionLibrary),
+             quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
     m_retentionLabel->setText(L10n::t(L10nKey::settingsRetentionLabel));
     {
         const QSignalBlocker blocker(m_retention);

@@ -106,7 +106,8 @@ void SavingSection::refresh()
 {
     const AppSettings& settings = m_context.settings;
     const double scale = settings.uiScale();
-    setTitle(L10n::t(L10nKey::settingsSectionSaving), quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
+    setTitle(L10n::t(L10nKey::settingsSectionSaving),
+             quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
     m_formatLabel->setText(L10n::t(L10nKey::settingsExportFormat));
     m_scaleLabel->setText(L10n::t(L10nKey::settingsExportScale));
     m_templateLabel->setText(L10n::t(L10nKey::settingsFileNameTemplate));

@@ -15,18 +15,19 @@ ScaleControls scaleControls(double scale)
     // The same limits as AppSettings::canZoomOutUI and canZoomInUI.
     return ScaleControls{
         scale > 0.865,
-        scale < 1.485,
-        std::abs(scale - 1.0) > 0.01,
+        scale<1.485, std::abs(scale - 1.0)> 0.01,
         QuilUIScale::percentageLabel(scale),
     };
 }
 
 QString storageSummary(std::uint64_t bytes, const QList<CaptureItem>& items)
 {
-    const auto pinned = std::count_if(items.begin(), items.end(), [](const CaptureItem& item) { return item.isPinned; });
-    return L10n::t(L10nKey::settingsStorageSummary, {{QStringLiteral("size"), CaptureLibraryStore::formatByteCount(bytes)},
-                                                     {QStringLiteral("count"), static_cast<qint64>(items.size())},
-                                                     {QStringLiteral("pinned"), static_cast<qint64>(pinned)}});
+    const auto pinned =
+        std::count_if(items.begin(), items.end(), [](const CaptureItem& item) { return item.isPinned; });
+    return L10n::t(L10nKey::settingsStorageSummary,
+                   {{QStringLiteral("size"), CaptureLibraryStore::formatByteCount(bytes)},
+                    {QStringLiteral("count"), static_cast<qint64>(items.size())},
+                    {QStringLiteral("pinned"), static_cast<qint64>(pinned)}});
 }
 
 QString clearMessage(int count)
@@ -38,7 +39,8 @@ QString clearMessage(int count)
 
 QString fileNameExample(const QString& nameTemplate, ExportImageFormat format, const QDateTime& now)
 {
-    const QString name = ExportFilenameFormatter::format(nameTemplate, L10n::t(L10nKey::settingsSampleScreenshotName), now);
+    const QString name =
+        ExportFilenameFormatter::format(nameTemplate, L10n::t(L10nKey::settingsSampleScreenshotName), now);
     return L10n::t(L10nKey::settingsFileNameExample,
                    {{QStringLiteral("example"), name + u'.' + fileExtension(format)},
                     {QStringLiteral("tokens"), QStringLiteral("{date}, {time}, {title}")}});

@@ -17,9 +17,11 @@
 
 namespace quillora {
 
-SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, SettingsServices services, QWidget* parent)
-    : QWidget(parent), m_recordingAction(new HotKeyRecordingAction(this)),
-      m_context(std::make_unique<SettingsContext>(
+SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, SettingsServices services,
+                           QWidget* parent)
+    : QWidget(parent)
+    , m_recordingAction(new HotKeyRecordingAction(this))
+    , m_context(std::make_unique<SettingsContext>(
           SettingsContext{settings, library, std::move(services), *m_recordingAction}))
 {
     setMinimumSize(540, 580);
@@ -44,7 +46,8 @@ SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, 
     m_saving = new SavingSection(*m_context, form);
     m_library = new LibrarySection(*m_context, form);
     m_hotkeys = new HotkeysSection(*m_context, form);
-    for (QWidget* section : std::initializer_list<QWidget*>{m_appearance, m_general, m_comments, m_saving, m_library, m_hotkeys})
+    for (QWidget* section :
+         std::initializer_list<QWidget*>{m_appearance, m_general, m_comments, m_saving, m_library, m_hotkeys})
         column->addWidget(section);
     column->addStretch(1);
     m_scroll->setWidget(form);
@@ -59,7 +62,8 @@ SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, 
                         &AppSettings::saveDirectoryPathChanged, &AppSettings::languagePreferenceChanged})
         connect(&settings, signal, this, &SettingsView::refreshAll);
     connect(&settings, &AppSettings::languagePreferenceChanged, this, &SettingsView::onLanguagePreferenceChanged);
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, &SettingsView::refreshAll);
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
+            &SettingsView::refreshAll);
     refreshAll();
 }
 

@@ -23,7 +23,8 @@ class SettingsView final : public QWidget {
     Q_OBJECT
 
 public:
-    SettingsView(AppSettings& settings, CaptureLibraryStore& library, SettingsServices services, QWidget* parent = nullptr);
+    SettingsView(AppSettings& settings, CaptureLibraryStore& library, SettingsServices services,
+                 QWidget* parent = nullptr);
     ~SettingsView() override;
 
     HotKeyRecordingAction& recordingAction() const { return *m_recordingAction; }

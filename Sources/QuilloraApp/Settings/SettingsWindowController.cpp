@@ -13,7 +13,10 @@ namespace quillora {
 
 SettingsWindowController::SettingsWindowController(AppSettings& settings, CaptureLibraryStore& library,
                                                    SettingsServices services, QObject* parent)
-    : QObject(parent), m_settings(settings), m_library(library), m_services(std::move(services))
+    : QObject(parent)
+    , m_settings(settings)
+    , m_library(library)
+    , m_services(std::move(services))
 {
     connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
             &SettingsWindowController::retitle);

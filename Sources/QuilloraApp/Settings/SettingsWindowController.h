@@ -34,7 +34,10 @@ public:
     std::optional<QRect> screenAvailableGeometry() const override;
     void move(const QPoint& topLeft) override;
     void retitle() override;
-    void setOnVisibilityChanged(std::function<void(bool)> callback) override { m_onVisibilityChanged = std::move(callback); }
+    void setOnVisibilityChanged(std::function<void(bool)> callback) override
+    {
+        m_onVisibilityChanged = std::move(callback);
+    }
 
     HidingWindow* window() const { return m_window; }
     SettingsView* view() const { return m_view; }

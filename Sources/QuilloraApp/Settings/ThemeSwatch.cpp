@@ -52,7 +52,8 @@ void ThemeSwatch::paintEvent(QPaintEvent*)
         painter.save();
         painter.setClipPath(shape);
         painter.fillRect(QRectF(0, 0, bounds.width() / 2, bounds.height()), QuilloraTheme::lightCanvasBG());
-        painter.fillRect(QRectF(bounds.width() / 2, 0, bounds.width() / 2, bounds.height()), QuilloraTheme::darkCanvasBG());
+        painter.fillRect(QRectF(bounds.width() / 2, 0, bounds.width() / 2, bounds.height()),
+                         QuilloraTheme::darkCanvasBG());
         painter.restore();
         strokeInside(painter, bounds, QuilloraTheme::subtleBorder());
         drawBadge(painter, QRectF(bounds.center().x() - badgeSize / 2, bounds.center().y() - badgeSize / 2, badgeSize,

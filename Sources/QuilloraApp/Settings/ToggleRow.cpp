@@ -9,7 +9,9 @@
 namespace quillora {
 
 ToggleRow::ToggleRow(const char* boxName, QWidget* parent)
-    : QWidget(parent), m_title(new QLabel(this)), m_box(new QCheckBox(this))
+    : QWidget(parent)
+    , m_title(new QLabel(this))
+    , m_box(new QCheckBox(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

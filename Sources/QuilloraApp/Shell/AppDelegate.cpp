@@ -1,5 +1,6 @@
 #include "Shell/AppDelegate.h"
 
+#include "Capture/ToastPresenter.h"
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Platform/Clipboard.h"
@@ -10,7 +11,6 @@
 #include "Shell/Ports/ApplicationPort.h"
 #include "Shell/Ports/CapturePort.h"
 #include "Shell/Ports/EditorPort.h"
-#include "Capture/ToastPresenter.h"
 #include "Shell/Ports/OnboardingPort.h"
 #include "Shell/Ports/QuickOverlayPort.h"
 #include "Shell/Ports/WindowPort.h"
@@ -33,14 +33,9 @@ void AppDelegate::launch(bool launchedAtLogin)
     wire();
     pruneLibrary();
     switch (launchAction(launchedAtLogin, m_c.settings.hasCompletedOnboarding())) {
-    case LaunchAction::stayInTray:
-        break;
-    case LaunchAction::openEditor:
-        m_c.editor.open(std::nullopt, false);
-        break;
-    case LaunchAction::showOnboarding:
-        m_c.onboarding.show();
-        break;
+    case LaunchAction::stayInTray: break;
+    case LaunchAction::openEditor: m_c.editor.open(std::nullopt, false); break;
+    case LaunchAction::showOnboarding: m_c.onboarding.show(); break;
     }
 }
 

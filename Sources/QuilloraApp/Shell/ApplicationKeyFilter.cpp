@@ -5,7 +5,8 @@
 namespace quillora {
 
 ApplicationKeyFilter::ApplicationKeyFilter(Handler handler, QObject* parent)
-    : QObject(parent), m_handler(std::move(handler))
+    : QObject(parent)
+    , m_handler(std::move(handler))
 {
 }
 

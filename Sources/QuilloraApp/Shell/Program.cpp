@@ -18,7 +18,6 @@
 #include "Settings/SettingsServices.h"
 #include "Settings/SettingsView.h"
 #include "Settings/SettingsWindowController.h"
-#include "Widgets/HidingWindow.h"
 #include "Shell/Adapters/CoordinatorCapturePort.h"
 #include "Shell/Adapters/EditorControllerPort.h"
 #include "Shell/Adapters/QuickCardPort.h"
@@ -33,6 +32,7 @@
 #include "System/HotKeyManager.h"
 #include "System/KeyCodeTable.h"
 #include "System/PermissionsManager.h"
+#include "Widgets/HidingWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -48,7 +48,8 @@ struct Program::Parts {
     CaptureSystem capture{library, settings, clipboard, scheduler};
     QuickOverlayController card{capture.displays(), scheduler, settings, capture.compositor()};
     EditorWindowController editor{library, settings,
-                                  EditorSessionServices{clipboard, scheduler, EditorSessionServices::system().fileDialogs,
+                                  EditorSessionServices{clipboard, scheduler,
+                                                        EditorSessionServices::system().fileDialogs,
                                                         &TwoStepPasteHUDController::shared()}};
     OnboardingWindowController onboarding{settings, HotKeyManager::shared(), OnboardingServices::system()};
     std::unique_ptr<SettingsWindowController> settingsWindow;
@@ -69,12 +70,12 @@ struct Program::Parts {
             FloatingToastController::shared().show(message, std::nullopt, 2);
         };
         settingsWindow = std::make_unique<SettingsWindowController>(settings, library, std::move(services));
-        delegate = std::make_unique<AppDelegate>(AppComponents{
-            settings, library, clipboard, scheduler, application, editorPort, capturePort, cardPort,
-            FloatingToastController::shared(), onboarding, *settingsWindow,
-            [] { return PermissionsManager::hasScreenRecordingPermission(); },
-            [] { PermissionsManager::openScreenRecordingSettings(); },
-            [] { return HotKeyManager::shared().isRecordingShortcut(); }});
+        delegate = std::make_unique<AppDelegate>(
+            AppComponents{settings, library, clipboard, scheduler, application, editorPort, capturePort, cardPort,
+                          FloatingToastController::shared(), onboarding, *settingsWindow,
+                          [] { return PermissionsManager::hasScreenRecordingPermission(); },
+                          [] { PermissionsManager::openScreenRecordingSettings(); },
+                          [] { return HotKeyManager::shared().isRecordingShortcut(); }});
     }
 };
 
@@ -82,7 +83,10 @@ Program::Program() : m_parts(std::make_unique<Parts>()) {}
 
 Program::~Program() = default;
 
-AppDelegate& Program::delegate() { return *m_parts->delegate; }
+AppDelegate& Program::delegate()
+{
+    return *m_parts->delegate;
+}
 
 void Program::start(bool launchedAtLogin)
 {
@@ -91,8 +95,9 @@ void Program::start(bool launchedAtLogin)
     p.settings.applyAppIcon();
     p.settings.applyAppearance();
 
-    p.tray = std::make_unique<TrayIconController>(TrayHostProbe::system(), p.scheduler,
-                                                  [&delegate] { return StatusMenuModel::rows(delegate.statusMenuInputs()); });
+    p.tray = std::make_unique<TrayIconController>(TrayHostProbe::system(), p.scheduler, [&delegate] {
+        return StatusMenuModel::rows(delegate.statusMenuInputs());
+    });
     connect(p.tray.get(), &TrayIconController::commandChosen, &delegate, &AppDelegate::handleMenuCommand);
     connect(p.tray.get(), &TrayIconController::iconShown, this, &Program::trayIconShown);
     p.tray->setToolTip(L10n::t(L10nKey::appMenuBarTooltip));
@@ -106,15 +111,14 @@ void Program::start(bool launchedAtLogin)
     // The interface-scale keys and the program's own commands, before any window's shortcuts.
     p.keys = std::make_unique<ApplicationKeyFilter>([&delegate](const QKeyEvent& key) {
         return delegate.handleScaleKey({KeyCodeTable::keyCodeFromEvent(key), key.key(), key.modifiers()})
-            || delegate.handleApplicationKey(key.key(), key.modifiers());
+               || delegate.handleApplicationKey(key.key(), key.modifiers());
     });
     qApp->installEventFilter(p.keys.get());
 
     // Every way out flushes first: the quit command, a termination signal, the session ending.
     connect(&p.quitSignal, &QuitSignal::quitRequested, &delegate, &AppDelegate::quit);
-    connect(qApp, &QGuiApplication::commitDataRequest, &delegate, [&p](QSessionManager&) {
-        p.editorPort.flushBeforeQuit();
-    });
+    connect(qApp, &QGuiApplication::commitDataRequest, &delegate,
+            [&p](QSessionManager&) { p.editorPort.flushBeforeQuit(); });
     connect(qApp, &QCoreApplication::aboutToQuit, &delegate, [&p] { p.editorPort.flushBeforeQuit(); });
 
     delegate.wire();

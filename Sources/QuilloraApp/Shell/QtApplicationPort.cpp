@@ -8,7 +8,10 @@
 
 namespace quillora {
 
-void QtApplicationPort::applyAppIcon() { m_settings.applyAppIcon(); }
+void QtApplicationPort::applyAppIcon()
+{
+    m_settings.applyAppIcon();
+}
 
 void QtApplicationPort::activate()
 {
@@ -16,6 +19,9 @@ void QtApplicationPort::activate()
         WindowActivation::bringToFront(*window);
 }
 
-void QtApplicationPort::quit() { QCoreApplication::exit(0); }
+void QtApplicationPort::quit()
+{
+    QCoreApplication::exit(0);
+}
 
 } // namespace quillora

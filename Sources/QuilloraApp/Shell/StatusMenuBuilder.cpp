@@ -22,9 +22,7 @@ void fill(QMenu& menu, const QList<StatusMenuRow>& rows, const Handler& onChosen
 {
     for (const StatusMenuRow& row : rows) {
         switch (row.kind) {
-        case StatusMenuRow::Kind::separator:
-            menu.addSeparator();
-            break;
+        case StatusMenuRow::Kind::separator: menu.addSeparator(); break;
         case StatusMenuRow::Kind::submenu: {
             QMenu* submenu = menu.addMenu(literal(row.text));
             if (!row.symbol.isEmpty())

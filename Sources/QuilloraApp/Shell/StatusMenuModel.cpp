@@ -6,7 +6,10 @@ namespace quillora::StatusMenuModel {
 
 namespace {
 
-StatusMenuRow separator() { return {StatusMenuRow::Kind::separator}; }
+StatusMenuRow separator()
+{
+    return {StatusMenuRow::Kind::separator};
+}
 
 StatusMenuRow item(QString text, StatusMenuCommand command, QString symbol = {})
 {
@@ -71,9 +74,9 @@ QList<StatusMenuRow> languageRows(const StatusMenuInputs& inputs)
 {
     const AppLanguagePreference& preference = inputs.languagePreference;
     QList<StatusMenuRow> rows{
-        checkItem(L10n::t(L10nKey::languageSystemAuto, {{QStringLiteral("language"), nativeName(inputs.systemLanguage)}}),
-                  StatusMenuCommand::selectLanguage, preference.isSystem(),
-                  AppLanguagePreference::system().storageValue()),
+        checkItem(
+            L10n::t(L10nKey::languageSystemAuto, {{QStringLiteral("language"), nativeName(inputs.systemLanguage)}}),
+            StatusMenuCommand::selectLanguage, preference.isSystem(), AppLanguagePreference::system().storageValue()),
         separator(),
     };
     for (const AppLanguage language : AppLanguages::allCases) {
@@ -92,7 +95,10 @@ QString menuTitle(const QString& text, const std::optional<HotKeyBinding>& bindi
     return shortcut.isEmpty() ? text : text + QStringLiteral("   ") + shortcut;
 }
 
-int countdownSeconds(int tag) { return tag < 2 ? 1 : tag; }
+int countdownSeconds(int tag)
+{
+    return tag < 2 ? 1 : tag;
+}
 
 QList<StatusMenuRow> rows(const StatusMenuInputs& inputs)
 {
@@ -102,8 +108,8 @@ QList<StatusMenuRow> rows(const StatusMenuInputs& inputs)
     using Command = StatusMenuCommand;
     using Action = GlobalHotKeyAction;
 
-    StatusMenuRow cursor = checkItem(L10n::t(L10nKey::menuCaptureCursor), Command::toggleCaptureCursor,
-                                     inputs.captureCursor);
+    StatusMenuRow cursor =
+        checkItem(L10n::t(L10nKey::menuCaptureCursor), Command::toggleCaptureCursor, inputs.captureCursor);
     cursor.symbol = QStringLiteral("cursorarrow");
 
     QList<StatusMenuRow> rows{

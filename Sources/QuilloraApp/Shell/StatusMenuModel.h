@@ -51,7 +51,7 @@ struct StatusMenuRow {
     bool checkable = false;
     bool checked = false;
     int seconds = 0; // the delayed captures' countdown
-    QString value;   // the theme's raw value or the language preference's storage value
+    QString value; // the theme's raw value or the language preference's storage value
     QList<StatusMenuRow> children;
 };
 

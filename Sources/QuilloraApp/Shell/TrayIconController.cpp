@@ -28,7 +28,10 @@ QColor iconColour()
 } // namespace
 
 TrayIconController::TrayIconController(TrayHostProbe& probe, Scheduler& scheduler, RowsProvider rows, QObject* parent)
-    : QObject(parent), m_probe(probe), m_scheduler(scheduler), m_rows(std::move(rows))
+    : QObject(parent)
+    , m_probe(probe)
+    , m_scheduler(scheduler)
+    , m_rows(std::move(rows))
 {
 }
 
@@ -53,8 +56,8 @@ void TrayIconController::rebuildMenu()
     if (!m_menu)
         return;
     m_menu->clear();
-    StatusMenuBuilder::fill(*m_menu, m_rows(), [this](const StatusMenuRow& row) { emit commandChosen(row); },
-                            iconColour());
+    StatusMenuBuilder::fill(
+        *m_menu, m_rows(), [this](const StatusMenuRow& row) { emit commandChosen(row); }, iconColour());
 }
 
 void TrayIconController::poll()

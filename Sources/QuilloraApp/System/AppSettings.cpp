@@ -108,13 +108,13 @@ AppSettings& AppSettings::shared()
 AppSettings::AppSettings(const QString& filePath, QObject* parent)
     : QObject(parent)
     , m_store(filePath, QSettings::IniFormat)
-    , m_defaultCopyMode(copyModeFromRawValue(storedText(Key::defaultCopyMode).value_or(QString()))
-                            .value_or(CopyMode::bakedCard))
+    , m_defaultCopyMode(
+          copyModeFromRawValue(storedText(Key::defaultCopyMode).value_or(QString())).value_or(CopyMode::bakedCard))
     , m_footerTheme(storedText(Key::footerTheme) == QStringLiteral("light") ? FooterTheme::light : FooterTheme::dark)
     , m_exportFormat(exportImageFormatFromRawValue(storedText(Key::exportFormat).value_or(QString()))
                          .value_or(ExportImageFormat::png))
     , m_exportScaleMode(storedText(Key::exportScaleMode) == QStringLiteral("compact1x") ? ExportScaleMode::compact1x
-                                                                                      : ExportScaleMode::retina2x)
+                                                                                        : ExportScaleMode::retina2x)
     , m_retentionPolicy([this] {
         const auto days = parseExactInt(storedText(Key::retentionPolicy));
         return days ? libraryRetentionPolicyFromRawValue(*days).value_or(LibraryRetentionPolicy::days30)
@@ -141,8 +141,8 @@ AppSettings::AppSettings(const QString& filePath, QObject* parent)
     , m_languagePreference(AppLanguagePreference::fromStorageValue(storedText(Key::languagePreference)))
     , m_uiScale(QuilUIScale::clamp(parseNumber(storedText(Key::uiScale)).value_or(QuilUIScale::defaultScale)))
     , m_defaultColor(decoded<ColorRGBA>(parseJson(storedText(Key::defaultColor))).value_or(NamedColor::electricQuil))
-    , m_defaultNumberingOptions(decoded<NumberingOptions>(parseJson(storedText(Key::defaultNumberingOptions)))
-                                    .value_or(NumberingOptions()))
+    , m_defaultNumberingOptions(
+          decoded<NumberingOptions>(parseJson(storedText(Key::defaultNumberingOptions))).value_or(NumberingOptions()))
     , m_saveDirectoryPath(storedText(Key::saveDirectoryPath).value_or(defaultSaveDirectoryPath()))
     , m_hotKeyOverrides([this] {
         const auto text = storedText(Key::hotKeyOverrides);
@@ -172,10 +172,8 @@ std::optional<QString> AppSettings::storedText(const char* key) const
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return value.toString();
-    default:
-        return std::nullopt;
+    case QMetaType::Double: return value.toString();
+    default: return std::nullopt;
     }
 }
 
@@ -255,14 +253,12 @@ void AppSettings::setExportFormat(ExportImageFormat value)
 
 void AppSettings::setExportScaleMode(ExportScaleMode value)
 {
-    assignStored(m_exportScaleMode, value, Key::exportScaleMode, rawValue(value),
-                 &AppSettings::exportScaleModeChanged);
+    assignStored(m_exportScaleMode, value, Key::exportScaleMode, rawValue(value), &AppSettings::exportScaleModeChanged);
 }
 
 void AppSettings::setRetentionPolicy(LibraryRetentionPolicy value)
 {
-    assignStored(m_retentionPolicy, value, Key::retentionPolicy, rawValue(value),
-                 &AppSettings::retentionPolicyChanged);
+    assignStored(m_retentionPolicy, value, Key::retentionPolicy, rawValue(value), &AppSettings::retentionPolicyChanged);
 }
 
 void AppSettings::setFileNameTemplate(const QString& value)
@@ -379,8 +375,8 @@ QUrl AppSettings::saveDirectoryURL() const
     // An empty path would resolve against the working folder; a vanished folder would make
     // every save fail. Both fall back to the default folder.
     const QFileInfo stored(m_saveDirectoryPath);
-    const QString path = !m_saveDirectoryPath.isEmpty() && stored.isDir() ? stored.absoluteFilePath()
-                                                                          : defaultSaveDirectoryPath();
+    const QString path =
+        !m_saveDirectoryPath.isEmpty() && stored.isDir() ? stored.absoluteFilePath() : defaultSaveDirectoryPath();
     return QUrl::fromLocalFile(path.endsWith(u'/') ? path : path + u'/');
 }
 

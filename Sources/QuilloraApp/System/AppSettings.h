@@ -32,26 +32,39 @@ class HotKeyRegistrar;
 // Main thread only.
 class AppSettings final : public QObject {
     Q_OBJECT
-    Q_PROPERTY(quillora::CopyMode defaultCopyMode READ defaultCopyMode WRITE setDefaultCopyMode NOTIFY defaultCopyModeChanged)
+    Q_PROPERTY(
+        quillora::CopyMode defaultCopyMode READ defaultCopyMode WRITE setDefaultCopyMode NOTIFY defaultCopyModeChanged)
     Q_PROPERTY(quillora::FooterTheme footerTheme READ footerTheme WRITE setFooterTheme NOTIFY footerThemeChanged)
-    Q_PROPERTY(quillora::ExportImageFormat exportFormat READ exportFormat WRITE setExportFormat NOTIFY exportFormatChanged)
-    Q_PROPERTY(quillora::ExportScaleMode exportScaleMode READ exportScaleMode WRITE setExportScaleMode NOTIFY exportScaleModeChanged)
-    Q_PROPERTY(quillora::LibraryRetentionPolicy retentionPolicy READ retentionPolicy WRITE setRetentionPolicy NOTIFY retentionPolicyChanged)
+    Q_PROPERTY(
+        quillora::ExportImageFormat exportFormat READ exportFormat WRITE setExportFormat NOTIFY exportFormatChanged)
+    Q_PROPERTY(quillora::ExportScaleMode exportScaleMode READ exportScaleMode WRITE setExportScaleMode NOTIFY
+                   exportScaleModeChanged)
+    Q_PROPERTY(quillora::LibraryRetentionPolicy retentionPolicy READ retentionPolicy WRITE setRetentionPolicy NOTIFY
+                   retentionPolicyChanged)
     Q_PROPERTY(QString fileNameTemplate READ fileNameTemplate WRITE setFileNameTemplate NOTIFY fileNameTemplateChanged)
-    Q_PROPERTY(bool hasCompletedOnboarding READ hasCompletedOnboarding WRITE setHasCompletedOnboarding NOTIFY hasCompletedOnboardingChanged)
+    Q_PROPERTY(bool hasCompletedOnboarding READ hasCompletedOnboarding WRITE setHasCompletedOnboarding NOTIFY
+                   hasCompletedOnboardingChanged)
     Q_PROPERTY(bool playSound READ playSound WRITE setPlaySound NOTIFY playSoundChanged)
-    Q_PROPERTY(bool openEditorDirectly READ openEditorDirectly WRITE setOpenEditorDirectly NOTIFY openEditorDirectlyChanged)
-    Q_PROPERTY(bool showBrandWatermark READ showBrandWatermark WRITE setShowBrandWatermark NOTIFY showBrandWatermarkChanged)
-    Q_PROPERTY(bool freezeScreenOnSelection READ freezeScreenOnSelection WRITE setFreezeScreenOnSelection NOTIFY freezeScreenOnSelectionChanged)
+    Q_PROPERTY(
+        bool openEditorDirectly READ openEditorDirectly WRITE setOpenEditorDirectly NOTIFY openEditorDirectlyChanged)
+    Q_PROPERTY(
+        bool showBrandWatermark READ showBrandWatermark WRITE setShowBrandWatermark NOTIFY showBrandWatermarkChanged)
+    Q_PROPERTY(bool freezeScreenOnSelection READ freezeScreenOnSelection WRITE setFreezeScreenOnSelection NOTIFY
+                   freezeScreenOnSelectionChanged)
     Q_PROPERTY(bool captureCursor READ captureCursor WRITE setCaptureCursor NOTIFY captureCursorChanged)
-    Q_PROPERTY(std::optional<quillora::Rect> lastAreaRect READ lastAreaRect WRITE setLastAreaRect NOTIFY lastAreaRectChanged)
+    Q_PROPERTY(
+        std::optional<quillora::Rect> lastAreaRect READ lastAreaRect WRITE setLastAreaRect NOTIFY lastAreaRectChanged)
     Q_PROPERTY(quillora::AppThemeMode appTheme READ appTheme WRITE setAppTheme NOTIFY appThemeChanged)
-    Q_PROPERTY(quillora::AppLanguagePreference languagePreference READ languagePreference WRITE setLanguagePreference NOTIFY languagePreferenceChanged)
+    Q_PROPERTY(quillora::AppLanguagePreference languagePreference READ languagePreference WRITE setLanguagePreference
+                   NOTIFY languagePreferenceChanged)
     Q_PROPERTY(double uiScale READ uiScale WRITE setUiScale NOTIFY uiScaleChanged)
     Q_PROPERTY(quillora::ColorRGBA defaultColor READ defaultColor WRITE setDefaultColor NOTIFY defaultColorChanged)
-    Q_PROPERTY(quillora::NumberingOptions defaultNumberingOptions READ defaultNumberingOptions WRITE setDefaultNumberingOptions NOTIFY defaultNumberingOptionsChanged)
-    Q_PROPERTY(QString saveDirectoryPath READ saveDirectoryPath WRITE setSaveDirectoryPath NOTIFY saveDirectoryPathChanged)
-    Q_PROPERTY(quillora::HotKeyOverrides hotKeyOverrides READ hotKeyOverrides WRITE setHotKeyOverrides NOTIFY hotKeyOverridesChanged)
+    Q_PROPERTY(quillora::NumberingOptions defaultNumberingOptions READ defaultNumberingOptions WRITE
+                   setDefaultNumberingOptions NOTIFY defaultNumberingOptionsChanged)
+    Q_PROPERTY(
+        QString saveDirectoryPath READ saveDirectoryPath WRITE setSaveDirectoryPath NOTIFY saveDirectoryPathChanged)
+    Q_PROPERTY(quillora::HotKeyOverrides hotKeyOverrides READ hotKeyOverrides WRITE setHotKeyOverrides NOTIFY
+                   hotKeyOverridesChanged)
     Q_PROPERTY(bool canZoomInUI READ canZoomInUI NOTIFY uiScaleChanged)
     Q_PROPERTY(bool canZoomOutUI READ canZoomOutUI NOTIFY uiScaleChanged)
 

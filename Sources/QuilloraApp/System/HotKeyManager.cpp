@@ -90,22 +90,28 @@ void HotKeyManager::handleHotKeyEvent(std::uint32_t identifier)
     // Handlers run on a later turn of the main loop and are read then, so a press that races
     // with an unregistration or a replaced handler reaches whatever is in force at that point.
     if (identifier == escapeHotKeyIdentifier) {
-        QMetaObject::invokeMethod(this, [this] {
-            if (const EscapeHandler handler = m_escapeHandler) {
-                handler();
-            }
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (const EscapeHandler handler = m_escapeHandler) {
+                    handler();
+                }
+            },
+            Qt::QueuedConnection);
         return;
     }
     const std::optional<GlobalHotKeyAction> action = globalHotKeyActionFromRawValue(identifier);
     if (!action) {
         return;
     }
-    QMetaObject::invokeMethod(this, [this, action = *action] {
-        if (const TriggerHandler handler = m_handler) {
-            handler(action);
-        }
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, action = *action] {
+            if (const TriggerHandler handler = m_handler) {
+                handler(action);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 std::uint32_t HotKeyManager::xModifierMask(std::uint32_t bindingModifiers)

@@ -28,7 +28,7 @@ class AppSettings;
 class HotKeyManager final : public QObject, public HotKeyRegistrar {
     Q_OBJECT
     Q_PROPERTY(quillora::HotKeyManager::ActionSet failedRegistrations READ failedRegistrations NOTIFY
-            failedRegistrationsChanged)
+                   failedRegistrationsChanged)
     Q_PROPERTY(bool isRecordingShortcut READ isRecordingShortcut NOTIFY isRecordingShortcutChanged)
 
 public:

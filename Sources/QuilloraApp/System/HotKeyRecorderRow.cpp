@@ -64,8 +64,11 @@ QIcon clearSymbol(double size, const QColor& color, double devicePixelRatio)
 } // namespace
 
 HotKeyRecorderRow::HotKeyRecorderRow(GlobalHotKeyAction action, AppSettings& settings,
-    HotKeyRecordingAction& recordingAction, QWidget* parent)
-    : QWidget(parent), m_action(action), m_settings(settings), m_recordingAction(&recordingAction)
+                                     HotKeyRecordingAction& recordingAction, QWidget* parent)
+    : QWidget(parent)
+    , m_action(action)
+    , m_settings(settings)
+    , m_recordingAction(&recordingAction)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -114,13 +117,12 @@ HotKeyRecorderRow::HotKeyRecorderRow(GlobalHotKeyAction action, AppSettings& set
         }
         m_settings.setBinding(std::nullopt, m_action);
     });
-    connect(&recordingAction, &HotKeyRecordingAction::valueChanged, this,
-        &HotKeyRecorderRow::onRecordingActionChanged);
+    connect(&recordingAction, &HotKeyRecordingAction::valueChanged, this, &HotKeyRecorderRow::onRecordingActionChanged);
     connect(&m_settings, &AppSettings::hotKeyOverridesChanged, this, &HotKeyRecorderRow::refresh);
     connect(&m_settings, &AppSettings::uiScaleChanged, this, &HotKeyRecorderRow::refresh);
     connect(&HotKeyManager::shared(), &HotKeyManager::failedRegistrationsChanged, this, &HotKeyRecorderRow::refresh);
     connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
-        &HotKeyRecorderRow::refresh);
+            &HotKeyRecorderRow::refresh);
     refresh();
 }
 
@@ -149,11 +151,8 @@ bool HotKeyRecorderRow::eventFilter(QObject* watched, QEvent* event)
         // Claimed so that no application shortcut fires; the key then arrives as a press.
         event->accept();
         return true;
-    case QEvent::KeyPress:
-        handleKey(*static_cast<QKeyEvent*>(event));
-        return true;
-    default:
-        return QWidget::eventFilter(watched, event);
+    case QEvent::KeyPress: handleKey(*static_cast<QKeyEvent*>(event)); return true;
+    default: return QWidget::eventFilter(watched, event);
     }
 }
 
@@ -293,7 +292,8 @@ void HotKeyRecorderRow::refresh()
         look.font = quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::monospaced, scale);
         look.textColor = warned ? systemOrange : accent;
     }
-    look.fill = recording ? QuilloraTheme::subtleTintBackground() : QuilloraTheme::inputBackground().resolved(palette());
+    look.fill =
+        recording ? QuilloraTheme::subtleTintBackground() : QuilloraTheme::inputBackground().resolved(palette());
     if (recording) {
         look.border = accent;
         look.borderWidth = 1.8;

@@ -31,7 +31,7 @@ class HotKeyRecorderRow final : public QWidget {
 
 public:
     HotKeyRecorderRow(GlobalHotKeyAction action, AppSettings& settings, HotKeyRecordingAction& recordingAction,
-        QWidget* parent = nullptr);
+                      QWidget* parent = nullptr);
     ~HotKeyRecorderRow() override;
 
     GlobalHotKeyAction action() const { return m_action; }

@@ -168,12 +168,20 @@ bool isModifierKey(std::uint32_t keyCode)
 bool isStandaloneKey(std::uint32_t keyCode)
 {
     switch (keyCode) {
-    case 122: case 120: case 99: case 118: case 96: case 97:
-    case 98: case 100: case 101: case 109: case 103: case 111:
-    case printKeyCode:
-        return true;
-    default:
-        return false;
+    case 122:
+    case 120:
+    case 99:
+    case 118:
+    case 96:
+    case 97:
+    case 98:
+    case 100:
+    case 101:
+    case 109:
+    case 103:
+    case 111:
+    case printKeyCode: return true;
+    default: return false;
     }
 }
 

@@ -11,7 +11,7 @@ namespace quillora::LaunchAtLogin {
 QString entryPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/autostart/quillora.desktop");
+           + QStringLiteral("/autostart/quillora.desktop");
 }
 
 bool isEnabled()
@@ -75,9 +75,9 @@ QByteArray desktopEntry(const QString& programPath)
     return QByteArrayLiteral("[Desktop Entry]\n"
                              "Type=Application\n"
                              "Name=Quillora\n")
-        + "Exec=" + exec.toUtf8() + "\n"
-        + QByteArrayLiteral("Terminal=false\n"
-                            "X-GNOME-Autostart-enabled=true\n");
+           + "Exec=" + exec.toUtf8() + "\n"
+           + QByteArrayLiteral("Terminal=false\n"
+                               "X-GNOME-Autostart-enabled=true\n");
 }
 
 } // namespace quillora::LaunchAtLogin

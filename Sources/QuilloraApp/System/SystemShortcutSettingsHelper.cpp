@@ -38,7 +38,7 @@ std::optional<QString> knownDesktop(const QString& currentDesktop)
 } // namespace
 
 std::optional<Command> findCommand(const QString& currentDesktop,
-    const std::function<QString(const QString& name)>& findExecutable)
+                                   const std::function<QString(const QString& name)>& findExecutable)
 {
     const std::optional<QString> desktop = knownDesktop(currentDesktop);
     for (const Candidate& candidate : candidates) {

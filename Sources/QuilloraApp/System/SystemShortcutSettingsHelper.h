@@ -22,7 +22,7 @@ struct Command {
 // list): only that desktop's own programs when it is one of the three, else the first program
 // of any of them that `findExecutable` (name to path, empty when absent) finds.
 std::optional<Command> findCommand(const QString& currentDesktop,
-    const std::function<QString(const QString& name)>& findExecutable);
+                                   const std::function<QString(const QString& name)>& findExecutable);
 
 // findCommand for this session, looking the programs up on PATH.
 std::optional<Command> commandForSession();

@@ -44,8 +44,8 @@ void applyTheme(AppThemeMode mode)
 void applyAppIcon()
 {
     initIconResource();
-    const QString path = QStringLiteral(":/") + QLatin1String(QuilloraTheme::appIconResourceName)
-        + QStringLiteral(".png");
+    const QString path =
+        QStringLiteral(":/") + QLatin1String(QuilloraTheme::appIconResourceName) + QStringLiteral(".png");
     if (!qGuiApp || !QFileInfo::exists(path))
         return;
     const QImage image(path);

@@ -11,7 +11,11 @@
 namespace quillora {
 
 Capsule::Capsule(double width, double height, QWidget* parent)
-    : QWidget(parent), m_height(height), m_width(width), m_target(width), m_animation(new QVariantAnimation(this))
+    : QWidget(parent)
+    , m_height(height)
+    , m_width(width)
+    , m_target(width)
+    , m_animation(new QVariantAnimation(this))
 {
     m_animation->setEasingCurve(QEasingCurve::InOutQuad);
     setFixedSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));

@@ -86,7 +86,8 @@ void GradientButton::paintEvent(QPaintEvent*)
     if (symbol > 0) {
         const QPixmap image = SymbolImage::pixmap(m_symbol, symbol, Qt::white, devicePixelRatioF());
         if (!image.isNull())
-            painter.drawPixmap(QRectF(x, bounds.center().y() - symbol / 2, symbol, symbol), image, QRectF(image.rect()));
+            painter.drawPixmap(QRectF(x, bounds.center().y() - symbol / 2, symbol, symbol), image,
+                               QRectF(image.rect()));
         x += symbol + symbolSpacing;
     }
     painter.setFont(font());

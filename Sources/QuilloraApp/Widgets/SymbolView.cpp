@@ -9,7 +9,10 @@
 namespace quillora {
 
 SymbolView::SymbolView(const QString& symbolName, double size, const QColor& colour, QWidget* parent)
-    : QWidget(parent), m_name(symbolName), m_size(size), m_colour(colour)
+    : QWidget(parent)
+    , m_name(symbolName)
+    , m_size(size)
+    , m_colour(colour)
 {
     setSymbolSize(size);
 }

@@ -42,7 +42,8 @@ std::optional<GrayCopies> GrayCopies::make(const QImage& frame, int usableWidth,
 
     std::vector<int> fineColumns(static_cast<std::size_t>(fineWidth));
     for (int j = 0; j < fineWidth; ++j)
-        fineColumns[std::size_t(j)] = std::min(usableWidth - 1, int((2 * std::int64_t(j) + 1) * usableWidth / (2 * fineWidth)));
+        fineColumns[std::size_t(j)] =
+            std::min(usableWidth - 1, int((2 * std::int64_t(j) + 1) * usableWidth / (2 * fineWidth)));
     std::vector<int> coarseEdges(static_cast<std::size_t>(coarseWidth) + 1);
     for (int j = 0; j <= coarseWidth; ++j)
         coarseEdges[std::size_t(j)] = int(std::int64_t(j) * usableWidth / coarseWidth);
@@ -70,7 +71,8 @@ std::optional<GrayCopies> GrayCopies::make(const QImage& frame, int usableWidth,
                 std::uint8_t* fine = copies.fine.pixels.data() + std::ptrdiff_t(y) * fineWidth;
                 for (int j = 0; j < fineWidth; ++j) {
                     const QRgb pixel = pixels[fineColumns[std::size_t(j)]];
-                    fine[j] = std::uint8_t((luma256((pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff) + 128) >> 8);
+                    fine[j] =
+                        std::uint8_t((luma256((pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff) + 128) >> 8);
                 }
             }
             for (int x = 0; x < usableWidth; ++x)

@@ -24,7 +24,10 @@ constexpr int minimumFrameWidth = 32;
 constexpr int minimumFrameHeight = 48;
 constexpr int minimumBand = 48;
 
-int roundToInt(double value) { return int(std::round(value)); }
+int roundToInt(double value)
+{
+    return int(std::round(value));
+}
 
 // A clamped-difference sum over sampled pixels; incomplete when cut short by a bound.
 struct Sad {
@@ -53,16 +56,15 @@ Sad clampedSAD(const GrayBuffer& prev, const GrayBuffer& curr, int startRow, int
     Sad sad;
     sad.samples = std::int64_t(rows) * ((width + columnStep - 1) / columnStep);
     const std::uint64_t limit = limitFor(sad.samples);
-    sad.sum = StitchKernels::clampedDiffSum(curr.row(first), prev.row(first + dy),
-                                            std::ptrdiff_t(rowStride) * width, rows, width, columnStep, limit);
+    sad.sum = StitchKernels::clampedDiffSum(curr.row(first), prev.row(first + dy), std::ptrdiff_t(rowStride) * width,
+                                            rows, width, columnStep, limit);
     sad.complete = sad.sum <= limit;
     return sad;
 }
 
 Sad clampedSAD(const GrayBuffer& prev, const GrayBuffer& curr, int startRow, int endRow, int dy, int rowStride)
 {
-    return clampedSAD(prev, curr, startRow, endRow, dy, rowStride,
-                      [](std::int64_t) { return StitchKernels::noLimit; });
+    return clampedSAD(prev, curr, startRow, endRow, dy, rowStride, [](std::int64_t) { return StitchKernels::noLimit; });
 }
 
 // The first strict minimum of a scan. A candidate whose sum passes limitFor() cannot be
@@ -155,9 +157,8 @@ std::pair<int, int> ScrollStitcher::detectStickyMargins(const std::vector<double
     int bottom = 0;
     if (bottomCap >= 1) {
         int m = 0;
-        for (int r = coarseHeight - 1; r > top + 20 && r < count && rowDiffs[std::size_t(r)] < unchangedRowDiff
-                                       && m < bottomCap;
-             --r)
+        for (int r = coarseHeight - 1;
+             r > top + 20 && r < count && rowDiffs[std::size_t(r)] < unchangedRowDiff && m < bottomCap; --r)
             ++m;
         bottom = m > 0 ? std::min(m + 2, bottomCap) : 0;
     }
@@ -194,7 +195,8 @@ ScrollStitchStepResult ScrollStitcher::appendFirstFrame(const QImage& frame)
     m_totalHeightPixels = height;
     const int usable = usableMatchingWidth(width);
     const int coarseWidth = std::min(usable, m_config.matchWidthPixels);
-    const int coarseHeight = std::max(minimumFrameHeight, roundToInt(double(std::int64_t(height) * coarseWidth) / usable));
+    const int coarseHeight =
+        std::max(minimumFrameHeight, roundToInt(double(std::int64_t(height) * coarseWidth) / usable));
     std::optional<GrayCopies> copies =
         GrayCopies::make(frame, usable, coarseWidth, coarseHeight, std::min(usable, m_config.fineWidthPixels));
     if (copies) {
@@ -296,7 +298,8 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
     // cannot be the minimum without changing which shift it finds.
     BestShift seed;
     if (m_lastCoarseShift >= 1 && m_lastCoarseShift <= maxShift)
-        seed.offer(m_lastCoarseShift, clampedSAD(prevCoarse, *coarse, start, end - m_lastCoarseShift, m_lastCoarseShift, 2));
+        seed.offer(m_lastCoarseShift,
+                   clampedSAD(prevCoarse, *coarse, start, end - m_lastCoarseShift, m_lastCoarseShift, 2));
     BestShift coarseBest;
     const auto forward = [&](int dy, int rowStride) {
         coarseBest.offer(dy, clampedSAD(prevCoarse, *coarse, start, end - dy, dy, rowStride, [&](std::int64_t samples) {

@@ -36,8 +36,8 @@ std::uint64_t absDiffScalar(const std::uint8_t* a, const std::uint8_t* b, int wi
     return absDiffTail(a, b, 0, width);
 }
 
-std::uint64_t clampedScalar(const std::uint8_t* a, const std::uint8_t* b, std::ptrdiff_t stride, int rows,
-                            int width, int columnStep, std::uint64_t abortAbove)
+std::uint64_t clampedScalar(const std::uint8_t* a, const std::uint8_t* b, std::ptrdiff_t stride, int rows, int width,
+                            int columnStep, std::uint64_t abortAbove)
 {
     std::uint64_t sum = 0;
     for (int r = 0; r < rows; ++r, a += stride, b += stride) {
@@ -51,7 +51,10 @@ std::uint64_t clampedScalar(const std::uint8_t* a, const std::uint8_t* b, std::p
 #ifdef QUILLORA_STITCH_X86
 
 // Columns are multiples of the vector width from 0, so the even columns sit in the even lanes.
-__m128i evenMask128() { return _mm_set1_epi16(0x00ff); }
+__m128i evenMask128()
+{
+    return _mm_set1_epi16(0x00ff);
+}
 
 std::uint64_t absDiffSse2(const std::uint8_t* a, const std::uint8_t* b, int width)
 {
@@ -62,13 +65,13 @@ std::uint64_t absDiffSse2(const std::uint8_t* a, const std::uint8_t* b, int widt
         const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + c));
         acc = _mm_add_epi64(acc, _mm_sad_epu8(va, vb));
     }
-    const std::uint64_t sum = std::uint64_t(_mm_cvtsi128_si64(acc))
-                              + std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(acc, acc)));
+    const std::uint64_t sum =
+        std::uint64_t(_mm_cvtsi128_si64(acc)) + std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(acc, acc)));
     return sum + absDiffTail(a, b, c, width);
 }
 
-std::uint64_t clampedSse2(const std::uint8_t* a, const std::uint8_t* b, std::ptrdiff_t stride, int rows,
-                          int width, int columnStep, std::uint64_t abortAbove)
+std::uint64_t clampedSse2(const std::uint8_t* a, const std::uint8_t* b, std::ptrdiff_t stride, int rows, int width,
+                          int columnStep, std::uint64_t abortAbove)
 {
     const __m128i limit = _mm_set1_epi8(char(clampLimit));
     const __m128i mask = columnStep == 2 ? evenMask128() : _mm_set1_epi8(char(0xff));
@@ -94,7 +97,8 @@ std::uint64_t clampedSse2(const std::uint8_t* a, const std::uint8_t* b, std::ptr
 __attribute__((target("avx2"))) std::uint64_t horizontalSum(__m256i acc)
 {
     const __m128i folded = _mm_add_epi64(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
-    return std::uint64_t(_mm_cvtsi128_si64(folded)) + std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(folded, folded)));
+    return std::uint64_t(_mm_cvtsi128_si64(folded))
+           + std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(folded, folded)));
 }
 
 __attribute__((target("avx2"))) std::uint64_t absDiffAvx2(const std::uint8_t* a, const std::uint8_t* b, int width)
@@ -110,8 +114,8 @@ __attribute__((target("avx2"))) std::uint64_t absDiffAvx2(const std::uint8_t* a,
 }
 
 __attribute__((target("avx2"))) std::uint64_t clampedAvx2(const std::uint8_t* a, const std::uint8_t* b,
-                                                          std::ptrdiff_t stride, int rows, int width,
-                                                          int columnStep, std::uint64_t abortAbove)
+                                                          std::ptrdiff_t stride, int rows, int width, int columnStep,
+                                                          std::uint64_t abortAbove)
 {
     const __m256i limit = _mm256_set1_epi8(char(clampLimit));
     const __m256i mask = columnStep == 2 ? _mm256_set1_epi16(0x00ff) : _mm256_set1_epi8(char(0xff));
@@ -154,13 +158,10 @@ Table tableFor(Level level)
 {
     switch (level) {
 #ifdef QUILLORA_STITCH_X86
-    case Level::avx2:
-        return {absDiffAvx2, clampedAvx2};
-    case Level::sse2:
-        return {absDiffSse2, clampedSse2};
+    case Level::avx2: return {absDiffAvx2, clampedAvx2};
+    case Level::sse2: return {absDiffSse2, clampedSse2};
 #endif
-    default:
-        return {absDiffScalar, clampedScalar};
+    default: return {absDiffScalar, clampedScalar};
     }
 }
 
@@ -190,7 +191,10 @@ Level bestLevel()
     return best;
 }
 
-Level level() { return activeLevel().load(std::memory_order_relaxed); }
+Level level()
+{
+    return activeLevel().load(std::memory_order_relaxed);
+}
 
 void setLevel(Level wanted)
 {
@@ -200,12 +204,9 @@ void setLevel(Level wanted)
 const char* name(Level level)
 {
     switch (level) {
-    case Level::scalar:
-        return "scalar";
-    case Level::sse2:
-        return "sse2";
-    case Level::avx2:
-        return "avx2";
+    case Level::scalar: return "scalar";
+    case Level::sse2: return "sse2";
+    case Level::avx2: return "avx2";
     }
     return "scalar";
 }

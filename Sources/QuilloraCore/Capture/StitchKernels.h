@@ -26,7 +26,7 @@ std::uint64_t absDiffSum(const std::uint8_t* a, const std::uint8_t* b, int width
 // per pair, columns 0, columnStep, 2 columnStep, ... below width (columnStep 1 or 2). Stops
 // early once the sum exceeds abortAbove and returns that partial sum: callers that only need
 // to know whether a shift beats a bound skip the rest of a hopeless comparison.
-std::uint64_t clampedDiffSum(const std::uint8_t* a, const std::uint8_t* b, std::ptrdiff_t rowStride,
-                             int rowCount, int width, int columnStep, std::uint64_t abortAbove);
+std::uint64_t clampedDiffSum(const std::uint8_t* a, const std::uint8_t* b, std::ptrdiff_t rowStride, int rowCount,
+                             int width, int columnStep, std::uint64_t abortAbove);
 
 } // namespace quillora::StitchKernels

@@ -77,10 +77,10 @@ QString escapeHTML(const QString& text)
 
 QString htmlWithEmbeddedImage(const QByteArray& pngData, double logicalWidth, const QList<NumberedPinEntry>& pins)
 {
-    QString html = QStringLiteral(
-        "<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"></head>\n"
-        "<body style=\"font-family: -apple-system, BlinkMacSystemFont, 'Helvetica Neue', sans-serif; "
-        "font-size: 14px; line-height: 1.45;\">\n<div><img src=\"data:image/png;base64,");
+    QString html =
+        QStringLiteral("<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"></head>\n"
+                       "<body style=\"font-family: -apple-system, BlinkMacSystemFont, 'Helvetica Neue', sans-serif; "
+                       "font-size: 14px; line-height: 1.45;\">\n<div><img src=\"data:image/png;base64,");
     html += QString::fromLatin1(pngData.toBase64());
     html += QStringLiteral("\" width=\"") + QString::number(htmlWidth(logicalWidth));
     html += QStringLiteral("\" style=\"max-width: 100%; height: auto; display: block; margin-bottom: 10px;\" /></div>");
@@ -136,7 +136,8 @@ QByteArray rtfWithEmbeddedImage(const QImage& image, Size pointSize, const std::
 {
     std::optional<QByteArray> png = pngData;
     if (!png && !image.isNull())
-        if (const std::optional<EncodedImage> encoded = SmartClipboardManager::encode(image, ExportImageFormat::png, 0.9))
+        if (const std::optional<EncodedImage> encoded =
+                SmartClipboardManager::encode(image, ExportImageFormat::png, 0.9))
             png = encoded->bytes;
 
     QByteArray rtf("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Helvetica;}}\n"

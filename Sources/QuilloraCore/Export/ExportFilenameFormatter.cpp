@@ -20,8 +20,8 @@ QString utf8Prefix(const QString& text, int maxBytes)
     qsizetype end = 0;
     while (end < text.size()) {
         const char16_t unit = text.at(end).unicode();
-        const bool pair = QChar::isHighSurrogate(unit) && end + 1 < text.size()
-                          && QChar::isLowSurrogate(text.at(end + 1).unicode());
+        const bool pair =
+            QChar::isHighSurrogate(unit) && end + 1 < text.size() && QChar::isLowSurrogate(text.at(end + 1).unicode());
         const int width = pair ? 4 : unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
         if (bytes + width > maxBytes)
             break;

@@ -8,7 +8,6 @@
 #include "Rendering/FooterCardRenderer.h"
 #include "Support/Numeric.h"
 
-
 namespace quillora::SmartClipboardManager {
 
 namespace {
@@ -28,8 +27,8 @@ std::optional<EncodedImage> asFormat(const std::optional<QByteArray>& bytes, Exp
 
 std::optional<EncodedImage> encodePng(const QImage& image, const ImageCodec& codec)
 {
-    if (std::optional<EncodedImage> png = asFormat(codec.encode(image, ExportImageFormat::png, std::nullopt),
-                                                   ExportImageFormat::png))
+    if (std::optional<EncodedImage> png =
+            asFormat(codec.encode(image, ExportImageFormat::png, std::nullopt), ExportImageFormat::png))
         return png;
     return asFormat(QtImageIO::write(bitmapRepresentation(image), "png"), ExportImageFormat::png);
 }
@@ -61,8 +60,8 @@ std::optional<ClipboardPayload> richPayload(const QImage& image, const QList<Num
     const double s = Numeric::effectiveScale(scale);
     ClipboardPayload payload;
     payload.pngData = png;
-    payload.rtfdData = CommentFormatter::rtfWithEmbeddedImage(image, Size(image.width() / s, image.height() / s), png,
-                                                              pins);
+    payload.rtfdData =
+        CommentFormatter::rtfWithEmbeddedImage(image, Size(image.width() / s, image.height() / s), png, pins);
     payload.html = CommentFormatter::htmlWithEmbeddedImage(*png, image.width() / s, pins);
     payload.plainText = CommentFormatter::plainText(pins);
     return payload;
@@ -84,13 +83,11 @@ std::optional<EncodedImage> encode(const QImage& image, ExportImageFormat format
     const double quality = EncoderQuality::normalized(jpegQuality);
 
     switch (format) {
-    case ExportImageFormat::png:
-        return encodePng(image, codec);
+    case ExportImageFormat::png: return encodePng(image, codec);
     case ExportImageFormat::jpeg:
         if (std::optional<EncodedImage> jpeg = asFormat(codec.encode(image, format, quality), format))
             return jpeg;
-        return asFormat(QtImageIO::write(bitmapRepresentation(image), "jpeg",
-                                         EncoderQuality::percent(quality)),
+        return asFormat(QtImageIO::write(bitmapRepresentation(image), "jpeg", EncoderQuality::percent(quality)),
                         format);
     case ExportImageFormat::heic:
         if (std::optional<EncodedImage> heic = asFormat(codec.encode(image, format, quality), format))
@@ -102,8 +99,8 @@ std::optional<EncodedImage> encode(const QImage& image, ExportImageFormat format
         // cwebp reads a PNG; when it fails that same PNG is the answer.
         const std::optional<EncodedImage> png = encodePng(image, codec);
         if (png && ExternalWebPEncoder::findBinary(backends.externalWebP.candidatePaths))
-            if (std::optional<EncodedImage> webpFromFile = asFormat(
-                    ExternalWebPEncoder::encode(png->bytes, quality, backends.externalWebP), format))
+            if (std::optional<EncodedImage> webpFromFile =
+                    asFormat(ExternalWebPEncoder::encode(png->bytes, quality, backends.externalWebP), format))
                 return webpFromFile;
         return png;
     }
@@ -172,18 +169,17 @@ std::optional<ClipboardPayload> buildPayload(const QImage& baseImage, const Anno
         return payload;
     }
     case CopyMode::imageOnly:
-    case CopyMode::commentsOnly:
-        return imagePayload(*annotated, scale);
+    case CopyMode::commentsOnly: return imagePayload(*annotated, scale);
     }
     return std::nullopt;
 }
 
-bool copyToClipboard(const QImage& baseImage, const AnnotationDocumentState& state,
-                      const QList<NumberedPinEntry>& pins, double scaleFactor, CopyMode mode, FooterTheme footerTheme,
-                      bool showBrandWatermark, std::optional<double> outputScaleOverride, Clipboard& clipboard)
+bool copyToClipboard(const QImage& baseImage, const AnnotationDocumentState& state, const QList<NumberedPinEntry>& pins,
+                     double scaleFactor, CopyMode mode, FooterTheme footerTheme, bool showBrandWatermark,
+                     std::optional<double> outputScaleOverride, Clipboard& clipboard)
 {
-    std::optional<ClipboardPayload> payload = buildPayload(baseImage, state, pins, scaleFactor, mode, footerTheme,
-                                                           showBrandWatermark, outputScaleOverride);
+    std::optional<ClipboardPayload> payload =
+        buildPayload(baseImage, state, pins, scaleFactor, mode, footerTheme, showBrandWatermark, outputScaleOverride);
     if (!payload)
         return false;
     if (mode == CopyMode::twoStepPaste)

@@ -52,9 +52,9 @@ std::optional<ClipboardPayload> buildPayload(const QImage& baseImage, const Anno
 
 // Writes what buildPayload decides as one item (for twoStepPaste without the comments, which the
 // second step writes). False when there is nothing to write, leaving the clipboard as it was.
-bool copyToClipboard(const QImage& baseImage, const AnnotationDocumentState& state,
-                      const QList<NumberedPinEntry>& pins, double scaleFactor, CopyMode mode, FooterTheme footerTheme,
-                      bool showBrandWatermark, std::optional<double> outputScaleOverride, Clipboard& clipboard);
+bool copyToClipboard(const QImage& baseImage, const AnnotationDocumentState& state, const QList<NumberedPinEntry>& pins,
+                     double scaleFactor, CopyMode mode, FooterTheme footerTheme, bool showBrandWatermark,
+                     std::optional<double> outputScaleOverride, Clipboard& clipboard);
 
 // The annotated image at the output scale; for bakedCard the comments card of it (the annotated
 // image itself when comments are off or none is commented). None when rendering fails.

@@ -21,12 +21,9 @@ struct Row {
     const char* nativeName; // UTF-8
 };
 inline constexpr Row table[] = {
-    {AppLanguage::ru, "ru", "Русский"},
-    {AppLanguage::en, "en", "English"},
-    {AppLanguage::zh, "zh", "中文"},
-    {AppLanguage::es, "es", "Español"},
-    {AppLanguage::fr, "fr", "Français"},
-    {AppLanguage::pt, "pt", "Português (Brasil)"},
+    {AppLanguage::ru, "ru", "Русский"},  {AppLanguage::en, "en", "English"},
+    {AppLanguage::zh, "zh", "中文"},     {AppLanguage::es, "es", "Español"},
+    {AppLanguage::fr, "fr", "Français"}, {AppLanguage::pt, "pt", "Português (Brasil)"},
     {AppLanguage::de, "de", "Deutsch"},
 };
 static_assert(EnumNameTable::rowsAreDistinct(table));

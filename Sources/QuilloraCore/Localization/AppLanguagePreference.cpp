@@ -36,15 +36,12 @@ QJsonValue AppLanguagePreference::toJson() const
 {
     if (!m_language)
         return QJsonObject{{QStringLiteral("system"), QJsonObject()}};
-    return QJsonObject{
-        {QStringLiteral("specific"), QJsonObject{{QStringLiteral("_0"), rawValue(*m_language)}}}};
+    return QJsonObject{{QStringLiteral("specific"), QJsonObject{{QStringLiteral("_0"), rawValue(*m_language)}}}};
 }
 
 Expected<AppLanguagePreference> AppLanguagePreference::fromJson(const QJsonValue& json)
 {
-    const auto typeMismatch = [](const QString& message) {
-        return Error(ErrorCode::typeMismatch, message);
-    };
+    const auto typeMismatch = [](const QString& message) { return Error(ErrorCode::typeMismatch, message); };
     if (!json.isObject())
         return typeMismatch(QStringLiteral("Expected to decode a keyed object."));
     const QJsonObject object = json.toObject();
@@ -63,8 +60,7 @@ Expected<AppLanguagePreference> AppLanguagePreference::fromJson(const QJsonValue
         return typeMismatch(QStringLiteral("Expected a language code for the case specific."));
     if (auto language = appLanguageFromRawValue(code.toString()))
         return specific(*language);
-    return typeMismatch(QStringLiteral("Cannot initialize AppLanguage from invalid String value ")
-                        + code.toString());
+    return typeMismatch(QStringLiteral("Cannot initialize AppLanguage from invalid String value ") + code.toString());
 }
 
 } // namespace quillora

@@ -20,7 +20,9 @@ struct L10nArgument {
     L10nArgument(const QString& value) : text(value) {}
     L10nArgument(const char* value) : text(QString::fromUtf8(value)) {}
     template <typename T, std::enable_if_t<std::is_arithmetic_v<T>, int> = 0>
-    L10nArgument(T value) : text(QString::number(value)) {}
+    L10nArgument(T value) : text(QString::number(value))
+    {
+    }
 };
 
 using L10nTable = QList<QPair<QString, QString>>;

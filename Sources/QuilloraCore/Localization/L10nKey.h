@@ -18,8 +18,14 @@ std::optional<L10nKey> l10nKeyFromRawValue(QStringView text);
 
 namespace L10nKeys {
 inline constexpr std::size_t count = L10nCatalogData::keyCount;
-inline L10nKey at(std::size_t index) { return static_cast<L10nKey>(index); }
-inline std::size_t indexOf(L10nKey key) { return static_cast<std::size_t>(key); }
+inline L10nKey at(std::size_t index)
+{
+    return static_cast<L10nKey>(index);
+}
+inline std::size_t indexOf(L10nKey key)
+{
+    return static_cast<std::size_t>(key);
+}
 } // namespace L10nKeys
 
 } // namespace quillora

@@ -2,10 +2,8 @@
 
 namespace quillora {
 
-LocalizedEntry::LocalizedEntry(QString ru, QString en, QString zh, QString es, QString fr, QString pt,
-                               QString de)
-    : m_texts{std::move(ru), std::move(en), std::move(zh), std::move(es), std::move(fr), std::move(pt),
-              std::move(de)}
+LocalizedEntry::LocalizedEntry(QString ru, QString en, QString zh, QString es, QString fr, QString pt, QString de)
+    : m_texts{std::move(ru), std::move(en), std::move(zh), std::move(es), std::move(fr), std::move(pt), std::move(de)}
 {
 }
 

@@ -3,7 +3,8 @@
 namespace quillora {
 
 AnnotationDocument::AnnotationDocument(AnnotationDocumentState state, QObject* parent)
-    : QObject(parent), m_state(std::move(state))
+    : QObject(parent)
+    , m_state(std::move(state))
 {
 }
 

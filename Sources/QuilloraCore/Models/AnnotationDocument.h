@@ -24,12 +24,12 @@ namespace quillora {
 class AnnotationDocument final : public QObject {
     Q_OBJECT
     Q_PROPERTY(quillora::AnnotationDocumentState state READ state WRITE setState NOTIFY stateChanged)
-    Q_PROPERTY(std::optional<QUuid> selectedAnnotationID READ selectedAnnotationID WRITE setSelectedAnnotationID
-                   NOTIFY selectedAnnotationIDChanged)
-    Q_PROPERTY(std::optional<QUuid> hoveredAnnotationID READ hoveredAnnotationID WRITE setHoveredAnnotationID
-                   NOTIFY hoveredAnnotationIDChanged)
-    Q_PROPERTY(std::optional<QUuid> focusedCommentPinID READ focusedCommentPinID WRITE setFocusedCommentPinID
-                   NOTIFY focusedCommentPinIDChanged)
+    Q_PROPERTY(std::optional<QUuid> selectedAnnotationID READ selectedAnnotationID WRITE setSelectedAnnotationID NOTIFY
+                   selectedAnnotationIDChanged)
+    Q_PROPERTY(std::optional<QUuid> hoveredAnnotationID READ hoveredAnnotationID WRITE setHoveredAnnotationID NOTIFY
+                   hoveredAnnotationIDChanged)
+    Q_PROPERTY(std::optional<QUuid> focusedCommentPinID READ focusedCommentPinID WRITE setFocusedCommentPinID NOTIFY
+                   focusedCommentPinIDChanged)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY undoStackChanged)
     Q_PROPERTY(bool canRedo READ canRedo NOTIFY redoStackChanged)
 
@@ -37,8 +37,7 @@ public:
     // The most states the undo stack keeps.
     static constexpr int maxUndoDepth = 100;
 
-    explicit AnnotationDocument(AnnotationDocumentState state = AnnotationDocumentState(),
-                                QObject* parent = nullptr);
+    explicit AnnotationDocument(AnnotationDocumentState state = AnnotationDocumentState(), QObject* parent = nullptr);
 
     // The whole state; setting or changing it records no undo step.
     const AnnotationDocumentState& state() const { return m_state; }

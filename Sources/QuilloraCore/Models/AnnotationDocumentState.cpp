@@ -11,14 +11,12 @@
 
 namespace quillora {
 
-
 AnnotationDocumentState::AnnotationDocumentState(std::optional<Rect> cropRect_, CanvasExpansion canvasExpansion_,
-                                                 QList<AnnotationItem> annotations_,
-                                                 NumberingOptions numberingOptions_)
-    : cropRect(cropRect_),
-      canvasExpansion(canvasExpansion_),
-      annotations(std::move(annotations_)),
-      numberingOptions(numberingOptions_)
+                                                 QList<AnnotationItem> annotations_, NumberingOptions numberingOptions_)
+    : cropRect(cropRect_)
+    , canvasExpansion(canvasExpansion_)
+    , annotations(std::move(annotations_))
+    , numberingOptions(numberingOptions_)
 {
 }
 
@@ -53,8 +51,7 @@ Expected<AnnotationDocumentState> AnnotationDocumentState::fromJson(const QJsonV
     if (!reader.failed() && !reader.isAbsent(QStringLiteral("annotations"))) {
         const QJsonValue items = reader.required(QStringLiteral("annotations"));
         if (!items.isArray()) {
-            reader.fail(Error(ErrorCode::typeMismatch,
-                              QStringLiteral("Expected an array of annotations.")),
+            reader.fail(Error(ErrorCode::typeMismatch, QStringLiteral("Expected an array of annotations.")),
                         QStringLiteral("annotations"));
         } else {
             const QJsonArray array = items.toArray();
@@ -83,13 +80,11 @@ Expected<AnnotationDocumentState> AnnotationDocumentState::fromFileData(const QB
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return Error(ErrorCode::dataCorrupted,
-                     QStringLiteral("The given data was not valid JSON: %1 at offset %2.")
-                                            .arg(parseError.errorString())
-                                            .arg(parseError.offset));
+        return Error(ErrorCode::dataCorrupted, QStringLiteral("The given data was not valid JSON: %1 at offset %2.")
+                                                   .arg(parseError.errorString())
+                                                   .arg(parseError.offset));
     if (!document.isObject())
-        return Error(ErrorCode::typeMismatch,
-                     QStringLiteral("Expected AnnotationDocumentState object."));
+        return Error(ErrorCode::typeMismatch, QStringLiteral("Expected AnnotationDocumentState object."));
     if (!JsonFormat::integersFitIn64Bits(data))
         return Error(ErrorCode::dataCorrupted, QStringLiteral("Expected a whole number within 64 bits."));
     return fromJson(document.object());

@@ -11,9 +11,11 @@
 
 namespace quillora {
 
-
 AnnotationItem::AnnotationItem(QUuid id_, AnnotationKind kind_, AnnotationStyle style_, QDateTime createdAt_)
-    : id(id_), kind(std::move(kind_)), style(style_), createdAt(std::move(createdAt_))
+    : id(id_)
+    , kind(std::move(kind_))
+    , style(style_)
+    , createdAt(std::move(createdAt_))
 {
 }
 
@@ -72,16 +74,15 @@ Expected<AnnotationItem> AnnotationItem::fromJson(const QJsonValue& json)
     const QString idText = reader.string(QStringLiteral("id"));
     std::optional<QUuid> id;
     if (!reader.failed() && !(id = JsonFormat::parseUuid(idText)))
-        reader.fail(Error(ErrorCode::dataCorrupted,
-                          QStringLiteral("Attempted to decode UUID from invalid UUID string.")),
-                    QStringLiteral("id"));
+        reader.fail(
+            Error(ErrorCode::dataCorrupted, QStringLiteral("Attempted to decode UUID from invalid UUID string.")),
+            QStringLiteral("id"));
     std::optional<AnnotationKind> kind = reader.value(QStringLiteral("kind"), AnnotationKind::fromJson);
     const std::optional<AnnotationStyle> style = reader.value(QStringLiteral("style"), AnnotationStyle::fromJson);
     const QString dateText = reader.string(QStringLiteral("createdAt"));
     std::optional<QDateTime> createdAt;
     if (!reader.failed() && !(createdAt = JsonFormat::parseDate(dateText)))
-        reader.fail(Error(ErrorCode::dataCorrupted,
-                          QStringLiteral("Expected date string to be ISO8601-formatted.")),
+        reader.fail(Error(ErrorCode::dataCorrupted, QStringLiteral("Expected date string to be ISO8601-formatted.")),
                     QStringLiteral("createdAt"));
     if (reader.failed())
         return *reader.error();

@@ -140,8 +140,8 @@ Rect updatedRect(const Rect& rect, AnnotationHandle handle, Point p, double m)
                            || handle == AnnotationHandle::left;
     const bool movesRight = handle == AnnotationHandle::topRight || handle == AnnotationHandle::bottomRight
                             || handle == AnnotationHandle::right;
-    const bool movesTop = handle == AnnotationHandle::topLeft || handle == AnnotationHandle::topRight
-                          || handle == AnnotationHandle::top;
+    const bool movesTop =
+        handle == AnnotationHandle::topLeft || handle == AnnotationHandle::topRight || handle == AnnotationHandle::top;
     const bool movesBottom = handle == AnnotationHandle::bottomLeft || handle == AnnotationHandle::bottomRight
                              || handle == AnnotationHandle::bottom;
     if (movesLeft)
@@ -175,8 +175,7 @@ Rect updatedOverlayRect(const Rect& rect, AnnotationHandle handle, Point p, doub
 
 } // namespace
 
-Rect AnnotationItem::boundingBox(const NumberingOptions& numberingOptions,
-                                 const std::optional<QString>& pinLabel) const
+Rect AnnotationItem::boundingBox(const NumberingOptions& numberingOptions, const std::optional<QString>& pinLabel) const
 {
     const double w = style.lineWidth;
     return std::visit(
@@ -189,7 +188,9 @@ Rect AnnotationItem::boundingBox(const NumberingOptions& numberingOptions,
             },
             [&](const AnnotationKind::Rectangle& k) { return outset(k.rect.standardized(), w); },
             [&](const AnnotationKind::Ellipse& k) { return outset(k.rect.standardized(), w); },
-            [&](const AnnotationKind::Line& k) { return outset(rectContaining({k.start, k.end}), std::max(w, 8.0)); },
+            [&](const AnnotationKind::Line& k) {
+                return outset(rectContaining({k.start, k.end}), std::max(w, 8.0));
+            },
             [&](const AnnotationKind::Text& k) {
                 const double p = style.hasBackground ? 8 : 2;
                 const Size text = AnnotationMetrics::textSize(AnnotationMetrics::displayedText(k.content),
@@ -226,9 +227,7 @@ bool AnnotationItem::hitTest(Point point, double tolerance, const NumberingOptio
 {
     const double t = tolerance;
     const double w = style.lineWidth;
-    const auto byBoundingBox = [&] {
-        return outset(boundingBox(numberingOptions, pinLabel), t / 2).contains(point);
-    };
+    const auto byBoundingBox = [&] { return outset(boundingBox(numberingOptions, pinLabel), t / 2).contains(point); };
     return std::visit(
         Overloaded{
             [&](const AnnotationKind::Arrow& k) {
@@ -239,7 +238,9 @@ bool AnnotationItem::hitTest(Point point, double tolerance, const NumberingOptio
             },
             [&](const AnnotationKind::Rectangle& k) { return hitsRectangle(point, t, k.rect, style.filled); },
             [&](const AnnotationKind::Ellipse& k) { return hitsEllipse(point, t, k.rect, style.filled); },
-            [&](const AnnotationKind::Line& k) { return distanceToSegment(point, k.start, k.end) <= std::max(t, w + 4); },
+            [&](const AnnotationKind::Line& k) {
+                return distanceToSegment(point, k.start, k.end) <= std::max(t, w + 4);
+            },
             [&](const AnnotationKind::Text&) { return byBoundingBox(); },
             [&](const AnnotationKind::Freehand& k) { return hitsFreehand(point, t, k, w); },
             [&](const AnnotationKind::Redact&) { return byBoundingBox(); },
@@ -253,36 +254,36 @@ bool AnnotationItem::hitTest(Point point, double tolerance, const NumberingOptio
 
 QList<AnnotationHandlePosition> AnnotationItem::resizeHandlePositions() const
 {
-    return std::visit(
-        Overloaded{
-            [](const AnnotationKind::Arrow& k) {
-                const Point control = k.controlPoint.value_or(Point((k.start.x + k.end.x) / 2, (k.start.y + k.end.y) / 2));
-                return QList<AnnotationHandlePosition>{{AnnotationHandle::startPoint, k.start},
-                                                       {AnnotationHandle::endPoint, k.end},
-                                                       {AnnotationHandle::arrowControlPoint, control}};
-            },
-            [](const AnnotationKind::Rectangle& k) { return rectHandles(k.rect); },
-            [](const AnnotationKind::Ellipse& k) { return rectHandles(k.rect); },
-            [](const AnnotationKind::Line& k) {
-                return QList<AnnotationHandlePosition>{{AnnotationHandle::startPoint, k.start},
-                                                       {AnnotationHandle::endPoint, k.end}};
-            },
-            [](const AnnotationKind::Text&) { return QList<AnnotationHandlePosition>{}; },
-            [](const AnnotationKind::Freehand&) { return QList<AnnotationHandlePosition>{}; },
-            [](const AnnotationKind::Redact& k) { return rectHandles(k.rect); },
-            [](const AnnotationKind::Spotlight& k) { return rectHandles(k.rect); },
-            [](const AnnotationKind::Magnifier& k) {
-                return QList<AnnotationHandlePosition>{
-                    {AnnotationHandle::magnifierRadius, Point(k.center.x + k.radius, k.center.y)}};
-            },
-            [](const AnnotationKind::ImageOverlay& k) { return rectHandles(k.rect); },
-            [](const AnnotationKind::NumberedPin& k) {
-                if (!k.anchorPoint)
-                    return QList<AnnotationHandlePosition>{};
-                return QList<AnnotationHandlePosition>{{AnnotationHandle::pinAnchor, *k.anchorPoint}};
-            },
-        },
-        kind.payload);
+    return std::visit(Overloaded{
+                          [](const AnnotationKind::Arrow& k) {
+                              const Point control =
+                                  k.controlPoint.value_or(Point((k.start.x + k.end.x) / 2, (k.start.y + k.end.y) / 2));
+                              return QList<AnnotationHandlePosition>{{AnnotationHandle::startPoint, k.start},
+                                                                     {AnnotationHandle::endPoint, k.end},
+                                                                     {AnnotationHandle::arrowControlPoint, control}};
+                          },
+                          [](const AnnotationKind::Rectangle& k) { return rectHandles(k.rect); },
+                          [](const AnnotationKind::Ellipse& k) { return rectHandles(k.rect); },
+                          [](const AnnotationKind::Line& k) {
+                              return QList<AnnotationHandlePosition>{{AnnotationHandle::startPoint, k.start},
+                                                                     {AnnotationHandle::endPoint, k.end}};
+                          },
+                          [](const AnnotationKind::Text&) { return QList<AnnotationHandlePosition>{}; },
+                          [](const AnnotationKind::Freehand&) { return QList<AnnotationHandlePosition>{}; },
+                          [](const AnnotationKind::Redact& k) { return rectHandles(k.rect); },
+                          [](const AnnotationKind::Spotlight& k) { return rectHandles(k.rect); },
+                          [](const AnnotationKind::Magnifier& k) {
+                              return QList<AnnotationHandlePosition>{
+                                  {AnnotationHandle::magnifierRadius, Point(k.center.x + k.radius, k.center.y)}};
+                          },
+                          [](const AnnotationKind::ImageOverlay& k) { return rectHandles(k.rect); },
+                          [](const AnnotationKind::NumberedPin& k) {
+                              if (!k.anchorPoint)
+                                  return QList<AnnotationHandlePosition>{};
+                              return QList<AnnotationHandlePosition>{{AnnotationHandle::pinAnchor, *k.anchorPoint}};
+                          },
+                      },
+                      kind.payload);
 }
 
 std::optional<AnnotationHandle> AnnotationItem::hitTestHandle(Point point, double tolerance) const
@@ -296,39 +297,38 @@ std::optional<AnnotationHandle> AnnotationItem::hitTestHandle(Point point, doubl
 AnnotationItem AnnotationItem::resized(AnnotationHandle handle, Point to, double minSize) const
 {
     AnnotationItem copy = *this;
-    std::visit(
-        Overloaded{
-            [&](AnnotationKind::Arrow& k) {
-                if (handle == AnnotationHandle::startPoint)
-                    k.start = to;
-                else if (handle == AnnotationHandle::endPoint)
-                    k.end = to;
-                else if (handle == AnnotationHandle::arrowControlPoint)
-                    k.controlPoint = to;
-            },
-            [&](AnnotationKind::Rectangle& k) { k.rect = updatedRect(k.rect, handle, to, minSize); },
-            [&](AnnotationKind::Ellipse& k) { k.rect = updatedRect(k.rect, handle, to, minSize); },
-            [&](AnnotationKind::Line& k) {
-                if (handle == AnnotationHandle::startPoint)
-                    k.start = to;
-                else if (handle == AnnotationHandle::endPoint)
-                    k.end = to;
-            },
-            [](AnnotationKind::Text&) {},
-            [](AnnotationKind::Freehand&) {},
-            [&](AnnotationKind::Redact& k) { k.rect = updatedRect(k.rect, handle, to, minSize); },
-            [&](AnnotationKind::Spotlight& k) { k.rect = updatedRect(k.rect, handle, to, minSize); },
-            [&](AnnotationKind::Magnifier& k) {
-                if (handle == AnnotationHandle::magnifierRadius)
-                    k.radius = Numeric::clamp(distance(k.center, to), 24, 260);
-            },
-            [&](AnnotationKind::ImageOverlay& k) { k.rect = updatedOverlayRect(k.rect, handle, to, minSize); },
-            [&](AnnotationKind::NumberedPin& k) {
-                if (handle == AnnotationHandle::pinAnchor)
-                    k.anchorPoint = to;
-            },
-        },
-        copy.kind.payload);
+    std::visit(Overloaded{
+                   [&](AnnotationKind::Arrow& k) {
+                       if (handle == AnnotationHandle::startPoint)
+                           k.start = to;
+                       else if (handle == AnnotationHandle::endPoint)
+                           k.end = to;
+                       else if (handle == AnnotationHandle::arrowControlPoint)
+                           k.controlPoint = to;
+                   },
+                   [&](AnnotationKind::Rectangle& k) { k.rect = updatedRect(k.rect, handle, to, minSize); },
+                   [&](AnnotationKind::Ellipse& k) { k.rect = updatedRect(k.rect, handle, to, minSize); },
+                   [&](AnnotationKind::Line& k) {
+                       if (handle == AnnotationHandle::startPoint)
+                           k.start = to;
+                       else if (handle == AnnotationHandle::endPoint)
+                           k.end = to;
+                   },
+                   [](AnnotationKind::Text&) {},
+                   [](AnnotationKind::Freehand&) {},
+                   [&](AnnotationKind::Redact& k) { k.rect = updatedRect(k.rect, handle, to, minSize); },
+                   [&](AnnotationKind::Spotlight& k) { k.rect = updatedRect(k.rect, handle, to, minSize); },
+                   [&](AnnotationKind::Magnifier& k) {
+                       if (handle == AnnotationHandle::magnifierRadius)
+                           k.radius = Numeric::clamp(distance(k.center, to), 24, 260);
+                   },
+                   [&](AnnotationKind::ImageOverlay& k) { k.rect = updatedOverlayRect(k.rect, handle, to, minSize); },
+                   [&](AnnotationKind::NumberedPin& k) {
+                       if (handle == AnnotationHandle::pinAnchor)
+                           k.anchorPoint = to;
+                   },
+               },
+               copy.kind.payload);
     return copy;
 }
 
@@ -336,36 +336,35 @@ AnnotationItem AnnotationItem::translated(Point by) const
 {
     AnnotationItem copy = *this;
     const auto move = [&](Rect& rect) { rect.origin = rect.origin + by; };
-    std::visit(
-        Overloaded{
-            [&](AnnotationKind::Arrow& k) {
-                k.start = k.start + by;
-                k.end = k.end + by;
-                if (k.controlPoint)
-                    k.controlPoint = *k.controlPoint + by;
-            },
-            [&](AnnotationKind::Rectangle& k) { move(k.rect); },
-            [&](AnnotationKind::Ellipse& k) { move(k.rect); },
-            [&](AnnotationKind::Line& k) {
-                k.start = k.start + by;
-                k.end = k.end + by;
-            },
-            [&](AnnotationKind::Text& k) { k.origin = k.origin + by; },
-            [&](AnnotationKind::Freehand& k) {
-                for (Point& p : k.points)
-                    p = p + by;
-            },
-            [&](AnnotationKind::Redact& k) { move(k.rect); },
-            [&](AnnotationKind::Spotlight& k) { move(k.rect); },
-            [&](AnnotationKind::Magnifier& k) { k.center = k.center + by; },
-            [&](AnnotationKind::ImageOverlay& k) { move(k.rect); },
-            [&](AnnotationKind::NumberedPin& k) {
-                k.position = k.position + by;
-                if (k.anchorPoint)
-                    k.anchorPoint = *k.anchorPoint + by;
-            },
-        },
-        copy.kind.payload);
+    std::visit(Overloaded{
+                   [&](AnnotationKind::Arrow& k) {
+                       k.start = k.start + by;
+                       k.end = k.end + by;
+                       if (k.controlPoint)
+                           k.controlPoint = *k.controlPoint + by;
+                   },
+                   [&](AnnotationKind::Rectangle& k) { move(k.rect); },
+                   [&](AnnotationKind::Ellipse& k) { move(k.rect); },
+                   [&](AnnotationKind::Line& k) {
+                       k.start = k.start + by;
+                       k.end = k.end + by;
+                   },
+                   [&](AnnotationKind::Text& k) { k.origin = k.origin + by; },
+                   [&](AnnotationKind::Freehand& k) {
+                       for (Point& p : k.points)
+                           p = p + by;
+                   },
+                   [&](AnnotationKind::Redact& k) { move(k.rect); },
+                   [&](AnnotationKind::Spotlight& k) { move(k.rect); },
+                   [&](AnnotationKind::Magnifier& k) { k.center = k.center + by; },
+                   [&](AnnotationKind::ImageOverlay& k) { move(k.rect); },
+                   [&](AnnotationKind::NumberedPin& k) {
+                       k.position = k.position + by;
+                       if (k.anchorPoint)
+                           k.anchorPoint = *k.anchorPoint + by;
+                   },
+               },
+               copy.kind.payload);
     return copy;
 }
 

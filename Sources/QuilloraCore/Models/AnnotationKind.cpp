@@ -41,63 +41,66 @@ Overloaded(F...) -> Overloaded<F...>;
 
 QJsonObject payloadToJson(const AnnotationKind::Payload& payload)
 {
-    return std::visit(
-        Overloaded{
-            [](const AnnotationKind::Arrow& k) {
-                QJsonObject o{{QStringLiteral("start"), pointToJson(k.start)}, {QStringLiteral("end"), pointToJson(k.end)}};
-                if (k.controlPoint)
-                    o.insert(QStringLiteral("controlPoint"), pointToJson(*k.controlPoint));
-                return o;
-            },
-            [](const AnnotationKind::Rectangle& k) {
-                return QJsonObject{{QStringLiteral("rect"), rectToJson(k.rect)},
-                                   {QStringLiteral("cornerRadius"), k.cornerRadius}};
-            },
-            [](const AnnotationKind::Ellipse& k) { return QJsonObject{{QStringLiteral("rect"), rectToJson(k.rect)}}; },
-            [](const AnnotationKind::Line& k) {
-                return QJsonObject{{QStringLiteral("start"), pointToJson(k.start)},
-                                   {QStringLiteral("end"), pointToJson(k.end)}};
-            },
-            [](const AnnotationKind::Text& k) {
-                return QJsonObject{{QStringLiteral("origin"), pointToJson(k.origin)},
-                                   {QStringLiteral("content"), k.content}};
-            },
-            [](const AnnotationKind::Freehand& k) {
-                QJsonArray points;
-                for (const Point& p : k.points)
-                    points.append(pointToJson(p));
-                return QJsonObject{{QStringLiteral("points"), points},
-                                   {QStringLiteral("isHighlighter"), k.isHighlighter}};
-            },
-            [](const AnnotationKind::Redact& k) {
-                return QJsonObject{{QStringLiteral("rect"), rectToJson(k.rect)}, {QStringLiteral("mode"), rawValue(k.mode)}};
-            },
-            [](const AnnotationKind::Spotlight& k) {
-                return QJsonObject{{QStringLiteral("rect"), rectToJson(k.rect)},
-                                   {QStringLiteral("isEllipse"), k.isEllipse},
-                                   {QStringLiteral("dimOpacity"), k.dimOpacity}};
-            },
-            [](const AnnotationKind::Magnifier& k) {
-                QJsonObject o{{QStringLiteral("center"), pointToJson(k.center)},
-                              {QStringLiteral("radius"), k.radius},
-                              {QStringLiteral("zoom"), k.zoom}};
-                if (k.sourceOffset)
-                    o.insert(QStringLiteral("sourceOffset"), pointToJson(*k.sourceOffset));
-                return o;
-            },
-            [](const AnnotationKind::ImageOverlay& k) {
-                return QJsonObject{{QStringLiteral("rect"), rectToJson(k.rect)},
-                                   {QStringLiteral("pngData"), JsonFormat::encodeBase64(k.pngData)}};
-            },
-            [](const AnnotationKind::NumberedPin& k) {
-                QJsonObject o{{QStringLiteral("position"), pointToJson(k.position)},
-                              {QStringLiteral("comment"), k.comment}};
-                if (k.anchorPoint)
-                    o.insert(QStringLiteral("anchorPoint"), pointToJson(*k.anchorPoint));
-                return o;
-            },
-        },
-        payload);
+    return std::visit(Overloaded{
+                          [](const AnnotationKind::Arrow& k) {
+                              QJsonObject o{{QStringLiteral("start"), pointToJson(k.start)},
+                                            {QStringLiteral("end"), pointToJson(k.end)}};
+                              if (k.controlPoint)
+                                  o.insert(QStringLiteral("controlPoint"), pointToJson(*k.controlPoint));
+                              return o;
+                          },
+                          [](const AnnotationKind::Rectangle& k) {
+                              return QJsonObject{{QStringLiteral("rect"), rectToJson(k.rect)},
+                                                 {QStringLiteral("cornerRadius"), k.cornerRadius}};
+                          },
+                          [](const AnnotationKind::Ellipse& k) {
+                              return QJsonObject{{QStringLiteral("rect"), rectToJson(k.rect)}};
+                          },
+                          [](const AnnotationKind::Line& k) {
+                              return QJsonObject{{QStringLiteral("start"), pointToJson(k.start)},
+                                                 {QStringLiteral("end"), pointToJson(k.end)}};
+                          },
+                          [](const AnnotationKind::Text& k) {
+                              return QJsonObject{{QStringLiteral("origin"), pointToJson(k.origin)},
+                                                 {QStringLiteral("content"), k.content}};
+                          },
+                          [](const AnnotationKind::Freehand& k) {
+                              QJsonArray points;
+                              for (const Point& p : k.points)
+                                  points.append(pointToJson(p));
+                              return QJsonObject{{QStringLiteral("points"), points},
+                                                 {QStringLiteral("isHighlighter"), k.isHighlighter}};
+                          },
+                          [](const AnnotationKind::Redact& k) {
+                              return QJsonObject{{QStringLiteral("rect"), rectToJson(k.rect)},
+                                                 {QStringLiteral("mode"), rawValue(k.mode)}};
+                          },
+                          [](const AnnotationKind::Spotlight& k) {
+                              return QJsonObject{{QStringLiteral("rect"), rectToJson(k.rect)},
+                                                 {QStringLiteral("isEllipse"), k.isEllipse},
+                                                 {QStringLiteral("dimOpacity"), k.dimOpacity}};
+                          },
+                          [](const AnnotationKind::Magnifier& k) {
+                              QJsonObject o{{QStringLiteral("center"), pointToJson(k.center)},
+                                            {QStringLiteral("radius"), k.radius},
+                                            {QStringLiteral("zoom"), k.zoom}};
+                              if (k.sourceOffset)
+                                  o.insert(QStringLiteral("sourceOffset"), pointToJson(*k.sourceOffset));
+                              return o;
+                          },
+                          [](const AnnotationKind::ImageOverlay& k) {
+                              return QJsonObject{{QStringLiteral("rect"), rectToJson(k.rect)},
+                                                 {QStringLiteral("pngData"), JsonFormat::encodeBase64(k.pngData)}};
+                          },
+                          [](const AnnotationKind::NumberedPin& k) {
+                              QJsonObject o{{QStringLiteral("position"), pointToJson(k.position)},
+                                            {QStringLiteral("comment"), k.comment}};
+                              if (k.anchorPoint)
+                                  o.insert(QStringLiteral("anchorPoint"), pointToJson(*k.anchorPoint));
+                              return o;
+                          },
+                      },
+                      payload);
 }
 
 QList<Point> readPoints(JsonObjectReader& reader, const QString& key)
@@ -106,8 +109,7 @@ QList<Point> readPoints(JsonObjectReader& reader, const QString& key)
     if (reader.failed())
         return {};
     if (!json.isArray()) {
-        reader.fail(Error(ErrorCode::typeMismatch, QStringLiteral("Expected an array of points.")),
-                    key);
+        reader.fail(Error(ErrorCode::typeMismatch, QStringLiteral("Expected an array of points.")), key);
         return {};
     }
     const QJsonArray array = json.toArray();
@@ -132,9 +134,7 @@ QByteArray readBase64(JsonObjectReader& reader, const QString& key)
         return {};
     std::optional<QByteArray> bytes = JsonFormat::decodeBase64(text);
     if (!bytes) {
-        reader.fail(Error(ErrorCode::dataCorrupted,
-                          QStringLiteral("Encountered Data is not valid Base64.")),
-                    key);
+        reader.fail(Error(ErrorCode::dataCorrupted, QStringLiteral("Encountered Data is not valid Base64.")), key);
         return {};
     }
     return *bytes;
@@ -156,8 +156,7 @@ AnnotationKind::Payload readPayload(Case kindCase, JsonObjectReader& r)
         k.cornerRadius = r.number(QStringLiteral("cornerRadius"));
         return k;
     }
-    case Case::ellipse:
-        return AnnotationKind::Ellipse{r.rect(QStringLiteral("rect"))};
+    case Case::ellipse: return AnnotationKind::Ellipse{r.rect(QStringLiteral("rect"))};
     case Case::line: {
         AnnotationKind::Line k;
         k.start = r.point(QStringLiteral("start"));
@@ -255,8 +254,7 @@ Expected<AnnotationKind> AnnotationKind::fromJson(const QJsonValue& json)
         }
     }
     if (caseKeys != 1)
-        return Error(ErrorCode::typeMismatch,
-                     QStringLiteral("Invalid number of keys found, expected one."));
+        return Error(ErrorCode::typeMismatch, QStringLiteral("Invalid number of keys found, expected one."));
     const QString key = rawValue(*found);
     JsonObjectReader reader(object.value(key), key);
     Payload payload = readPayload(*found, reader);

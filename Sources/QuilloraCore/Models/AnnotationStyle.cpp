@@ -10,13 +10,13 @@ namespace quillora {
 
 AnnotationStyle::AnnotationStyle(ColorRGBA color_, double lineWidth_, double fontSize_, bool filled_,
                                  bool hasBackground_, double opacity_, double redactStrength_)
-    : color(color_),
-      lineWidth(lineWidth_),
-      fontSize(fontSize_),
-      filled(filled_),
-      hasBackground(hasBackground_),
-      opacity(opacity_),
-      redactStrength(Numeric::clamp(redactStrength_, 0.4, 2.5))
+    : color(color_)
+    , lineWidth(lineWidth_)
+    , fontSize(fontSize_)
+    , filled(filled_)
+    , hasBackground(hasBackground_)
+    , opacity(opacity_)
+    , redactStrength(Numeric::clamp(redactStrength_, 0.4, 2.5))
 {
 }
 

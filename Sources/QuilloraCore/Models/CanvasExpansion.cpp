@@ -17,7 +17,11 @@ double margin(double value)
 } // namespace
 
 CanvasExpansion::CanvasExpansion(double top_, double left_, double bottom_, double right_, CanvasExpansionFill fill_)
-    : top(margin(top_)), left(margin(left_)), bottom(margin(bottom_)), right(margin(right_)), fill(fill_)
+    : top(margin(top_))
+    , left(margin(left_))
+    , bottom(margin(bottom_))
+    , right(margin(right_))
+    , fill(fill_)
 {
 }
 
@@ -34,11 +38,8 @@ Rect CanvasExpansion::expandedRect(Size imageSize) const
 QJsonValue CanvasExpansion::toJson() const
 {
     return QJsonObject{
-        {QStringLiteral("top"), top},
-        {QStringLiteral("left"), left},
-        {QStringLiteral("bottom"), bottom},
-        {QStringLiteral("right"), right},
-        {QStringLiteral("fill"), rawValue(fill)},
+        {QStringLiteral("top"), top},     {QStringLiteral("left"), left},           {QStringLiteral("bottom"), bottom},
+        {QStringLiteral("right"), right}, {QStringLiteral("fill"), rawValue(fill)},
     };
 }
 

@@ -32,8 +32,7 @@ QString ColorRGBA::hexString() const
 
 QColor ColorRGBA::toQColor() const
 {
-    return QColor::fromRgbF(float(clamped(red)), float(clamped(green)), float(clamped(blue)),
-                            float(clamped(alpha)));
+    return QColor::fromRgbF(float(clamped(red)), float(clamped(green)), float(clamped(blue)), float(clamped(alpha)));
 }
 
 QJsonValue ColorRGBA::toJson() const
@@ -64,9 +63,9 @@ Expected<ColorRGBA> ColorRGBA::fromJson(const QJsonValue& json)
 
 const std::vector<ColorRGBA>& ColorRGBA::palette()
 {
-    static const std::vector<ColorRGBA> swatches{
-        NamedColor::electricQuil, NamedColor::orange, NamedColor::yellow, NamedColor::green, NamedColor::blue,
-        NamedColor::purple,       NamedColor::quil,   NamedColor::black,  NamedColor::white};
+    static const std::vector<ColorRGBA> swatches{NamedColor::electricQuil, NamedColor::orange, NamedColor::yellow,
+                                                 NamedColor::green,        NamedColor::blue,   NamedColor::purple,
+                                                 NamedColor::quil,         NamedColor::black,  NamedColor::white};
     return swatches;
 }
 

@@ -4,9 +4,9 @@
 
 namespace quillora {
 
-
 JsonObjectReader::JsonObjectReader(const QJsonValue& json, const QString& typeName)
-    : m_object(json.toObject()), m_typeName(typeName)
+    : m_object(json.toObject())
+    , m_typeName(typeName)
 {
     if (!json.isObject())
         fail(Error(ErrorCode::typeMismatch, QStringLiteral("Expected %1 object.").arg(typeName)));
@@ -43,8 +43,7 @@ QJsonValue JsonObjectReader::required(const QString& key)
         return {};
     }
     if (it->isNull()) {
-        fail(Error(ErrorCode::valueNotFound,
-                   QStringLiteral("Null value for key \"%1\" in %2.").arg(key, m_typeName)),
+        fail(Error(ErrorCode::valueNotFound, QStringLiteral("Null value for key \"%1\" in %2.").arg(key, m_typeName)),
              key);
         return {};
     }

@@ -33,8 +33,7 @@ Expected<Point> pairFromJson(const QJsonValue& json, const char* what)
         return Error(ErrorCode::valueNotFound,
                      QStringLiteral("Expected two numbers in %1 array.").arg(QLatin1String(what)));
     if (!array.at(0).isDouble() || !array.at(1).isDouble())
-        return Error(ErrorCode::typeMismatch,
-                     QStringLiteral("Expected numbers in %1 array.").arg(QLatin1String(what)));
+        return Error(ErrorCode::typeMismatch, QStringLiteral("Expected numbers in %1 array.").arg(QLatin1String(what)));
     return Point(array.at(0).toDouble(), array.at(1).toDouble());
 }
 
@@ -51,8 +50,7 @@ Expected<Rect> rectFromJson(const QJsonValue& json)
         return Error(ErrorCode::typeMismatch, QStringLiteral("Expected a rectangle array."));
     const QJsonArray array = json.toArray();
     if (array.size() < 2)
-        return Error(ErrorCode::valueNotFound,
-                     QStringLiteral("Expected an origin and a size in a rectangle array."));
+        return Error(ErrorCode::valueNotFound, QStringLiteral("Expected an origin and a size in a rectangle array."));
     const Expected<Point> origin = pairFromJson(array.at(0), "a point");
     if (!origin)
         return origin.error();
@@ -74,8 +72,7 @@ Expected<std::int64_t> wholeNumberFromJson(const QJsonValue& json)
     // 2^63 is exactly representable; the valid range is [-2^63, 2^63).
     constexpr double limit = 9223372036854775808.0;
     if (!std::isfinite(value) || value != std::floor(value) || value < -limit || value >= limit)
-        return Error(ErrorCode::dataCorrupted,
-                     QStringLiteral("Expected a whole number within 64 bits."));
+        return Error(ErrorCode::dataCorrupted, QStringLiteral("Expected a whole number within 64 bits."));
     return std::int64_t(value);
 }
 

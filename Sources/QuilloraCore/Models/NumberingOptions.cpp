@@ -21,12 +21,12 @@ constexpr double kMaxDiameter = 80;
 NumberingOptions::NumberingOptions(NumberingStyle style_, std::int64_t startNumber_, PinBadgeShape badgeShape_,
                                    PinBadgeSize badgeSize_, std::optional<double> customBadgeDiameter_,
                                    bool includeComments_, bool showWhiteOutline_)
-    : style(style_),
-      startNumber(startNumber_ < 1 ? 1 : (startNumber_ > 999 ? 999 : startNumber_)),
-      badgeShape(badgeShape_),
-      badgeSize(badgeSize_),
-      includeComments(includeComments_),
-      showWhiteOutline(showWhiteOutline_)
+    : style(style_)
+    , startNumber(startNumber_ < 1 ? 1 : (startNumber_ > 999 ? 999 : startNumber_))
+    , badgeShape(badgeShape_)
+    , badgeSize(badgeSize_)
+    , includeComments(includeComments_)
+    , showWhiteOutline(showWhiteOutline_)
 {
     if (customBadgeDiameter_)
         customBadgeDiameter = Numeric::clamp(*customBadgeDiameter_, kMinDiameter, kMaxDiameter);
@@ -61,12 +61,9 @@ double NumberingOptions::resolvedFontSize() const
 QJsonValue NumberingOptions::toJson() const
 {
     QJsonObject object{
-        {QStringLiteral("style"), rawValue(style)},
-        {QStringLiteral("startNumber"), qint64(startNumber)},
-        {QStringLiteral("badgeShape"), rawValue(badgeShape)},
-        {QStringLiteral("badgeSize"), rawValue(badgeSize)},
-        {QStringLiteral("includeComments"), includeComments},
-        {QStringLiteral("showWhiteOutline"), showWhiteOutline},
+        {QStringLiteral("style"), rawValue(style)},           {QStringLiteral("startNumber"), qint64(startNumber)},
+        {QStringLiteral("badgeShape"), rawValue(badgeShape)}, {QStringLiteral("badgeSize"), rawValue(badgeSize)},
+        {QStringLiteral("includeComments"), includeComments}, {QStringLiteral("showWhiteOutline"), showWhiteOutline},
     };
     if (customBadgeDiameter)
         object.insert(QStringLiteral("customBadgeDiameter"), *customBadgeDiameter);

@@ -60,16 +60,22 @@ int ExternalWebPEncoder::qualityPercent(double quality)
 
 QStringList ExternalWebPEncoder::arguments(double quality, const QString& inputPath, const QString& outputPath)
 {
-    return {QStringLiteral("-quiet"), QStringLiteral("-q"), QString::number(qualityPercent(quality)), inputPath,
-            QStringLiteral("-o"), outputPath};
+    return {QStringLiteral("-quiet"),
+            QStringLiteral("-q"),
+            QString::number(qualityPercent(quality)),
+            inputPath,
+            QStringLiteral("-o"),
+            outputPath};
 }
 
-std::optional<QByteArray> ExternalWebPEncoder::encode(const QByteArray& pngBytes, double quality, const Options& options)
+std::optional<QByteArray> ExternalWebPEncoder::encode(const QByteArray& pngBytes, double quality,
+                                                      const Options& options)
 {
     const std::optional<QString> binary = findBinary(options.candidatePaths);
     if (!binary || pngBytes.isEmpty())
         return std::nullopt;
-    const std::optional<QString> folder = options.temporaryFolder ? options.temporaryFolder : PrivateTemporaryFolder::path();
+    const std::optional<QString> folder =
+        options.temporaryFolder ? options.temporaryFolder : PrivateTemporaryFolder::path();
     if (!folder)
         return std::nullopt;
 

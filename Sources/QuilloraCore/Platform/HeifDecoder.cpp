@@ -19,7 +19,10 @@ namespace {
 template <auto Free>
 struct Deleter {
     template <typename T>
-    void operator()(T* object) const { Free(object); }
+    void operator()(T* object) const
+    {
+        Free(object);
+    }
 };
 
 Error failure(int code, const QString& message)
@@ -88,7 +91,8 @@ Expected<QImage> decode(const QByteArray& data, std::int64_t maxPixels, std::int
 {
     std::unique_ptr<heif_context, Deleter<heif_context_free>> context(heif_context_alloc());
     if (!context
-        || heif_context_read_from_memory_without_copy(context.get(), data.constData(), size_t(data.size()), nullptr).code
+        || heif_context_read_from_memory_without_copy(context.get(), data.constData(), size_t(data.size()), nullptr)
+                   .code
                != heif_error_Ok)
         return failure(1, QStringLiteral("The HEIF data cannot be read."));
     heif_image_handle* rawHandle = nullptr;
@@ -107,7 +111,8 @@ Expected<QImage> decode(const QByteArray& data, std::int64_t maxPixels, std::int
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
     heif_image* rawImage = nullptr;
     if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
-                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr).code
+                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr)
+            .code
         != heif_error_Ok)
         return failure(1, QStringLiteral("The HEIF image cannot be decoded."));
     std::unique_ptr<heif_image, Deleter<heif_image_release>> decoded(rawImage);

@@ -23,7 +23,10 @@ namespace {
 template <auto Free>
 struct Deleter {
     template <typename T>
-    void operator()(T* object) const { Free(object); }
+    void operator()(T* object) const
+    {
+        Free(object);
+    }
 };
 using Context = std::unique_ptr<heif_context, Deleter<heif_context_free>>;
 using Encoder = std::unique_ptr<heif_encoder, Deleter<heif_encoder_release>>;
@@ -54,7 +57,8 @@ Image makeRgbaImage(const QImage& source)
     if (!plane)
         return nullptr;
     for (int y = 0; y < pixels.height(); ++y)
-        std::memcpy(plane + std::size_t(y) * std::size_t(stride), pixels.constScanLine(y), std::size_t(pixels.width()) * 4);
+        std::memcpy(plane + std::size_t(y) * std::size_t(stride), pixels.constScanLine(y),
+                    std::size_t(pixels.width()) * 4);
     return image;
 }
 
@@ -87,7 +91,8 @@ Image makeYuvImage(const QImage& source)
         return nullptr;
     YuvConversion::toYuv420(pixels, YuvConversion::Range::full, planes);
 
-    std::unique_ptr<heif_color_profile_nclx, Deleter<heif_nclx_color_profile_free>> nclx(heif_nclx_color_profile_alloc());
+    std::unique_ptr<heif_color_profile_nclx, Deleter<heif_nclx_color_profile_free>> nclx(
+        heif_nclx_color_profile_alloc());
     if (!nclx)
         return nullptr;
     nclx->color_primaries = heif_color_primaries_ITU_R_BT_709_5;
@@ -125,7 +130,8 @@ std::optional<QByteArray> encodeImage(const QImage& image, int quality, bool thr
     const Image heifImage = ImageOpacity::isOpaque(image) ? makeYuvImage(image) : makeRgbaImage(image);
     if (!heifImage)
         return std::nullopt;
-    if (heif_context_encode_image(context.get(), heifImage.get(), encoder.get(), nullptr, nullptr).code != heif_error_Ok)
+    if (heif_context_encode_image(context.get(), heifImage.get(), encoder.get(), nullptr, nullptr).code
+        != heif_error_Ok)
         return std::nullopt;
 
     QByteArray bytes;

@@ -11,7 +11,7 @@ namespace {
 struct Box {
     QByteArray type;
     qsizetype start = 0; // first byte of the header
-    qsizetype body = 0;  // first byte after the header
+    qsizetype body = 0; // first byte after the header
     qsizetype end = 0;
 };
 

@@ -315,7 +315,7 @@ bool decodedSizesWithin(QByteArrayView file, std::int64_t maxPixels, std::int64_
         const std::uint64_t type = e.read(4);
         if (!e.ok())
             return false;
-        const bool grid = type == 0x67726964;    // "grid"
+        const bool grid = type == 0x67726964; // "grid"
         const bool overlay = type == 0x696F766C; // "iovl"
         if (!grid && !overlay)
             continue;

@@ -17,9 +17,9 @@ namespace {
 
 // Where the parts of one Qt-written JPEG lie: the frame header and the entropy-coded scan.
 struct JpegLayout {
-    qsizetype sofOffset = -1;   // the SOF0 marker
-    qsizetype scanStart = -1;   // first byte after the SOS header
-    qsizetype scanEnd = -1;     // the EOI marker
+    qsizetype sofOffset = -1; // the SOF0 marker
+    qsizetype scanStart = -1; // first byte after the SOS header
+    qsizetype scanEnd = -1; // the EOI marker
     int mcuWidth = 8;
     int mcuHeight = 8;
 };
@@ -89,7 +89,8 @@ QImage strip(const QImage& image, int top, int height)
 std::optional<QByteArray> encodeStrips(const QImage& image, int quality, int threads)
 {
     // The sampling decides the strip height: find it from a small strip first.
-    const std::optional<QByteArray> probe = QtImageIO::write(strip(image, 0, std::min(image.height(), 16)), "jpeg", quality);
+    const std::optional<QByteArray> probe =
+        QtImageIO::write(strip(image, 0, std::min(image.height(), 16)), "jpeg", quality);
     if (!probe)
         return std::nullopt;
     const std::optional<JpegLayout> probeLayout = parseLayout(*probe);
@@ -111,8 +112,8 @@ std::optional<QByteArray> encodeStrips(const QImage& image, int quality, int thr
     parallelFor(stripCount, 1, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {
             const int top = i * stripHeight;
-            parts[std::size_t(i)] = QtImageIO::write(strip(image, top, std::min(stripHeight, image.height() - top)),
-                                                     "jpeg", quality);
+            parts[std::size_t(i)] =
+                QtImageIO::write(strip(image, top, std::min(stripHeight, image.height() - top)), "jpeg", quality);
         }
     });
 

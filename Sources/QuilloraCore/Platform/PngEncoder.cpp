@@ -44,11 +44,17 @@ public:
         madvise(m_data, rounded, MADV_HUGEPAGE);
 #endif
     }
-    ~LargeBuffer() { std::free(m_data); }
+    ~LargeBuffer()
+    {
+        std::free(m_data);
+    }
     LargeBuffer(const LargeBuffer&) = delete;
     LargeBuffer& operator=(const LargeBuffer&) = delete;
 
-    std::uint8_t* data() const { return m_data; }
+    std::uint8_t* data() const
+    {
+        return m_data;
+    }
 
 private:
     std::uint8_t* m_data = nullptr;
@@ -101,9 +107,9 @@ void appendColorSpace(QByteArray& png, const QColorSpace& space)
     const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), std::size_t(profile.size()));
     std::vector<std::uint8_t> chunk(sizeof name + 1 + bound);
     std::memcpy(chunk.data(), name, sizeof name); // with its terminating zero
-    chunk[sizeof name] = 0;                        // deflate
-    const std::size_t size = libdeflate_zlib_compress(compressor.get(), profile.constData(), std::size_t(profile.size()),
-                                                      chunk.data() + sizeof name + 1, bound);
+    chunk[sizeof name] = 0; // deflate
+    const std::size_t size = libdeflate_zlib_compress(
+        compressor.get(), profile.constData(), std::size_t(profile.size()), chunk.data() + sizeof name + 1, bound);
     if (size == 0)
         return;
     appendChunk(png, "iCCP", chunk.data(), sizeof name + 1 + size);
@@ -118,9 +124,9 @@ QByteArray startPng(const QImage& image, const PngRows& rows, std::size_t reserv
     std::uint8_t ihdr[13];
     putBigEndian(ihdr, quint32(rows.width()));
     putBigEndian(ihdr + 4, quint32(rows.height()));
-    ihdr[8] = 8;                         // bits per sample
-    ihdr[9] = rows.hasAlpha() ? 6 : 2;   // RGBA or RGB
-    ihdr[10] = ihdr[11] = ihdr[12] = 0;  // deflate, adaptive filtering, no interlace
+    ihdr[8] = 8; // bits per sample
+    ihdr[9] = rows.hasAlpha() ? 6 : 2; // RGBA or RGB
+    ihdr[10] = ihdr[11] = ihdr[12] = 0; // deflate, adaptive filtering, no interlace
     appendChunk(png, "IHDR", ihdr, sizeof ihdr);
     if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0) {
         std::uint8_t phys[9];
@@ -170,7 +176,8 @@ std::optional<QByteArray> encodeSingle(const QImage& image)
         return std::nullopt;
     const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), total);
     std::unique_ptr<std::uint8_t[]> compressed(new std::uint8_t[bound]);
-    const std::size_t size = libdeflate_zlib_compress(compressor.get(), filtered.data(), total, compressed.get(), bound);
+    const std::size_t size =
+        libdeflate_zlib_compress(compressor.get(), filtered.data(), total, compressed.get(), bound);
     if (size == 0)
         return std::nullopt;
     return finishPng(startPng(image, rows, size), compressed.get(), size);

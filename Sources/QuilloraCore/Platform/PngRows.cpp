@@ -129,9 +129,7 @@ PngRows::PngRows(const QImage& image, bool parallel)
     switch (image.format()) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        m_image = image;
-        break;
+    case QImage::Format_ARGB32_Premultiplied: m_image = image; break;
     default:
         m_image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
         break;
@@ -160,9 +158,7 @@ void PngRows::filterRow(Filter filter, const std::uint8_t* row, const std::uint8
     out[0] = std::uint8_t(filter);
     std::uint8_t* o = out + 1;
     switch (filter) {
-    case Filter::none:
-        std::memcpy(o, row, n);
-        break;
+    case Filter::none: std::memcpy(o, row, n); break;
     case Filter::sub:
         std::memcpy(o, row, std::min(bpp, n));
         for (std::size_t i = bpp; i < n; ++i)

@@ -4,8 +4,8 @@
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QImageReader>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMimeData>
 
 namespace quillora {

@@ -47,8 +47,9 @@ std::optional<QByteArray> encode(const QImage& image, double quality)
                                   : image.convertToFormat(QImage::Format_RGB32);
         if (source.isNull() || !WebPPictureAlloc(&picture))
             return std::nullopt;
-        YuvConversion::toYuv420(source, YuvConversion::Range::video,
-                                {picture.y, picture.y_stride, picture.u, picture.uv_stride, picture.v, picture.uv_stride});
+        YuvConversion::toYuv420(
+            source, YuvConversion::Range::video,
+            {picture.y, picture.y_stride, picture.u, picture.uv_stride, picture.v, picture.uv_stride});
     } else {
         // Straight alpha in the byte order libwebp imports: Qt's 0xAARRGGBB words are B, G, R, A
         // in memory on little-endian machines.

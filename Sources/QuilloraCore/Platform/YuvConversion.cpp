@@ -17,7 +17,8 @@ struct Coefficients {
 };
 
 constexpr Coefficients kFull = {19595, 38470, 7471, 1 << 15, -11059, -21709, 32768, 32768, -27439, -5329};
-constexpr Coefficients kVideo = {16839, 33059, 6420, (1 << 15) + (16 << 16), -9719, -19081, 28800, 28800, -24116, -4684};
+constexpr Coefficients kVideo = {16839, 33059,  6420, (1 << 15) + (16 << 16), -9719, -19081, 28800,
+                                 28800, -24116, -4684};
 
 constexpr int kChromaOffset = (128 << 18) + (1 << 17);
 

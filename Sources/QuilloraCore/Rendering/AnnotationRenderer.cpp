@@ -166,7 +166,8 @@ void drawBaseBand(QImage& band, int y0, const BasePlacement& placement, const QI
     }
     const quint32 opaque = format == QImage::Format_RGB32 ? 0xFF000000u : 0;
     for (int y = rows.top(); y <= rows.bottom(); ++y) {
-        const auto* from = reinterpret_cast<const quint32*>(baseImage.constScanLine(y - keep.y())) + (rows.x() - keep.x());
+        const auto* from =
+            reinterpret_cast<const quint32*>(baseImage.constScanLine(y - keep.y())) + (rows.x() - keep.x());
         auto* to = reinterpret_cast<quint32*>(band.scanLine(y)) + rows.x();
         for (int x = 0; x < rows.width(); ++x)
             to[x] = from[x] | opaque;
@@ -179,10 +180,8 @@ bool isVectorItem(const AnnotationItem& item)
     case AnnotationKind::Case::imageOverlay:
     case AnnotationKind::Case::redact:
     case AnnotationKind::Case::spotlight:
-    case AnnotationKind::Case::magnifier:
-        return false;
-    default:
-        return true;
+    case AnnotationKind::Case::magnifier: return false;
+    default: return true;
     }
 }
 
@@ -341,8 +340,8 @@ std::optional<QImage> render(const QImage& baseImage, const AnnotationDocumentSt
                         QImage::Format_ARGB32_Premultiplied);
             drawBaseBand(view, y0, placement, baseImage);
             QPainter painter(&view);
-            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
-                                   QPainter::TextAntialiasing);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform
+                                   | QPainter::TextAntialiasing);
             painter.setTransform(QTransform::fromTranslate(frame->originX, frame->originY - y0).scale(k, k));
             const Rect shown((-frame->originX - 2) / k, (y0 - frame->originY - 2) / k, (width + 4) / k,
                              (view.height() + 4) / k);

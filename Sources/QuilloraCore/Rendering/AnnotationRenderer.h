@@ -70,8 +70,8 @@ double redactPixelateBlockSize(double strength, double scaleFactor);
 
 // A patch to draw upright: for `solid` a bitmap of the fill colour made opaque, to stretch over
 // the redaction's rectangle; for `pixelate` and `blur` the base image's pixels under the
-// rectangle (only the part over the image) pixelated or blurred, to draw over those pixels. None when the rectangle is narrower or
-// lower than 2 points, lies off the image (pixelate, blur) or is too large to allocate.
+// rectangle (only the part over the image) pixelated or blurred, to draw over those pixels. None when the rectangle is
+// narrower or lower than 2 points, lies off the image (pixelate, blur) or is too large to allocate.
 std::optional<QImage> renderRedactPatch(const Rect& rect, RedactMode mode, double strength, const ColorRGBA& fillColor,
                                         const QImage& baseImage, double scaleFactor);
 

@@ -62,7 +62,8 @@ ItemShadow drawArrow(const AnnotationKind::Arrow& arrow, const AnnotationStyle& 
     const Point from = arrow.controlPoint.value_or(arrow.start);
     const double theta = std::atan2(arrow.end.y - from.y, arrow.end.x - from.x);
     const double head = AnnotationMetrics::arrowHeadLength(style.lineWidth);
-    const Point shaftEnd = AnnotationMetrics::arrowShaftEnd(arrow.start, arrow.end, arrow.controlPoint, style.lineWidth);
+    const Point shaftEnd =
+        AnnotationMetrics::arrowShaftEnd(arrow.start, arrow.end, arrow.controlPoint, style.lineWidth);
     QPainterPath shaft(arrow.start.toQt());
     if (arrow.controlPoint)
         shaft.quadTo(arrow.controlPoint->toQt(), shaftEnd.toQt());
@@ -71,8 +72,10 @@ ItemShadow drawArrow(const AnnotationKind::Arrow& arrow, const AnnotationStyle& 
     QPainterPath tip;
     tip.setFillRule(Qt::WindingFill);
     tip.moveTo(arrow.end.toQt());
-    tip.lineTo(arrow.end.x - head * std::cos(theta - kArrowHeadAngle), arrow.end.y - head * std::sin(theta - kArrowHeadAngle));
-    tip.lineTo(arrow.end.x - head * std::cos(theta + kArrowHeadAngle), arrow.end.y - head * std::sin(theta + kArrowHeadAngle));
+    tip.lineTo(arrow.end.x - head * std::cos(theta - kArrowHeadAngle),
+               arrow.end.y - head * std::sin(theta - kArrowHeadAngle));
+    tip.lineTo(arrow.end.x - head * std::cos(theta + kArrowHeadAngle),
+               arrow.end.y - head * std::sin(theta + kArrowHeadAngle));
     tip.closeSubpath();
     const QColor color = style.color.toQColor();
     const QRectF bounds = outset(shaft.boundingRect().united(tip.boundingRect()), std::abs(style.lineWidth) + 1);
@@ -223,15 +226,9 @@ QPainterPath badgePath(Point position, Size badge, PinBadgeShape shape, double d
     const QRectF r(position.x - badge.width / 2, position.y - badge.height / 2, badge.width, badge.height);
     QPainterPath path;
     switch (shape) {
-    case PinBadgeShape::circle:
-        path.addEllipse(r);
-        break;
-    case PinBadgeShape::roundedSquare:
-        path.addRoundedRect(r, 8, 8);
-        break;
-    case PinBadgeShape::capsule:
-        path.addRoundedRect(r, diameter / 2, diameter / 2);
-        break;
+    case PinBadgeShape::circle: path.addEllipse(r); break;
+    case PinBadgeShape::roundedSquare: path.addRoundedRect(r, 8, 8); break;
+    case PinBadgeShape::capsule: path.addRoundedRect(r, diameter / 2, diameter / 2); break;
     }
     return path;
 }
@@ -260,9 +257,8 @@ void drawNumberedPin(Point position, const std::optional<Point>& anchorPoint, co
         triangle.closeSubpath();
         drawShadowed(painter, shadow, bounds, [&](QPainter& p) { p.fillPath(triangle, color); });
         if (options.showWhiteOutline)
-            drawShadowed(painter, shadow, bounds, [&](QPainter& p) {
-                p.strokePath(tail, Pens::make(grey(1, 0.95), 1.5));
-            });
+            drawShadowed(painter, shadow, bounds,
+                         [&](QPainter& p) { p.strokePath(tail, Pens::make(grey(1, 0.95), 1.5)); });
         QPainterPath dot;
         dot.addEllipse(a.toQt(), 3, 3);
         drawShadowed(painter, shadow, dot.boundingRect(), [&](QPainter& p) { p.fillPath(dot, color); });
@@ -271,8 +267,8 @@ void drawNumberedPin(Point position, const std::optional<Point>& anchorPoint, co
     const Size badge = AnnotationMetrics::pinBadgeSize(label, options);
     const QPainterPath path = badgePath(position, badge, options.badgeShape, d);
     const bool brand = isBrandColor(style.color);
-    const QColor shadowColor = brand ? QColor::fromRgbF(1, 0.176f, 0.471f, isHovered ? 0.55f : 0.38f)
-                                     : grey(0, isHovered ? 0.45 : 0.32);
+    const QColor shadowColor =
+        brand ? QColor::fromRgbF(1, 0.176f, 0.471f, isHovered ? 0.55f : 0.38f) : grey(0, isHovered ? 0.45 : 0.32);
     const DropShadow shadow{QPointF(0, 2.5), isHovered ? 10.0 : 6.0, shadowColor};
     drawShadowed(painter, shadow, path.boundingRect(), [&](QPainter& p) { p.fillPath(path, color); });
     if (brand) {

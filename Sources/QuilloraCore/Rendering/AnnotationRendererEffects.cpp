@@ -263,9 +263,9 @@ void drawMagnifier(Point center, double radius, double zoom, const std::optional
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipPath(circle, Qt::IntersectClip);
     const Point offset = sourceOffset.value_or(Point(0, 0));
-    const Rect sampled = Rect(center.x + offset.x - radius / z, center.y + offset.y - radius / z, 2 * radius / z,
-                              2 * radius / z)
-                             .standardized();
+    const Rect sampled =
+        Rect(center.x + offset.x - radius / z, center.y + offset.y - radius / z, 2 * radius / z, 2 * radius / z)
+            .standardized();
     painter.fillRect(lens.toQt(), QColor::fromRgbF(0.95f, 0.95f, 0.95f, 1));
     QRect pixels;
     if (std::optional<QImage> crop = baseCrop(sampled, baseImage, scaleFactor, &pixels)) {

@@ -22,8 +22,7 @@ inline std::optional<QSize> checkedSize(double width, double height)
 {
     const std::optional<int> w = Numeric::toIntChecked(width);
     const std::optional<int> h = Numeric::toIntChecked(height);
-    if (!w || !h || *w < 1 || *h < 1 || *w > maxSide || *h > maxSide
-        || std::int64_t(*w) * std::int64_t(*h) > maxPixels)
+    if (!w || !h || *w < 1 || *h < 1 || *w > maxSide || *h > maxSide || std::int64_t(*w) * std::int64_t(*h) > maxPixels)
         return std::nullopt;
     return QSize(*w, *h);
 }

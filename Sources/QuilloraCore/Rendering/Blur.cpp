@@ -66,13 +66,16 @@ QUILLORA_VECTOR_CLONES void addRow(Sum* sums, const std::uint8_t* row, int n)
         sums[j] = Sum(sums[j] + row[j]);
 }
 
-inline int clampIndex(int i, int n) { return i < 0 ? 0 : (i >= n ? n - 1 : i); }
+inline int clampIndex(int i, int n)
+{
+    return i < 0 ? 0 : (i >= n ? n - 1 : i);
+}
 
 // One box pass of radius r down a strip of `height` rows, each `n` bytes wide; `zeros` stands
 // for the rows beyond a transparent edge.
 template <typename Sum>
-void boxColumns(const std::uint8_t* src, std::ptrdiff_t srcStride, std::uint8_t* dst, std::ptrdiff_t dstStride,
-                int n, int height, int radius, bool clamp, Sum* sums, const std::uint8_t* zeros)
+void boxColumns(const std::uint8_t* src, std::ptrdiff_t srcStride, std::uint8_t* dst, std::ptrdiff_t dstStride, int n,
+                int height, int radius, bool clamp, Sum* sums, const std::uint8_t* zeros)
 {
     const std::uint32_t width = std::uint32_t(2 * radius + 1);
     const bool narrow = sizeof(Sum) == 2;
@@ -224,8 +227,8 @@ void gaussian(QImage& image, double sigma, Edge edge)
     if (image.isNull() || !(sigma >= 0.5))
         return;
     const int bytesPerPixel = image.format() == QImage::Format_ARGB32_Premultiplied ? 4
-                              : image.format() == QImage::Format_Alpha8                ? 1
-                                                                                        : 0;
+                              : image.format() == QImage::Format_Alpha8             ? 1
+                                                                                    : 0;
     if (bytesPerPixel == 0)
         return;
     const auto radii = boxRadii(sigma);

@@ -119,7 +119,8 @@ LayoutMetrics computeLayout(Size imageLogicalSize, const QList<NumberedPinEntry>
     LayoutMetrics layout;
     double footer = 2 * kVerticalPadding + kRowGap * double(rows.size() - 1);
     for (const NumberedPinEntry* pin : rows) {
-        const double textHeight = TextDrawing::wrappedHeight(trimmedComment(*pin), font, c.textWidth, kCommentLineSpacing);
+        const double textHeight =
+            TextDrawing::wrappedHeight(trimmedComment(*pin), font, c.textWidth, kCommentLineSpacing);
         const double height = std::max(std::ceil(textHeight) + 4, kMinimumRowHeight);
         layout.rowFrames.append(RowFrame{*pin, height});
         footer += height;

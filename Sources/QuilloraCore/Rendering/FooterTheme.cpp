@@ -42,7 +42,8 @@ QColor commentTextColor(FooterTheme theme)
 
 QColor watermarkColor(FooterTheme theme)
 {
-    return theme == FooterTheme::dark ? QColor::fromRgbF(1, 0.42f, 0.663f, 0.78f) : QColor::fromRgbF(1, 0.176f, 0.471f, 0.75f);
+    return theme == FooterTheme::dark ? QColor::fromRgbF(1, 0.42f, 0.663f, 0.78f)
+                                      : QColor::fromRgbF(1, 0.176f, 0.471f, 0.75f);
 }
 
 } // namespace quillora

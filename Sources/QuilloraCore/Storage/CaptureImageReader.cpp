@@ -92,8 +92,7 @@ int paeth(int a, int b, int c)
 
 // Undoes one row's filter in place; previous is the row above, already unfiltered (null for the
 // first row).
-void unfilterRow(unsigned char filter, unsigned char* row, const unsigned char* previous, std::size_t length,
-                 int bpp)
+void unfilterRow(unsigned char filter, unsigned char* row, const unsigned char* previous, std::size_t length, int bpp)
 {
     switch (filter) {
     case 1:
@@ -120,8 +119,7 @@ void unfilterRow(unsigned char filter, unsigned char* row, const unsigned char* 
             row[i] = static_cast<unsigned char>(row[i] + paeth(left, up, upLeft));
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -141,7 +139,8 @@ void convertRow(const unsigned char* row, int width, int bpp, quint32* out)
 std::optional<QColorSpace> iccProfile(const Chunk& chunk)
 {
     const auto* end = chunk.data + chunk.length;
-    const auto* zero = static_cast<const unsigned char*>(std::memchr(chunk.data, 0, std::min<std::size_t>(chunk.length, 80)));
+    const auto* zero =
+        static_cast<const unsigned char*>(std::memchr(chunk.data, 0, std::min<std::size_t>(chunk.length, 80)));
     if (!zero || zero == chunk.data || end - zero < 2 || zero[1] != 0)
         return std::nullopt;
     // Profiles are small: a larger one is refused rather than inflated.

@@ -138,8 +138,12 @@ public:
 private:
     void escapedUnit(char16_t unit)
     {
-        const char escaped[6] = {'\\', 'u', hexDigits[(unit >> 12) & 0xF], hexDigits[(unit >> 8) & 0xF],
-                                 hexDigits[(unit >> 4) & 0xF], hexDigits[unit & 0xF]};
+        const char escaped[6] = {'\\',
+                                 'u',
+                                 hexDigits[(unit >> 12) & 0xF],
+                                 hexDigits[(unit >> 8) & 0xF],
+                                 hexDigits[(unit >> 4) & 0xF],
+                                 hexDigits[unit & 0xF]};
         raw(escaped, 6);
     }
 

@@ -6,10 +6,10 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <algorithm>
 #include <limits>
 
 namespace quillora::CaptureIndexParser {
@@ -53,8 +53,8 @@ enum Member {
 };
 
 constexpr QByteArrayView memberNames[memberCount] = {
-    "annotationCount", "commentCount", "commentPreview", "createdAt", "id", "isPinned", "pinCount",
-    "pixelHeight", "pixelWidth", "scaleFactor", "searchableComments", "title", "updatedAt",
+    "annotationCount", "commentCount", "commentPreview", "createdAt",          "id",    "isPinned",  "pinCount",
+    "pixelHeight",     "pixelWidth",   "scaleFactor",    "searchableComments", "title", "updatedAt",
 };
 
 int memberIndex(QByteArrayView name)
@@ -135,7 +135,8 @@ bool isPlainAscii8(const unsigned char* p)
 class Parser {
 public:
     explicit Parser(const QByteArray& data)
-        : m_p(reinterpret_cast<const unsigned char*>(data.constData())), m_end(m_p + data.size())
+        : m_p(reinterpret_cast<const unsigned char*>(data.constData()))
+        , m_end(m_p + data.size())
     {
     }
 
@@ -173,10 +174,14 @@ private:
             return 0;
         const char token = char(*m_p++);
         switch (token) {
-        case '[': case '{': case ':': case ',': case ']': case '}': case '"':
-            return token;
-        default:
-            return 0;
+        case '[':
+        case '{':
+        case ':':
+        case ',':
+        case ']':
+        case '}':
+        case '"': return token;
+        default: return 0;
         }
     }
 
@@ -266,8 +271,7 @@ private:
     {
         Scalar members[memberCount];
         const bool ok = parseMembers([&](const Scalar& key) {
-            const int index = key.hasEscapes ? memberIndex(QByteArrayView(key.decoded.toUtf8()))
-                                             : memberIndex(key.raw);
+            const int index = key.hasEscapes ? memberIndex(QByteArrayView(key.decoded.toUtf8())) : memberIndex(key.raw);
             Scalar ignored;
             Scalar& slot = index >= 0 ? members[index] : ignored;
             slot = Scalar();
@@ -317,21 +321,13 @@ private:
             value.type = Scalar::Type::boolean;
             value.boolean = false;
             return true;
-        case '"':
-            return parseString(value);
-        case '[':
-            value.type = Scalar::Type::container;
-            return parseGenericArray();
-        case '{':
-            value.type = Scalar::Type::container;
-            return parseGenericObject();
+        case '"': return parseString(value);
+        case '[': value.type = Scalar::Type::container; return parseGenericArray();
+        case '{': value.type = Scalar::Type::container; return parseGenericObject();
         case ',':
         case ']':
-        case '}':
-            return false;
-        default:
-            --m_p;
-            return parseNumber(value);
+        case '}': return false;
+        default: --m_p; return parseNumber(value);
         }
     }
 
@@ -491,9 +487,7 @@ private:
                             return false;
                     }
                     break;
-                default:
-                    code = escaped;
-                    break;
+                default: code = escaped; break;
                 }
             } else {
                 bool ok = false;
@@ -559,13 +553,12 @@ private:
         const auto count = [&](Member m) { return present(m) ? members[m].integer : 0; };
         QString preview = present(commentPreview) ? members[commentPreview].text() : QString();
         QString searchable = present(searchableComments) ? members[searchableComments].text() : preview;
-        const double scaleValue = !present(scaleFactor) ? 2.0
+        const double scaleValue = !present(scaleFactor)                 ? 2.0
                                   : scale.type == Scalar::Type::integer ? double(scale.integer)
                                                                         : scale.number;
         CaptureItem item(*uuid, *created, *updated, members[title].text(), members[pixelWidth].integer,
-                         members[pixelHeight].integer, scaleValue,
-                         present(isPinned) && members[isPinned].boolean, count(annotationCount), count(pinCount),
-                         count(commentCount), std::move(preview), QString());
+                         members[pixelHeight].integer, scaleValue, present(isPinned) && members[isPinned].boolean,
+                         count(annotationCount), count(pinCount), count(commentCount), std::move(preview), QString());
         item.searchableComments = std::move(searchable);
         return item;
     }

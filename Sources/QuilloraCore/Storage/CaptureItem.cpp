@@ -12,17 +12,26 @@
 
 namespace quillora {
 
-using ModelJson::DecodingFailure;
 using ModelJson::decodingError;
+using ModelJson::DecodingFailure;
 
 CaptureItem::CaptureItem(QUuid id, QDateTime createdAt, QDateTime updatedAt, QString title, std::int64_t pixelWidth,
                          std::int64_t pixelHeight, double scaleFactor, bool isPinned, std::int64_t annotationCount,
                          std::int64_t pinCount, std::int64_t commentCount, QString commentPreview,
                          QString searchableComments)
-    : id(id), createdAt(std::move(createdAt)), updatedAt(std::move(updatedAt)), title(std::move(title)),
-      pixelWidth(pixelWidth), pixelHeight(pixelHeight), scaleFactor(scaleFactor), isPinned(isPinned),
-      annotationCount(annotationCount), pinCount(pinCount), commentCount(commentCount),
-      commentPreview(std::move(commentPreview)), searchableComments(std::move(searchableComments))
+    : id(id)
+    , createdAt(std::move(createdAt))
+    , updatedAt(std::move(updatedAt))
+    , title(std::move(title))
+    , pixelWidth(pixelWidth)
+    , pixelHeight(pixelHeight)
+    , scaleFactor(scaleFactor)
+    , isPinned(isPinned)
+    , annotationCount(annotationCount)
+    , pinCount(pinCount)
+    , commentCount(commentCount)
+    , commentPreview(std::move(commentPreview))
+    , searchableComments(std::move(searchableComments))
 {
     if (this->searchableComments.isEmpty())
         this->searchableComments = this->commentPreview;

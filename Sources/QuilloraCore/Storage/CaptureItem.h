@@ -38,8 +38,7 @@ struct CaptureItem {
     // Stores every field as given, except that an empty searchable text takes the preview.
     CaptureItem(QUuid id, QDateTime createdAt, QDateTime updatedAt, QString title, std::int64_t pixelWidth,
                 std::int64_t pixelHeight, double scaleFactor, bool isPinned, std::int64_t annotationCount,
-                std::int64_t pinCount, std::int64_t commentCount, QString commentPreview,
-                QString searchableComments);
+                std::int64_t pinCount, std::int64_t commentCount, QString commentPreview, QString searchableComments);
 
     // All thirteen fields.
     friend bool operator==(const CaptureItem&, const CaptureItem&) = default;

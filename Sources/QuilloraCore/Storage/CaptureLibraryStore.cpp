@@ -56,8 +56,10 @@ Error folderError(const QString& path)
 
 CaptureLibraryStore::CaptureLibraryStore(const std::optional<QString>& directory, Clock clock, IdSource newId,
                                          QObject* parent)
-    : QObject(parent), m_folder(directory.value_or(defaultDirectory())), m_clock(std::move(clock)),
-      m_newId(std::move(newId))
+    : QObject(parent)
+    , m_folder(directory.value_or(defaultDirectory()))
+    , m_clock(std::move(clock))
+    , m_newId(std::move(newId))
 {
     m_folder.create();
     loadIndex();
@@ -158,7 +160,8 @@ void CaptureLibraryStore::loadIndex()
 
 void CaptureLibraryStore::refreshFromDocument(CaptureItem& item)
 {
-    const std::optional<QByteArray> data = AtomicFile::read(m_folder.statePath(item.id), LibraryFolder::maxDocumentBytes);
+    const std::optional<QByteArray> data =
+        AtomicFile::read(m_folder.statePath(item.id), LibraryFolder::maxDocumentBytes);
     if (!data)
         return;
     const Expected<AnnotationDocumentState> state = AnnotationDocumentState::fromFileData(*data);
@@ -171,7 +174,8 @@ void CaptureLibraryStore::refreshFromDocument(CaptureItem& item)
     if (digest == listed)
         return;
     if (const std::optional<std::int64_t> written = LibraryFolder::modificationTime(m_folder.statePath(item.id)))
-        item.updatedAt = JsonFormat::wholeSeconds(std::max(item.updatedAt, QDateTime::fromMSecsSinceEpoch(*written, Qt::UTC)));
+        item.updatedAt =
+            JsonFormat::wholeSeconds(std::max(item.updatedAt, QDateTime::fromMSecsSinceEpoch(*written, Qt::UTC)));
     item.annotationCount = digest.annotationCount;
     item.pinCount = digest.pinCount;
     item.commentCount = digest.commentCount;
@@ -188,8 +192,8 @@ Expected<void> CaptureLibraryStore::persistIndex(const QList<CaptureItem>& items
     if (m_indexNeedsSetAside) {
         // Keep what the index held before replacing it; when it cannot be kept, leave it alone.
         // Something other than a file (a link, a FIFO) is moved, never opened.
-        const bool kept = LibraryFolder::isRegularFile(path) ? SetAside::copyAside(path, now())
-                                                             : SetAside::moveAside(path, now());
+        const bool kept =
+            LibraryFolder::isRegularFile(path) ? SetAside::copyAside(path, now()) : SetAside::moveAside(path, now());
         if (!kept && QFileInfo(path).exists())
             return Error{QString::fromLatin1(AtomicFile::errorDomain), int(QFileDevice::CopyError),
                          QStringLiteral("%1: the earlier index cannot be kept").arg(path)};
@@ -434,8 +438,8 @@ QString CaptureLibraryStore::formatByteCount(std::uint64_t bytes)
 }
 
 std::optional<QString> CaptureLibraryStore::exportTemporaryFile(const QUuid& id, CopyMode mode, FooterTheme footerTheme,
-                                                               bool showBrandWatermark,
-                                                               std::optional<double> outputScaleOverride)
+                                                                bool showBrandWatermark,
+                                                                std::optional<double> outputScaleOverride)
 {
     const qsizetype index = indexOf(id);
     if (index < 0)

@@ -16,8 +16,7 @@ namespace {
 bool isPlain(const AnnotationDocumentState& state)
 {
     const CanvasExpansion& m = state.canvasExpansion;
-    return state.annotations.isEmpty() && !state.cropRect && m.top == 0 && m.left == 0 && m.bottom == 0
-           && m.right == 0;
+    return state.annotations.isEmpty() && !state.cropRect && m.top == 0 && m.left == 0 && m.bottom == 0 && m.right == 0;
 }
 
 // The kept part as a crop in annotation points that the renderer turns into exactly these
@@ -104,11 +103,10 @@ QImage render(const QImage& baseImage, const AnnotationDocumentState& state, dou
 {
     // The renderer would copy these pixels unchanged (RGB32 is premultiplied ARGB with opaque
     // alpha), so they are read as its output without rendering.
-    const bool plain = isPlain(state)
-                       && (baseImage.format() == QImage::Format_ARGB32_Premultiplied
-                           || baseImage.format() == QImage::Format_RGB32);
-    const std::optional<QImage> flattened =
-        plain ? std::nullopt : flattenedTop(baseImage, state, scaleFactor);
+    const bool plain =
+        isPlain(state)
+        && (baseImage.format() == QImage::Format_ARGB32_Premultiplied || baseImage.format() == QImage::Format_RGB32);
+    const std::optional<QImage> flattened = plain ? std::nullopt : flattenedTop(baseImage, state, scaleFactor);
     const QImage& image = flattened ? *flattened : baseImage;
     if (image.width() < 1 || image.height() < 1)
         return {};

@@ -37,12 +37,16 @@ const Row& rowOf(ErrorCode code)
 } // namespace
 
 Error::Error(ErrorCode errorCode, QString message)
-    : domain(QLatin1String(rowOf(errorCode).domain)), code(rowOf(errorCode).number), message(std::move(message))
+    : domain(QLatin1String(rowOf(errorCode).domain))
+    , code(rowOf(errorCode).number)
+    , message(std::move(message))
 {
 }
 
 Error::Error(QString domain, int code, QString message)
-    : domain(std::move(domain)), code(code), message(std::move(message))
+    : domain(std::move(domain))
+    , code(code)
+    , message(std::move(message))
 {
 }
 

@@ -10,8 +10,8 @@ namespace quillora {
 // pair a message or a log shows), both derived from the code in one table (Error.cpp).
 enum class ErrorCode {
     // "Quillora.Decoding": stored data that does not read.
-    typeMismatch,  // a value of the wrong form
-    keyNotFound,   // a required member is missing
+    typeMismatch, // a value of the wrong form
+    keyNotFound, // a required member is missing
     valueNotFound, // a required member is null
     dataCorrupted, // a malformed identifier, date or Base64 string, or an unknown case name
     // "Quillora.JSON"

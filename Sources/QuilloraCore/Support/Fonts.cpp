@@ -40,15 +40,9 @@ QFont make(double pixelSize, FontWeight weight, FontDesign design)
 {
     QFont font;
     switch (design) {
-    case FontDesign::standard:
-        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-        break;
-    case FontDesign::rounded:
-        font = QFont(roundedFamily());
-        break;
-    case FontDesign::monospaced:
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        break;
+    case FontDesign::standard: font = QFontDatabase::systemFont(QFontDatabase::GeneralFont); break;
+    case FontDesign::rounded: font = QFont(roundedFamily()); break;
+    case FontDesign::monospaced: font = QFontDatabase::systemFont(QFontDatabase::FixedFont); break;
     }
     font.setPointSizeF(pixelSize > 0 ? pixelSize * 72.0 / kReferenceDpi : 1.0);
     font.setWeight(qtWeight(weight));

@@ -14,8 +14,7 @@ enum class FontDesign { standard, rounded, monospaced };
 // same font measures and draws alike; measuring always goes through referenceDevice().
 namespace Fonts {
 
-QFont make(double pixelSize, FontWeight weight = FontWeight::regular,
-           FontDesign design = FontDesign::standard);
+QFont make(double pixelSize, FontWeight weight = FontWeight::regular, FontDesign design = FontDesign::standard);
 
 // The "rounded" design: Quicksand when installed, else the system sans.
 QString roundedFamily();

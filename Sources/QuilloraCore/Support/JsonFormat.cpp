@@ -39,8 +39,7 @@ QByteArray serialize(const QJsonValue& value, QJsonDocument::JsonFormat format)
 bool allNumbersFinite(const QJsonValue& value)
 {
     switch (value.type()) {
-    case QJsonValue::Double:
-        return std::isfinite(value.toDouble());
+    case QJsonValue::Double: return std::isfinite(value.toDouble());
     case QJsonValue::Array:
         for (const QJsonValue& element : value.toArray())
             if (!allNumbersFinite(element))
@@ -53,8 +52,7 @@ bool allNumbersFinite(const QJsonValue& value)
                 return false;
         return true;
     }
-    default:
-        return true;
+    default: return true;
     }
 }
 
@@ -140,8 +138,8 @@ bool integersFitIn64Bits(QByteArrayView json)
 std::optional<QDateTime> parseDate(const QString& text)
 {
     // The patterns here end in \z: $ would also match before a final line break.
-    static const QRegularExpression pattern(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(Z|([+-])(\\d{2}):(\\d{2}))\\z"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(Z|([+-])(\\d{2}):(\\d{2}))\\z"));
     const QRegularExpressionMatch m = pattern.match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -178,8 +176,8 @@ QString formatUuid(const QUuid& uuid)
 
 std::optional<QUuid> parseUuid(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
     if (!pattern.match(text).hasMatch())
         return std::nullopt;
     const QUuid uuid = QUuid::fromString(text);

@@ -8,7 +8,10 @@
 namespace quillora::Numeric {
 
 // Nearest integer with halves away from zero (std::round's rule), kept as a double.
-inline double roundHalfAwayFromZero(double value) { return std::round(value); }
+inline double roundHalfAwayFromZero(double value)
+{
+    return std::round(value);
+}
 
 // Pixels are derived from points with a scale of at least 1; a missing, zero, negative or
 // non-finite scale counts as 1 too.

@@ -5,12 +5,18 @@
 
 namespace quillora {
 
-QtScheduler::QtScheduler() : m_context(new QObject) { m_clock.start(); }
+QtScheduler::QtScheduler() : m_context(new QObject)
+{
+    m_clock.start();
+}
 
-QtScheduler::~QtScheduler() { delete m_context; }
+QtScheduler::~QtScheduler()
+{
+    delete m_context;
+}
 
-Scheduler::TaskId QtScheduler::schedule(std::chrono::milliseconds delay, QObject* owner,
-                                        std::function<void()> action) {
+Scheduler::TaskId QtScheduler::schedule(std::chrono::milliseconds delay, QObject* owner, std::function<void()> action)
+{
     const TaskId id = m_nextId++;
     auto* timer = new QTimer(owner ? owner : m_context);
     timer->setSingleShot(true);
@@ -25,7 +31,8 @@ Scheduler::TaskId QtScheduler::schedule(std::chrono::milliseconds delay, QObject
     return id;
 }
 
-void QtScheduler::cancel(TaskId task) {
+void QtScheduler::cancel(TaskId task)
+{
     const QPointer<QTimer> timer = m_timers.take(task);
     if (timer) {
         timer->stop();
@@ -33,16 +40,19 @@ void QtScheduler::cancel(TaskId task) {
     }
 }
 
-bool QtScheduler::isPending(TaskId task) const {
+bool QtScheduler::isPending(TaskId task) const
+{
     const QPointer<QTimer> timer = m_timers.value(task);
     return timer && timer->isActive();
 }
 
-std::chrono::milliseconds QtScheduler::now() const {
+std::chrono::milliseconds QtScheduler::now() const
+{
     return std::chrono::milliseconds(m_clock.elapsed());
 }
 
-Scheduler& Scheduler::system() {
+Scheduler& Scheduler::system()
+{
     static QtScheduler scheduler;
     return scheduler;
 }

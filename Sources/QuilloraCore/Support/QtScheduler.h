@@ -17,8 +17,7 @@ public:
     QtScheduler();
     ~QtScheduler() override;
 
-    TaskId schedule(std::chrono::milliseconds delay, QObject* owner,
-                    std::function<void()> action) override;
+    TaskId schedule(std::chrono::milliseconds delay, QObject* owner, std::function<void()> action) override;
     void cancel(TaskId task) override;
     bool isPending(TaskId task) const override;
     std::chrono::milliseconds now() const override;

@@ -43,14 +43,42 @@ Rect Rect::standardized() const
     return r;
 }
 
-double Rect::minX() const { return standardized().origin.x; }
-double Rect::minY() const { return standardized().origin.y; }
-double Rect::maxX() const { const Rect r = standardized(); return r.origin.x + r.size.width; }
-double Rect::maxY() const { const Rect r = standardized(); return r.origin.y + r.size.height; }
-double Rect::midX() const { const Rect r = standardized(); return r.origin.x + r.size.width / 2; }
-double Rect::midY() const { const Rect r = standardized(); return r.origin.y + r.size.height / 2; }
-double Rect::width() const { return std::abs(size.width); }
-double Rect::height() const { return std::abs(size.height); }
+double Rect::minX() const
+{
+    return standardized().origin.x;
+}
+double Rect::minY() const
+{
+    return standardized().origin.y;
+}
+double Rect::maxX() const
+{
+    const Rect r = standardized();
+    return r.origin.x + r.size.width;
+}
+double Rect::maxY() const
+{
+    const Rect r = standardized();
+    return r.origin.y + r.size.height;
+}
+double Rect::midX() const
+{
+    const Rect r = standardized();
+    return r.origin.x + r.size.width / 2;
+}
+double Rect::midY() const
+{
+    const Rect r = standardized();
+    return r.origin.y + r.size.height / 2;
+}
+double Rect::width() const
+{
+    return std::abs(size.width);
+}
+double Rect::height() const
+{
+    return std::abs(size.height);
+}
 
 bool Rect::contains(Point p) const
 {

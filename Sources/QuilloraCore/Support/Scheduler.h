@@ -20,8 +20,7 @@ public:
     virtual ~Scheduler() = default;
 
     // Runs action once after delay; owner bounds its life (null: lives until it runs or is cancelled).
-    virtual TaskId schedule(std::chrono::milliseconds delay, QObject* owner,
-                            std::function<void()> action) = 0;
+    virtual TaskId schedule(std::chrono::milliseconds delay, QObject* owner, std::function<void()> action) = 0;
     // Cancelling a task that has run or is unknown does nothing.
     virtual void cancel(TaskId task) = 0;
     virtual bool isPending(TaskId task) const = 0;

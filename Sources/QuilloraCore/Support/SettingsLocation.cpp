@@ -7,7 +7,7 @@ namespace quillora::SettingsLocation {
 QString defaultFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Quillora/Quillora.conf");
+           + QStringLiteral("/Quillora/Quillora.conf");
 }
 
 } // namespace quillora::SettingsLocation

@@ -19,19 +19,17 @@ FontWeight defaultWeight(QuilTextStyle style)
 {
     switch (style) {
     case QuilTextStyle::title:
-    case QuilTextStyle::heading:
-        return FontWeight::semibold;
+    case QuilTextStyle::heading: return FontWeight::semibold;
     case QuilTextStyle::body:
-    case QuilTextStyle::caption:
-        return FontWeight::regular;
+    case QuilTextStyle::caption: return FontWeight::regular;
     }
     return FontWeight::regular;
 }
 
 QFont quilFont(QuilTextStyle style, std::optional<FontWeight> weight, FontDesign design, double scale)
 {
-    return Fonts::make(QuilUIScale::snappedFontSize(baseSize(style), scale),
-                       weight.value_or(defaultWeight(style)), design);
+    return Fonts::make(QuilUIScale::snappedFontSize(baseSize(style), scale), weight.value_or(defaultWeight(style)),
+                       design);
 }
 
 } // namespace quillora

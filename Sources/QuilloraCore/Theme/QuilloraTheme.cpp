@@ -22,18 +22,66 @@ struct PaletteColors {
 
 } // namespace
 
-const QColor& lightCanvasBG() { static const QColor c = srgb(0.969, 0.953, 0.965); return c; }
-const QColor& darkCanvasBG() { static const QColor c = srgb(0.071, 0.051, 0.082); return c; }
-const QColor& lightChromeBG() { static const QColor c = srgb(1, 1, 1); return c; }
-const QColor& darkChromeBG() { static const QColor c = srgb(0.106, 0.075, 0.125); return c; }
-const QColor& lightSecondaryChromeBG() { static const QColor c = srgb(0.988, 0.969, 0.98); return c; }
-const QColor& darkSecondaryChromeBG() { static const QColor c = srgb(0.129, 0.09, 0.157); return c; }
-const QColor& lightCardBG() { static const QColor c = srgb(1, 1, 1); return c; }
-const QColor& darkCardBG() { static const QColor c = srgb(0.141, 0.102, 0.169); return c; }
-const QColor& lightDivider() { static const QColor c = srgb(0.922, 0.863, 0.894); return c; }
-const QColor& darkDivider() { static const QColor c = srgb(0.196, 0.141, 0.231); return c; }
-const QColor& lightInputBG() { static const QColor c = srgb(0.961, 0.925, 0.945); return c; }
-const QColor& darkInputBG() { static const QColor c = srgb(0.169, 0.122, 0.204); return c; }
+const QColor& lightCanvasBG()
+{
+    static const QColor c = srgb(0.969, 0.953, 0.965);
+    return c;
+}
+const QColor& darkCanvasBG()
+{
+    static const QColor c = srgb(0.071, 0.051, 0.082);
+    return c;
+}
+const QColor& lightChromeBG()
+{
+    static const QColor c = srgb(1, 1, 1);
+    return c;
+}
+const QColor& darkChromeBG()
+{
+    static const QColor c = srgb(0.106, 0.075, 0.125);
+    return c;
+}
+const QColor& lightSecondaryChromeBG()
+{
+    static const QColor c = srgb(0.988, 0.969, 0.98);
+    return c;
+}
+const QColor& darkSecondaryChromeBG()
+{
+    static const QColor c = srgb(0.129, 0.09, 0.157);
+    return c;
+}
+const QColor& lightCardBG()
+{
+    static const QColor c = srgb(1, 1, 1);
+    return c;
+}
+const QColor& darkCardBG()
+{
+    static const QColor c = srgb(0.141, 0.102, 0.169);
+    return c;
+}
+const QColor& lightDivider()
+{
+    static const QColor c = srgb(0.922, 0.863, 0.894);
+    return c;
+}
+const QColor& darkDivider()
+{
+    static const QColor c = srgb(0.196, 0.141, 0.231);
+    return c;
+}
+const QColor& lightInputBG()
+{
+    static const QColor c = srgb(0.961, 0.925, 0.945);
+    return c;
+}
+const QColor& darkInputBG()
+{
+    static const QColor c = srgb(0.169, 0.122, 0.204);
+    return c;
+}
 
 const AdaptiveColor& adaptiveCanvasColor()
 {
@@ -71,24 +119,76 @@ const AdaptiveColor& adaptiveInputColor()
     return c;
 }
 
-const AdaptiveColor& canvasBackground() { return adaptiveCanvasColor(); }
-const AdaptiveColor& chromeBackground() { return adaptiveChromeColor(); }
-const AdaptiveColor& secondaryChromeBackground() { return adaptiveSecondaryChromeColor(); }
-const AdaptiveColor& cardBackground() { return adaptiveCardColor(); }
-const AdaptiveColor& dividerColor() { return adaptiveDividerColor(); }
-const AdaptiveColor& inputBackground() { return adaptiveInputColor(); }
+const AdaptiveColor& canvasBackground()
+{
+    return adaptiveCanvasColor();
+}
+const AdaptiveColor& chromeBackground()
+{
+    return adaptiveChromeColor();
+}
+const AdaptiveColor& secondaryChromeBackground()
+{
+    return adaptiveSecondaryChromeColor();
+}
+const AdaptiveColor& cardBackground()
+{
+    return adaptiveCardColor();
+}
+const AdaptiveColor& dividerColor()
+{
+    return adaptiveDividerColor();
+}
+const AdaptiveColor& inputBackground()
+{
+    return adaptiveInputColor();
+}
 
-const QColor& blushFooterBG() { static const QColor c = srgb(1, 0.976, 0.988); return c; }
-const QColor& blushDivider() { static const QColor c = srgb(0.953, 0.863, 0.906); return c; }
-const QColor& obsidianFooterBG() { static const QColor c = srgb(0.086, 0.063, 0.106); return c; }
-const QColor& obsidianDivider() { static const QColor c = srgb(0.184, 0.125, 0.22); return c; }
+const QColor& blushFooterBG()
+{
+    static const QColor c = srgb(1, 0.976, 0.988);
+    return c;
+}
+const QColor& blushDivider()
+{
+    static const QColor c = srgb(0.953, 0.863, 0.906);
+    return c;
+}
+const QColor& obsidianFooterBG()
+{
+    static const QColor c = srgb(0.086, 0.063, 0.106);
+    return c;
+}
+const QColor& obsidianDivider()
+{
+    static const QColor c = srgb(0.184, 0.125, 0.22);
+    return c;
+}
 
-QColor accentColor() { return electricQuil.toQColor(); }
-QColor popColor() { return quilPop.toQColor(); }
-QColor blushColor() { return quilBlush.toQColor(); }
-QColor inkPlumColor() { return inkPlum.toQColor(); }
-QColor subtleTintBackground() { return withOpacity(accentColor(), 0.11); }
-QColor subtleBorder() { return withOpacity(accentColor(), 0.3); }
+QColor accentColor()
+{
+    return electricQuil.toQColor();
+}
+QColor popColor()
+{
+    return quilPop.toQColor();
+}
+QColor blushColor()
+{
+    return quilBlush.toQColor();
+}
+QColor inkPlumColor()
+{
+    return inkPlum.toQColor();
+}
+QColor subtleTintBackground()
+{
+    return withOpacity(accentColor(), 0.11);
+}
+QColor subtleBorder()
+{
+    return withOpacity(accentColor(), 0.3);
+}
 
 QLinearGradient primaryGradient(const QRectF& rect)
 {
@@ -100,15 +200,28 @@ QLinearGradient primaryGradient(const QRectF& rect)
 
 QPalette palette(Appearance appearance)
 {
-    const PaletteColors c = appearance == Appearance::dark
-        ? PaletteColors{.window = darkChromeBG(), .base = darkInputBG(), .alternate = darkSecondaryChromeBG(),
-                        .button = darkSecondaryChromeBG(), .tooltip = darkCardBG(), .mid = darkDivider(),
-                        .dark = darkCanvasBG(), .light = darkDivider().lighter(140),
-                        .text = pureWhite.toQColor(), .link = popColor(), .visitedLink = quilNeon.toQColor()}
-        : PaletteColors{.window = lightChromeBG(), .base = lightInputBG(), .alternate = lightSecondaryChromeBG(),
-                        .button = lightSecondaryChromeBG(), .tooltip = lightCardBG(), .mid = lightDivider(),
-                        .dark = lightDivider().darker(130), .light = lightChromeBG(),
-                        .text = inkPlumColor(), .link = accentColor(), .visitedLink = quilHover.toQColor()};
+    const PaletteColors c = appearance == Appearance::dark ? PaletteColors{.window = darkChromeBG(),
+                                                                           .base = darkInputBG(),
+                                                                           .alternate = darkSecondaryChromeBG(),
+                                                                           .button = darkSecondaryChromeBG(),
+                                                                           .tooltip = darkCardBG(),
+                                                                           .mid = darkDivider(),
+                                                                           .dark = darkCanvasBG(),
+                                                                           .light = darkDivider().lighter(140),
+                                                                           .text = pureWhite.toQColor(),
+                                                                           .link = popColor(),
+                                                                           .visitedLink = quilNeon.toQColor()}
+                                                           : PaletteColors{.window = lightChromeBG(),
+                                                                           .base = lightInputBG(),
+                                                                           .alternate = lightSecondaryChromeBG(),
+                                                                           .button = lightSecondaryChromeBG(),
+                                                                           .tooltip = lightCardBG(),
+                                                                           .mid = lightDivider(),
+                                                                           .dark = lightDivider().darker(130),
+                                                                           .light = lightChromeBG(),
+                                                                           .text = inkPlumColor(),
+                                                                           .link = accentColor(),
+                                                                           .visitedLink = quilHover.toQColor()};
 
     QPalette p;
     p.setColor(QPalette::Window, c.window);

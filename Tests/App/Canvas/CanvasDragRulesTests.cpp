@@ -18,13 +18,13 @@ TEST(CanvasHandleHitTest, FrameBoxesWinOverTheBandAndTheInsideIsNoHandle)
     const Rect r(100, 100, 400, 300);
     const HitRow rows[] = {
         {{100, 100}, topLeft},
-        {{111.9, 111.9}, topLeft},    // corner box is 24 x 24, centred
-        {{112, 100}, top},            // outside the corner box (half-open), inside the band
-        {{300, 88}, top},             // edge box 36 x 24
+        {{111.9, 111.9}, topLeft}, // corner box is 24 x 24, centred
+        {{112, 100}, top}, // outside the corner box (half-open), inside the band
+        {{300, 88}, top}, // edge box 36 x 24
         {{300, 111.9}, top},
         {{317.9, 88.1}, top},
-        {{318.1, 94}, top},           // past the edge box, within 7 of the edge
-        {{318.1, 92}, std::nullopt},  // past the box and the band
+        {{318.1, 94}, top}, // past the edge box, within 7 of the edge
+        {{318.1, 92}, std::nullopt}, // past the box and the band
         {{330, 108.1}, std::nullopt}, // inside the rectangle shrunk by 7
         {{300, 200}, std::nullopt},
         {{500, 400}, bottomRight},
@@ -32,9 +32,9 @@ TEST(CanvasHandleHitTest, FrameBoxesWinOverTheBandAndTheInsideIsNoHandle)
         {{511.9, 250}, right},
         {{512, 250}, std::nullopt},
         {{300, 411.9}, bottom},
-        {{300, 413}, std::nullopt},   // beyond both box and band
+        {{300, 413}, std::nullopt}, // beyond both box and band
         {{100, 250}, left},
-        {{499.5, 110}, topRight},     // band: near top and right
+        {{499.5, 110}, topRight}, // band: near top and right
     };
     for (const HitRow& row : rows)
         EXPECT_EQ(hitTestEdgeHandle(row.point, r, CanvasEdgeHandles::frameBoxes), row.handle)

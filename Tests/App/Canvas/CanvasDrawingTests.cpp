@@ -32,16 +32,19 @@ QList<AnnotationItem> everyKind()
     QImage overlay(120, 80, QImage::Format_ARGB32_Premultiplied);
     overlay.fill(qRgb(250, 200, 40));
     return {
-        AnnotationItem(AnnotationKind::Arrow{Point(60, 60), Point(240, 140), Point(150, 40)}, styled(NamedColor::electricQuil)),
+        AnnotationItem(AnnotationKind::Arrow{Point(60, 60), Point(240, 140), Point(150, 40)},
+                       styled(NamedColor::electricQuil)),
         AnnotationItem(AnnotationKind::Rectangle{Rect(300, 50, 160, 100), 6}, styled(NamedColor::blue)),
         AnnotationItem(AnnotationKind::Ellipse{Rect(520, 50, 160, 100)}, styled(NamedColor::green)),
         AnnotationItem(AnnotationKind::Line{Point(60, 220), Point(240, 260)}, styled(NamedColor::orange)),
         AnnotationItem(AnnotationKind::Text{Point(300, 200), QStringLiteral("Every kind")}, styled(NamedColor::purple)),
-        AnnotationItem(AnnotationKind::Freehand{{Point(520, 220), Point(560, 260), Point(620, 210), Point(680, 270)}, true},
-                       styled(NamedColor::yellow)),
+        AnnotationItem(
+            AnnotationKind::Freehand{{Point(520, 220), Point(560, 260), Point(620, 210), Point(680, 270)}, true},
+            styled(NamedColor::yellow)),
         AnnotationItem(AnnotationKind::Redact{Rect(60, 320, 160, 80), RedactMode::pixelate}, styled(NamedColor::black)),
         AnnotationItem(AnnotationKind::Spotlight{Rect(300, 320, 160, 100), true, 0.5}, styled(NamedColor::white)),
-        AnnotationItem(AnnotationKind::Magnifier{Point(600, 380), 60, 2, std::nullopt}, styled(NamedColor::electricQuil)),
+        AnnotationItem(AnnotationKind::Magnifier{Point(600, 380), 60, 2, std::nullopt},
+                       styled(NamedColor::electricQuil)),
         AnnotationItem(AnnotationKind::ImageOverlay{Rect(60, 450, 120, 80), png(overlay)}, styled(NamedColor::white)),
         AnnotationItem(AnnotationKind::NumberedPin{Point(300, 500), Point(380, 460), QStringLiteral("first")},
                        styled(NamedColor::electricQuil)),
@@ -71,13 +74,14 @@ TEST_F(CanvasDrawingTest, PassesWinOverDocumentOrder)
     openCapture(AnnotationDocumentState(
         std::nullopt, CanvasExpansion(),
         {AnnotationItem(AnnotationKind::Rectangle{Rect(100, 100, 100, 100), 0}, styled(ColorRGBA{0, 0, 1, 1}, true)),
-         AnnotationItem(AnnotationKind::Redact{Rect(150, 100, 100, 100), RedactMode::solid}, styled(ColorRGBA{1, 0, 0, 1})),
+         AnnotationItem(AnnotationKind::Redact{Rect(150, 100, 100, 100), RedactMode::solid},
+                        styled(ColorRGBA{1, 0, 0, 1})),
          AnnotationItem(AnnotationKind::ImageOverlay{Rect(150, 150, 100, 100), png(green)}, styled(NamedColor::white))},
         NumberingOptions()));
     const QImage picture = grab();
-    EXPECT_EQ(pixelAt(picture, {175, 175}), qRgb(0, 0, 255));  // rectangle over both
-    EXPECT_EQ(pixelAt(picture, {225, 175}), qRgb(255, 0, 0));  // redaction over the overlay
-    EXPECT_EQ(pixelAt(picture, {225, 225}), qRgb(0, 255, 0));  // the overlay alone
+    EXPECT_EQ(pixelAt(picture, {175, 175}), qRgb(0, 0, 255)); // rectangle over both
+    EXPECT_EQ(pixelAt(picture, {225, 175}), qRgb(255, 0, 0)); // redaction over the overlay
+    EXPECT_EQ(pixelAt(picture, {225, 225}), qRgb(0, 255, 0)); // the overlay alone
     saveForInspection(picture, QStringLiteral("canvas-passes"));
 }
 
@@ -87,7 +91,8 @@ TEST_F(CanvasDrawingTest, TheCanvasShowsWhatTheExportShows)
     const QList<AnnotationItem> items = {
         AnnotationItem(AnnotationKind::Freehand{{Point(50, 100), Point(300, 100)}, true}, styled(NamedColor::yellow)),
         AnnotationItem(AnnotationKind::Rectangle{Rect(50, 200, 200, 100), 6}, styled(NamedColor::blue, true)),
-        AnnotationItem(AnnotationKind::NumberedPin{Point(400, 300), std::nullopt, QString()}, styled(NamedColor::green)),
+        AnnotationItem(AnnotationKind::NumberedPin{Point(400, 300), std::nullopt, QString()},
+                       styled(NamedColor::green)),
     };
     const AnnotationDocumentState state(std::nullopt, CanvasExpansion(), items, NumberingOptions());
     openCapture(state);
@@ -150,8 +155,10 @@ TEST_F(CanvasDrawingTest, EmptyStateNamesTheShortcutsThatExist)
     const QString quick = QStringLiteral("Shift+Super+2");
     const QString both = L10n::t(L10nKey::canvasEmptyHintBothShortcuts, {{"area", area}, {"quick", quick}});
     const QString quickOnly = L10n::t(L10nKey::canvasEmptyHintQuickShortcut, {{"quick", quick}});
-    const std::tuple<QString, QString, QString> rows[] = {
-        {area, quick, both}, {QString(), quick, quickOnly}, {area, QString(), QString()}, {QString(), QString(), QString()}};
+    const std::tuple<QString, QString, QString> rows[] = {{area, quick, both},
+                                                          {QString(), quick, quickOnly},
+                                                          {area, QString(), QString()},
+                                                          {QString(), QString(), QString()}};
     for (const auto& [a, q, hint] : rows)
         EXPECT_EQ(CanvasPainter::emptyStateMessage(a, q), L10n::t(L10nKey::canvasEmptyState, {{"shortcuts", hint}}));
     saveForInspection(grab(), QStringLiteral("canvas-empty"));
@@ -162,8 +169,9 @@ TEST_F(CanvasDrawingTest, BadgeReportsPixelsWithMarginsAndStaysInsideTheView)
     const CanvasExpansion none;
     const CanvasExpansion marginTopRight(40, 0, 0, 20, CanvasExpansionFill::white);
     EXPECT_EQ(CanvasPainter::badgeText(Rect(0, 0, 720, 450), 2, none), QStringLiteral("1440 × 900 px"));
-    EXPECT_EQ(CanvasPainter::badgeText(Rect(0, -40, 720, 490), 2, CanvasExpansion(40, 0, 0, 0, CanvasExpansionFill::white)),
-              QStringLiteral("1440 × 980 px  (↑40)"));
+    EXPECT_EQ(
+        CanvasPainter::badgeText(Rect(0, -40, 720, 490), 2, CanvasExpansion(40, 0, 0, 0, CanvasExpansionFill::white)),
+        QStringLiteral("1440 × 980 px  (↑40)"));
     EXPECT_EQ(CanvasPainter::badgeText(Rect(0, 0, 100.4, 50.5), 1, marginTopRight),
               QStringLiteral("100 × 51 px  (↑40 →20)"));
     EXPECT_EQ(CanvasPainter::badgeRect({200, 30}, Rect(0, 5, 100, 100), 1000), QRectF(12, 10, 200, 30));
@@ -175,7 +183,8 @@ TEST_F(CanvasDrawingTest, CachesKeepPatchesAndOverlaysUntilAnotherCaptureOpens)
     const AnnotationItem a(AnnotationKind::Redact{Rect(10.2, 10, 50, 50), RedactMode::blur});
     const AnnotationItem b(AnnotationKind::Redact{Rect(10.4, 10, 50, 50), RedactMode::blur});
     const AnnotationItem c(AnnotationKind::Redact{Rect(10.6, 10, 50, 50), RedactMode::blur});
-    const CaptureItem capture = openCapture(AnnotationDocumentState(std::nullopt, CanvasExpansion(), {a, b}, NumberingOptions()));
+    const CaptureItem capture =
+        openCapture(AnnotationDocumentState(std::nullopt, CanvasExpansion(), {a, b}, NumberingOptions()));
     grab();
     EXPECT_EQ(canvas->caches().redactPatchCount(), 1);
     document().addAnnotation(c, false);

@@ -49,9 +49,10 @@ TEST_F(CanvasKeyTest, KeysThatNameNoToolNeverScrollTheView)
     QScrollBar* vertical = scroll->verticalScrollBar();
     ASSERT_GT(vertical->maximum(), 0);
     const int before = vertical->value();
-    for (const auto& [k, text] : std::initializer_list<std::pair<int, QString>>{
-             {Qt::Key_Space, QStringLiteral(" ")}, {Qt::Key_5, QStringLiteral("5")}, {Qt::Key_Down, QString()},
-             {Qt::Key_PageDown, QString()}}) {
+    for (const auto& [k, text] : std::initializer_list<std::pair<int, QString>>{{Qt::Key_Space, QStringLiteral(" ")},
+                                                                                {Qt::Key_5, QStringLiteral("5")},
+                                                                                {Qt::Key_Down, QString()},
+                                                                                {Qt::Key_PageDown, QString()}}) {
         EXPECT_TRUE(key(k, Qt::NoModifier, text)) << k;
         EXPECT_EQ(vertical->value(), before) << k;
     }

@@ -25,11 +25,10 @@ TEST_F(CanvasPointerTest, AClickThatMakesNothingReturnsToSelectForEveryToolButTh
         AnnotationTool tool;
         bool staysAndAdds;
     };
-    const Row rows[] = {{AnnotationTool::rectangle, false}, {AnnotationTool::ellipse, false},
-                        {AnnotationTool::line, false},      {AnnotationTool::arrow, false},
-                        {AnnotationTool::redact, false},    {AnnotationTool::spotlight, false},
-                        {AnnotationTool::pen, false},       {AnnotationTool::highlighter, false},
-                        {AnnotationTool::numberedPin, true}};
+    const Row rows[] = {
+        {AnnotationTool::rectangle, false}, {AnnotationTool::ellipse, false},     {AnnotationTool::line, false},
+        {AnnotationTool::arrow, false},     {AnnotationTool::redact, false},      {AnnotationTool::spotlight, false},
+        {AnnotationTool::pen, false},       {AnnotationTool::highlighter, false}, {AnnotationTool::numberedPin, true}};
     // A stroke: no tool but select grabs it.
     const AnnotationItem stroke(AnnotationKind::Freehand{{Point(500, 340), Point(600, 340)}, false});
     openCapture(AnnotationDocumentState(std::nullopt, CanvasExpansion(), {stroke}, NumberingOptions()));

@@ -92,9 +92,10 @@ TEST_F(CanvasZoomTest, TallCapturesOpenAtTheTopAndFitTheirWidth)
 TEST_F(CanvasZoomTest, CursorsFollowTheTool)
 {
     openCapture();
-    const std::pair<AnnotationTool, Qt::CursorShape> rows[] = {
-        {AnnotationTool::select, Qt::ArrowCursor}, {AnnotationTool::text, Qt::IBeamCursor},
-        {AnnotationTool::arrow, Qt::CrossCursor}, {AnnotationTool::crop, Qt::CrossCursor}};
+    const std::pair<AnnotationTool, Qt::CursorShape> rows[] = {{AnnotationTool::select, Qt::ArrowCursor},
+                                                               {AnnotationTool::text, Qt::IBeamCursor},
+                                                               {AnnotationTool::arrow, Qt::CrossCursor},
+                                                               {AnnotationTool::crop, Qt::CrossCursor}};
     for (const auto& [tool, shape] : rows) {
         session->setActiveTool(tool);
         settle();

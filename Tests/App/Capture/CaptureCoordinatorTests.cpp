@@ -24,8 +24,9 @@ namespace {
 
 class FakeOverlay final : public SelectionOverlay {
 public:
-    void beginSelection(SelectionMode m, std::vector<SelectableWindowInfo>, std::map<std::uint32_t, FrozenDisplaySnapshot> s,
-                        bool freeze, bool cursor, QString hint, CursorToggle toggle, Completion c) override
+    void beginSelection(SelectionMode m, std::vector<SelectableWindowInfo>,
+                        std::map<std::uint32_t, FrozenDisplaySnapshot> s, bool freeze, bool cursor, QString hint,
+                        CursorToggle toggle, Completion c) override
     {
         ++begun;
         mode = m;

@@ -78,11 +78,8 @@ TEST_F(EngineFixture, RefusesSmallOffScreenAndNonFiniteAreasBeforeGrabbing)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const Rect cases[] = {
-        Rect(10, 10, 5, 100),
-        Rect(997, 10, 100, 100), // 3 points on the screen
-        Rect(nan, 10, 100, 100),
-        Rect(10, 10, inf, 100),
-        Rect(10, 10, 100, -inf),
+        Rect(10, 10, 5, 100),    Rect(997, 10, 100, 100), // 3 points on the screen
+        Rect(nan, 10, 100, 100), Rect(10, 10, inf, 100),  Rect(10, 10, 100, -inf),
     };
     for (const Rect& r : cases) {
         SCOPED_TRACE(testing::Message() << r.origin.x << "," << r.size.width << "," << r.size.height);
@@ -105,9 +102,9 @@ TEST_F(EngineFixture, AreaOverTwoScreensComesFromTheLargerPartEarlierOnTies)
         QSize pixels;
         double scale;
     } cases[] = {
-        {Rect(900, 100, 300, 100), QSize(400, 200), 2},  // more of it on the right screen, clipped there
-        {Rect(800, 100, 300, 100), QSize(200, 100), 1},  // more on the left
-        {Rect(900, 100, 200, 100), QSize(100, 100), 1},  // a tie: the screen listed first
+        {Rect(900, 100, 300, 100), QSize(400, 200), 2}, // more of it on the right screen, clipped there
+        {Rect(800, 100, 300, 100), QSize(200, 100), 1}, // more on the left
+        {Rect(900, 100, 200, 100), QSize(100, 100), 1}, // a tie: the screen listed first
     };
     for (const auto& c : cases) {
         const auto r = area(c.area);
@@ -194,13 +191,14 @@ TEST_F(EngineFixture, ListsWindowsOfAtLeast60By40PointsInGlobalPoints)
     displays.add(QRect(0, 0, 1000, 800), 2);
     windows.records = {
         {1, QStringLiteral("Wide"), QStringLiteral("App"), QRect(200, 200, 120, 80)},
-        {2, QStringLiteral("Narrow"), QStringLiteral("App"), QRect(0, 0, 118, 400)},  // 59 points
+        {2, QStringLiteral("Narrow"), QStringLiteral("App"), QRect(0, 0, 118, 400)}, // 59 points
         {3, QStringLiteral("Excluded"), QStringLiteral("App"), QRect(0, 0, 400, 400)},
         {4, QString(), QString(), QRect(0, 0, 400, 400)},
     };
     const std::vector<SelectableWindowInfo> list = engine.listSelectableWindows({3});
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0], (SelectableWindowInfo{1, QStringLiteral("Wide"), QStringLiteral("App"), Rect(100, 660, 60, 40)}));
+    EXPECT_EQ(list[0],
+              (SelectableWindowInfo{1, QStringLiteral("Wide"), QStringLiteral("App"), Rect(100, 660, 60, 40)}));
     EXPECT_EQ(list[1].appName, QStringLiteral("Window"));
 }
 

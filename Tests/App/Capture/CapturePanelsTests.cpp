@@ -39,7 +39,8 @@ struct CountdownFixture : PanelsFixture {
     QStringList log;
     void start(int seconds, const QString& label = "Capturing area…")
     {
-        countdown.start(seconds, label, [this, label] { log << "done " + label; }, [this, label] { log << "cancel " + label; });
+        countdown.start(
+            seconds, label, [this, label] { log << "done " + label; }, [this, label] { log << "cancel " + label; });
     }
 };
 
@@ -73,7 +74,8 @@ TEST_F(CountdownFixture, TicksOncePerSecondThenHandsOnAfterThePanelHasGone)
         EXPECT_EQ(log, QStringList{"done Capturing area…"});
     }
     // Placed 20 in from the top-right corner of the visible frame of the screen under the pointer.
-    EXPECT_EQ(CountdownOverlayController::panelRect(Rect(1920, 56, 1280, 1024)), Rect(1920 + 1280 - 256, 56 + 1024 - 84, 236, 64));
+    EXPECT_EQ(CountdownOverlayController::panelRect(Rect(1920, 56, 1280, 1024)),
+              Rect(1920 + 1280 - 256, 56 + 1024 - 84, 236, 64));
 }
 
 TEST_F(CountdownFixture, CancelPathsRunAtMostTheirOwnHandler)
@@ -128,7 +130,8 @@ TEST_F(PanelsFixture, ToastReplacesTheLastAndKeepsItsOwnTime)
     EXPECT_FALSE(toast.panel());
     EXPECT_FALSE(toast.activeWindowID());
 
-    const Rect empty = FloatingToastLayout::panelRect(Rect(0, 40, 1920, 1040), FloatingToastLayout::fittingSize("", false, 1));
+    const Rect empty =
+        FloatingToastLayout::panelRect(Rect(0, 40, 1920, 1040), FloatingToastLayout::fittingSize("", false, 1));
     EXPECT_EQ(empty.size, Size(180, 38));
     EXPECT_EQ(empty.origin, Point(960 - 90, 40 + 46));
     const Rect longest = FloatingToastLayout::panelRect(
@@ -153,9 +156,11 @@ struct CardFixture : PanelsFixture {
     }
     void show(const CaptureItem& item)
     {
-        card.show(item, library, [this](bool quick) { log << QStringLiteral("edit %1 shown=%2").arg(quick).arg(card.panel() != nullptr); },
-                  [this] { log << QStringLiteral("copy shown=%1").arg(card.panel() != nullptr); },
-                  [this] { log << QStringLiteral("save shown=%1").arg(card.panel() != nullptr); });
+        card.show(
+            item, library,
+            [this](bool quick) { log << QStringLiteral("edit %1 shown=%2").arg(quick).arg(card.panel() != nullptr); },
+            [this] { log << QStringLiteral("copy shown=%1").arg(card.panel() != nullptr); },
+            [this] { log << QStringLiteral("save shown=%1").arg(card.panel() != nullptr); });
     }
 };
 
@@ -199,12 +204,8 @@ TEST_F(CardFixture, ButtonsActInTheirOrder)
         Part part;
         QString expected;
     } cases[] = {
-        {Part::copy, "copy shown=1"},
-        {Part::save, "save shown=1"},
-        {Part::annotate, "edit 0 shown=0"},
-        {Part::thumbnail, "edit 0 shown=0"},
-        {Part::quickComment, "edit 1 shown=0"},
-        {Part::close, ""},
+        {Part::copy, "copy shown=1"},        {Part::save, "save shown=1"},           {Part::annotate, "edit 0 shown=0"},
+        {Part::thumbnail, "edit 0 shown=0"}, {Part::quickComment, "edit 1 shown=0"}, {Part::close, ""},
     };
     for (const auto& c : cases) {
         log.clear();

@@ -26,7 +26,8 @@ struct ViewFixture : ::testing::Test {
     bool areaHadSnapshot = false;
     QString copiedHex;
 
-    std::unique_ptr<View> make(SelectionMode mode, bool withSnapshot = true, std::vector<SelectableWindowInfo> windows = {})
+    std::unique_ptr<View> make(SelectionMode mode, bool withSnapshot = true,
+                               std::vector<SelectableWindowInfo> windows = {})
     {
         View::Callbacks c;
         c.selectArea = [this](const Rect& r, const std::optional<FrozenDisplaySnapshot>& s) {
@@ -70,8 +71,8 @@ TEST_F(ViewFixture, DragShapesWithShiftOptionAndSpace)
         Rect expected;
     } cases[] = {
         {{}, Point(130, 90), Rect(100, 90, 30, 10)},
-        {{true, false}, Point(130, 90), Rect(100, 70, 30, 30)},   // a square extending down
-        {{false, true}, Point(130, 90), Rect(70, 90, 60, 20)},    // centred on the press
+        {{true, false}, Point(130, 90), Rect(100, 70, 30, 30)}, // a square extending down
+        {{false, true}, Point(130, 90), Rect(70, 90, 60, 20)}, // centred on the press
     };
     for (const auto& c : cases) {
         auto view = make(SelectionMode::area);
@@ -104,14 +105,14 @@ TEST_F(ViewFixture, MouseUpRulesPerMode)
         Point from, to;
         QString expected;
     } cases[] = {
-        {SelectionMode::area, Point(10, 10), Point(15, 100), ""},             // 5 wide: dropped
+        {SelectionMode::area, Point(10, 10), Point(15, 100), ""}, // 5 wide: dropped
         {SelectionMode::area, Point(10, 10), Point(16, 16), "area"},
-        {SelectionMode::scroll, Point(10, 10), Point(49, 210), ""},           // 39 x 200: dropped
+        {SelectionMode::scroll, Point(10, 10), Point(49, 210), ""}, // 39 x 200: dropped
         {SelectionMode::scroll, Point(10, 10), Point(50, 90), "scroll"},
-        {SelectionMode::scroll, Point(310, 310), Point(312, 312), "scroll"},  // a click on a 60 x 100 window
-        {SelectionMode::scroll, Point(610, 310), Point(612, 312), ""},        // a click on a 59-wide one
+        {SelectionMode::scroll, Point(310, 310), Point(312, 312), "scroll"}, // a click on a 60 x 100 window
+        {SelectionMode::scroll, Point(610, 310), Point(612, 312), ""}, // a click on a 59-wide one
         {SelectionMode::window, Point(320, 320), Point(400, 400), "window 5"},
-        {SelectionMode::window, Point(900, 700), Point(950, 750), ""},        // no window there
+        {SelectionMode::window, Point(900, 700), Point(950, 750), ""}, // no window there
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " " << c.to.x);
@@ -290,8 +291,9 @@ TEST_F(ControllerFixture, ScrollUnfreezesForTheRestOfTheSelectionUntilF)
     EXPECT_TRUE(view(0).isFrozen());
     std::vector<bool> toggles;
     controller.dismiss();
-    controller.beginSelection(SelectionMode::window, {}, {}, true, false, QString(),
-                              [&](bool on) { toggles.push_back(on); }, [](SelectionOutcome) {});
+    controller.beginSelection(
+        SelectionMode::window, {}, {}, true, false, QString(), [&](bool on) { toggles.push_back(on); },
+        [](SelectionOutcome) {});
     EXPECT_FALSE(controller.isFrozen()) << "nothing to freeze without snapshots";
     view(1).keyDown(View::keyM);
     EXPECT_EQ(toggles, std::vector<bool>{true});

@@ -17,7 +17,8 @@ namespace {
 TEST(QtFileDialogs, OpenDialogShowsEveryImageTypeAtOnceAndSeveralFiles)
 {
     QFileDialog dialog;
-    QtFileDialogs::prepareOpenDialog(dialog, {QStringLiteral("Open Image"), ImageImportService::supportedContentTypes(), true});
+    QtFileDialogs::prepareOpenDialog(dialog,
+                                     {QStringLiteral("Open Image"), ImageImportService::supportedContentTypes(), true});
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Open Image"));
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
@@ -31,8 +32,8 @@ TEST(QtFileDialogs, SaveDialogStartsInTheFolderWithTheNameAndOneType)
 {
     QTemporaryDir folder;
     QFileDialog dialog;
-    QtFileDialogs::prepareSaveDialog(dialog, {folder.path(), QStringLiteral("Shot.jpg"), QStringLiteral("image/jpeg"),
-                                              QStringLiteral("jpg")});
+    QtFileDialogs::prepareSaveDialog(
+        dialog, {folder.path(), QStringLiteral("Shot.jpg"), QStringLiteral("image/jpeg"), QStringLiteral("jpg")});
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(QDir(dialog.directory()), QDir(folder.path()));
     ASSERT_EQ(dialog.nameFilters().size(), 1);

@@ -59,7 +59,10 @@ TEST_F(Export, CopyModesTable)
         {CopyMode::twoStepPaste, true, imageFlavours, L10n::t(L10nKey::toastCopiedTwoStep), true},
         {CopyMode::twoStepPaste, false, imageFlavours, L10n::t(L10nKey::toastCopiedScreenshot), false},
         {CopyMode::imageOnly, true, imageFlavours, L10n::t(L10nKey::toastCopiedImageOnly), false},
-        {CopyMode::commentsOnly, true, {QStringLiteral("text/plain")}, L10n::t(L10nKey::toastCopiedCommentsOnly),
+        {CopyMode::commentsOnly,
+         true,
+         {QStringLiteral("text/plain")},
+         L10n::t(L10nKey::toastCopiedCommentsOnly),
          false},
     };
     for (const Case& c : cases) {
@@ -85,7 +88,7 @@ TEST_F(Export, CopyRendersAtTheExportScaleAndTheCardAddsRows)
     settings->setExportScaleMode(ExportScaleMode::compact1x);
     session->copyToClipboard(CopyMode::imageOnly, false);
     EXPECT_EQ(clipboardPngSize(), QSize(200, 150));
-    session->copyToClipboard(std::nullopt, false);  // the default mode: the card below the image
+    session->copyToClipboard(std::nullopt, false); // the default mode: the card below the image
     EXPECT_GT(clipboardPngSize().height(), 150);
 }
 
@@ -132,8 +135,8 @@ TEST_F(Export, NothingOpenCopiesAndSavesNothing)
 
 TEST_F(Export, ATrayCopyUsesTheStoredCaptureAndLeavesTheOpenOneAlone)
 {
-    const CaptureItem other = addCapture(
-        QStringLiteral("Other"), stateWith({pinAt(10, 10, QStringLiteral("stored comment"))}), 300, 200, 2);
+    const CaptureItem other =
+        addCapture(QStringLiteral("Other"), stateWith({pinAt(10, 10, QStringLiteral("stored comment"))}), 300, 200, 2);
     const CaptureItem open = openNew(QStringLiteral("Open"));
     session->document()->addAnnotation(rectangleAt(Rect(1, 1, 5, 5)), false);
     const QByteArray otherDocument = readAll(library->stateURL(other.id));
@@ -168,7 +171,7 @@ TEST_F(Export, SavingWithoutTheDialogTable)
         const char* name;
         CopyMode defaultMode;
         bool folderExists;
-        bool nameTaken;  // a folder holds the file's name, so the write fails
+        bool nameTaken; // a folder holds the file's name, so the write fails
         bool expectWritten;
         bool expectCard;
     };
@@ -195,7 +198,8 @@ TEST_F(Export, SavingWithoutTheDialogTable)
 
         const QString path = saveFolder + QStringLiteral("/Shot.png");
         if (c.expectWritten) {
-            EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), QStringLiteral("Shot.png")}}));
+            EXPECT_EQ(lastToast(),
+                      L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), QStringLiteral("Shot.png")}}));
             const QSize size = QImageReader(path).size();
             EXPECT_EQ(size.height() > 300, c.expectCard);
             if (!c.expectCard) {
@@ -259,11 +263,13 @@ TEST_F(Export, TheSaveDialogStartsInTheSaveFolderWithTheNameAndOneType)
     dialogs.saveLocation = root.filePath(QStringLiteral("Elsewhere.jpg"));
     session->saveToDisk(true);
     EXPECT_EQ(QImageReader(*dialogs.saveLocation).format(), QByteArray("jpeg"));
-    EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), QStringLiteral("Elsewhere.jpg")}}));
+    EXPECT_EQ(lastToast(),
+              L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), QStringLiteral("Elsewhere.jpg")}}));
 
     dialogs.saveLocation = root.filePath(QStringLiteral("no-such-folder/Shot.jpg"));
     session->saveToDisk(true);
-    EXPECT_TRUE(lastToast().startsWith(L10n::t(L10nKey::toastSaveErrorWithReason, {{QStringLiteral("reason"), QString()}})));
+    EXPECT_TRUE(
+        lastToast().startsWith(L10n::t(L10nKey::toastSaveErrorWithReason, {{QStringLiteral("reason"), QString()}})));
     EXPECT_GT(lastToast().size(),
               L10n::t(L10nKey::toastSaveErrorWithReason, {{QStringLiteral("reason"), QString()}}).size());
 }
@@ -343,22 +349,34 @@ TEST_F(Export, ExportSizeTable)
         const char* name;
         ExportScaleMode scale;
         std::optional<Rect> crop;
-        std::optional<Rect> pending;  // with the crop tool active
+        std::optional<Rect> pending; // with the crop tool active
         CanvasExpansion margins;
         Size expected;
     };
     const Case cases[] = {
         {"whole capture at 2x", ExportScaleMode::retina2x, {}, {}, {}, Size(1000, 600)},
         {"whole capture at 1x", ExportScaleMode::compact1x, {}, {}, {}, Size(500, 300)},
-        {"pending crop rounds halves away", ExportScaleMode::retina2x, {}, Rect(10, 10, 100.4, 50.6), {},
+        {"pending crop rounds halves away",
+         ExportScaleMode::retina2x,
+         {},
+         Rect(10, 10, 100.4, 50.6),
+         {},
          Size(201, 101)},
         {"stored crop", ExportScaleMode::compact1x, Rect(0, 0, 120, 80), {}, {}, Size(120, 80)},
         {"crop narrower than 4", ExportScaleMode::compact1x, Rect(0, 0, 3, 80), {}, {}, Size(500, 300)},
         {"crop outside the canvas", ExportScaleMode::compact1x, Rect(600, 400, 50, 50), {}, {}, Size(500, 300)},
-        {"margins grow it", ExportScaleMode::compact1x, {}, {}, CanvasExpansion(10, 20, 30, 40, CanvasExpansionFill::dark),
+        {"margins grow it",
+         ExportScaleMode::compact1x,
+         {},
+         {},
+         CanvasExpansion(10, 20, 30, 40, CanvasExpansionFill::dark),
          Size(560, 340)},
-        {"a crop in the margin", ExportScaleMode::retina2x, Rect(-20, -10, 30, 30), {},
-         CanvasExpansion(10, 20, 0, 0, CanvasExpansionFill::white), Size(60, 60)},
+        {"a crop in the margin",
+         ExportScaleMode::retina2x,
+         Rect(-20, -10, 30, 30),
+         {},
+         CanvasExpansion(10, 20, 0, 0, CanvasExpansionFill::white),
+         Size(60, 60)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -89,7 +89,8 @@ TEST_F(Import, DroppedDataIsTitledAsGivenOrAsAnImport)
     ASSERT_TRUE(session->importFromData(pngBytes(solidImage(30, 30)), std::nullopt, false));
     EXPECT_EQ(session->currentTitle(), L10n::t(L10nKey::importDefaultImportTitle));
     EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastImageImported));
-    ASSERT_TRUE(session->importFromData(pngBytes(solidImage(30, 30)), L10n::t(L10nKey::importDroppedImageTitle), false));
+    ASSERT_TRUE(
+        session->importFromData(pngBytes(solidImage(30, 30)), L10n::t(L10nKey::importDroppedImageTitle), false));
     EXPECT_EQ(session->currentTitle(), L10n::t(L10nKey::importDroppedImageTitle));
 }
 
@@ -97,18 +98,26 @@ TEST_F(Import, FilesTable)
 {
     struct Case {
         const char* name;
-        QStringList files;  // "png:<name>" is an image, anything else a text file
+        QStringList files; // "png:<name>" is an image, anything else a text file
         int expectedCount;
         QString expectedOpenTitle;
         QString expectedToast;
     };
     const Case cases[] = {
-        {"two dots in the name", {QStringLiteral("png:Diagram.final.png")}, 1, QStringLiteral("Diagram.final"),
+        {"two dots in the name",
+         {QStringLiteral("png:Diagram.final.png")},
+         1,
+         QStringLiteral("Diagram.final"),
          L10n::t(L10nKey::toastOpenedFile, {{QStringLiteral("title"), QStringLiteral("Diagram.final")}})},
         {"the second is not an image",
-         {QStringLiteral("png:one.png"), QStringLiteral("notes.png"), QStringLiteral("png:three.png")}, 2,
-         QStringLiteral("three"), L10n::t(L10nKey::toastImportedCount, {{QStringLiteral("count"), 2}})},
-        {"none readable", {QStringLiteral("readme.txt"), QStringLiteral("missing")}, 0, {},
+         {QStringLiteral("png:one.png"), QStringLiteral("notes.png"), QStringLiteral("png:three.png")},
+         2,
+         QStringLiteral("three"),
+         L10n::t(L10nKey::toastImportedCount, {{QStringLiteral("count"), 2}})},
+        {"none readable",
+         {QStringLiteral("readme.txt"), QStringLiteral("missing")},
+         0,
+         {},
          L10n::t(L10nKey::toastOpenFileFailed)},
         {"empty list", {}, 0, {}, L10n::t(L10nKey::toastOpenFileFailed)},
     };

@@ -61,8 +61,8 @@ TEST_F(Lifecycle, EqualAssignmentsNotifyNobodyAndInPlaceChangesAlwaysDo)
 
 TEST_F(Lifecycle, OpenLoadsTheCaptureAndResetsItsViewState)
 {
-    const CaptureItem item = addCapture(QStringLiteral("Login page"), stateWith({rectangleAt(Rect(1, 1, 20, 20))}),
-                                        300, 200, 0.5);
+    const CaptureItem item =
+        addCapture(QStringLiteral("Login page"), stateWith({rectangleAt(Rect(1, 1, 20, 20))}), 300, 200, 0.5);
     QStringList titles;
     session->setOnTitleChanged([&](const QString& title) { titles.append(title); });
     session->setIsCanvasSelected(true);
@@ -89,7 +89,8 @@ TEST_F(Lifecycle, OpenLoadsTheCaptureAndResetsItsViewState)
 
 TEST_F(Lifecycle, AMissingImageStillOpensTheDocument)
 {
-    const CaptureItem item = addCapture(QStringLiteral("No pixels"), stateWith({pinAt(10, 10, QStringLiteral("kept"))}));
+    const CaptureItem item =
+        addCapture(QStringLiteral("No pixels"), stateWith({pinAt(10, 10, QStringLiteral("kept"))}));
     ASSERT_TRUE(QFile::remove(library->imagePath(item.id)));
     session->openCapture(item, false);
     EXPECT_FALSE(session->baseImage());
@@ -193,8 +194,8 @@ TEST_F(Lifecycle, DeleteTable)
     struct Case {
         const char* name;
         int captures;
-        int deleted;  // index into the library list
-        int opened;   // the open one, index into the library list
+        int deleted; // index into the library list
+        int opened; // the open one, index into the library list
     };
     const Case cases[] = {
         {"another capture leaves the editor alone", 3, 2, 0},
@@ -345,7 +346,7 @@ TEST_F(Lifecycle, TrayFilterAndSearchTable)
     struct Case {
         TrayFilter filter;
         QString search;
-        QList<QUuid> expected;  // in library order: pinned first, then newest
+        QList<QUuid> expected; // in library order: pinned first, then newest
     };
     const Case cases[] = {
         {TrayFilter::all, {}, {plain.id, comments.id, pins.id}},

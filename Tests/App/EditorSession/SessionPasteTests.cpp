@@ -29,21 +29,51 @@ TEST(CanvasPastePlacementTable, PlacesTheOverlayAndMakesRoom)
         return CanvasExpansion(top, left, bottom, right, CanvasExpansionFill::dark);
     };
     const Case cases[] = {
-        {"no margins: right of the image", Size(400, 300), {}, {}, Rect(816, 0, 400, 300),
-         CanvasExpansion(0, 0, 0, 424, CanvasExpansionFill::white), {}},
-        {"a wide right margin takes it", Size(30, 30), margins(0, 0, 0, 60), {}, Rect(812, 0, 30, 30),
-         margins(0, 0, 0, 60), {}},
-        {"a right margin too narrow grows", Size(100, 30), margins(0, 0, 0, 40), {}, Rect(812, 0, 100, 30),
-         margins(0, 0, 0, 120), {}},
+        {"no margins: right of the image",
+         Size(400, 300),
+         {},
+         {},
+         Rect(816, 0, 400, 300),
+         CanvasExpansion(0, 0, 0, 424, CanvasExpansionFill::white),
+         {}},
+        {"a wide right margin takes it",
+         Size(30, 30),
+         margins(0, 0, 0, 60),
+         {},
+         Rect(812, 0, 30, 30),
+         margins(0, 0, 0, 60),
+         {}},
+        {"a right margin too narrow grows",
+         Size(100, 30),
+         margins(0, 0, 0, 40),
+         {},
+         Rect(812, 0, 100, 30),
+         margins(0, 0, 0, 120),
+         {}},
         {"bottom margin", Size(50, 50), margins(0, 0, 36, 10), {}, Rect(0, 612, 50, 50), margins(0, 0, 70, 10), {}},
         {"left margin", Size(50, 50), margins(0, 40, 0, 0), {}, Rect(-62, 0, 50, 50), margins(0, 70, 0, 0), {}},
         {"top margin", Size(50, 50), margins(40, 0, 0, 0), {}, Rect(0, -62, 50, 50), margins(70, 0, 0, 0), {}},
-        {"sides raised to 24", Size(10, 50), {}, {}, Rect(816, 0, 24, 50),
-         CanvasExpansion(0, 0, 0, 48, CanvasExpansionFill::white), {}},
-        {"beside a crop, which widens", Size(100, 100), {}, Rect(100, 50, 200, 200), Rect(316, 50, 100, 100),
-         CanvasExpansion(), Rect(100, 50, 316, 200)},
-        {"taller than the image grows the bottom", Size(40, 700), {}, {}, Rect(816, 0, 40, 700),
-         CanvasExpansion(0, 0, 108, 64, CanvasExpansionFill::white), {}},
+        {"sides raised to 24",
+         Size(10, 50),
+         {},
+         {},
+         Rect(816, 0, 24, 50),
+         CanvasExpansion(0, 0, 0, 48, CanvasExpansionFill::white),
+         {}},
+        {"beside a crop, which widens",
+         Size(100, 100),
+         {},
+         Rect(100, 50, 200, 200),
+         Rect(316, 50, 100, 100),
+         CanvasExpansion(),
+         Rect(100, 50, 316, 200)},
+        {"taller than the image grows the bottom",
+         Size(40, 700),
+         {},
+         {},
+         Rect(816, 0, 40, 700),
+         CanvasExpansion(0, 0, 108, 64, CanvasExpansionFill::white),
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,7 +93,10 @@ TEST_F(Paste, AnImageLandsBesideTheCaptureAsOneUndoStep)
     const CaptureItem item = openNew(QStringLiteral("Canvas"));
     session->setIsCanvasSelected(true);
     session->setActiveTool(AnnotationTool::rectangle);
-    session->modifyActiveStyle([](AnnotationStyle& style) { style.color = NamedColor::red; style.lineWidth = 9; });
+    session->modifyActiveStyle([](AnnotationStyle& style) {
+        style.color = NamedColor::red;
+        style.lineWidth = 9;
+    });
     clipboard.replaceFromOutside(pngItem(pngBytes(solidImage(800, 600), 144)));
 
     ASSERT_TRUE(session->pasteImageOntoCurrentCanvas());

@@ -119,8 +119,7 @@ TEST_F(Tools, ApplyTable)
          L10nKey::toastCropReset},
         {"11 x 40 is dropped", old, Rect(0, 0, 11, 40), old, AnnotationTool::select, std::nullopt},
         {"no pending crop", old, std::nullopt, old, AnnotationTool::select, std::nullopt},
-        {"clips to under 12: nothing at all", old, Rect(795, 10, 100, 100), old, AnnotationTool::crop,
-         std::nullopt},
+        {"clips to under 12: nothing at all", old, Rect(795, 10, 100, 100), old, AnnotationTool::crop, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,16 +198,16 @@ TEST_F(Tools, ZoomTable)
     enum Step { in, out, manual, reset };
     struct Case {
         bool fitted;
-        double start;  // the fitted scale or the zoom level
+        double start; // the fitted scale or the zoom level
         Step step;
         double manualValue;
         double expected;
         bool expectedFit;
     };
     const Case cases[] = {
-        {true, 0.437, in, 0, 0.59, false},   {false, 0.3, out, 0, 0.25, false}, {false, 3.9, in, 0, 4, false},
-        {true, 0.05, in, 0, 0.2, false},     {true, 5, out, 0, 4.85, false},    {false, 1, in, 0, 1.15, false},
-        {false, 1.15, out, 0, 1, false},     {false, 1, manual, 7, 4, false},   {false, 1, manual, 0.1, 0.25, false},
+        {true, 0.437, in, 0, 0.59, false}, {false, 0.3, out, 0, 0.25, false}, {false, 3.9, in, 0, 4, false},
+        {true, 0.05, in, 0, 0.2, false},   {true, 5, out, 0, 4.85, false},    {false, 1, in, 0, 1.15, false},
+        {false, 1.15, out, 0, 1, false},   {false, 1, manual, 7, 4, false},   {false, 1, manual, 0.1, 0.25, false},
         {false, 2.5, reset, 0, 1, true},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,8 @@
 #include "Editor/PinSettings/PinSettingsPopoverView.h"
 #include "Editor/PreviewBar/CollapsedTrayBar.h"
 #include "Editor/PreviewBar/FooterPreviewBar.h"
+#include "Editor/Sidebar/CommentRowView.h"
+#include "Editor/Sidebar/CommentTextEdit.h"
 #include "Editor/Sidebar/CommentsSidebarView.h"
 #include "Editor/StyleBar/ColorPaletteView.h"
 #include "Editor/StyleBar/NumberedPinPanel.h"
@@ -14,8 +16,6 @@
 #include "Editor/StyleBar/StyleOptionsBar.h"
 #include "Editor/StyleBar/ValueLabel.h"
 #include "Editor/Tray/CaptureTrayView.h"
-#include "Editor/Sidebar/CommentRowView.h"
-#include "Editor/Sidebar/CommentTextEdit.h"
 #include "Localization/LocalizationManager.h"
 
 #include <QCheckBox>
@@ -126,7 +126,8 @@ TEST_F(ViewsTest, RefreshingEveryPanelWritesNothing)
             preview.refresh();
             collapsed.refresh();
             popover.refresh();
-            EXPECT_EQ(watch.writes(scheduler).join(QLatin1Char(',')).toStdString(), "") << rawValue(item.kind.kindCase()).toStdString();
+            EXPECT_EQ(watch.writes(scheduler).join(QLatin1Char(',')).toStdString(), "")
+                << rawValue(item.kind.kindCase()).toStdString();
         }
     }
     session->document()->setSelectedAnnotationID(std::nullopt);

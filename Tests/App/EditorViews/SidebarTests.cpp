@@ -20,8 +20,8 @@ QList<NumberedPinEntry> entries(const QStringList& comments)
 {
     QList<NumberedPinEntry> pins;
     for (qsizetype i = 0; i < comments.size(); ++i) {
-        NumberedPinEntry pin{QUuid::createUuid(), i, QString::number(i + 1), comments[i], Point(0, 0), std::nullopt,
-                             ColorRGBA(), pinAt(0, 0, comments[i])};
+        NumberedPinEntry pin{QUuid::createUuid(), i,           QString::number(i + 1),  comments[i], Point(0, 0),
+                             std::nullopt,        ColorRGBA(), pinAt(0, 0, comments[i])};
         pins.append(pin);
     }
     return pins;

@@ -70,8 +70,8 @@ TEST(StyleBarContextTest, CropThenSelectionThenTool)
 
 TEST(StyleBarContextTest, BarHeightByScale)
 {
-    for (auto [scale, height] : {std::pair{0.85, 35.0}, {0.92, 35.0}, {1.0, 38.0}, {1.2, 46.0}, {1.32, 50.0},
-                                 {1.5, 50.0}})
+    for (auto [scale, height] :
+         {std::pair{0.85, 35.0}, {0.92, 35.0}, {1.0, 38.0}, {1.2, 46.0}, {1.32, 50.0}, {1.5, 50.0}})
         EXPECT_EQ(styleBarHeight(scale), height) << scale;
 }
 
@@ -91,9 +91,10 @@ TEST(StyleBarActionsTest, TextsOfValuesZoomAndExportSize)
               L10n::t(L10nKey::toastExportScale, {{QStringLiteral("mode"), displayName(ExportScaleMode::compact1x)}}));
     EXPECT_EQ(exportScaleToast(ExportScaleMode::retina2x, Size(800, 600), 1),
               L10n::t(L10nKey::toastExportScale2xFrom1x, {{QStringLiteral("dims"), QStringLiteral("800×600 px")}}));
-    EXPECT_EQ(exportScaleToast(ExportScaleMode::compact1x, Size(400, 300), 2),
-              L10n::t(L10nKey::toastExportScaleWithDims, {{QStringLiteral("mode"), displayName(ExportScaleMode::compact1x)},
-                                                         {QStringLiteral("dims"), QStringLiteral("400×300 px")}}));
+    EXPECT_EQ(
+        exportScaleToast(ExportScaleMode::compact1x, Size(400, 300), 2),
+        L10n::t(L10nKey::toastExportScaleWithDims, {{QStringLiteral("mode"), displayName(ExportScaleMode::compact1x)},
+                                                    {QStringLiteral("dims"), QStringLiteral("400×300 px")}}));
 }
 
 TEST(PinSizeRuleTest, PresetsSnapAndCustomDiametersStay)
@@ -192,14 +193,14 @@ TEST_F(BindingsTest, EveryItemBindingBySelection)
             if (selection != Selection::none)
                 session->document()->setSelectedAnnotationID(item.id);
             const Saved saved = savedAfter([&] { binding.set(*session); });
-            const std::string where = std::string(binding.name) + " / " +
-                                      (selection == Selection::none       ? "none"
-                                       : selection == Selection::matching ? "matching"
-                                                                          : "other kind");
+            const std::string where = std::string(binding.name) + " / "
+                                      + (selection == Selection::none       ? "none"
+                                         : selection == Selection::matching ? "matching"
+                                                                            : "other kind");
             EXPECT_TRUE(binding.defaultWritten(*session)) << where;
             // Style bindings write any selected item; kind bindings only their own kind.
-            const bool edits = selection == Selection::matching ||
-                               (selection == Selection::otherKind && binding.styleBinding);
+            const bool edits =
+                selection == Selection::matching || (selection == Selection::otherKind && binding.styleBinding);
             EXPECT_EQ(session->document()->canUndo(), edits) << where;
             EXPECT_EQ(saved, edits ? binding.save : Saved::none) << where;
             if (edits && selection == Selection::matching)

@@ -31,8 +31,8 @@ TEST(TrayRulesTest, ScaledSizesAtTheThreeScales)
         double scale;
         TraySizes expected;
     };
-    for (const Row& row : {Row{0.85, {117, 209, 128, 70}}, Row{1.0, {124, 220, 136, 74}},
-                           Row{1.5, {159, 275, 170, 90}}}) {
+    for (const Row& row :
+         {Row{0.85, {117, 209, 128, 70}}, Row{1.0, {124, 220, 136, 74}}, Row{1.5, {159, 275, 170, 90}}}) {
         const TraySizes sizes = traySizes(row.scale);
         EXPECT_EQ(sizes.listHeight, row.expected.listHeight) << row.scale;
         EXPECT_EQ(sizes.searchWidth, row.expected.searchWidth) << row.scale;
@@ -68,15 +68,24 @@ TEST(TrayRulesTest, ContextMenuFollowsCommentsAndPinning)
             keys.append(entry.title);
         return keys;
     };
-    const QList<std::optional<L10nKey>> plain{L10nKey::trayContextCopyCard, L10nKey::trayContextCopyRich,
-                                              L10nKey::trayContextCopyImage, std::nullopt,
-                                              L10nKey::trayContextPin, L10nKey::trayContextDuplicate,
-                                              std::nullopt, L10nKey::trayContextDelete};
+    const QList<std::optional<L10nKey>> plain{L10nKey::trayContextCopyCard,
+                                              L10nKey::trayContextCopyRich,
+                                              L10nKey::trayContextCopyImage,
+                                              std::nullopt,
+                                              L10nKey::trayContextPin,
+                                              L10nKey::trayContextDuplicate,
+                                              std::nullopt,
+                                              L10nKey::trayContextDelete};
     EXPECT_EQ(titles(itemWith(10, 10, false, 2, 0)), plain);
-    const QList<std::optional<L10nKey>> commentedPinned{
-        L10nKey::trayContextCopyCard, L10nKey::trayContextCopyRich, L10nKey::trayContextCopyImage,
-        L10nKey::trayContextCopyComments, std::nullopt, L10nKey::trayContextUnpin, L10nKey::trayContextDuplicate,
-        std::nullopt, L10nKey::trayContextDelete};
+    const QList<std::optional<L10nKey>> commentedPinned{L10nKey::trayContextCopyCard,
+                                                        L10nKey::trayContextCopyRich,
+                                                        L10nKey::trayContextCopyImage,
+                                                        L10nKey::trayContextCopyComments,
+                                                        std::nullopt,
+                                                        L10nKey::trayContextUnpin,
+                                                        L10nKey::trayContextDuplicate,
+                                                        std::nullopt,
+                                                        L10nKey::trayContextDelete};
     EXPECT_EQ(titles(itemWith(10, 10, true, 2, 1)), commentedPinned);
     EXPECT_TRUE(trayContextMenu(itemWith(10, 10, false, 0, 0)).constLast().destructive);
 }

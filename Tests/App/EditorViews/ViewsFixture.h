@@ -21,11 +21,13 @@ namespace quillora::test {
 class WriteWatch {
 public:
     WriteWatch(EditorSession& session, AppSettings& settings)
-        : m_session(session), m_library(&session.library(), &CaptureLibraryStore::itemsChanged),
-          m_numbering(&settings, &AppSettings::defaultNumberingOptionsChanged),
-          m_colour(&settings, &AppSettings::defaultColorChanged),
-          m_scale(&settings, &AppSettings::exportScaleModeChanged),
-          m_copyMode(&settings, &AppSettings::defaultCopyModeChanged), m_undo(session.document()->canUndo())
+        : m_session(session)
+        , m_library(&session.library(), &CaptureLibraryStore::itemsChanged)
+        , m_numbering(&settings, &AppSettings::defaultNumberingOptionsChanged)
+        , m_colour(&settings, &AppSettings::defaultColorChanged)
+        , m_scale(&settings, &AppSettings::exportScaleModeChanged)
+        , m_copyMode(&settings, &AppSettings::defaultCopyModeChanged)
+        , m_undo(session.document()->canUndo())
     {
         for (auto signal : {&EditorSession::activeStyleChanged, &EditorSession::redactModeChanged,
                             &EditorSession::spotlightIsEllipseChanged, &EditorSession::spotlightDimOpacityChanged,

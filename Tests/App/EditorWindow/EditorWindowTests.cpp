@@ -10,9 +10,9 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
-#include <QTest>
 #include <QMenu>
 #include <QMimeData>
+#include <QTest>
 #include <QToolButton>
 #include <QUrl>
 
@@ -70,7 +70,8 @@ TEST_F(EditorWindowTest, TitleFollowsTheLanguageAndKeepsTheCaptureTitle)
     controller->open(std::nullopt, false);
     languages.setPreference(AppLanguagePreference::specific(AppLanguage::de));
     settle();
-    EXPECT_EQ(controller->window()->windowTitle(), L10n::resolve(L10nKey::appEditorWindowDefaultTitle, AppLanguage::de));
+    EXPECT_EQ(controller->window()->windowTitle(),
+              L10n::resolve(L10nKey::appEditorWindowDefaultTitle, AppLanguage::de));
     EXPECT_EQ(session().currentTitle(), L10n::resolve(L10nKey::appEditorDefaultTitle, AppLanguage::de));
 
     controller->open(addCapture(QStringLiteral("Sprint review")), false);
@@ -145,25 +146,43 @@ TEST_F(EditorWindowTest, DropsTakeLocalFilesFirstAndWebImagesAsData)
     const QByteArray bytes = pngOf(plainImage(20, 20));
     const DropRow rows[] = {
         {"nothing", [](const QString&) { return new QMimeData(); }, 0, false},
-        {"plain text", [](const QString&) { auto* m = new QMimeData(); m->setText(QStringLiteral("hi")); return m; }, 0, false},
-        {"a file", [&](const QString&) { auto* m = new QMimeData(); m->setUrls({QUrl::fromLocalFile(png)}); return m; }, 1, false},
-        {"a file with its pixels", [&](const QString&) {
+        {"plain text",
+         [](const QString&) {
+             auto* m = new QMimeData();
+             m->setText(QStringLiteral("hi"));
+             return m;
+         },
+         0, false},
+        {"a file",
+         [&](const QString&) {
+             auto* m = new QMimeData();
+             m->setUrls({QUrl::fromLocalFile(png)});
+             return m;
+         },
+         1, false},
+        {"a file with its pixels",
+         [&](const QString&) {
              auto* m = new QMimeData();
              m->setUrls({QUrl::fromLocalFile(png)});
              m->setData(QStringLiteral("image/png"), bytes);
              return m;
-         }, 1, false},
-        {"a web image", [&](const QString&) {
+         },
+         1, false},
+        {"a web image",
+         [&](const QString&) {
              auto* m = new QMimeData();
              m->setUrls({QUrl(QStringLiteral("https://example.org/cat.png"))});
              m->setData(QStringLiteral("image/png"), bytes);
              return m;
-         }, 0, true},
-        {"a web address alone", [](const QString&) {
+         },
+         0, true},
+        {"a web address alone",
+         [](const QString&) {
              auto* m = new QMimeData();
              m->setUrls({QUrl(QStringLiteral("https://example.org/cat.png"))});
              return m;
-         }, 0, false},
+         },
+         0, false},
     };
     for (const DropRow& row : rows) {
         std::unique_ptr<QMimeData> mime(row.make(root.path()));
@@ -205,7 +224,8 @@ TEST_F(EditorWindowTest, GroupSlotsRememberTheirLastMemberWhateverChoseIt)
     QKeyEvent o(QEvent::KeyPress, Qt::Key_O, Qt::NoModifier, QStringLiteral("o"));
     QApplication::sendEvent(controller->view()->canvas(), &o);
     EXPECT_TRUE(palette->isActive(shapes));
-    EXPECT_EQ(palette->mainButton(QStringLiteral("shapes"))->property("shownTool").toString(), QStringLiteral("ellipse"));
+    EXPECT_EQ(palette->mainButton(QStringLiteral("shapes"))->property("shownTool").toString(),
+              QStringLiteral("ellipse"));
     for (AnnotationTool other : {AnnotationTool::arrow, AnnotationTool::text, AnnotationTool::crop}) {
         session().setActiveTool(other);
         EXPECT_EQ(palette->shownTool(shapes), AnnotationTool::ellipse);
@@ -258,7 +278,8 @@ TEST_F(EditorWindowTest, CaptureMenuTitlesCarryTheShortcutInForce)
     ASSERT_EQ(actions.size(), 12);
     EXPECT_EQ(actions[1]->text(), area);
     QList<CaptureWorkflowMode> requested;
-    QObject::connect(toolbar, &TopToolbar::captureRequested, [&](const CaptureWorkflowMode& r) { requested.append(r); });
+    QObject::connect(toolbar, &TopToolbar::captureRequested,
+                     [&](const CaptureWorkflowMode& r) { requested.append(r); });
     actions[0]->trigger();
     EXPECT_EQ(requested, QList<CaptureWorkflowMode>{CaptureWorkflowMode{CaptureWorkflowMode::Kind::quickCommentArea}});
 }
@@ -304,10 +325,12 @@ TEST_F(EditorWindowTest, ScreenshotOfTheWindow)
     // Once the toast has come in.
     ToastCapsule* toast = controller->view()->toast();
     EXPECT_EQ(toast->message(), QStringLiteral("Copied to clipboard"));
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(toast->graphicsEffect());
-        return !effect || effect->opacity() >= 1;
-    }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(toast->graphicsEffect());
+            return !effect || effect->opacity() >= 1;
+        },
+        2000));
     controller->view()->canvas()->refreshFromSession();
     saveForInspection(controller->window()->grab().toImage(), QStringLiteral("editor-window-capture"));
 }

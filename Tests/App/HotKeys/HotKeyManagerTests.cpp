@@ -61,8 +61,9 @@ TEST_F(HotKeyManagerTest, DefaultsRegisterSevenHotKeysInDeclarationOrder)
 {
     manager().registerAll(*settings, record);
 
-    const std::vector<test::FakeKeyGrabber::Combination> expected{{key2, shiftSuper}, {key6, shiftSuper},
-        {key7, shiftSuper}, {key8, shiftSuper}, {key9, shiftSuper}, {keyR, shiftSuper}, {keyE, shiftSuper}};
+    const std::vector<test::FakeKeyGrabber::Combination> expected{
+        {key2, shiftSuper}, {key6, shiftSuper}, {key7, shiftSuper}, {key8, shiftSuper},
+        {key9, shiftSuper}, {keyR, shiftSuper}, {keyE, shiftSuper}};
     EXPECT_EQ(grabber->grabLog(), expected); // identifiers 1, 2, 3, 4, 8, 6, 5
     EXPECT_EQ(manager().registeredIdentifiers(), (std::set<std::uint32_t>{1, 2, 3, 4, 5, 6, 8}));
     EXPECT_TRUE(manager().failedRegistrations().empty());

@@ -69,11 +69,15 @@ protected:
     // A key press as X11 delivers it: the key's Qt::Key and its X keycode.
     void press(std::uint32_t keyCode, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QKeyEvent event(QEvent::KeyPress, *KeyCodeTable::qtKey(keyCode), modifiers, *KeyCodeTable::xKeycode(keyCode), 0, 0);
+        QKeyEvent event(QEvent::KeyPress, *KeyCodeTable::qtKey(keyCode), modifiers, *KeyCodeTable::xKeycode(keyCode), 0,
+                        0);
         QApplication::sendEvent(other, &event);
     }
 
-    bool hotKeysRegistered() const { return grabber->grabbed().size() == 7 && !HotKeyManager::shared().isRecordingShortcut(); }
+    bool hotKeysRegistered() const
+    {
+        return grabber->grabbed().size() == 7 && !HotKeyManager::shared().isRecordingShortcut();
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<AppSettings> settings;

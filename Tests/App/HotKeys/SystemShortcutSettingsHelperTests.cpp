@@ -25,7 +25,10 @@ struct CommandCase {
 // Restores an environment variable when the test ends.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const QByteArray& value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    ScopedEnv(const char* name, const QByteArray& value)
+        : m_name(name)
+        , m_old(qgetenv(name))
+        , m_had(qEnvironmentVariableIsSet(name))
     {
         qputenv(name, value);
     }
@@ -72,7 +75,8 @@ TEST(SystemShortcutSettingsHelper, ChoosesTheDesktopsOwnProgram)
     };
     for (const CommandCase& c : cases) {
         const auto find = [&](const QString& name) { return c.installed.contains(name) ? "/bin/" + name : QString(); };
-        const std::optional<Command> found = SystemShortcutSettingsHelper::findCommand(QString::fromUtf8(c.desktop), find);
+        const std::optional<Command> found =
+            SystemShortcutSettingsHelper::findCommand(QString::fromUtf8(c.desktop), find);
         EXPECT_EQ(found, c.expected) << c.desktop << " with " << c.installed.join(',').toStdString();
     }
 }
@@ -84,7 +88,7 @@ TEST(SystemShortcutSettingsHelper, StartsTheProgramFoundOnPathWithItsArguments)
     const QString marker = bin.filePath("started.txt");
     // Written aside and renamed, so the file appears complete.
     writeScript(bin.filePath("gnome-control-center"),
-        QString("printf '%s|' \"$@\" > '%1.part' && /bin/mv '%1.part' '%1'").arg(marker));
+                QString("printf '%s|' \"$@\" > '%1.part' && /bin/mv '%1.part' '%1'").arg(marker));
     ScopedEnv path("PATH", bin.path().toUtf8());
     ScopedEnv desktop("XDG_CURRENT_DESKTOP", "GNOME");
 

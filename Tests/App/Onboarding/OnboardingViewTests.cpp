@@ -241,7 +241,8 @@ TEST_F(OnboardingViewTest, LanguageMenuSystemEntryAndChecks)
     EXPECT_NE(view->findChild<QPushButton*>("skipButton")->text(), "Skip");
 
     AppLanguages::setPreferredLanguagesOverride(QStringList{"ja"});
-    EXPECT_EQ(view->buildLanguageMenu()->actions().first()->text(), L10n::t(L10nKey::languageSystemAuto, {{"language", "English"}}));
+    EXPECT_EQ(view->buildLanguageMenu()->actions().first()->text(),
+              L10n::t(L10nKey::languageSystemAuto, {{"language", "English"}}));
 }
 
 TEST_F(OnboardingViewTest, ScaleChangesFontsButNotPaddingOrMinimumSize)

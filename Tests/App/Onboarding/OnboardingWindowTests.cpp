@@ -1,18 +1,18 @@
 #include "OnboardingFixture.h"
 
+#include "Localization/L10n.h"
 #include "Onboarding/OnboardingWindowController.h"
 #include "Onboarding/PermissionsStep.h"
 #include "Onboarding/PresetCard.h"
 #include "Onboarding/ShortcutsAndThemeStep.h"
-#include "Localization/L10n.h"
+#include "System/KeyCodeTable.h"
 #include "Widgets/Capsule.h"
 #include "Widgets/GradientButton.h"
-#include "System/KeyCodeTable.h"
 #include "Widgets/HidingWindow.h"
 
 #include <QCoreApplication>
-#include <QTest>
 #include <QPushButton>
+#include <QTest>
 
 using namespace quillora;
 using namespace quillora::test;
@@ -94,7 +94,8 @@ TEST_F(Controller, FinishAndDemoCompleteCloseThenHandOver)
         int step;
         const char* handOver;
     };
-    for (const Row& row : {Row{"skipButton", 0, "finish"}, Row{"startButton", 2, "finish"}, Row{"demoButton", 2, "demo"}}) {
+    for (const Row& row :
+         {Row{"skipButton", 0, "finish"}, Row{"startButton", 2, "finish"}, Row{"demoButton", 2, "demo"}}) {
         settings->setHasCompletedOnboarding(false);
         handOvers.clear();
         controller->show();
@@ -137,9 +138,11 @@ TEST_F(Controller, ScreenshotsOfEachStep)
                     controller->view()->shortcutsStep()->systemPresetCard()->click();
                 // The badges finish their short animation first.
                 Capsule* current = controller->view()->badge(step);
-                EXPECT_TRUE(QTest::qWaitFor([current] { return current->width() == int(current->targetWidth()); }, 2000));
-                saveForInspection(controller->window()->grab().toImage(),
-                                  QStringLiteral("onboarding-%1-%2-step%3").arg(rawValue(theme)).arg(int(scale * 100)).arg(step + 1));
+                EXPECT_TRUE(
+                    QTest::qWaitFor([current] { return current->width() == int(current->targetWidth()); }, 2000));
+                saveForInspection(
+                    controller->window()->grab().toImage(),
+                    QStringLiteral("onboarding-%1-%2-step%3").arg(rawValue(theme)).arg(int(scale * 100)).arg(step + 1));
                 controller->view()->next();
             }
         }

@@ -27,7 +27,8 @@ TEST(ScrollingHUDLayout, PanelWidthFollowsTheInterfaceScaleWithinItsLimits)
     for (const Row& row : {Row{0.85, 232}, Row{1.0, 244}, Row{1.2, 293}, Row{1.5, 305},
                            Row{std::numeric_limits<double>::quiet_NaN(), 244}}) {
         EXPECT_EQ(ScrollingHUDLayout::panelWidth(row.scale), row.width) << row.scale;
-        EXPECT_EQ(ScrollingHUDLayout::compute(row.scale, QStringLiteral("Status")).size.width(), row.width) << row.scale;
+        EXPECT_EQ(ScrollingHUDLayout::compute(row.scale, QStringLiteral("Status")).size.width(), row.width)
+            << row.scale;
     }
 }
 
@@ -63,8 +64,8 @@ TEST(ScrollingHUDLayout, PreviewIsFittedIntoTheBoxKeepingItsAspect)
         QRectF fitted;
     };
     const Row rows[] = {
-        {QSizeF(100, 2000), QRectF(122 - 3.75, 44, 7.5, 150)},  // tall: a narrow strip in the middle
-        {QSizeF(2000, 100), QRectF(16, 119 - 5.3, 212, 10.6)},  // wide: fills the width
+        {QSizeF(100, 2000), QRectF(122 - 3.75, 44, 7.5, 150)}, // tall: a narrow strip in the middle
+        {QSizeF(2000, 100), QRectF(16, 119 - 5.3, 212, 10.6)}, // wide: fills the width
         {QSizeF(0, 0), QRectF(122, 119, 0, 0)},
     };
     for (const Row& row : rows) {
@@ -80,8 +81,9 @@ TEST(ScrollingHUDLayout, LongStatusWrapsToTwoLinesAndIsCut)
 {
     const ScrollingHUDLayout one = ScrollingHUDLayout::compute(1.0, QStringLiteral("Paused"));
     ASSERT_EQ(one.statusLines.size(), 1);
-    const QString longText = QStringLiteral("Scroll down manually with wheel or trackpad, then press Done when the page has ended, "
-                                            "or Cancel to leave without a capture at all");
+    const QString longText =
+        QStringLiteral("Scroll down manually with wheel or trackpad, then press Done when the page has ended, "
+                       "or Cancel to leave without a capture at all");
     const ScrollingHUDLayout cut = ScrollingHUDLayout::compute(1.0, longText);
     ASSERT_EQ(cut.statusLines.size(), 2);
     EXPECT_TRUE(cut.statusLines.back().endsWith(QChar(0x2026)));
@@ -140,7 +142,9 @@ TEST(ScrollingCaptureHUDView, ButtonsCallTheirActionsAndTheViewSizesThePanel)
     EXPECT_EQ(view.sizeHint().width(), 244);
     test::saveForInspection(view.grab().toImage(), QStringLiteral("scrolling-hud-manual"));
 
-    const auto click = [&](const QRectF& rect) { QTest::mouseClick(&view, Qt::LeftButton, {}, rect.center().toPoint()); };
+    const auto click = [&](const QRectF& rect) {
+        QTest::mouseClick(&view, Qt::LeftButton, {}, rect.center().toPoint());
+    };
     click(view.layout().doneButton);
     click(view.layout().toggleButton);
     state.setHasAccessibility(true);

@@ -116,7 +116,8 @@ TEST_F(ShortcutsTest, AssigningTheDictionaryRegistersNothing)
 
 TEST_F(ShortcutsTest, UnknownEntriesAreWrittenBackUntilReset)
 {
-    const QString stored = settingsFile("quillora.hotKeyOverrides=" + iniQuoted(R"({"laterAction":{},"openEditor":{}})"));
+    const QString stored =
+        settingsFile("quillora.hotKeyOverrides=" + iniQuoted(R"({"laterAction":{},"openEditor":{}})"));
     AppSettings other(stored);
     other.setHotKeyRegistrar(&registrar);
     other.setBinding(shiftSuper4, GlobalHotKeyAction::captureArea);
@@ -142,8 +143,8 @@ TEST_F(ShortcutsTest, ScreenshotPresetUsesPrintKeys)
     EXPECT_EQ(settings.shortcutLabel(GlobalHotKeyAction::captureFullscreen), QStringLiteral("Print"));
     EXPECT_EQ(settings.shortcutLabel(GlobalHotKeyAction::captureArea), QStringLiteral("Shift+Print"));
     EXPECT_TRUE(settings.conflictingActions(GlobalHotKeyAction::captureArea).empty());
-    const std::vector<FakeRegistrar::Update> expected = {
-        {GlobalHotKeyAction::captureFullscreen, print}, {GlobalHotKeyAction::captureArea, shiftPrint}};
+    const std::vector<FakeRegistrar::Update> expected = {{GlobalHotKeyAction::captureFullscreen, print},
+                                                         {GlobalHotKeyAction::captureArea, shiftPrint}};
     EXPECT_EQ(registrar.updates, expected);
     ASSERT_EQ(registrar.reloads.size(), 1u);
     EXPECT_EQ(registrar.reloads.front()[3], (FakeRegistrar::Update{GlobalHotKeyAction::captureFullscreen, print}));
@@ -174,7 +175,9 @@ TEST_F(ShortcutsTest, Conflicts)
 
 TEST(StoredHotKeyOverrideTest, JsonCases)
 {
-    const auto read = [](const char* text) { return StoredHotKeyOverride::fromJson(QJsonDocument::fromJson(text).object()); };
+    const auto read = [](const char* text) {
+        return StoredHotKeyOverride::fromJson(QJsonDocument::fromJson(text).object());
+    };
     ASSERT_THAT(read("{}"), test::IsOk());
     EXPECT_EQ(read("{}")->binding, std::nullopt);
     ASSERT_THAT(read(R"({"binding":null})"), test::IsOk());

@@ -127,18 +127,15 @@ TEST(AppSettingsTest, ReadingRulesOnHandWrittenFiles)
          [](const AppSettings& s) { EXPECT_EQ(s.appTheme(), AppThemeMode::system); }},
         {"theme light", "quillora.appTheme=blushLight",
          [](const AppSettings& s) { EXPECT_EQ(s.appTheme(), AppThemeMode::blushLight); }},
-        {"scale above the range", "quillora.uiScale=3.0",
-         [](const AppSettings& s) { EXPECT_EQ(s.uiScale(), 1.5); }},
-        {"scale below the range", "quillora.uiScale=0.5",
-         [](const AppSettings& s) { EXPECT_EQ(s.uiScale(), 0.85); }},
-        {"scale in range", "quillora.uiScale=1.2",
-         [](const AppSettings& s) { EXPECT_EQ(s.uiScale(), 1.2); }},
-        {"scale as text", "quillora.uiScale=large",
-         [](const AppSettings& s) { EXPECT_EQ(s.uiScale(), 1.0); }},
-        {"scale not finite", "quillora.uiScale=inf",
-         [](const AppSettings& s) { EXPECT_EQ(s.uiScale(), 1.0); }},
+        {"scale above the range", "quillora.uiScale=3.0", [](const AppSettings& s) { EXPECT_EQ(s.uiScale(), 1.5); }},
+        {"scale below the range", "quillora.uiScale=0.5", [](const AppSettings& s) { EXPECT_EQ(s.uiScale(), 0.85); }},
+        {"scale in range", "quillora.uiScale=1.2", [](const AppSettings& s) { EXPECT_EQ(s.uiScale(), 1.2); }},
+        {"scale as text", "quillora.uiScale=large", [](const AppSettings& s) { EXPECT_EQ(s.uiScale(), 1.0); }},
+        {"scale not finite", "quillora.uiScale=inf", [](const AppSettings& s) { EXPECT_EQ(s.uiScale(), 1.0); }},
         {"colour", "quillora.defaultColor=" + iniQuoted(R"({"alpha":0.5,"blue":0.25,"green":0,"red":1})"),
-         [](const AppSettings& s) { EXPECT_EQ(s.defaultColor(), (ColorRGBA{1, 0, 0.25, 0.5})); }},
+         [](const AppSettings& s) {
+             EXPECT_EQ(s.defaultColor(), (ColorRGBA{1, 0, 0.25, 0.5}));
+         }},
         {"colour missing a member", "quillora.defaultColor=" + iniQuoted(R"({"blue":0.25,"green":0,"red":1})"),
          [](const AppSettings& s) { EXPECT_EQ(s.defaultColor(), NamedColor::electricQuil); }},
         {"colour that is not JSON", "quillora.defaultColor=red",
@@ -315,8 +312,8 @@ TEST(AppSettingsTest, JsonSettingsThatCannotBeWritten)
 TEST(AppSettingsTest, SettingsSurviveARestart)
 {
     const QString path = settingsFile();
-    NumberingOptions options(NumberingStyle::uppercaseLetters, 42, PinBadgeShape::roundedSquare, PinBadgeSize::small, 30.0,
-                             false, false);
+    NumberingOptions options(NumberingStyle::uppercaseLetters, 42, PinBadgeShape::roundedSquare, PinBadgeSize::small,
+                             30.0, false, false);
     {
         AppSettings first(path);
         first.setDefaultCopyMode(CopyMode::commentsOnly);

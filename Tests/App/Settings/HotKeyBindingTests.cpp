@@ -40,10 +40,10 @@ TEST(GlobalHotKeyActionTest, TableOfRawValuesKeysAndDefaults)
          HotKeyBinding{25, shiftCommand}, "Shift+Super+9"},
         {GlobalHotKeyAction::repeatLastArea, 6, "repeatLastArea", "hotkey.action.repeatLastArea",
          HotKeyBinding{15, shiftCommand}, "Shift+Super+R"},
-        {GlobalHotKeyAction::editFromClipboard, 7, "editFromClipboard", "hotkey.action.editFromClipboard",
-         std::nullopt, ""},
-        {GlobalHotKeyAction::openEditor, 5, "openEditor", "hotkey.action.openEditor",
-         HotKeyBinding{14, shiftCommand}, "Shift+Super+E"},
+        {GlobalHotKeyAction::editFromClipboard, 7, "editFromClipboard", "hotkey.action.editFromClipboard", std::nullopt,
+         ""},
+        {GlobalHotKeyAction::openEditor, 5, "openEditor", "hotkey.action.openEditor", HotKeyBinding{14, shiftCommand},
+         "Shift+Super+E"},
     };
     ASSERT_EQ(GlobalHotKeyActions::allCases.size(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
@@ -194,9 +194,7 @@ TEST(HotKeyBindingTest, JsonForm)
     EXPECT_EQ(QJsonDocument(binding.toJson().toObject()).toJson(QJsonDocument::Compact),
               QByteArray(R"({"keyCode":22,"modifiers":768})"));
 
-    const auto read = [](const char* text) {
-        return HotKeyBinding::fromJson(QJsonDocument::fromJson(text).object());
-    };
+    const auto read = [](const char* text) { return HotKeyBinding::fromJson(QJsonDocument::fromJson(text).object()); };
     const auto repeat = read(R"({"keyCode": 15, "modifiers": 768})");
     ASSERT_THAT(repeat, test::IsOk());
     EXPECT_EQ(*repeat, defaultBinding(GlobalHotKeyAction::repeatLastArea));

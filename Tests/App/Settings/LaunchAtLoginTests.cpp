@@ -46,7 +46,7 @@ TEST(LaunchAtLoginTest, OnAndOffThroughTheSettings)
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty());
     AppSettings settings(test::settingsFile());
     const QString entry = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/autostart/quillora.desktop");
+                          + QStringLiteral("/autostart/quillora.desktop");
     EXPECT_EQ(LaunchAtLogin::entryPath(), entry);
     EXPECT_FALSE(settings.launchAtLogin());
 
@@ -56,8 +56,7 @@ TEST(LaunchAtLoginTest, OnAndOffThroughTheSettings)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
     EXPECT_EQ(validationProblems(written), QString());
-    EXPECT_EQ(execLine(written),
-              '"' + QCoreApplication::applicationFilePath().toUtf8() + "\" --autostart");
+    EXPECT_EQ(execLine(written), '"' + QCoreApplication::applicationFilePath().toUtf8() + "\" --autostart");
 
     settings.setLaunchAtLogin(true);
     EXPECT_TRUE(settings.launchAtLogin());

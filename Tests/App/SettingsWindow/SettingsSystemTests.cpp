@@ -138,7 +138,8 @@ TEST_F(SettingsSystemTest, ShortcutsTheDesktopHoldsShowAsOccupiedAfterThePreset)
     auto view = makeView();
     view->show();
     view->findChild<QAbstractButton*>(QStringLiteral("replaceSystemHotkeysButton"))->click();
-    EXPECT_EQ(HotKeyManager::shared().failedRegistrations(), HotKeyManager::ActionSet{GlobalHotKeyAction::captureFullscreen});
+    EXPECT_EQ(HotKeyManager::shared().failedRegistrations(),
+              HotKeyManager::ActionSet{GlobalHotKeyAction::captureFullscreen});
     EXPECT_EQ(view->hotkeys()->row(GlobalHotKeyAction::captureFullscreen)->warningText(),
               "Shortcut is used by the desktop or another app");
     EXPECT_EQ(view->hotkeys()->row(GlobalHotKeyAction::captureArea)->warningText(), "");

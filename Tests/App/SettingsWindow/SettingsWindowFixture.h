@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Localization/LocalizationManager.h"
-#include "Support/FakeKeyGrabber.h"
 #include "Settings/SettingsView.h"
 #include "Storage/CaptureLibraryStore.h"
+#include "Support/FakeKeyGrabber.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyManager.h"
 

@@ -19,12 +19,17 @@ namespace {
 class AppDelegateTest : public ::testing::Test {
 protected:
     AppDelegateTest()
-        : settings(folder.filePath(QStringLiteral("Quillora.conf"))),
-          library(folder.filePath(QStringLiteral("Library"))), editor(log), capture(log), card(log), toast(log),
-          onboarding(log, QStringLiteral("onboarding")), settingsWindow(log, QStringLiteral("settings")), app(log),
-          delegate(AppComponents{settings, library, clipboard, scheduler, app, editor, capture, card, toast,
-                                 onboarding, settingsWindow, [this] { return permission; }, [] {},
-                                 [this] { return recording; }})
+        : settings(folder.filePath(QStringLiteral("Quillora.conf")))
+        , library(folder.filePath(QStringLiteral("Library")))
+        , editor(log)
+        , capture(log)
+        , card(log)
+        , toast(log)
+        , onboarding(log, QStringLiteral("onboarding"))
+        , settingsWindow(log, QStringLiteral("settings"))
+        , app(log)
+        , delegate(AppComponents{settings, library, clipboard, scheduler, app, editor, capture, card, toast, onboarding,
+                                 settingsWindow, [this] { return permission; }, [] {}, [this] { return recording; }})
     {
         LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
     }
@@ -54,7 +59,8 @@ protected:
     AppDelegate delegate;
 };
 
-TEST_F(AppDelegateTest, LaunchPaths) {
+TEST_F(AppDelegateTest, LaunchPaths)
+{
     struct Case {
         const char* name;
         bool login;
@@ -79,7 +85,8 @@ TEST_F(AppDelegateTest, LaunchPaths) {
     }
 }
 
-TEST_F(AppDelegateTest, ACaptureFromTheEditorHidesItAndStartsAfterTheSettleDelay) {
+TEST_F(AppDelegateTest, ACaptureFromTheEditorHidesItAndStartsAfterTheSettleDelay)
+{
     delegate.launch(true);
     editor.exists = editor.visible = true;
     takeCalls();
@@ -107,7 +114,8 @@ TEST_F(AppDelegateTest, ACaptureFromTheEditorHidesItAndStartsAfterTheSettleDelay
     EXPECT_EQ(takeCalls(), QStringList{"capture.start 4 0"});
 }
 
-TEST_F(AppDelegateTest, CoordinatorCallbacksAndTheQuickCard) {
+TEST_F(AppDelegateTest, CoordinatorCallbacksAndTheQuickCard)
+{
     delegate.launch(true);
     takeCalls();
     const CaptureItem item(QUuid::createUuid(), QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(),
@@ -133,7 +141,8 @@ TEST_F(AppDelegateTest, CoordinatorCallbacksAndTheQuickCard) {
     EXPECT_EQ(takeCalls(), (QStringList{"editor.hide"}));
 }
 
-TEST_F(AppDelegateTest, TaskbarPresenceFollowsTheOpenWindows) {
+TEST_F(AppDelegateTest, TaskbarPresenceFollowsTheOpenWindows)
+{
     delegate.launch(true);
     takeCalls();
     delegate.openSettings();
@@ -148,7 +157,8 @@ TEST_F(AppDelegateTest, TaskbarPresenceFollowsTheOpenWindows) {
     EXPECT_EQ(app.activations, activations) << "no window: nothing to activate";
 }
 
-TEST_F(AppDelegateTest, SettingsOpenBesideOnboardingOnItsScreenAndHandBackOnClose) {
+TEST_F(AppDelegateTest, SettingsOpenBesideOnboardingOnItsScreenAndHandBackOnClose)
+{
     settings.setHasCompletedOnboarding(false);
     delegate.launch(false);
     onboarding.geometry = QRect(1950, 100, 800, 600);
@@ -160,7 +170,8 @@ TEST_F(AppDelegateTest, SettingsOpenBesideOnboardingOnItsScreenAndHandBackOnClos
     EXPECT_EQ(takeCalls(), QStringList{"onboarding.raise"});
 }
 
-TEST_F(AppDelegateTest, EditFromClipboardNeedsAnImage) {
+TEST_F(AppDelegateTest, EditFromClipboardNeedsAnImage)
+{
     delegate.launch(true);
     takeCalls();
     delegate.handleHotKey(GlobalHotKeyAction::editFromClipboard);
@@ -172,7 +183,8 @@ TEST_F(AppDelegateTest, EditFromClipboardNeedsAnImage) {
     EXPECT_EQ(takeCalls(), (QStringList{"editor.open - 0", "app.regular", "editor.importClipboard 1"}));
 }
 
-TEST_F(AppDelegateTest, ScaleKeysActOncePerPressAndPassWhileRecording) {
+TEST_F(AppDelegateTest, ScaleKeysActOncePerPressAndPassWhileRecording)
+{
     delegate.launch(true);
     takeCalls();
     const double before = settings.uiScale();
@@ -188,15 +200,15 @@ TEST_F(AppDelegateTest, ScaleKeysActOncePerPressAndPassWhileRecording) {
     EXPECT_TRUE(delegate.handleScaleKey({24, Qt::Key_Equal, Qt::ControlModifier | Qt::AltModifier}));
     EXPECT_EQ(takeCalls(), QStringList{"editor.zoomIn"});
     // At the top of the range the toast still shows, in the editor while it is active.
-    while (settings.zoomInUI()) {
-    }
+    while (settings.zoomInUI()) {}
     EXPECT_TRUE(delegate.handleScaleKey({24, Qt::Key_Equal, Qt::ControlModifier}));
     const QStringList calls = takeCalls();
     ASSERT_EQ(calls.size(), 1);
     EXPECT_TRUE(calls.at(0).startsWith(QStringLiteral("editor.toast Interface: ")));
 }
 
-TEST_F(AppDelegateTest, MenuCommandsAndQuitFlushesFirst) {
+TEST_F(AppDelegateTest, MenuCommandsAndQuitFlushesFirst)
+{
     delegate.launch(true);
     takeCalls();
     StatusMenuRow row;
@@ -225,7 +237,8 @@ TEST_F(AppDelegateTest, MenuCommandsAndQuitFlushesFirst) {
     EXPECT_EQ(takeCalls(), (QStringList{"editor.flush", "app.quit"}));
 }
 
-TEST_F(AppDelegateTest, SecondLaunchRequestsAndAFailedDemo) {
+TEST_F(AppDelegateTest, SecondLaunchRequestsAndAFailedDemo)
+{
     delegate.launch(true);
     takeCalls();
     delegate.handleInstanceRequest({InstanceRequest::Kind::open, {QStringLiteral("/a.png"), QStringLiteral("/b.png")}});

@@ -11,7 +11,8 @@
 namespace quillora {
 namespace {
 
-TEST(ApplicationKeyFilter, ATakenKeyActsOnceAndReachesNeitherShortcutsNorWidgets) {
+TEST(ApplicationKeyFilter, ATakenKeyActsOnceAndReachesNeitherShortcutsNorWidgets)
+{
     int handled = 0;
     ApplicationKeyFilter filter([&](const QKeyEvent& key) {
         if (key.key() != Qt::Key_Equal || key.modifiers() != Qt::ControlModifier)

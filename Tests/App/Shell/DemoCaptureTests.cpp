@@ -11,7 +11,8 @@
 namespace quillora {
 namespace {
 
-TEST(DemoCapture, MockupHasTheBandCardsAndButtonWhereTheEditorShowsThem) {
+TEST(DemoCapture, MockupHasTheBandCardsAndButtonWhereTheEditorShowsThem)
+{
     const auto image = DemoCapture::makeMockupImage();
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), QSize(1440, 860));
@@ -24,7 +25,8 @@ TEST(DemoCapture, MockupHasTheBandCardsAndButtonWhereTheEditorShowsThem) {
     EXPECT_EQ(image->pixel(240, 225), (QuilloraTheme::electricQuil.toQColor()).rgb()) << "on the card";
 }
 
-TEST(DemoCapture, TwoDemosAreTwoCapturesWithCommentsInTheLanguageOfTheirMaking) {
+TEST(DemoCapture, TwoDemosAreTwoCapturesWithCommentsInTheLanguageOfTheirMaking)
+{
     QTemporaryDir folder;
     CaptureLibraryStore library(folder.path());
     LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::de));

@@ -5,7 +5,8 @@
 namespace quillora {
 namespace {
 
-TEST(LaunchArguments, LoginFlagAndFilesMadeAbsolute) {
+TEST(LaunchArguments, LoginFlagAndFilesMadeAbsolute)
+{
     struct Case {
         const char* name;
         QStringList arguments;
@@ -14,11 +15,15 @@ TEST(LaunchArguments, LoginFlagAndFilesMadeAbsolute) {
     } const cases[] = {
         {"nothing", {"quillora"}, false, {}},
         {"login", {"quillora", "--autostart"}, true, {}},
-        {"relative and absolute", {"quillora", "shot.png", "../b.png", "/tmp/c d.png"}, false,
+        {"relative and absolute",
+         {"quillora", "shot.png", "../b.png", "/tmp/c d.png"},
+         false,
          {"/home/u/pics/shot.png", "/home/u/b.png", "/tmp/c d.png"}},
         {"file URL", {"quillora", "file:///tmp/a%20b.png"}, false, {"/tmp/a b.png"}},
         {"unknown options skipped", {"quillora", "--verbose", "x.png"}, false, {"/home/u/pics/x.png"}},
-        {"after --, dashes are names", {"quillora", "--", "-odd.png", "--autostart"}, false,
+        {"after --, dashes are names",
+         {"quillora", "--", "-odd.png", "--autostart"},
+         false,
          {"/home/u/pics/-odd.png", "/home/u/pics/--autostart"}},
     };
     for (const Case& c : cases) {

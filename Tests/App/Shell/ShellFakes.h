@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Capture/CaptureWorkflowMode.h"
+#include "Capture/ToastPresenter.h"
 #include "Shell/Ports/ApplicationPort.h"
 #include "Shell/Ports/CapturePort.h"
 #include "Shell/Ports/EditorPort.h"
-#include "Capture/ToastPresenter.h"
 #include "Shell/Ports/OnboardingPort.h"
 #include "Shell/Ports/QuickOverlayPort.h"
 
@@ -74,7 +74,10 @@ public:
     void zoomOutCanvas() override { m_log.add(QStringLiteral("editor.zoomOut")); }
     void resetCanvasZoom() override { m_log.add(QStringLiteral("editor.resetZoom")); }
     void flushBeforeQuit() override { m_log.add(QStringLiteral("editor.flush")); }
-    void setOnWindowVisibilityChanged(std::function<void(bool)> callback) override { onVisibility = std::move(callback); }
+    void setOnWindowVisibilityChanged(std::function<void(bool)> callback) override
+    {
+        onVisibility = std::move(callback);
+    }
     void setOnOpenSettings(std::function<void()> callback) override { onOpenSettings = std::move(callback); }
     void setOnTriggerCapture(std::function<void(const CaptureWorkflowMode&)> callback) override
     {

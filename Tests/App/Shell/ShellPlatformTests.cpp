@@ -13,7 +13,8 @@
 namespace quillora {
 namespace {
 
-TEST(MenuBarIcon, ThreeBracketsAndADotInTheTopRightCorner) {
+TEST(MenuBarIcon, ThreeBracketsAndADotInTheTopRightCorner)
+{
     QImage image(36, 36, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -29,7 +30,8 @@ TEST(MenuBarIcon, ThreeBracketsAndADotInTheTopRightCorner) {
     EXPECT_EQ(MenuBarIcon::icon(Qt::black).availableSizes().size(), 5);
 }
 
-TEST(QuitSignal, TerminationArrivesOnTheEventLoop) {
+TEST(QuitSignal, TerminationArrivesOnTheEventLoop)
+{
     QuitSignal quit;
     ASSERT_TRUE(quit.isInstalled());
     int requests = 0;

@@ -8,7 +8,8 @@
 namespace quillora {
 namespace {
 
-TEST(ShellRules, ActivationPolicyIsRegularWhileAnyWindowIsOpen) {
+TEST(ShellRules, ActivationPolicyIsRegularWhileAnyWindowIsOpen)
+{
     for (int flags = 0; flags < 8; ++flags) {
         const bool editor = flags & 1, settings = flags & 2, onboarding = flags & 4;
         EXPECT_EQ(wantedActivationPolicy(editor, settings, onboarding),
@@ -17,7 +18,8 @@ TEST(ShellRules, ActivationPolicyIsRegularWhileAnyWindowIsOpen) {
     }
 }
 
-TEST(ShellRules, LaunchAndReopen) {
+TEST(ShellRules, LaunchAndReopen)
+{
     EXPECT_EQ(launchAction(true, true), LaunchAction::stayInTray);
     EXPECT_EQ(launchAction(true, false), LaunchAction::stayInTray);
     EXPECT_EQ(launchAction(false, true), LaunchAction::openEditor);
@@ -27,7 +29,8 @@ TEST(ShellRules, LaunchAndReopen) {
     EXPECT_EQ(reopenAction(false, false), LaunchAction::showOnboarding);
 }
 
-TEST(ShellRules, UIScaleKeys) {
+TEST(ShellRules, UIScaleKeys)
+{
     using A = UIScaleKeyAction;
     const auto ctrl = Qt::ControlModifier;
     const auto shift = Qt::ShiftModifier;
@@ -51,8 +54,7 @@ TEST(ShellRules, UIScaleKeys) {
         {"= alone passes", {24, Qt::Key_Equal, {}}, false, A::pass},
         {"Ctrl+Meta+= passes", {24, Qt::Key_Equal, ctrl | Qt::MetaModifier}, false, A::pass},
         {"Ctrl+Alt+= zooms the canvas", {24, Qt::Key_Equal, ctrl | alt}, true, A::zoomCanvasIn},
-        {"Ctrl+Alt+Shift+- zooms the canvas out", {27, Qt::Key_Underscore, ctrl | alt | shift}, true,
-         A::zoomCanvasOut},
+        {"Ctrl+Alt+Shift+- zooms the canvas out", {27, Qt::Key_Underscore, ctrl | alt | shift}, true, A::zoomCanvasOut},
         {"Ctrl+Alt+0 resets the canvas", {29, Qt::Key_0, ctrl | alt}, true, A::resetCanvasZoom},
         {"Ctrl+Alt+= outside the editor passes", {24, Qt::Key_Equal, ctrl | alt}, false, A::pass},
         {"Ctrl+Z passes", {6, Qt::Key_Z, ctrl}, true, A::pass},
@@ -62,7 +64,8 @@ TEST(ShellRules, UIScaleKeys) {
     EXPECT_EQ(uiScaleKeyAction({24, Qt::Key_Equal, ctrl}, false, true), A::pass) << "while recording";
 }
 
-TEST(ShellRules, SettingsBesideOnboardingStaysInsideTheVisibleFrame) {
+TEST(ShellRules, SettingsBesideOnboardingStaysInsideTheVisibleFrame)
+{
     const QRect visible(0, 30, 1920, 1050); // a panel takes the top 30 pixels
     const QSize size(560, 700);
     struct Case {

@@ -11,7 +11,8 @@
 namespace quillora {
 namespace {
 
-TEST(ShortcutWiring, AShortcutClearedInTheSettingsNoLongerCaptures) {
+TEST(ShortcutWiring, AShortcutClearedInTheSettingsNoLongerCaptures)
+{
     QTemporaryDir folder;
     AppSettings settings(folder.filePath(QStringLiteral("Quillora.conf")));
     auto owned = std::make_unique<test::FakeKeyGrabber>();

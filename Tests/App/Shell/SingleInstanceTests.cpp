@@ -25,7 +25,8 @@ QByteArray frameOf(const QByteArray& body)
     return frame + body;
 }
 
-TEST(InstanceRequest, RoundTripsAndRefusesWhatItMustNotAct) {
+TEST(InstanceRequest, RoundTripsAndRefusesWhatItMustNotAct)
+{
     const InstanceRequest open{InstanceRequest::Kind::open, {QStringLiteral("/home/a b/%1.png")}};
     EXPECT_EQ(InstanceRequest::decode(open.encoded()), open);
     EXPECT_EQ(InstanceRequest::decode(InstanceRequest{}.encoded()), InstanceRequest{});
@@ -58,7 +59,8 @@ void processEventsUntilReady(Future& future)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-TEST(SingleInstance, ASecondLaunchHandsItsFilesToTheFirstAndALeftoverSocketIsRecovered) {
+TEST(SingleInstance, ASecondLaunchHandsItsFilesToTheFirstAndALeftoverSocketIsRecovered)
+{
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     // A socket file left by a program that was killed: nobody holds the lock any more.
@@ -83,7 +85,8 @@ TEST(SingleInstance, ASecondLaunchHandsItsFilesToTheFirstAndALeftoverSocketIsRec
     EXPECT_EQ(received, request);
 }
 
-TEST(SingleInstance, AHandOverNobodyAnswersIsUnavailableNotSuccess) {
+TEST(SingleInstance, AHandOverNobodyAnswersIsUnavailableNotSuccess)
+{
     QTemporaryDir folder;
     SingleInstance first(folder.path());
     ASSERT_EQ(first.claimOrHandOver({}, 1s), SingleInstance::Outcome::primary);

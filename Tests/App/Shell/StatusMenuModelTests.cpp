@@ -22,7 +22,8 @@ protected:
     }
 };
 
-TEST_F(StatusMenuModelTest, RowsInOrderWithShortcutsOnlyWhereBound) {
+TEST_F(StatusMenuModelTest, RowsInOrderWithShortcutsOnlyWhereBound)
+{
     StatusMenuInputs inputs;
     // Shift+Super+2 on the area capture only; the others have no binding.
     inputs.binding = [](GlobalHotKeyAction action) -> std::optional<HotKeyBinding> {
@@ -31,12 +32,26 @@ TEST_F(StatusMenuModelTest, RowsInOrderWithShortcutsOnlyWhereBound) {
         return std::nullopt;
     };
     inputs.activeLanguage = AppLanguage::en;
-    const QStringList expected{
-        "Quillora 1-2-3 with Comments", "---", "Capture Area   Shift+Super+2", "Capture Window", "Full Screen",
-        "Scrolling Capture", "Repeat Last Area", "Timed Capture", "Capture Mouse Cursor", "---",
-        "Open Editor & Capture Tray", "Edit from Clipboard (1-2-3)", "Open Image…   Ctrl+O",
-        "Create Demo Screenshot (Try Editor)", "Appearance Theme", "Language (EN)", "---", "Quillora Settings…",
-        "Setup Wizard (Onboarding)…", "Quit Quillora"};
+    const QStringList expected{"Quillora 1-2-3 with Comments",
+                               "---",
+                               "Capture Area   Shift+Super+2",
+                               "Capture Window",
+                               "Full Screen",
+                               "Scrolling Capture",
+                               "Repeat Last Area",
+                               "Timed Capture",
+                               "Capture Mouse Cursor",
+                               "---",
+                               "Open Editor & Capture Tray",
+                               "Edit from Clipboard (1-2-3)",
+                               "Open Image…   Ctrl+O",
+                               "Create Demo Screenshot (Try Editor)",
+                               "Appearance Theme",
+                               "Language (EN)",
+                               "---",
+                               "Quillora Settings…",
+                               "Setup Wizard (Onboarding)…",
+                               "Quit Quillora"};
     const auto rows = StatusMenuModel::rows(inputs);
     EXPECT_EQ(texts(rows), expected);
     EXPECT_EQ(rows.constLast().shortcut, QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -44,14 +59,15 @@ TEST_F(StatusMenuModelTest, RowsInOrderWithShortcutsOnlyWhereBound) {
     EXPECT_EQ(rows.at(2).symbol, QStringLiteral("crop"));
 
     const QList<StatusMenuRow>& delayed = rows.at(7).children;
-    EXPECT_EQ(texts(delayed), (QStringList{"Area in 3s", "Area in 5s", "Area in 10s", "---", "Window in 3s",
-                                           "Window in 5s", "Window in 10s", "---", "Full Screen in 3s",
-                                           "Full Screen in 5s", "Full Screen in 10s"}));
+    EXPECT_EQ(texts(delayed),
+              (QStringList{"Area in 3s", "Area in 5s", "Area in 10s", "---", "Window in 3s", "Window in 5s",
+                           "Window in 10s", "---", "Full Screen in 3s", "Full Screen in 5s", "Full Screen in 10s"}));
     EXPECT_EQ(delayed.at(10).seconds, 10);
     EXPECT_EQ(delayed.at(10).command, StatusMenuCommand::captureDelayedFullscreen);
 }
 
-TEST_F(StatusMenuModelTest, ConditionalRowsAndCheckMarks) {
+TEST_F(StatusMenuModelTest, ConditionalRowsAndCheckMarks)
+{
     StatusMenuInputs inputs;
     inputs.clipboardHasImage = true;
     inputs.screenAccessGranted = false;
@@ -90,7 +106,8 @@ TEST_F(StatusMenuModelTest, ConditionalRowsAndCheckMarks) {
     EXPECT_FALSE(StatusMenuModel::rows(inputs).at(15).children.at(0).checked);
 }
 
-TEST_F(StatusMenuModelTest, DelayTagsBelowTwoCountOne) {
+TEST_F(StatusMenuModelTest, DelayTagsBelowTwoCountOne)
+{
     EXPECT_EQ(StatusMenuModel::countdownSeconds(0), 1);
     EXPECT_EQ(StatusMenuModel::countdownSeconds(1), 1);
     EXPECT_EQ(StatusMenuModel::countdownSeconds(2), 2);

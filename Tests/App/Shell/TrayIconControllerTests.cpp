@@ -25,14 +25,15 @@ public:
     mutable int asked = 0;
 };
 
-TEST(StatusMenuBuilder, BuildsRowsSubmenusAndHandsTheChosenRowOn) {
+TEST(StatusMenuBuilder, BuildsRowsSubmenusAndHandsTheChosenRowOn)
+{
     LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
     StatusMenuInputs inputs;
     inputs.captureCursor = true;
     QMenu menu;
     std::optional<StatusMenuRow> chosen;
-    StatusMenuBuilder::fill(menu, StatusMenuModel::rows(inputs), [&](const StatusMenuRow& row) { chosen = row; },
-                            Qt::black);
+    StatusMenuBuilder::fill(
+        menu, StatusMenuModel::rows(inputs), [&](const StatusMenuRow& row) { chosen = row; }, Qt::black);
     const QList<QAction*> actions = menu.actions();
     ASSERT_EQ(actions.size(), 20);
     EXPECT_TRUE(actions.at(1)->isSeparator());
@@ -44,12 +45,14 @@ TEST(StatusMenuBuilder, BuildsRowsSubmenusAndHandsTheChosenRowOn) {
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->command, StatusMenuCommand::captureDelayedArea);
     EXPECT_EQ(chosen->seconds, 5);
-    EXPECT_EQ(actions.at(10)->text(), QStringLiteral("Open Editor && Capture Tray")) << "an ampersand, not an accelerator";
+    EXPECT_EQ(actions.at(10)->text(), QStringLiteral("Open Editor && Capture Tray"))
+        << "an ampersand, not an accelerator";
     actions.constLast()->trigger();
     EXPECT_EQ(chosen->command, StatusMenuCommand::quitApp);
 }
 
-TEST(TrayIconController, MakesTheIconOnlyOnceAHostAppearsAndRebuildsTheMenuOnOpening) {
+TEST(TrayIconController, MakesTheIconOnlyOnceAHostAppearsAndRebuildsTheMenuOnOpening)
+{
     FakeTrayHostProbe probe;
     test::ManualScheduler scheduler;
     bool clipboardHasImage = false;

@@ -69,7 +69,7 @@ TiffSize readTiff(const QByteArray& tiff)
 bool copy(const Capture& capture, double scale, CopyMode mode, std::optional<double> override, Clipboard& clipboard)
 {
     return SmartClipboardManager::copyToClipboard(capture.image, capture.state, capture.pins, scale, mode,
-                                                   FooterTheme::light, false, override, clipboard);
+                                                  FooterTheme::light, false, override, clipboard);
 }
 
 std::optional<ClipboardPayload> payload(const Capture& capture, double scale, CopyMode mode)

@@ -58,12 +58,8 @@ TEST(CommentFormatterTest, ListsOnlyCommentedPinsTrimmed)
 TEST(CommentFormatterTest, HtmlEscapesInOrder)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"a & b", "a &amp; b"},
-        {"<b>", "&lt;b&gt;"},
-        {"\"q\"", "&quot;q&quot;"},
-        {"it's", "it's"},
-        {"&lt;", "&amp;lt;"},
-        {"", ""},
+        {"a & b", "a &amp; b"}, {"<b>", "&lt;b&gt;"}, {"\"q\"", "&quot;q&quot;"},
+        {"it's", "it's"},       {"&lt;", "&amp;lt;"}, {"", ""},
     };
     for (const auto& [text, escaped] : rows)
         EXPECT_EQ(CommentFormatter::escapeHTML(QString::fromUtf8(text)), QString::fromUtf8(escaped)) << text;
@@ -72,29 +68,31 @@ TEST(CommentFormatterTest, HtmlEscapesInOrder)
 TEST(CommentFormatterTest, HtmlDocumentIsExact)
 {
     const QByteArray png("\x89PNG-bytes", 10);
-    const QString prefix = QStringLiteral(
-        "<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"></head>\n"
-        "<body style=\"font-family: -apple-system, BlinkMacSystemFont, 'Helvetica Neue', sans-serif; "
-        "font-size: 14px; line-height: 1.45;\">\n<div><img src=\"data:image/png;base64,");
+    const QString prefix =
+        QStringLiteral("<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"></head>\n"
+                       "<body style=\"font-family: -apple-system, BlinkMacSystemFont, 'Helvetica Neue', sans-serif; "
+                       "font-size: 14px; line-height: 1.45;\">\n<div><img src=\"data:image/png;base64,");
     EXPECT_EQ(prefix.size(), 225);
     const QString image = prefix + QString::fromLatin1(png.toBase64())
                           + QStringLiteral("\" width=\"721\" style=\"max-width: 100%; height: auto; display: block; "
                                            "margin-bottom: 10px;\" /></div>");
     EXPECT_EQ(CommentFormatter::htmlWithEmbeddedImage(png, 720.5, kPins),
-              image + QStringLiteral("<div style=\"margin-top: 8px;\">"
-                                     "<p style=\"margin: 4px 0;\"><strong>1.</strong> Fix the &lt;title&gt; &amp; "
-                                     "&quot;quotes&quot;<br/>  second line</p>"
-                                     "<p style=\"margin: 4px 0;\"><strong>B.</strong> it's fine</p></div>"
-                                     "</body></html>"));
-    EXPECT_EQ(CommentFormatter::htmlWithEmbeddedImage(png, 720.5, {kPins[1]}), image + QStringLiteral("</body></html>"));
+              image
+                  + QStringLiteral("<div style=\"margin-top: 8px;\">"
+                                   "<p style=\"margin: 4px 0;\"><strong>1.</strong> Fix the &lt;title&gt; &amp; "
+                                   "&quot;quotes&quot;<br/>  second line</p>"
+                                   "<p style=\"margin: 4px 0;\"><strong>B.</strong> it's fine</p></div>"
+                                   "</body></html>"));
+    EXPECT_EQ(CommentFormatter::htmlWithEmbeddedImage(png, 720.5, {kPins[1]}),
+              image + QStringLiteral("</body></html>"));
 }
 
 TEST(CommentFormatterTest, HtmlWidthIsRoundedAndAtLeast100)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const std::pair<double, const char*> rows[] = {{37.2, "100"}, {720.5, "721"}, {100.4, "100"}, {100.5, "101"},
-                                                   {1440, "1440"}, {nan, "100"}, {inf, "100"}, {-5, "100"}};
+    const std::pair<double, const char*> rows[] = {{37.2, "100"},  {720.5, "721"}, {100.4, "100"}, {100.5, "101"},
+                                                   {1440, "1440"}, {nan, "100"},   {inf, "100"},   {-5, "100"}};
     for (const auto& [width, text] : rows) {
         const QString html = CommentFormatter::htmlWithEmbeddedImage(QByteArray("x"), width, {});
         EXPECT_TRUE(html.contains(QStringLiteral("\" width=\"%1\" style=").arg(QLatin1String(text)))) << width;

@@ -127,7 +127,8 @@ TEST(ExportFilenameFormatterTest, TemplatesFromTheEdgeCaseList)
         QString expected;
     };
     const Row rows[] = {
-        {QString(ExportFilenameFormatter::defaultTemplate), QStringLiteral("Any"), QStringLiteral("Quillora-2025-01-02-13-04-05")},
+        {QString(ExportFilenameFormatter::defaultTemplate), QStringLiteral("Any"),
+         QStringLiteral("Quillora-2025-01-02-13-04-05")},
         {QString(), QStringLiteral("Any"), QStringLiteral("Quillora-2025-01-02-13-04-05")},
         {QStringLiteral("   \n\t "), QStringLiteral("Any"), QStringLiteral("Quillora-2025-01-02-13-04-05")},
         {QStringLiteral("{title}"), QStringLiteral("  a/b:c\\d  "), QStringLiteral("a-b-c-d")},
@@ -156,8 +157,8 @@ TEST(ExportFilenameFormatterTest, LongTitlesAreCutOnCharacterBoundaries)
     const QString emoji = QString::fromUtf8("\xF0\x9F\x93\xB7");
     for (const QString& unit : {QStringLiteral("a"), QString::fromUtf8("\xC3\xA9"), emoji}) {
         const QString title = unit.repeated(400);
-        for (const QString& pattern : {QStringLiteral("{title}"), QStringLiteral("{date} {title} {time}"),
-                                       QStringLiteral("{title}{title}")}) {
+        for (const QString& pattern :
+             {QStringLiteral("{title}"), QStringLiteral("{date} {title} {time}"), QStringLiteral("{title}{title}")}) {
             const QString name = ExportFilenameFormatter::format(pattern, title, kMoment);
             const QByteArray utf8 = name.toUtf8();
             EXPECT_LE(utf8.size(), ExportFilenameFormatter::maximumNameBytes);

@@ -83,7 +83,8 @@ TEST_F(ExternalWebPEncoderTest, RunsWithTheExactArgumentsInThePrivateFolder)
     EXPECT_TRUE(input.fileName().endsWith(QStringLiteral(".png")));
     EXPECT_EQ(output.completeBaseName(), input.completeBaseName());
     EXPECT_EQ(output.suffix(), QStringLiteral("webp"));
-    EXPECT_EQ(input.completeBaseName(), input.completeBaseName().toUpper().replace(QStringLiteral("QUILLORA-"), QStringLiteral("quillora-")));
+    EXPECT_EQ(input.completeBaseName(),
+              input.completeBaseName().toUpper().replace(QStringLiteral("QUILLORA-"), QStringLiteral("quillora-")));
     const QFileDevice::Permissions permissions = QFileInfo(*folder).permissions();
     EXPECT_EQ(permissions & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(leftovers().isEmpty());
@@ -92,8 +93,8 @@ TEST_F(ExternalWebPEncoderTest, RunsWithTheExactArgumentsInThePrivateFolder)
 TEST_F(ExternalWebPEncoderTest, QualityIsRoundedAndHeldToTenToHundred)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const std::pair<double, int> rows[] = {{0.9, 90}, {0.1, 10}, {0.05, 10}, {0, 10}, {-1, 10}, {1, 100},
-                                           {1.5, 100}, {0.555, 56}, {0.504, 50}, {nan, 90}};
+    const std::pair<double, int> rows[] = {{0.9, 90}, {0.1, 10},  {0.05, 10},  {0, 10},     {-1, 10},
+                                           {1, 100},  {1.5, 100}, {0.555, 56}, {0.504, 50}, {nan, 90}};
     for (const auto& [quality, percent] : rows) {
         EXPECT_EQ(ExternalWebPEncoder::qualityPercent(quality), percent) << quality;
         ASSERT_TRUE(run("ok", quality));

@@ -65,7 +65,8 @@ TEST(BoundingBoxTest, PerKind)
     EXPECT_EQ(itemOf(AnnotationKind::NumberedPin{{0, 0}, std::nullopt, ""}).boundingBox(small), Rect(-16, -16, 32, 32));
     NumberingOptions custom;
     custom.customBadgeDiameter = 200;
-    EXPECT_EQ(itemOf(AnnotationKind::NumberedPin{{0, 0}, std::nullopt, ""}).boundingBox(custom), Rect(-44, -44, 88, 88));
+    EXPECT_EQ(itemOf(AnnotationKind::NumberedPin{{0, 0}, std::nullopt, ""}).boundingBox(custom),
+              Rect(-44, -44, 88, 88));
 }
 
 TEST(BoundingBoxTest, TextIsMeasuredWithTheDrawingFont)
@@ -120,11 +121,18 @@ TEST(HitTestTest, Shapes)
         {"degenerate line", itemOf(AnnotationKind::Line{{5, 5}, {5, 5}}, 2), {5, 11}, 3, true},
         {"degenerate line beyond", itemOf(AnnotationKind::Line{{5, 5}, {5, 5}}, 2), {5, 11.5}, 3, false},
         {"straight arrow", itemOf(AnnotationKind::Arrow{{0, 0}, {100, 0}, std::nullopt}, 4), {50, 10}, 2, true},
-        {"straight arrow missed", itemOf(AnnotationKind::Arrow{{0, 0}, {100, 0}, std::nullopt}, 4), {50, 10.5}, 2, false},
+        {"straight arrow missed",
+         itemOf(AnnotationKind::Arrow{{0, 0}, {100, 0}, std::nullopt}, 4),
+         {50, 10.5},
+         2,
+         false},
         {"magnifier rim", itemOf(AnnotationKind::Magnifier{{0, 0}, 20, 2, std::nullopt}), {25, 0}, 10, true},
         {"magnifier beyond", itemOf(AnnotationKind::Magnifier{{0, 0}, 20, 2, std::nullopt}), {25.5, 0}, 10, false},
         {"redact by its box", itemOf(AnnotationKind::Redact{{0, 0, 10, 10}, RedactMode::solid}), {-2.5, 5}, 5, true},
-        {"redact box far edge is open", itemOf(AnnotationKind::Redact{{0, 0, 10, 10}, RedactMode::solid}), {12.5, 5}, 5,
+        {"redact box far edge is open",
+         itemOf(AnnotationKind::Redact{{0, 0, 10, 10}, RedactMode::solid}),
+         {12.5, 5},
+         5,
          false},
     };
     for (const Row& row : rows)
@@ -153,13 +161,11 @@ TEST(HitTestTest, CurvedArrowIsHitAlongItsDrawnCurve)
     // the two legs of the control polygon.
     const AnnotationItem arrow = itemOf(AnnotationKind::Arrow{{0, 0}, {100, 0}, Point(50, -100)}, 4);
     const std::pair<Point, bool> rows[] = {
-        {{50, -49}, true},   // on the visible curve near its apex
+        {{50, -49}, true}, // on the visible curve near its apex
         {{50, -100}, false}, // the control point is not drawn
-        {{40, -80}, false},  // on the first leg, off the curve
-        {{0, 0}, true},
-        {{100, 0}, true},    // the tip, reached through the head's axis
-        {{97, -5}, true},
-        {{50, -30}, false},
+        {{40, -80}, false}, // on the first leg, off the curve
+        {{0, 0}, true},      {{100, 0}, true}, // the tip, reached through the head's axis
+        {{97, -5}, true},    {{50, -30}, false},
     };
     for (const auto& [point, hit] : rows)
         EXPECT_EQ(arrow.hitTest(point, 6, kDefaults), hit) << point.x << ", " << point.y;
@@ -210,10 +216,10 @@ TEST(HandleTest, PositionsAndFirstMatch)
 {
     const AnnotationItem rect = itemOf(AnnotationKind::Rectangle{{10, 20, -10, -20}, 0});
     const QList<AnnotationHandlePosition> expected{
-        {AnnotationHandle::topLeft, {0, 0}},     {AnnotationHandle::top, {5, 0}},
-        {AnnotationHandle::topRight, {10, 0}},   {AnnotationHandle::right, {10, 10}},
+        {AnnotationHandle::topLeft, {0, 0}},       {AnnotationHandle::top, {5, 0}},
+        {AnnotationHandle::topRight, {10, 0}},     {AnnotationHandle::right, {10, 10}},
         {AnnotationHandle::bottomRight, {10, 20}}, {AnnotationHandle::bottom, {5, 20}},
-        {AnnotationHandle::bottomLeft, {0, 20}}, {AnnotationHandle::left, {0, 10}},
+        {AnnotationHandle::bottomLeft, {0, 20}},   {AnnotationHandle::left, {0, 10}},
     };
     EXPECT_EQ(rect.resizeHandlePositions(), expected);
     // Overlapping handles resolve to the earlier one.
@@ -223,7 +229,8 @@ TEST(HandleTest, PositionsAndFirstMatch)
     EXPECT_FALSE(rect.hitTestHandle({5, 10}, 3).has_value());
 
     const AnnotationItem arrow = itemOf(AnnotationKind::Arrow{{0, 0}, {10, 20}, std::nullopt});
-    EXPECT_EQ(arrow.resizeHandlePositions().at(2), (AnnotationHandlePosition{AnnotationHandle::arrowControlPoint, {5, 10}}));
+    EXPECT_EQ(arrow.resizeHandlePositions().at(2),
+              (AnnotationHandlePosition{AnnotationHandle::arrowControlPoint, {5, 10}}));
     EXPECT_EQ(itemOf(AnnotationKind::Magnifier{{5, 5}, 30, 2, std::nullopt}).resizeHandlePositions(),
               (QList<AnnotationHandlePosition>{{AnnotationHandle::magnifierRadius, {35, 5}}}));
     EXPECT_TRUE(itemOf(AnnotationKind::NumberedPin{{0, 0}, std::nullopt, ""}).resizeHandlePositions().isEmpty());
@@ -304,9 +311,11 @@ TEST(ResizeTest, PointHandles)
               (AnnotationKind::Line{{0, 0}, {4, 4}}));
 
     const AnnotationItem lens = itemOf(AnnotationKind::Magnifier{{100, 100}, 50, 3, Point(5, 5)});
-    EXPECT_EQ(payload<AnnotationKind::Magnifier>(lens.resized(AnnotationHandle::magnifierRadius, {100, 100}, 10)).radius, 24);
-    EXPECT_EQ(payload<AnnotationKind::Magnifier>(lens.resized(AnnotationHandle::magnifierRadius, {1100, 100}, 10)).radius,
-              260);
+    EXPECT_EQ(
+        payload<AnnotationKind::Magnifier>(lens.resized(AnnotationHandle::magnifierRadius, {100, 100}, 10)).radius, 24);
+    EXPECT_EQ(
+        payload<AnnotationKind::Magnifier>(lens.resized(AnnotationHandle::magnifierRadius, {1100, 100}, 10)).radius,
+        260);
     EXPECT_EQ(payload<AnnotationKind::Magnifier>(lens.resized(AnnotationHandle::magnifierRadius, {130, 140}, 10)),
               (AnnotationKind::Magnifier{{100, 100}, 50, 3, Point(5, 5)}));
 

@@ -76,9 +76,9 @@ QByteArray uriList(const QStringList& paths)
 TEST(ImageImportTest, ResolutionDecidesTheScale)
 {
     const double noValue = 0;
-    const std::tuple<double, double, double> rows[] = {
-        {144, 144, 2}, {72, 72, 1}, {72, 144, 2}, {139.9, 139.9, 1}, {139.96, 72, 2}, {139.94, 72, 1},
-        {140, 140, 2}, {96, 96, 1}, {noValue, noValue, 1}};
+    const std::tuple<double, double, double> rows[] = {{144, 144, 2},     {72, 72, 1},     {72, 144, 2},
+                                                       {139.9, 139.9, 1}, {139.96, 72, 2}, {139.94, 72, 1},
+                                                       {140, 140, 2},     {96, 96, 1},     {noValue, noValue, 1}};
     for (const auto& [x, y, scale] : rows)
         EXPECT_EQ(ImageImportService::scaleFactorForResolution(x, y), scale) << x << " " << y;
 
@@ -144,9 +144,10 @@ TEST(ImageImportTest, ExifOrientationOfAFileIsApplied)
     EXPECT_EQ(upright->image.size(), QSize(3000, 4000));
 
     const QImage source = numberedPixels().scaled(160, 90);
-    for (const auto& [transformation, orientation] :
-         {std::pair{QImageIOHandler::TransformationRotate90, 6u}, {QImageIOHandler::TransformationMirror, 2u},
-          {QImageIOHandler::TransformationMirrorAndRotate90, 7u}, {QImageIOHandler::TransformationRotate270, 8u}}) {
+    for (const auto& [transformation, orientation] : {std::pair{QImageIOHandler::TransformationRotate90, 6u},
+                                                      {QImageIOHandler::TransformationMirror, 2u},
+                                                      {QImageIOHandler::TransformationMirrorAndRotate90, 7u},
+                                                      {QImageIOHandler::TransformationRotate270, 8u}}) {
         const Expected<ImportedImage> imported = ImageImportService::decode(jpegWith(source, transformation));
         ASSERT_TRUE(imported);
         const QImage expected = ImageImportService::normalizeOrientation(source, orientation);
@@ -158,7 +159,8 @@ TEST(ImageImportTest, TitlesFollowTheFileOrTheCaller)
 {
     QTemporaryDir folder;
     const QByteArray png = pngWithResolution(20, 10, 2835, 2835);
-    const Expected<ImportedImage> shot = ImageImportService::decodeFile(writeFile(folder, QStringLiteral("Shot 1.jpeg"), png));
+    const Expected<ImportedImage> shot =
+        ImageImportService::decodeFile(writeFile(folder, QStringLiteral("Shot 1.jpeg"), png));
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->suggestedTitle, QStringLiteral("Shot 1"));
     EXPECT_EQ(ImageImportService::decodeFile(writeFile(folder, QStringLiteral("a.b.png"), png))->suggestedTitle,
@@ -208,7 +210,8 @@ TEST(ImageImportTest, RefusesSpecialFilesAndHugeImages)
     for (const QSize& size : {QSize(300000, 10), QSize(20000, 20000)}) {
         QByteArray png = pngWithResolution(8, 8, 0, 0);
         const quint32 w = quint32(size.width()), h = quint32(size.height());
-        const char dims[8] = {char(w >> 24), char(w >> 16), char(w >> 8), char(w), char(h >> 24), char(h >> 16), char(h >> 8), char(h)};
+        const char dims[8] = {char(w >> 24), char(w >> 16), char(w >> 8), char(w),
+                              char(h >> 24), char(h >> 16), char(h >> 8), char(h)};
         png.replace(16, 8, QByteArray(dims, 8));
         const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(png.constData() + 12), 17));
         const char check[4] = {char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc)};
@@ -295,9 +298,12 @@ TEST(ImageImportTest, ClipboardOffersAnImage)
     const QString image = writeFile(folder, QStringLiteral("x.png"), pngWithResolution(4, 4, 0, 0));
     const QString text = writeFile(folder, QStringLiteral("x.txt"), QByteArray("x"));
     const std::pair<QStringList, bool> rows[] = {
-        {{QStringLiteral("image/png")}, true},   {{QStringLiteral("image/tiff")}, true},
-        {{QStringLiteral("image/jpeg")}, true},  {{QStringLiteral("image/heic")}, true},
-        {{QStringLiteral("image/webp")}, false}, {{QStringLiteral("text/plain")}, false},
+        {{QStringLiteral("image/png")}, true},
+        {{QStringLiteral("image/tiff")}, true},
+        {{QStringLiteral("image/jpeg")}, true},
+        {{QStringLiteral("image/heic")}, true},
+        {{QStringLiteral("image/webp")}, false},
+        {{QStringLiteral("text/plain")}, false},
         {{}, false},
     };
     for (const auto& [types, expected] : rows) {

@@ -89,9 +89,9 @@ QByteArray rleBmpClaiming(int width, int height)
     putLittle32(bmp, 14, 40);
     putLittle32(bmp, 18, quint32(width));
     putLittle32(bmp, 22, quint32(height));
-    bmp[26] = 1;  // planes
-    bmp[28] = 8;  // bits per pixel
-    bmp[30] = 1;  // BI_RLE8
+    bmp[26] = 1; // planes
+    bmp[28] = 8; // bits per pixel
+    bmp[30] = 1; // BI_RLE8
     putLittle32(bmp, 34, 2);
     putLittle32(bmp, 46, 256);
     bmp[bmp.size() - 1] = 1; // end of bitmap
@@ -106,8 +106,11 @@ QByteArray gifClaiming(int width, int height)
     gif += char(width >> 8);
     gif += char(height & 0xFF);
     gif += char(height >> 8);
-    gif += QByteArray("\x80\x00\x00" "\x00\x00\x00\xff\xff\xff" "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00"
-                      "\x02\x02\x44\x01\x00\x3b", 25);
+    gif += QByteArray("\x80\x00\x00"
+                      "\x00\x00\x00\xff\xff\xff"
+                      "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+                      "\x02\x02\x44\x01\x00\x3b",
+                      25);
     return gif;
 }
 
@@ -136,7 +139,8 @@ TEST(ImageLimits, EveryReaderRefusesWhatIsTooLargeOrImplausibleAndReadsWhatIsNot
         {"GIF claiming a 16384 x 16384 screen", gifClaiming(16384, 16384), false},
         {"small JPEG", encoded(photoLike(64, 48), "jpeg"), true},
         {"small JPEG cut short", encoded(photoLike(64, 48), "jpeg").chopped(40), false},
-        {"progressive JPEG", [] {
+        {"progressive JPEG",
+         [] {
              QByteArray bytes;
              QBuffer buffer(&bytes);
              buffer.open(QIODevice::WriteOnly);
@@ -144,7 +148,8 @@ TEST(ImageLimits, EveryReaderRefusesWhatIsTooLargeOrImplausibleAndReadsWhatIsNot
              writer.setProgressiveScanWrite(true);
              writer.write(photoLike(64, 48));
              return bytes;
-         }(), true},
+         }(),
+         true},
         {"small BMP", encoded(screenshotLike(64, 48), "bmp"), true},
         {"GIF of one pixel", gifClaiming(1, 1), true},
         {"16-bit PNG 4096 x 4608", deepPng(4096, 4608), true},
@@ -183,8 +188,9 @@ TEST(ImageLimits, TheClipboardsOwnImageMeetsTheSameLimits)
 
     // The real clipboard decodes another program's data itself: it checks the size first.
     QtClipboard system;
-    for (const auto& [data, accepted] : {std::pair{pngClaiming(16384, 16384), false}, std::pair{pngClaiming(300000, 4), false},
-                                         std::pair{*PngEncoder::encode(screenshotLike(30, 20)), true}}) {
+    for (const auto& [data, accepted] :
+         {std::pair{pngClaiming(16384, 16384), false}, std::pair{pngClaiming(300000, 4), false},
+          std::pair{*PngEncoder::encode(screenshotLike(30, 20)), true}}) {
         auto* mime = new QMimeData;
         mime->setData(QStringLiteral("image/png"), data);
         QGuiApplication::clipboard()->setMimeData(mime);
@@ -266,7 +272,8 @@ TEST(ImageLimits, HeifKeepsItsColourSpaceAndResolution)
                           "\x01\x28\0\x03\0\0\0\x01\0\x02\0\0"
                           "\0\0\0\0"
                           "\0\0\0\x90\0\0\0\x01"
-                          "\0\0\0\x48\0\0\0\x01", 70);
+                          "\0\0\0\x48\0\0\0\x01",
+                          70);
     const std::optional<std::pair<double, double>> dpi = HeifInspector::exifResolution(exif);
     ASSERT_TRUE(dpi);
     EXPECT_EQ(*dpi, std::make_pair(144.0, 72.0));

@@ -36,7 +36,7 @@ QImage mixedImage(int width, int height, bool alpha)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const int band = (y * 4) / height;
-            QRgb pixel = band == 0 ? qRgb(240, 240, 240)
+            QRgb pixel = band == 0   ? qRgb(240, 240, 240)
                          : band == 1 ? qRgb(x % 256, y % 256, (x + y) % 256)
                                      : qRgb(random.bounded(256), random.bounded(256), random.bounded(256));
             image.setPixel(x, y, alpha ? qRgba(qRed(pixel), qGreen(pixel), qBlue(pixel), (x * 7 + y) % 256) : pixel);
@@ -93,7 +93,8 @@ TEST(CaptureImageReader, ReadsWhatTheLibraryWritesExactlyAsQtDoes)
                 image.setDotsPerMeterX(dpm);
                 image.setDotsPerMeterY(dpm + 1);
             }
-            const std::optional<EncodedImage> encoded = SmartClipboardManager::encode(image, ExportImageFormat::png, 0.9);
+            const std::optional<EncodedImage> encoded =
+                SmartClipboardManager::encode(image, ExportImageFormat::png, 0.9);
             ASSERT_TRUE(encoded);
             expectSameAsQt(encoded->bytes, true, alpha ? "library RGBA" : "library RGB");
         }
@@ -106,7 +107,8 @@ TEST(CaptureImageReader, ReadsWhatTheLibraryWritesExactlyAsQtDoes)
 
 TEST(CaptureImageReader, LeavesEveryOtherOrDamagedFileToQt)
 {
-    const QByteArray good = SmartClipboardManager::encode(mixedImage(64, 48, false), ExportImageFormat::png, 0.9)->bytes;
+    const QByteArray good =
+        SmartClipboardManager::encode(mixedImage(64, 48, false), ExportImageFormat::png, 0.9)->bytes;
     QByteArray badChecksum = good;
     badChecksum[good.size() - 20] = char(badChecksum[good.size() - 20] ^ 0x40);
     QByteArray badHeaderChecksum = good;
@@ -147,7 +149,8 @@ TEST(CaptureImageReader, LeavesEveryOtherOrDamagedFileToQt)
 
 TEST(CaptureImageReader, RespectsQtsAllocationLimit)
 {
-    const QByteArray png = SmartClipboardManager::encode(mixedImage(1100, 1000, false), ExportImageFormat::png, 0.9)->bytes;
+    const QByteArray png =
+        SmartClipboardManager::encode(mixedImage(1100, 1000, false), ExportImageFormat::png, 0.9)->bytes;
     const int saved = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(1);
     EXPECT_FALSE(CaptureImageReader::decodePlainPng(png));

@@ -60,8 +60,8 @@ QByteArray prettyForm(const QList<CaptureItem>& items)
 
 TEST(CaptureItem, InitialiserCopiesThePreviewIntoAnEmptySearchableText)
 {
-    const CaptureItem item(sampleId, utc(2024, 1, 1, 0, 0, 0), utc(2024, 1, 1, 0, 0, 0), {}, 1, 1, 1, false, 0, 1,
-                           1, QStringLiteral("preview"), QString());
+    const CaptureItem item(sampleId, utc(2024, 1, 1, 0, 0, 0), utc(2024, 1, 1, 0, 0, 0), {}, 1, 1, 1, false, 0, 1, 1,
+                           QStringLiteral("preview"), QString());
     EXPECT_EQ(item.commentPreview, QStringLiteral("preview"));
     EXPECT_EQ(item.searchableComments, QStringLiteral("preview"));
 }
@@ -226,10 +226,15 @@ TEST(CaptureIndexFile, WriterGivesTheBytesOfThePrettyJsonForm)
         QStringLiteral("Ünïcødé ✓ 😀 中文 \u2028\u2029"),
         QString(QChar(0xD800)) + QStringLiteral("lone") + QChar(0xDC00) + QChar(0xDBFF),
     };
-    const double scales[] = {0.0, -0.0, 0.5, 1, 2, 3.0000000000000004, 1e15, 1e16, 9007199254740992.0,
-                             9007199254740994.0, 1e300, -7.25, 5e-324};
-    const QDateTime dates[] = {utc(1, 1, 1, 0, 0, 0), utc(1969, 12, 31, 23, 59, 59, 500), utc(1970, 1, 1, 0, 0, 0),
-                               utc(2000, 2, 29, 23, 59, 59, 999), utc(2024, 12, 31, 12, 0, 0), utc(9999, 12, 31, 23, 59, 59),
+    const double scales[] = {
+        0.0,   -0.0,  0.5,   1, 2, 3.0000000000000004, 1e15, 1e16, 9007199254740992.0, 9007199254740994.0,
+        1e300, -7.25, 5e-324};
+    const QDateTime dates[] = {utc(1, 1, 1, 0, 0, 0),
+                               utc(1969, 12, 31, 23, 59, 59, 500),
+                               utc(1970, 1, 1, 0, 0, 0),
+                               utc(2000, 2, 29, 23, 59, 59, 999),
+                               utc(2024, 12, 31, 12, 0, 0),
+                               utc(9999, 12, 31, 23, 59, 59),
                                QDateTime(QDate(2024, 6, 1), QTime(8, 0), QTimeZone(3600 * 5))};
     const std::int64_t counts[] = {0, -1, std::numeric_limits<std::int64_t>::max(),
                                    std::numeric_limits<std::int64_t>::min()};
@@ -276,14 +281,13 @@ TEST(CaptureIndexFile, UnreadableEntriesAreSkippedAndCounted)
 
 TEST(IsoDateCodec, AgreesWithTheGeneralDateFunctions)
 {
-    const char* texts[] = {"2024-03-03T09:05:07Z", "0001-01-01T00:00:00Z", "0000-01-01T00:00:00Z",
-                           "9999-12-31T23:59:59Z", "2024-02-29T12:00:00Z", "2023-02-29T12:00:00Z",
-                           "1900-02-29T12:00:00Z", "2000-02-29T12:00:00Z", "2024-13-01T00:00:00Z",
-                           "2024-00-10T00:00:00Z", "2024-04-31T00:00:00Z", "2024-01-01T24:00:00Z",
-                           "2024-01-01T23:60:00Z", "2024-01-01T23:00:60Z", "2024-01-01t23:00:00Z",
-                           "2024-01-01T23:00:00z", "2024-01-01T23:00:00+02:00", "2024-01-01T23:00:00-11:30",
-                           "2024-01-01T23:00:00+24:00", "+024-01-01T23:00:00Z", "2024-1-01T23:00:00ZZ",
-                           "２０２４-01-01T23:00:00Z", "2024-01-01T23:00:00.5Z", ""};
+    const char* texts[] = {
+        "2024-03-03T09:05:07Z",      "0001-01-01T00:00:00Z",      "0000-01-01T00:00:00Z",      "9999-12-31T23:59:59Z",
+        "2024-02-29T12:00:00Z",      "2023-02-29T12:00:00Z",      "1900-02-29T12:00:00Z",      "2000-02-29T12:00:00Z",
+        "2024-13-01T00:00:00Z",      "2024-00-10T00:00:00Z",      "2024-04-31T00:00:00Z",      "2024-01-01T24:00:00Z",
+        "2024-01-01T23:60:00Z",      "2024-01-01T23:00:60Z",      "2024-01-01t23:00:00Z",      "2024-01-01T23:00:00z",
+        "2024-01-01T23:00:00+02:00", "2024-01-01T23:00:00-11:30", "2024-01-01T23:00:00+24:00", "+024-01-01T23:00:00Z",
+        "2024-1-01T23:00:00ZZ",      "２０２４-01-01T23:00:00Z",  "2024-01-01T23:00:00.5Z",    ""};
     for (const char* text : texts) {
         const QString string = QString::fromUtf8(text);
         const std::optional<QDateTime> fast = IsoDateCodec::parseDate(string);
@@ -323,29 +327,75 @@ TEST(CaptureIndexFile, ReadsExactlyWhatQtsJsonParserReads)
 {
     const QByteArray cases[] = {
         // Numbers: Qt's scan, integers within 64 bits, whole doubles as integers, range errors.
-        entryWith("1"), entryWith("-0"), entryWith("1."), entryWith("1.000"), entryWith(".5"), entryWith("-.5"),
-        entryWith("1e2"), entryWith("1E+2"), entryWith("1.5"), entryWith("01"), entryWith("-"), entryWith("+1"),
-        entryWith("1e"), entryWith("9223372036854775807"), entryWith("9223372036854775808"),
-        entryWith("-9223372036854775808"), entryWith("4611686018427387904.5"),
-        entryWith("1e400"), entryWith("1e-400"), entryWith("5e-324"), entryWith("0e999"), entryWith("12345678901234567890"),
-        entryWith("true"), entryWith("null"), entryWith("nul"), entryWith("\"1\""), entryWith("[1]"), entryWith("{}"),
+        entryWith("1"),
+        entryWith("-0"),
+        entryWith("1."),
+        entryWith("1.000"),
+        entryWith(".5"),
+        entryWith("-.5"),
+        entryWith("1e2"),
+        entryWith("1E+2"),
+        entryWith("1.5"),
+        entryWith("01"),
+        entryWith("-"),
+        entryWith("+1"),
+        entryWith("1e"),
+        entryWith("9223372036854775807"),
+        entryWith("9223372036854775808"),
+        entryWith("-9223372036854775808"),
+        entryWith("4611686018427387904.5"),
+        entryWith("1e400"),
+        entryWith("1e-400"),
+        entryWith("5e-324"),
+        entryWith("0e999"),
+        entryWith("12345678901234567890"),
+        entryWith("true"),
+        entryWith("null"),
+        entryWith("nul"),
+        entryWith("\"1\""),
+        entryWith("[1]"),
+        entryWith("{}"),
         // Strings, escapes and UTF-8.
         entryWith("1", ",\"title\":\"\\u0041\\ud83d\\ude00\\x\\U\\/\""),
-        entryWith("1", ",\"title\":\"\\ud800 lone\""), entryWith("1", ",\"title\":\"\\u12\""),
-        entryWith("1", ",\"title\":\"\xff\""), entryWith("1", ",\"title\":\"\xc0\x80\""),
-        entryWith("1", ",\"title\":\"\xed\xa0\x80\""), entryWith("1", ",\"title\":\"\xf4\x90\x80\x80\""),
-        entryWith("1", ",\"title\":\"\\\xc3\xa9\""), entryWith("1", ",\"title\":\"tab\there\x01\""),
-        entryWith("1", ",\"\\u0074itle\":\"escaped key\""), entryWith("1", ",\"title\":\"é ✓ 😀\""),
+        entryWith("1", ",\"title\":\"\\ud800 lone\""),
+        entryWith("1", ",\"title\":\"\\u12\""),
+        entryWith("1", ",\"title\":\"\xff\""),
+        entryWith("1", ",\"title\":\"\xc0\x80\""),
+        entryWith("1", ",\"title\":\"\xed\xa0\x80\""),
+        entryWith("1", ",\"title\":\"\xf4\x90\x80\x80\""),
+        entryWith("1", ",\"title\":\"\\\xc3\xa9\""),
+        entryWith("1", ",\"title\":\"tab\there\x01\""),
+        entryWith("1", ",\"\\u0074itle\":\"escaped key\""),
+        entryWith("1", ",\"title\":\"é ✓ 😀\""),
         // Members: the last of equal names wins, null is absent, unknown ones are skipped.
-        entryWith("1", ",\"title\":null"), entryWith("1", ",\"title\":5,\"title\":\"later\""),
+        entryWith("1", ",\"title\":null"),
+        entryWith("1", ",\"title\":5,\"title\":\"later\""),
         entryWith("1", ",\"searchableComments\":null,\"commentPreview\":\"p\""),
         entryWith("1", ",\"other\":{\"a\":[1,{\"b\":null}],\"c\":\"\\n\"}"),
         entryWith("1", ",\"scaleFactor\":-0.0,\"isPinned\":false,\"pinCount\":3"),
         // Structure.
-        "\xef\xbb\xbf[]", " \t\r\n[] \r\n", "\f[]", "[]x", "[1,]", "[,1]", "[{\"a\":1,}]", "[{,}]", "[", "]", "{}",
-        "[1 2]", "[\"x\"", "[\"x\"]", "[null, true, false, [], {}]", "[{\"a\" 1}]", "[{\"a\":}]", "[tru]",
-        QByteArray("[\"a\0b\"]", 7), QByteArray("[]\0", 3),
-        QByteArray(1024, '[') + QByteArray(1024, ']'), QByteArray(1025, '[') + QByteArray(1025, ']'),
+        "\xef\xbb\xbf[]",
+        " \t\r\n[] \r\n",
+        "\f[]",
+        "[]x",
+        "[1,]",
+        "[,1]",
+        "[{\"a\":1,}]",
+        "[{,}]",
+        "[",
+        "]",
+        "{}",
+        "[1 2]",
+        "[\"x\"",
+        "[\"x\"]",
+        "[null, true, false, [], {}]",
+        "[{\"a\" 1}]",
+        "[{\"a\":}]",
+        "[tru]",
+        QByteArray("[\"a\0b\"]", 7),
+        QByteArray("[]\0", 3),
+        QByteArray(1024, '[') + QByteArray(1024, ']'),
+        QByteArray(1025, '[') + QByteArray(1025, ']'),
     };
     for (const QByteArray& text : cases) {
         const CaptureIndexReadResult fast = CaptureIndexFile::read(text);

@@ -127,7 +127,8 @@ TEST_F(LibraryTest, UpdateForAnUnknownIdWritesNothing)
     ASSERT_TRUE(store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("x"), {}));
     const QByteArray index = fileBytes(indexPath());
     const QUuid stranger = QUuid::createUuid();
-    EXPECT_FALSE(store->updateDocumentState(stranger, stateWith({pin(1, 1, QStringLiteral("c"))}), sampleImage(8, 8), true));
+    EXPECT_FALSE(
+        store->updateDocumentState(stranger, stateWith({pin(1, 1, QStringLiteral("c"))}), sampleImage(8, 8), true));
     EXPECT_TRUE(filesStartingWith(folder, LibraryFolder::idText(stranger)).isEmpty());
     EXPECT_EQ(fileBytes(indexPath()), index);
 }
@@ -153,9 +154,10 @@ TEST_F(LibraryTest, DuplicateIsAnIndependentCaptureTitledAsACopy)
 {
     LocalizationManager::shared().applyPreference(AppLanguagePreference::specific(AppLanguage::en));
     auto store = openStore();
-    const CaptureItem original =
-        store->saveNewCapture(sampleImage(20, 10), 0.5, QStringLiteral("Shot"), stateWith({pin(1, 1, QStringLiteral("c"))}))
-            .value();
+    const CaptureItem original = store
+                                     ->saveNewCapture(sampleImage(20, 10), 0.5, QStringLiteral("Shot"),
+                                                      stateWith({pin(1, 1, QStringLiteral("c"))}))
+                                     .value();
     EXPECT_TRUE(store->togglePin(original.id));
     writeBytes(store->stateURL(original.id), "{ damaged");
     clock = clock.addSecs(5);

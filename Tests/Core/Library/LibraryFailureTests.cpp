@@ -88,7 +88,8 @@ TEST_F(LibraryTest, AnIndexWithUnreadableEntriesKeepsTheRestAndIsKeptAsideBefore
     broken.remove(QStringLiteral("title"));
     QJsonObject badId = entryJson(good, QStringLiteral("bad id"));
     badId.insert(QStringLiteral("id"), QStringLiteral("nope"));
-    const QByteArray original = QJsonDocument(QJsonArray{broken, entryJson(good, QStringLiteral("good")), badId}).toJson();
+    const QByteArray original =
+        QJsonDocument(QJsonArray{broken, entryJson(good, QStringLiteral("good")), badId}).toJson();
     writeBytes(indexPath(), original);
 
     auto store = openStore();
@@ -134,8 +135,10 @@ TEST_F(LibraryTest, AnIndexThatDoesNotReadAtAllIsKeptAsideToo)
     auto store = openStore();
     ASSERT_TRUE(store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("new"), {}));
     EXPECT_EQ(filesStartingWith(folder, QStringLiteral("index.json.unreadable-")).size(), 0);
-    EXPECT_TRUE(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).first().startsWith(
-        QStringLiteral("index.json.unreadable-")));
+    EXPECT_TRUE(QDir(folder)
+                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                    .first()
+                    .startsWith(QStringLiteral("index.json.unreadable-")));
     EXPECT_EQ(openStore()->items().size(), 1);
 }
 
@@ -202,7 +205,8 @@ TEST_F(LibraryTest, AReadOnlyFolderLosesNothingAndReportsEveryFailedSave)
         const Expected<CaptureItem> saved = store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("y"), {});
         EXPECT_FALSE(saved);
         EXPECT_EQ(saved.error().domain, QStringLiteral("Quillora.File"));
-        EXPECT_FALSE(store->updateDocumentState(item.id, stateWith({pin(1, 1, QStringLiteral("c"))}), std::nullopt, true));
+        EXPECT_FALSE(
+            store->updateDocumentState(item.id, stateWith({pin(1, 1, QStringLiteral("c"))}), std::nullopt, true));
         EXPECT_EQ(store->items(), QList<CaptureItem>{item});
         EXPECT_FALSE(store->duplicateCapture(item.id));
         // Nothing can be changed: the capture stays as it is, as a restart would show it.
@@ -252,7 +256,8 @@ TEST_F(LibraryTest, AnImageThatDoesNotEncodeFailsWithTheLibraryError)
     auto store = openStore();
     const Expected<CaptureItem> saved = store->saveNewCapture(QImage(), 2, QStringLiteral("x"), {});
     ASSERT_FALSE(saved);
-    EXPECT_EQ(saved.error(), (Error{QStringLiteral("Quillora.Library"), 1, QStringLiteral("Failed to encode capture PNG")}));
+    EXPECT_EQ(saved.error(),
+              (Error{QStringLiteral("Quillora.Library"), 1, QStringLiteral("Failed to encode capture PNG")}));
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
 }
 

@@ -46,7 +46,8 @@ inline QImage sampleImage(int width, int height, QRgb color = qRgb(40, 120, 200)
 // Created on a whole second, so that it reads back from a document file equal.
 inline AnnotationItem pin(double x, double y, const QString& comment)
 {
-    return AnnotationItem(QUuid::createUuid(), AnnotationKind(AnnotationKind::NumberedPin{Point(x, y), std::nullopt, comment}),
+    return AnnotationItem(QUuid::createUuid(),
+                          AnnotationKind(AnnotationKind::NumberedPin{Point(x, y), std::nullopt, comment}),
                           AnnotationStyle(), utcTime(2024, 1, 1, 0, 0, 0));
 }
 
@@ -102,7 +103,8 @@ protected:
 
     std::unique_ptr<CaptureLibraryStore> openStore(CaptureLibraryStore::IdSource ids = {})
     {
-        return std::make_unique<CaptureLibraryStore>(folder, [this] { return clock; }, std::move(ids));
+        return std::make_unique<CaptureLibraryStore>(
+            folder, [this] { return clock; }, std::move(ids));
     }
 
     QString indexPath() const { return folder + QStringLiteral("/index.json"); }

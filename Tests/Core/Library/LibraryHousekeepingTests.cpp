@@ -157,7 +157,8 @@ TEST(TemporaryExportName, ReplacesSlashesAndColonsAndStaysWithinAFileNameLength)
     EXPECT_EQ(TemporaryExportName::fileName(QStringLiteral("Screenshot 03/03 09:05:07"), id),
               QStringLiteral("Quillora-Screenshot 03-03 09-05-07-6F9619.png"));
     EXPECT_EQ(TemporaryExportName::fileName(QString(), id), QStringLiteral("Quillora--6F9619.png"));
-    EXPECT_EQ(TemporaryExportName::fileName(QStringLiteral("../..\\x"), id), QStringLiteral("Quillora-..-..\\x-6F9619.png"));
+    EXPECT_EQ(TemporaryExportName::fileName(QStringLiteral("../..\\x"), id),
+              QStringLiteral("Quillora-..-..\\x-6F9619.png"));
 
     // Long titles of one-, two-, three- and four-byte characters are cut between characters.
     for (const QString& unit : {QStringLiteral("a"), QStringLiteral("é"), QStringLiteral("中"), QStringLiteral("😀")}) {
@@ -185,8 +186,8 @@ TEST_F(LibraryTest, TemporaryExportsGoToThePrivateFolder)
         store->exportTemporaryFile(item.id, CopyMode::bakedCard, FooterTheme::light, false, std::nullopt);
     ASSERT_TRUE(baked);
     const QFileInfo file(*baked);
-    EXPECT_EQ(file.fileName(), QStringLiteral("Quillora-Day 03-03 at 09-05-07-%1.png")
-                                   .arg(LibraryFolder::idText(item.id).left(6)));
+    EXPECT_EQ(file.fileName(),
+              QStringLiteral("Quillora-Day 03-03 at 09-05-07-%1.png").arg(LibraryFolder::idText(item.id).left(6)));
     const QString privateFolder = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/quillora");
     EXPECT_EQ(file.absolutePath(), privateFolder);
     struct stat status {};

@@ -9,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-
 using namespace quillora;
 using namespace quillora::test;
 
@@ -29,7 +28,8 @@ TEST_F(LibraryTest, AnIndexThatCannotBeWrittenFailsEveryChangeAndKeepsTheListAsO
     const QUuid newId = newIds.first();
     EXPECT_FALSE(store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("n"), {}));
     EXPECT_FALSE(QFile::exists(store->imagePath(newId))) << "the new capture's files are removed again";
-    EXPECT_FALSE(store->updateDocumentState(plain.id, stateWith({pin(1, 1, QStringLiteral("c"))}), std::nullopt, false));
+    EXPECT_FALSE(
+        store->updateDocumentState(plain.id, stateWith({pin(1, 1, QStringLiteral("c"))}), std::nullopt, false));
     EXPECT_FALSE(store->togglePin(plain.id));
     EXPECT_FALSE(store->deleteCapture(plain.id));
     EXPECT_FALSE(store->clearUnpinnedCaptures());
@@ -89,8 +89,8 @@ TEST_F(LibraryTest, ADocumentSaveTheIndexMissedBringsItsEntryUpToDate)
     // old index and the capture's saving marker.
     const QByteArray index = fileBytes(indexPath());
     clock = clock.addDays(2);
-    ASSERT_TRUE(store->updateDocumentState(item.id, stateWith({pin(1, 1, QStringLiteral(" first ")), pin(2, 2, QString())}),
-                                           std::nullopt, false));
+    ASSERT_TRUE(store->updateDocumentState(
+        item.id, stateWith({pin(1, 1, QStringLiteral(" first ")), pin(2, 2, QString())}), std::nullopt, false));
     EXPECT_FALSE(QFile::exists(files.savingMarkerPath(item.id))) << "a save the index holds is not marked";
     writeBytes(indexPath(), index);
     writeBytes(files.savingMarkerPath(item.id), QByteArray());

@@ -35,7 +35,8 @@ AnnotationItem rectangle(const Rect& rect, ColorRGBA color)
 
 AnnotationItem arrow(Point from, Point to)
 {
-    return AnnotationItem(AnnotationKind(AnnotationKind::Arrow{from, to, std::nullopt}), AnnotationStyle(NamedColor::red, 5));
+    return AnnotationItem(AnnotationKind(AnnotationKind::Arrow{from, to, std::nullopt}),
+                          AnnotationStyle(NamedColor::red, 5));
 }
 
 AnnotationItem spotlight(const Rect& rect)
@@ -61,10 +62,14 @@ TEST(CaptureThumbnail, SizesKeepTheTopOfTallCapturesAndShrinkTo320)
         QSize image, kept, thumbnail;
     };
     const Case cases[] = {
-        {{1000, 3000}, {1000, 1250}, {256, 320}}, {{1000, 2000}, {1000, 2000}, {160, 320}},
-        {{1000, 2001}, {1000, 1250}, {256, 320}}, {{3000, 1000}, {3000, 1000}, {320, 107}},
-        {{200, 100}, {200, 100}, {200, 100}},     {{2000, 1}, {2000, 1}, {320, 1}},
-        {{1, 2000}, {1, 1}, {1, 1}},              {{320, 320}, {320, 320}, {320, 320}},
+        {{1000, 3000}, {1000, 1250}, {256, 320}},
+        {{1000, 2000}, {1000, 2000}, {160, 320}},
+        {{1000, 2001}, {1000, 1250}, {256, 320}},
+        {{3000, 1000}, {3000, 1000}, {320, 107}},
+        {{200, 100}, {200, 100}, {200, 100}},
+        {{2000, 1}, {2000, 1}, {320, 1}},
+        {{1, 2000}, {1, 1}, {1, 1}},
+        {{320, 320}, {320, 320}, {320, 320}},
         {{2, 5}, {2, 3}, {2, 3}},
     };
     for (const Case& c : cases) {
@@ -105,7 +110,8 @@ TEST(CaptureThumbnail, RenderingOnlyTheKeptPartGivesTheSamePixels)
             for (const QImage* base : std::initializer_list<const QImage*>{&tall, &tallOpaque, &wide}) {
                 const QImage thumbnail = CaptureThumbnail::render(*base, *state, scale);
                 const QImage reference = referenceThumbnail(*base, *state, scale);
-                EXPECT_EQ(thumbnail, reference) << "scale " << scale << " size " << base->width() << "x" << base->height();
+                EXPECT_EQ(thumbnail, reference)
+                    << "scale " << scale << " size " << base->width() << "x" << base->height();
             }
     // Plain documents skip the renderer: still the same pixels.
     for (const QImage* base : std::initializer_list<const QImage*>{&tall, &tallOpaque, &wide})

@@ -30,7 +30,8 @@ bool onlyCaptureFiles(const QString& folder, const QList<CaptureItem>& items, QS
         // Until the next index write, a save the index may have missed stays marked.
         allowed.insert(QFileInfo(LibraryFolder(folder).savingMarkerPath(item.id)).fileName());
     }
-    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    for (const QString& name :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         if (!allowed.contains(name)) {
             stray = name;
             return false;

@@ -20,9 +20,9 @@ public:
     explicit SmallFileSystem(QString path) : m_path(std::move(path))
     {
         QDir().mkpath(m_path);
-        m_mounted = ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                            "size=1m,mode=0700")
-                    == 0;
+        m_mounted =
+            ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m,mode=0700")
+            == 0;
     }
     ~SmallFileSystem()
     {
@@ -52,10 +52,8 @@ void fill(const QString& path)
     QFile filler(path);
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     const QByteArray block(4096, 'x');
-    while (filler.write(block) == block.size()) {
-    }
-    while (filler.write(block.left(1)) == 1) {
-    }
+    while (filler.write(block) == block.size()) {}
+    while (filler.write(block.left(1)) == 1) {}
 }
 
 } // namespace
@@ -112,13 +110,15 @@ TEST_F(DiskFullTest, EverySaveReportedDoneReadsBackAndTheFailureSaysTheDiskIsFul
 TEST_F(DiskFullTest, AnEditThatDoesNotFitLeavesTheDocumentAndTheIndexAsTheyWere)
 {
     auto store = openStore();
-    const CaptureItem item = store->saveNewCapture(noise(16, 16, 1), 1, QStringLiteral("x"), stateWith({pin(1, 1, QStringLiteral("kept"))})).value();
+    const CaptureItem item =
+        store->saveNewCapture(noise(16, 16, 1), 1, QStringLiteral("x"), stateWith({pin(1, 1, QStringLiteral("kept"))}))
+            .value();
     const QByteArray document = fileBytes(store->stateURL(item.id));
     const QByteArray index = fileBytes(indexPath());
     fill(mountPoint + QStringLiteral("/filler"));
 
-    EXPECT_FALSE(store->updateDocumentState(item.id, stateWith({pin(1, 1, QStringLiteral("lost")), pin(2, 2, QStringLiteral("y"))}),
-                                            std::nullopt, true));
+    EXPECT_FALSE(store->updateDocumentState(
+        item.id, stateWith({pin(1, 1, QStringLiteral("lost")), pin(2, 2, QStringLiteral("y"))}), std::nullopt, true));
     EXPECT_EQ(fileBytes(store->stateURL(item.id)), document);
     EXPECT_EQ(fileBytes(indexPath()), index);
     const Expected<void> pinned = store->togglePin(item.id);

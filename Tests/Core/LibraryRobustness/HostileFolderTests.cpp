@@ -33,7 +33,9 @@ void place(Obstacle obstacle, const QString& path, const QString& outside)
     QFile::remove(path);
     const QByteArray native = QFile::encodeName(path);
     switch (obstacle) {
-    case Obstacle::linkToOutsideFile: ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), native.constData()), 0); break;
+    case Obstacle::linkToOutsideFile:
+        ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), native.constData()), 0);
+        break;
     case Obstacle::fifo: ASSERT_EQ(::mkfifo(native.constData(), 0600), 0); break;
     case Obstacle::linkToDevZero: ASSERT_EQ(::symlink("/dev/zero", native.constData()), 0); break;
     }
@@ -81,21 +83,28 @@ TEST_F(LibraryTest, NothingInPlaceOfALibraryFileIsWrittenThroughReadFromOrWaited
             EXPECT_TRUE(store->items().isEmpty());
             ASSERT_TRUE(store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("y"), {}));
             EXPECT_TRUE(isRegular(indexPath()));
-            EXPECT_EQ(QDir(folder).entryList({QStringLiteral("index.json.unreadable-*")}, QDir::AllEntries | QDir::System).size(), 1);
+            EXPECT_EQ(QDir(folder)
+                          .entryList({QStringLiteral("index.json.unreadable-*")}, QDir::AllEntries | QDir::System)
+                          .size(),
+                      1);
         }
         EXPECT_EQ(fileBytes(outside), secret);
 
         // The capture's own files.
         QDir(folder).removeRecursively();
         auto store = openStore();
-        const CaptureItem item = store->saveNewCapture(sampleImage(40, 30), 1, QStringLiteral("x"), stateWith({pin(1, 1, QStringLiteral("a"))})).value();
+        const CaptureItem item = store
+                                     ->saveNewCapture(sampleImage(40, 30), 1, QStringLiteral("x"),
+                                                      stateWith({pin(1, 1, QStringLiteral("a"))}))
+                                     .value();
         place(obstacle, store->stateURL(item.id), outside);
         place(obstacle, store->thumbnailURL(item.id), outside);
         EXPECT_TRUE(store->loadDocumentState(item.id).annotations.isEmpty());
         const std::optional<QImage> thumbnail = store->loadThumbnail(item.id);
         ASSERT_TRUE(thumbnail);
         EXPECT_EQ(thumbnail->size(), QSize(40, 30)) << "the full image stands in";
-        EXPECT_TRUE(store->updateDocumentState(item.id, stateWith({pin(2, 2, QStringLiteral("b"))}), std::nullopt, true));
+        EXPECT_TRUE(
+            store->updateDocumentState(item.id, stateWith({pin(2, 2, QStringLiteral("b"))}), std::nullopt, true));
         EXPECT_TRUE(isRegular(store->stateURL(item.id)));
         EXPECT_TRUE(isRegular(store->thumbnailURL(item.id)));
         EXPECT_EQ(fileBytes(outside), secret);
@@ -115,7 +124,8 @@ TEST_F(LibraryTest, TheFolderAndItsFilesArePrivate)
     auto store = openStore();
     EXPECT_EQ(modeOf(folder), 0700u);
     const CaptureItem item = store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("x"), {}).value();
-    for (const QString& path : {indexPath(), store->imagePath(item.id), store->stateURL(item.id), store->thumbnailURL(item.id)})
+    for (const QString& path :
+         {indexPath(), store->imagePath(item.id), store->stateURL(item.id), store->thumbnailURL(item.id)})
         EXPECT_EQ(modeOf(path), 0600u) << path.toStdString();
 
     QDir(folder).removeRecursively();

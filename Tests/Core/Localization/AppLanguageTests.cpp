@@ -29,12 +29,9 @@ TEST(AppLanguage, CasesCodesAndNames)
         const char* lproj;
     };
     const Case cases[] = {
-        {AppLanguage::ru, "ru", "RU", "Русский", "ru"},
-        {AppLanguage::en, "en", "EN", "English", "en"},
-        {AppLanguage::zh, "zh", "ZH", "中文", "zh-Hans"},
-        {AppLanguage::es, "es", "ES", "Español", "es"},
-        {AppLanguage::fr, "fr", "FR", "Français", "fr"},
-        {AppLanguage::pt, "pt", "PT", "Português (Brasil)", "pt"},
+        {AppLanguage::ru, "ru", "RU", "Русский", "ru"},   {AppLanguage::en, "en", "EN", "English", "en"},
+        {AppLanguage::zh, "zh", "ZH", "中文", "zh-Hans"}, {AppLanguage::es, "es", "ES", "Español", "es"},
+        {AppLanguage::fr, "fr", "FR", "Français", "fr"},  {AppLanguage::pt, "pt", "PT", "Português (Brasil)", "pt"},
         {AppLanguage::de, "de", "DE", "Deutsch", "de"},
     };
     ASSERT_EQ(AppLanguages::allCases.size(), std::size(cases));

@@ -36,7 +36,8 @@ TEST_F(L10nTest, FillsPlaceholdersInTheActiveLanguage)
     EXPECT_EQ(L10n::t(L10nKey::libraryCopyTitle, {{"title", "x"}}), QStringLiteral("x (copy)"));
     use(AppLanguage::de);
     const QString german = text(L10nKey::libraryCopyTitle, AppLanguage::de);
-    EXPECT_EQ(L10n::t(L10nKey::libraryCopyTitle, {{"title", "x"}}), QString(german).replace(QStringLiteral("{title}"), QStringLiteral("x")));
+    EXPECT_EQ(L10n::t(L10nKey::libraryCopyTitle, {{"title", "x"}}),
+              QString(german).replace(QStringLiteral("{title}"), QStringLiteral("x")));
     EXPECT_NE(german, text(L10nKey::libraryCopyTitle, AppLanguage::en));
     EXPECT_EQ(L10n::t(L10nKey::toolSelect), QStringLiteral("Auswählen"));
 
@@ -74,8 +75,8 @@ TEST_F(L10nTest, ResolveWorksOnAnyThread)
     std::thread worker([&] {
         fromStdThread = L10n::resolve(L10nKey::toolSelect);
         withLanguage = L10n::resolve(L10nKey::toolSelect, AppLanguage::de);
-        withArguments = L10n::resolve(L10nKey::libraryCopyTitle, AppLanguage::en,
-                                      {{QStringLiteral("title"), QStringLiteral("y")}});
+        withArguments =
+            L10n::resolve(L10nKey::libraryCopyTitle, AppLanguage::en, {{QStringLiteral("title"), QStringLiteral("y")}});
     });
     worker.join();
     std::unique_ptr<QThread> thread(QThread::create([&] { fromQThread = L10n::resolve(L10nKey::toolSelect); }));

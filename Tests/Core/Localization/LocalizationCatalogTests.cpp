@@ -96,9 +96,9 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
 
 TEST(LocalizationCatalog, UnknownRawKeysGiveNone)
 {
-    for (const char* raw : {"", "toast.copiedrich", "toast.copiedRich ", " toast.copiedRich", "toast",
-                            "hotkey.action.captureScrolling", "toastCopiedRich", "TOAST.COPIEDRICH",
-                            "toast.copiedRich.", "toast.copied"})
+    for (const char* raw :
+         {"", "toast.copiedrich", "toast.copiedRich ", " toast.copiedRich", "toast", "hotkey.action.captureScrolling",
+          "toastCopiedRich", "TOAST.COPIEDRICH", "toast.copiedRich.", "toast.copied"})
         EXPECT_EQ(key(raw), std::nullopt) << '"' << raw << '"';
     EXPECT_EQ(key("toast.copiedRich"), L10nKey::toastCopiedRich);
 }
@@ -110,17 +110,39 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         std::vector<std::pair<int, int>> ranges;
     };
     const Family families[] = {
-        {"system", {{0, 0}}}, {"app", {{1, 4}}}, {"language", {{5, 6}}}, {"tool", {{7, 19}}},
-        {"pinShape", {{20, 22}}}, {"redactMode", {{23, 25}}}, {"canvasFill", {{26, 28}}},
-        {"retention", {{29, 32}}}, {"theme", {{33, 38}}}, {"footerTheme", {{39, 40}}},
-        {"copyMode", {{41, 55}}}, {"exportScale", {{56, 57}}}, {"library", {{58, 60}}},
-        {"import", {{61, 65}}}, {"hotkey", {{66, 79}}}, {"menu", {{80, 102}, {341, 345}}},
-        {"demo", {{103, 106}}}, {"settings", {{107, 144}, {349, 351}, {369, 369}}}, {"permission", {{145, 148}}},
-        {"captureError", {{149, 155}}}, {"overlay", {{156, 168}, {352, 356}}}, {"countdown", {{169, 172}}},
-        {"quickOverlay", {{173, 175}}}, {"twoStepHud", {{176, 178}}}, {"onboarding", {{179, 213}, {370, 370}}},
-        {"editor", {{214, 258}, {346, 347}}}, {"numbering", {{259, 267}}}, {"canvas", {{268, 277}}},
-        {"sidebar", {{278, 292}}}, {"tray", {{293, 309}}}, {"toast", {{310, 340}, {368, 368}}},
-        {"hotkeyAction", {{348, 348}}}, {"scroll", {{357, 367}}},
+        {"system", {{0, 0}}},
+        {"app", {{1, 4}}},
+        {"language", {{5, 6}}},
+        {"tool", {{7, 19}}},
+        {"pinShape", {{20, 22}}},
+        {"redactMode", {{23, 25}}},
+        {"canvasFill", {{26, 28}}},
+        {"retention", {{29, 32}}},
+        {"theme", {{33, 38}}},
+        {"footerTheme", {{39, 40}}},
+        {"copyMode", {{41, 55}}},
+        {"exportScale", {{56, 57}}},
+        {"library", {{58, 60}}},
+        {"import", {{61, 65}}},
+        {"hotkey", {{66, 79}}},
+        {"menu", {{80, 102}, {341, 345}}},
+        {"demo", {{103, 106}}},
+        {"settings", {{107, 144}, {349, 351}, {369, 369}}},
+        {"permission", {{145, 148}}},
+        {"captureError", {{149, 155}}},
+        {"overlay", {{156, 168}, {352, 356}}},
+        {"countdown", {{169, 172}}},
+        {"quickOverlay", {{173, 175}}},
+        {"twoStepHud", {{176, 178}}},
+        {"onboarding", {{179, 213}, {370, 370}}},
+        {"editor", {{214, 258}, {346, 347}}},
+        {"numbering", {{259, 267}}},
+        {"canvas", {{268, 277}}},
+        {"sidebar", {{278, 292}}},
+        {"tray", {{293, 309}}},
+        {"toast", {{310, 340}, {368, 368}}},
+        {"hotkeyAction", {{348, 348}}},
+        {"scroll", {{357, 367}}},
     };
     std::vector<QString> expected(L10nKeys::count);
     for (const Family& f : families)
@@ -139,26 +161,33 @@ TEST(LocalizationCatalog, KeysOfEnumerationCasesAreConsecutive)
         std::vector<const char*> suffixes;
     };
     const Enumeration enumerations[] = {
-        {"tool", {"select", "numberedPin", "arrow", "rectangle", "ellipse", "line", "text", "highlighter",
-                  "pen", "redact", "spotlight", "magnifier", "crop"}, {""}},
+        {"tool",
+         {"select", "numberedPin", "arrow", "rectangle", "ellipse", "line", "text", "highlighter", "pen", "redact",
+          "spotlight", "magnifier", "crop"},
+         {""}},
         {"pinShape", {"circle", "roundedSquare", "capsule"}, {""}},
         {"redactMode", {"pixelate", "blur", "solid"}, {""}},
         {"canvasFill", {"white", "dark", "transparent"}, {""}},
         {"retention", {"days7", "days30", "days90", "forever"}, {""}},
         {"theme", {"obsidianDark", "blushLight", "system"}, {".name", ".subtitle"}},
         {"footerTheme", {"light", "dark"}, {""}},
-        {"copyMode", {"bakedCard", "richPaste", "twoStepPaste", "imageOnly", "commentsOnly"},
+        {"copyMode",
+         {"bakedCard", "richPaste", "twoStepPaste", "imageOnly", "commentsOnly"},
          {".name", ".short", ".subtitle"}},
         {"exportScale", {"retina2x", "compact1x"}, {""}},
-        {"hotkey.action", {"quickCommentArea", "captureArea", "captureWindow", "captureFullscreen",
-                           "repeatLastArea", "editFromClipboard", "openEditor"}, {""}},
-        {"captureError", {"noDisplayFound", "windowNotFound", "invalidSelection", "permissionDenied",
-                          "cropFailed"}, {""}},
+        {"hotkey.action",
+         {"quickCommentArea", "captureArea", "captureWindow", "captureFullscreen", "repeatLastArea",
+          "editFromClipboard", "openEditor"},
+         {""}},
+        {"captureError",
+         {"noDisplayFound", "windowNotFound", "invalidSelection", "permissionDenied", "cropFailed"},
+         {""}},
     };
     for (const Enumeration& e : enumerations) {
         SCOPED_TRACE(e.family);
         const QString prefix = QString::fromLatin1(e.family) + QLatin1Char('.');
-        const auto first = l10nKeyFromRawValue(prefix + QString::fromLatin1(e.cases[0]) + QString::fromLatin1(e.suffixes[0]));
+        const auto first =
+            l10nKeyFromRawValue(prefix + QString::fromLatin1(e.cases[0]) + QString::fromLatin1(e.suffixes[0]));
         ASSERT_TRUE(first.has_value());
         std::size_t index = L10nKeys::indexOf(*first);
         for (const char* c : e.cases)
@@ -170,8 +199,7 @@ TEST(LocalizationCatalog, KeysOfEnumerationCasesAreConsecutive)
 
 TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
 {
-    EXPECT_EQ(LocalizationCatalog::supportedLanguageCodes(),
-              QStringList({"ru", "en", "zh", "es", "fr", "pt", "de"}));
+    EXPECT_EQ(LocalizationCatalog::supportedLanguageCodes(), QStringList({"ru", "en", "zh", "es", "fr", "pt", "de"}));
     QMap<QString, QSet<QString>> keysByPlaceholder;
     for (L10nKey k : allKeys()) {
         const LocalizedEntry entry = LocalizationCatalog::entry(k);
@@ -189,7 +217,8 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
             EXPECT_EQ(t.count(QLatin1Char('{')), reference.size()) << "stray brace";
             EXPECT_EQ(t.count(QLatin1Char('}')), reference.size()) << "stray brace";
             for (const char* foreign : {"⌘", "⌥", "⌃", "macOS"})
-                EXPECT_FALSE(t.contains(QString::fromUtf8(foreign))) << foreign << " in " << rawValue(language).toStdString();
+                EXPECT_FALSE(t.contains(QString::fromUtf8(foreign)))
+                    << foreign << " in " << rawValue(language).toStdString();
         }
         for (const QString& name : reference)
             keysByPlaceholder[name].insert(rawValue(k));
@@ -197,8 +226,9 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
 
     const QMap<QString, QSet<QString>> expected{
         {"area", {"canvas.emptyHintBothShortcuts"}},
-        {"count", {"settings.storageSummary", "settings.clearedCount", "twoStepHud.step2Button", "sidebar.title",
-                   "tray.title", "toast.importedCount", "toast.copiedCardWithComments"}},
+        {"count",
+         {"settings.storageSummary", "settings.clearedCount", "twoStepHud.step2Button", "sidebar.title", "tray.title",
+          "toast.importedCount", "toast.copiedCardWithComments"}},
         {"cursor", {"overlay.windowHint"}},
         {"dims", {"toast.exportScale2xFrom1x", "toast.exportScaleWithDims"}},
         {"example", {"settings.fileNameExample"}},
@@ -230,10 +260,8 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
     EXPECT_EQ(keysWithPlaceholders.size(), 38);
 
     const std::pair<const char*, QStringList> orders[] = {
-        {"settings.fileNameExample", {"example", "tokens"}},
-        {"settings.storageSummary", {"size", "count", "pinned"}},
-        {"editor.pinSizePresetHelp", {"preset", "px"}},
-        {"canvas.emptyHintBothShortcuts", {"area", "quick"}},
+        {"settings.fileNameExample", {"example", "tokens"}}, {"settings.storageSummary", {"size", "count", "pinned"}},
+        {"editor.pinSizePresetHelp", {"preset", "px"}},      {"canvas.emptyHintBothShortcuts", {"area", "quick"}},
         {"toast.exportScaleWithDims", {"mode", "dims"}},
     };
     for (const auto& [raw, order] : orders)
@@ -250,15 +278,16 @@ TEST(LocalizationCatalog, WholeRows)
         {"tool.select", {"Выбор", "Select", "选择", "Seleccionar", "Sélection", "Selecionar", "Auswählen"}},
         {"retention.days30", {"30 дней", "30 days", "30 天", "30 días", "30 jours", "30 dias", "30 Tage"}},
         {"permission.later", {"Позже", "Later", "稍后", "Más tarde", "Plus tard", "Depois", "Später"}},
-        {"language.systemAuto", {"Системный ({language})", "System ({language})", "跟随系统（{language}）",
-                                 "Sistema ({language})", "Système ({language})", "Sistema ({language})",
-                                 "System ({language})"}},
-        {"app.editorWindowTitle", {"Quillora — {title}", "Quillora — {title}", "Quillora — {title}",
-                                   "Quillora — {title}", "Quillora — {title}", "Quillora — {title}",
-                                   "Quillora — {title}"}},
+        {"language.systemAuto",
+         {"Системный ({language})", "System ({language})", "跟随系统（{language}）", "Sistema ({language})",
+          "Système ({language})", "Sistema ({language})", "System ({language})"}},
+        {"app.editorWindowTitle",
+         {"Quillora — {title}", "Quillora — {title}", "Quillora — {title}", "Quillora — {title}", "Quillora — {title}",
+          "Quillora — {title}", "Quillora — {title}"}},
         {"settings.storageSummary",
-         {"Занято: {size} (снимков: {count}, закреплено: {pinned})", "Used: {size} (captures: {count}, pinned: {pinned})",
-          "已占用：{size}（截图：{count}，已固定：{pinned}）", "Usado: {size} (capturas: {count}, fijadas: {pinned})",
+         {"Занято: {size} (снимков: {count}, закреплено: {pinned})",
+          "Used: {size} (captures: {count}, pinned: {pinned})", "已占用：{size}（截图：{count}，已固定：{pinned}）",
+          "Usado: {size} (capturas: {count}, fijadas: {pinned})",
           "Utilisé\u202f: {size} (captures\u202f: {count}, épinglées\u202f: {pinned})",
           "Usado: {size} (capturas: {count}, fixadas: {pinned})",
           "Belegt: {size} (Aufnahmen: {count}, angepinnt: {pinned})"}},
@@ -313,7 +342,7 @@ TEST(LocalizationCatalog, LineBreaksLeadingBlanksAndSharedTexts)
     };
     const QSet<QString> leadingBlank{"canvas.emptyHintBothShortcuts", "canvas.emptyHintQuickShortcut"};
     const QSet<QString> oneText{"app.editorWindowTitle", "theme.obsidianDark.name", "theme.blushLight.name",
-                                "footerTheme.light", "footerTheme.dark", "overlay.copyHex"};
+                                "footerTheme.light",     "footerTheme.dark",        "overlay.copyHex"};
     QSet<QString> sameEverywhere;
     for (L10nKey k : allKeys()) {
         const QString raw = rawValue(k);
@@ -354,19 +383,35 @@ TEST(LocalizationCatalog, LineBreaksLeadingBlanksAndSharedTexts)
 
 TEST(LocalizationCatalog, TheProductNameStaysInLatinLetters)
 {
-    const QSet<QString> named{
-        "system.screenCaptureUsageDescription", "app.menuBarTooltip", "app.editorDefaultTitle",
-        "app.editorWindowTitle", "app.editorWindowDefaultTitle", "import.openPanelTitle", "menu.settings",
-        "menu.quickComment", "menu.quit", "settings.windowTitle", "settings.section.appearance",
-        "settings.showWatermark", "settings.replaceSystemInstructions", "permission.alertMessage",
-        "onboarding.windowTitle", "onboarding.startWorking", "onboarding.step1.subtitle",
-        "onboarding.step1.neededSubtitle", "onboarding.step1.sequoiaTip", "onboarding.step2.title",
-        "onboarding.step2.presetQuilloraTitle", "editor.dropToOpen", "editor.settingsHelp"};
+    const QSet<QString> named{"system.screenCaptureUsageDescription",
+                              "app.menuBarTooltip",
+                              "app.editorDefaultTitle",
+                              "app.editorWindowTitle",
+                              "app.editorWindowDefaultTitle",
+                              "import.openPanelTitle",
+                              "menu.settings",
+                              "menu.quickComment",
+                              "menu.quit",
+                              "settings.windowTitle",
+                              "settings.section.appearance",
+                              "settings.showWatermark",
+                              "settings.replaceSystemInstructions",
+                              "permission.alertMessage",
+                              "onboarding.windowTitle",
+                              "onboarding.startWorking",
+                              "onboarding.step1.subtitle",
+                              "onboarding.step1.neededSubtitle",
+                              "onboarding.step1.sequoiaTip",
+                              "onboarding.step2.title",
+                              "onboarding.step2.presetQuilloraTitle",
+                              "editor.dropToOpen",
+                              "editor.settingsHelp"};
     ASSERT_EQ(named.size(), 23);
     const QString name = QStringLiteral("Quillora");
     for (L10nKey k : allKeys()) {
         const QString raw = rawValue(k);
-        EXPECT_EQ(LocalizationCatalog::text(k, AppLanguage::en).contains(name), named.contains(raw)) << raw.toStdString();
+        EXPECT_EQ(LocalizationCatalog::text(k, AppLanguage::en).contains(name), named.contains(raw))
+            << raw.toStdString();
         if (named.contains(raw) && raw != QStringLiteral("onboarding.startWorking")) {
             for (AppLanguage language : AppLanguages::allCases)
                 EXPECT_TRUE(LocalizationCatalog::text(k, language).contains(name))

@@ -21,10 +21,7 @@ protected:
         manager.applyPreference(AppLanguagePreference::specific(AppLanguage::fr));
         ASSERT_EQ(manager.activeLanguage(), AppLanguage::fr);
     }
-    void TearDown() override
-    {
-        AppLanguages::setPreferredLanguagesOverride(QStringList{QStringLiteral("fr-FR")});
-    }
+    void TearDown() override { AppLanguages::setPreferredLanguagesOverride(QStringList{QStringLiteral("fr-FR")}); }
 
     LocalizationManager& manager = LocalizationManager::shared();
 };

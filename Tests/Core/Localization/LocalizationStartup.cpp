@@ -45,8 +45,7 @@ public:
     }
 };
 
-[[maybe_unused]] ::testing::Environment* const startup =
-    ::testing::AddGlobalTestEnvironment(new LocalizationStartup);
+[[maybe_unused]] ::testing::Environment* const startup = ::testing::AddGlobalTestEnvironment(new LocalizationStartup);
 
 } // namespace
 

@@ -21,12 +21,12 @@ AnnotationItem pin(const QString& comment = {})
 // Counts every notification of a document.
 struct Spies {
     explicit Spies(AnnotationDocument& d)
-        : state(&d, &AnnotationDocument::stateChanged),
-          selected(&d, &AnnotationDocument::selectedAnnotationIDChanged),
-          hovered(&d, &AnnotationDocument::hoveredAnnotationIDChanged),
-          focused(&d, &AnnotationDocument::focusedCommentPinIDChanged),
-          undo(&d, &AnnotationDocument::undoStackChanged),
-          redo(&d, &AnnotationDocument::redoStackChanged)
+        : state(&d, &AnnotationDocument::stateChanged)
+        , selected(&d, &AnnotationDocument::selectedAnnotationIDChanged)
+        , hovered(&d, &AnnotationDocument::hoveredAnnotationIDChanged)
+        , focused(&d, &AnnotationDocument::focusedCommentPinIDChanged)
+        , undo(&d, &AnnotationDocument::undoStackChanged)
+        , redo(&d, &AnnotationDocument::redoStackChanged)
     {
     }
     int total() const
@@ -268,8 +268,7 @@ TEST(AnnotationDocumentTest, SnapshotsShareStorageWithTheLiveState)
     AnnotationDocument document;
     document.addAnnotation(AnnotationItem(AnnotationKind::ImageOverlay{{0, 0, 10, 10}, png}), false);
     document.addAnnotation(line(), false);
-    const char* liveBytes =
-        document.annotations().at(0).kind.as<AnnotationKind::ImageOverlay>()->pngData.constData();
+    const char* liveBytes = document.annotations().at(0).kind.as<AnnotationKind::ImageOverlay>()->pngData.constData();
     EXPECT_EQ(liveBytes, png.constData());
     document.undo();
     EXPECT_EQ(document.annotations().at(0).kind.as<AnnotationKind::ImageOverlay>()->pngData.constData(), liveBytes);

@@ -65,9 +65,8 @@ TEST(DocumentFileFormatTest, EveryKindFixtureReadsAndWritesBackByteForByte)
     // Spot checks of what was read.
     EXPECT_EQ(state.cropRect, Rect(-10, -20, 640.5, 480));
     EXPECT_EQ(state.canvasExpansion, (CanvasExpansion(20, 10, 0, 5.5, CanvasExpansionFill::dark)));
-    EXPECT_EQ(state.numberingOptions,
-              NumberingOptions(NumberingStyle::uppercaseLetters, 3, PinBadgeShape::capsule, PinBadgeSize::large, 44.0,
-                               false, false));
+    EXPECT_EQ(state.numberingOptions, NumberingOptions(NumberingStyle::uppercaseLetters, 3, PinBadgeShape::capsule,
+                                                       PinBadgeSize::large, 44.0, false, false));
     const auto* text = state.annotations.at(4).kind.as<AnnotationKind::Text>();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->content, QString::fromUtf8("Hello / Привет\nline two \"quoted\""));
@@ -134,12 +133,11 @@ TEST(DocumentFileFormatTest, CropRectDecidesBetweenThreeAndFourMembers)
 
 TEST(DocumentFileFormatTest, AbsentOptionalsAreLeftOutNeverNull)
 {
-    const AnnotationDocumentState state(
-        std::nullopt, CanvasExpansion::zero(),
-        {itemOf(AnnotationKind::Arrow{{0, 0}, {1, 1}, std::nullopt}),
-         itemOf(AnnotationKind::Magnifier{{0, 0}, 30, 2, std::nullopt}),
-         itemOf(AnnotationKind::NumberedPin{{0, 0}, std::nullopt, ""})},
-        NumberingOptions());
+    const AnnotationDocumentState state(std::nullopt, CanvasExpansion::zero(),
+                                        {itemOf(AnnotationKind::Arrow{{0, 0}, {1, 1}, std::nullopt}),
+                                         itemOf(AnnotationKind::Magnifier{{0, 0}, 30, 2, std::nullopt}),
+                                         itemOf(AnnotationKind::NumberedPin{{0, 0}, std::nullopt, ""})},
+                                        NumberingOptions());
     const QByteArray bytes = state.toFileData().value();
     EXPECT_FALSE(bytes.contains("controlPoint"));
     EXPECT_FALSE(bytes.contains("sourceOffset"));
@@ -147,9 +145,8 @@ TEST(DocumentFileFormatTest, AbsentOptionalsAreLeftOutNeverNull)
     EXPECT_FALSE(bytes.contains("customBadgeDiameter"));
     EXPECT_FALSE(bytes.contains("null"));
 
-    const Expected<AnnotationKind> kind =
-        AnnotationKind::fromJson(QJsonDocument::fromJson(R"({"arrow":{"start":[0,0],"end":[1,1],"controlPoint":null}})")
-                                     .object());
+    const Expected<AnnotationKind> kind = AnnotationKind::fromJson(
+        QJsonDocument::fromJson(R"({"arrow":{"start":[0,0],"end":[1,1],"controlPoint":null}})").object());
     ASSERT_THAT(kind, test::IsOk());
     EXPECT_FALSE(kind->as<AnnotationKind::Arrow>()->controlPoint.has_value());
 }
@@ -286,29 +283,45 @@ TEST(DocumentFileFormatTest, InvalidFixturesAreRefusedForTheirOwnReason)
     const Case expected[] = {
         {"annotations-not-an-array", ErrorCode::typeMismatch, "annotations: Expected an array of annotations."},
         {"braced-uuid", ErrorCode::dataCorrupted, "annotations[0]: id: Attempted to decode UUID"},
-        {"colour-without-alpha", ErrorCode::typeMismatch, "annotations[1]: style: color: Missing or invalid colour component \"alpha\""},
+        {"colour-without-alpha", ErrorCode::typeMismatch,
+         "annotations[1]: style: color: Missing or invalid colour component \"alpha\""},
         {"crop-rect-of-strings", ErrorCode::typeMismatch, "cropRect: Expected numbers in a point array."},
-        {"date-without-zone", ErrorCode::dataCorrupted, "annotations[0]: createdAt: Expected date string to be ISO8601-formatted."},
+        {"date-without-zone", ErrorCode::dataCorrupted,
+         "annotations[0]: createdAt: Expected date string to be ISO8601-formatted."},
         {"expansion-without-fill", ErrorCode::keyNotFound, "canvasExpansion: fill: No value associated with key"},
-        {"fractional-date", ErrorCode::dataCorrupted, "annotations[0]: createdAt: Expected date string to be ISO8601-formatted."},
-        {"fractional-start-number", ErrorCode::dataCorrupted, "numberingOptions: startNumber: Expected a whole number within 64 bits."},
-        {"item-without-created-at", ErrorCode::keyNotFound, "annotations[0]: createdAt: No value associated with key \"createdAt\""},
+        {"fractional-date", ErrorCode::dataCorrupted,
+         "annotations[0]: createdAt: Expected date string to be ISO8601-formatted."},
+        {"fractional-start-number", ErrorCode::dataCorrupted,
+         "numberingOptions: startNumber: Expected a whole number within 64 bits."},
+        {"item-without-created-at", ErrorCode::keyNotFound,
+         "annotations[0]: createdAt: No value associated with key \"createdAt\""},
         {"kind-empty", ErrorCode::typeMismatch, "annotations[0]: kind: Invalid number of keys found, expected one."},
-        {"kind-with-two-cases", ErrorCode::typeMismatch, "annotations[0]: kind: Invalid number of keys found, expected one."},
-        {"kind-without-case", ErrorCode::typeMismatch, "annotations[0]: kind: Invalid number of keys found, expected one."},
+        {"kind-with-two-cases", ErrorCode::typeMismatch,
+         "annotations[0]: kind: Invalid number of keys found, expected one."},
+        {"kind-without-case", ErrorCode::typeMismatch,
+         "annotations[0]: kind: Invalid number of keys found, expected one."},
         {"malformed-uuid", ErrorCode::dataCorrupted, "annotations[0]: id: Attempted to decode UUID"},
         {"not-an-object", ErrorCode::typeMismatch, "Expected AnnotationDocumentState object."},
-        {"numbering-options-without-include-comments", ErrorCode::keyNotFound, "numberingOptions: includeComments: No value associated"},
-        {"pin-comment-null", ErrorCode::valueNotFound, "annotations[0]: kind: numberedPin: comment: Null value for key \"comment\""},
-        {"point-with-one-number", ErrorCode::valueNotFound, "annotations[0]: kind: numberedPin: position: Expected two numbers"},
-        {"rect-with-one-member", ErrorCode::valueNotFound, "annotations[1]: kind: redact: rect: Expected an origin and a size"},
-        {"start-number-beyond-64-bits", ErrorCode::dataCorrupted, "numberingOptions: startNumber: Expected a whole number within 64 bits."},
+        {"numbering-options-without-include-comments", ErrorCode::keyNotFound,
+         "numberingOptions: includeComments: No value associated"},
+        {"pin-comment-null", ErrorCode::valueNotFound,
+         "annotations[0]: kind: numberedPin: comment: Null value for key \"comment\""},
+        {"point-with-one-number", ErrorCode::valueNotFound,
+         "annotations[0]: kind: numberedPin: position: Expected two numbers"},
+        {"rect-with-one-member", ErrorCode::valueNotFound,
+         "annotations[1]: kind: redact: rect: Expected an origin and a size"},
+        {"start-number-beyond-64-bits", ErrorCode::dataCorrupted,
+         "numberingOptions: startNumber: Expected a whole number within 64 bits."},
         {"style-filled-as-number", ErrorCode::typeMismatch, "annotations[0]: style: filled: Expected a Boolean."},
         {"truncated", ErrorCode::dataCorrupted, "The given data was not valid JSON"},
-        {"unknown-badge-shape", ErrorCode::dataCorrupted, "numberingOptions: badgeShape: Cannot initialize from invalid value \"Circle\""},
-        {"unknown-fill", ErrorCode::dataCorrupted, "canvasExpansion: fill: Cannot initialize from invalid value \"beige\""},
-        {"unknown-redact-mode", ErrorCode::dataCorrupted, "annotations[1]: kind: redact: mode: Cannot initialize from invalid value \"smudge\""},
-        {"unpadded-base64", ErrorCode::dataCorrupted, "annotations[2]: kind: imageOverlay: pngData: Encountered Data is not valid Base64."},
+        {"unknown-badge-shape", ErrorCode::dataCorrupted,
+         "numberingOptions: badgeShape: Cannot initialize from invalid value \"Circle\""},
+        {"unknown-fill", ErrorCode::dataCorrupted,
+         "canvasExpansion: fill: Cannot initialize from invalid value \"beige\""},
+        {"unknown-redact-mode", ErrorCode::dataCorrupted,
+         "annotations[1]: kind: redact: mode: Cannot initialize from invalid value \"smudge\""},
+        {"unpadded-base64", ErrorCode::dataCorrupted,
+         "annotations[2]: kind: imageOverlay: pngData: Encountered Data is not valid Base64."},
     };
     const QStringList files =
         QDir(test::sourcePath("Tests/Core/Models/fixtures/invalid")).entryList({"*.json"}, QDir::Files, QDir::Name);

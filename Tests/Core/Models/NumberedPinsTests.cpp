@@ -48,11 +48,12 @@ TEST(NumberedPinsTest, EntriesCountOnlyPins)
     NumberingOptions options;
     options.style = NumberingStyle::lowercaseLetters;
     options.startNumber = 26;
-    AnnotationDocument document(AnnotationDocumentState(std::nullopt, CanvasExpansion::zero(), {a, box(), b, box(), c},
-                                                        options));
+    AnnotationDocument document(
+        AnnotationDocumentState(std::nullopt, CanvasExpansion::zero(), {a, box(), b, box(), c}, options));
     const QList<NumberedPinEntry> entries = document.numberedPins();
     ASSERT_EQ(entries.size(), 3);
-    EXPECT_EQ(entries.at(0), (NumberedPinEntry{a.id, 0, "z", "one", {5, 5}, std::nullopt, NamedColor::electricQuil, a}));
+    EXPECT_EQ(entries.at(0),
+              (NumberedPinEntry{a.id, 0, "z", "one", {5, 5}, std::nullopt, NamedColor::electricQuil, a}));
     EXPECT_EQ(entries.at(1).sequenceIndex, 1);
     EXPECT_EQ(entries.at(1).label, "aa");
     EXPECT_EQ(entries.at(2), (NumberedPinEntry{c.id, 2, "ab", "three", {5, 5}, Point(9, 9), NamedColor::green, c}));
@@ -127,7 +128,7 @@ TEST(NumberedPinsTest, ReorderTable)
     };
     const Row rows[] = {
         {0, 2, "BACD"}, {3, 0, "DABC"}, {1, 4, "ACDB"}, {1, 10, "ACDB"}, {2, -5, "CABD"}, {0, 3, "BCAD"},
-        {3, 2, "ABDC"}, {1, 2, "ABCD"}, {1, 1, "ABCD"}, {4, 0, "ABCD"}, {-1, 0, "ABCD"},
+        {3, 2, "ABDC"}, {1, 2, "ABCD"}, {1, 1, "ABCD"}, {4, 0, "ABCD"},  {-1, 0, "ABCD"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.from) + " -> " + std::to_string(row.to));

@@ -107,7 +107,8 @@ TEST(AnnotationKindTest, TextsCompareByCanonicalEquivalence)
 {
     const QString composed = QString::fromUtf8("caf\u00e9");
     const QString decomposed = QString::fromUtf8("cafe\u0301");
-    EXPECT_EQ(AnnotationKind(AnnotationKind::Text{{1, 2}, composed}), AnnotationKind(AnnotationKind::Text{{1, 2}, decomposed}));
+    EXPECT_EQ(AnnotationKind(AnnotationKind::Text{{1, 2}, composed}),
+              AnnotationKind(AnnotationKind::Text{{1, 2}, decomposed}));
     EXPECT_EQ(AnnotationKind(AnnotationKind::NumberedPin{{1, 2}, std::nullopt, composed}),
               AnnotationKind(AnnotationKind::NumberedPin{{1, 2}, std::nullopt, decomposed}));
     EXPECT_NE(AnnotationKind(AnnotationKind::Text{{1, 2}, "a"}), AnnotationKind(AnnotationKind::Text{{1, 2}, "A"}));
@@ -202,9 +203,9 @@ TEST(EnumerationsTest, RawValuesRoundTripInOrder)
         names << rawValue(s);
     for (PinBadgeSize s : PinBadgeSizes::allCases)
         names << rawValue(s);
-    EXPECT_EQ(names, QStringList({"pixelate", "blur", "solid", "white", "dark", "transparent", "arabic",
-                                  "uppercaseLetters", "lowercaseLetters", "circle", "roundedSquare", "capsule",
-                                  "small", "medium", "large"}));
+    EXPECT_EQ(names,
+              QStringList({"pixelate", "blur", "solid", "white", "dark", "transparent", "arabic", "uppercaseLetters",
+                           "lowercaseLetters", "circle", "roundedSquare", "capsule", "small", "medium", "large"}));
     EXPECT_EQ(redactModeFromRawValue("blur"), RedactMode::blur);
     EXPECT_FALSE(redactModeFromRawValue("Blur").has_value());
     EXPECT_EQ(pinBadgeSizeFromRawValue("large"), PinBadgeSize::large);
@@ -296,8 +297,8 @@ TEST(NumberingOptionsTest, ResolvedSizes)
         EXPECT_EQ(options.resolvedFontSize(), expected.second);
     }
     const std::pair<double, std::pair<double, double>> custom[] = {
-        {16, {16, 10}}, {24, {24, 13}}, {30, {30, 16}}, {38, {38, 20}}, {80, {80, 42}}, {120, {80, 42}},
-        {12, {16, 10}}, {std::numeric_limits<double>::quiet_NaN(), {80, 42}}};
+        {16, {16, 10}}, {24, {24, 13}},  {30, {30, 16}}, {38, {38, 20}},
+        {80, {80, 42}}, {120, {80, 42}}, {12, {16, 10}}, {std::numeric_limits<double>::quiet_NaN(), {80, 42}}};
     for (const auto& [diameter, expected] : custom) {
         NumberingOptions options;
         options.customBadgeDiameter = diameter;

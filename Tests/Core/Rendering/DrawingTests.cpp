@@ -37,12 +37,8 @@ TEST(Drawing, ContrastingTextColour)
         QColor expected;
     };
     const Case cases[] = {
-        {{0.9, 0.9, 0.9, 1}, Qt::black},
-        {NamedColor::electricQuil, Qt::white},
-        {NamedColor::yellow, Qt::black},
-        {NamedColor::white, Qt::black},
-        {NamedColor::black, Qt::white},
-        {{0.65, 0.65, 0.65, 1}, Qt::white},
+        {{0.9, 0.9, 0.9, 1}, Qt::black}, {NamedColor::electricQuil, Qt::white}, {NamedColor::yellow, Qt::black},
+        {NamedColor::white, Qt::black},  {NamedColor::black, Qt::white},        {{0.65, 0.65, 0.65, 1}, Qt::white},
         {{0.9, 0.9, 0.9, 0}, Qt::black},
     };
     for (const Case& c : cases)
@@ -53,8 +49,9 @@ TEST(Drawing, HighlighterMultipliesAtAFixedAlphaAndWidth)
 {
     const QColor under(200, 100, 50);
     for (double opacity : {1.0, 0.2}) {
-        const AnnotationItem stroke = item(AnnotationKind::Freehand{{Point(10, 50), Point(50, 50), Point(90, 50)}, true},
-                                           styleWith(NamedColor::yellow, opacity));
+        const AnnotationItem stroke =
+            item(AnnotationKind::Freehand{{Point(10, 50), Point(50, 50), Point(90, 50)}, true},
+                 styleWith(NamedColor::yellow, opacity));
         AnnotationItem thin = stroke;
         thin.style.lineWidth = 2;
         const Canvas canvas = drawn(thin, false, false, std::nullopt, NumberingOptions(), 4, under);
@@ -164,15 +161,16 @@ TEST(Drawing, PinBadgesShapesGradientAndLabel)
     EXPECT_GT(qGreen(brand.at(41, 41)), qGreen(brand.at(59, 59)) + 20);
     ColorRGBA almost = NamedColor::electricQuil;
     almost.alpha = 0.99;
-    const Canvas plain = drawn(item(AnnotationKind::NumberedPin{Point(50, 50), std::nullopt, QString()}, styleWith(almost)));
+    const Canvas plain =
+        drawn(item(AnnotationKind::NumberedPin{Point(50, 50), std::nullopt, QString()}, styleWith(almost)));
     EXPECT_TRUE(near(plain.at(41, 41), plain.at(59, 59), 1));
     // No label draws "1".
     EXPECT_EQ(brand.image, drawn(pin, false, false, QStringLiteral("1")).image);
     EXPECT_NE(brand.image, drawn(pin, false, false, QStringLiteral("2")).image);
 
     // A wide label widens the badge; only the circle grows in height too.
-    const AnnotationItem blue = item(AnnotationKind::NumberedPin{Point(50, 50), std::nullopt, QString()},
-                                     styleWith(NamedColor::blue));
+    const AnnotationItem blue =
+        item(AnnotationKind::NumberedPin{Point(50, 50), std::nullopt, QString()}, styleWith(NamedColor::blue));
     const QString wide = QStringLiteral("WWWW");
     NumberingOptions square;
     square.badgeShape = PinBadgeShape::roundedSquare;
@@ -213,7 +211,8 @@ TEST(Drawing, RedactPlaceholderAndEffectMarks)
                                    std::nullopt, NumberingOptions(), 4, Qt::black);
     EXPECT_TRUE(near(spotlight.at(40, 20), qRgb(230, 230, 230), 4));
     EXPECT_EQ(spotlight.at(40, 40), qRgb(0, 0, 0));
-    const Canvas ring = drawn(item(AnnotationKind::Magnifier{Point(50, 50), 30, 2, std::nullopt}, styleWith(NamedColor::blue)));
+    const Canvas ring =
+        drawn(item(AnnotationKind::Magnifier{Point(50, 50), 30, 2, std::nullopt}, styleWith(NamedColor::blue)));
     EXPECT_TRUE(near(ring.at(80, 50), NamedColor::blue.toQColor().rgb(), 2));
     EXPECT_TRUE(isWhite(ring.at(50, 50)));
 }
@@ -240,7 +239,6 @@ TEST(DropShadow, FollowsTheTransformAndReachesInFromOffTheDevice)
     EXPECT_LT(qRed(edge.at(0, 30)), 250);
     EXPECT_TRUE(isWhite(edge.at(10, 30)));
 }
-
 
 TEST(DropShadow, DirectCompositingMatchesQtsOwn)
 {

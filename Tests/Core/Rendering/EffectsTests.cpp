@@ -35,7 +35,8 @@ TEST(Redaction, StrengthAndScaleGiveRadiusAndBlockSize)
         {std::numeric_limits<double>::quiet_NaN(), 1, 25, 30},
     };
     for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(AnnotationRenderer::redactBlurRadius(c.strength, c.scale), c.blur) << c.strength << "@" << c.scale;
+        EXPECT_DOUBLE_EQ(AnnotationRenderer::redactBlurRadius(c.strength, c.scale), c.blur)
+            << c.strength << "@" << c.scale;
         EXPECT_DOUBLE_EQ(AnnotationRenderer::redactPixelateBlockSize(c.strength, c.scale), c.block)
             << c.strength << "@" << c.scale;
     }
@@ -57,7 +58,8 @@ TEST(Redaction, PatchSizesFollowTheRectangleAndTheImage)
     for (RedactMode mode : {RedactMode::pixelate, RedactMode::blur}) {
         EXPECT_FALSE(AnnotationRenderer::renderRedactPatch(Rect(300, 10, 40, 40), mode, 1, NamedColor::red, base, 1));
         // Half over the image: a patch of the covered half.
-        const auto half = AnnotationRenderer::renderRedactPatch(Rect(150, -20, 100, 60), mode, 1, NamedColor::red, base, 1);
+        const auto half =
+            AnnotationRenderer::renderRedactPatch(Rect(150, -20, 100, 60), mode, 1, NamedColor::red, base, 1);
         ASSERT_TRUE(half);
         EXPECT_EQ(half->size(), QSize(50, 40));
         // Fractional rectangles take the floor of the origin and the ceiling of the size.
@@ -84,7 +86,8 @@ TEST(Redaction, PatchesOverOpaqueImagesAreOpaqueAndSmooth)
     }
     // Noise is hidden too: no pixel of the blurred patch keeps its original value in bulk.
     const QImage noise = noiseImage(200, 100);
-    const auto blurred = AnnotationRenderer::renderRedactPatch(Rect(10, 10, 80, 40), RedactMode::blur, 1, NamedColor::red, noise, 1);
+    const auto blurred =
+        AnnotationRenderer::renderRedactPatch(Rect(10, 10, 80, 40), RedactMode::blur, 1, NamedColor::red, noise, 1);
     ASSERT_TRUE(blurred);
     int same = 0;
     for (int y = 0; y < blurred->height(); ++y)
@@ -129,11 +132,13 @@ TEST(Redaction, SolidCoversAreOpaqueWhateverTheColourAlphaOrItemOpacity)
         ColorRGBA color = NamedColor::black;
         color.alpha = c.alpha;
         AnnotationDocumentState state;
-        state.annotations = {item(AnnotationKind::Redact{Rect(10, 10, 20, 20), RedactMode::solid}, styleWith(color, c.opacity))};
+        state.annotations = {
+            item(AnnotationKind::Redact{Rect(10, 10, 20, 20), RedactMode::solid}, styleWith(color, c.opacity))};
         const auto result = AnnotationRenderer::render(base, state, 1);
         ASSERT_TRUE(result);
         EXPECT_TRUE(near(result->pixel(20, 20), black, 1)) << c.alpha << " " << c.opacity;
-        const auto patch = AnnotationRenderer::renderRedactPatch(Rect(0, 0, 10, 10), RedactMode::solid, 1, color, base, 1);
+        const auto patch =
+            AnnotationRenderer::renderRedactPatch(Rect(0, 0, 10, 10), RedactMode::solid, 1, color, base, 1);
         ASSERT_TRUE(patch);
         EXPECT_EQ(patch->pixel(5, 5), black) << c.alpha;
     }
@@ -214,7 +219,8 @@ TEST(Magnifier, ZoomIsClampedAndTheBackdropShowsOffTheImage)
     for (const Case c : {Case{1, 1.25}, Case{2, 2}, Case{6, 4}, Case{std::numeric_limits<double>::quiet_NaN(), 4}}) {
         Canvas canvas(256, 100);
         canvas.draw([&](QPainter& p) {
-            AnnotationRenderer::drawMagnifier(Point(128, 50), 40, c.zoom, std::nullopt, AnnotationStyle(), ramp, 1, p, {});
+            AnnotationRenderer::drawMagnifier(Point(128, 50), 40, c.zoom, std::nullopt, AnnotationStyle(), ramp, 1, p,
+                                              {});
         });
         EXPECT_NEAR(qRed(canvas.at(148, 50)), 128 + 20 / c.effective, 1.5) << c.zoom;
         EXPECT_NEAR(qRed(canvas.at(108, 50)), 128 - 20 / c.effective, 1.5) << c.zoom;
@@ -276,7 +282,8 @@ TEST(ImageOverlay, DecodesWithinLimitsAndPrefersTheCachedImage)
     EXPECT_FALSE(AnnotationRenderer::decodeOverlayImage(pngBytes(filledImage(1, 300000, Qt::red))));
 
     Canvas drawn(40, 40);
-    drawn.draw([&](QPainter& p) { AnnotationRenderer::drawImageOverlay(Rect(30, 30, -20, -20), red, std::nullopt, p); });
+    drawn.draw(
+        [&](QPainter& p) { AnnotationRenderer::drawImageOverlay(Rect(30, 30, -20, -20), red, std::nullopt, p); });
     EXPECT_EQ(drawn.at(20, 20), qRgb(255, 0, 0));
     Canvas cached(40, 40);
     cached.draw([&](QPainter& p) {
@@ -284,7 +291,8 @@ TEST(ImageOverlay, DecodesWithinLimitsAndPrefersTheCachedImage)
     });
     EXPECT_EQ(cached.at(20, 20), qRgb(0, 255, 0));
     Canvas junk(40, 40);
-    junk.draw([&](QPainter& p) { AnnotationRenderer::drawImageOverlay(Rect(10, 10, 20, 20), "junk", std::nullopt, p); });
+    junk.draw(
+        [&](QPainter& p) { AnnotationRenderer::drawImageOverlay(Rect(10, 10, 20, 20), "junk", std::nullopt, p); });
     Canvas tiny(40, 40);
     tiny.draw([&](QPainter& p) { AnnotationRenderer::drawImageOverlay(Rect(10, 10, 1.9, 20), red, std::nullopt, p); });
     EXPECT_EQ(junk.image, Canvas(40, 40).image);

@@ -18,7 +18,8 @@ namespace {
 NumberedPinEntry pin(const QString& label, const QString& comment, ColorRGBA color = NamedColor::electricQuil,
                      std::int64_t index = 0)
 {
-    const AnnotationItem pinItem = item(AnnotationKind::NumberedPin{Point(10, 10), std::nullopt, comment}, styleWith(color));
+    const AnnotationItem pinItem =
+        item(AnnotationKind::NumberedPin{Point(10, 10), std::nullopt, comment}, styleWith(color));
     return NumberedPinEntry{pinItem.id, index, label, comment, Point(10, 10), std::nullopt, color, pinItem};
 }
 
@@ -48,7 +49,8 @@ TEST(FooterTheme, RawValuesKeysAndColours)
 TEST(FooterCardLayout, WidthsRowsAndFooterHeight)
 {
     // No row: the image size, even below the minimum card width.
-    const auto none = FooterCardRenderer::computeLayout(Size(200, 100), {pin("1", " \n\t "), pin("2", "")}, FooterTheme::light);
+    const auto none =
+        FooterCardRenderer::computeLayout(Size(200, 100), {pin("1", " \n\t "), pin("2", "")}, FooterTheme::light);
     EXPECT_EQ(none.totalLogicalSize, Size(200, 100));
     EXPECT_EQ(none.footerHeight, 0);
     EXPECT_TRUE(none.rowFrames.isEmpty());
@@ -58,8 +60,9 @@ TEST(FooterCardLayout, WidthsRowsAndFooterHeight)
     EXPECT_EQ(one.footerHeight, 56);
     ASSERT_EQ(one.rowFrames.size(), 1);
     EXPECT_EQ(one.rowFrames[0].height, 24);
-    EXPECT_EQ(FooterCardRenderer::computeLayout(Size(1000, 50), {pin("1", "x")}, FooterTheme::light).totalLogicalSize.width,
-              1000);
+    EXPECT_EQ(
+        FooterCardRenderer::computeLayout(Size(1000, 50), {pin("1", "x")}, FooterTheme::light).totalLogicalSize.width,
+        1000);
 
     const auto three = FooterCardRenderer::computeLayout(
         Size(400, 100), {pin("1", "a"), pin("2", ""), pin("3", kLong), pin("4", "b")}, FooterTheme::light);
@@ -74,8 +77,8 @@ TEST(FooterCardLayout, WidthsRowsAndFooterHeight)
 
     // A wider label widens the badge column for every row, leaving less room for the text.
     const auto narrow = FooterCardRenderer::computeLayout(Size(360, 100), {pin("1", kLong)}, FooterTheme::light);
-    const auto widened = FooterCardRenderer::computeLayout(
-        Size(360, 100), {pin("1", kLong), pin("WWWWWWWWWW", "x")}, FooterTheme::light);
+    const auto widened = FooterCardRenderer::computeLayout(Size(360, 100), {pin("1", kLong), pin("WWWWWWWWWW", "x")},
+                                                           FooterTheme::light);
     EXPECT_GT(widened.rowFrames[0].height, narrow.rowFrames[0].height);
 }
 
@@ -86,9 +89,10 @@ TEST(FooterCard, NothingToShowReturnsTheImageItself)
     off.includeComments = false;
     EXPECT_EQ(FooterCardRenderer::renderCard(image, {pin("1", "hello")}, off, 2, FooterTheme::light, true).cacheKey(),
               image.cacheKey());
-    EXPECT_EQ(FooterCardRenderer::renderCard(image, {pin("1", "  \n ")}, NumberingOptions(), 2, FooterTheme::light, true)
-                  .cacheKey(),
-              image.cacheKey());
+    EXPECT_EQ(
+        FooterCardRenderer::renderCard(image, {pin("1", "  \n ")}, NumberingOptions(), 2, FooterTheme::light, true)
+            .cacheKey(),
+        image.cacheKey());
     EXPECT_EQ(FooterCardRenderer::renderCard(image, {}, NumberingOptions(), 2, FooterTheme::dark, false).cacheKey(),
               image.cacheKey());
 }
@@ -128,7 +132,8 @@ TEST(FooterCard, SizesThemeColoursAndPlacement)
         EXPECT_GT(mark, 20) << rawValue(theme).toStdString() << markColor.name().toStdString();
         saveForInspection(card, QStringLiteral("card-%1").arg(rawValue(theme)));
     }
-    const QImage unsigned_ = FooterCardRenderer::renderCard(image, pins, NumberingOptions(), 2, FooterTheme::light, false);
+    const QImage unsigned_ =
+        FooterCardRenderer::renderCard(image, pins, NumberingOptions(), 2, FooterTheme::light, false);
     EXPECT_EQ(unsigned_.size(), QSize(720, 512));
     // Below scale 1 the card is laid out at 1.
     const QImage small = FooterCardRenderer::renderCard(filledImage(300, 200, Qt::red), pins, NumberingOptions(), 0.5,
@@ -143,7 +148,8 @@ TEST(FooterCard, BrandBadgesGetTheGradientAndWideLabelsWidenThem)
     capsule.badgeShape = PinBadgeShape::capsule;
     const QImage card = FooterCardRenderer::renderCard(
         image, {pin("1", "first"), pin("WWWWWW", "second", NamedColor::green)}, capsule, 1, FooterTheme::light, false);
-    const double column = std::max(std::ceil(Fonts::measureLine("WWWWWW", QuilloraTheme::roundedFont(12.5, FontWeight::bold)).width()) + 12, 24.0);
+    const double column = std::max(
+        std::ceil(Fonts::measureLine("WWWWWW", QuilloraTheme::roundedFont(12.5, FontWeight::bold)).width()) + 12, 24.0);
     // First badge, 24 wide, centred in the wide column: its top-left is lighter than its bottom-right.
     const double left = (column - 24) / 2 + 20;
     const QRgb topLeft = card.pixel(int(left + 5), 100 + 16 + 1 + 5);

@@ -61,24 +61,59 @@ TEST(Render, OutputSizesFollowScaleMarginsAndCrop)
         {"override below 1 renders at 1", {200, 100}, 1, 0.5, none, std::nullopt, {200, 100}},
         {"override 3 on a 2x capture", {200, 100}, 2, 3, none, std::nullopt, {300, 150}},
         {"override 1 on a 2x capture", {200, 100}, 2, 1, none, std::nullopt, {100, 50}},
-        {"margins at 2x", {200, 100}, 2, std::nullopt, CanvasExpansion(10, 20, 0, 5, CanvasExpansionFill::white),
-         std::nullopt, {250, 120}},
-        {"tiny margins still count", {200, 100}, 1, std::nullopt,
-         CanvasExpansion(0.4, 0.4, 0.4, 0.4, CanvasExpansionFill::white), std::nullopt, {201, 101}},
-        {"negative stored margin shrinks", {200, 100}, 1, std::nullopt,
-         storedMargins(0, -50, 0, 0, CanvasExpansionFill::white), std::nullopt, {150, 100}},
-        {"no canvas left is one pixel", {200, 100}, 1, std::nullopt,
-         storedMargins(-100, -300, 0, 0, CanvasExpansionFill::white), std::nullopt, {1, 1}},
+        {"margins at 2x",
+         {200, 100},
+         2,
+         std::nullopt,
+         CanvasExpansion(10, 20, 0, 5, CanvasExpansionFill::white),
+         std::nullopt,
+         {250, 120}},
+        {"tiny margins still count",
+         {200, 100},
+         1,
+         std::nullopt,
+         CanvasExpansion(0.4, 0.4, 0.4, 0.4, CanvasExpansionFill::white),
+         std::nullopt,
+         {201, 101}},
+        {"negative stored margin shrinks",
+         {200, 100},
+         1,
+         std::nullopt,
+         storedMargins(0, -50, 0, 0, CanvasExpansionFill::white),
+         std::nullopt,
+         {150, 100}},
+        {"no canvas left is one pixel",
+         {200, 100},
+         1,
+         std::nullopt,
+         storedMargins(-100, -300, 0, 0, CanvasExpansionFill::white),
+         std::nullopt,
+         {1, 1}},
         {"fractional crop at 2x", {200, 200}, 2, std::nullopt, none, Rect(10.3, 10.3, 20, 20), {40, 40}},
         {"crop 3.9 wide is ignored", {200, 100}, 1, std::nullopt, none, Rect(10, 10, 3.9, 50), {200, 100}},
-        {"crop with negative size is standardised", {200, 100}, 1, std::nullopt, none, Rect(60, 60, -50, -40),
+        {"crop with negative size is standardised",
+         {200, 100},
+         1,
+         std::nullopt,
+         none,
+         Rect(60, 60, -50, -40),
          {50, 40}},
-        {"crop inside the margins applies", {100, 100}, 1, std::nullopt,
-         CanvasExpansion(0, 50, 0, 0, CanvasExpansionFill::dark), Rect(-40, 0, 30, 30), {30, 30}},
+        {"crop inside the margins applies",
+         {100, 100},
+         1,
+         std::nullopt,
+         CanvasExpansion(0, 50, 0, 0, CanvasExpansionFill::dark),
+         Rect(-40, 0, 30, 30),
+         {30, 30}},
         {"crop outside the canvas is ignored", {100, 100}, 1, std::nullopt, none, Rect(500, 500, 30, 30), {100, 100}},
         {"crop reaching out is cut at the canvas", {100, 100}, 1, std::nullopt, none, Rect(80, 80, 50, 50), {20, 20}},
-        {"crop that is not a number is ignored", {100, 100}, 1, std::nullopt, none,
-         Rect(0, 0, std::numeric_limits<double>::quiet_NaN(), 50), {100, 100}},
+        {"crop that is not a number is ignored",
+         {100, 100},
+         1,
+         std::nullopt,
+         none,
+         Rect(0, 0, std::numeric_limits<double>::quiet_NaN(), 50),
+         {100, 100}},
     };
     for (const Case& c : cases) {
         const QImage base = filledImage(c.base.width(), c.base.height(), Qt::red);
@@ -93,15 +128,16 @@ TEST(Render, OutputSizesFollowScaleMarginsAndCrop)
 TEST(Render, ImageSitsInsideItsMarginsAndCropsCutTheRightPixels)
 {
     const QImage base = noiseImage(200, 100);
-    const auto withMargins = AnnotationRenderer::render(
-        base, stateWith({}, CanvasExpansion(10, 20, 0, 5, CanvasExpansionFill::white)), 2);
+    const auto withMargins =
+        AnnotationRenderer::render(base, stateWith({}, CanvasExpansion(10, 20, 0, 5, CanvasExpansionFill::white)), 2);
     ASSERT_TRUE(withMargins);
     EXPECT_EQ(withMargins->pixel(40, 20), base.pixel(0, 0));
     EXPECT_EQ(withMargins->pixel(239, 119), base.pixel(199, 99));
     EXPECT_EQ(withMargins->pixel(39, 20), 0xFFFFFFFFu);
     EXPECT_EQ(withMargins->pixel(40, 19), 0xFFFFFFFFu);
 
-    const auto dark = AnnotationRenderer::render(base, stateWith({}, CanvasExpansion(4, 4, 4, 4, CanvasExpansionFill::dark)), 1);
+    const auto dark =
+        AnnotationRenderer::render(base, stateWith({}, CanvasExpansion(4, 4, 4, 4, CanvasExpansionFill::dark)), 1);
     ASSERT_TRUE(dark);
     EXPECT_TRUE(near(dark->pixel(1, 1), QColor::fromRgbF(0.086f, 0.063f, 0.106f).rgba(), 1));
     const auto clear = AnnotationRenderer::render(
@@ -126,15 +162,17 @@ TEST(Render, SizesFromStoredDocumentsAreCheckedBeforeAllocating)
     const QImage base = filledImage(100, 100, Qt::blue);
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const CanvasExpansion& margins :
-         {storedMargins(1e12, 0, 0, 0, CanvasExpansionFill::white), storedMargins(0, inf, 0, 0, CanvasExpansionFill::white),
-          storedMargins(nan, 0, 0, 0, CanvasExpansionFill::white), storedMargins(0, 0, 1e300, 0, CanvasExpansionFill::dark),
-          storedMargins(20000, 20000, 20000, 20000, CanvasExpansionFill::white)})
+    for (const CanvasExpansion& margins : {storedMargins(1e12, 0, 0, 0, CanvasExpansionFill::white),
+                                           storedMargins(0, inf, 0, 0, CanvasExpansionFill::white),
+                                           storedMargins(nan, 0, 0, 0, CanvasExpansionFill::white),
+                                           storedMargins(0, 0, 1e300, 0, CanvasExpansionFill::dark),
+                                           storedMargins(20000, 20000, 20000, 20000, CanvasExpansionFill::white)})
         EXPECT_FALSE(AnnotationRenderer::render(base, stateWith({}, margins), 1));
     EXPECT_FALSE(AnnotationRenderer::render(base, stateWith(), 1, 1e9));
     // A crop keeps the output small even when the whole canvas would be too large to allocate.
     const auto cropped = AnnotationRenderer::render(
-        base, stateWith({}, storedMargins(30000, 30000, 30000, 30000, CanvasExpansionFill::white), Rect(0, 0, 50, 50)), 1);
+        base, stateWith({}, storedMargins(30000, 30000, 30000, 30000, CanvasExpansionFill::white), Rect(0, 0, 50, 50)),
+        1);
     ASSERT_TRUE(cropped);
     EXPECT_EQ(cropped->size(), QSize(50, 50));
 
@@ -161,11 +199,12 @@ TEST(Render, LayersDecideWhatCoversWhatNotArrayOrder)
     const QList<AnnotationItem> items = {
         item(AnnotationKind::Redact{Rect(10, 10, 40, 40), RedactMode::solid}, styleWith(NamedColor::blue)),
         item(AnnotationKind::ImageOverlay{Rect(0, 0, 100, 60), red}),
-        item(AnnotationKind::Rectangle{Rect(60, 20, 20, 20), 0}, [] {
-            AnnotationStyle s(NamedColor::green);
-            s.filled = true;
-            return s;
-        }()),
+        item(AnnotationKind::Rectangle{Rect(60, 20, 20, 20), 0},
+             [] {
+                 AnnotationStyle s(NamedColor::green);
+                 s.filled = true;
+                 return s;
+             }()),
         item(AnnotationKind::Spotlight{Rect(55, 15, 30, 30), false, 0.5}),
     };
     const auto result = AnnotationRenderer::render(base, stateWith(items), 1);
@@ -185,7 +224,8 @@ TEST(Render, PinsAreLabelledByTheirPlaceAmongPinsOnly)
     const AnnotationItem first = item(AnnotationKind::NumberedPin{Point(30, 30), std::nullopt, QString()});
     const AnnotationItem box = item(AnnotationKind::Rectangle{Rect(60, 10, 30, 40), 4});
     const AnnotationItem line = item(AnnotationKind::Line{Point(5, 70), Point(150, 70)});
-    const AnnotationItem second = item(AnnotationKind::NumberedPin{Point(120, 30), Point(140, 60), QStringLiteral("x")});
+    const AnnotationItem second =
+        item(AnnotationKind::NumberedPin{Point(120, 30), Point(140, 60), QStringLiteral("x")});
     state.annotations = {first, box, line, second};
     const QImage base = filledImage(160, 90, Qt::white);
     const auto rendered = AnnotationRenderer::render(base, state, 1);
@@ -272,8 +312,9 @@ TEST(Render, CroppedRenderEqualsTheSameAreaOfTheFullRender)
         for (int y = 0; y < expected.height(); ++y)
             for (int x = 0; x < expected.width(); ++x)
                 if (cropped->pixel(x, y) != expected.pixel(x, y) && differing++ < 5)
-                    ADD_FAILURE() << "pixel " << x << "," << y << " of crop at " << crop.origin.x << "," << crop.origin.y
-                                  << ": " << std::hex << cropped->pixel(x, y) << " != " << expected.pixel(x, y);
+                    ADD_FAILURE() << "pixel " << x << "," << y << " of crop at " << crop.origin.x << ","
+                                  << crop.origin.y << ": " << std::hex << cropped->pixel(x, y)
+                                  << " != " << expected.pixel(x, y);
         EXPECT_EQ(differing, 0);
     }
 }

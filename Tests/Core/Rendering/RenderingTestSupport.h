@@ -100,7 +100,8 @@ inline bool near(QRgb a, QRgb b, int tolerance)
 struct Canvas {
     QImage image;
     explicit Canvas(int w, int h, double scale = 1, QColor background = Qt::transparent)
-        : image(int(w * scale), int(h * scale), QImage::Format_ARGB32_Premultiplied), scale(scale)
+        : image(int(w * scale), int(h * scale), QImage::Format_ARGB32_Premultiplied)
+        , scale(scale)
     {
         image.fill(background);
     }

@@ -82,7 +82,8 @@ TEST_P(StitchedPage, EqualsThePageWithHeaderAndFooterOnce)
     ScrollStitcher stitcher(config);
     int lastMoved = 0;
     for (int offset : sequence.offsets) {
-        const ScrollStitchStepResult result = stitcher.appendFrame(offset == flat ? page.flatFrame() : page.frame(offset));
+        const ScrollStitchStepResult result =
+            stitcher.appendFrame(offset == flat ? page.flatFrame() : page.frame(offset));
         if (offset == flat) {
             EXPECT_EQ(result.appendedPixels, 0);
             EXPECT_EQ(result.matchError, inf);
@@ -135,7 +136,8 @@ TEST(ScrollStitcher, SmallTextOnAWideRegionIsMatchedAtEveryCoarseRow)
     config.matchWidthPixels = 80;
     ScrollStitcher stitcher(config);
     for (int offset : {0, 240, 480, 720})
-        EXPECT_EQ(stitcher.appendFrame(page.copy(0, offset, 1000, 600)).appendedPixels, offset == 0 ? 600 : 240) << offset;
+        EXPECT_EQ(stitcher.appendFrame(page.copy(0, offset, 1000, 600)).appendedPixels, offset == 0 ? 600 : 240)
+            << offset;
     const std::optional<QImage> image = stitcher.buildFinalImage();
     ASSERT_TRUE(image);
     EXPECT_EQ(firstDifferingRow(*image, page.copy(0, 0, 1000, 1320)), -1);
@@ -235,8 +237,12 @@ TEST(ScrollStitcher, HeightLimitCutsTheLastStripAndStops)
     ASSERT_TRUE(image);
     ASSERT_EQ(image->height(), 341);
     const int footer = 20;
-    EXPECT_EQ(firstDifferingRow(image->copy(0, 0, 160, 341 - footer), page.stitched(0, 41).copy(0, 0, 160, 341 - footer)), -1);
-    EXPECT_EQ(firstDifferingRow(image->copy(0, 341 - footer, 160, footer), page.frame(70).copy(0, 300 - footer, 160, footer)), -1);
+    EXPECT_EQ(
+        firstDifferingRow(image->copy(0, 0, 160, 341 - footer), page.stitched(0, 41).copy(0, 0, 160, 341 - footer)),
+        -1);
+    EXPECT_EQ(
+        firstDifferingRow(image->copy(0, 341 - footer, 160, footer), page.frame(70).copy(0, 300 - footer, 160, footer)),
+        -1);
 }
 
 TEST(ScrollStitcher, FinalImageIsNoneWhenTheTallBitmapCannotBeMade)
@@ -252,7 +258,9 @@ TEST(ScrollStitcher, FinalImageIsNoneWhenTheTallBitmapCannotBeMade)
     int offset = 0;
     while (stitcher.totalHeightPixels() <= (1 << 18)) {
         const ScrollStitchStepResult result = stitcher.appendFrame(page.frame(offset));
-        ASSERT_GT(result.appendedPixels, 0) << offset << " err " << result.matchError << " moved " << result.frameMoved << " top " << result.stickyTopPixels << " bottom " << result.stickyBottomPixels;
+        ASSERT_GT(result.appendedPixels, 0)
+            << offset << " err " << result.matchError << " moved " << result.frameMoved << " top "
+            << result.stickyTopPixels << " bottom " << result.stickyBottomPixels;
         offset += step;
     }
     EXPECT_FALSE(stitcher.buildFinalImage());

@@ -25,14 +25,16 @@ TEST(StitchKernels, EveryFormGivesTheScalarSums)
         for (int columnStep : {1, 2}) {
             for (std::uint64_t limit : {StitchKernels::noLimit, std::uint64_t(500)}) {
                 StitchKernels::setLevel(StitchKernels::Level::scalar);
-                const std::uint64_t clamped = StitchKernels::clampedDiffSum(a.data(), b.data(), stride, rows, width, columnStep, limit);
+                const std::uint64_t clamped =
+                    StitchKernels::clampedDiffSum(a.data(), b.data(), stride, rows, width, columnStep, limit);
                 const std::uint64_t plain = StitchKernels::absDiffSum(a.data(), b.data(), width);
                 for (StitchKernels::Level level : levels) {
                     StitchKernels::setLevel(level);
                     if (StitchKernels::level() != level)
                         continue;
                     SCOPED_TRACE(std::string(StitchKernels::name(level)) + " width " + std::to_string(width));
-                    EXPECT_EQ(StitchKernels::clampedDiffSum(a.data(), b.data(), stride, rows, width, columnStep, limit), clamped);
+                    EXPECT_EQ(StitchKernels::clampedDiffSum(a.data(), b.data(), stride, rows, width, columnStep, limit),
+                              clamped);
                     EXPECT_EQ(StitchKernels::absDiffSum(a.data(), b.data(), width), plain);
                 }
             }

@@ -22,7 +22,10 @@ std::uint32_t hash(std::uint32_t a, std::uint32_t b, std::uint32_t c)
     return mix(a * 0x9e3779b9u ^ mix(b + 0x632be5abu) ^ mix(c * 0x85ebca6bu + 0x1b873593u));
 }
 
-QRgb grey(int value) { return qRgb(value, value, value); }
+QRgb grey(int value)
+{
+    return qRgb(value, value, value);
+}
 
 constexpr int lineRows = 14;
 
@@ -33,7 +36,9 @@ constexpr int lineRows = 14;
 // different places match and a fixed row is told from a moving one.
 int SyntheticPage::paper(int x, int y) const
 {
-    const auto knot = [&](int i, int j) { return int(hash(m_seed, std::uint32_t(j), std::uint32_t(i) + 3000) % 25) - 12; };
+    const auto knot = [&](int i, int j) {
+        return int(hash(m_seed, std::uint32_t(j), std::uint32_t(i) + 3000) % 25) - 12;
+    };
     const int i = x >> 3;
     const int j = y >> 3;
     const int fx = x & 7;
@@ -44,7 +49,11 @@ int SyntheticPage::paper(int x, int y) const
 }
 
 SyntheticPage::SyntheticPage(int width, int frameHeight, int headerRows, int footerRows, std::uint32_t seed)
-    : m_width(width), m_frameHeight(frameHeight), m_headerRows(headerRows), m_footerRows(footerRows), m_seed(seed)
+    : m_width(width)
+    , m_frameHeight(frameHeight)
+    , m_headerRows(headerRows)
+    , m_footerRows(footerRows)
+    , m_seed(seed)
 {
 }
 
@@ -60,8 +69,8 @@ void SyntheticPage::contentRow(int y, QRgb* out) const
         int value = 236 + paper(x, y);
         if (x >= indent && x < indent + length) {
             const int word = (x - indent) / 9;
-            const bool inWord = (hash(m_seed, std::uint32_t(line), std::uint32_t(word) + 1000) % 5) != 0
-                                && (x - indent) % 9 < 7;
+            const bool inWord =
+                (hash(m_seed, std::uint32_t(line), std::uint32_t(word) + 1000) % 5) != 0 && (x - indent) % 9 < 7;
             const std::uint32_t stroke = hash(m_seed, std::uint32_t(line), std::uint32_t(x) + 2000);
             const int from = 2 + int(stroke % 4);
             const int to = 8 + int((stroke >> 4) % 4);
@@ -84,8 +93,8 @@ void SyntheticPage::headerRow(int y, QRgb* out) const
 void SyntheticPage::footerRow(int y, QRgb* out) const
 {
     for (int x = 0; x < m_width; ++x) {
-        const bool text = y > 4 && y < m_footerRows - 4 && (hash(m_seed, std::uint32_t(y), std::uint32_t(x) + 5000) % 4) == 0
-                          && x < m_width / 2;
+        const bool text = y > 4 && y < m_footerRows - 4
+                          && (hash(m_seed, std::uint32_t(y), std::uint32_t(x) + 5000) % 4) == 0 && x < m_width / 2;
         out[x] = text ? qRgb(250, 250, 250) : qRgb(60, 20, 70);
     }
 }

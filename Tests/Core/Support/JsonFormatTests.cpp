@@ -127,18 +127,12 @@ TEST(JsonFormat, UuidsInUpperCaseParsedStrictly)
         bool valid;
     };
     const Case cases[] = {
-        {"6F1C1C2A-0B3E-4D5F-9A7B-1C2D3E4F5A6B", true},
-        {"6f1c1c2a-0b3e-4d5f-9a7b-1c2d3e4f5a6b", true},
-        {"00000000-0000-0000-0000-000000000000", true},
-        {"{6F1C1C2A-0B3E-4D5F-9A7B-1C2D3E4F5A6B}", false},
-        {"6F1C1C2A0B3E4D5F9A7B1C2D3E4F5A6B", false},
-        {"6F1C1C2A-0B3E-4D5F-9A7B-1C2D3E4F5A6", false},
-        {"6F1C1C2A-0B3E-4D5F-9A7B-1C2D3E4F5A6BB", false},
-        {"6F1C1C2A-0B3E-4D5F-9A7B-1C2D3E4F5A6G", false},
-        {" 6F1C1C2A-0B3E-4D5F-9A7B-1C2D3E4F5A6B", false},
-        {"6F1C1C2A-0B3E-4D5F-9A7B-1C2D3E4F5A6B\n", false},
-        {"00000000-0000-0000-0000-000000000000\n", false},
-        {"", false},
+        {"6F1C1C2A-0B3E-4D5F-9A7B-1C2D3E4F5A6B", true},    {"6f1c1c2a-0b3e-4d5f-9a7b-1c2d3e4f5a6b", true},
+        {"00000000-0000-0000-0000-000000000000", true},    {"{6F1C1C2A-0B3E-4D5F-9A7B-1C2D3E4F5A6B}", false},
+        {"6F1C1C2A0B3E4D5F9A7B1C2D3E4F5A6B", false},       {"6F1C1C2A-0B3E-4D5F-9A7B-1C2D3E4F5A6", false},
+        {"6F1C1C2A-0B3E-4D5F-9A7B-1C2D3E4F5A6BB", false},  {"6F1C1C2A-0B3E-4D5F-9A7B-1C2D3E4F5A6G", false},
+        {" 6F1C1C2A-0B3E-4D5F-9A7B-1C2D3E4F5A6B", false},  {"6F1C1C2A-0B3E-4D5F-9A7B-1C2D3E4F5A6B\n", false},
+        {"00000000-0000-0000-0000-000000000000\n", false}, {"", false},
     };
     for (const Case& c : cases) {
         const auto parsed = JsonFormat::parseUuid(QString::fromUtf8(c.text));
@@ -159,22 +153,14 @@ TEST(JsonFormat, Base64IsPaddedAndStrict)
         std::optional<QByteArray> expected;
     };
     const Case cases[] = {
-        {"aGk=", QByteArray("hi")},
-        {"YQ==", QByteArray("a")},
-        {"YWJj", QByteArray("abc")},
-        {"+/8=", QByteArray("\xfb\xff", 2)},
-        {"", QByteArray()},
-        {"aGk", std::nullopt},
-        {"YQ", std::nullopt},
-        {"YQ=", std::nullopt},
-        {"Y===", std::nullopt},
-        {"====", std::nullopt},
-        {"aG k=", std::nullopt},
-        {"aGk=\n", std::nullopt},
-        {"aGk\n", std::nullopt},
-        {"YQ=\n", std::nullopt},
-        {"-_8=", std::nullopt},
-        {"YQ==YQ==", std::nullopt},
+        {"aGk=", QByteArray("hi")},  {"YQ==", QByteArray("a")},
+        {"YWJj", QByteArray("abc")}, {"+/8=", QByteArray("\xfb\xff", 2)},
+        {"", QByteArray()},          {"aGk", std::nullopt},
+        {"YQ", std::nullopt},        {"YQ=", std::nullopt},
+        {"Y===", std::nullopt},      {"====", std::nullopt},
+        {"aG k=", std::nullopt},     {"aGk=\n", std::nullopt},
+        {"aGk\n", std::nullopt},     {"YQ=\n", std::nullopt},
+        {"-_8=", std::nullopt},      {"YQ==YQ==", std::nullopt},
         {"ab=c", std::nullopt},
     };
     for (const Case& c : cases)

@@ -16,8 +16,8 @@ constexpr int intMin = std::numeric_limits<int>::min();
 TEST(Numeric, RoundsHalvesAwayFromZero)
 {
     const std::pair<double, double> cases[] = {
-        {0.5, 1}, {-0.5, -1}, {1.5, 2}, {2.5, 3}, {-2.5, -3}, {2.4999, 2}, {-2.4999, -2},
-        {0.49999999999999994, 0}, {30.8, 31}, {20.24, 20}, {28.6, 29}, {0, 0},
+        {0.5, 1},   {-0.5, -1},  {1.5, 2},   {2.5, 3}, {-2.5, -3}, {2.4999, 2}, {-2.4999, -2}, {0.49999999999999994, 0},
+        {30.8, 31}, {20.24, 20}, {28.6, 29}, {0, 0},
     };
     for (auto [value, expected] : cases)
         EXPECT_EQ(Numeric::roundHalfAwayFromZero(value), expected) << value;
@@ -41,9 +41,17 @@ TEST(Numeric, ClampAndCheckedConversions)
     EXPECT_EQ(Numeric::clamp(inf, 0, 10), 10);
 
     const std::pair<double, std::optional<int>> conversions[] = {
-        {3.0, 3}, {-3.0, -3}, {3.9, 3}, {double(intMax), intMax}, {double(intMin), intMin},
-        {double(intMax) + 1, std::nullopt}, {double(intMin) - 1, std::nullopt}, {notANumber, std::nullopt},
-        {inf, std::nullopt}, {-inf, std::nullopt}, {1e300, std::nullopt},
+        {3.0, 3},
+        {-3.0, -3},
+        {3.9, 3},
+        {double(intMax), intMax},
+        {double(intMin), intMin},
+        {double(intMax) + 1, std::nullopt},
+        {double(intMin) - 1, std::nullopt},
+        {notANumber, std::nullopt},
+        {inf, std::nullopt},
+        {-inf, std::nullopt},
+        {1e300, std::nullopt},
     };
     for (auto [value, expected] : conversions)
         EXPECT_EQ(Numeric::toIntChecked(value), expected) << value;
@@ -52,8 +60,13 @@ TEST(Numeric, ClampAndCheckedConversions)
         int a, b, expected;
     };
     const Sum sums[] = {
-        {1, 2, 3}, {intMax, 1, intMax}, {intMax, intMax, intMax}, {intMin, -1, intMin},
-        {intMin, intMin, intMin}, {intMax, intMin, -1}, {-5, 3, -2},
+        {1, 2, 3},
+        {intMax, 1, intMax},
+        {intMax, intMax, intMax},
+        {intMin, -1, intMin},
+        {intMin, intMin, intMin},
+        {intMax, intMin, -1},
+        {-5, 3, -2},
     };
     for (const Sum& s : sums)
         EXPECT_EQ(Numeric::saturatingAdd(s.a, s.b), s.expected) << s.a << " + " << s.b;
@@ -65,8 +78,13 @@ TEST(Numeric, ClampAndCheckedConversions)
         I64 a, b, expected;
     };
     const Sum64 sums64[] = {
-        {I64(intMax), 1, I64(intMax) + 1}, {max64, 1, max64}, {max64, max64, max64}, {min64, -1, min64},
-        {min64, min64, min64}, {max64, min64, -1}, {-5, 3, -2},
+        {I64(intMax), 1, I64(intMax) + 1},
+        {max64, 1, max64},
+        {max64, max64, max64},
+        {min64, -1, min64},
+        {min64, min64, min64},
+        {max64, min64, -1},
+        {-5, 3, -2},
     };
     for (const Sum64& s : sums64)
         EXPECT_EQ(Numeric::saturatingAdd(s.a, s.b), s.expected) << s.a << " + " << s.b;

@@ -15,7 +15,8 @@ using namespace std::chrono_literals;
 namespace quillora {
 namespace {
 
-TEST(ManualScheduler, RunsDueActionsInTimeOrderIncludingOnesScheduledWhileAdvancing) {
+TEST(ManualScheduler, RunsDueActionsInTimeOrderIncludingOnesScheduledWhileAdvancing)
+{
     test::ManualScheduler scheduler;
     std::vector<int> ran;
     scheduler.schedule(300ms, nullptr, [&] { ran.push_back(3); });
@@ -31,7 +32,8 @@ TEST(ManualScheduler, RunsDueActionsInTimeOrderIncludingOnesScheduledWhileAdvanc
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4}));
 }
 
-TEST(ManualScheduler, CancelAndOwnerDestructionDropActions) {
+TEST(ManualScheduler, CancelAndOwnerDestructionDropActions)
+{
     test::ManualScheduler scheduler;
     int ran = 0;
     const auto cancelled = scheduler.schedule(10ms, nullptr, [&] { ++ran; });
@@ -46,7 +48,8 @@ TEST(ManualScheduler, CancelAndOwnerDestructionDropActions) {
     EXPECT_EQ(ran, 0);
 }
 
-TEST(QtScheduler, RunsOnceAfterTheDelayAndNotAfterCancel) {
+TEST(QtScheduler, RunsOnceAfterTheDelayAndNotAfterCancel)
+{
     QtScheduler scheduler;
     int ran = 0;
     int cancelledRan = 0;

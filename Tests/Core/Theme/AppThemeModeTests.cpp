@@ -49,10 +49,10 @@ TEST(AppThemeMode, KeysSymbolsAndForcedAppearance)
         std::optional<Appearance> appearance;
     };
     const Case cases[] = {
-        {AppThemeMode::obsidianDark, "obsidianDark", L10nKey::themeObsidianDarkName,
-         L10nKey::themeObsidianDarkSubtitle, "moon.stars.fill", Appearance::dark},
-        {AppThemeMode::blushLight, "blushLight", L10nKey::themeBlushLightName,
-         L10nKey::themeBlushLightSubtitle, "sun.max.fill", Appearance::light},
+        {AppThemeMode::obsidianDark, "obsidianDark", L10nKey::themeObsidianDarkName, L10nKey::themeObsidianDarkSubtitle,
+         "moon.stars.fill", Appearance::dark},
+        {AppThemeMode::blushLight, "blushLight", L10nKey::themeBlushLightName, L10nKey::themeBlushLightSubtitle,
+         "sun.max.fill", Appearance::light},
         {AppThemeMode::system, "system", L10nKey::themeSystemName, L10nKey::themeSystemSubtitle,
          "circle.lefthalf.filled", std::nullopt},
     };

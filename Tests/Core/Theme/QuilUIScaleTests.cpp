@@ -27,8 +27,8 @@ double pixelSize(const QFont& font)
 TEST(QuilUIScale, ClampHoldsTheRangeAndResetsNonFiniteValues)
 {
     const std::pair<double, double> cases[] = {
-        {0.5, 0.85}, {2.0, 1.5}, {1.234, 1.234}, {inf, 1.0}, {-inf, 1.0}, {notANumber, 1.0},
-        {0.85, 0.85}, {1.5, 1.5}, {-1, 0.85}, {0, 0.85},
+        {0.5, 0.85},       {2.0, 1.5},   {1.234, 1.234}, {inf, 1.0}, {-inf, 1.0},
+        {notANumber, 1.0}, {0.85, 0.85}, {1.5, 1.5},     {-1, 0.85}, {0, 0.85},
     };
     for (auto [value, expected] : cases)
         EXPECT_EQ(QuilUIScale::clamp(value), expected) << value;
@@ -37,15 +37,15 @@ TEST(QuilUIScale, ClampHoldsTheRangeAndResetsNonFiniteValues)
 TEST(QuilUIScale, NextAndPreviousStep)
 {
     const std::pair<double, double> next[] = {
-        {1.0, 1.1}, {0.85, 0.9}, {0.9, 1.0}, {1.49, 1.5}, {1.5, 1.5}, {3.0, 1.5},
-        {1.095, 1.2}, {0.2, 0.9}, {notANumber, 1.1}, {inf, 1.1}, {1.1, 1.2}, {1.4, 1.5},
+        {1.0, 1.1},   {0.85, 0.9}, {0.9, 1.0},        {1.49, 1.5}, {1.5, 1.5}, {3.0, 1.5},
+        {1.095, 1.2}, {0.2, 0.9},  {notANumber, 1.1}, {inf, 1.1},  {1.1, 1.2}, {1.4, 1.5},
     };
     for (auto [value, expected] : next)
         EXPECT_EQ(QuilUIScale::nextStep(value), expected) << value;
 
     const std::pair<double, double> previous[] = {
-        {1.0, 0.9}, {1.1, 1.0}, {0.86, 0.85}, {0.85, 0.85}, {0.1, 0.85}, {1.105, 1.0},
-        {0.9, 0.85}, {1.5, 1.4}, {3.0, 1.4}, {notANumber, 0.9}, {1.2, 1.1},
+        {1.0, 0.9},  {1.1, 1.0}, {0.86, 0.85}, {0.85, 0.85},      {0.1, 0.85}, {1.105, 1.0},
+        {0.9, 0.85}, {1.5, 1.4}, {3.0, 1.4},   {notANumber, 0.9}, {1.2, 1.1},
     };
     for (auto [value, expected] : previous)
         EXPECT_EQ(QuilUIScale::previousStep(value), expected) << value;
@@ -73,9 +73,9 @@ TEST(QuilUIScale, SnappedFontSizeRoundsToHalfPixels)
         double base, scale, expected;
     };
     const Case cases[] = {
-        {13, 1.1, 14.5}, {18, 1.3, 23.5}, {12, 0.85, 10}, {13, 1.0, 13}, {12.5, 1.0, 12.5},
-        {14, 3.0, 21}, {14, notANumber, 14}, {26, 1.5, 39},
-        {12.5, 0.9, 11.5}, // 11.25: the half rounds away from zero
+        {13, 1.1, 14.5}, {18, 1.3, 23.5},      {12, 0.85, 10}, {13, 1.0, 13},     {12.5, 1.0, 12.5},
+        {14, 3.0, 21},   {14, notANumber, 14}, {26, 1.5, 39},  {12.5, 0.9, 11.5}, // 11.25: the half rounds away from
+                                                                                  // zero
     };
     for (const Case& c : cases)
         EXPECT_EQ(QuilUIScale::snappedFontSize(c.base, c.scale), c.expected) << c.base << " at " << c.scale;
@@ -89,10 +89,8 @@ TEST(QuilUIScale, ScaledDimensionHoldsTheFactorToTheCallersLimits)
     const Case cases[] = {
         {22, 1.5, 0.92, 1.4, 31}, // 30.8
         {22, 0.85, 0.92, 1.4, 20}, // 20.24
-        {22, 1.0, 0.92, 1.4, 22},
-        {22, 0.85, 1.2, 1.1, 24}, // crossed limits: the highest factor wins
-        {22, 1.5, 1.2, 1.1, 24},
-        {10, 1.25, 0.5, 2.0, 13}, // 12.5 rounds away from zero
+        {22, 1.0, 0.92, 1.4, 22},        {22, 0.85, 1.2, 1.1, 24}, // crossed limits: the highest factor wins
+        {22, 1.5, 1.2, 1.1, 24},         {10, 1.25, 0.5, 2.0, 13}, // 12.5 rounds away from zero
         {22, notANumber, 0.92, 1.4, 22},
     };
     for (const Case& c : cases)
@@ -103,8 +101,8 @@ TEST(QuilUIScale, ScaledDimensionHoldsTheFactorToTheCallersLimits)
 TEST(QuilUIScale, PercentageLabel)
 {
     const std::pair<double, const char*> cases[] = {
-        {1.234, "123%"}, {0.86, "86%"}, {2.0, "150%"}, {0.85, "85%"}, {1.0, "100%"},
-        {1.5, "150%"}, {notANumber, "100%"}, {1.105, "111%"}, {1.1, "110%"},
+        {1.234, "123%"}, {0.86, "86%"},        {2.0, "150%"},   {0.85, "85%"}, {1.0, "100%"},
+        {1.5, "150%"},   {notANumber, "100%"}, {1.105, "111%"}, {1.1, "110%"},
     };
     for (auto [value, expected] : cases)
         EXPECT_EQ(QuilUIScale::percentageLabel(value), QLatin1String(expected)) << value;
@@ -137,9 +135,10 @@ TEST(QuilUIScale, FontsOfTheTextStylesAndIconSizes)
     EXPECT_EQ(bodyAt110.family(), Fonts::roundedFamily());
     EXPECT_DOUBLE_EQ(pixelSize(quilFont(QuilTextStyle::title, std::nullopt, FontDesign::standard, 9)), 27);
 
-    const std::pair<QuilIconSize, double> icons[] = {
-        {QuilIconSize::compact, 12.5}, {QuilIconSize::regular, 14}, {QuilIconSize::large, 18},
-        {QuilIconSize::hero, 26}};
+    const std::pair<QuilIconSize, double> icons[] = {{QuilIconSize::compact, 12.5},
+                                                     {QuilIconSize::regular, 14},
+                                                     {QuilIconSize::large, 18},
+                                                     {QuilIconSize::hero, 26}};
     for (auto [size, base] : icons) {
         EXPECT_EQ(baseSize(size), base);
         EXPECT_DOUBLE_EQ(pixelSize(quilIcon(size, FontWeight::regular, 1.0)), base);

@@ -68,19 +68,42 @@ TEST(QuilloraTheme, SurfacesResolveToTheirLightOrDarkConstant)
     };
     using namespace QuilloraTheme;
     const Case cases[] = {
-        {"canvas", lightCanvasBG(), darkCanvasBG(), adaptiveCanvasColor(), canvasBackground(),
-         {0.969, 0.953, 0.965}, {0.071, 0.051, 0.082}},
-        {"chrome", lightChromeBG(), darkChromeBG(), adaptiveChromeColor(), chromeBackground(),
-         {1, 1, 1}, {0.106, 0.075, 0.125}},
-        {"secondary chrome", lightSecondaryChromeBG(), darkSecondaryChromeBG(),
-         adaptiveSecondaryChromeColor(), secondaryChromeBackground(), {0.988, 0.969, 0.98},
+        {"canvas",
+         lightCanvasBG(),
+         darkCanvasBG(),
+         adaptiveCanvasColor(),
+         canvasBackground(),
+         {0.969, 0.953, 0.965},
+         {0.071, 0.051, 0.082}},
+        {"chrome",
+         lightChromeBG(),
+         darkChromeBG(),
+         adaptiveChromeColor(),
+         chromeBackground(),
+         {1, 1, 1},
+         {0.106, 0.075, 0.125}},
+        {"secondary chrome",
+         lightSecondaryChromeBG(),
+         darkSecondaryChromeBG(),
+         adaptiveSecondaryChromeColor(),
+         secondaryChromeBackground(),
+         {0.988, 0.969, 0.98},
          {0.129, 0.09, 0.157}},
-        {"card", lightCardBG(), darkCardBG(), adaptiveCardColor(), cardBackground(), {1, 1, 1},
-         {0.141, 0.102, 0.169}},
-        {"divider", lightDivider(), darkDivider(), adaptiveDividerColor(), dividerColor(),
-         {0.922, 0.863, 0.894}, {0.196, 0.141, 0.231}},
-        {"input", lightInputBG(), darkInputBG(), adaptiveInputColor(), inputBackground(),
-         {0.961, 0.925, 0.945}, {0.169, 0.122, 0.204}},
+        {"card", lightCardBG(), darkCardBG(), adaptiveCardColor(), cardBackground(), {1, 1, 1}, {0.141, 0.102, 0.169}},
+        {"divider",
+         lightDivider(),
+         darkDivider(),
+         adaptiveDividerColor(),
+         dividerColor(),
+         {0.922, 0.863, 0.894},
+         {0.196, 0.141, 0.231}},
+        {"input",
+         lightInputBG(),
+         darkInputBG(),
+         adaptiveInputColor(),
+         inputBackground(),
+         {0.961, 0.925, 0.945},
+         {0.169, 0.122, 0.204}},
     };
     QPalette darkWindow;
     darkWindow.setColor(QPalette::Window, QColor(40, 40, 40));
@@ -169,8 +192,7 @@ TEST(QuilloraTheme, PalettesOfBothAppearances)
     for (const QPalette* p : {&dark, &light}) {
         EXPECT_EQ(p->color(QPalette::Highlight), QuilloraTheme::accentColor());
         // Text must stand out from the window in both looks.
-        EXPECT_GT(std::abs(p->color(QPalette::WindowText).lightness() - p->color(QPalette::Window).lightness()),
-                  150);
+        EXPECT_GT(std::abs(p->color(QPalette::WindowText).lightness() - p->color(QPalette::Window).lightness()), 150);
         EXPECT_LT(p->color(QPalette::Disabled, QPalette::Text).alphaF(), 1.0);
     }
 }

@@ -93,7 +93,8 @@ protected:
 class Harness {
 public:
     explicit Harness(const QString& root, const QStringList& extraEnvironment = {})
-        : library(root + "/Library"), settingsFile(root + "/Quillora.conf")
+        : library(root + "/Library")
+        , settingsFile(root + "/Quillora.conf")
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const QString& pair : extraEnvironment) {
@@ -132,10 +133,7 @@ public:
             timeoutMs);
         return found;
     }
-    QImage captured(const QString& callbackLine) const
-    {
-        return QImage(callbackLine.section(' ', 1, 1));
-    }
+    QImage captured(const QString& callbackLine) const { return QImage(callbackLine.section(' ', 1, 1)); }
     int pngCount() const { return QDir(library).entryList({"*.png"}, QDir::Files).size() - thumbnails(); }
     int thumbnails() const { return QDir(library).entryList({"*thumb*.png"}, QDir::Files).size(); }
 
@@ -320,29 +318,29 @@ TEST_F(CaptureX11, OwnPanelsStayOutOfLaterCaptures)
 {
     QImage baseline;
     {
-    Harness harness(dir.path());
-    ASSERT_TRUE(harness.waitFor("ready"));
-    harness.send("start fullscreen");
-    const auto baselineLine = harness.waitFor("card");
-    ASSERT_TRUE(baselineLine);
-    // The baseline itself shows no card yet; every later picture must match it where panels sit.
-    baseline = harness.captured(*baselineLine);
-    ASSERT_EQ(baseline.size(), QSize(1920, 1080));
-    const QRect cardArea(20, 1080 - 20 - 215, 282, 215);
-    const QRect toastArea(1920 / 2 - 220, 1080 - 46 - 48, 440, 48);
-    harness.send("toast Burned in?");
-    ASSERT_TRUE(harness.waitFor("toast shown"));
-    harness.send("strip");
-    ASSERT_TRUE(harness.waitFor("strip shown"));
+        Harness harness(dir.path());
+        ASSERT_TRUE(harness.waitFor("ready"));
+        harness.send("start fullscreen");
+        const auto baselineLine = harness.waitFor("card");
+        ASSERT_TRUE(baselineLine);
+        // The baseline itself shows no card yet; every later picture must match it where panels sit.
+        baseline = harness.captured(*baselineLine);
+        ASSERT_EQ(baseline.size(), QSize(1920, 1080));
+        const QRect cardArea(20, 1080 - 20 - 215, 282, 215);
+        const QRect toastArea(1920 / 2 - 220, 1080 - 46 - 48, 440, 48);
+        harness.send("toast Burned in?");
+        ASSERT_TRUE(harness.waitFor("toast shown"));
+        harness.send("strip");
+        ASSERT_TRUE(harness.waitFor("strip shown"));
 
-    harness.send("start fullscreen");
-    const auto second = harness.waitFor("card");
-    ASSERT_TRUE(second);
-    const QImage image = harness.captured(*second);
-    EXPECT_EQ(image.copy(cardArea), baseline.copy(cardArea)) << "the card is in the picture";
-    EXPECT_EQ(image.copy(toastArea), baseline.copy(toastArea)) << "the toast is in the picture";
-    const QRect stripArea(1920 / 2 - 224, 1080 - 34 - 52, 448, 52);
-    EXPECT_EQ(image.copy(stripArea), baseline.copy(stripArea)) << "the strip is in the picture";
+        harness.send("start fullscreen");
+        const auto second = harness.waitFor("card");
+        ASSERT_TRUE(second);
+        const QImage image = harness.captured(*second);
+        EXPECT_EQ(image.copy(cardArea), baseline.copy(cardArea)) << "the card is in the picture";
+        EXPECT_EQ(image.copy(toastArea), baseline.copy(toastArea)) << "the toast is in the picture";
+        const QRect stripArea(1920 / 2 - 224, 1080 - 34 - 52, 448, 52);
+        EXPECT_EQ(image.copy(stripArea), baseline.copy(stripArea)) << "the strip is in the picture";
     }
 
     // The toast of a repeat without a stored area is up while the frozen snapshot is taken.

@@ -23,8 +23,8 @@ QByteArray readWithXclip(const QString& target)
     QObject::connect(&xclip, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&xclip, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
-                                          target, QStringLiteral("-o")});
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                          QStringLiteral("-t"), target, QStringLiteral("-o")});
     loop.exec();
     if (xclip.state() != QProcess::NotRunning) {
         xclip.kill();
@@ -43,17 +43,19 @@ TEST(RichClipboardX11Test, AnotherProgramReadsTheRichItem)
     image.fill(QColor(30, 120, 220));
     AnnotationDocument document;
     document.addAnnotation(
-        AnnotationItem(AnnotationKind::NumberedPin{Point(40, 40), std::nullopt, QStringLiteral("Fix the caption")}), false);
-    document.addAnnotation(
-        AnnotationItem(AnnotationKind::NumberedPin{Point(90, 40), std::nullopt, QString::fromUtf8("Zweite Zeile \xE2\x9C\x93")}),
+        AnnotationItem(AnnotationKind::NumberedPin{Point(40, 40), std::nullopt, QStringLiteral("Fix the caption")}),
         false);
+    document.addAnnotation(AnnotationItem(AnnotationKind::NumberedPin{Point(90, 40), std::nullopt,
+                                                                      QString::fromUtf8("Zweite Zeile \xE2\x9C\x93")}),
+                           false);
 
-    const std::optional<ClipboardPayload> payload = SmartClipboardManager::buildPayload(
-        image, document.state(), document.numberedPins(), 2, CopyMode::richPaste, FooterTheme::light, false, std::nullopt);
+    const std::optional<ClipboardPayload> payload =
+        SmartClipboardManager::buildPayload(image, document.state(), document.numberedPins(), 2, CopyMode::richPaste,
+                                            FooterTheme::light, false, std::nullopt);
     ASSERT_TRUE(payload && payload->pngData);
     ASSERT_TRUE(SmartClipboardManager::copyToClipboard(image, document.state(), document.numberedPins(), 2,
-                                                        CopyMode::richPaste, FooterTheme::light, false, std::nullopt,
-                                                        Clipboard::system()));
+                                                       CopyMode::richPaste, FooterTheme::light, false, std::nullopt,
+                                                       Clipboard::system()));
 
     const QList<QByteArray> targets = readWithXclip(QStringLiteral("TARGETS")).split('\n');
     QStringList names;

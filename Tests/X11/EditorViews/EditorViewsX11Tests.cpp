@@ -128,7 +128,8 @@ protected:
     {
         AnnotationDocumentState state;
         state.annotations = {
-            AnnotationItem(AnnotationKind::NumberedPin{Point(120, 120), std::nullopt, QStringLiteral("Logo is blurry")}),
+            AnnotationItem(
+                AnnotationKind::NumberedPin{Point(120, 120), std::nullopt, QStringLiteral("Logo is blurry")}),
             AnnotationItem(AnnotationKind::NumberedPin{Point(300, 200), Point(360, 260), QString()}),
             AnnotationItem(AnnotationKind::Arrow{Point(500, 300), Point(620, 200), std::nullopt}),
             AnnotationItem(AnnotationKind::Redact{Rect(80, 300, 200, 40), RedactMode::pixelate}),
@@ -216,10 +217,10 @@ TEST_F(EditorViewsX11Test, PicturesOfEachPanelAtBothScalesAndThemes)
             settings->setUiScale(scale);
             openWithPins();
             showWindow();
-            const QString suffix = QStringLiteral("%1-%2")
-                                       .arg(appearance == Appearance::dark ? QStringLiteral("dark")
-                                                                           : QStringLiteral("light"))
-                                       .arg(scale);
+            const QString suffix =
+                QStringLiteral("%1-%2")
+                    .arg(appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                    .arg(scale);
             const QList<AnnotationItem> items = session->document()->annotations();
             const std::pair<const char*, int> selections[] = {{"arrow", 2}, {"redact", 3}, {"spotlight", 4}};
             for (const auto& [name, index] : selections) {

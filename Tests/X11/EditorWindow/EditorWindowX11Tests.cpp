@@ -90,8 +90,8 @@ protected:
     {
         const QPoint a = global(from);
         const QPoint b = global(to);
-        QStringList args = {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(a.x()),
-                            QString::number(a.y()), QStringLiteral("mousedown"), QStringLiteral("1")};
+        QStringList args = {QStringLiteral("mousemove"), QStringLiteral("--sync"),    QString::number(a.x()),
+                            QString::number(a.y()),      QStringLiteral("mousedown"), QStringLiteral("1")};
         for (int i = 1; i <= 8; ++i) {
             const QPoint p = a + (b - a) * i / 8;
             args << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(p.x())
@@ -171,7 +171,9 @@ TEST_F(EditorWindowX11Test, PicturesOfEveryKindSelectedCropAndMargins)
         AnnotationItem(AnnotationKind::Ellipse{Rect(520, 150, 160, 100)}, style),
         AnnotationItem(AnnotationKind::Line{Point(60, 300), Point(240, 330)}, style),
         AnnotationItem(AnnotationKind::Text{Point(300, 290), QStringLiteral("Needs a caption")}, style),
-        AnnotationItem(AnnotationKind::Freehand{{Point(520, 300), Point(560, 340), Point(620, 290), Point(680, 350)}, true}, style),
+        AnnotationItem(
+            AnnotationKind::Freehand{{Point(520, 300), Point(560, 340), Point(620, 290), Point(680, 350)}, true},
+            style),
         AnnotationItem(AnnotationKind::Redact{Rect(40, 380, 200, 60), RedactMode::pixelate}, style),
         AnnotationItem(AnnotationKind::Spotlight{Rect(300, 380, 160, 100), true, 0.5}, style),
         AnnotationItem(AnnotationKind::Magnifier{Point(620, 440), 60, 2, std::nullopt}, style),

@@ -174,7 +174,7 @@ TEST_F(HotKeysX11Test, KeysAnotherClientHoldsAreReportedAsFailed)
     manager().unregisterAll(); // lets the other client grab first
     QProcess helper;
     helper.start(QCoreApplication::applicationDirPath() + "/X11HotKeysGrabHelper",
-        {QString::number(xKeycode7), QString::number(shiftSuper)});
+                 {QString::number(xKeycode7), QString::number(shiftSuper)});
     ASSERT_TRUE(helper.waitForStarted(5000));
     ASSERT_TRUE(waitUntil([&] { return helper.canReadLine() || helper.state() != QProcess::Running; }));
     ASSERT_EQ(helper.readLine().trimmed(), "ready") << helper.readAllStandardError().toStdString();

@@ -74,8 +74,7 @@ bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
 
 bool sameImage(const QImage& a, const QImage& b)
 {
-    return a.size() == b.size()
-           && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+    return a.size() == b.size() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace

@@ -50,7 +50,8 @@ bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
 void saveScreenArea(const QWidget& window, const QString& name)
 {
     const QRect frame = window.frameGeometry();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    const QPixmap shot =
+        QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     test::saveForInspection(shot.toImage(), name);
 }
 
@@ -93,7 +94,8 @@ TEST_F(WindowsX11Test, ClosingOnboardingThroughTheWindowManagerRecordsCompletion
     xdotool({"windowactivate", "--sync", id});
     xdotool({"key", "--clearmodifiers", "alt+F4"});
     ASSERT_TRUE(waitUntil([&onboarding] { return !onboarding.isVisible(); }));
-    EXPECT_EQ(QSettings(settingsPath, QSettings::IniFormat).value("quillora.hasCompletedOnboarding").toString(), "true");
+    EXPECT_EQ(QSettings(settingsPath, QSettings::IniFormat).value("quillora.hasCompletedOnboarding").toString(),
+              "true");
 }
 
 TEST_F(WindowsX11Test, ShortcutRecordedInTheSettingsWindowFiresAfterwards)

@@ -35,7 +35,8 @@ void saveScreen(const QString& name)
         saveForInspection(screen->grabWindow(0).toImage(), name);
 }
 
-TEST(ProgramEndToEnd, TrayMenuThroughAStatusNotifierHostAndAFullScreenCapture) {
+TEST(ProgramEndToEnd, TrayMenuThroughAStatusNotifierHostAndAFullScreenCapture)
+{
     ProgramRun run;
     ASSERT_TRUE(run.startSessionBus());
     ASSERT_TRUE(run.startWatcher());
@@ -56,10 +57,12 @@ TEST(ProgramEndToEnd, TrayMenuThroughAStatusNotifierHostAndAFullScreenCapture) {
     EXPECT_EQ(entry.value(QStringLiteral("pixelWidth")).toInt(), 1920);
     EXPECT_EQ(entry.value(QStringLiteral("pixelHeight")).toInt(), 1080);
     QImage copied;
-    ASSERT_TRUE(waitFor([&] {
-        copied = ProgramRun::clipboardPng();
-        return !copied.isNull();
-    }, 10s));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            copied = ProgramRun::clipboardPng();
+            return !copied.isNull();
+        },
+        10s));
     EXPECT_EQ(copied.size(), QSize(1920, 1080));
     saveScreen(QStringLiteral("program-after-full-screen"));
 
@@ -70,22 +73,24 @@ TEST(ProgramEndToEnd, TrayMenuThroughAStatusNotifierHostAndAFullScreenCapture) {
     EXPECT_EQ(run.program().exitCode(), 0);
 }
 
-TEST(ProgramEndToEnd, DockedInAnXEmbedTrayWithoutASessionBus) {
+TEST(ProgramEndToEnd, DockedInAnXEmbedTrayWithoutASessionBus)
+{
     ProgramRun run;
     QProcess trayer;
-    trayer.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("bottom"),
-                                            QStringLiteral("--align"), QStringLiteral("left"),
-                                            QStringLiteral("--widthtype"), QStringLiteral("pixel"),
-                                            QStringLiteral("--width"), QStringLiteral("120"),
-                                            QStringLiteral("--height"), QStringLiteral("24")});
+    trayer.start(QStringLiteral("trayer"),
+                 {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"), QStringLiteral("left"),
+                  QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"),
+                  QStringLiteral("120"), QStringLiteral("--height"), QStringLiteral("24")});
     ASSERT_TRUE(trayer.waitForStarted(5000));
     QThread::msleep(500);
     auto program = run.launch({QStringLiteral("--autostart")}, {}, true);
     QByteArray errors;
-    const bool shown = waitFor([&] {
-        errors += program->readAllStandardError();
-        return errors.contains("tray icon shown");
-    }, 20s);
+    const bool shown = waitFor(
+        [&] {
+            errors += program->readAllStandardError();
+            return errors.contains("tray icon shown");
+        },
+        20s);
     EXPECT_TRUE(shown) << errors.toStdString();
     // The icon sits at the left of the tray along the bottom edge: its menu, for a person to see.
     ProgramRun::xdotool({QStringLiteral("mousemove"), QStringLiteral("12"), QStringLiteral("1068"),
@@ -100,7 +105,8 @@ TEST(ProgramEndToEnd, DockedInAnXEmbedTrayWithoutASessionBus) {
     trayer.waitForFinished(2000);
 }
 
-TEST(ProgramEndToEnd, TheAreaShortcutCapturesTheDraggedArea) {
+TEST(ProgramEndToEnd, TheAreaShortcutCapturesTheDraggedArea)
+{
     ProgramRun run;
     ASSERT_TRUE(run.startSessionBus());
     ASSERT_TRUE(run.startWatcher());
@@ -113,8 +119,8 @@ TEST(ProgramEndToEnd, TheAreaShortcutCapturesTheDraggedArea) {
     ProgramRun::xdotool({QStringLiteral("mousemove"), QStringLiteral("200"), QStringLiteral("150")});
     ProgramRun::xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     for (int step = 1; step <= 10; ++step)
-        ProgramRun::xdotool({QStringLiteral("mousemove"), QString::number(200 + step * 30),
-                             QString::number(150 + step * 20)});
+        ProgramRun::xdotool(
+            {QStringLiteral("mousemove"), QString::number(200 + step * 30), QString::number(150 + step * 20)});
     ProgramRun::xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     ASSERT_TRUE(waitFor([&] { return run.libraryCount() == 1; }, 20s)) << "no capture of the area";
     const QJsonObject entry = run.libraryEntries().at(0).toObject();
@@ -122,7 +128,8 @@ TEST(ProgramEndToEnd, TheAreaShortcutCapturesTheDraggedArea) {
     EXPECT_EQ(entry.value(QStringLiteral("pixelHeight")).toInt(), 200);
 }
 
-TEST(ProgramEndToEnd, ASecondLaunchHandsOverItsImageAndAKilledProgramLeavesNoBlockingSocket) {
+TEST(ProgramEndToEnd, ASecondLaunchHandsOverItsImageAndAKilledProgramLeavesNoBlockingSocket)
+{
     ProgramRun run;
     ASSERT_TRUE(run.startSessionBus());
     ASSERT_TRUE(run.startWatcher());
@@ -143,7 +150,8 @@ TEST(ProgramEndToEnd, ASecondLaunchHandsOverItsImageAndAKilledProgramLeavesNoBlo
     auto relative = run.launch({QStringLiteral("second.png")}, pictures);
     ASSERT_TRUE(relative->waitForFinished(10000));
     EXPECT_EQ(relative->exitCode(), 0);
-    ASSERT_TRUE(waitFor([&] { return run.libraryCount() == 2; }, 10s)) << "a relative path is taken from where it was said";
+    ASSERT_TRUE(waitFor([&] { return run.libraryCount() == 2; }, 10s))
+        << "a relative path is taken from where it was said";
     saveScreen(QStringLiteral("program-editor-after-import"));
 
     ::kill(pid_t(run.program().processId()), SIGKILL);
@@ -156,7 +164,8 @@ TEST(ProgramEndToEnd, ASecondLaunchHandsOverItsImageAndAKilledProgramLeavesNoBlo
     EXPECT_EQ(afterCrash->exitCode(), 0) << "and it answers a later launch";
 }
 
-TEST(ProgramEndToEnd, AnEditJustBeforeQuittingIsInTheDocumentFile) {
+TEST(ProgramEndToEnd, AnEditJustBeforeQuittingIsInTheDocumentFile)
+{
     ProgramRun run;
     ASSERT_TRUE(run.startSessionBus());
     ASSERT_TRUE(run.startWatcher());
@@ -168,7 +177,9 @@ TEST(ProgramEndToEnd, AnEditJustBeforeQuittingIsInTheDocumentFile) {
     run.menuRows(item, QStringLiteral("Create Demo Screenshot"));
     ASSERT_TRUE(waitFor([&] { return run.libraryCount() == 1; }, 10s));
     QString editor;
-    ASSERT_TRUE(waitFor([&] { return !(editor = ProgramRun::windowNamed(QStringLiteral("Quillora — UI Demo Mockup"))).isEmpty(); }, 10s));
+    ASSERT_TRUE(waitFor(
+        [&] { return !(editor = ProgramRun::windowNamed(QStringLiteral("Quillora — UI Demo Mockup"))).isEmpty(); },
+        10s));
     ProgramRun::xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), editor});
     QThread::msleep(500);
     saveScreen(QStringLiteral("program-demo-in-editor"));
@@ -178,8 +189,8 @@ TEST(ProgramEndToEnd, AnEditJustBeforeQuittingIsInTheDocumentFile) {
                          QString::number(frame.top() + 160), QStringLiteral("click"), QStringLiteral("1")});
     ProgramRun::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+End")});
     saveScreen(QStringLiteral("program-comment-focused"));
-    ASSERT_TRUE(ProgramRun::xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                                     QStringLiteral("zq7")}));
+    ASSERT_TRUE(ProgramRun::xdotool(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("zq7")}));
     // Typing saves 0.3 s after the last key; quitting comes first.
     QThread::msleep(100);
     saveScreen(QStringLiteral("program-comment-typed"));
@@ -194,7 +205,8 @@ TEST(ProgramEndToEnd, AnEditJustBeforeQuittingIsInTheDocumentFile) {
     EXPECT_TRUE(document.readAll().contains("zq7"));
 }
 
-TEST(ProgramEndToEnd, OnboardingAtFirstLaunchWithSettingsBesideItAndNotAfterItWasClosed) {
+TEST(ProgramEndToEnd, OnboardingAtFirstLaunchWithSettingsBesideItAndNotAfterItWasClosed)
+{
     ProgramRun run;
     ASSERT_TRUE(run.startSessionBus());
     ASSERT_TRUE(run.startWatcher());
@@ -202,14 +214,14 @@ TEST(ProgramEndToEnd, OnboardingAtFirstLaunchWithSettingsBesideItAndNotAfterItWa
     const QString item = run.waitForTrayItem(20s);
     ASSERT_FALSE(item.isEmpty());
     QString onboarding;
-    ASSERT_TRUE(waitFor([&] { return !(onboarding = ProgramRun::windowNamed(QStringLiteral("Welcome to Quillora"))).isEmpty(); },
-                        10s))
+    ASSERT_TRUE(waitFor(
+        [&] { return !(onboarding = ProgramRun::windowNamed(QStringLiteral("Welcome to Quillora"))).isEmpty(); }, 10s))
         << "no onboarding at the first launch";
 
     run.menuRows(item, QStringLiteral("Quillora Settings"));
     QString settings;
-    ASSERT_TRUE(waitFor([&] { return !(settings = ProgramRun::windowNamed(QStringLiteral("Quillora Settings"))).isEmpty(); },
-                        10s));
+    ASSERT_TRUE(waitFor(
+        [&] { return !(settings = ProgramRun::windowNamed(QStringLiteral("Quillora Settings"))).isEmpty(); }, 10s));
     QThread::msleep(500);
     saveScreen(QStringLiteral("program-settings-beside-onboarding"));
     const QRect besideFrame = ProgramRun::windowGeometry(settings);
@@ -221,7 +233,8 @@ TEST(ProgramEndToEnd, OnboardingAtFirstLaunchWithSettingsBesideItAndNotAfterItWa
     // Closing onboarding through the window manager counts as finishing it.
     ProgramRun::xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), onboarding});
     ProgramRun::xdotool({QStringLiteral("key"), QStringLiteral("--window"), onboarding, QStringLiteral("alt+F4")});
-    ASSERT_TRUE(waitFor([&] { return run.settingsFileText().contains(QStringLiteral("hasCompletedOnboarding=true")); }, 10s))
+    ASSERT_TRUE(
+        waitFor([&] { return run.settingsFileText().contains(QStringLiteral("hasCompletedOnboarding=true")); }, 10s))
         << run.settingsFileText().toStdString();
     run.menuRows(item, QStringLiteral("Quit Quillora"));
     ASSERT_TRUE(run.program().waitForFinished(3000));

@@ -54,20 +54,25 @@ ProgramRun::~ProgramRun()
     }
 }
 
-QString ProgramRun::libraryFolder() const { return m_root.filePath(QStringLiteral("data/Quillora/Library")); }
+QString ProgramRun::libraryFolder() const
+{
+    return m_root.filePath(QStringLiteral("data/Quillora/Library"));
+}
 
 bool ProgramRun::startSessionBus()
 {
     m_bus.setProcessEnvironment(m_environment);
-    m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                 QStringLiteral("--print-address=1")});
+    m_bus.start(QStringLiteral("dbus-daemon"),
+                {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     if (!m_bus.waitForStarted(5000))
         return false;
     QByteArray address;
-    if (!waitFor([&] {
-            address += m_bus.readAllStandardOutput();
-            return address.contains('\n');
-        }, std::chrono::seconds(5)))
+    if (!waitFor(
+            [&] {
+                address += m_bus.readAllStandardOutput();
+                return address.contains('\n');
+            },
+            std::chrono::seconds(5)))
         return false;
     m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(address.trimmed()));
     return true;
@@ -82,17 +87,19 @@ bool ProgramRun::startWatcher()
     if (!m_watcher.waitForStarted(5000))
         return false;
     // Ready once the name is on the bus.
-    return waitFor([&] {
-        QProcess ask;
-        ask.setProcessEnvironment(m_environment);
-        ask.start(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                                                 QStringLiteral("--dest=org.freedesktop.DBus"),
-                                                 QStringLiteral("/org/freedesktop/DBus"),
-                                                 QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
-                                                 QStringLiteral("string:org.kde.StatusNotifierWatcher")});
-        ask.waitForFinished(3000);
-        return ask.readAllStandardOutput().contains("true");
-    }, std::chrono::seconds(5));
+    return waitFor(
+        [&] {
+            QProcess ask;
+            ask.setProcessEnvironment(m_environment);
+            ask.start(QStringLiteral("dbus-send"),
+                      {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                       QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                       QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+                       QStringLiteral("string:org.kde.StatusNotifierWatcher")});
+            ask.waitForFinished(3000);
+            return ask.readAllStandardOutput().contains("true");
+        },
+        std::chrono::seconds(5));
 }
 
 void ProgramRun::markOnboardingCompleted()
@@ -126,15 +133,17 @@ bool ProgramRun::startProgram(const QStringList& arguments)
 QString ProgramRun::waitForTrayItem(std::chrono::milliseconds limit)
 {
     QString item;
-    waitFor([&] {
-        QFile log(m_root.filePath(QStringLiteral("watcher.log")));
-        if (!log.open(QIODevice::ReadOnly))
-            return false;
-        for (const QByteArray& line : log.readAll().split('\n'))
-            if (line.startsWith("registered "))
-                item = QString::fromUtf8(line.mid(11));
-        return !item.isEmpty();
-    }, limit);
+    waitFor(
+        [&] {
+            QFile log(m_root.filePath(QStringLiteral("watcher.log")));
+            if (!log.open(QIODevice::ReadOnly))
+                return false;
+            for (const QByteArray& line : log.readAll().split('\n'))
+                if (line.startsWith("registered "))
+                    item = QString::fromUtf8(line.mid(11));
+            return !item.isEmpty();
+        },
+        limit);
     return item;
 }
 
@@ -159,7 +168,10 @@ QJsonArray ProgramRun::libraryEntries() const
     return document.isArray() ? document.array() : document.object().value(QStringLiteral("items")).toArray();
 }
 
-int ProgramRun::libraryCount() const { return int(libraryEntries().size()); }
+int ProgramRun::libraryCount() const
+{
+    return int(libraryEntries().size());
+}
 
 QImage ProgramRun::clipboardPng()
 {

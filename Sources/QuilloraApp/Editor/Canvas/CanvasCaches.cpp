@@ -92,7 +92,8 @@ std::optional<QImage> CanvasCaches::overlayImage(const AnnotationItem& item)
 
 const QImage* CanvasCaches::displayImage(const QImage& baseImage, QSize devicePixels)
 {
-    if (devicePixels.isEmpty() || baseImage.width() <= devicePixels.width() || baseImage.height() <= devicePixels.height())
+    if (devicePixels.isEmpty() || baseImage.width() <= devicePixels.width()
+        || baseImage.height() <= devicePixels.height())
         return nullptr;
     const qint64 key = baseImage.cacheKey();
     if (m_displayKey == key && m_displaySize == devicePixels)

@@ -40,7 +40,8 @@ Point handlePoint(CanvasEdgeHandle handle, const Rect& r);
 
 // The handle whose box holds the point (corners first), else the one whose 7-point band along
 // the edges holds it, else none.
-std::optional<CanvasEdgeHandle> hitTestEdgeHandle(Point view, const Rect& r, const CanvasEdgeHandles::HandleBoxes& boxes);
+std::optional<CanvasEdgeHandle> hitTestEdgeHandle(Point view, const Rect& r,
+                                                  const CanvasEdgeHandles::HandleBoxes& boxes);
 
 // Corners: crosshair; top and bottom: vertical resize; left and right: horizontal resize.
 Qt::CursorShape cursorFor(CanvasEdgeHandle handle);

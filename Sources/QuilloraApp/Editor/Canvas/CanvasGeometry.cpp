@@ -13,7 +13,8 @@ constexpr Size kPlaceholderImageSize{640, 420};
 
 double fitScale(const Rect& visible, Size viewport)
 {
-    const double fitW = std::max(viewport.width - CanvasGeometry::fitRoom, CanvasGeometry::minFitRoom) / visible.width();
+    const double fitW =
+        std::max(viewport.width - CanvasGeometry::fitRoom, CanvasGeometry::minFitRoom) / visible.width();
     const double fitH =
         std::max(viewport.height - CanvasGeometry::fitRoom, CanvasGeometry::minFitRoom) / visible.height();
     const double fit = visible.height() > CanvasGeometry::tallRatio * visible.width() ? fitW : std::min(fitW, fitH);
@@ -62,8 +63,8 @@ CanvasGeometry::CanvasGeometry(const CanvasGeometryInput& input)
 
     const double w = m_scale * m_visible.width();
     const double h = m_scale * m_visible.height();
-    m_drawRect = Rect(std::max((input.bounds.width - w) / 2, padding), std::max((input.bounds.height - h) / 2, padding),
-                      w, h);
+    m_drawRect =
+        Rect(std::max((input.bounds.width - w) / 2, padding), std::max((input.bounds.height - h) / 2, padding), w, h);
 }
 
 Point CanvasGeometry::toView(Point image) const

@@ -65,7 +65,8 @@ void outline(QPainter& p, const Rect& r, bool selected, bool hovered, double sel
 
 // Small shapes with a soft shadow below, drawn into a layer of their own: the paint system may
 // redirect a widget's painter into its window, and the layer keeps the shadow where the shapes are.
-void withShadow(QPainter& p, const QRectF& bounds, double blur, double alpha, const std::function<void(QPainter&)>& draw)
+void withShadow(QPainter& p, const QRectF& bounds, double blur, double alpha,
+                const std::function<void(QPainter&)>& draw)
 {
     const double dpr = p.device()->devicePixelRatioF();
     QImage layer((bounds.size() * dpr).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
@@ -427,8 +428,8 @@ void paint(QPainter& p, const CanvasScene& scene, CanvasCaches& caches)
 {
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     const QRectF bounds(0, 0, scene.bounds.width, scene.bounds.height);
-    p.fillRect(bounds, scene.appearance == Appearance::dark ? QuilloraTheme::darkCanvasBG()
-                                                            : QuilloraTheme::lightCanvasBG());
+    p.fillRect(bounds,
+               scene.appearance == Appearance::dark ? QuilloraTheme::darkCanvasBG() : QuilloraTheme::lightCanvasBG());
     if (!scene.baseImage || !scene.state) {
         drawEmptyState(p, scene);
         return;
@@ -479,8 +480,8 @@ void paint(QPainter& p, const CanvasScene& scene, CanvasCaches& caches)
     if (!E.isEmpty()) {
         const bool dark = E.fill == CanvasExpansionFill::dark;
         strokeRect(p, Rect(0, 0, F.width, F.height),
-                   dashedPen(dark ? QColor::fromRgbF(1, 1, 1, 0.1f) : QColor::fromRgbF(0, 0, 0, 0.1f),
-                             g.screenWidth(1), g.screenWidth(4), g.screenWidth(4)));
+                   dashedPen(dark ? QColor::fromRgbF(1, 1, 1, 0.1f) : QColor::fromRgbF(0, 0, 0, 0.1f), g.screenWidth(1),
+                             g.screenWidth(4), g.screenWidth(4)));
     }
     drawPass1Overlays(p, scene, caches, g);
     const std::vector<AnnotationRenderer::RedactionCover> covers = drawPass2Redactions(p, scene, caches);

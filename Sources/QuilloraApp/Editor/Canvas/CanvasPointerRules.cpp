@@ -16,10 +16,8 @@ bool isShapeTool(AnnotationTool tool)
     case AnnotationTool::line:
     case AnnotationTool::redact:
     case AnnotationTool::spotlight:
-    case AnnotationTool::magnifier:
-        return true;
-    default:
-        return false;
+    case AnnotationTool::magnifier: return true;
+    default: return false;
     }
 }
 
@@ -85,23 +83,17 @@ AnnotationItem buildDraftShape(AnnotationTool tool, Point s, Point e, bool shift
     e = constrainedEnd(tool, s, e, shiftHeld);
     const Rect r = Rect::fromPoints(s, e);
     switch (tool) {
-    case AnnotationTool::arrow:
-        return AnnotationItem(AnnotationKind::Arrow{s, e, std::nullopt}, d.style);
-    case AnnotationTool::rectangle:
-        return AnnotationItem(AnnotationKind::Rectangle{r, rectangleCornerRadius}, d.style);
-    case AnnotationTool::ellipse:
-        return AnnotationItem(AnnotationKind::Ellipse{r}, d.style);
-    case AnnotationTool::redact:
-        return AnnotationItem(AnnotationKind::Redact{r, d.redactMode}, d.style);
+    case AnnotationTool::arrow: return AnnotationItem(AnnotationKind::Arrow{s, e, std::nullopt}, d.style);
+    case AnnotationTool::rectangle: return AnnotationItem(AnnotationKind::Rectangle{r, rectangleCornerRadius}, d.style);
+    case AnnotationTool::ellipse: return AnnotationItem(AnnotationKind::Ellipse{r}, d.style);
+    case AnnotationTool::redact: return AnnotationItem(AnnotationKind::Redact{r, d.redactMode}, d.style);
     case AnnotationTool::spotlight:
         return AnnotationItem(AnnotationKind::Spotlight{r, d.spotlightIsEllipse, d.spotlightDimOpacity}, d.style);
     case AnnotationTool::magnifier: {
-        const double radius =
-            Numeric::clamp(std::hypot(e.x - s.x, e.y - s.y), minMagnifierRadius, maxMagnifierRadius);
+        const double radius = Numeric::clamp(std::hypot(e.x - s.x, e.y - s.y), minMagnifierRadius, maxMagnifierRadius);
         return AnnotationItem(AnnotationKind::Magnifier{s, radius, d.magnifierZoom, std::nullopt}, d.style);
     }
-    default:
-        return AnnotationItem(AnnotationKind::Line{s, e}, d.style);
+    default: return AnnotationItem(AnnotationKind::Line{s, e}, d.style);
     }
 }
 

@@ -21,10 +21,13 @@ CanvasScrollView::CanvasScrollView(EditorSession& session, QWidget* parent) : QS
 bool CanvasScrollView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Resize) {
-        QMetaObject::invokeMethod(m_canvas, [canvas = m_canvas] {
-            canvas->syncFrameToViewport();
-            canvas->update();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_canvas,
+            [canvas = m_canvas] {
+                canvas->syncFrameToViewport();
+                canvas->update();
+            },
+            Qt::QueuedConnection);
     }
     return QScrollArea::viewportEvent(event);
 }

@@ -130,10 +130,9 @@ void VectorCanvasView::frameDrag(Point view)
 {
     AnnotationDocument& document = *m_session.document();
     const double scale = m_frozenScaleDuringCanvasDrag.value_or(geometry().effectiveScale());
-    const CanvasDragRules::FrameDragResult result =
-        CanvasDragRules::frameDrag(*m_canvasDragStartVisibleRect, *m_activeCanvasEdgeHandle,
-                                   view - *m_canvasDragStartViewPoint, scale, m_session.fullImageLogicalSize(),
-                                   document.canvasExpansion().fill);
+    const CanvasDragRules::FrameDragResult result = CanvasDragRules::frameDrag(
+        *m_canvasDragStartVisibleRect, *m_activeCanvasEdgeHandle, view - *m_canvasDragStartViewPoint, scale,
+        m_session.fullImageLogicalSize(), document.canvasExpansion().fill);
     document.setCanvasExpansion(result.expansion, false);
     if (document.cropRect() != result.cropRect)
         document.modifyState([&](AnnotationDocumentState& state) { state.cropRect = result.cropRect; });

@@ -1,11 +1,11 @@
 // Keys, the context menu and the in-place text field of the canvas.
 #include "Editor/Canvas/VectorCanvasView.h"
 #include "Editor/Session/EditorSession.h"
+#include "Localization/L10n.h"
 #include "Models/AnnotationDocument.h"
 #include "Models/RedactMode.h"
 #include "Rendering/AnnotationRenderer.h"
 #include "Support/Fonts.h"
-#include "Localization/L10n.h"
 #include "Theme/QuilloraTheme.h"
 
 #include <QContextMenuEvent>
@@ -39,10 +39,8 @@ bool isSwallowedWithoutTool(const QKeyEvent* event)
     case Qt::Key_PageDown:
     case Qt::Key_Home:
     case Qt::Key_End:
-    case Qt::Key_Space:
-        return true;
-    default:
-        return !event->text().isEmpty() && event->text().at(0).isPrint();
+    case Qt::Key_Space: return true;
+    default: return !event->text().isEmpty() && event->text().at(0).isPrint();
     }
 }
 
@@ -103,7 +101,7 @@ bool VectorCanvasView::handleKey(QKeyEvent* event)
     // 5. Nudge the selection.
     if ((key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) && hasSelection) {
         const double step = shift ? 10 : 1;
-        const Point by = key == Qt::Key_Left ? Point(-step, 0)
+        const Point by = key == Qt::Key_Left    ? Point(-step, 0)
                          : key == Qt::Key_Right ? Point(step, 0)
                          : key == Qt::Key_Up    ? Point(0, -step)
                                                 : Point(0, step);
@@ -212,14 +210,11 @@ std::unique_ptr<QMenu> VectorCanvasView::buildContextMenu(Point view)
         case Action::remove:
             connect(action, &QAction::triggered, this, &VectorCanvasView::contextDeleteSelected);
             break;
-        case Action::resetCrop:
-            connect(action, &QAction::triggered, this, &VectorCanvasView::contextResetCrop);
-            break;
+        case Action::resetCrop: connect(action, &QAction::triggered, this, &VectorCanvasView::contextResetCrop); break;
         case Action::resetExpansion:
             connect(action, &QAction::triggered, this, &VectorCanvasView::contextResetExpansion);
             break;
-        case Action::separator:
-            break;
+        case Action::separator: break;
         }
     }
     return menu;
@@ -317,9 +312,10 @@ void VectorCanvasView::beginInlineTextEditing(Point image, const std::optional<Q
         border = brand.toQColor();
         border.setAlphaF(0.9f);
     }
-    box->setStyleSheet(QStringLiteral("QFrame#inlineTextBox { background: %1; border: 1.5px solid %2; border-radius: %3px; }")
-                           .arg(background.name(QColor::HexArgb), border.name(QColor::HexArgb))
-                           .arg(std::max(s * 6, 5.0)));
+    box->setStyleSheet(
+        QStringLiteral("QFrame#inlineTextBox { background: %1; border: 1.5px solid %2; border-radius: %3px; }")
+            .arg(background.name(QColor::HexArgb), border.name(QColor::HexArgb))
+            .arg(std::max(s * 6, 5.0)));
 
     auto* field = new QLineEdit(initialText, box);
     field->setPlaceholderText(L10n::t(L10nKey::canvasTextPlaceholder));
@@ -360,8 +356,8 @@ void VectorCanvasView::layoutInlineTextEditor(std::optional<Point> origin, std::
     const double px = padX.value_or(8 * s);
     const double py = padY.value_or(5 * s);
     const Point o = origin.value_or(g.toView(m_editingTextOrigin));
-    const QString text = m_activeTextField->text().isEmpty() ? m_activeTextField->placeholderText()
-                                                             : m_activeTextField->text();
+    const QString text =
+        m_activeTextField->text().isEmpty() ? m_activeTextField->placeholderText() : m_activeTextField->text();
     const QSizeF measured = Fonts::measureLine(text + QStringLiteral("  "), m_activeTextField->font());
     const double w = std::max(std::ceil(measured.width()) + 10, 90.0);
     const double h = std::max(std::ceil(measured.height()) + 2, 20.0);

@@ -207,8 +207,8 @@ void VectorCanvasView::handlePress(QMouseEvent* event, int clickCount)
         } else {
             startDrawing();
             m_isClickOutsideImage = false;
-            m_draftAnnotation = AnnotationItem(AnnotationKind::NumberedPin{image, std::nullopt, QString()},
-                                               m_session.activeStyle());
+            m_draftAnnotation =
+                AnnotationItem(AnnotationKind::NumberedPin{image, std::nullopt, QString()}, m_session.activeStyle());
         }
     } else if (R::isShapeTool(current)) {
         if (hit && R::canDirectMove(*hit, current, selectedID)) {
@@ -223,8 +223,9 @@ void VectorCanvasView::handlePress(QMouseEvent* event, int clickCount)
     } else if (R::isFreehandTool(current)) {
         startDrawing();
         m_freehandPoints = {image};
-        m_draftAnnotation = AnnotationItem(
-            AnnotationKind::Freehand{m_freehandPoints, current == AnnotationTool::highlighter}, m_session.activeStyle());
+        m_draftAnnotation =
+            AnnotationItem(AnnotationKind::Freehand{m_freehandPoints, current == AnnotationTool::highlighter},
+                           m_session.activeStyle());
     } else if (current == AnnotationTool::text) {
         if (hit && R::canDirectMove(*hit, current, selectedID)) {
             beginDraggingAnnotation(*hit, image, option);
@@ -300,8 +301,9 @@ void VectorCanvasView::mouseMoveEvent(QMouseEvent* event)
     } else if (R::isFreehandTool(tool)) {
         if (!m_freehandPoints.isEmpty() && distance(p, m_freehandPoints.constLast()) >= R::freehandStep) {
             m_freehandPoints.append(p);
-            m_draftAnnotation = AnnotationItem(
-                AnnotationKind::Freehand{m_freehandPoints, tool == AnnotationTool::highlighter}, m_session.activeStyle());
+            m_draftAnnotation =
+                AnnotationItem(AnnotationKind::Freehand{m_freehandPoints, tool == AnnotationTool::highlighter},
+                               m_session.activeStyle());
         }
     } else if (tool == AnnotationTool::numberedPin) {
         m_draftAnnotation = R::buildDraftPin(*m_dragStartPoint, p, m_session.activeStyle());

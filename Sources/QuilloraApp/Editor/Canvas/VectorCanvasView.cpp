@@ -32,11 +32,11 @@ VectorCanvasView::VectorCanvasView(EditorSession& session, QWidget* parent) : QW
 
     // Everything the picture, the frame or the cursor depends on; one refresh per burst.
     const auto refresh = [this] { scheduleRefresh(); };
-    for (auto signal : {&EditorSession::currentCaptureIDChanged, &EditorSession::baseImageChanged,
-                        &EditorSession::activeToolChanged, &EditorSession::activeStyleChanged,
-                        &EditorSession::isCanvasSelectedChanged, &EditorSession::pendingCropRectChanged,
-                        &EditorSession::zoomLevelChanged, &EditorSession::fitToWindowChanged,
-                        &EditorSession::scaleFactorChanged})
+    for (auto signal :
+         {&EditorSession::currentCaptureIDChanged, &EditorSession::baseImageChanged, &EditorSession::activeToolChanged,
+          &EditorSession::activeStyleChanged, &EditorSession::isCanvasSelectedChanged,
+          &EditorSession::pendingCropRectChanged, &EditorSession::zoomLevelChanged, &EditorSession::fitToWindowChanged,
+          &EditorSession::scaleFactorChanged})
         connect(&m_session, signal, this, refresh);
     connect(&m_session, &EditorSession::documentChanged, this, [this] {
         watchDocument();
@@ -66,7 +66,8 @@ void VectorCanvasView::watchDocument()
         if (!m_draggingSelectedItemID && !m_resizingItemID)
             scheduleRefresh();
     });
-    for (auto signal : {&AnnotationDocument::selectedAnnotationIDChanged, &AnnotationDocument::hoveredAnnotationIDChanged})
+    for (auto signal :
+         {&AnnotationDocument::selectedAnnotationIDChanged, &AnnotationDocument::hoveredAnnotationIDChanged})
         m_documentConnections << connect(document, signal, this, [this] { scheduleRefresh(); });
 }
 
@@ -75,10 +76,13 @@ void VectorCanvasView::scheduleRefresh()
     if (m_refreshPending)
         return;
     m_refreshPending = true;
-    QMetaObject::invokeMethod(this, [this] {
-        if (m_refreshPending)
-            refreshFromSession();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_refreshPending)
+                refreshFromSession();
+        },
+        Qt::QueuedConnection);
 }
 
 void VectorCanvasView::refreshFromSession()
@@ -172,8 +176,10 @@ void VectorCanvasView::syncFrameToViewport()
                                     || std::abs(s - m_lastSyncedScale) <= 0.001 || m_lastSyncedDrawRect.isEmpty()
                                     || visible.isEmpty();
             const Rect V = g.visibleImageRect();
-            const double ix = V.minX() + (visible.midX() - m_lastSyncedDrawRect.minX()) / std::max(m_lastSyncedScale, 0.01);
-            const double iy = V.minY() + (visible.midY() - m_lastSyncedDrawRect.minY()) / std::max(m_lastSyncedScale, 0.01);
+            const double ix =
+                V.minX() + (visible.midX() - m_lastSyncedDrawRect.minX()) / std::max(m_lastSyncedScale, 0.01);
+            const double iy =
+                V.minY() + (visible.midY() - m_lastSyncedDrawRect.minY()) / std::max(m_lastSyncedScale, 0.01);
             resize(int(std::lround(wanted.width)), int(std::lround(wanted.height)));
             if (!keepScroll) {
                 const CanvasGeometry after = geometry();
@@ -296,15 +302,9 @@ bool VectorCanvasView::eventFilter(QObject* watched, QEvent* event)
 void VectorCanvasView::updateToolCursor()
 {
     switch (m_session.activeTool()) {
-    case AnnotationTool::select:
-        setCursor(Qt::ArrowCursor);
-        break;
-    case AnnotationTool::text:
-        setCursor(Qt::IBeamCursor);
-        break;
-    default:
-        setCursor(Qt::CrossCursor);
-        break;
+    case AnnotationTool::select: setCursor(Qt::ArrowCursor); break;
+    case AnnotationTool::text: setCursor(Qt::IBeamCursor); break;
+    default: setCursor(Qt::CrossCursor); break;
     }
 }
 
@@ -367,8 +367,9 @@ void VectorCanvasView::paintEvent(QPaintEvent* event)
     scene.activeCanvasEdgeHandle = m_activeCanvasEdgeHandle;
     if (!scene.baseImage) {
         const AppSettings& settings = m_session.settings();
-        scene.emptyStateMessage = CanvasPainter::emptyStateMessage(settings.shortcutLabel(GlobalHotKeyAction::captureArea),
-                                                                   settings.shortcutLabel(GlobalHotKeyAction::quickCommentArea));
+        scene.emptyStateMessage =
+            CanvasPainter::emptyStateMessage(settings.shortcutLabel(GlobalHotKeyAction::captureArea),
+                                             settings.shortcutLabel(GlobalHotKeyAction::quickCommentArea));
         scene.secondaryTextColor = palette().color(QPalette::PlaceholderText);
     }
     CanvasPainter::paint(painter, scene, m_caches);

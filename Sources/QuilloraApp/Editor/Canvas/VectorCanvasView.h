@@ -9,12 +9,12 @@
 #include "Models/AnnotationItem.h"
 #include "Models/AnnotationStyle.h"
 
+#include <QFrame>
+#include <QLineEdit>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
 #include <QUuid>
-#include <QFrame>
-#include <QLineEdit>
 #include <QWidget>
 
 #include <memory>
@@ -97,8 +97,8 @@ public:
     QLineEdit* activeTextField() const;
     QWidget* activeTextContainer() const;
     std::optional<QUuid> editingTextAnnotationID() const { return m_editingTextAnnotationID; }
-    void layoutInlineTextEditor(std::optional<Point> originView = std::nullopt, std::optional<double> padX = std::nullopt,
-                                std::optional<double> padY = std::nullopt);
+    void layoutInlineTextEditor(std::optional<Point> originView = std::nullopt,
+                                std::optional<double> padX = std::nullopt, std::optional<double> padY = std::nullopt);
 
     // --- Gesture state, for the drawing and for tests ----------------------------------------------
 

@@ -5,7 +5,9 @@
 namespace quillora {
 
 GridSlider::GridSlider(double minimum, double maximum, double step, QWidget* parent)
-    : QSlider(Qt::Horizontal, parent), m_minimum(minimum), m_step(step)
+    : QSlider(Qt::Horizontal, parent)
+    , m_minimum(minimum)
+    , m_step(step)
 {
     setRange(0, int(std::lround((maximum - minimum) / step)));
     setSingleStep(1);

@@ -15,14 +15,15 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace quillora {
 
 PinSettingsPopoverView::PinSettingsPopoverView(EditorSession& session, QWidget* parent)
-    : QWidget(parent), m_session(session)
+    : QWidget(parent)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("pinSettingsPopover"));
     auto* column = new QVBoxLayout(this);
@@ -69,7 +70,8 @@ PinSettingsPopoverView::PinSettingsPopoverView(EditorSession& session, QWidget* 
             [this](int i) { PinSettingsBindings::setShape(m_session, PinBadgeShapes::allCases[size_t(i)]); });
     connect(m_outline, &QCheckBox::toggled, this, [this](bool on) { PinSettingsBindings::setOutline(m_session, on); });
     connect(session.document(), &AnnotationDocument::stateChanged, this, &PinSettingsPopoverView::refresh);
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, &PinSettingsPopoverView::refresh);
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
+            &PinSettingsPopoverView::refresh);
     refresh();
 }
 

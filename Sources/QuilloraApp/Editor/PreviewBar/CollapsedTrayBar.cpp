@@ -36,15 +36,16 @@ CollapsedTrayBar::CollapsedTrayBar(EditorSession& session, QWidget* parent) : QW
     row->addWidget(m_show);
     connect(&session.library(), &CaptureLibraryStore::itemsChanged, this, &CollapsedTrayBar::refresh);
     connect(&session.settings(), &AppSettings::uiScaleChanged, this, &CollapsedTrayBar::refresh);
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, &CollapsedTrayBar::refresh);
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
+            &CollapsedTrayBar::refresh);
     refresh();
 }
 
 void CollapsedTrayBar::refresh()
 {
     m_title->setText(L10n::t(L10nKey::trayTitle, {{QStringLiteral("count"), m_session.library().items().size()}}));
-    m_title->setFont(quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard,
-                              m_session.settings().uiScale()));
+    m_title->setFont(
+        quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, m_session.settings().uiScale()));
     m_show->setToolTip(L10n::t(L10nKey::editorShowTrayHelp));
 }
 

@@ -57,9 +57,10 @@ FooterPreviewBar::FooterPreviewBar(EditorSession& session, QWidget* parent) : QW
     column->addWidget(m_scroll);
 
     connect(&session, &EditorSession::documentChanged, this, &FooterPreviewBar::attachDocument);
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, &FooterPreviewBar::refresh);
-    for (auto signal : {&AppSettings::footerThemeChanged, &AppSettings::showBrandWatermarkChanged,
-                        &AppSettings::uiScaleChanged})
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
+            &FooterPreviewBar::refresh);
+    for (auto signal :
+         {&AppSettings::footerThemeChanged, &AppSettings::showBrandWatermarkChanged, &AppSettings::uiScaleChanged})
         connect(&session.settings(), signal, this, &FooterPreviewBar::refresh);
     attachDocument();
 }
@@ -98,8 +99,8 @@ void FooterPreviewBar::fitComment(Row& row, int width)
     row.measuredText = row.comment->text();
     row.measuredWidth = width;
     const QFontMetrics metrics(row.comment->font());
-    const int text = metrics.boundingRect(QRect(0, 0, std::max(width, 1), 100000), Qt::TextWordWrap, row.measuredText)
-                         .height();
+    const int text =
+        metrics.boundingRect(QRect(0, 0, std::max(width, 1), 100000), Qt::TextWordWrap, row.measuredText).height();
     row.comment->setFixedHeight(text);
     row.height = std::max(text, row.badge->sizeHint().height());
 }
@@ -169,14 +170,17 @@ void FooterPreviewBar::refresh()
     brand.setAlphaF(0.75);
     StyleSheets::setIfChanged(*m_brand, QStringLiteral("color:%1;").arg(StyleSheets::css(brand)));
 
-    m_title->setText(QStringLiteral("◉ ") + L10n::t(L10nKey::editorFooterPreviewTitle,
-                                                    {{QStringLiteral("theme"), displayName(settings.footerTheme())}}));
+    m_title->setText(
+        QStringLiteral("◉ ")
+        + L10n::t(L10nKey::editorFooterPreviewTitle, {{QStringLiteral("theme"), displayName(settings.footerTheme())}}));
     m_title->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
     StyleSheets::setIfChanged(*m_title, QStringLiteral("color:%1;").arg(QuilloraTheme::accentColor().name()));
     QColor closeColour = colours.text;
     closeColour.setAlphaF(0.6);
-    StyleSheets::setIfChanged(*m_close, QStringLiteral("QToolButton{border:none;color:%1;}").arg(StyleSheets::css(closeColour)));
-    StyleSheets::setIfChanged(*m_scroll, QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:transparent;}"));
+    StyleSheets::setIfChanged(*m_close,
+                              QStringLiteral("QToolButton{border:none;color:%1;}").arg(StyleSheets::css(closeColour)));
+    StyleSheets::setIfChanged(*m_scroll,
+                              QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:transparent;}"));
     // Grows with its rows up to the limit, then scrolls.
     if (settings.showBrandWatermark())
         contentHeight += 6 + m_brand->sizeHint().height();

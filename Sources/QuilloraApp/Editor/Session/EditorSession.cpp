@@ -73,8 +73,8 @@ void EditorSession::setCurrentTitle(const QString& title)
 
 void EditorSession::setBaseImage(const std::optional<QImage>& image)
 {
-    const bool same = image.has_value() == m_baseImage.has_value()
-                      && (!image || image->cacheKey() == m_baseImage->cacheKey());
+    const bool same =
+        image.has_value() == m_baseImage.has_value() && (!image || image->cacheKey() == m_baseImage->cacheKey());
     if (same)
         return;
     m_baseImage = image;

@@ -61,36 +61,34 @@ struct EditorSessionServices {
 // assignment, equal or not.
 class EditorSession final : public QObject {
     Q_OBJECT
-    Q_PROPERTY(std::optional<QUuid> currentCaptureID READ currentCaptureID WRITE setCurrentCaptureID
-                   NOTIFY currentCaptureIDChanged)
+    Q_PROPERTY(std::optional<QUuid> currentCaptureID READ currentCaptureID WRITE setCurrentCaptureID NOTIFY
+                   currentCaptureIDChanged)
     Q_PROPERTY(QString currentTitle READ currentTitle WRITE setCurrentTitle NOTIFY currentTitleChanged)
     Q_PROPERTY(std::optional<QImage> baseImage READ baseImage WRITE setBaseImage NOTIFY baseImageChanged)
     Q_PROPERTY(double scaleFactor READ scaleFactor WRITE setScaleFactor NOTIFY scaleFactorChanged)
     Q_PROPERTY(quillora::AnnotationDocument* document READ document NOTIFY documentChanged)
     Q_PROPERTY(quillora::AnnotationTool activeTool READ activeTool WRITE setActiveTool NOTIFY activeToolChanged)
-    Q_PROPERTY(bool hasUsedActiveTool READ hasUsedActiveTool WRITE setHasUsedActiveTool
-                   NOTIFY hasUsedActiveToolChanged)
+    Q_PROPERTY(bool hasUsedActiveTool READ hasUsedActiveTool WRITE setHasUsedActiveTool NOTIFY hasUsedActiveToolChanged)
     Q_PROPERTY(quillora::AnnotationStyle activeStyle READ activeStyle WRITE setActiveStyle NOTIFY activeStyleChanged)
     Q_PROPERTY(quillora::RedactMode redactMode READ redactMode WRITE setRedactMode NOTIFY redactModeChanged)
-    Q_PROPERTY(bool spotlightIsEllipse READ spotlightIsEllipse WRITE setSpotlightIsEllipse
-                   NOTIFY spotlightIsEllipseChanged)
-    Q_PROPERTY(double spotlightDimOpacity READ spotlightDimOpacity WRITE setSpotlightDimOpacity
-                   NOTIFY spotlightDimOpacityChanged)
+    Q_PROPERTY(
+        bool spotlightIsEllipse READ spotlightIsEllipse WRITE setSpotlightIsEllipse NOTIFY spotlightIsEllipseChanged)
+    Q_PROPERTY(double spotlightDimOpacity READ spotlightDimOpacity WRITE setSpotlightDimOpacity NOTIFY
+                   spotlightDimOpacityChanged)
     Q_PROPERTY(double magnifierZoom READ magnifierZoom WRITE setMagnifierZoom NOTIFY magnifierZoomChanged)
     Q_PROPERTY(bool isCanvasSelected READ isCanvasSelected WRITE setIsCanvasSelected NOTIFY isCanvasSelectedChanged)
-    Q_PROPERTY(std::optional<quillora::Rect> pendingCropRect READ pendingCropRect WRITE setPendingCropRect
-                   NOTIFY pendingCropRectChanged)
-    Q_PROPERTY(std::optional<quillora::AnnotationItem> copiedAnnotation READ copiedAnnotation
-                   NOTIFY copiedAnnotationChanged)
-    Q_PROPERTY(std::optional<quint64> copiedAnnotationClipboardCount READ copiedAnnotationClipboardCount
-                   NOTIFY copiedAnnotationClipboardCountChanged)
+    Q_PROPERTY(std::optional<quillora::Rect> pendingCropRect READ pendingCropRect WRITE setPendingCropRect NOTIFY
+                   pendingCropRectChanged)
+    Q_PROPERTY(
+        std::optional<quillora::AnnotationItem> copiedAnnotation READ copiedAnnotation NOTIFY copiedAnnotationChanged)
+    Q_PROPERTY(std::optional<quint64> copiedAnnotationClipboardCount READ copiedAnnotationClipboardCount NOTIFY
+                   copiedAnnotationClipboardCountChanged)
     Q_PROPERTY(double zoomLevel READ zoomLevel WRITE setZoomLevel NOTIFY zoomLevelChanged)
     Q_PROPERTY(bool fitToWindow READ fitToWindow WRITE setFitToWindow NOTIFY fitToWindowChanged)
-    Q_PROPERTY(bool showCommentsSidebar READ showCommentsSidebar WRITE setShowCommentsSidebar
-                   NOTIFY showCommentsSidebarChanged)
+    Q_PROPERTY(bool showCommentsSidebar READ showCommentsSidebar WRITE setShowCommentsSidebar NOTIFY
+                   showCommentsSidebarChanged)
     Q_PROPERTY(bool showCaptureTray READ showCaptureTray WRITE setShowCaptureTray NOTIFY showCaptureTrayChanged)
-    Q_PROPERTY(bool showFooterPreview READ showFooterPreview WRITE setShowFooterPreview
-                   NOTIFY showFooterPreviewChanged)
+    Q_PROPERTY(bool showFooterPreview READ showFooterPreview WRITE setShowFooterPreview NOTIFY showFooterPreviewChanged)
     Q_PROPERTY(quillora::TrayFilter trayFilter READ trayFilter WRITE setTrayFilter NOTIFY trayFilterChanged)
     Q_PROPERTY(QString traySearchText READ traySearchText WRITE setTraySearchText NOTIFY traySearchTextChanged)
     Q_PROPERTY(std::optional<QString> toastMessage READ toastMessage NOTIFY toastMessageChanged)

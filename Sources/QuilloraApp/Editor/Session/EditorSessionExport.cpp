@@ -35,7 +35,7 @@ constexpr double saveJpegQuality = 0.9;
 CopyMode saveMode(CopyMode defaultMode)
 {
     return defaultMode == CopyMode::bakedCard || defaultMode == CopyMode::commentsOnly ? CopyMode::bakedCard
-                                                                                        : CopyMode::imageOnly;
+                                                                                       : CopyMode::imageOnly;
 }
 
 L10nKey copyToastKey(CopyMode mode, bool effectiveComments)
@@ -86,9 +86,8 @@ bool EditorSession::copyOpenCapture(std::optional<CopyMode> mode, bool closeAfte
         m_services.twoStepPaste->show(CommentFormatter::plainText(commented), int(commented.size()));
     }
     const L10nKey toast = copyToastKey(copyMode, effectiveComments);
-    showToast(toast == L10nKey::toastCopiedCardWithComments
-                  ? L10n::t(toast, {{QStringLiteral("count"), pins.size()}})
-                  : L10n::t(toast));
+    showToast(toast == L10nKey::toastCopiedCardWithComments ? L10n::t(toast, {{QStringLiteral("count"), pins.size()}})
+                                                            : L10n::t(toast));
     if (closeAfter) {
         QPointer<EditorSession> self(this);
         m_services.scheduler.schedule(closeAfterCopyDelay, this, [self] {
@@ -122,8 +121,7 @@ namespace {
 
 // The file of a capture as the save settings make it; none when rendering or encoding fails.
 std::optional<EncodedImage> encodeForSaving(const AppSettings& settings, const QImage& image,
-                                            const AnnotationDocument& document, double scaleFactor,
-                                            double outputScale)
+                                            const AnnotationDocument& document, double scaleFactor, double outputScale)
 {
     const std::optional<QImage> rendered = SmartClipboardManager::renderFinalImage(
         image, document.state(), document.numberedPins(), scaleFactor, saveMode(settings.defaultCopyMode()),
@@ -134,8 +132,7 @@ std::optional<EncodedImage> encodeForSaving(const AppSettings& settings, const Q
 }
 
 // Named by the format really written: a HEIC or WebP that fell back to PNG is a ".png".
-QString saveFileName(const AppSettings& settings, const QString& title, const QDateTime& date,
-                     ExportImageFormat format)
+QString saveFileName(const AppSettings& settings, const QString& title, const QDateTime& date, ExportImageFormat format)
 {
     return ExportFilenameFormatter::format(settings.fileNameTemplate(), title, date) + u'.' + fileExtension(format);
 }
@@ -180,9 +177,10 @@ bool EditorSession::saveOpenCapture(bool interactive)
         if (!location)
             return false;
         const Expected<void> written = AtomicFile::write(*location, encoded->bytes);
-        showToast(written ? L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), QFileInfo(*location).fileName()}})
-                          : L10n::t(L10nKey::toastSaveErrorWithReason,
-                                    {{QStringLiteral("reason"), written.error().message}}));
+        showToast(
+            written
+                ? L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), QFileInfo(*location).fileName()}})
+                : L10n::t(L10nKey::toastSaveErrorWithReason, {{QStringLiteral("reason"), written.error().message}}));
         return written.hasValue();
     }
 

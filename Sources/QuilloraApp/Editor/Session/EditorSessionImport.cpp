@@ -61,9 +61,8 @@ int EditorSession::importFromPaths(const QStringList& paths, bool quickCommentMo
         if (!image)
             continue;
         // The numbering defaults are read again per file, as each file is its own capture.
-        const Expected<CaptureItem> item = m_library.saveNewCapture(image->image, image->scaleFactor,
-                                                                    image->suggestedTitle,
-                                                                    importedInitialState(quickCommentMode));
+        const Expected<CaptureItem> item = m_library.saveNewCapture(
+            image->image, image->scaleFactor, image->suggestedTitle, importedInitialState(quickCommentMode));
         if (!item)
             continue;
         lastImported = *item;

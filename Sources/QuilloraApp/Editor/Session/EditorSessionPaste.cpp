@@ -71,7 +71,8 @@ bool EditorSession::copySelectedAnnotation()
 bool EditorSession::pasteCopiedAnnotationIfFresh()
 {
     // Without an open capture the paste would go into a document that is never saved.
-    if (!m_currentCaptureID || !m_copiedAnnotation || m_copiedAnnotationClipboardCount != m_services.clipboard.changeCount())
+    if (!m_currentCaptureID || !m_copiedAnnotation
+        || m_copiedAnnotationClipboardCount != m_services.clipboard.changeCount())
         return false;
     AnnotationItem pasted = m_copiedAnnotation->translated(Point(annotationPasteOffset, annotationPasteOffset));
     pasted.id = QUuid::createUuid();

@@ -66,8 +66,10 @@ CommentRowView::CommentRowView(QWidget* parent) : QFrame(parent)
     controls->addWidget(m_grip);
     controls->addStretch(1);
     m_up = smallButton(m_controls, QStringLiteral("commentRowUp"), QStringLiteral("▴"), QStringLiteral("chevron.up"));
-    m_down = smallButton(m_controls, QStringLiteral("commentRowDown"), QStringLiteral("▾"), QStringLiteral("chevron.down"));
-    m_delete = smallButton(m_controls, QStringLiteral("commentRowDelete"), QStringLiteral("×"), QStringLiteral("trash"));
+    m_down =
+        smallButton(m_controls, QStringLiteral("commentRowDown"), QStringLiteral("▾"), QStringLiteral("chevron.down"));
+    m_delete =
+        smallButton(m_controls, QStringLiteral("commentRowDelete"), QStringLiteral("×"), QStringLiteral("trash"));
     controls->addWidget(m_up);
     controls->addWidget(m_down);
     controls->addWidget(m_delete);
@@ -167,7 +169,8 @@ void CommentRowView::mousePressEvent(QMouseEvent* event)
 
 void CommentRowView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_pressed && (event->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+    if (m_pressed
+        && (event->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
         m_pressed = false;
         startDrag();
         return;
@@ -184,9 +187,9 @@ void CommentRowView::startDrag()
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     // The preview: the badge and the comment (or "Item N") on a card.
-    const QString text = m_state->pin.comment.isEmpty()
-                             ? L10n::t(L10nKey::sidebarDragItemFallback, {{QStringLiteral("label"), m_state->pin.label}})
-                             : m_state->pin.comment;
+    const QString text = m_state->pin.comment.isEmpty() ? L10n::t(L10nKey::sidebarDragItemFallback,
+                                                                  {{QStringLiteral("label"), m_state->pin.label}})
+                                                        : m_state->pin.comment;
     const QFont font = quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, m_state->uiScale);
     const QString line = QFontMetricsF(font).elidedText(text.simplified(), Qt::ElideRight, 190);
     const int width = 10 + 22 + 6 + int(QFontMetricsF(font).horizontalAdvance(line)) + 10;

@@ -41,8 +41,8 @@ void CommentTextEdit::setTextQuietly(const QString& text)
 
 void CommentTextEdit::keyPressEvent(QKeyEvent* event)
 {
-    const bool plainReturn = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-                             !(event->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier));
+    const bool plainReturn = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+                             && !(event->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier));
     if (plainReturn) {
         emit submitted();
         return;

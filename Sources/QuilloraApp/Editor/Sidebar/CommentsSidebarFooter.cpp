@@ -22,7 +22,8 @@
 namespace quillora {
 
 CommentsSidebarFooter::CommentsSidebarFooter(EditorSession& session, QWidget* parent)
-    : QWidget(parent), m_session(session)
+    : QWidget(parent)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("sidebarFooter"));
     auto* column = new QVBoxLayout(this);
@@ -130,19 +131,20 @@ void CommentsSidebarFooter::refresh()
     QColor accent = QuilloraTheme::accentColor();
     const QString border = QuilloraTheme::dividerColor().resolved(palette()).name(QColor::HexArgb);
     const QString card_ = QuilloraTheme::cardBackground().resolved(palette()).name(QColor::HexArgb);
-    StyleSheets::setIfChanged(*this, QStringLiteral(
-                      "#sidebarFooter{background:%1;}"
-                      "#footerCopyModeMenu,#footerThemeButton,#footerCopyTextOnly{background:%2;border:1px solid %3;"
-                      "border-radius:7px;padding:5px 9px;}"
-                      "#footerCopy{color:white;border:none;border-radius:8px;padding:7px;"
-                      "background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 %4,stop:1 %5);}"
-                      "#footerCopy:disabled{color:rgba(255,255,255,115);background:rgba(255,45,120,115);}"
-                      "#footerCopyAndClose{color:%4;border:1px solid rgba(255,45,120,115);border-radius:8px;"
-                      "padding:8px 9px;background:%6;}"
-                      "#footerCopyAndClose:disabled{color:rgba(255,45,120,115);}")
-                      .arg(QuilloraTheme::secondaryChromeBackground().resolved(palette()).name(QColor::HexArgb), card_,
-                           border, accent.name(), QuilloraTheme::popColor().name(),
-                           QuilloraTheme::subtleTintBackground().name(QColor::HexArgb)));
+    StyleSheets::setIfChanged(
+        *this,
+        QStringLiteral("#sidebarFooter{background:%1;}"
+                       "#footerCopyModeMenu,#footerThemeButton,#footerCopyTextOnly{background:%2;border:1px solid %3;"
+                       "border-radius:7px;padding:5px 9px;}"
+                       "#footerCopy{color:white;border:none;border-radius:8px;padding:7px;"
+                       "background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 %4,stop:1 %5);}"
+                       "#footerCopy:disabled{color:rgba(255,255,255,115);background:rgba(255,45,120,115);}"
+                       "#footerCopyAndClose{color:%4;border:1px solid rgba(255,45,120,115);border-radius:8px;"
+                       "padding:8px 9px;background:%6;}"
+                       "#footerCopyAndClose:disabled{color:rgba(255,45,120,115);}")
+            .arg(QuilloraTheme::secondaryChromeBackground().resolved(palette()).name(QColor::HexArgb), card_, border,
+                 accent.name(), QuilloraTheme::popColor().name(),
+                 QuilloraTheme::subtleTintBackground().name(QColor::HexArgb)));
 }
 
 void CommentsSidebarFooter::refreshCommentsButton()

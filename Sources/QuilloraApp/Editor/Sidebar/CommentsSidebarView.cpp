@@ -38,8 +38,7 @@ QFrame* divider(QWidget* parent)
 
 } // namespace
 
-CommentsSidebarView::CommentsSidebarView(EditorSession& session, QWidget* parent)
-    : QWidget(parent), m_session(session)
+CommentsSidebarView::CommentsSidebarView(EditorSession& session, QWidget* parent) : QWidget(parent), m_session(session)
 {
     setObjectName(QStringLiteral("commentsSidebar"));
     setAutoFillBackground(true);
@@ -249,14 +248,16 @@ void CommentsSidebarView::refreshHeader()
     m_eye->setText(preview ? QStringLiteral("◉") : QStringLiteral("○"));
     m_eye->setProperty("symbol", preview ? "eye.fill" : "eye");
     m_eye->setToolTip(L10n::t(L10nKey::sidebarFooterPreviewHelp));
-    StyleSheets::setIfChanged(*m_eye, preview ? QStringLiteral("QToolButton{border:none;border-radius:6px;background:%1;color:%2;}")
-                                       .arg(QuilloraTheme::subtleTintBackground().name(QColor::HexArgb),
-                                            QuilloraTheme::accentColor().name())
-                                 : QStringLiteral("QToolButton{border:none;}"));
+    StyleSheets::setIfChanged(
+        *m_eye, preview ? QStringLiteral("QToolButton{border:none;border-radius:6px;background:%1;color:%2;}")
+                              .arg(QuilloraTheme::subtleTintBackground().name(QColor::HexArgb),
+                                   QuilloraTheme::accentColor().name())
+                        : QStringLiteral("QToolButton{border:none;}"));
     m_offBadge->setVisible(!m_document->numberingOptions().includeComments);
     m_offBadge->setText(L10n::t(L10nKey::sidebarDisabledBadge));
     m_offBadge->setFont(quilFont(QuilTextStyle::caption, FontWeight::medium, FontDesign::standard, scale));
-    StyleSheets::setIfChanged(*m_offBadge, 
+    StyleSheets::setIfChanged(
+        *m_offBadge,
         QStringLiteral("color:rgb(255,149,0);background:rgba(255,149,0,38);border-radius:8px;padding:2px 7px;"));
     m_emptyTitle->setFont(quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
     m_emptyTitle->setText(L10n::t(L10nKey::sidebarEmptyTitle));
@@ -266,9 +267,9 @@ void CommentsSidebarView::refreshHeader()
     m_selectPinTool->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
     const QPalette& pal = palette();
     StyleSheets::setIfChanged(*this, QStringLiteral("#commentsSidebar{background:%1;} #sidebarHeader{background:%2;}"
-                                 "#sidebarPinList,#sidebarPinList>QWidget>QWidget{background:%1;}")
-                      .arg(QuilloraTheme::chromeBackground().resolved(pal).name(),
-                           QuilloraTheme::secondaryChromeBackground().resolved(pal).name()));
+                                                    "#sidebarPinList,#sidebarPinList>QWidget>QWidget{background:%1;}")
+                                         .arg(QuilloraTheme::chromeBackground().resolved(pal).name(),
+                                              QuilloraTheme::secondaryChromeBackground().resolved(pal).name()));
 }
 
 std::optional<std::int64_t> CommentsSidebarView::indexOf(const QUuid& pinID) const

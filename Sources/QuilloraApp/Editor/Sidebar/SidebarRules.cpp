@@ -65,8 +65,7 @@ std::int64_t dropDestination(std::int64_t dragged, std::int64_t target)
     return dragged < target ? target + 1 : target;
 }
 
-std::optional<std::int64_t> dropSource(const QList<NumberedPinEntry>& pins, const QString& payload,
-                                       const QUuid& target)
+std::optional<std::int64_t> dropSource(const QList<NumberedPinEntry>& pins, const QString& payload, const QUuid& target)
 {
     const std::optional<QUuid> id = UuidText::parse(QStringView(payload));
     if (!id || *id == target)

@@ -9,7 +9,9 @@
 
 namespace quillora {
 
-ColorSwatchButton::ColorSwatchButton(const ColorRGBA& colour, QWidget* parent) : QAbstractButton(parent), m_colour(colour)
+ColorSwatchButton::ColorSwatchButton(const ColorRGBA& colour, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_colour(colour)
 {
     setFixedSize(21, 21);
     setCursor(Qt::PointingHandCursor);
@@ -55,7 +57,8 @@ ColorPaletteView::ColorPaletteView(EditorSession& session, QWidget* parent) : Op
     for (const ColorRGBA& colour : ColorRGBA::palette()) {
         auto* swatch = new ColorSwatchButton(colour, this);
         swatch->setObjectName(QStringLiteral("swatch.%1").arg(index++));
-        connect(swatch, &QAbstractButton::clicked, this, [this, colour] { OptionBindings::chooseColor(m_session, colour); });
+        connect(swatch, &QAbstractButton::clicked, this,
+                [this, colour] { OptionBindings::chooseColor(m_session, colour); });
         row().addWidget(swatch);
         m_swatches.append(swatch);
     }

@@ -18,8 +18,9 @@ CropBar::CropBar(EditorSession& session, QWidget* parent) : OptionPanel(session,
     setObjectName(QStringLiteral("cropBar"));
     m_apply = new QToolButton(this);
     m_apply->setObjectName(QStringLiteral("cropApply"));
-    m_apply->setStyleSheet(QStringLiteral("QToolButton{color:white;border:none;border-radius:6px;padding:4px 10px;background:%1;}")
-                               .arg(StyleSheets::gradient()));
+    m_apply->setStyleSheet(
+        QStringLiteral("QToolButton{color:white;border:none;border-radius:6px;padding:4px 10px;background:%1;}")
+            .arg(StyleSheets::gradient()));
     m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("cropCancel"));
     m_hint = new QLabel(this);

@@ -35,7 +35,8 @@ NumberedPinPanel::NumberedPinPanel(EditorSession& session, QWidget* parent) : Op
         auto* button = new QToolButton(this);
         button->setObjectName(QStringLiteral("pinPreset.") + displayName(size));
         button->setText(displayName(size));
-        connect(button, &QToolButton::clicked, this, [this, size] { OptionBindings::applySizePreset(m_session, size); });
+        connect(button, &QToolButton::clicked, this,
+                [this, size] { OptionBindings::applySizePreset(m_session, size); });
         presets->addWidget(button);
         m_presets.append(button);
     }
@@ -107,16 +108,16 @@ void NumberedPinPanel::refresh()
         const bool current = OptionBindings::isCurrentPreset(diameter, PinBadgeSizes::allCases[i]);
         QToolButton& button = *m_presets[qsizetype(i)];
         const PinBadgeSize preset = PinBadgeSizes::allCases[i];
-        button.setToolTip(L10n::t(L10nKey::editorPinSizePresetHelp,
-                                  {{QStringLiteral("preset"), quillora::displayName(preset)},
-                                   {QStringLiteral("px"), int(quillora::diameter(preset))}}));
+        button.setToolTip(
+            L10n::t(L10nKey::editorPinSizePresetHelp, {{QStringLiteral("preset"), quillora::displayName(preset)},
+                                                       {QStringLiteral("px"), int(quillora::diameter(preset))}}));
         button.setProperty("current", current);
         button.setMinimumSize(presetSize);
         button.setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
-        StyleSheets::setIfChanged(button, current ? QStringLiteral("QToolButton{color:white;border:none;border-radius:5px;background:%1;}")
-                                                        .arg(StyleSheets::gradient())
-                                                  : QStringLiteral("QToolButton{border:none;border-radius:5px;background:%1;}")
-                                                        .arg(input));
+        StyleSheets::setIfChanged(
+            button, current ? QStringLiteral("QToolButton{color:white;border:none;border-radius:5px;background:%1;}")
+                                  .arg(StyleSheets::gradient())
+                            : QStringLiteral("QToolButton{border:none;border-radius:5px;background:%1;}").arg(input));
     }
     const NumberingStyle style = OptionBindings::pinStyle(m_session);
     {
@@ -134,7 +135,9 @@ void NumberedPinPanel::refresh()
     m_comments->setFont(quilFont(QuilTextStyle::caption, FontWeight::medium, FontDesign::standard, scale));
     m_options->setText(QStringLiteral("⚙ ") + L10n::t(L10nKey::editorPinMoreOptions));
     m_options->setFont(quilFont(QuilTextStyle::caption, FontWeight::medium, FontDesign::standard, scale));
-    StyleSheets::setIfChanged(*m_options, QStringLiteral("QToolButton{border:none;border-radius:6px;padding:3px 8px;background:%1;}").arg(input));
+    StyleSheets::setIfChanged(
+        *m_options,
+        QStringLiteral("QToolButton{border:none;border-radius:6px;padding:3px 8px;background:%1;}").arg(input));
 }
 
 } // namespace quillora

@@ -117,7 +117,8 @@ RedactMode redactMode(const EditorSession& session)
 void setRedactMode(EditorSession& session, RedactMode mode)
 {
     session.setRedactMode(mode);
-    setKindField<AnnotationKind::Redact>(session, [mode](AnnotationKind::Redact& r) { r.mode = mode; }, Save::atOnce);
+    setKindField<AnnotationKind::Redact>(
+        session, [mode](AnnotationKind::Redact& r) { r.mode = mode; }, Save::atOnce);
 }
 
 double redactStrength(const EditorSession& session)
@@ -127,7 +128,8 @@ double redactStrength(const EditorSession& session)
 
 void setRedactStrength(EditorSession& session, double strength)
 {
-    setStyleField(session, [strength](AnnotationStyle& s) { s.redactStrength = strength; }, Save::debounced);
+    setStyleField(
+        session, [strength](AnnotationStyle& s) { s.redactStrength = strength; }, Save::debounced);
 }
 
 bool spotlightIsEllipse(const EditorSession& session)
@@ -162,8 +164,8 @@ double magnifierZoom(const EditorSession& session)
 void setMagnifierZoom(EditorSession& session, double zoom)
 {
     session.setMagnifierZoom(zoom);
-    setKindField<AnnotationKind::Magnifier>(session, [zoom](AnnotationKind::Magnifier& m) { m.zoom = zoom; },
-                                            Save::atOnce);
+    setKindField<AnnotationKind::Magnifier>(
+        session, [zoom](AnnotationKind::Magnifier& m) { m.zoom = zoom; }, Save::atOnce);
 }
 
 double lineWidth(const EditorSession& session)
@@ -173,7 +175,8 @@ double lineWidth(const EditorSession& session)
 
 void setLineWidth(EditorSession& session, double width)
 {
-    setStyleField(session, [width](AnnotationStyle& s) { s.lineWidth = width; }, Save::debounced);
+    setStyleField(
+        session, [width](AnnotationStyle& s) { s.lineWidth = width; }, Save::debounced);
 }
 
 double fontSize(const EditorSession& session)
@@ -183,7 +186,8 @@ double fontSize(const EditorSession& session)
 
 void setFontSize(EditorSession& session, double size)
 {
-    setStyleField(session, [size](AnnotationStyle& s) { s.fontSize = size; }, Save::debounced);
+    setStyleField(
+        session, [size](AnnotationStyle& s) { s.fontSize = size; }, Save::debounced);
 }
 
 bool hasBackground(const EditorSession& session)
@@ -193,7 +197,8 @@ bool hasBackground(const EditorSession& session)
 
 void setHasBackground(EditorSession& session, bool hasBackground)
 {
-    setStyleField(session, [hasBackground](AnnotationStyle& s) { s.hasBackground = hasBackground; }, Save::atOnce);
+    setStyleField(
+        session, [hasBackground](AnnotationStyle& s) { s.hasBackground = hasBackground; }, Save::atOnce);
 }
 
 bool filled(const EditorSession& session)
@@ -203,7 +208,8 @@ bool filled(const EditorSession& session)
 
 void setFilled(EditorSession& session, bool filled)
 {
-    setStyleField(session, [filled](AnnotationStyle& s) { s.filled = filled; }, Save::atOnce);
+    setStyleField(
+        session, [filled](AnnotationStyle& s) { s.filled = filled; }, Save::atOnce);
 }
 
 void applySizePreset(EditorSession& session, PinBadgeSize size)

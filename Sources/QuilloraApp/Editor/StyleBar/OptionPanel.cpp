@@ -5,15 +5,17 @@
 #include "Editor/Controls/SegmentedPicker.h"
 #include "Editor/Session/EditorSession.h"
 
-#include <QToolButton>
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
+#include <QToolButton>
 
 namespace quillora {
 
 OptionPanel::OptionPanel(EditorSession& session, int spacing, QWidget* parent)
-    : QWidget(parent), m_session(session), m_row(new QHBoxLayout(this))
+    : QWidget(parent)
+    , m_session(session)
+    , m_row(new QHBoxLayout(this))
 {
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(spacing);

@@ -18,7 +18,8 @@ StrokePanel::StrokePanel(EditorSession& session, QWidget* parent) : OptionPanel(
     row().addWidget(m_label);
     m_slider = addSlider(QStringLiteral("strokeWidthSlider"), 2, 14, 1, 90);
     m_fill = addCheckbox(QStringLiteral("strokeFill"), QString());
-    connect(m_slider, &GridSlider::gridValueChanged, this, [this](double v) { OptionBindings::setLineWidth(m_session, v); });
+    connect(m_slider, &GridSlider::gridValueChanged, this,
+            [this](double v) { OptionBindings::setLineWidth(m_session, v); });
     connect(m_fill, &QCheckBox::toggled, this, [this](bool on) { OptionBindings::setFilled(m_session, on); });
 }
 

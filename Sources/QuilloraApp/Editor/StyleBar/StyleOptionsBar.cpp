@@ -105,24 +105,26 @@ StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWid
     m_zoom = new ZoomControls(session, this);
     bar->addWidget(inset(m_zoom, 10, this));
 
-    for (auto signal : {&EditorSession::activeToolChanged, &EditorSession::activeStyleChanged,
-                        &EditorSession::redactModeChanged, &EditorSession::spotlightIsEllipseChanged,
-                        &EditorSession::spotlightDimOpacityChanged, &EditorSession::magnifierZoomChanged,
-                        &EditorSession::pendingCropRectChanged, &EditorSession::zoomLevelChanged,
-                        &EditorSession::fitToWindowChanged, &EditorSession::baseImageChanged,
-                        &EditorSession::scaleFactorChanged})
+    for (auto signal :
+         {&EditorSession::activeToolChanged, &EditorSession::activeStyleChanged, &EditorSession::redactModeChanged,
+          &EditorSession::spotlightIsEllipseChanged, &EditorSession::spotlightDimOpacityChanged,
+          &EditorSession::magnifierZoomChanged, &EditorSession::pendingCropRectChanged,
+          &EditorSession::zoomLevelChanged, &EditorSession::fitToWindowChanged, &EditorSession::baseImageChanged,
+          &EditorSession::scaleFactorChanged})
         connect(&session, signal, this, &StyleOptionsBar::refresh);
     connect(&session, &EditorSession::documentChanged, this, &StyleOptionsBar::attachDocument);
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, &StyleOptionsBar::refresh);
-    for (auto signal : {&AppSettings::uiScaleChanged, &AppSettings::exportScaleModeChanged,
-                        &AppSettings::defaultColorChanged})
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
+            &StyleOptionsBar::refresh);
+    for (auto signal :
+         {&AppSettings::uiScaleChanged, &AppSettings::exportScaleModeChanged, &AppSettings::defaultColorChanged})
         connect(&session.settings(), signal, this, &StyleOptionsBar::refresh);
     attachDocument();
 }
 
 QList<OptionPanel*> StyleOptionsBar::panels() const
 {
-    return {m_palette, m_stroke, m_redact, m_spotlight, m_magnifier, m_text, m_pin, m_crop, m_margins, m_export, m_zoom};
+    return {m_palette, m_stroke, m_redact,  m_spotlight, m_magnifier, m_text,
+            m_pin,     m_crop,   m_margins, m_export,    m_zoom};
 }
 
 void StyleOptionsBar::attachDocument()
@@ -180,8 +182,9 @@ void StyleOptionsBar::refresh()
     applyControlSize(*m_delete, size);
     m_resetCrop->setText(L10n::t(L10nKey::editorResetCrop));
     applyControlSize(*m_resetCrop, size);
-    StyleSheets::setIfChanged(*this, QStringLiteral("#styleOptionsBar,#styleBarStrip,#styleBarStrip>QWidget>QWidget{background:%1;}")
-                                         .arg(StyleSheets::css(QuilloraTheme::secondaryChromeBackground().resolved(QWidget::palette()))));
+    StyleSheets::setIfChanged(
+        *this, QStringLiteral("#styleOptionsBar,#styleBarStrip,#styleBarStrip>QWidget>QWidget{background:%1;}")
+                   .arg(StyleSheets::css(QuilloraTheme::secondaryChromeBackground().resolved(QWidget::palette()))));
 }
 
 } // namespace quillora

@@ -18,7 +18,8 @@ TextPanel::TextPanel(EditorSession& session, QWidget* parent) : OptionPanel(sess
     row().addWidget(m_label);
     m_slider = addSlider(QStringLiteral("textFontSlider"), 12, 42, 2, 90);
     m_background = addCheckbox(QStringLiteral("textBackground"), QString());
-    connect(m_slider, &GridSlider::gridValueChanged, this, [this](double v) { OptionBindings::setFontSize(m_session, v); });
+    connect(m_slider, &GridSlider::gridValueChanged, this,
+            [this](double v) { OptionBindings::setFontSize(m_session, v); });
     connect(m_background, &QCheckBox::toggled, this,
             [this](bool on) { OptionBindings::setHasBackground(m_session, on); });
 }

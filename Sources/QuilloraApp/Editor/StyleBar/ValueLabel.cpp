@@ -9,7 +9,10 @@
 namespace quillora {
 
 ValueLabel::ValueLabel(const QString& name, double baseWidth, QWidget* parent)
-    : QWidget(parent), m_name(new QLabel(name, this)), m_value(new QLabel(this)), m_baseWidth(baseWidth)
+    : QWidget(parent)
+    , m_name(new QLabel(name, this))
+    , m_value(new QLabel(this))
+    , m_baseWidth(baseWidth)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -48,8 +48,9 @@ void ZoomControls::refresh()
     m_reset->setText(StyleBarActions::zoomLabel(m_session.fitToWindow(), m_session.zoomLevel()));
     m_reset->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::monospaced, scale));
     m_reset->setMinimumWidth(int(QuilUIScale::scaledDimension(66, scale, 0.92, 1.4)));
-    StyleSheets::setIfChanged(*m_reset, QStringLiteral("QToolButton{border:none;border-radius:5px;padding:2px 6px;background:%1;}")
-                                            .arg(StyleSheets::css(QuilloraTheme::inputBackground().resolved(palette()))));
+    StyleSheets::setIfChanged(
+        *m_reset, QStringLiteral("QToolButton{border:none;border-radius:5px;padding:2px 6px;background:%1;}")
+                      .arg(StyleSheets::css(QuilloraTheme::inputBackground().resolved(palette()))));
 }
 
 } // namespace quillora

@@ -32,8 +32,9 @@ namespace quillora {
 using StyleSheets::css;
 
 CaptureTrayView::CaptureTrayView(EditorSession& session, QWidget* parent)
-    : QWidget(parent), m_session(session),
-      m_cache(std::make_unique<TrayThumbnailCache>(
+    : QWidget(parent)
+    , m_session(session)
+    , m_cache(std::make_unique<TrayThumbnailCache>(
           [&library = session.library()](const QUuid& id) { return library.loadThumbnail(id); }))
 {
     setObjectName(QStringLiteral("captureTray"));
@@ -86,7 +87,8 @@ CaptureTrayView::CaptureTrayView(EditorSession& session, QWidget* parent)
     connect(&session, &EditorSession::currentCaptureIDChanged, this, &CaptureTrayView::refresh);
     connect(&session.library(), &CaptureLibraryStore::itemsChanged, this, &CaptureTrayView::refresh);
     connect(&session.settings(), &AppSettings::uiScaleChanged, this, &CaptureTrayView::refresh);
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, &CaptureTrayView::refresh);
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
+            &CaptureTrayView::refresh);
     refresh();
 }
 
@@ -194,19 +196,23 @@ void CaptureTrayView::refreshStyle()
     const QColor input = QuilloraTheme::inputBackground().resolved(pal);
     QColor secondary = pal.color(QPalette::WindowText);
     secondary.setAlphaF(0.6);
-    StyleSheets::setIfChanged(*m_header, 
-        QStringLiteral("#trayHeader{background:%1;}"
-                       "QToolButton[current=\"true\"]{background:%2;color:white;border:none;border-radius:9px;padding:3px 9px;}"
-                       "QToolButton[current=\"false\"]{background:%3;color:%4;border:none;border-radius:9px;padding:3px 9px;}"
-                       "#traySearchBox{background:%3;border-radius:7px;}"
-                       "#traySearchField{background:transparent;}"
-                       "#trayTitle{color:%4;}"
-                       "#traySearchClear,#trayCollapse{border:none;color:%4;}")
+    StyleSheets::setIfChanged(
+        *m_header,
+        QStringLiteral(
+            "#trayHeader{background:%1;}"
+            "QToolButton[current=\"true\"]{background:%2;color:white;border:none;border-radius:9px;padding:3px 9px;}"
+            "QToolButton[current=\"false\"]{background:%3;color:%4;border:none;border-radius:9px;padding:3px 9px;}"
+            "#traySearchBox{background:%3;border-radius:7px;}"
+            "#traySearchField{background:transparent;}"
+            "#trayTitle{color:%4;}"
+            "#traySearchClear,#trayCollapse{border:none;color:%4;}")
             .arg(css(secondaryChrome), StyleSheets::gradient(), css(input), css(secondary)));
-    StyleSheets::setIfChanged(*m_list, QStringLiteral("QListView{background:%1;padding:6px 7px 0px 7px;}"
-                                     "QScrollBar:horizontal{height:6px;background:transparent;}"
-                                     "QScrollBar::handle:horizontal{background:rgba(128,128,128,110);border-radius:3px;}"
-                                     "QScrollBar::add-line,QScrollBar::sub-line{width:0px;}").arg(css(chrome)));
+    StyleSheets::setIfChanged(
+        *m_list, QStringLiteral("QListView{background:%1;padding:6px 7px 0px 7px;}"
+                                "QScrollBar:horizontal{height:6px;background:transparent;}"
+                                "QScrollBar::handle:horizontal{background:rgba(128,128,128,110);border-radius:3px;}"
+                                "QScrollBar::add-line,QScrollBar::sub-line{width:0px;}")
+                     .arg(css(chrome)));
     StyleSheets::setIfChanged(*m_empty, QStringLiteral("background:%1;color:%2;").arg(css(chrome), css(secondary)));
 }
 

@@ -26,8 +26,8 @@ QPainterPath rounded(const QRectF& rect, double radius)
 }
 
 // One badge: a capsule (or circle) with white text, right-aligned at `right`; returns its left edge.
-double drawBadge(QPainter& painter, double right, double top, const QString& text, const QBrush& fill,
-                 double padX, double padY, const QFont& font, bool circle)
+double drawBadge(QPainter& painter, double right, double top, const QString& text, const QBrush& fill, double padX,
+                 double padY, const QFont& font, bool circle)
 {
     const QFontMetricsF metrics(font);
     const double height = metrics.height() + 2 * padY;
@@ -47,7 +47,9 @@ double drawBadge(QPainter& painter, double right, double top, const QString& tex
 } // namespace
 
 TrayCardDelegate::TrayCardDelegate(const TrayListModel& model, TrayThumbnailCache& cache, QObject* parent)
-    : QStyledItemDelegate(parent), m_model(model), m_cache(cache)
+    : QStyledItemDelegate(parent)
+    , m_model(model)
+    , m_cache(cache)
 {
 }
 
@@ -85,8 +87,7 @@ void TrayCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->fillPath(rounded(block.translated(0, 2).adjusted(-1, -1, 1, 1), 7), glow);
     }
     const double dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const std::optional<QPixmap> picture =
-        m_cache.thumbnail(item, (block.size() * dpr).toSize());
+    const std::optional<QPixmap> picture = m_cache.thumbnail(item, (block.size() * dpr).toSize());
     painter->save();
     painter->setClipPath(rounded(block, 6));
     if (picture) {
@@ -106,10 +107,12 @@ void TrayCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const double top = block.top() + 4;
     if (badges.commentCount)
         right = drawBadge(*painter, right, top, QStringLiteral("✎ %1").arg(*badges.commentCount),
-                          QuilloraTheme::primaryGradient(QRectF(right - 40, top, 40, 16)), 6, 2, countFont, false) - 4;
+                          QuilloraTheme::primaryGradient(QRectF(right - 40, top, 40, 16)), 6, 2, countFont, false)
+                - 4;
     else if (badges.pinCount)
         right = drawBadge(*painter, right, top, QStringLiteral("#%1").arg(*badges.pinCount),
-                          QuilloraTheme::accentColor(), 6, 2, countFont, false) - 4;
+                          QuilloraTheme::accentColor(), 6, 2, countFont, false)
+                - 4;
     if (badges.pinned)
         right = drawBadge(*painter, right, top, QStringLiteral("⚑"), QColor(255, 149, 0), 4, 4, symbolFont, true) - 4;
     if (badges.tall)

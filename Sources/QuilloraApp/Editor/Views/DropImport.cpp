@@ -12,7 +12,7 @@ namespace {
 // Encoded image types taken as they are, in order of preference.
 const QStringList& imageTypes()
 {
-    static const QStringList types = {QStringLiteral("image/png"), QStringLiteral("image/tiff"),
+    static const QStringList types = {QStringLiteral("image/png"),  QStringLiteral("image/tiff"),
                                       QStringLiteral("image/jpeg"), QStringLiteral("image/webp"),
                                       QStringLiteral("image/heic"), QStringLiteral("image/gif"),
                                       QStringLiteral("image/bmp")};

@@ -10,7 +10,9 @@ namespace quillora {
 
 MinimalIconButton::MinimalIconButton(const QString& systemImage, const QString& helpText, double uiScale,
                                      std::function<void()> action, QWidget* parent)
-    : QToolButton(parent), m_systemImage(systemImage), m_uiScale(uiScale)
+    : QToolButton(parent)
+    , m_systemImage(systemImage)
+    , m_uiScale(uiScale)
 {
     const int side = int(QuilUIScale::scaledDimension(26, uiScale, 0.92, 1.3));
     setFixedSize(side, side);

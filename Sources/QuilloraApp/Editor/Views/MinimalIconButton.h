@@ -12,8 +12,8 @@ class MinimalIconButton final : public QToolButton {
     Q_OBJECT
 
 public:
-    MinimalIconButton(const QString& systemImage, const QString& helpText, double uiScale,
-                      std::function<void()> action, QWidget* parent = nullptr);
+    MinimalIconButton(const QString& systemImage, const QString& helpText, double uiScale, std::function<void()> action,
+                      QWidget* parent = nullptr);
 
     void setActive(bool active);
     bool isActive() const { return m_active; }

@@ -25,7 +25,8 @@ ToastCapsule::ToastCapsule(QWidget* parent) : QWidget(parent)
     row->setContentsMargins(14, 8, 14, 8);
     row->setSpacing(6);
     m_icon = new QLabel(this);
-    m_icon->setPixmap(toolbarIcon(QStringLiteral("checkmark.circle.fill"), 13, QuilloraTheme::popColor()).pixmap(13, 13));
+    m_icon->setPixmap(
+        toolbarIcon(QStringLiteral("checkmark.circle.fill"), 13, QuilloraTheme::popColor()).pixmap(13, 13));
     m_text = new QLabel(this);
     m_text->setFont(quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, 1));
     m_text->setStyleSheet(QStringLiteral("color: white;"));

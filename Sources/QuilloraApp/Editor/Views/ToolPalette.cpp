@@ -18,8 +18,9 @@ const QList<ToolPalette::ToolSlot>& ToolPalette::toolSlots()
 {
     using T = AnnotationTool;
     static const QList<ToolSlot> table = [] {
-        QList<ToolSlot> list = {{QStringLiteral("select"), {T::select}}, {QStringLiteral("numberedPin"), {T::numberedPin}},
-                            {QStringLiteral("arrow"), {T::arrow}}};
+        QList<ToolSlot> list = {{QStringLiteral("select"), {T::select}},
+                                {QStringLiteral("numberedPin"), {T::numberedPin}},
+                                {QStringLiteral("arrow"), {T::arrow}}};
         list.append({QStringLiteral("shapes"), ToolMemory::groups()[0].members});
         list.append({QStringLiteral("text"), {T::text}});
         list.append({QStringLiteral("draw"), ToolMemory::groups()[1].members});
@@ -37,7 +38,9 @@ QString ToolPalette::toolTip(AnnotationTool tool)
 }
 
 ToolPalette::ToolPalette(EditorSession& session, ToolMemory& memory, QWidget* parent)
-    : QWidget(parent), m_session(session), m_memory(memory)
+    : QWidget(parent)
+    , m_session(session)
+    , m_memory(memory)
 {
     const double scale = session.settings().uiScale();
     const int h = int(QuilUIScale::scaledDimension(28, scale, 0.92, 1.3));
@@ -116,14 +119,15 @@ void ToolPalette::refresh()
         const bool active = isActive(slot);
         const AnnotationTool shown = shownTool(slot);
         const QColor content = active ? QColor(Qt::white) : palette().color(QPalette::ButtonText);
-        const QString background =
-            active ? QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2)")
-                         .arg(QuilloraTheme::accentColor().name(), QuilloraTheme::popColor().name())
-                   : QStringLiteral("transparent");
-        const QString style = QStringLiteral("QToolButton { border: none; border-radius: 7px; color: %1; background: %2; }"
-                                             "QToolButton:hover { background: %3; }")
-                                  .arg(content.name(), background,
-                                       active ? background : QuilloraTheme::subtleTintBackground().name(QColor::HexArgb));
+        const QString background = active
+                                       ? QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2)")
+                                             .arg(QuilloraTheme::accentColor().name(), QuilloraTheme::popColor().name())
+                                       : QStringLiteral("transparent");
+        const QString style =
+            QStringLiteral("QToolButton { border: none; border-radius: 7px; color: %1; background: %2; }"
+                           "QToolButton:hover { background: %3; }")
+                .arg(content.name(), background,
+                     active ? background : QuilloraTheme::subtleTintBackground().name(QColor::HexArgb));
         QToolButton* main = m_main.value(slot.id);
         const QSignalBlocker blocker(main);
         main->setIcon(toolbarIcon(sfSymbol(shown), iconSide, content));

@@ -37,7 +37,8 @@ QFrame* divider(QWidget* parent)
 } // namespace
 
 TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* parent)
-    : QWidget(parent), m_session(session)
+    : QWidget(parent)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("topToolbar"));
     const double scale = session.settings().uiScale();
@@ -53,8 +54,9 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
 
     auto* wordmark = new QLabel(this);
     wordmark->setTextFormat(Qt::RichText);
-    wordmark->setText(QStringLiteral("<span style='color:%1; font-weight:900'>Quil</span><span style='font-weight:700'>lora</span>")
-                          .arg(QuilloraTheme::accentColor().name()));
+    wordmark->setText(
+        QStringLiteral("<span style='color:%1; font-weight:900'>Quil</span><span style='font-weight:700'>lora</span>")
+            .arg(QuilloraTheme::accentColor().name()));
     wordmark->setFont(quilFont(QuilTextStyle::heading, FontWeight::heavy, FontDesign::rounded, scale));
     wordmark->setContentsMargins(0, 0, 4, 0);
     row->addWidget(wordmark);
@@ -62,7 +64,8 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
     m_captureButton = new QToolButton(this);
     m_captureButton->setObjectName(QStringLiteral("captureMenuButton"));
     m_captureButton->setText(L10n::t(L10nKey::editorCaptureButton));
-    m_captureButton->setIcon(toolbarIcon(QStringLiteral("camera.viewfinder"), 14, QWidget::palette().color(QPalette::ButtonText)));
+    m_captureButton->setIcon(
+        toolbarIcon(QStringLiteral("camera.viewfinder"), 14, QWidget::palette().color(QPalette::ButtonText)));
     m_captureButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_captureButton->setPopupMode(QToolButton::InstantPopup);
     m_captureMenu = new QMenu(m_captureButton);
@@ -75,23 +78,27 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
     row->addWidget(m_palette);
     row->addStretch(1);
 
-    m_undo = new MinimalIconButton(QStringLiteral("arrow.uturn.backward"), L10n::t(L10nKey::editorUndoHelp), scale,
-                                   [this] { undo(false); }, this);
-    m_redo = new MinimalIconButton(QStringLiteral("arrow.uturn.forward"), L10n::t(L10nKey::editorRedoHelp), scale,
-                                   [this] { undo(true); }, this);
+    m_undo = new MinimalIconButton(
+        QStringLiteral("arrow.uturn.backward"), L10n::t(L10nKey::editorUndoHelp), scale, [this] { undo(false); }, this);
+    m_redo = new MinimalIconButton(
+        QStringLiteral("arrow.uturn.forward"), L10n::t(L10nKey::editorRedoHelp), scale, [this] { undo(true); }, this);
     row->addWidget(m_undo);
     row->addWidget(m_redo);
     row->addWidget(divider(this));
 
-    m_sidebar = new MinimalIconButton(QStringLiteral("sidebar.right"), L10n::t(L10nKey::editorCommentsSidebarHelp), scale,
-                                      [this] { m_session.setShowCommentsSidebar(!m_session.showCommentsSidebar()); }, this);
-    m_tray = new MinimalIconButton(QStringLiteral("rectangle.bottomthird.inset.filled"),
-                                   L10n::t(L10nKey::editorCaptureTrayHelp), scale,
-                                   [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); }, this);
-    m_settings = new MinimalIconButton(QStringLiteral("gearshape"), L10n::t(L10nKey::editorSettingsHelp), scale, [this] {
-        if (m_session.onOpenSettings())
-            m_session.onOpenSettings()();
-    }, this);
+    m_sidebar = new MinimalIconButton(
+        QStringLiteral("sidebar.right"), L10n::t(L10nKey::editorCommentsSidebarHelp), scale,
+        [this] { m_session.setShowCommentsSidebar(!m_session.showCommentsSidebar()); }, this);
+    m_tray = new MinimalIconButton(
+        QStringLiteral("rectangle.bottomthird.inset.filled"), L10n::t(L10nKey::editorCaptureTrayHelp), scale,
+        [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); }, this);
+    m_settings = new MinimalIconButton(
+        QStringLiteral("gearshape"), L10n::t(L10nKey::editorSettingsHelp), scale,
+        [this] {
+            if (m_session.onOpenSettings())
+                m_session.onOpenSettings()();
+        },
+        this);
     row->addWidget(m_sidebar);
     row->addWidget(m_tray);
     row->addWidget(m_settings);
@@ -108,8 +115,9 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
                               .arg(QuilloraTheme::accentColor().name(), QuilloraTheme::popColor().name()));
     connect(m_copy, &QToolButton::clicked, this, [this] { m_session.copyToClipboard(std::nullopt, false); });
     row->addWidget(m_copy);
-    m_save = new MinimalIconButton(QStringLiteral("square.and.arrow.down"), L10n::t(L10nKey::editorSaveAsHelp), scale,
-                                   [this] { m_session.saveToDisk(true); }, this);
+    m_save = new MinimalIconButton(
+        QStringLiteral("square.and.arrow.down"), L10n::t(L10nKey::editorSaveAsHelp), scale,
+        [this] { m_session.saveToDisk(true); }, this);
     row->addWidget(m_save);
 
     // The key equivalents the toolbar owns.
@@ -120,7 +128,8 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
     };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { undo(false); });
     shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { undo(true); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_T), [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_T),
+             [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
         if (m_session.baseImage())
             m_session.saveToDisk(true);
@@ -151,9 +160,7 @@ void TopToolbar::rebuildCaptureMenu()
     const auto add = [this](QMenu* menu, const CaptureMenuModel::Entry& entry) {
         using CaptureMenuModel::Action;
         switch (entry.action) {
-        case Action::separator:
-            menu->addSeparator();
-            return;
+        case Action::separator: menu->addSeparator(); return;
         case Action::timerSubmenu: {
             QMenu* timers = menu->addMenu(entry.title);
             for (const CaptureMenuModel::Entry& timer : CaptureMenuModel::timerEntries()) {

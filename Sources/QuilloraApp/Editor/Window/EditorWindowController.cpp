@@ -22,7 +22,8 @@ namespace quillora {
 
 EditorWindowController::EditorWindowController(CaptureLibraryStore& library, AppSettings& settings,
                                                EditorSessionServices services, QObject* parent)
-    : QObject(parent), m_session(std::make_unique<EditorSession>(library, settings, services))
+    : QObject(parent)
+    , m_session(std::make_unique<EditorSession>(library, settings, services))
 {
     QPointer<EditorWindowController> self(this);
     m_session->setOnRequestCloseWindow([self] {
@@ -34,8 +35,10 @@ EditorWindowController::EditorWindowController(CaptureLibraryStore& library, App
             self->m_window->setWindowTitle(L10n::t(L10nKey::appEditorWindowTitle, {{"title", title}}));
     });
     // The title follows the language once the change has gone round.
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
-            [this] { QMetaObject::invokeMethod(this, [this] { applyTitleRule(); }, Qt::QueuedConnection); });
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { applyTitleRule(); }, Qt::QueuedConnection);
+    });
     qApp->installEventFilter(this);
 }
 
@@ -157,12 +160,8 @@ bool EditorWindowController::runShortcut(WindowKeyRules::Shortcut shortcut)
             m_view->canvas()->commitInlineTextIfNeeded();
         s.copyToClipboard(std::nullopt, true);
         return true;
-    case Shortcut::openFile:
-        s.openFileDialog();
-        return true;
-    case Shortcut::selectCanvas:
-        s.selectWholeCanvas();
-        return true;
+    case Shortcut::openFile: s.openFileDialog(); return true;
+    case Shortcut::selectCanvas: s.selectWholeCanvas(); return true;
     case Shortcut::copy:
         if (s.document()->selectedAnnotationID() && s.copySelectedAnnotation())
             return true;
@@ -174,12 +173,8 @@ bool EditorWindowController::runShortcut(WindowKeyRules::Shortcut shortcut)
         if (s.pasteCopiedAnnotationIfFresh())
             return true;
         return ImageImportService::clipboardContainsImage(s.clipboard()) && s.pasteImageOntoCurrentCanvas();
-    case Shortcut::applyCrop:
-        s.applyPendingCrop();
-        return true;
-    case Shortcut::cancelCrop:
-        s.cancelPendingCrop();
-        return true;
+    case Shortcut::applyCrop: s.applyPendingCrop(); return true;
+    case Shortcut::cancelCrop: s.cancelPendingCrop(); return true;
     }
     return false;
 }

@@ -46,7 +46,10 @@ public:
     bool isHiddenForCapture() const { return m_hiddenForCapture; }
 
     // Called with true on every open and with false when the window closes.
-    void setOnWindowVisibilityChanged(std::function<void(bool)> callback) { m_onWindowVisibilityChanged = std::move(callback); }
+    void setOnWindowVisibilityChanged(std::function<void(bool)> callback)
+    {
+        m_onWindowVisibilityChanged = std::move(callback);
+    }
 
     // The window-wide shortcut the key asks for now, and running it; true when it was consumed.
     std::optional<WindowKeyRules::Shortcut> shortcutFor(const QKeyEvent& event) const;

@@ -13,16 +13,11 @@ std::optional<Shortcut> match(int key, Qt::KeyboardModifiers modifiers, const Co
         if (returnKey)
             return Shortcut::copyAndClose;
         switch (key) {
-        case Qt::Key_O:
-            return Shortcut::openFile;
-        case Qt::Key_A:
-            return !c.textFocus && c.hasImage ? std::optional(Shortcut::selectCanvas) : std::nullopt;
-        case Qt::Key_C:
-            return !c.textFocus ? std::optional(Shortcut::copy) : std::nullopt;
-        case Qt::Key_V:
-            return !c.textFocus ? std::optional(Shortcut::paste) : std::nullopt;
-        default:
-            return std::nullopt;
+        case Qt::Key_O: return Shortcut::openFile;
+        case Qt::Key_A: return !c.textFocus && c.hasImage ? std::optional(Shortcut::selectCanvas) : std::nullopt;
+        case Qt::Key_C: return !c.textFocus ? std::optional(Shortcut::copy) : std::nullopt;
+        case Qt::Key_V: return !c.textFocus ? std::optional(Shortcut::paste) : std::nullopt;
+        default: return std::nullopt;
         }
     }
     if (m == Qt::NoModifier && c.cropActive && !c.textFocus) {

@@ -11,13 +11,13 @@ namespace quillora::WindowKeyRules {
 
 enum class Shortcut {
     pasteAsNewCapture, // Ctrl+Shift+V
-    copyAndClose,      // Ctrl+Return, Ctrl+Enter (also while typing)
-    openFile,          // Ctrl+O
-    selectCanvas,      // Ctrl+A
-    copy,              // Ctrl+C
-    paste,             // Ctrl+V
-    applyCrop,         // Return, Enter while cropping
-    cancelCrop,        // Escape while cropping
+    copyAndClose, // Ctrl+Return, Ctrl+Enter (also while typing)
+    openFile, // Ctrl+O
+    selectCanvas, // Ctrl+A
+    copy, // Ctrl+C
+    paste, // Ctrl+V
+    applyCrop, // Return, Enter while cropping
+    cancelCrop, // Escape while cropping
 };
 
 struct Context {

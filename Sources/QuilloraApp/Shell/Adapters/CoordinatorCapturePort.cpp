@@ -4,7 +4,10 @@
 
 namespace quillora {
 
-void CoordinatorCapturePort::start(const CaptureWorkflowMode& mode) { m_coordinator.start(mode); }
+void CoordinatorCapturePort::start(const CaptureWorkflowMode& mode)
+{
+    m_coordinator.start(mode);
+}
 
 void CoordinatorCapturePort::setOnOpenEditor(std::function<void(const CaptureItem&, bool)> callback)
 {

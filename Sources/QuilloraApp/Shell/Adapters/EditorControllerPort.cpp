@@ -13,17 +13,35 @@ void EditorControllerPort::open(const std::optional<CaptureItem>& capture, bool 
     m_editor.open(capture, quickCommentMode);
 }
 
-bool EditorControllerPort::windowExists() const { return m_editor.window() != nullptr; }
+bool EditorControllerPort::windowExists() const
+{
+    return m_editor.window() != nullptr;
+}
 
-bool EditorControllerPort::isWindowActive() const { return m_editor.isKeyWindow(); }
+bool EditorControllerPort::isWindowActive() const
+{
+    return m_editor.isKeyWindow();
+}
 
-bool EditorControllerPort::hideTemporarilyForCapture() { return m_editor.hideTemporarilyForCapture(); }
+bool EditorControllerPort::hideTemporarilyForCapture()
+{
+    return m_editor.hideTemporarilyForCapture();
+}
 
-void EditorControllerPort::restoreIfHiddenForCapture() { m_editor.restoreIfHiddenForCapture(); }
+void EditorControllerPort::restoreIfHiddenForCapture()
+{
+    m_editor.restoreIfHiddenForCapture();
+}
 
-void EditorControllerPort::clearHiddenForCaptureFlag() { m_editor.clearHiddenForCaptureFlag(); }
+void EditorControllerPort::clearHiddenForCaptureFlag()
+{
+    m_editor.clearHiddenForCaptureFlag();
+}
 
-void EditorControllerPort::openFileDialog() { m_editor.session().openFileDialog(); }
+void EditorControllerPort::openFileDialog()
+{
+    m_editor.session().openFileDialog();
+}
 
 int EditorControllerPort::importFromPaths(const QStringList& paths, bool quickCommentMode)
 {
@@ -45,13 +63,25 @@ bool EditorControllerPort::saveCaptureToDisk(const CaptureItem& item)
     return m_editor.session().saveCaptureToDisk(item);
 }
 
-void EditorControllerPort::showToast(const QString& message) { m_editor.session().showToast(message); }
+void EditorControllerPort::showToast(const QString& message)
+{
+    m_editor.session().showToast(message);
+}
 
-void EditorControllerPort::zoomInCanvas() { m_editor.session().zoomInCanvas(); }
+void EditorControllerPort::zoomInCanvas()
+{
+    m_editor.session().zoomInCanvas();
+}
 
-void EditorControllerPort::zoomOutCanvas() { m_editor.session().zoomOutCanvas(); }
+void EditorControllerPort::zoomOutCanvas()
+{
+    m_editor.session().zoomOutCanvas();
+}
 
-void EditorControllerPort::resetCanvasZoom() { m_editor.session().resetCanvasZoom(); }
+void EditorControllerPort::resetCanvasZoom()
+{
+    m_editor.session().resetCanvasZoom();
+}
 
 void EditorControllerPort::flushBeforeQuit()
 {

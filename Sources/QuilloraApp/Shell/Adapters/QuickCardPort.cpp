@@ -10,6 +10,9 @@ void QuickCardPort::show(const CaptureItem& item, CaptureLibraryStore& library, 
     m_card.show(item, library, std::move(onEdit), std::move(onCopy), std::move(onSave));
 }
 
-std::optional<quint32> QuickCardPort::visibleWindowID() const { return m_card.activeWindowID(); }
+std::optional<quint32> QuickCardPort::visibleWindowID() const
+{
+    return m_card.activeWindowID();
+}
 
 } // namespace quillora

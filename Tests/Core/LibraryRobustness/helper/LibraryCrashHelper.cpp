@@ -1,7 +1,7 @@
 // Changes a capture library without end: "<library folder> <seed>". Prints "ready" once the
 // store is open, then one line per change the store reported done ("saved ID", "deleted ID",
-// "updated ID PINS", "pinned ID") and one before each deletion ("deleting ID"), each written whole with one system call, so that a kill
-// never leaves half a report.
+// "updated ID PINS", "pinned ID") and one before each deletion ("deleting ID"), each written whole with one system
+// call, so that a kill never leaves half a report.
 #include "Models/AnnotationDocumentState.h"
 #include "Storage/CaptureLibraryStore.h"
 
@@ -56,7 +56,8 @@ int main(int argc, char** argv)
         switch (choice) {
         case 0: {
             image.fill(QColor::fromRgb(random.generate()));
-            const Expected<CaptureItem> saved = store.saveNewCapture(image, 1, QStringLiteral("crash"), stateWithPins(1));
+            const Expected<CaptureItem> saved =
+                store.saveNewCapture(image, 1, QStringLiteral("crash"), stateWithPins(1));
             if (!saved)
                 return 4;
             report("saved " + idText(saved->id));

@@ -33,14 +33,22 @@ void say(const QString& line)
 
 std::optional<CaptureWorkflowMode> modeNamed(const QString& name, int seconds)
 {
-    if (name == QLatin1String("area")) return CaptureWorkflowMode::standardArea();
-    if (name == QLatin1String("window")) return CaptureWorkflowMode::standardWindow();
-    if (name == QLatin1String("fullscreen")) return CaptureWorkflowMode::standardFullscreen();
-    if (name == QLatin1String("quick")) return CaptureWorkflowMode::quickCommentArea();
-    if (name == QLatin1String("repeat")) return CaptureWorkflowMode::repeatLastArea();
-    if (name == QLatin1String("scroll")) return CaptureWorkflowMode::scrollingCapture();
-    if (name == QLatin1String("delayedArea")) return CaptureWorkflowMode::delayedArea(seconds);
-    if (name == QLatin1String("delayedFullscreen")) return CaptureWorkflowMode::delayedFullscreen(seconds);
+    if (name == QLatin1String("area"))
+        return CaptureWorkflowMode::standardArea();
+    if (name == QLatin1String("window"))
+        return CaptureWorkflowMode::standardWindow();
+    if (name == QLatin1String("fullscreen"))
+        return CaptureWorkflowMode::standardFullscreen();
+    if (name == QLatin1String("quick"))
+        return CaptureWorkflowMode::quickCommentArea();
+    if (name == QLatin1String("repeat"))
+        return CaptureWorkflowMode::repeatLastArea();
+    if (name == QLatin1String("scroll"))
+        return CaptureWorkflowMode::scrollingCapture();
+    if (name == QLatin1String("delayedArea"))
+        return CaptureWorkflowMode::delayedArea(seconds);
+    if (name == QLatin1String("delayedFullscreen"))
+        return CaptureWorkflowMode::delayedFullscreen(seconds);
     return std::nullopt;
 }
 
@@ -65,7 +73,8 @@ int main(int argc, char** argv)
         say(QStringLiteral("editor %1 %2").arg(library.imagePath(item.id)).arg(quick ? 1 : 0));
     };
     coordinator.onShowQuickOverlay = [&](const CaptureItem& item) {
-        card.show(item, library, [](bool) {}, [] {}, [] {});
+        card.show(
+            item, library, [](bool) {}, [] {}, [] {});
         say(QStringLiteral("card %1 %2x%3 %4")
                 .arg(library.imagePath(item.id))
                 .arg(item.pixelWidth)
@@ -102,7 +111,8 @@ int main(int argc, char** argv)
             }
         } else if (words[0] == QLatin1String("set") && words.size() == 3) {
             const bool on = words[2] == QLatin1String("1");
-            if (words[1] == QLatin1String("freeze")) settings.setFreezeScreenOnSelection(on);
+            if (words[1] == QLatin1String("freeze"))
+                settings.setFreezeScreenOnSelection(on);
         } else if (words[0] == QLatin1String("toast")) {
             FloatingToastController::shared().show(line.mid(6), std::nullopt, 30);
             say(QStringLiteral("toast shown"));
@@ -111,7 +121,7 @@ int main(int argc, char** argv)
             say(QStringLiteral("strip shown"));
         } else if (words[0] == QLatin1String("strip?")) {
             say(TwoStepPasteHUDController::shared().panel() != nullptr ? QStringLiteral("strip up")
-                                                                        : QStringLiteral("strip gone"));
+                                                                       : QStringLiteral("strip gone"));
         }
     };
     // Read the descriptor itself: a buffered stream would keep a second line from the notifier.

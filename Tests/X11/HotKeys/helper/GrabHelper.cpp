@@ -22,9 +22,11 @@ int main(int argc, char** argv)
         return 1;
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    for (const unsigned lock : {0u, unsigned{XCB_MOD_MASK_LOCK}, unsigned{XCB_MOD_MASK_2}, unsigned{XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2}}) {
-        const xcb_void_cookie_t cookie = xcb_grab_key_checked(connection, 0, root,
-            static_cast<std::uint16_t>(modifiers | lock), keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    for (const unsigned lock :
+         {0u, unsigned{XCB_MOD_MASK_LOCK}, unsigned{XCB_MOD_MASK_2}, unsigned{XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2}}) {
+        const xcb_void_cookie_t cookie =
+            xcb_grab_key_checked(connection, 0, root, static_cast<std::uint16_t>(modifiers | lock), keycode,
+                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         if (xcb_generic_error_t* error = xcb_request_check(connection, cookie)) {
             std::fprintf(stderr, "grab refused: error %d\n", error->error_code);
             std::free(error);
@@ -33,8 +35,7 @@ int main(int argc, char** argv)
     }
     std::printf("ready\n");
     std::fflush(stdout);
-    while (std::getchar() != EOF) {
-    }
+    while (std::getchar() != EOF) {}
     xcb_disconnect(connection);
     return 0;
 }

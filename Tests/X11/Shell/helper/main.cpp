@@ -40,7 +40,10 @@ MenuNode readNode(const QDBusArgument& argument)
     return node;
 }
 
-QString labelOf(const MenuNode& node) { return node.properties.value(QStringLiteral("label")).toString().remove(QLatin1Char('_')); }
+QString labelOf(const MenuNode& node)
+{
+    return node.properties.value(QStringLiteral("label")).toString().remove(QLatin1Char('_'));
+}
 
 void print(QTextStream& out, const MenuNode& node, int depth)
 {
@@ -70,14 +73,16 @@ std::optional<int> find(const MenuNode& node, const QString& label)
 int showMenu(const QString& service, const QString& click)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    QDBusInterface item(service, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"), bus);
+    QDBusInterface item(service, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"),
+                        bus);
     const QString menuPath = item.property("Menu").value<QDBusObjectPath>().path();
     if (menuPath.isEmpty()) {
         QTextStream(stderr) << "no menu on " << service << '\n';
         return 2;
     }
     const QString interface = QStringLiteral("com.canonical.dbusmenu");
-    QDBusMessage aboutToShow = QDBusMessage::createMethodCall(service, menuPath, interface, QStringLiteral("AboutToShow"));
+    QDBusMessage aboutToShow =
+        QDBusMessage::createMethodCall(service, menuPath, interface, QStringLiteral("AboutToShow"));
     aboutToShow << 0;
     bus.call(aboutToShow);
     QDBusMessage getLayout = QDBusMessage::createMethodCall(service, menuPath, interface, QStringLiteral("GetLayout"));
