@@ -3,9 +3,11 @@
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Onboarding/OnboardingView.h"
+#include "Platform/WindowActivation.h"
 #include "Support/Scheduler.h"
 #include "System/AppSettings.h"
 #include "Widgets/HidingWindow.h"
+#include "Widgets/WindowGeometry.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -108,12 +110,8 @@ void OnboardingWindowController::show()
 
 void OnboardingWindowController::raise()
 {
-    if (!m_window || !m_window->isVisible())
-        return;
-    if (m_window->isMinimized())
-        m_window->showNormal();
-    m_window->raise();
-    m_window->activateWindow();
+    if (m_window && m_window->isVisible())
+        WindowActivation::bringToFront(*m_window);
 }
 
 bool OnboardingWindowController::isVisible() const
@@ -123,21 +121,12 @@ bool OnboardingWindowController::isVisible() const
 
 std::optional<QRect> OnboardingWindowController::frame() const
 {
-    if (!m_window)
-        return std::nullopt;
-    return m_window->frameGeometry();
+    return WindowGeometry::frameOf(m_window);
 }
 
 std::optional<QRect> OnboardingWindowController::screenAvailableGeometry() const
 {
-    if (!m_window)
-        return std::nullopt;
-    const QScreen* screen = m_window->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return std::nullopt;
-    return screen->availableGeometry();
+    return WindowGeometry::availableAreaOf(m_window);
 }
 
 void OnboardingWindowController::move(const QPoint& topLeft)

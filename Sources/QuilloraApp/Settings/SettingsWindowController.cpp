@@ -2,8 +2,10 @@
 
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
+#include "Platform/WindowActivation.h"
 #include "Settings/SettingsView.h"
 #include "Widgets/HidingWindow.h"
+#include "Widgets/WindowGeometry.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -68,12 +70,8 @@ void SettingsWindowController::show()
 
 void SettingsWindowController::raise()
 {
-    if (!m_window || !m_window->isVisible())
-        return;
-    if (m_window->isMinimized())
-        m_window->showNormal();
-    m_window->raise();
-    m_window->activateWindow();
+    if (m_window && m_window->isVisible())
+        WindowActivation::bringToFront(*m_window);
 }
 
 bool SettingsWindowController::isVisible() const
@@ -83,21 +81,12 @@ bool SettingsWindowController::isVisible() const
 
 std::optional<QRect> SettingsWindowController::frame() const
 {
-    if (!m_window)
-        return std::nullopt;
-    return m_window->frameGeometry();
+    return WindowGeometry::frameOf(m_window);
 }
 
 std::optional<QRect> SettingsWindowController::screenAvailableGeometry() const
 {
-    if (!m_window)
-        return std::nullopt;
-    const QScreen* screen = m_window->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return std::nullopt;
-    return screen->availableGeometry();
+    return WindowGeometry::availableAreaOf(m_window);
 }
 
 void SettingsWindowController::move(const QPoint& topLeft)

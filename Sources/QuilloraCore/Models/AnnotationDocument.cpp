@@ -198,4 +198,14 @@ qsizetype AnnotationDocument::indexOf(const QUuid& id) const
     return -1;
 }
 
+std::optional<AnnotationItem> AnnotationDocument::selectedAnnotation() const
+{
+    if (!m_selectedAnnotationID)
+        return std::nullopt;
+    for (const AnnotationItem& item : m_state.annotations)
+        if (item.id == *m_selectedAnnotationID)
+            return item;
+    return std::nullopt;
+}
+
 } // namespace quillora

@@ -54,6 +54,8 @@ public:
     void setFocusedCommentPinID(const std::optional<QUuid>& id);
 
     const QList<AnnotationItem>& annotations() const { return m_state.annotations; }
+    // The item the selection names, when it is still in the document.
+    std::optional<AnnotationItem> selectedAnnotation() const;
 
     // Pass-throughs to the state; each setter records one step when the value changes.
     const NumberingOptions& numberingOptions() const { return m_state.numberingOptions; }

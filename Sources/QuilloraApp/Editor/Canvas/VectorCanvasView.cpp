@@ -379,14 +379,7 @@ void VectorCanvasView::paintEvent(QPaintEvent* event)
 
 std::optional<AnnotationItem> VectorCanvasView::selectedItem() const
 {
-    const AnnotationDocument& document = *m_session.document();
-    const std::optional<QUuid> id = document.selectedAnnotationID();
-    if (!id)
-        return std::nullopt;
-    for (const AnnotationItem& item : document.annotations())
-        if (item.id == *id)
-            return item;
-    return std::nullopt;
+    return m_session.document()->selectedAnnotation();
 }
 
 std::optional<AnnotationItem> VectorCanvasView::hitTestAnnotation(Point image) const

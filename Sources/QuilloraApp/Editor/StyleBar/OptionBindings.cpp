@@ -25,7 +25,7 @@ void save(EditorSession& session, Save when)
 void setStyleField(EditorSession& session, const std::function<void(AnnotationStyle&)>& change, Save when)
 {
     session.modifyActiveStyle(change);
-    std::optional<AnnotationItem> item = selectedAnnotation(*session.document());
+    std::optional<AnnotationItem> item = session.document()->selectedAnnotation();
     if (!item)
         return;
     change(item->style);
@@ -36,7 +36,7 @@ void setStyleField(EditorSession& session, const std::function<void(AnnotationSt
 template <typename Payload>
 void setKindField(EditorSession& session, const std::function<void(Payload&)>& change, Save when)
 {
-    std::optional<AnnotationItem> item = selectedAnnotation(*session.document());
+    std::optional<AnnotationItem> item = session.document()->selectedAnnotation();
     Payload* payload = item ? item->kind.as<Payload>() : nullptr;
     if (!payload)
         return;
@@ -48,7 +48,7 @@ void setKindField(EditorSession& session, const std::function<void(Payload&)>& c
 template <typename Payload, typename T>
 T kindField(const EditorSession& session, T Payload::*field, T fallback)
 {
-    const std::optional<AnnotationItem> item = selectedAnnotation(*session.document());
+    const std::optional<AnnotationItem> item = session.document()->selectedAnnotation();
     if (item)
         if (const Payload* payload = item->kind.as<Payload>())
             return payload->*field;
@@ -58,7 +58,7 @@ T kindField(const EditorSession& session, T Payload::*field, T fallback)
 template <typename T>
 T styleField(const EditorSession& session, T AnnotationStyle::*field)
 {
-    const std::optional<AnnotationItem> item = selectedAnnotation(*session.document());
+    const std::optional<AnnotationItem> item = session.document()->selectedAnnotation();
     return item ? item->style.*field : session.activeStyle().*field;
 }
 
@@ -242,7 +242,7 @@ void chooseColor(EditorSession& session, const ColorRGBA& colour)
 {
     session.modifyActiveStyle([&colour](AnnotationStyle& style) { style.color = colour; });
     session.settings().setDefaultColor(colour);
-    std::optional<AnnotationItem> item = selectedAnnotation(*session.document());
+    std::optional<AnnotationItem> item = session.document()->selectedAnnotation();
     if (!item)
         return;
     item->style.color = colour;

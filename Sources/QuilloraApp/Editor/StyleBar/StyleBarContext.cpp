@@ -5,17 +5,6 @@
 
 namespace quillora {
 
-std::optional<AnnotationItem> selectedAnnotation(const AnnotationDocument& document)
-{
-    const std::optional<QUuid> id = document.selectedAnnotationID();
-    if (!id)
-        return std::nullopt;
-    for (const AnnotationItem& item : document.annotations())
-        if (item.id == *id)
-            return item;
-    return std::nullopt;
-}
-
 namespace {
 
 StyleBarContext contextOfKind(AnnotationKind::Case kind)

@@ -14,8 +14,6 @@ class AnnotationDocument;
 // kind, then the active tool.
 enum class StyleBarContext { stroke, shape, crop, redact, spotlight, magnifier, text, numberedPin, imageLayer, idle };
 
-// The selected item of the document: the first whose id is the selected id; none for a stale id.
-std::optional<AnnotationItem> selectedAnnotation(const AnnotationDocument& document);
 StyleBarContext styleBarContext(AnnotationTool activeTool, const std::optional<AnnotationItem>& selected);
 // The selected redaction's mode, else the session's.
 RedactMode effectiveRedactMode(const std::optional<AnnotationItem>& selected, RedactMode sessionMode);

@@ -143,7 +143,7 @@ void StyleOptionsBar::refresh()
 {
     const double scale = m_session.settings().uiScale();
     const AnnotationDocument& document = *m_session.document();
-    const std::optional<AnnotationItem> selected = selectedAnnotation(document);
+    const std::optional<AnnotationItem> selected = document.selectedAnnotation();
     m_context = styleBarContext(m_session.activeTool(), selected);
     const bool palette = showsColorPalette(m_context, effectiveRedactMode(selected, m_session.redactMode()));
     setFixedHeight(int(styleBarHeight(scale)));
