@@ -48,7 +48,7 @@ void QtScrollingCapturePanels::show(const Rect& borderFrame, const Rect& hudFram
     border->setGeometry(borderGeometry);
     // Only the ring is ever drawn, so the region inside stays untouched on any server.
     const QRect ring(QPoint(0, 0), borderGeometry.size());
-    border->setMask(QRegion(ring).subtracted(QRegion(ring.adjusted(5, 5, -5, -5))));
+    border->setMask(QRegion(ring).subtracted(QRegion(ring.adjusted(4, 4, -4, -4))));
     border->show();
     m_border = border;
 
