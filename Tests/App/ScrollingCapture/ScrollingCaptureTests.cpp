@@ -66,6 +66,7 @@ struct Session : ::testing::Test {
     FakePanels panels;
     ManualScheduler scheduler;
     // Builds of the final image held back until the test runs them.
+    double uiScale = 1.0;
     bool holdBuilds = false;
     std::vector<std::function<void()>> heldBuilds;
     std::unique_ptr<ScrollingCaptureCoordinator> coordinator;
@@ -82,7 +83,7 @@ struct Session : ::testing::Test {
         displays.add(QRect(0, 0, 1000, 800));
         coordinator = std::make_unique<ScrollingCaptureCoordinator>(
             ScrollingCaptureCoordinator::Services{
-                displays, stream, scroller, input, keys, escape, panels, [] { return 1.0; },
+                displays, stream, scroller, input, keys, escape, panels, [this] { return uiScale; },
                 [this](std::function<std::optional<QImage>()> build, std::function<void(std::optional<QImage>)> done) {
                     auto job = [build, done] { done(build()); };
                     if (holdBuilds)
@@ -184,6 +185,17 @@ TEST_F(Session, NoRoomForThePanelAnywhereWarnsBeforeAnythingShows)
     EXPECT_FALSE(error->message.isEmpty());
     EXPECT_EQ(panels.shows, 0);
     expectIdle();
+}
+
+TEST_F(Session, ThePanelIsPlacedAtTheSizeItsViewTakesAtTheInterfaceScale)
+{
+    // 305 wide at scale 1.5: beside a region ending 280 before the screen's edge it no longer
+    // fits on the right, so it goes to the left rather than over the region.
+    uiScale = 1.5;
+    start(Rect(420, 400, 300, 300));
+    EXPECT_EQ(panels.hudFrame.width(), 305);
+    EXPECT_EQ(panels.hudFrame.maxX(), 420 - 14);
+    EXPECT_FALSE(panels.hudFrame.intersects(panels.borderFrame));
 }
 
 TEST_F(Session, AutoCaptureScrollsUnderThePointerToTheBottomAndGivesThePage)
