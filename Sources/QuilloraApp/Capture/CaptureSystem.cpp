@@ -39,7 +39,7 @@ struct CaptureSystem::Parts {
         : engine(displays, grabber, windows, hider, scheduler)
         , overlay(displays, escapeKey, scheduler, clipboard, compositor)
         , countdown(displays, scheduler, escapeKey, compositor, [&settings] { return settings.uiScale(); })
-        , scrolling(scheduler)
+        , scrolling(scheduler, displays, escapeKey, [&settings] { return settings.uiScale(); })
         , coordinator(library, settings,
                       CaptureCoordinator::Services{
                           engine, overlay, countdown, scrolling, FloatingToastController::shared(), sounds, alerts,

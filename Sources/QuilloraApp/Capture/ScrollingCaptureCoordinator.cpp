@@ -1,37 +1,632 @@
 #include "Capture/ScrollingCaptureCoordinator.h"
 
 #include "Capture/CaptureError.h"
+#include "Localization/L10n.h"
+#include "Platform/DisplaySource.h"
+#include "Platform/GlobalKeyGrabber.h"
+#include "Platform/InputMonitor.h"
+#include "Platform/QtDisplaySource.h"
+#include "Platform/RegionFrameStream.h"
+#include "Platform/SyntheticScroller.h"
+#include "Scrolling/ScrollingCaptureError.h"
+#include "Scrolling/ScrollingCapturePanels.h"
+#include "Scrolling/ScrollingHUDLayout.h"
+#include "Scrolling/ScrollingPanelPlacement.h"
 #include "Support/Scheduler.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QThreadPool>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillora {
 
-ScrollingCaptureCoordinator::ScrollingCaptureCoordinator(Scheduler& scheduler, QObject* parent)
+using namespace std::chrono_literals;
+using Mode = ScrollingHUDState::Mode;
+
+namespace {
+
+constexpr double minWidth = 40;
+constexpr double minHeight = 80;
+
+bool largeEnough(const Rect& r)
+{
+    return std::isfinite(r.width()) && std::isfinite(r.height()) && r.width() >= minWidth && r.height() >= minHeight;
+}
+
+// The clipped region (global bottom-left points) in root-window device pixels of its screen.
+QRect toRootPixels(const DisplayInfo& screen, const Rect& region, double primaryHeight)
+{
+    const double s = screen.scaleFactor;
+    const double logicalTop = primaryHeight - (region.minY() + region.height());
+    const auto x = int(std::lround(screen.nativeGeometry.x() + (region.minX() - screen.logicalGeometry.x()) * s));
+    const auto y = int(std::lround(screen.nativeGeometry.y() + (logicalTop - screen.logicalGeometry.y()) * s));
+    const QRect pixels(x, y, int(std::lround(region.width() * s)), int(std::lround(region.height() * s)));
+    return pixels.intersected(screen.nativeGeometry);
+}
+
+ScrollStitcherConfig stitcherConfig(double scale)
+{
+    ScrollStitcherConfig config;
+    config.maxOutputHeightPixels = std::max(24000, int(std::lround(scale * 12000)));
+    config.matchWidthPixels = 320;
+    config.fineWidthPixels = 180;
+    config.rightScrollbarIgnoreFraction = 0.04;
+    config.minVerticalShiftPixels = 4;
+    config.maxAllowedMatchError = 12.0;
+    config.stationaryRowDiffThreshold = 1.6;
+    return config;
+}
+
+void runOnThreadPool(std::function<std::optional<QImage>()> build, std::function<void(std::optional<QImage>)> done)
+{
+    QThreadPool::globalInstance()->start([build = std::move(build), done = std::move(done)] {
+        std::optional<QImage> image = build();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [done, image = std::move(image)] { done(image); }, Qt::QueuedConnection);
+    });
+}
+
+} // namespace
+
+struct ScrollingCaptureCoordinator::SessionBackends {
+    std::unique_ptr<QtDisplaySource> ownDisplays;
+    std::unique_ptr<HotKeyEscapeKey> ownEscapeKey;
+    std::unique_ptr<RegionFrameStream> stream = RegionFrameStream::createForSession();
+    std::unique_ptr<SyntheticScroller> scroller = SyntheticScroller::createForSession();
+    std::unique_ptr<InputMonitor> input = InputMonitor::createForSession();
+    std::unique_ptr<GlobalKeyGrabber> finishKeys = GlobalKeyGrabber::createForSession();
+    std::unique_ptr<ScrollingCapturePanels> panels;
+
+    // Null displays or escape key: the application's own.
+    Services services(DisplaySource* displays, TemporaryEscapeKey* escapeKey, std::function<double()> uiScale)
+    {
+        if (displays == nullptr) {
+            ownDisplays = std::make_unique<QtDisplaySource>();
+            displays = ownDisplays.get();
+        }
+        if (escapeKey == nullptr) {
+            ownEscapeKey = std::make_unique<HotKeyEscapeKey>();
+            escapeKey = ownEscapeKey.get();
+        }
+        panels = ScrollingCapturePanels::createForSession(*displays);
+        return Services{*displays,  *stream, *scroller,          *input, *finishKeys,
+                        *escapeKey, *panels, std::move(uiScale), {}};
+    }
+};
+
+ScrollingCaptureCoordinator::ScrollingCaptureCoordinator(Services services, Scheduler& scheduler, QObject* parent)
     : QObject(parent)
+    , m_services(std::move(services))
     , m_scheduler(scheduler)
+    , m_driver(m_services.scroller, scheduler)
+{
+    if (!m_services.runInBackground)
+        m_services.runInBackground = runOnThreadPool;
+    if (!m_services.uiScale)
+        m_services.uiScale = [] { return 1.0; };
+}
+
+ScrollingCaptureCoordinator::ScrollingCaptureCoordinator(Scheduler& scheduler, DisplaySource& displays,
+                                                         TemporaryEscapeKey& escapeKey, std::function<double()> uiScale,
+                                                         QObject* parent)
+    : ScrollingCaptureCoordinator(std::make_unique<SessionBackends>(), scheduler, &displays, &escapeKey,
+                                  std::move(uiScale), parent)
 {
 }
 
-void ScrollingCaptureCoordinator::start(const Rect& rect, const std::set<std::uint32_t>&, CompleteHandler,
+ScrollingCaptureCoordinator::ScrollingCaptureCoordinator(Scheduler& scheduler, QObject* parent)
+    : ScrollingCaptureCoordinator(std::make_unique<SessionBackends>(), scheduler, nullptr, nullptr, {}, parent)
+{
+}
+
+ScrollingCaptureCoordinator::ScrollingCaptureCoordinator(std::unique_ptr<SessionBackends> backends,
+                                                         Scheduler& scheduler, DisplaySource* displays,
+                                                         TemporaryEscapeKey* escapeKey, std::function<double()> uiScale,
+                                                         QObject* parent)
+    : QObject(parent)
+    , m_backends(std::move(backends))
+    , m_services(m_backends->services(displays, escapeKey, std::move(uiScale)))
+    , m_scheduler(scheduler)
+    , m_driver(m_services.scroller, scheduler)
+{
+    m_services.runInBackground = runOnThreadPool;
+    if (!m_services.uiScale)
+        m_services.uiScale = [] { return 1.0; };
+}
+
+ScrollingCaptureCoordinator::~ScrollingCaptureCoordinator()
+{
+    // Releases what the session holds and reports nothing.
+    m_driver.cancel();
+    m_services.stream.stop();
+    removeMonitors();
+    m_services.panels.dismiss();
+}
+
+std::set<std::uint32_t> ScrollingCaptureCoordinator::activeWindowIDs() const
+{
+    return m_services.panels.windowIDs();
+}
+
+bool ScrollingCaptureCoordinator::isActive() const
+{
+    return m_services.stream.isRunning() || m_services.panels.isShown();
+}
+
+void ScrollingCaptureCoordinator::start(const Rect& rect, const std::set<std::uint32_t>&, CompleteHandler onComplete,
                                         CancelHandler onCancel, ErrorHandler onError)
 {
-    const quint64 generation = ++m_generation;
-    const Rect r = rect.standardized();
-    const bool valid = std::isfinite(r.width()) && std::isfinite(r.height()) && r.width() >= 40 && r.height() >= 80;
+    cancelSilently();
+    const Rect region = rect.standardized();
+    if (!largeEnough(region)) {
+        reportLater(std::move(onError), makeError(CaptureError::invalidSelection));
+        return;
+    }
+    const std::vector<DisplayInfo> displays = m_services.displays.displays();
+    const DisplayInfo* screen = Displays::largestOverlap(displays, region);
+    if (screen == nullptr) {
+        reportLater(std::move(onError), makeError(CaptureError::noDisplayFound));
+        return;
+    }
+    const Rect clipped = region.intersected(screen->frame);
+    if (clipped.isNull() || !largeEnough(clipped)) {
+        reportLater(std::move(onError), makeError(CaptureError::invalidSelection));
+        return;
+    }
+    const double uiScale = m_services.uiScale();
+    const bool trusted = m_driver.isAvailable();
+    const QString status = L10n::t(trusted ? L10nKey::scrollHudAutoStatus : L10nKey::scrollHudManualStatus);
+    // Warn before anything shows: a panel over the region would be stitched into the image.
+    const QSizeF panelSize = ScrollingHUDLayout::compute(uiScale, status).size;
+    const auto hudFrame =
+        ScrollingPanelPlacement::hudFrame(displays, std::size_t(screen - displays.data()), clipped, panelSize);
+    if (!hudFrame) {
+        reportLater(std::move(onError), makeError(ScrollingCaptureError::noRoomForPanel));
+        return;
+    }
+    std::vector<QRect> geometries;
+    for (const DisplayInfo& d : displays)
+        geometries.push_back(d.logicalGeometry);
+
+    m_captureRect = clipped;
+    m_targetScaleFactor = screen->scaleFactor;
+    m_regionPixels = toRootPixels(*screen, clipped, Displays::primaryHeight(geometries));
+    m_stitchStepCount = 0;
+    m_pixelsPerClick.reset();
+    m_onComplete = std::move(onComplete);
+    m_onCancel = std::move(onCancel);
+    m_onError = std::move(onError);
+    m_isFinishing = false;
+    m_running = true;
+
+    m_hudState.setHasAccessibility(trusted);
+    m_hudState.setMode(trusted ? Mode::autoScrolling : Mode::manualScrolling);
+    m_hudState.setPixelWidth(int(std::lround(clipped.width() * m_targetScaleFactor)));
+    m_hudState.setPixelHeight(int(std::lround(clipped.height() * m_targetScaleFactor)));
+    m_hudState.setPreviewImage(QImage());
+    m_hudState.setStatusText(status);
+
+    m_stitcher = std::make_shared<ScrollStitcher>(stitcherConfig(m_targetScaleFactor));
+
     QPointer<ScrollingCaptureCoordinator> self(this);
-    m_scheduler.schedule(std::chrono::milliseconds(0), this, [self, generation, valid, onCancel, onError] {
-        if (!self || self->m_generation != generation) {
+    auto act = [self](void (ScrollingCaptureCoordinator::*operation)()) {
+        return [self, operation] {
+            if (self)
+                (self.data()->*operation)();
+        };
+    };
+    m_services.panels.show(ScrollingPanelPlacement::borderFrame(clipped), *hudFrame, m_hudState,
+                           {act(&ScrollingCaptureCoordinator::finish),
+                            act(&ScrollingCaptureCoordinator::togglePauseOrAuto),
+                            act(&ScrollingCaptureCoordinator::requestAccessibilityForAutoScroll),
+                            act(&ScrollingCaptureCoordinator::cancel)},
+                           uiScale);
+    installMonitors();
+    later(0ms, [this] { startStream(); });
+}
+
+void ScrollingCaptureCoordinator::reportLater(ErrorHandler onError, Error error)
+{
+    // Reported from the main loop like every other outcome; a newer start drops it.
+    const quint64 generation = m_generation;
+    m_scheduler.schedule(0ms, this, [this, generation, onError = std::move(onError), error = std::move(error)] {
+        if (generation == m_generation && onError)
+            onError(error);
+    });
+}
+
+void ScrollingCaptureCoordinator::later(std::chrono::milliseconds delay, std::function<void()> step)
+{
+    const quint64 generation = m_generation;
+    m_scheduler.schedule(delay, this, [this, generation, step = std::move(step)] {
+        if (generation == m_generation && m_running)
+            step();
+    });
+}
+
+void ScrollingCaptureCoordinator::loopLater(std::chrono::milliseconds delay, std::function<void()> step)
+{
+    const quint64 loop = m_loopGeneration;
+    later(delay, [this, loop, step = std::move(step)] {
+        if (loop == m_loopGeneration && !m_isFinishing)
+            step();
+    });
+}
+
+bool ScrollingCaptureCoordinator::checkStream()
+{
+    if (m_services.stream.isRunning())
+        return true;
+    // However it ended (a refused grab, a screen change, the region leaving the screen), a
+    // stream that stopped by itself is a failed capture, never the end of the page.
+    fail(makeError(ScrollingCaptureError::streamFailed));
+    return false;
+}
+
+void ScrollingCaptureCoordinator::waitForFrame(std::chrono::milliseconds timeout,
+                                               std::function<void(std::optional<QImage>)> done)
+{
+    const auto deadline = m_scheduler.now() + timeout;
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [this, deadline, done = std::move(done), weakPoll = std::weak_ptr(poll)] {
+        if (!checkStream())
+            return;
+        if (m_scheduler.now() >= deadline) {
+            done(std::nullopt);
             return;
         }
-        if (!valid) {
-            onError(makeError(CaptureError::invalidSelection));
-        } else {
-            onCancel();
+        if (std::optional<QImage> frame = m_services.stream.takeFrame()) {
+            done(std::move(frame));
+            return;
         }
+        if (auto next = weakPoll.lock())
+            loopLater(35ms, [next] { (*next)(); });
+    };
+    // The first poll holds the chain; each scheduled poll holds the next.
+    (*poll)();
+}
+
+void ScrollingCaptureCoordinator::startStream()
+{
+    m_streamStarted = true;
+    if (const Expected<void> started = m_services.stream.start(m_regionPixels); !started) {
+        fail(makeError(ScrollingCaptureError::streamFailed));
+        return;
+    }
+    waitForFrame(800ms, [this](std::optional<QImage> frame) {
+        if (frame)
+            (void)processFrame(*frame);
+        startCaptureDriverLoop();
     });
+}
+
+std::optional<ScrollStitchStepResult> ScrollingCaptureCoordinator::processFrame(const QImage& frame)
+{
+    if (!m_stitcher)
+        return std::nullopt;
+    const ScrollStitchStepResult result = m_stitcher->appendFrame(frame);
+    if (result.appendedPixels >= 1)
+        ++m_stitchStepCount;
+    m_hudState.setPixelWidth(m_stitcher->baseWidth());
+    m_hudState.setPixelHeight(m_stitcher->totalHeightPixels());
+    if (result.appendedPixels >= 1 || m_hudState.previewImage().isNull()) {
+        if (std::optional<QImage> preview = m_stitcher->buildPreviewImage(160, 220))
+            m_hudState.setPreviewImage(*preview);
+    }
+    return result;
+}
+
+void ScrollingCaptureCoordinator::setMode(Mode mode)
+{
+    m_hudState.setMode(mode);
+    switch (mode) {
+    case Mode::autoScrolling: m_hudState.setStatusText(L10n::t(L10nKey::scrollHudAutoStatus)); break;
+    case Mode::manualScrolling: m_hudState.setStatusText(L10n::t(L10nKey::scrollHudManualStatus)); break;
+    case Mode::paused: m_hudState.setStatusText(L10n::t(L10nKey::scrollHudPausedStatus)); break;
+    case Mode::reachedLimit: m_hudState.setStatusText(L10n::t(L10nKey::scrollHudLimitReached)); break;
+    }
+}
+
+void ScrollingCaptureCoordinator::startCaptureDriverLoop()
+{
+    // Before the stream runs its set-up starts the loop once it has the first frame.
+    if (!m_streamStarted)
+        return;
+    ++m_loopGeneration;
+    m_driver.cancel();
+    if (m_hudState.mode() == Mode::autoScrolling && m_driver.isAvailable())
+        runAutoScrollLoop();
+    else
+        runManualStitchLoop();
+}
+
+// Auto mode: wheel clicks under the pointer, which is put in the region first; a step is only
+// sent while the pointer is still there, so the user taking the mouse away pauses scrolling.
+void ScrollingCaptureCoordinator::runAutoScrollLoop()
+{
+    m_driver.begin(m_regionPixels);
+    loopLater(280ms, [this] {
+        m_services.stream.drain();
+        auto begin = [this] {
+            m_stalls = 0;
+            autoTick();
+        };
+        if (m_stitchStepCount > 1) {
+            begin();
+            return;
+        }
+        // A new first frame, taken after the pointer arrived (hover effects, focus rings).
+        waitForFrame(500ms, [this, begin](std::optional<QImage> frame) {
+            if (frame && m_stitcher) {
+                m_stitcher->reset();
+                m_stitchStepCount = 0;
+                (void)processFrame(*frame);
+            }
+            begin();
+        });
+    });
+}
+
+void ScrollingCaptureCoordinator::autoTick()
+{
+    if (!checkStream())
+        return;
+    if (m_hudState.mode() != Mode::autoScrolling) {
+        loopLater(80ms, [this] { autoTick(); });
+        return;
+    }
+    const double heightPoints = m_captureRect.height();
+    const auto stepPixels =
+        int(std::lround(std::max(std::min(heightPoints * 0.55, 520.0), 140.0) * m_targetScaleFactor));
+    // One click first: how far a click scrolls is the receiving program's choice.
+    const int clicks = m_pixelsPerClick ? ScrollDriver::clicksForStep(stepPixels, *m_pixelsPerClick) : 1;
+    m_services.stream.drain();
+    const quint64 loop = m_loopGeneration;
+    m_driver.step(clicks, [this, loop](ScrollDriver::StepOutcome outcome, int sent) {
+        if (loop == m_loopGeneration)
+            autoStepDone(outcome, sent);
+    });
+}
+
+void ScrollingCaptureCoordinator::autoStepDone(ScrollDriver::StepOutcome outcome, int clicksSent)
+{
+    switch (outcome) {
+    case ScrollDriver::StepOutcome::cancelled: return;
+    case ScrollDriver::StepOutcome::unavailable:
+        setMode(Mode::manualScrolling);
+        startCaptureDriverLoop();
+        return;
+    case ScrollDriver::StepOutcome::pointerAway:
+        if (clicksSent == 0) {
+            // Waiting for the pointer is no stall.
+            loopLater(100ms, [this] { autoTick(); });
+            return;
+        }
+        break;
+    case ScrollDriver::StepOutcome::scrolled: break;
+    }
+    loopLater(260ms, [this, clicksSent] {
+        waitForFrame(600ms,
+                     [this, clicksSent](std::optional<QImage> frame) { autoFrame(std::move(frame), clicksSent); });
+    });
+}
+
+void ScrollingCaptureCoordinator::autoFrame(std::optional<QImage> frame, int clicksSent)
+{
+    const std::optional<ScrollStitchStepResult> result = frame ? processFrame(*frame) : std::nullopt;
+    if (result && result->reachedHeightLimit) {
+        setMode(Mode::reachedLimit);
+        loopLater(650ms, [this] { finish(); });
+        return;
+    }
+    if (result && result->appendedPixels >= 1) {
+        m_stalls = 0;
+        if (clicksSent > 0)
+            m_pixelsPerClick = std::max(1, result->appendedPixels / clicksSent);
+    } else {
+        ++m_stalls;
+    }
+    if (m_stalls > 2) {
+        m_hudState.setStatusText(L10n::t(L10nKey::scrollHudBottomReached));
+        loopLater(500ms, [this] { finish(); });
+        return;
+    }
+    autoTick();
+}
+
+// Manual and paused modes stitch the user's own scrolling; at the height limit frames are dropped
+// and the panel says so until the user finishes.
+void ScrollingCaptureCoordinator::runManualStitchLoop()
+{
+    manualTick();
+}
+
+void ScrollingCaptureCoordinator::manualTick()
+{
+    if (!checkStream())
+        return;
+    const Mode mode = m_hudState.mode();
+    if (mode == Mode::manualScrolling || mode == Mode::paused) {
+        if (std::optional<QImage> frame = m_services.stream.takeFrame()) {
+            const std::optional<ScrollStitchStepResult> result = processFrame(*frame);
+            if (result && result->reachedHeightLimit)
+                setMode(Mode::reachedLimit);
+        }
+    } else {
+        m_services.stream.drain();
+    }
+    loopLater(50ms, [this] { manualTick(); });
+}
+
+void ScrollingCaptureCoordinator::togglePauseOrAuto()
+{
+    if (!m_running || m_isFinishing)
+        return;
+    switch (m_hudState.mode()) {
+    case Mode::autoScrolling:
+        setMode(Mode::paused);
+        startCaptureDriverLoop();
+        break;
+    case Mode::manualScrolling:
+    case Mode::paused:
+        if (m_driver.isAvailable()) {
+            m_hudState.setHasAccessibility(true);
+            setMode(Mode::autoScrolling);
+            startCaptureDriverLoop();
+        } else {
+            requestAccessibilityForAutoScroll();
+        }
+        break;
+    case Mode::reachedLimit: finish(); break;
+    }
+}
+
+// Synthetic input needs no permission on X11, only the XTEST extension: there is nothing to ask
+// for and no settings page to open.
+void ScrollingCaptureCoordinator::requestAccessibilityForAutoScroll()
+{
+    if (!m_running || m_isFinishing)
+        return;
+    const bool trusted = m_driver.isAvailable();
+    m_hudState.setHasAccessibility(trusted);
+    setMode(trusted ? Mode::autoScrolling : Mode::manualScrolling);
+    startCaptureDriverLoop();
+}
+
+void ScrollingCaptureCoordinator::installMonitors()
+{
+    QPointer<ScrollingCaptureCoordinator> self(this);
+    m_escapeToken = m_services.escapeKey.acquire([self] {
+        if (self)
+            self->cancel();
+    });
+    m_services.input.setWheelCallback([this](InputMonitor::Wheel) { onUserWheel(); });
+    m_services.input.setKeyCallback([this](std::uint32_t key) { onKey(key); });
+    if (const Expected<void> started = m_services.input.start(); !started) {
+        // Without raw input the keys still come through the grabs; only the switch from
+        // auto-scrolling to manual on the user's own wheel is lost.
+    }
+    // Held so that the key that finishes the capture never reaches the focused program (a
+    // Return there could send a message). A key another client holds still finishes through
+    // the raw input.
+    m_services.finishKeys.setPressedCallback([this](std::uint32_t key, std::uint32_t) { onKey(key); });
+    for (const std::uint32_t key : {returnKey, spaceKey, keypadEnterKey}) {
+        if (m_services.finishKeys.grab(key, 0))
+            m_grabbedKeys.push_back(key);
+    }
+}
+
+void ScrollingCaptureCoordinator::removeMonitors()
+{
+    m_services.escapeKey.release(m_escapeToken);
+    m_escapeToken = TemporaryEscapeKey::none;
+    m_services.input.stop();
+    m_services.input.setWheelCallback(nullptr);
+    m_services.input.setKeyCallback(nullptr);
+    for (const std::uint32_t key : m_grabbedKeys)
+        m_services.finishKeys.ungrab(key, 0);
+    m_grabbedKeys.clear();
+    m_services.finishKeys.setPressedCallback(nullptr);
+}
+
+void ScrollingCaptureCoordinator::onKey(std::uint32_t evdevKeyCode)
+{
+    // The grab and the raw input may both report one press; the second finds the session ended.
+    switch (evdevKeyCode) {
+    case returnKey:
+    case spaceKey:
+    case keypadEnterKey: finish(); break;
+    case escapeKeyCode: cancel(); break;
+    default: break;
+    }
+}
+
+void ScrollingCaptureCoordinator::onUserWheel()
+{
+    // Our own clicks come from the XTest device, which the monitor never reports.
+    if (!m_running || m_isFinishing || m_hudState.mode() != Mode::autoScrolling)
+        return;
+    setMode(Mode::manualScrolling);
+    startCaptureDriverLoop();
+}
+
+void ScrollingCaptureCoordinator::finish()
+{
+    if (!m_running || m_isFinishing)
+        return;
+    m_isFinishing = true;
+    ++m_loopGeneration;
+    m_driver.cancel();
+    CompleteHandler onComplete = std::move(m_onComplete);
+    ErrorHandler onError = std::move(m_onError);
+    m_onComplete = nullptr;
+    m_onError = nullptr;
+    std::shared_ptr<ScrollStitcher> stitcher = std::move(m_stitcher);
+    m_stitcher.reset();
+    const double scale = m_targetScaleFactor;
+
+    // Stopping waits for the stream's thread, so the panels are gone only after the last grab.
+    m_services.stream.stop();
+    removeMonitors();
+    m_services.panels.dismiss();
+
+    const quint64 generation = m_generation;
+    QPointer<ScrollingCaptureCoordinator> self(this);
+    m_services.runInBackground(
+        [stitcher] { return stitcher ? stitcher->buildFinalImage() : std::nullopt; },
+        [self, generation, onComplete, onError, scale](std::optional<QImage> image) {
+            // A cancel or a new start meanwhile has reported (or replaced) this capture already.
+            if (!self || self->m_generation != generation)
+                return;
+            self->m_onCancel = nullptr;
+            self->m_isFinishing = false;
+            self->m_running = false;
+            ++self->m_generation;
+            if (image && onComplete)
+                onComplete(CapturedResult{*image, scale, L10n::t(L10nKey::scrollCaptureDefaultTitle)});
+            else if (!image && onError)
+                onError(makeError(CaptureError::cropFailed));
+        });
+}
+
+void ScrollingCaptureCoordinator::cancel()
+{
+    CancelHandler onCancel = std::move(m_onCancel);
+    m_onCancel = nullptr;
+    const bool wasRunning = m_running;
+    cancelSilently();
+    if (wasRunning && onCancel)
+        onCancel();
+}
+
+void ScrollingCaptureCoordinator::fail(const Error& error)
+{
+    ErrorHandler onError = std::move(m_onError);
+    m_onError = nullptr;
+    cancelSilently();
+    if (onError)
+        onError(error);
+}
+
+void ScrollingCaptureCoordinator::cancelSilently()
+{
+    ++m_generation;
+    ++m_loopGeneration;
+    m_running = false;
+    m_streamStarted = false;
+    m_isFinishing = false;
+    m_driver.cancel();
+    m_services.stream.stop();
+    m_stitcher.reset();
+    m_stitchStepCount = 0;
+    removeMonitors();
+    m_services.panels.dismiss();
+    m_onComplete = nullptr;
+    m_onCancel = nullptr;
+    m_onError = nullptr;
 }
 
 } // namespace quillora

@@ -1,22 +1,42 @@
 #pragma once
 
 #include "Capture/CapturedResult.h"
+#include "Capture/ScrollStitchStepResult.h"
+#include "Capture/ScrollStitcher.h"
+#include "Platform/ScrollDriver.h"
+#include "Platform/TemporaryEscapeKey.h"
+#include "Scrolling/ScrollingHUDState.h"
 #include "Support/Error.h"
 #include "Support/Rect.h"
 
+#include <QImage>
 #include <QObject>
+#include <QRect>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace quillora {
 
+class DisplaySource;
+class GlobalKeyGrabber;
+class InputMonitor;
+class RegionFrameStream;
 class Scheduler;
+class ScrollingCapturePanels;
+class SyntheticScroller;
 
-// The scrolling capture as the coordinator drives it. This one is idle: it shows no panels and
-// streams nothing; it checks the region and then reports the capture as cancelled, until the
-// stitching capture takes its place.
+// One scrolling capture at a time: a dashed border round the selected region and a heads-up
+// panel beside it, the region streamed while its content scrolls (wheel clicks of our own, or
+// the user's), the frames stitched into one tall image. Each start reports once: a capture, a
+// cancellation or an error; a start replaced by a newer one reports nothing. Every delay runs
+// on the scheduler, and every scheduled step belongs to one session and one driver loop, so a
+// step of an ended session or a replaced loop does nothing. Main thread only.
 class ScrollingCaptureCoordinator : public QObject {
     Q_OBJECT
 
@@ -24,18 +44,117 @@ public:
     using CompleteHandler = std::function<void(CapturedResult)>;
     using CancelHandler = std::function<void()>;
     using ErrorHandler = std::function<void(const Error&)>;
+    // Runs build off the main thread and hands its result to done on the main thread.
+    using BackgroundRunner = std::function<void(std::function<std::optional<QImage>()> build,
+                                                std::function<void(std::optional<QImage>)> done)>;
 
+    struct Services {
+        DisplaySource& displays;
+        RegionFrameStream& stream;
+        SyntheticScroller& scroller;
+        InputMonitor& input;
+        // Holds Return, Space and keypad Enter for the length of a capture.
+        GlobalKeyGrabber& finishKeys;
+        TemporaryEscapeKey& escapeKey;
+        ScrollingCapturePanels& panels;
+        std::function<double()> uiScale;
+        // Empty: the global thread pool.
+        BackgroundRunner runInBackground;
+    };
+
+    // The keys that end a capture, as evdev codes.
+    static constexpr std::uint32_t returnKey = 28;
+    static constexpr std::uint32_t spaceKey = 57;
+    static constexpr std::uint32_t keypadEnterKey = 96;
+    static constexpr std::uint32_t escapeKeyCode = 1;
+
+    ScrollingCaptureCoordinator(Services services, Scheduler& scheduler, QObject* parent = nullptr);
+    // Over this session's stream, synthetic input, input monitor, key grabs and panels.
+    ScrollingCaptureCoordinator(Scheduler& scheduler, DisplaySource& displays, TemporaryEscapeKey& escapeKey,
+                                std::function<double()> uiScale, QObject* parent = nullptr);
+    // The same over the application's screens and hot-key manager, at interface scale 1.
     explicit ScrollingCaptureCoordinator(Scheduler& scheduler, QObject* parent = nullptr);
+    ~ScrollingCaptureCoordinator() override;
 
-    // Drops a capture still running without calling its handlers; reports one handler later,
-    // on the main loop.
+    // rect: global bottom-left points. An X11 stream cannot leave windows out, so the excluded
+    // windows are not used: our own panels are kept outside the region instead.
     virtual void start(const Rect& rect, const std::set<std::uint32_t>& excludedWindowIDs, CompleteHandler onComplete,
                        CancelHandler onCancel, ErrorHandler onError);
-    virtual std::set<std::uint32_t> activeWindowIDs() const { return {}; }
+    virtual std::set<std::uint32_t> activeWindowIDs() const;
+    bool isActive() const;
+
+    void finish();
+    void cancel();
+    void togglePauseOrAuto();
+    void requestAccessibilityForAutoScroll();
+
+    const ScrollingHUDState& hudState() const { return m_hudState; }
+    // The clipped region in root-window device pixels, as streamed.
+    QRect regionPixels() const { return m_regionPixels; }
 
 private:
+    struct SessionBackends;
+
+    ScrollingCaptureCoordinator(std::unique_ptr<SessionBackends> backends, Scheduler& scheduler,
+                                DisplaySource* displays, TemporaryEscapeKey* escapeKey, std::function<double()> uiScale,
+                                QObject* parent);
+
+    void cancelSilently();
+    void fail(const Error& error);
+    void reportLater(ErrorHandler onError, Error error);
+    void installMonitors();
+    void removeMonitors();
+    void onKey(std::uint32_t evdevKeyCode);
+    void onUserWheel();
+
+    // Runs step after delay unless the session has ended or been replaced by then.
+    void later(std::chrono::milliseconds delay, std::function<void()> step);
+    // The same, also dropped once the driver loop that scheduled it has been replaced.
+    void loopLater(std::chrono::milliseconds delay, std::function<void()> step);
+    // Polls the stream every 35 ms for a frame until timeout; a stream that stopped by itself
+    // ends the session with an error instead.
+    void waitForFrame(std::chrono::milliseconds timeout, std::function<void(std::optional<QImage>)> done);
+    bool checkStream();
+
+    void startStream();
+    std::optional<ScrollStitchStepResult> processFrame(const QImage& frame);
+    void startCaptureDriverLoop();
+    void setMode(ScrollingHUDState::Mode mode);
+
+    void runAutoScrollLoop();
+    void autoTick();
+    void autoStepDone(ScrollDriver::StepOutcome outcome, int clicksSent);
+    void autoFrame(std::optional<QImage> frame, int clicksSent);
+    void runManualStitchLoop();
+    void manualTick();
+
+    std::unique_ptr<SessionBackends> m_backends;
+    Services m_services;
     Scheduler& m_scheduler;
+    ScrollDriver m_driver;
+    ScrollingHUDState m_hudState;
+
+    std::shared_ptr<ScrollStitcher> m_stitcher;
+    double m_targetScaleFactor = 2.0;
+    Rect m_captureRect;
+    QRect m_regionPixels;
+    int m_stitchStepCount = 0;
+    bool m_running = false;
+    bool m_streamStarted = false;
+    bool m_isFinishing = false;
+    int m_stalls = 0;
+    // How far one wheel click moved the content, learnt from the last step that moved it.
+    std::optional<int> m_pixelsPerClick;
+    CompleteHandler m_onComplete;
+    CancelHandler m_onCancel;
+    ErrorHandler m_onError;
+
+    TemporaryEscapeKey::Token m_escapeToken = TemporaryEscapeKey::none;
+    std::vector<std::uint32_t> m_grabbedKeys;
+
+    // A new session (start, end) and a new driver loop each open a generation.
     quint64 m_generation = 0;
+    quint64 m_loopGeneration = 0;
 };
 
 } // namespace quillora

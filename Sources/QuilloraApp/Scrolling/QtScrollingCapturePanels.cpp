@@ -1,0 +1,101 @@
+#include "Scrolling/QtScrollingCapturePanels.h"
+
+#include "Platform/CompositorDetector.h"
+#include "Platform/DisplaySource.h"
+#include "Platform/FloatingPanel.h"
+#include "Scrolling/ScrollBorderView.h"
+#include "Scrolling/ScrollingCaptureHUDView.h"
+
+#include <QPainterPath>
+#include <QRegion>
+
+namespace quillora {
+
+namespace {
+
+// The heads-up view's own corner radius.
+constexpr double hudCornerRadius = 14;
+
+} // namespace
+
+std::unique_ptr<ScrollingCapturePanels> ScrollingCapturePanels::createForSession(const DisplaySource& displays)
+{
+    static X11CompositorDetector compositor;
+    return std::make_unique<QtScrollingCapturePanels>(displays, compositor);
+}
+
+QtScrollingCapturePanels::QtScrollingCapturePanels(const DisplaySource& displays, const CompositorDetector& compositor)
+    : m_displays(displays)
+    , m_compositor(compositor)
+{
+}
+
+QtScrollingCapturePanels::~QtScrollingCapturePanels()
+{
+    dismiss();
+}
+
+void QtScrollingCapturePanels::show(const Rect& borderFrame, const Rect& hudFrame, ScrollingHUDState& state,
+                                    Actions actions, double uiScale)
+{
+    dismiss();
+    const bool compositing = m_compositor.isCompositing();
+    const std::vector<DisplayInfo> displays = m_displays.displays();
+
+    auto* border = new ScrollBorderView;
+    FloatingPanel::configure(border, {.overrideRedirect = true, .transparentForInput = true, .translucent = true});
+    border->setAttribute(Qt::WA_DeleteOnClose);
+    const QRect borderGeometry = Displays::globalToLogical(displays, borderFrame);
+    border->setGeometry(borderGeometry);
+    // Only the ring is ever drawn, so the region inside stays untouched on any server.
+    const QRect ring(QPoint(0, 0), borderGeometry.size());
+    border->setMask(QRegion(ring).subtracted(QRegion(ring.adjusted(4, 4, -4, -4))));
+    border->show();
+    m_border = border;
+
+    auto* hud = new ScrollingCaptureHUDView(state, uiScale);
+    FloatingPanel::configure(hud, {.overrideRedirect = true, .transparentForInput = false, .translucent = compositing});
+    hud->setAttribute(Qt::WA_DeleteOnClose);
+    hud->onDone = std::move(actions.onDone);
+    hud->onTogglePause = std::move(actions.onTogglePause);
+    hud->onEnableAutoScroll = std::move(actions.onEnableAutoScroll);
+    hud->onCancel = std::move(actions.onCancel);
+    const QRect hudGeometry = Displays::globalToLogical(displays, hudFrame);
+    hud->setGeometry(QRect(hudGeometry.topLeft(), hud->sizeHint()));
+    if (!compositing) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(hud->sizeHint())), hudCornerRadius, hudCornerRadius);
+        hud->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    }
+    hud->show();
+    hud->raise();
+    m_hud = hud;
+}
+
+void QtScrollingCapturePanels::dismiss()
+{
+    for (QPointer<QWidget>* panel : {&m_border, &m_hud}) {
+        if (*panel) {
+            (*panel)->hide();
+            (*panel)->close();
+        }
+        *panel = nullptr;
+    }
+}
+
+bool QtScrollingCapturePanels::isShown() const
+{
+    return m_border || m_hud;
+}
+
+std::set<std::uint32_t> QtScrollingCapturePanels::windowIDs() const
+{
+    std::set<std::uint32_t> ids;
+    for (const QWidget* panel : {m_border.data(), m_hud.data()}) {
+        if (const auto id = FloatingPanel::windowNumber(panel))
+            ids.insert(*id);
+    }
+    return ids;
+}
+
+} // namespace quillora

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Support/Rect.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace quillora {
+
+class DisplaySource;
+class ScrollingHUDState;
+
+// The two panels of a running scrolling capture: the click-through dashed border and the
+// heads-up panel over the session's state. Frames are global bottom-left points. Main thread only.
+class ScrollingCapturePanels {
+public:
+    struct Actions {
+        std::function<void()> onDone;
+        std::function<void()> onTogglePause;
+        std::function<void()> onEnableAutoScroll;
+        std::function<void()> onCancel;
+    };
+
+    virtual ~ScrollingCapturePanels() = default;
+
+    // Replaces panels still shown.
+    virtual void show(const Rect& borderFrame, const Rect& hudFrame, ScrollingHUDState& state, Actions actions,
+                      double uiScale) = 0;
+    // Harmless when nothing is shown.
+    virtual void dismiss() = 0;
+    virtual bool isShown() const = 0;
+    // The panels' window numbers while they exist.
+    virtual std::set<std::uint32_t> windowIDs() const = 0;
+
+    // Real panels on the screens of displays.
+    static std::unique_ptr<ScrollingCapturePanels> createForSession(const DisplaySource& displays);
+};
+
+} // namespace quillora

@@ -1,0 +1,63 @@
+#include "Scrolling/ScrollingPanelPlacement.h"
+
+#include <algorithm>
+
+namespace quillora::ScrollingPanelPlacement {
+
+namespace {
+
+// Lower bound first, so that it wins when the visible frame is too small for the panel.
+double clampLowFirst(double value, double low, double high)
+{
+    return std::max(low, std::min(value, high));
+}
+
+// Beside or above/below the region inside the visible frame v, when one of the four sides has room.
+std::optional<Rect> besideRegion(const Rect& v, const Rect& r, double w, double h)
+{
+    const double y = clampLowFirst(r.midY() - h / 2, v.minY() + gap, v.maxY() - h - gap);
+    if (v.maxX() >= r.maxX() + gap + w)
+        return Rect(r.maxX() + gap, y, w, h);
+    if (v.minX() <= r.minX() - gap - w)
+        return Rect(r.minX() - gap - w, y, w, h);
+    const double x = clampLowFirst(r.midX() - w / 2, v.minX() + edgeInset, v.maxX() - w - edgeInset);
+    if (v.maxY() >= r.maxY() + gap + h)
+        return Rect(x, r.maxY() + gap, w, h);
+    if (v.minY() <= r.minY() - gap - h)
+        return Rect(x, r.minY() - gap - h, w, h);
+    return std::nullopt;
+}
+
+} // namespace
+
+Rect borderFrame(const Rect& region)
+{
+    return region.insetBy(-borderOutset, -borderOutset);
+}
+
+std::optional<Rect> hudFrame(const std::vector<DisplayInfo>& displays, std::size_t screen, const Rect& region,
+                             const QSizeF& panelSize)
+{
+    const double w = panelSize.width();
+    const double h = panelSize.height();
+    if (screen < displays.size()) {
+        if (auto frame = besideRegion(displays[screen].visibleFrame, region, w, h))
+            return frame;
+    }
+    // Another screen: at its right edge, centred vertically, when it holds the panel whole and
+    // the panel stays clear of the region and its border.
+    const Rect keepClear = borderFrame(region);
+    for (std::size_t i = 0; i < displays.size(); ++i) {
+        if (i == screen)
+            continue;
+        const Rect& v = displays[i].visibleFrame;
+        if (v.width() < w + 2 * edgeInset || v.height() < h + 2 * gap)
+            continue;
+        const Rect frame(v.maxX() - w - edgeInset, v.midY() - h / 2, w, h);
+        if (!frame.intersects(keepClear))
+            return frame;
+    }
+    return std::nullopt;
+}
+
+} // namespace quillora::ScrollingPanelPlacement

@@ -1,0 +1,447 @@
+// Scrolling capture sessions on the manual clock: a fake stream showing a synthetic page that
+// scrolls by fake wheel clicks, fake raw input and fake key grabs.
+#include "Capture/ScrollingCaptureCoordinator.h"
+
+#include "Capture/CaptureError.h"
+#include "Platform/RegionStreamError.h"
+#include "Scrolling/ScrollingCaptureError.h"
+#include "Scrolling/ScrollingCapturePanels.h"
+
+#include "../../Core/Stitching/SyntheticPage.h"
+#include "Support/FakeCapturePlatform.h"
+#include "Support/FakeInputMonitor.h"
+#include "Support/FakeKeyGrabber.h"
+#include "Support/FakeRegionFrameStream.h"
+#include "Support/FakeSyntheticScroller.h"
+#include "Support/ManualScheduler.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillora;
+using namespace quillora::test;
+using namespace std::chrono_literals;
+using Mode = ScrollingHUDState::Mode;
+
+namespace {
+
+class FakePanels final : public ScrollingCapturePanels {
+public:
+    void show(const Rect& border, const Rect& hud, ScrollingHUDState&, Actions a, double) override
+    {
+        borderFrame = border;
+        hudFrame = hud;
+        actions = std::move(a);
+        shown = true;
+        ++shows;
+    }
+    void dismiss() override
+    {
+        shown = false;
+        actions = {};
+    }
+    bool isShown() const override { return shown; }
+    std::set<std::uint32_t> windowIDs() const override
+    {
+        return shown ? std::set<std::uint32_t>{701, 702} : std::set<std::uint32_t>{};
+    }
+    Rect borderFrame;
+    Rect hudFrame;
+    Actions actions;
+    bool shown = false;
+    int shows = 0;
+};
+
+// Logical top-left (100, 100), 200 x 300, on a 1000 x 800 screen.
+const Rect region(100, 400, 200, 300);
+const QRect regionPixels(100, 100, 200, 300);
+constexpr int pixelsPerClick = 40;
+
+struct Session : ::testing::Test {
+    FakeDisplaySource displays;
+    FakeRegionFrameStream stream;
+    FakeSyntheticScroller scroller;
+    FakeInputMonitor input;
+    FakeKeyGrabber keys;
+    FakeEscapeKey escape;
+    FakePanels panels;
+    ManualScheduler scheduler;
+    // Builds of the final image held back until the test runs them.
+    double uiScale = 1.0;
+    bool holdBuilds = false;
+    std::vector<std::function<void()>> heldBuilds;
+    std::unique_ptr<ScrollingCaptureCoordinator> coordinator;
+
+    SyntheticPage page{200, 300, 0, 0};
+    int maxOffset = 900;
+    int userOffset = 0;
+    QStringList story;
+    std::optional<CapturedResult> result;
+    std::optional<Error> error;
+
+    Session()
+    {
+        displays.add(QRect(0, 0, 1000, 800));
+        coordinator = std::make_unique<ScrollingCaptureCoordinator>(
+            ScrollingCaptureCoordinator::Services{
+                displays, stream, scroller, input, keys, escape, panels, [this] { return uiScale; },
+                [this](std::function<std::optional<QImage>()> build, std::function<void(std::optional<QImage>)> done) {
+                    auto job = [build, done] { done(build()); };
+                    if (holdBuilds)
+                        heldBuilds.push_back(job);
+                    else
+                        job();
+                }},
+            scheduler);
+    }
+
+    void start(const Rect& rect = region)
+    {
+        coordinator->start(
+            rect, {},
+            [this](CapturedResult r) {
+                story << "complete";
+                result = std::move(r);
+            },
+            [this] { story << "cancel"; },
+            [this](const Error& e) {
+                story << "error";
+                error = e;
+            });
+    }
+
+    // Where the page stands: moved by our clicks and by the user's own scrolling.
+    int offset() const { return std::min(maxOffset, userOffset + scroller.clicks * pixelsPerClick); }
+
+    // The stream grabs a frame every 50 ms while the clock runs.
+    void run(std::chrono::milliseconds duration)
+    {
+        for (auto t = 0ms; t < duration; t += 10ms) {
+            if (scheduler.now().count() % 50 == 0)
+                stream.deliver(page.frame(offset()));
+            scheduler.advance(10ms);
+        }
+    }
+    bool runUntilReport(std::chrono::milliseconds limit)
+    {
+        for (auto t = 0ms; t < limit && story.isEmpty(); t += 100ms)
+            run(100ms);
+        return !story.isEmpty();
+    }
+
+    void expectIdle() const
+    {
+        EXPECT_FALSE(coordinator->isActive());
+        EXPECT_FALSE(stream.isRunning());
+        EXPECT_FALSE(panels.shown);
+        EXPECT_FALSE(input.running);
+        EXPECT_FALSE(escape.isHeld());
+        EXPECT_TRUE(keys.grabbed().empty());
+        EXPECT_TRUE(coordinator->activeWindowIDs().empty());
+    }
+};
+
+} // namespace
+
+TEST_F(Session, RegionChecksReportOnceFromTheMainLoopAndShowNothing)
+{
+    displays.add(QRect(1000, 0, 800, 800));
+    const struct Row {
+        const char* what;
+        Rect rect;
+        std::optional<CaptureError> error;
+    } rows[] = {
+        {"39 wide", Rect(100, 100, 39, 500), CaptureError::invalidSelection},
+        {"79 high", Rect(100, 100, 300, 79), CaptureError::invalidSelection},
+        {"mostly off screen", Rect(-400, 100, 430, 500), CaptureError::invalidSelection},
+        {"on the left screen, its right part too thin", Rect(970, 100, 30 + 20, 300), CaptureError::invalidSelection},
+    };
+    for (const Row& row : rows) {
+        story.clear();
+        start(row.rect);
+        EXPECT_TRUE(story.isEmpty()) << row.what << ": not from inside start";
+        scheduler.runAll();
+        ASSERT_EQ(story, QStringList{"error"}) << row.what;
+        EXPECT_EQ(captureErrorOf(*error), row.error) << row.what;
+        EXPECT_EQ(panels.shows, 0) << row.what;
+        EXPECT_EQ(stream.starts, 0) << row.what;
+        expectIdle();
+    }
+
+    // A region straddling both screens is captured on the one holding more of it, clipped to it.
+    story.clear();
+    start(Rect(900, 100, 400, 300));
+    scheduler.advance(0ms);
+    EXPECT_TRUE(story.isEmpty());
+    EXPECT_EQ(stream.rect, QRect(1000, 400, 300, 300));
+}
+
+TEST_F(Session, NoRoomForThePanelAnywhereWarnsBeforeAnythingShows)
+{
+    start(Rect(0, 0, 1000, 800));
+    scheduler.runAll();
+    ASSERT_EQ(story, QStringList{"error"});
+    EXPECT_EQ(error->domain, QString::fromLatin1(scrollingCaptureErrorDomain));
+    EXPECT_EQ(error->code, int(ScrollingCaptureError::noRoomForPanel));
+    EXPECT_FALSE(error->message.isEmpty());
+    EXPECT_EQ(panels.shows, 0);
+    expectIdle();
+}
+
+TEST_F(Session, ThePanelIsPlacedAtTheSizeItsViewTakesAtTheInterfaceScale)
+{
+    // 305 wide at scale 1.5: beside a region ending 280 before the screen's edge it no longer
+    // fits on the right, so it goes to the left rather than over the region.
+    uiScale = 1.5;
+    start(Rect(420, 400, 300, 300));
+    EXPECT_EQ(panels.hudFrame.width(), 305);
+    EXPECT_EQ(panels.hudFrame.maxX(), 420 - 14);
+    EXPECT_FALSE(panels.hudFrame.intersects(panels.borderFrame));
+}
+
+TEST_F(Session, AutoCaptureScrollsUnderThePointerToTheBottomAndGivesThePage)
+{
+    EXPECT_TRUE(coordinator->activeWindowIDs().empty());
+    start();
+    EXPECT_EQ(panels.borderFrame, Rect(96, 396, 208, 308));
+    EXPECT_FALSE(panels.hudFrame.intersects(panels.borderFrame)) << "the panel is never streamed";
+    EXPECT_EQ(coordinator->activeWindowIDs(), (std::set<std::uint32_t>{701, 702}));
+    EXPECT_EQ(coordinator->hudState().mode(), Mode::autoScrolling);
+    EXPECT_EQ(coordinator->hudState().pixelHeight(), 300);
+    // Held for the whole capture, so the finishing keys never reach the focused program.
+    EXPECT_EQ(keys.grabbed(), (std::set<FakeKeyGrabber::Combination>{{28, 0}, {57, 0}, {96, 0}}));
+    EXPECT_TRUE(escape.isHeld());
+    EXPECT_TRUE(input.running);
+
+    run(0ms);
+    scheduler.advance(0ms);
+    EXPECT_EQ(stream.rect, regionPixels);
+    bool sawBottom = false;
+    for (int i = 0; i < 300 && story.isEmpty(); ++i) {
+        run(100ms);
+        sawBottom =
+            sawBottom || coordinator->hudState().statusText() == QStringLiteral("Reached the bottom — finishing…");
+    }
+    ASSERT_EQ(story, QStringList{"complete"});
+    EXPECT_TRUE(sawBottom);
+    ASSERT_FALSE(scroller.moves.isEmpty());
+    EXPECT_EQ(scroller.moves.front(), regionPixels.center()) << "wheel clicks land where the pointer is";
+    EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, maxOffset)), -1);
+    EXPECT_EQ(result->scaleFactor, 1);
+    EXPECT_EQ(result->suggestedTitle, QStringLiteral("Scrolling Capture"));
+    EXPECT_GT(scroller.clicks, maxOffset / pixelsPerClick) << "steps grow once a click's distance is known";
+    expectIdle();
+}
+
+TEST_F(Session, AStreamThatStopsByItselfIsAnErrorNotTheBottom)
+{
+    for (const bool autoMode : {true, false}) {
+        story.clear();
+        scroller.available = autoMode;
+        start();
+        run(1500ms);
+        ASSERT_TRUE(story.isEmpty());
+        stream.failWith(
+            regionStreamError(RegionStreamError::grabFailed, QStringLiteral("the server refused the grab")));
+        run(200ms);
+        ASSERT_EQ(story, QStringList{"error"}) << autoMode;
+        EXPECT_EQ(error->code, int(ScrollingCaptureError::streamFailed));
+        expectIdle();
+        run(2000ms);
+        EXPECT_EQ(story, QStringList{"error"}) << "one report per start";
+    }
+}
+
+TEST_F(Session, AStreamThatCannotStartIsAnError)
+{
+    stream.startError = regionStreamError(RegionStreamError::regionOffScreen, QStringLiteral("off screen"));
+    start();
+    scheduler.advance(0ms);
+    ASSERT_EQ(story, QStringList{"error"});
+    EXPECT_EQ(error->code, int(ScrollingCaptureError::streamFailed));
+    expectIdle();
+}
+
+TEST_F(Session, TheUsersOwnWheelSwitchesAutoToManualAndItsScrollingIsStitched)
+{
+    start();
+    run(1500ms);
+    ASSERT_GT(scroller.clicks, 0);
+    input.userWheel(InputMonitor::Wheel::down);
+    EXPECT_EQ(coordinator->hudState().mode(), Mode::manualScrolling);
+    EXPECT_EQ(coordinator->hudState().statusText(),
+              QStringLiteral("Scroll down manually with the mouse wheel or touchpad"));
+    const int clicks = scroller.clicks;
+    const int heightBefore = coordinator->hudState().pixelHeight();
+    for (int i = 0; i < 10; ++i) {
+        userOffset += 30;
+        run(100ms);
+    }
+    EXPECT_EQ(scroller.clicks, clicks) << "auto-scrolling stopped";
+    EXPECT_EQ(coordinator->hudState().pixelHeight(), heightBefore + 300);
+    run(5000ms);
+    EXPECT_TRUE(story.isEmpty()) << "manual mode never finishes by itself";
+    keys.press(ScrollingCaptureCoordinator::spaceKey, 0);
+    EXPECT_EQ(story, QStringList{"complete"});
+    EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, offset())), -1);
+}
+
+TEST_F(Session, ThePointerTakenOutOfTheRegionPausesAutoScrollingWithoutEndingIt)
+{
+    start();
+    run(1500ms);
+    ASSERT_GT(scroller.clicks, 0);
+    scroller.pointer = QPoint(600, 300);
+    run(300ms);
+    const int clicks = scroller.clicks;
+    run(5000ms);
+    EXPECT_EQ(scroller.clicks, clicks) << "nothing scrolled under the pointer elsewhere";
+    EXPECT_TRUE(story.isEmpty()) << "waiting for the pointer is no stall";
+    scroller.pointer = regionPixels.center();
+    run(200ms);
+    EXPECT_GT(scroller.clicks, clicks);
+}
+
+TEST_F(Session, PauseStopsClicksAndStitchesTheUsersScrollingAutoResumes)
+{
+    start();
+    run(1500ms);
+    panels.actions.onTogglePause();
+    EXPECT_EQ(coordinator->hudState().mode(), Mode::paused);
+    EXPECT_EQ(coordinator->hudState().statusText(), QStringLiteral("Paused — scroll manually or click Done"));
+    const int clicks = scroller.clicks;
+    const int height = coordinator->hudState().pixelHeight();
+    userOffset += 50;
+    run(3000ms);
+    EXPECT_EQ(scroller.clicks, clicks);
+    EXPECT_EQ(coordinator->hudState().pixelHeight(), height + 50);
+    EXPECT_TRUE(story.isEmpty());
+    input.userWheel(InputMonitor::Wheel::down);
+    EXPECT_EQ(coordinator->hudState().mode(), Mode::paused) << "a user scroll only leaves auto mode";
+
+    panels.actions.onTogglePause();
+    EXPECT_EQ(coordinator->hudState().mode(), Mode::autoScrolling);
+    ASSERT_TRUE(runUntilReport(30s));
+    EXPECT_EQ(story, QStringList{"complete"});
+    EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, maxOffset)), -1);
+}
+
+TEST_F(Session, KeysFinishOrCancelOnceWhetherGrabbedOrSeenAsRawInput)
+{
+    const struct Row {
+        const char* what;
+        std::function<void(Session&)> press;
+        const char* outcome;
+    } rows[] = {
+        {"grabbed Return", [](Session& s) { s.keys.press(28, 0); }, "complete"},
+        {"grabbed Space, also seen raw",
+         [](Session& s) {
+             s.keys.press(57, 0);
+             s.input.userKey(57);
+         },
+         "complete"},
+        {"keypad Enter seen raw", [](Session& s) { s.input.userKey(96); }, "complete"},
+        {"Done, then Return",
+         [](Session& s) {
+             s.panels.actions.onDone();
+             s.keys.press(28, 0);
+         },
+         "complete"},
+        {"temporary Escape, also seen raw",
+         [](Session& s) {
+             s.escape.press();
+             s.input.userKey(1);
+         },
+         "cancel"},
+        {"Cancel button", [](Session& s) { s.panels.actions.onCancel(); }, "cancel"},
+    };
+    for (const Row& row : rows) {
+        story.clear();
+        start();
+        run(1500ms);
+        row.press(*this);
+        run(1000ms);
+        EXPECT_EQ(story, QStringList{row.outcome}) << row.what;
+        expectIdle();
+    }
+}
+
+TEST_F(Session, FinishedBeforeAnyFrameIsACropFailure)
+{
+    start();
+    scheduler.advance(0ms);
+    coordinator->finish();
+    ASSERT_EQ(story, QStringList{"error"});
+    EXPECT_EQ(captureErrorOf(*error), CaptureError::cropFailed);
+    expectIdle();
+}
+
+TEST_F(Session, NothingOfAnEndedSessionActsLater)
+{
+    // A set-up still due when the session is cancelled does nothing.
+    start();
+    coordinator->cancel();
+    EXPECT_EQ(story, QStringList{"cancel"});
+    run(2000ms);
+    EXPECT_EQ(stream.starts, 0);
+    EXPECT_EQ(scroller.clicks, 0);
+
+    // A newer start replaces a running one silently; the old one's steps and frames do nothing.
+    story.clear();
+    start();
+    run(1500ms);
+    start(Rect(100, 400, 200, 200));
+    stream.deliver(page.frame(offset()));
+    scheduler.advance(0ms);
+    EXPECT_EQ(stream.starts, 2);
+    EXPECT_EQ(coordinator->hudState().pixelHeight(), 200) << "the stale frame was never stitched";
+    EXPECT_TRUE(story.isEmpty());
+    coordinator->cancel();
+    EXPECT_EQ(story, QStringList{"cancel"});
+    run(3000ms);
+    EXPECT_EQ(story, QStringList{"cancel"});
+    coordinator->cancel();
+    EXPECT_EQ(story, QStringList{"cancel"}) << "an idle cancel reports nothing";
+}
+
+TEST_F(Session, ACancelOrStartWhileTheImageIsBuiltLeavesOneReport)
+{
+    holdBuilds = true;
+    start();
+    run(2000ms);
+    coordinator->finish();
+    ASSERT_EQ(heldBuilds.size(), 1u);
+    EXPECT_FALSE(coordinator->isActive());
+    coordinator->cancel();
+    heldBuilds.front()();
+    EXPECT_EQ(story, QStringList{"cancel"});
+
+    story.clear();
+    heldBuilds.clear();
+    start();
+    run(2000ms);
+    coordinator->finish();
+    start();
+    heldBuilds.front()();
+    EXPECT_TRUE(story.isEmpty()) << "a replaced capture reports nothing";
+    coordinator->cancel();
+    EXPECT_EQ(story, QStringList{"cancel"});
+}
+
+TEST_F(Session, WithoutSyntheticInputTheCaptureIsManualAndAutoStaysOff)
+{
+    scroller.available = false;
+    start();
+    EXPECT_EQ(coordinator->hudState().mode(), Mode::manualScrolling);
+    EXPECT_FALSE(coordinator->hudState().hasAccessibility());
+    panels.actions.onEnableAutoScroll();
+    EXPECT_EQ(coordinator->hudState().mode(), Mode::manualScrolling);
+    run(200ms);
+    for (int i = 0; i < 5; ++i) {
+        userOffset += 60;
+        run(100ms);
+    }
+    EXPECT_EQ(scroller.clicks, 0);
+    panels.actions.onDone();
+    ASSERT_EQ(story, QStringList{"complete"});
+    EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, 300)), -1);
+}

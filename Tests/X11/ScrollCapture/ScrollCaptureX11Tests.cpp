@@ -1,0 +1,203 @@
+// Scrolling captures against a real X server: a helper shows a tall page of known content; our
+// own wheel clicks (XTest) or xdotool's drive it, xdotool presses the finishing keys.
+#include "Capture/ScrollingCaptureCoordinator.h"
+
+#include "Platform/GlobalKeyGrabber.h"
+#include "Platform/InputMonitor.h"
+#include "Platform/QtDisplaySource.h"
+#include "Platform/RegionFrameStream.h"
+#include "Platform/SyntheticScroller.h"
+#include "Platform/TemporaryEscapeKey.h"
+#include "Scrolling/ScrollingCapturePanels.h"
+#include "Support/Scheduler.h"
+
+#include "../../Core/Stitching/SyntheticPage.h"
+#include "Support/FakeSyntheticScroller.h"
+#include "Support/TestEnvironment.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quillora;
+using namespace quillora::test;
+
+namespace {
+
+constexpr int pageWidth = 400;
+constexpr int pageHeight = 1600;
+constexpr int viewHeight = 500;
+
+bool waitUntil(const std::function<bool()>& condition, int ms = 10000)
+{
+    return QTest::qWaitFor(condition, ms);
+}
+
+void xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    ASSERT_TRUE(process.waitForFinished(5000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
+QImage grabScreen(const QRect& rect)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height()).toImage();
+}
+
+// The page helper: its viewport on screen, its scroll offset and the keys that reached it.
+class PageHelper {
+public:
+    PageHelper()
+    {
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { read(); });
+        m_process.start(QCoreApplication::applicationDirPath() + "/X11ScrollCapturePageHelper",
+                        {QString::number(pageWidth), QString::number(pageHeight), QString::number(viewHeight)});
+    }
+    ~PageHelper()
+    {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+    // Waits for the page to be on screen, showing its top.
+    bool waitReady()
+    {
+        const QImage top = page.frame(0);
+        return waitUntil([this] { return !viewport.isEmpty(); }) && waitUntil([&] {
+                   return firstDifferingRow(grabScreen(viewport).convertToFormat(QImage::Format_RGB32), top) == -1;
+               });
+    }
+
+    SyntheticPage page{pageWidth, viewHeight, 0, 0};
+    QRect viewport;
+    int offset = 0;
+    QStringList keys;
+
+private:
+    void read()
+    {
+        while (m_process.canReadLine()) {
+            const QList<QByteArray> words = m_process.readLine().trimmed().split(' ');
+            if (words.value(0) == "ready" && words.size() == 5)
+                viewport = QRect(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt());
+            else if (words.value(0) == "scrolled")
+                offset = words.value(1).toInt();
+            else if (words.value(0) == "key")
+                keys << QString::fromLatin1(words.value(1));
+        }
+    }
+    QProcess m_process;
+};
+
+struct ScrollCapture : ::testing::Test {
+    QtDisplaySource displays;
+    std::unique_ptr<RegionFrameStream> stream = RegionFrameStream::createForSession();
+    std::unique_ptr<SyntheticScroller> xtest = SyntheticScroller::createForSession();
+    FakeSyntheticScroller noScroller;
+    std::unique_ptr<InputMonitor> input = InputMonitor::createForSession();
+    std::unique_ptr<GlobalKeyGrabber> keys = GlobalKeyGrabber::createForSession();
+    HotKeyEscapeKey escape;
+    std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(displays);
+    std::unique_ptr<ScrollingCaptureCoordinator> coordinator;
+    PageHelper helper;
+    QStringList story;
+    std::optional<CapturedResult> result;
+
+    void make(bool autoScroll)
+    {
+        noScroller.available = false;
+        coordinator = std::make_unique<ScrollingCaptureCoordinator>(
+            ScrollingCaptureCoordinator::Services{displays,
+                                                  *stream,
+                                                  autoScroll ? *xtest : noScroller,
+                                                  *input,
+                                                  *keys,
+                                                  escape,
+                                                  *panels,
+                                                  [] { return 1.0; },
+                                                  {}},
+            Scheduler::system());
+    }
+    void start()
+    {
+        ASSERT_TRUE(helper.waitReady()) << "the page never showed";
+        std::vector<QRect> geometries;
+        for (const DisplayInfo& d : displays.displays())
+            geometries.push_back(d.logicalGeometry);
+        coordinator->start(
+            Displays::toBottomLeft(helper.viewport, Displays::primaryHeight(geometries)), {},
+            [this](CapturedResult r) {
+                story << "complete";
+                result = std::move(r);
+            },
+            [this] { story << "cancel"; }, [this](const Error& e) { story << "error " + e.message; });
+        ASSERT_EQ(coordinator->regionPixels(), helper.viewport);
+    }
+};
+
+} // namespace
+
+TEST_F(ScrollCapture, AutoModeScrollsThePageToItsBottomAndGivesThePageAlone)
+{
+    make(true);
+    start();
+    // A look at the panels while the capture runs, once the border is drawn round the page.
+    ASSERT_TRUE(waitUntil([this] {
+        const QColor dash = grabScreen(QRect(helper.viewport.topLeft() + QPoint(-2, 4), QSize(1, 1))).pixelColor(0, 0);
+        return dash.red() > 200 && dash.green() < 100 && dash.blue() > 80;
+    }));
+    EXPECT_EQ(coordinator->activeWindowIDs().size(), 2u);
+    saveForInspection(grabScreen(helper.viewport.adjusted(-20, -20, 300, 20)), "scroll-capture-panel");
+    ASSERT_TRUE(waitUntil([this] { return !story.isEmpty(); }, 60000));
+    ASSERT_EQ(story, QStringList{"complete"});
+    saveForInspection(result->image, "scroll-capture-auto");
+    EXPECT_EQ(helper.offset, pageHeight - viewHeight) << "scrolled to the bottom";
+    // The border and panel lay outside the region: the result is the page, pixel for pixel.
+    EXPECT_EQ(firstDifferingRow(result->image, helper.page.stitched(0, pageHeight - viewHeight)), -1);
+    EXPECT_TRUE(coordinator->activeWindowIDs().empty());
+}
+
+TEST_F(ScrollCapture, WheelClicksDriveManualModeAndSpaceFinishesWithoutReachingThePage)
+{
+    make(false);
+    start();
+    ASSERT_TRUE(waitUntil([this] { return !coordinator->hudState().previewImage().isNull(); }));
+    xdotool(
+        {"mousemove", QString::number(helper.viewport.center().x()), QString::number(helper.viewport.center().y())});
+    for (int i = 0; i < 6; ++i) {
+        const int before = helper.offset;
+        xdotool({"click", "5"});
+        ASSERT_TRUE(waitUntil([&] { return helper.offset > before; }));
+        // Each click is stitched before the next, as a user scrolling at leisure.
+        ASSERT_TRUE(waitUntil([&] { return coordinator->hudState().pixelHeight() == viewHeight + helper.offset; }));
+    }
+    xdotool({"key", "space"});
+    ASSERT_TRUE(waitUntil([this] { return !story.isEmpty(); }));
+    ASSERT_EQ(story, QStringList{"complete"});
+    saveForInspection(result->image, "scroll-capture-manual");
+    EXPECT_EQ(firstDifferingRow(result->image, helper.page.stitched(0, helper.offset)), -1);
+    // The next key reaches the page, and nothing came before it.
+    xdotool({"key", "x"});
+    ASSERT_TRUE(waitUntil([this] { return !helper.keys.isEmpty(); }));
+    EXPECT_EQ(helper.keys, QStringList{QString::number(Qt::Key_X)});
+}
+
+TEST_F(ScrollCapture, EscapeCancelsWithoutReachingThePage)
+{
+    make(false);
+    start();
+    ASSERT_TRUE(waitUntil([this] { return !coordinator->hudState().previewImage().isNull(); }));
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitUntil([this] { return !story.isEmpty(); }));
+    EXPECT_EQ(story, QStringList{"cancel"});
+    EXPECT_FALSE(coordinator->isActive());
+    // Once the capture is over keys reach the page again, and the Escape never came before.
+    xdotool({"key", "space"});
+    ASSERT_TRUE(waitUntil([this] { return !helper.keys.isEmpty(); }));
+    EXPECT_EQ(helper.keys, QStringList{QString::number(Qt::Key_Space)});
+}
