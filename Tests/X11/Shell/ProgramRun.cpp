@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <sys/stat.h>
@@ -191,9 +192,22 @@ bool ProgramRun::xdotool(const QStringList& arguments)
 
 QString ProgramRun::windowNamed(const QString& title)
 {
+    // xdotool matches bytes under the C locale, where a dash of several bytes is no one character:
+    // any run of characters beyond ASCII matches as ".+".
+    QString pattern = QStringLiteral("^");
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (title.at(i).unicode() < 128) {
+            pattern += QRegularExpression::escape(title.mid(i, 1));
+            continue;
+        }
+        pattern += QStringLiteral(".+");
+        while (i + 1 < title.size() && title.at(i + 1).unicode() >= 128)
+            ++i;
+    }
+    pattern += QLatin1Char('$');
     QProcess process;
-    process.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                              QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
+    process.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
     process.waitForFinished(5000);
     return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
 }
