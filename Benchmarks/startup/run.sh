@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up figures of the real program under Xvfb with a 1,000-capture library: time from process
-# start to the tray icon registered with a tray host (trayer's XEmbed tray), and the resident set
-# size 5 s after start. Run by scripts/bench.sh after the release build.
+# start to the tray icon registered with a tray host (trayer's XEmbed tray), the resident set size
+# 5 s after start, and a capture shortcut to its overlay. Run by scripts/bench.sh after the
+# release build.
 set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR}
 if [ "${2:-}" != "--inside" ]; then
@@ -29,5 +30,15 @@ grep -q "tray icon shown" "$log" || { echo "the tray icon never showed"; exit 1;
 echo "start to tray: $(( (shown - start) / 1000000 )) ms (target 300 ms)"
 sleep 5
 echo "idle resident set after 5 s: $(awk '/VmRSS/ {printf "%.1f MB", $2 / 1024}' /proc/$program/status) (target 60 MB)"
+# The area shortcut (Shift+Super+6) to the selection overlay mapped on the 1920 x 1080 screen.
+press=$(date +%s%N)
+xdotool key shift+super+6
+for _ in $(seq 1 400); do
+  xdotool search --onlyvisible --classname quillora >/dev/null 2>&1 && break
+done
+mapped=$(date +%s%N)
+xdotool search --onlyvisible --classname quillora >/dev/null 2>&1 || { echo "the overlay never showed"; exit 1; }
+echo "hot key to overlay: $(( (mapped - press) / 1000000 )) ms (target 150 ms)"
+xdotool key Escape
 kill "$program"
 wait "$program" || true
