@@ -50,7 +50,7 @@ Expected<CaptureItem> create(CaptureLibraryStore& library, const NumberingOption
 {
     const std::optional<QImage> image = makeMockupImage();
     if (!image)
-        return Error{QStringLiteral("Quillora.Demo"), 1, QStringLiteral("The demo image could not be made.")};
+        return Error(ErrorCode::demoImageUnavailable, QStringLiteral("The demo image could not be made."));
     return library.saveNewCapture(*image, 2, L10n::t(L10nKey::demoTitle),
                                   document(numbering, QDateTime::currentDateTimeUtc()));
 }

@@ -7,11 +7,6 @@
 
 namespace quillora::ModelJson {
 
-Error decodingError(ErrorCode code, const QString& message)
-{
-    return Error(code, message);
-}
-
 QJsonValue pointToJson(Point point)
 {
     return QJsonArray{point.x, point.y};

@@ -12,11 +12,6 @@
 
 namespace quillora::ModelJson {
 
-// The decoding codes are those of ErrorCode (typeMismatch ... dataCorrupted); the storage readers
-// still spell them through these two names.
-using DecodingFailure = ErrorCode;
-Error decodingError(ErrorCode code, const QString& message);
-
 // A point is [x, y]; a rectangle [[x, y], [width, height]].
 QJsonValue pointToJson(Point point);
 QJsonValue rectToJson(const Rect& rect);

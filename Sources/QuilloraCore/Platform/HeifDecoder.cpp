@@ -25,9 +25,9 @@ struct Deleter {
     }
 };
 
-Error failure(int code, const QString& message)
+Error failure(ErrorCode code, const QString& message)
 {
-    return Error{QStringLiteral("Quillora.Import"), code, message};
+    return Error(code, message);
 }
 
 // The embedded ICC profile, or the colour space its primaries and transfer codes name; untagged
@@ -94,19 +94,19 @@ Expected<QImage> decode(const QByteArray& data, std::int64_t maxPixels, std::int
         || heif_context_read_from_memory_without_copy(context.get(), data.constData(), size_t(data.size()), nullptr)
                    .code
                != heif_error_Ok)
-        return failure(1, QStringLiteral("The HEIF data cannot be read."));
+        return failure(ErrorCode::importUndecodable, QStringLiteral("The HEIF data cannot be read."));
     heif_image_handle* rawHandle = nullptr;
     if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
-        return failure(1, QStringLiteral("The HEIF data holds no image."));
+        return failure(ErrorCode::importUndecodable, QStringLiteral("The HEIF data holds no image."));
     std::unique_ptr<heif_image_handle, Deleter<heif_image_handle_release>> handle(rawHandle);
 
     const std::int64_t width = heif_image_handle_get_width(handle.get());
     const std::int64_t height = heif_image_handle_get_height(handle.get());
     if (width < 1 || height < 1)
-        return failure(1, QStringLiteral("The HEIF image is empty."));
+        return failure(ErrorCode::importUndecodable, QStringLiteral("The HEIF image is empty."));
     if (width > maxSide || height > maxSide || width * height > maxPixels
         || !HeifInspector::decodedSizesWithin(QByteArrayView(data), maxPixels, maxSide))
-        return failure(2, QStringLiteral("The image is too large to open."));
+        return failure(ErrorCode::importTooLarge, QStringLiteral("The image is too large to open."));
 
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
     heif_image* rawImage = nullptr;
@@ -114,7 +114,7 @@ Expected<QImage> decode(const QByteArray& data, std::int64_t maxPixels, std::int
                           alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr)
             .code
         != heif_error_Ok)
-        return failure(1, QStringLiteral("The HEIF image cannot be decoded."));
+        return failure(ErrorCode::importUndecodable, QStringLiteral("The HEIF image cannot be decoded."));
     std::unique_ptr<heif_image, Deleter<heif_image_release>> decoded(rawImage);
 
     int stride = 0;
@@ -122,10 +122,10 @@ Expected<QImage> decode(const QByteArray& data, std::int64_t maxPixels, std::int
     const int w = heif_image_get_width(decoded.get(), heif_channel_interleaved);
     const int h = heif_image_get_height(decoded.get(), heif_channel_interleaved);
     if (!plane || w < 1 || h < 1)
-        return failure(1, QStringLiteral("The HEIF image cannot be decoded."));
+        return failure(ErrorCode::importUndecodable, QStringLiteral("The HEIF image cannot be decoded."));
     QImage image(w, h, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
     if (image.isNull())
-        return failure(2, QStringLiteral("The image is too large to open."));
+        return failure(ErrorCode::importTooLarge, QStringLiteral("The image is too large to open."));
     const std::size_t rowBytes = std::size_t(w) * (alpha ? 4 : 3);
     for (int y = 0; y < h; ++y)
         std::memcpy(image.scanLine(y), plane + std::size_t(y) * std::size_t(stride), rowBytes);

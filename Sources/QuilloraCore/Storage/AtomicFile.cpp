@@ -17,8 +17,7 @@ namespace {
 
 Error failure(QFileDevice::FileError code, const QString& path, int error)
 {
-    return Error{QString::fromLatin1(errorDomain), int(code),
-                 QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error)))};
+    return Errors::fileError(code, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
 }
 
 bool writeAll(int fd, const char* data, std::size_t size)

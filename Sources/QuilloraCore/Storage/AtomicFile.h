@@ -11,7 +11,6 @@ namespace quillora::AtomicFile {
 
 // Error domain of file reads and writes; the code is the QFileDevice::FileError, the message the
 // system's own reason ("No space left on device").
-inline constexpr char errorDomain[] = "Quillora.File";
 
 // Names of the temporary files write() makes beside the target: ".<name>.tmp-XXXXXX". A crash
 // can leave one behind; whoever owns the folder removes them.

@@ -12,9 +12,6 @@
 
 namespace quillora {
 
-using ModelJson::decodingError;
-using ModelJson::DecodingFailure;
-
 CaptureItem::CaptureItem(QUuid id, QDateTime createdAt, QDateTime updatedAt, QString title, std::int64_t pixelWidth,
                          std::int64_t pixelHeight, double scaleFactor, bool isPinned, std::int64_t annotationCount,
                          std::int64_t pinCount, std::int64_t commentCount, QString commentPreview,
@@ -78,7 +75,7 @@ public:
         if (it != m_object.constEnd() && !it->isNull())
             return *it;
         if (required)
-            fail(it == m_object.constEnd() ? DecodingFailure::keyNotFound : DecodingFailure::valueNotFound, key,
+            fail(it == m_object.constEnd() ? ErrorCode::keyNotFound : ErrorCode::valueNotFound, key,
                  QStringLiteral("required value missing"));
         return QJsonValue(QJsonValue::Undefined);
     }
@@ -89,7 +86,7 @@ public:
         if (value.isUndefined())
             return {};
         if (!value.isString()) {
-            fail(DecodingFailure::typeMismatch, key, QStringLiteral("expected a string"));
+            fail(ErrorCode::typeMismatch, key, QStringLiteral("expected a string"));
             return {};
         }
         return value.toString();
@@ -103,7 +100,7 @@ public:
         // toInteger() gives 0 for fractions and numbers outside 64 bits, so a 0 must come from a zero.
         const qint64 integer = value.isDouble() ? value.toInteger(0) : 0;
         if (!value.isDouble() || (integer == 0 && value.toDouble() != 0)) {
-            fail(DecodingFailure::typeMismatch, key, QStringLiteral("expected a whole number within 64 bits"));
+            fail(ErrorCode::typeMismatch, key, QStringLiteral("expected a whole number within 64 bits"));
             return 0;
         }
         return integer;
@@ -116,16 +113,16 @@ public:
             return {};
         std::optional<QDateTime> date = IsoDateCodec::parseDate(text);
         if (!date) {
-            fail(DecodingFailure::dataCorrupted, key, QStringLiteral("expected an ISO 8601 date"));
+            fail(ErrorCode::dataCorrupted, key, QStringLiteral("expected an ISO 8601 date"));
             return {};
         }
         return *date;
     }
 
-    void fail(DecodingFailure failure, QLatin1StringView key, const QString& message)
+    void fail(ErrorCode failure, QLatin1StringView key, const QString& message)
     {
         if (!m_error)
-            m_error = decodingError(failure, QStringLiteral("CaptureItem.%1: %2").arg(key, message));
+            m_error = Error(failure, QStringLiteral("CaptureItem.%1: %2").arg(key, message));
     }
 
 private:
@@ -138,14 +135,14 @@ private:
 Expected<CaptureItem> CaptureItem::fromJson(const QJsonValue& json)
 {
     if (!json.isObject())
-        return decodingError(DecodingFailure::typeMismatch, QStringLiteral("CaptureItem: expected an object"));
+        return Error(ErrorCode::typeMismatch, QStringLiteral("CaptureItem: expected an object"));
     const QJsonObject object = json.toObject();
     EntryReader reader(object);
 
     const QString idText = reader.string(QLatin1StringView("id"), true);
     std::optional<QUuid> id;
     if (!reader.error() && !(id = UuidText::parse(idText)))
-        reader.fail(DecodingFailure::dataCorrupted, QLatin1StringView("id"), QStringLiteral("expected a UUID"));
+        reader.fail(ErrorCode::dataCorrupted, QLatin1StringView("id"), QStringLiteral("expected a UUID"));
     const QDateTime createdAt = reader.date(QLatin1StringView("createdAt"));
     const QDateTime updatedAt = reader.date(QLatin1StringView("updatedAt"));
     QString title = reader.string(QLatin1StringView("title"), true);
@@ -158,8 +155,7 @@ Expected<CaptureItem> CaptureItem::fromJson(const QJsonValue& json)
         if (scale.isDouble())
             scaleFactor = scale.toDouble();
         else
-            reader.fail(DecodingFailure::typeMismatch, QLatin1StringView("scaleFactor"),
-                        QStringLiteral("expected a number"));
+            reader.fail(ErrorCode::typeMismatch, QLatin1StringView("scaleFactor"), QStringLiteral("expected a number"));
     }
     bool isPinned = false;
     const QJsonValue pinned = reader.member(QLatin1StringView("isPinned"), false);
@@ -167,8 +163,7 @@ Expected<CaptureItem> CaptureItem::fromJson(const QJsonValue& json)
         if (pinned.isBool())
             isPinned = pinned.toBool();
         else
-            reader.fail(DecodingFailure::typeMismatch, QLatin1StringView("isPinned"),
-                        QStringLiteral("expected a Boolean"));
+            reader.fail(ErrorCode::typeMismatch, QLatin1StringView("isPinned"), QStringLiteral("expected a Boolean"));
     }
     const std::int64_t annotationCount = reader.integer(QLatin1StringView("annotationCount"), false);
     const std::int64_t pinCount = reader.integer(QLatin1StringView("pinCount"), false);

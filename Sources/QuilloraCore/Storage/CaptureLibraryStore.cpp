@@ -48,8 +48,7 @@ void sortInListOrder(QList<CaptureItem>& items)
 
 Error folderError(const QString& path)
 {
-    return Error{QString::fromLatin1(AtomicFile::errorDomain), int(QFileDevice::OpenError),
-                 QStringLiteral("%1: the folder cannot be created").arg(path)};
+    return Errors::fileError(QFileDevice::OpenError, QStringLiteral("%1: the folder cannot be created").arg(path));
 }
 
 } // namespace
@@ -195,8 +194,8 @@ Expected<void> CaptureLibraryStore::persistIndex(const QList<CaptureItem>& items
         const bool kept =
             LibraryFolder::isRegularFile(path) ? SetAside::copyAside(path, now()) : SetAside::moveAside(path, now());
         if (!kept && QFileInfo(path).exists())
-            return Error{QString::fromLatin1(AtomicFile::errorDomain), int(QFileDevice::CopyError),
-                         QStringLiteral("%1: the earlier index cannot be kept").arg(path)};
+            return Errors::fileError(QFileDevice::CopyError,
+                                     QStringLiteral("%1: the earlier index cannot be kept").arg(path));
         m_indexNeedsSetAside = false;
     }
     if (Expected<void> written = m_folder.writeFile(path, *data); !written)
@@ -221,7 +220,7 @@ Expected<CaptureItem> CaptureLibraryStore::saveNewCapture(const QImage& image, d
 
     const std::optional<QByteArray> png = encodePng(image);
     if (!png || png->isEmpty())
-        return Error{QString::fromLatin1(errorDomain), encodePngErrorCode, L10n::t(L10nKey::libraryErrorEncodePng)};
+        return Error(ErrorCode::libraryEncodePng, L10n::t(L10nKey::libraryErrorEncodePng));
     const Expected<QByteArray> document = initialState.toFileData();
     if (!document)
         return document.error();

@@ -48,8 +48,6 @@ public:
     using IdSource = std::function<QUuid()>;
 
     // Error domain and code of a capture image that cannot be encoded as PNG.
-    static constexpr char errorDomain[] = "Quillora.Library";
-    static constexpr int encodePngErrorCode = 1;
 
     // Uses the folder (the default one when none is given), creates it and reads the index once.
     explicit CaptureLibraryStore(const std::optional<QString>& directory = std::nullopt, Clock clock = {},

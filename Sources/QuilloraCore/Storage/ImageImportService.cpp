@@ -23,9 +23,9 @@ namespace quillora::ImageImportService {
 
 namespace {
 
-Error failure(ImportError code, const QString& message)
+Error failure(ErrorCode code, const QString& message)
 {
-    return Error{QStringLiteral("Quillora.Import"), code, message};
+    return Error(code, message);
 }
 
 std::uint32_t exifOrientation(QImageIOHandler::Transformations transformation)
@@ -63,26 +63,26 @@ Expected<QByteArray> readRegularFile(const QString& path)
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return failure(unreadableFile, QStringLiteral("The file cannot be opened."));
+        return failure(ErrorCode::importUnreadableFile, QStringLiteral("The file cannot be opened."));
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        return failure(unreadableFile, QStringLiteral("Only regular files can be imported."));
+        return failure(ErrorCode::importUnreadableFile, QStringLiteral("Only regular files can be imported."));
     }
     if (status.st_size > maximumFileBytes) {
         ::close(fd);
-        return failure(tooLarge, QStringLiteral("The file is too large to open."));
+        return failure(ErrorCode::importTooLarge, QStringLiteral("The file is too large to open."));
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return failure(unreadableFile, QStringLiteral("The file cannot be read."));
+        return failure(ErrorCode::importUnreadableFile, QStringLiteral("The file cannot be read."));
     }
     QByteArray bytes = file.readAll();
     if (bytes.size() > maximumFileBytes)
-        return failure(tooLarge, QStringLiteral("The file is too large to open."));
+        return failure(ErrorCode::importTooLarge, QStringLiteral("The file is too large to open."));
     if (file.error() != QFileDevice::NoError)
-        return failure(unreadableFile, QStringLiteral("The file cannot be read."));
+        return failure(ErrorCode::importUnreadableFile, QStringLiteral("The file cannot be read."));
     return bytes;
 }
 
@@ -127,7 +127,7 @@ Expected<ImportedImage> decode(const QByteArray& data, const std::optional<QStri
     ImageLimits::installReaderLimit();
     const QString title = suggestedTitle ? *suggestedTitle : L10n::resolve(L10nKey::importFromClipboardTitle);
     if (data.isEmpty())
-        return failure(undecodable, QStringLiteral("There is no image data."));
+        return failure(ErrorCode::importUndecodable, QStringLiteral("There is no image data."));
 
     if (HeifDecoder::canDecode(data)) {
         Expected<QImage> image = HeifDecoder::decode(data, maximumPixels, maximumSide);
@@ -143,24 +143,25 @@ Expected<ImportedImage> decode(const QByteArray& data, const std::optional<QStri
     QImageReader reader(&buffer);
     reader.setAutoTransform(false);
     if (!reader.canRead())
-        return failure(undecodable, QStringLiteral("The data is not an image that can be read."));
+        return failure(ErrorCode::importUndecodable, QStringLiteral("The data is not an image that can be read."));
     const QSize size = reader.size();
     if (size.isValid() && !withinLimits(size.width(), size.height()))
-        return failure(tooLarge, QStringLiteral("The image is too large to open."));
+        return failure(ErrorCode::importTooLarge, QStringLiteral("The image is too large to open."));
     // A damaged or hostile file that claims far more pixels than its bytes can hold.
     if ((size.isValid() && !ImageLimits::plausible(reader.format(), size, data.size()))
         || !ImageLimits::complete(reader.format(), data))
-        return failure(undecodable, QStringLiteral("The image data is damaged."));
+        return failure(ErrorCode::importUndecodable, QStringLiteral("The image data is damaged."));
     const std::uint32_t orientation = exifOrientation(reader.transformation());
     QImage image = reader.read();
     if (image.isNull())
-        return failure(reader.error() == QImageReader::InvalidDataError ? undecodable : tooLarge,
+        return failure(reader.error() == QImageReader::InvalidDataError ? ErrorCode::importUndecodable
+                                                                        : ErrorCode::importTooLarge,
                        QStringLiteral("The image cannot be decoded."));
     if (!withinLimits(image.width(), image.height()))
-        return failure(tooLarge, QStringLiteral("The image is too large to open."));
+        return failure(ErrorCode::importTooLarge, QStringLiteral("The image is too large to open."));
     image = eightBitsPerChannel(std::move(image));
     if (image.isNull())
-        return failure(tooLarge, QStringLiteral("The image is too large to open."));
+        return failure(ErrorCode::importTooLarge, QStringLiteral("The image is too large to open."));
 
     const double scale = scaleFactorForResolution(image.dotsPerMeterX() * 0.0254, image.dotsPerMeterY() * 0.0254);
     return ImportedImage{normalizeOrientation(image, orientation), scale, title};

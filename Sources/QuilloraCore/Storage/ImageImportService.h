@@ -25,9 +25,6 @@ inline constexpr std::int64_t maximumPixels = BitmapLimits::maxPixels;
 inline constexpr std::int64_t maximumSide = BitmapLimits::maxSide;
 inline constexpr qint64 maximumFileBytes = qint64(1) << 30;
 
-// Error codes in the domain "Quillora.Import".
-enum ImportError { undecodable = 1, tooLarge = 2, unreadableFile = 3 };
-
 // The open panel's types, as MIME types: PNG, JPEG, HEIC, WebP, TIFF, GIF, BMP, then any image.
 QStringList supportedContentTypes();
 

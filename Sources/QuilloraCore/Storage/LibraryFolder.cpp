@@ -191,8 +191,8 @@ Expected<void> LibraryFolder::writeFile(const QString& path, const QByteArray& d
     if (::lstat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode)
         && !S_ISDIR(status.st_mode))
         if (!SetAside::moveAside(path, QDateTime::currentDateTimeUtc()))
-            return Error{QString::fromLatin1(AtomicFile::errorDomain), int(QFileDevice::RenameError),
-                         QStringLiteral("%1: something other than a file is in the way").arg(path)};
+            return Errors::fileError(QFileDevice::RenameError,
+                                     QStringLiteral("%1: something other than a file is in the way").arg(path));
     return AtomicFile::write(path, data);
 }
 

@@ -27,6 +27,8 @@ enum class ErrorCode {
     importUnreadableFile,
     // "Quillora.Library"
     libraryEncodePng,
+    // "Quillora.Demo"
+    demoImageUnavailable,
 };
 
 // A failure handed across module borders instead of an exception.
@@ -38,7 +40,8 @@ struct Error {
     Error() = default;
     // The domain and number of the code (for fileOperation, number 0; see fileError).
     Error(ErrorCode errorCode, QString message);
-    // The domain and number spelt out, as code not yet converted to ErrorCode writes them.
+    // The domain and number spelt out: the capture and scrolling layers keep their own typed
+    // enumerations, each with one domain of its own.
     Error(QString domain, int code, QString message);
 
     // The code of the domain and number; none for a pair that names no code.

@@ -201,7 +201,7 @@ TEST(ImageImportTest, RefusesSpecialFilesAndHugeImages)
     timer.start();
     const Expected<ImportedImage> fromFifo = ImageImportService::decodeFile(fifo);
     EXPECT_FALSE(fromFifo);
-    EXPECT_EQ(fromFifo.error().code, ImageImportService::unreadableFile);
+    EXPECT_TRUE(fromFifo.error().is(ErrorCode::importUnreadableFile));
     EXPECT_FALSE(ImageImportService::decodeFile(QStringLiteral("/dev/null")));
     EXPECT_FALSE(ImageImportService::decodeFile(folder.path()));
     EXPECT_LT(timer.elapsed(), 5000);
@@ -218,7 +218,7 @@ TEST(ImageImportTest, RefusesSpecialFilesAndHugeImages)
         png.replace(29, 4, QByteArray(check, 4));
         const Expected<ImportedImage> huge = ImageImportService::decode(png);
         ASSERT_FALSE(huge);
-        EXPECT_EQ(huge.error().code, ImageImportService::tooLarge);
+        EXPECT_TRUE(huge.error().is(ErrorCode::importTooLarge));
     }
 
     // Beyond Qt's default 128 MiB but within our limit: decodes.

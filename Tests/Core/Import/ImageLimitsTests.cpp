@@ -254,7 +254,7 @@ TEST(ImageLimits, HeicGridsAndTilesAreCheckedAtTheSizeTheyDecodeTo)
     timer.start();
     const Expected<ImportedImage> bomb = ImageImportService::decode(heicGridClaiming(17000, 17000));
     ASSERT_FALSE(bomb);
-    EXPECT_EQ(bomb.error().code, ImageImportService::tooLarge);
+    EXPECT_TRUE(bomb.error().is(ErrorCode::importTooLarge));
     EXPECT_LT(timer.elapsed(), 2000);
 
     // The coded picture counts, not the declared size.
