@@ -1,6 +1,5 @@
 #include "Capture/CountdownOverlayController.h"
 
-#include "Capture/CaptureIcon.h"
 #include "Capture/PaintedPanel.h"
 #include "Localization/L10n.h"
 #include "Platform/CompositorDetector.h"
@@ -8,6 +7,7 @@
 #include "Platform/FloatingPanel.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/SymbolImage.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -135,7 +135,7 @@ void CountdownOverlayController::start(int seconds, const QString& label, std::f
         p.setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale));
         p.drawText(textArea, Qt::AlignLeft | Qt::AlignBottom, L10n::t(L10nKey::countdownEscCancel));
         p.drawPixmap(closeButtonRect().topLeft() + QPointF(2, 2),
-                     captureIcon(QStringLiteral("xmark.circle.fill"), 22, QColor(255, 255, 255, 191)));
+                     SymbolImage::pixmap(QStringLiteral("xmark.circle.fill"), 22, QColor(255, 255, 255, 191)));
     };
     hooks.release = [self](QPointF at) {
         if (self && closeButtonRect().contains(at)) {

@@ -1,6 +1,5 @@
 #include "Capture/FloatingToastController.h"
 
-#include "Capture/CaptureIcon.h"
 #include "Capture/PaintedPanel.h"
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
@@ -9,6 +8,7 @@
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/SymbolImage.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -122,7 +122,7 @@ void FloatingToastController::show(const QString& message, std::optional<QColor>
             p.drawEllipse(QRectF(x, midY - 7, 14, 14));
         } else {
             p.drawPixmap(QPointF(x, midY - icon / 2),
-                         captureIcon(QStringLiteral("checkmark.circle.fill"), icon, QuilloraTheme::popColor()));
+                         SymbolImage::pixmap(QStringLiteral("checkmark.circle.fill"), icon, QuilloraTheme::popColor()));
         }
         x += icon + 8;
         p.setFont(font);

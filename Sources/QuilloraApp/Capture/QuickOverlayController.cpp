@@ -1,6 +1,5 @@
 #include "Capture/QuickOverlayController.h"
 
-#include "Capture/CaptureIcon.h"
 #include "Capture/PaintedPanel.h"
 #include "Export/ExportScaleMode.h"
 #include "Localization/L10n.h"
@@ -12,6 +11,7 @@
 #include "Theme/Appearance.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/SymbolImage.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -202,7 +202,7 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
         }
         p.restore();
         p.drawPixmap(layout.close.topLeft() + QPointF(6, 6),
-                     captureIcon(QStringLiteral("xmark.circle.fill"), 18, Qt::white));
+                     SymbolImage::pixmap(QStringLiteral("xmark.circle.fill"), 18, Qt::white));
         const QFont caption = quilFont(QuilTextStyle::caption, FontWeight::medium, FontDesign::standard, scale);
         const QColor text = QuilloraTheme::chromeBackground().resolved(appearance).lightness() < 128
                                 ? QColor(Qt::white)
@@ -214,7 +214,7 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
         };
         bordered(layout.annotate);
         p.drawPixmap(QPointF(layout.annotate.left() + 8, layout.annotate.center().y() - 7),
-                     captureIcon(QStringLiteral("pencil.tip"), 14, text));
+                     SymbolImage::pixmap(QStringLiteral("pencil.tip"), 14, text));
         p.setFont(caption);
         p.setPen(text);
         p.drawText(layout.annotate.adjusted(26, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft,
@@ -223,16 +223,17 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
         p.setBrush(QuilloraTheme::primaryGradient(layout.quickComment));
         p.drawRoundedRect(layout.quickComment, 6, 6);
         p.drawPixmap(QPointF(layout.quickComment.left() + 7, layout.quickComment.center().y() - 7),
-                     captureIcon(QStringLiteral("1.circle.fill"), 14, Qt::white));
+                     SymbolImage::pixmap(QStringLiteral("1.circle.fill"), 14, Qt::white));
         p.setPen(Qt::white);
         p.setFont(quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::rounded, scale));
         p.drawText(layout.quickComment.adjusted(22, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
                    QStringLiteral("1-2-3"));
         bordered(layout.copy);
-        p.drawPixmap(layout.copy.center() - QPointF(8, 8), captureIcon(QStringLiteral("doc.on.clipboard"), 16, text));
+        p.drawPixmap(layout.copy.center() - QPointF(8, 8),
+                     SymbolImage::pixmap(QStringLiteral("doc.on.clipboard"), 16, text));
         bordered(layout.save);
         p.drawPixmap(layout.save.center() - QPointF(8, 8),
-                     captureIcon(QStringLiteral("square.and.arrow.down"), 16, text));
+                     SymbolImage::pixmap(QStringLiteral("square.and.arrow.down"), 16, text));
     };
     hooks.press = [self](QPointF at) {
         if (self) {

@@ -1,6 +1,5 @@
 #include "Capture/TwoStepPasteHUDController.h"
 
-#include "Capture/CaptureIcon.h"
 #include "Capture/PaintedPanel.h"
 #include "Localization/L10n.h"
 #include "Platform/Clipboard.h"
@@ -12,6 +11,7 @@
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/SymbolImage.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -151,7 +151,7 @@ void TwoStepPasteHUDController::show(const QString& commentsText, int commentCou
         const QFont badgeFont = quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::rounded, scale);
         if (self->m_stepCompleted) {
             p.drawPixmap(QPointF(14, stripHeight / 2 - 11),
-                         captureIcon(QStringLiteral("checkmark.circle.fill"), 22, QuilloraTheme::popColor()));
+                         SymbolImage::pixmap(QStringLiteral("checkmark.circle.fill"), 22, QuilloraTheme::popColor()));
             p.setPen(Qt::white);
             p.setFont(quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, scale));
             p.drawText(QRectF(14 + 22 + 10, 0, stripWidth - 60, stripHeight), Qt::AlignVCenter | Qt::AlignLeft,
@@ -170,7 +170,7 @@ void TwoStepPasteHUDController::show(const QString& commentsText, int commentCou
         p.drawText(stepOne, Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetricsF(caption).elidedText(L10n::t(L10nKey::twoStepHudStep1Image), Qt::ElideRight, 150));
         p.drawPixmap(QPointF(stepOne.right() + 10, stripHeight / 2 - 7),
-                     captureIcon(QStringLiteral("arrow.right"), 14, QColor(255, 255, 255, 128)));
+                     SymbolImage::pixmap(QStringLiteral("arrow.right"), 14, QColor(255, 255, 255, 128)));
         const QRectF button = stepTwoButtonRect();
         p.setPen(Qt::NoPen);
         p.setBrush(QuilloraTheme::primaryGradient(button));
@@ -186,7 +186,7 @@ void TwoStepPasteHUDController::show(const QString& commentsText, int commentCou
         p.drawText(button.adjusted(11 + 19 + 5, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
                    L10n::t(L10nKey::twoStepHudStep2Button, {{QStringLiteral("count"), self->m_commentCount}}));
         p.drawPixmap(closeButtonRect().topLeft() + QPointF(3, 3),
-                     captureIcon(QStringLiteral("xmark"), 16, QColor(255, 255, 255, 166)));
+                     SymbolImage::pixmap(QStringLiteral("xmark"), 16, QColor(255, 255, 255, 166)));
     };
     hooks.release = [self](QPointF at) {
         if (!self || self->m_stepCompleted) {

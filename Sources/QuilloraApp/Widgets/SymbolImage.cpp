@@ -11,9 +11,9 @@ QPixmap pixmap(const QString& symbolName, double size, const QColor& colour, dou
     return Icons::named(symbolName, int(std::lround(size)), colour, devicePixelRatio);
 }
 
-QIcon icon(const QString& symbolName, double size, const QColor& colour)
+QPixmap pixmap(const QString& symbolName, double size, const QColor& colour)
 {
-    return QIcon(Icons::named(symbolName, int(std::lround(size)), colour));
+    return Icons::named(symbolName, int(std::lround(size)), colour);
 }
 
 } // namespace quillora::SymbolImage

@@ -1,15 +1,14 @@
 #pragma once
 
 #include <QColor>
-#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
 namespace quillora::SymbolImage {
 
-// The one way the windows here reach a named symbol ("checkmark.seal.fill"), at a size in
-// logical pixels, tinted. The shared icon set plugs in here.
+// A symbol of the shared icon set at a fractional size (the panels' and windows' sizes follow the
+// interface scale), rounded to whole pixels, at the given device pixel ratio or the application's.
 QPixmap pixmap(const QString& symbolName, double size, const QColor& colour, double devicePixelRatio);
-QIcon icon(const QString& symbolName, double size, const QColor& colour);
+QPixmap pixmap(const QString& symbolName, double size, const QColor& colour);
 
 } // namespace quillora::SymbolImage

@@ -1,9 +1,9 @@
 #include "Editor/Sidebar/CommentRowView.h"
 
-#include "Editor/Controls/EditorIcon.h"
 #include "Editor/Sidebar/CommentTextEdit.h"
 #include "Editor/Sidebar/PinBadgeView.h"
 #include "Localization/L10n.h"
+#include "Theme/Icons.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
@@ -28,7 +28,7 @@ QToolButton* smallButton(QWidget* parent, const QString& objectName, const QStri
     button->setObjectName(objectName);
     button->setAutoRaise(true);
     button->setText(glyph);
-    button->setIcon(editorIcon(symbol, 12, parent->palette().color(QPalette::WindowText)));
+    button->setIcon(Icons::named(symbol, 12, parent->palette().color(QPalette::WindowText)));
     button->setStyleSheet(QStringLiteral("QToolButton{border:none;padding:0 2px;}"));
     return button;
 }

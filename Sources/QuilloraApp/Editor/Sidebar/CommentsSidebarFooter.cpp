@@ -1,11 +1,11 @@
 #include "Editor/Sidebar/CommentsSidebarFooter.h"
 
-#include "Editor/Controls/EditorIcon.h"
 #include "Editor/Controls/StyleSheets.h"
 #include "Editor/Session/EditorSession.h"
 #include "Localization/L10n.h"
 #include "Rendering/FooterTheme.h"
 #include "System/AppSettings.h"
+#include "Theme/Icons.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 
@@ -71,7 +71,7 @@ CommentsSidebarFooter::CommentsSidebarFooter(EditorSession& session, QWidget* pa
     m_copyText = new QToolButton(this);
     m_copyText->setObjectName(QStringLiteral("footerCopyTextOnly"));
     m_copyText->setText(QStringLiteral("¶"));
-    m_copyText->setIcon(editorIcon(QStringLiteral("doc.plaintext"), 14, palette().color(QPalette::WindowText)));
+    m_copyText->setIcon(Icons::named(QStringLiteral("doc.plaintext"), 14, palette().color(QPalette::WindowText)));
     connect(m_copyText, &QToolButton::clicked, this,
             [this] { m_session.copyToClipboard(CopyMode::commentsOnly, false); });
     // Ctrl+Shift+C copies the text only while the button is shown (a hidden widget's shortcut

@@ -1,9 +1,9 @@
 #include "Editor/StyleBar/ZoomControls.h"
 
-#include "Editor/Controls/EditorIcon.h"
 #include "Editor/Controls/StyleSheets.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/StyleBar/StyleBarActions.h"
+#include "Theme/Icons.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
@@ -21,7 +21,7 @@ QToolButton* zoomButton(QWidget* parent, const QString& objectName, const QStrin
     button->setAutoRaise(true);
     button->setFixedSize(22, 22);
     button->setText(glyph);
-    button->setIcon(editorIcon(symbol, 14, parent->palette().color(QPalette::WindowText)));
+    button->setIcon(Icons::named(symbol, 14, parent->palette().color(QPalette::WindowText)));
     return button;
 }
 

@@ -1,6 +1,5 @@
 #include "Editor/Tray/CaptureTrayView.h"
 
-#include "Editor/Controls/EditorIcon.h"
 #include "Editor/Controls/StyleSheets.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/Tray/TrayCardDelegate.h"
@@ -13,6 +12,7 @@
 #include "Localization/LocalizationManager.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "System/AppSettings.h"
+#include "Theme/Icons.h"
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
@@ -123,7 +123,7 @@ void CaptureTrayView::buildHeader(QWidget& header)
     search->setContentsMargins(9, 4, 9, 4);
     search->setSpacing(6);
     auto* glass = new QLabel(m_searchBox);
-    glass->setPixmap(editorIcon(QStringLiteral("magnifyingglass"), 12, palette().color(QPalette::PlaceholderText)));
+    glass->setPixmap(Icons::named(QStringLiteral("magnifyingglass"), 12, palette().color(QPalette::PlaceholderText)));
     search->addWidget(glass);
     m_search = new QLineEdit(m_searchBox);
     m_search->setObjectName(QStringLiteral("traySearchField"));
@@ -143,7 +143,7 @@ void CaptureTrayView::buildHeader(QWidget& header)
     m_collapse->setAutoRaise(true);
     m_collapse->setFixedSize(24, 24);
     m_collapse->setText(QStringLiteral("▾"));
-    m_collapse->setIcon(editorIcon(QStringLiteral("chevron.down"), 12, palette().color(QPalette::WindowText)));
+    m_collapse->setIcon(Icons::named(QStringLiteral("chevron.down"), 12, palette().color(QPalette::WindowText)));
     connect(m_collapse, &QToolButton::clicked, this,
             [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); });
     row->addWidget(m_collapse);

@@ -1,6 +1,6 @@
 #include "Editor/Views/MinimalIconButton.h"
 
-#include "Editor/Views/ToolbarIcons.h"
+#include "Theme/Icons.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
 
@@ -44,7 +44,8 @@ void MinimalIconButton::restyle()
     const QColor accent = QuilloraTheme::accentColor();
     const QColor tint = QuilloraTheme::subtleTintBackground();
     const QColor hover = QuilloraTheme::inputBackground().resolved(palette());
-    setIcon(toolbarIcon(m_systemImage, iconSize().width(), m_active ? accent : palette().color(QPalette::ButtonText)));
+    setIcon(QIcon(
+        Icons::named(m_systemImage, iconSize().width(), m_active ? accent : palette().color(QPalette::ButtonText))));
     setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; background: %1; }"
                                  "QToolButton:hover:enabled { background: %2; }")
                       .arg(m_active ? tint.name(QColor::HexArgb) : QStringLiteral("transparent"),

@@ -1,7 +1,7 @@
 #include "Editor/Views/ToastCapsule.h"
 
-#include "Editor/Views/ToolbarIcons.h"
 #include "Support/Fonts.h"
+#include "Theme/Icons.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 
@@ -26,7 +26,7 @@ ToastCapsule::ToastCapsule(QWidget* parent) : QWidget(parent)
     row->setSpacing(6);
     m_icon = new QLabel(this);
     m_icon->setPixmap(
-        toolbarIcon(QStringLiteral("checkmark.circle.fill"), 13, QuilloraTheme::popColor()).pixmap(13, 13));
+        QIcon(Icons::named(QStringLiteral("checkmark.circle.fill"), 13, QuilloraTheme::popColor())).pixmap(13, 13));
     m_text = new QLabel(this);
     m_text->setFont(quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, 1));
     m_text->setStyleSheet(QStringLiteral("color: white;"));

@@ -1,9 +1,9 @@
 #include "Editor/Views/ToolPalette.h"
 
 #include "Editor/Session/EditorSession.h"
-#include "Editor/Views/ToolbarIcons.h"
 #include "Models/AnnotationDocument.h"
 #include "System/AppSettings.h"
+#include "Theme/Icons.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
 
@@ -130,7 +130,7 @@ void ToolPalette::refresh()
                      active ? background : QuilloraTheme::subtleTintBackground().name(QColor::HexArgb));
         QToolButton* main = m_main.value(slot.id);
         const QSignalBlocker blocker(main);
-        main->setIcon(toolbarIcon(sfSymbol(shown), iconSide, content));
+        main->setIcon(QIcon(Icons::named(sfSymbol(shown), iconSide, content)));
         main->setToolTip(toolTip(shown));
         main->setProperty("shownTool", rawValue(shown));
         main->setProperty("active", active);

@@ -3,12 +3,12 @@
 #include "Editor/Session/EditorSession.h"
 #include "Editor/Views/MinimalIconButton.h"
 #include "Editor/Views/ToolPalette.h"
-#include "Editor/Views/ToolbarIcons.h"
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Models/AnnotationDocument.h"
 #include "Support/Fonts.h"
 #include "System/AppSettings.h"
+#include "Theme/Icons.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
@@ -65,7 +65,7 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
     m_captureButton->setObjectName(QStringLiteral("captureMenuButton"));
     m_captureButton->setText(L10n::t(L10nKey::editorCaptureButton));
     m_captureButton->setIcon(
-        toolbarIcon(QStringLiteral("camera.viewfinder"), 14, QWidget::palette().color(QPalette::ButtonText)));
+        QIcon(Icons::named(QStringLiteral("camera.viewfinder"), 14, QWidget::palette().color(QPalette::ButtonText))));
     m_captureButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_captureButton->setPopupMode(QToolButton::InstantPopup);
     m_captureMenu = new QMenu(m_captureButton);
@@ -109,7 +109,7 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
     m_copy->setToolTip(L10n::t(L10nKey::editorCopyHelp));
     m_copy->setFixedSize(int(QuilUIScale::scaledDimension(28, scale, 0.92, 1.3)),
                          int(QuilUIScale::scaledDimension(26, scale, 0.92, 1.3)));
-    m_copy->setIcon(toolbarIcon(QStringLiteral("doc.on.clipboard"), 14, Qt::white));
+    m_copy->setIcon(QIcon(Icons::named(QStringLiteral("doc.on.clipboard"), 14, Qt::white)));
     m_copy->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 7px; background: "
                                          "qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }")
                               .arg(QuilloraTheme::accentColor().name(), QuilloraTheme::popColor().name()));
