@@ -58,11 +58,7 @@ void CountdownOverlayController::dismissPanelOnly()
     // Only our own hold on Escape goes; an overlay that took the key keeps it.
     m_escapeKey.release(m_escapeToken);
     m_escapeToken = TemporaryEscapeKey::none;
-    if (m_panel) {
-        m_panel->hide();
-        m_panel->deleteLater();
-        m_panel = nullptr;
-    }
+    PaintedPanel::discard(m_panel);
 }
 
 void CountdownOverlayController::cancel()

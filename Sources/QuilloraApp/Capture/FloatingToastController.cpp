@@ -79,11 +79,7 @@ void FloatingToastController::dismiss()
 {
     m_scheduler.cancel(m_dismissTask);
     m_dismissTask = Scheduler::noTask;
-    if (m_panel) {
-        m_panel->hide();
-        m_panel->deleteLater();
-        m_panel = nullptr;
-    }
+    PaintedPanel::discard(m_panel);
 }
 
 void FloatingToastController::show(const QString& message, std::optional<QColor> swatchColor, double duration)

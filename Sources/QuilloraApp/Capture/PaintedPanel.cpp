@@ -83,4 +83,13 @@ void PaintedPanel::leaveEvent(QEvent*)
     }
 }
 
+void PaintedPanel::discard(QPointer<PaintedPanel>& panel)
+{
+    if (!panel)
+        return;
+    panel->hide();
+    panel->deleteLater();
+    panel = nullptr;
+}
+
 } // namespace quillora

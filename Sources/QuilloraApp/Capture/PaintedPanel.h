@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -27,6 +28,8 @@ public:
     PaintedPanel(Hooks hooks, bool overrideRedirect, bool transparentForInput, bool compositing);
     // The rounded outline; used as the window's shape without a compositor.
     void setShape(const QPainterPath& shape);
+    // Takes a panel off the screen and lets it go; the pointer is left empty.
+    static void discard(QPointer<PaintedPanel>& panel);
 
 protected:
     bool event(QEvent* event) override;

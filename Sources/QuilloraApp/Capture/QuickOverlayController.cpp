@@ -70,11 +70,7 @@ void QuickOverlayController::dismiss()
 {
     m_scheduler.cancel(m_dismissTask);
     m_dismissTask = Scheduler::noTask;
-    if (m_panel) {
-        m_panel->hide();
-        m_panel->deleteLater();
-        m_panel = nullptr;
-    }
+    PaintedPanel::discard(m_panel);
 }
 
 void QuickOverlayController::scheduleAutoDismiss(std::chrono::milliseconds after)

@@ -82,11 +82,7 @@ void TwoStepPasteHUDController::dismiss()
     m_scheduler.cancel(m_watchTask);
     m_watchTask = Scheduler::noTask;
     m_pendingCommentsText.clear();
-    if (m_panel) {
-        m_panel->hide();
-        m_panel->deleteLater();
-        m_panel = nullptr;
-    }
+    PaintedPanel::discard(m_panel);
 }
 
 void TwoStepPasteHUDController::scheduleAutoDismiss(std::chrono::milliseconds after)
