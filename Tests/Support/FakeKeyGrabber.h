@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Platform/GlobalKeyGrabber.h"
+#include "System/HotKeyManager.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -56,5 +58,14 @@ private:
     std::set<Combination> m_refused;
     std::vector<Combination> m_grabLog;
 };
+
+// Puts a fresh fake under the process's hot-key manager and hands it back (the manager owns it).
+inline FakeKeyGrabber* installFakeKeyGrabber()
+{
+    auto fake = std::make_unique<FakeKeyGrabber>();
+    FakeKeyGrabber* grabber = fake.get();
+    HotKeyManager::shared().replaceGrabber(std::move(fake));
+    return grabber;
+}
 
 } // namespace quillora::test

@@ -37,9 +37,7 @@ protected:
     void SetUp() override
     {
         LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
-        auto fake = std::make_unique<test::FakeKeyGrabber>();
-        grabber = fake.get();
-        HotKeyManager::shared().replaceGrabber(std::move(fake));
+        grabber = test::installFakeKeyGrabber();
         ASSERT_TRUE(dir.isValid());
         settings = std::make_unique<AppSettings>(dir.filePath("Quillora.conf"));
         settings->setHotKeyRegistrar(&HotKeyManager::shared());

@@ -27,9 +27,7 @@ protected:
     {
         LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
         ASSERT_TRUE(dir.isValid());
-        auto fake = std::make_unique<test::FakeKeyGrabber>();
-        grabber = fake.get();
-        HotKeyManager::shared().replaceGrabber(std::move(fake));
+        grabber = test::installFakeKeyGrabber();
         settings = std::make_unique<AppSettings>(dir.filePath("Quillora.conf"));
         settings->setHotKeyRegistrar(&HotKeyManager::shared());
         HotKeyManager::shared().registerAll(*settings, {});

@@ -15,10 +15,8 @@ TEST(ShortcutWiring, AShortcutClearedInTheSettingsNoLongerCaptures)
 {
     QTemporaryDir folder;
     AppSettings settings(folder.filePath(QStringLiteral("Quillora.conf")));
-    auto owned = std::make_unique<test::FakeKeyGrabber>();
-    test::FakeKeyGrabber& grabber = *owned;
+    test::FakeKeyGrabber& grabber = *test::installFakeKeyGrabber();
     HotKeyManager& hotKeys = HotKeyManager::shared();
-    hotKeys.replaceGrabber(std::move(owned));
     std::vector<GlobalHotKeyAction> fired;
     connectShortcuts(settings, hotKeys, [&](GlobalHotKeyAction action) { fired.push_back(action); });
 
