@@ -7,6 +7,7 @@
 #include "Platform/Clipboard.h"
 #include "Platform/FileDialogs.h"
 #include "Storage/CaptureLibraryStore.h"
+#include "Support/NullClipboard.h"
 #include "Support/Scheduler.h"
 #include "Support/SyntheticImages.h"
 #include "System/AppSettings.h"
@@ -84,14 +85,7 @@ QList<AnnotationItem> scene(double w, double h)
     return items;
 }
 
-class NullClipboard final : public Clipboard {
-public:
-    bool write(const ClipboardItem&) override { return true; }
-    QStringList formats() const override { return {}; }
-    QByteArray data(const QString&) const override { return {}; }
-    std::optional<QImage> image() const override { return std::nullopt; }
-    quint64 changeCount() const override { return 0; }
-};
+using bench::NullClipboard;
 
 class NoDialogs final : public FileDialogs {
 public:

@@ -16,6 +16,7 @@
 #include "Storage/CaptureIndexFile.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Storage/LibraryFolder.h"
+#include "Support/NullClipboard.h"
 #include "Support/Scheduler.h"
 #include "System/AppSettings.h"
 
@@ -31,19 +32,11 @@
 
 #include <map>
 #include <memory>
-
 using namespace quillora;
 
 namespace {
 
-class NullClipboard final : public Clipboard {
-public:
-    bool write(const ClipboardItem&) override { return true; }
-    QStringList formats() const override { return {}; }
-    QByteArray data(const QString&) const override { return {}; }
-    std::optional<QImage> image() const override { return std::nullopt; }
-    quint64 changeCount() const override { return 0; }
-};
+using bench::NullClipboard;
 
 // Holds delayed actions without running them: the debounced save is not part of a keystroke.
 class HoldingScheduler final : public Scheduler {
