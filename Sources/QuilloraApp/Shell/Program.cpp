@@ -13,6 +13,7 @@
 #include "Onboarding/OnboardingView.h"
 #include "Onboarding/OnboardingWindowController.h"
 #include "Platform/Clipboard.h"
+#include "Platform/FileDialogs.h"
 #include "Platform/QuitSignal.h"
 #include "Platform/TrayHostProbe.h"
 #include "Settings/SettingsServices.h"
@@ -47,10 +48,9 @@ struct Program::Parts {
     CaptureLibraryStore library;
     CaptureSystem capture{library, settings, clipboard, scheduler};
     QuickOverlayController card{capture.displays(), scheduler, settings, capture.compositor()};
-    EditorWindowController editor{library, settings,
-                                  EditorSessionServices{clipboard, scheduler,
-                                                        EditorSessionServices::system().fileDialogs,
-                                                        &TwoStepPasteHUDController::shared()}};
+    EditorWindowController editor{
+        library, settings,
+        EditorSessionServices{clipboard, scheduler, FileDialogs::system(), &TwoStepPasteHUDController::shared()}};
     OnboardingWindowController onboarding{settings, HotKeyManager::shared(), OnboardingServices::system()};
     std::unique_ptr<SettingsWindowController> settingsWindow;
     QtApplicationPort application{settings};
