@@ -87,25 +87,36 @@ TEST_F(CanvasDrawingTest, PassesWinOverDocumentOrder)
 
 TEST_F(CanvasDrawingTest, TheCanvasShowsWhatTheExportShows)
 {
-    // A highlighter multiplies onto the capture; kept bitmaps of items must not change that.
-    const QList<AnnotationItem> items = {
-        AnnotationItem(AnnotationKind::Freehand{{Point(50, 100), Point(300, 100)}, true}, styled(NamedColor::yellow)),
-        AnnotationItem(AnnotationKind::Rectangle{Rect(50, 200, 200, 100), 6}, styled(NamedColor::blue, true)),
-        AnnotationItem(AnnotationKind::NumberedPin{Point(400, 300), std::nullopt, QString()},
-                       styled(NamedColor::green)),
+    // A highlighter multiplies onto the capture; kept bitmaps of items must not change that, nor
+    // move a redaction, a pasted picture, the dimming or a lens.
+    struct Scene {
+        QList<AnnotationItem> items;
+        QList<Point> probes;
     };
-    const AnnotationDocumentState state(std::nullopt, CanvasExpansion(), items, NumberingOptions());
-    openCapture(state);
-    grab();
-    const QImage picture = grab(); // the second paint draws through the kept bitmaps
-    const std::optional<QImage> exported = AnnotationRenderer::render(*session->baseImage(), state, 1);
-    ASSERT_TRUE(exported);
-    for (const Point p : {Point(150, 100), Point(150, 250), Point(400, 300), Point(600, 500)}) {
-        const QColor a(pixelAt(picture, p));
-        const QColor b(exported->pixel(int(p.x), int(p.y)));
-        EXPECT_NEAR(a.red(), b.red(), 3) << p.x << "," << p.y;
-        EXPECT_NEAR(a.green(), b.green(), 3) << p.x << "," << p.y;
-        EXPECT_NEAR(a.blue(), b.blue(), 3) << p.x << "," << p.y;
+    const QList<Scene> scenes = {
+        {{AnnotationItem(AnnotationKind::Freehand{{Point(50, 100), Point(300, 100)}, true}, styled(NamedColor::yellow)),
+          AnnotationItem(AnnotationKind::Rectangle{Rect(50, 200, 200, 100), 6}, styled(NamedColor::blue, true)),
+          AnnotationItem(AnnotationKind::NumberedPin{Point(400, 300), std::nullopt, QString()},
+                         styled(NamedColor::green))},
+         {Point(150, 100), Point(150, 250), Point(400, 300), Point(600, 500)}},
+        {everyKind(),
+         {Point(100, 360), Point(190, 370), Point(120, 490), Point(380, 370), Point(250, 560), Point(600, 380),
+          Point(640, 235)}},
+    };
+    for (const Scene& scene : scenes) {
+        const AnnotationDocumentState state(std::nullopt, CanvasExpansion(), scene.items, NumberingOptions());
+        openCapture(state);
+        grab();
+        const QImage picture = grab(); // the second paint draws through the kept bitmaps
+        const std::optional<QImage> exported = AnnotationRenderer::render(*session->baseImage(), state, 1);
+        ASSERT_TRUE(exported);
+        for (const Point p : scene.probes) {
+            const QColor a(pixelAt(picture, p));
+            const QColor b(exported->pixel(int(p.x), int(p.y)));
+            EXPECT_NEAR(a.red(), b.red(), 3) << p.x << "," << p.y;
+            EXPECT_NEAR(a.green(), b.green(), 3) << p.x << "," << p.y;
+            EXPECT_NEAR(a.blue(), b.blue(), 3) << p.x << "," << p.y;
+        }
     }
 }
 

@@ -113,7 +113,7 @@ const QImage* CanvasCaches::displayImage(const QImage& baseImage, QSize devicePi
 }
 
 void CanvasCaches::drawSprite(QPainter& painter, SpriteKey key, const Rect& reach,
-                              const std::function<void(QPainter&)>& draw)
+                              const std::function<void(QPainter&)>& draw, QPainter::CompositionMode mode)
 {
     // Device pixels of the painted view, leaving out any offset the paint system adds when it
     // redirects a widget's painting into its window.
@@ -156,6 +156,10 @@ void CanvasCaches::drawSprite(QPainter& painter, SpriteKey key, const Rect& reac
     }
     painter.save();
     painter.resetTransform();
+    painter.setCompositionMode(mode);
+    // Pixel for pixel: without smoothing the copy takes the paint engine's plain blend, not its
+    // filtered path, which hands every large copy to a pool of threads and waits for them.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QImage& image = found->image;
     painter.drawImage(QRectF(QPointF(origin) / dpr, QSizeF(image.size()) / dpr), image);
     painter.restore();

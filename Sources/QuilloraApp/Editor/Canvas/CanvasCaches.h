@@ -58,7 +58,10 @@ public:
 
     // Draws `draw` (image space) through the kept bitmap of the item, rendering it on a miss.
     // `reach` (image space) must hold everything `draw` paints. Very large bitmaps are not kept.
-    void drawSprite(QPainter& painter, SpriteKey key, const Rect& reach, const std::function<void(QPainter&)>& draw);
+    // The bitmap is laid on with `mode`: a drawing that blends with what lies beneath (a
+    // highlighter multiplies) renders alone into its bitmap and blends when laid on.
+    void drawSprite(QPainter& painter, SpriteKey key, const Rect& reach, const std::function<void(QPainter&)>& draw,
+                    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver);
     int spriteCount() const { return int(m_sprites.size()); }
 
     // The sheet's soft shadow for a sheet of that size (device pixel ratio dpr), with its offset

@@ -119,7 +119,11 @@ void drawPass1Overlays(QPainter& p, const CanvasScene& scene, CanvasCaches& cach
         if (!overlay)
             continue;
         const Rect r = overlay->rect.standardized();
-        AnnotationRenderer::drawImageOverlay(r, overlay->pngData, caches.overlayImage(item), p);
+        // Kept as a bitmap at the view's scale: scaling the picture on every paint is slow.
+        caches.drawSprite(p, CanvasCaches::SpriteKey{item, std::nullopt, NumberingOptions()}, r.insetBy(-1, -1),
+                          [&](QPainter& q) {
+                              AnnotationRenderer::drawImageOverlay(r, overlay->pngData, caches.overlayImage(item), q);
+                          });
         const bool selected = item.id == scene.selectedID;
         outline(p, r, selected, !selected && item.id == scene.hoveredID, g.screenWidth(1.8), g.screenWidth(6),
                 g.screenWidth(4), g.screenWidth(1.3));
@@ -140,7 +144,13 @@ std::vector<AnnotationRenderer::RedactionCover> drawPass2Redactions(QPainter& p,
             redact->mode == RedactMode::solid
                 ? *AnnotationRenderer::redactionCover(item, *scene.baseImage, scene.scaleFactor)
                 : caches.redactCover(item, *scene.baseImage, scene.scaleFactor);
-        AnnotationRenderer::drawRedactionCover(cover, p);
+        // The patch is kept at the view's scale too; it depends on the capture beneath.
+        CanvasCaches::SpriteKey key{
+            item,  std::nullopt, NumberingOptions(),
+            false, false,        qHashMulti(size_t(scene.baseImage->cacheKey()), scene.scaleFactor)};
+        const Rect reach = cover.patch.isNull() ? cover.rect : Rect::fromQt(cover.rect.toQt() | cover.patchRect.toQt());
+        caches.drawSprite(p, std::move(key), reach.insetBy(-1, -1),
+                          [&](QPainter& q) { AnnotationRenderer::drawRedactionCover(cover, q); });
         covers.push_back(cover);
         const bool selected = item.id == scene.selectedID;
         outline(p, r.insetBy(-2, -2), selected, !selected && item.id == scene.hoveredID, 1.6, 5, 4, 1.3);
@@ -254,17 +264,21 @@ void drawPass5And6(QPainter& p, const CanvasScene& scene, CanvasCaches& caches)
             continue;
         const bool selected = item.id == scene.selectedID;
         const bool hovered = !selected && item.id == scene.hoveredID;
-        // A highlighter multiplies onto what lies beneath: a bitmap of it alone would not.
+        // A highlighter multiplies onto what lies beneath: its bitmap multiplies when laid on. Its
+        // outline when selected or hovered would not, so then it is drawn in place.
         const auto* stroke = item.kind.as<AnnotationKind::Freehand>();
-        if (stroke && stroke->isHighlighter) {
+        const bool multiplies = stroke && stroke->isHighlighter;
+        if (multiplies && (selected || hovered)) {
             AnnotationRenderer::drawAnnotation(item, label, options, p, selected, hovered);
             continue;
         }
-        const double margin = 2 * std::abs(item.style.lineWidth) + 24;
+        // The highlighter's pen is four and a half line widths wide.
+        const double margin = (multiplies ? 2.5 : 2) * std::abs(item.style.lineWidth) + 24;
         const Rect reach = item.boundingBox(options, label).insetBy(-margin, -margin);
-        caches.drawSprite(p, CanvasCaches::SpriteKey{item, label, options, selected, hovered}, reach, [&](QPainter& q) {
-            AnnotationRenderer::drawAnnotation(item, label, options, q, selected, hovered);
-        });
+        caches.drawSprite(
+            p, CanvasCaches::SpriteKey{item, label, options, selected, hovered}, reach,
+            [&](QPainter& q) { AnnotationRenderer::drawAnnotation(item, label, options, q, selected, hovered); },
+            multiplies ? QPainter::CompositionMode_Multiply : QPainter::CompositionMode_SourceOver);
     }
     if (scene.draft && isPass5Kind(*scene.draft)) {
         std::optional<QString> label;
