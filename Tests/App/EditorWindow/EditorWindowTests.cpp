@@ -5,9 +5,11 @@
 #include "Editor/Views/MinimalIconButton.h"
 #include "Editor/Views/ToastCapsule.h"
 #include "Editor/Views/ToolPalette.h"
+#include "Editor/Views/ToolSlotFrame.h"
 #include "Editor/Views/TopToolbar.h"
 #include "Localization/LocalizationManager.h"
 
+#include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMenu>
@@ -237,6 +239,39 @@ TEST_F(EditorWindowTest, GroupSlotsRememberTheirLastMemberWhateverChoseIt)
     EXPECT_EQ(session().activeTool(), AnnotationTool::ellipse);
 }
 
+TEST_F(EditorWindowTest, OneSlotShowsTheHoverForThePalette)
+{
+    controller->open(addCapture(QStringLiteral("Shot")), false);
+    ToolPalette* palette = controller->view()->topToolbar()->palette();
+    const auto enter = [&](const QString& id) {
+        QEnterEvent event(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(palette->slotFrame(id), &event);
+    };
+    const auto leave = [&](const QString& id) {
+        QEvent event(QEvent::Leave);
+        QApplication::sendEvent(palette->slotFrame(id), &event);
+    };
+    const QString arrow = QStringLiteral("arrow");
+    const QString shapes = QStringLiteral("shapes");
+    EXPECT_EQ(palette->hoveredToolSlot(), std::nullopt);
+    enter(arrow);
+    EXPECT_EQ(palette->hoveredToolSlot(), arrow);
+    EXPECT_TRUE(palette->slotFrame(arrow)->isHovered());
+    // The next slot reports entering before the last one reports leaving.
+    enter(shapes);
+    leave(arrow);
+    EXPECT_EQ(palette->hoveredToolSlot(), shapes);
+    EXPECT_FALSE(palette->slotFrame(arrow)->isHovered());
+    EXPECT_TRUE(palette->slotFrame(shapes)->isHovered());
+    leave(shapes);
+    EXPECT_EQ(palette->hoveredToolSlot(), std::nullopt);
+    EXPECT_FALSE(palette->slotFrame(shapes)->isHovered());
+    // The active slot is drawn as active, whichever member it shows.
+    session().setActiveTool(AnnotationTool::line);
+    EXPECT_TRUE(palette->slotFrame(shapes)->isActive());
+    EXPECT_FALSE(palette->slotFrame(arrow)->isActive());
+}
+
 TEST_F(EditorWindowTest, ThePinToolOpensTheSidebarOnlyWithComments)
 {
     controller->open(addCapture(QStringLiteral("Shot")), false);
@@ -309,7 +344,37 @@ TEST_F(EditorWindowTest, TheToolbarFollowsTheInterfaceScale)
     settings->setUiScale(1.5);
     EXPECT_EQ(controller->view()->topToolbar()->height(), 58);
     EXPECT_EQ(controller->view()->topToolbar()->undoButton()->width(), 34);
+    // The capture menu is a small control below 1.15, a regular one from there.
+    const auto captureMenuSize = [&] {
+        return controller->view()
+            ->topToolbar()
+            ->findChild<QWidget*>(QStringLiteral("captureMenuButton"))
+            ->property("controlSize");
+    };
+    settings->setUiScale(1.1);
+    EXPECT_EQ(captureMenuSize(), "small");
+    settings->setUiScale(1.2);
+    EXPECT_EQ(captureMenuSize(), "regular");
     settings->setUiScale(1.0);
+}
+
+TEST_F(EditorWindowTest, AReplacedToastAnimatesInTheSameCapsule)
+{
+    controller->open(addCapture(QStringLiteral("Shot"), 800, 600), false);
+    settle();
+    ToastCapsule* toast = controller->view()->toast();
+    session().showToast(QStringLiteral("Copied"));
+    EXPECT_TRUE(toast->isAnimating());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !toast->isAnimating(); }, 2000));
+    const int shortWidth = toast->width();
+    session().showToast(QStringLiteral("Saved to a much longer place"));
+    EXPECT_EQ(toast->message(), QStringLiteral("Saved to a much longer place"));
+    EXPECT_TRUE(toast->isAnimating());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !toast->isAnimating(); }, 2000));
+    EXPECT_GT(toast->width(), shortWidth);
+    const QWidget* area = toast->parentWidget();
+    EXPECT_NEAR(toast->geometry().center().x(), area->width() / 2, 1);
+    EXPECT_EQ(toast->geometry().bottom() + 1, area->height() - 14);
 }
 
 TEST_F(EditorWindowTest, ScreenshotOfTheWindow)

@@ -38,32 +38,63 @@ ToastCapsule::ToastCapsule(QWidget* parent) : QWidget(parent)
 void ToastCapsule::setMessage(const std::optional<QString>& message)
 {
     if (!message) {
+        finishAnimation();
         hide();
         return;
     }
     const bool wasShown = isVisible();
+    if (wasShown && m_text->text() == *message)
+        return;
+    finishAnimation();
+    const QRect before = geometry();
     m_text->setText(*message);
     adjustSize();
     place();
     show();
     raise();
-    if (wasShown)
-        return;
-    // Comes in from the bottom edge as it fades in, over a fifth of a second.
-    auto* effect = new QGraphicsOpacityEffect(this);
-    setGraphicsEffect(effect);
     auto* group = new QParallelAnimationGroup(this);
-    auto* fade = new QPropertyAnimation(effect, "opacity", group);
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
-    auto* slide = new QPropertyAnimation(this, "pos", group);
-    slide->setStartValue(pos() + QPoint(0, height()));
-    slide->setEndValue(pos());
-    for (QPropertyAnimation* animation : {fade, slide}) {
+    if (wasShown) {
+        // The same capsule takes the new text: it resizes about its centre as the text fades in.
+        auto* fadeIn = new QGraphicsOpacityEffect(m_text);
+        m_text->setGraphicsEffect(fadeIn);
+        auto* fade = new QPropertyAnimation(fadeIn, "opacity", group);
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        auto* resize = new QPropertyAnimation(this, "geometry", group);
+        resize->setStartValue(before);
+        resize->setEndValue(geometry());
+    } else {
+        // Comes in from the bottom edge as it fades in.
+        auto* effect = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(effect);
+        auto* fade = new QPropertyAnimation(effect, "opacity", group);
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        auto* slide = new QPropertyAnimation(this, "pos", group);
+        slide->setStartValue(pos() + QPoint(0, height()));
+        slide->setEndValue(pos());
+    }
+    for (int i = 0; i < group->animationCount(); ++i) {
+        auto* animation = static_cast<QPropertyAnimation*>(group->animationAt(i));
         animation->setDuration(200);
         animation->setEasingCurve(QEasingCurve::InOutQuad);
     }
+    m_animation = group;
     group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool ToastCapsule::isAnimating() const
+{
+    return m_animation && m_animation->state() == QAbstractAnimation::Running;
+}
+
+// Jumps a running animation to its end, so the next one starts from where the capsule rests.
+void ToastCapsule::finishAnimation()
+{
+    if (!m_animation)
+        return;
+    m_animation->setCurrentTime(m_animation->totalDuration());
+    m_animation->stop();
 }
 
 QString ToastCapsule::message() const

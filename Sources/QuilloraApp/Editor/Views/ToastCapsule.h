@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QAbstractAnimation>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -13,8 +15,10 @@ class ToastCapsule final : public QWidget {
 public:
     explicit ToastCapsule(QWidget* parent = nullptr);
 
-    // Shows the text (replacing one shown), or hides the capsule for none.
+    // Shows the text, or hides the capsule for none. A new text comes in animated: the capsule
+    // slides and fades in, or when shown already resizes as the text fades in, over 0.2 s.
     void setMessage(const std::optional<QString>& message);
+    bool isAnimating() const;
     QString message() const;
     // Centred 14 points above the bottom of the parent.
     void place();
@@ -23,8 +27,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void finishAnimation();
+
     QLabel* m_icon;
     QLabel* m_text;
+    QPointer<QAbstractAnimation> m_animation;
 };
 
 } // namespace quillora

@@ -1,6 +1,7 @@
 #include "Editor/Views/ToolPalette.h"
 
 #include "Editor/Session/EditorSession.h"
+#include "Editor/Views/ToolSlotFrame.h"
 #include "Models/AnnotationDocument.h"
 #include "System/AppSettings.h"
 #include "Theme/Icons.h"
@@ -48,7 +49,13 @@ ToolPalette::ToolPalette(EditorSession& session, ToolMemory& memory, QWidget* pa
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(3);
     for (const ToolSlot& slot : toolSlots()) {
-        auto* main = new QToolButton(this);
+        auto* frame = new ToolSlotFrame(this);
+        frame->setObjectName(QStringLiteral("toolSlot-") + slot.id);
+        frame->setFixedHeight(h);
+        auto* inside = new QHBoxLayout(frame);
+        inside->setSpacing(0);
+        inside->setContentsMargins(slot.isGroup() ? 2 : 0, 0, slot.isGroup() ? 2 : 0, 0);
+        auto* main = new QToolButton(frame);
         main->setObjectName(QStringLiteral("tool-") + slot.id);
         main->setAutoRaise(true);
         main->setFixedHeight(h);
@@ -63,10 +70,10 @@ ToolPalette::ToolPalette(EditorSession& session, ToolMemory& memory, QWidget* pa
             main->setFixedWidth(int(QuilUIScale::scaledDimension(26, scale, 0.92, 1.3)));
         }
         connect(main, &QToolButton::clicked, this, [this, slot] { selectTool(shownTool(slot)); });
-        layout->addWidget(main);
+        inside->addWidget(main);
         m_main.insert(slot.id, main);
         if (slot.isGroup()) {
-            auto* more = new QToolButton(this);
+            auto* more = new QToolButton(frame);
             more->setObjectName(QStringLiteral("toolMenu-") + slot.id);
             more->setAutoRaise(true);
             more->setText(QStringLiteral("▾"));
@@ -85,9 +92,13 @@ ToolPalette::ToolPalette(EditorSession& session, ToolMemory& memory, QWidget* pa
                 }
             });
             more->setMenu(menu);
-            layout->addWidget(more);
+            inside->addWidget(more);
             m_menus.insert(slot.id, more);
         }
+        connect(frame, &ToolSlotFrame::entered, this, [this, id = slot.id] { slotEntered(id); });
+        connect(frame, &ToolSlotFrame::left, this, [this, id = slot.id] { slotLeft(id); });
+        layout->addWidget(frame);
+        m_frames.insert(slot.id, frame);
     }
     connect(&m_session, &EditorSession::activeToolChanged, this, &ToolPalette::refresh);
     refresh();
@@ -112,6 +123,21 @@ void ToolPalette::selectTool(AnnotationTool tool)
         m_session.setShowCommentsSidebar(true);
 }
 
+void ToolPalette::slotEntered(const QString& slotID)
+{
+    m_hoveredToolSlot = slotID;
+    refresh();
+}
+
+void ToolPalette::slotLeft(const QString& slotID)
+{
+    // A slot entered before this one reported leaving keeps its hover.
+    if (m_hoveredToolSlot != slotID)
+        return;
+    m_hoveredToolSlot.reset();
+    refresh();
+}
+
 void ToolPalette::refresh()
 {
     const int iconSide = 16;
@@ -119,15 +145,10 @@ void ToolPalette::refresh()
         const bool active = isActive(slot);
         const AnnotationTool shown = shownTool(slot);
         const QColor content = active ? QColor(Qt::white) : palette().color(QPalette::ButtonText);
-        const QString background = active
-                                       ? QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2)")
-                                             .arg(QuilloraTheme::accentColor().name(), QuilloraTheme::popColor().name())
-                                       : QStringLiteral("transparent");
+        // The slot's frame paints the background; the buttons only carry the content.
         const QString style =
-            QStringLiteral("QToolButton { border: none; border-radius: 7px; color: %1; background: %2; }"
-                           "QToolButton:hover { background: %3; }")
-                .arg(content.name(), background,
-                     active ? background : QuilloraTheme::subtleTintBackground().name(QColor::HexArgb));
+            QStringLiteral("QToolButton { border: none; background: transparent; color: %1; }").arg(content.name());
+        m_frames.value(slot.id)->setLook(active, m_hoveredToolSlot == slot.id);
         QToolButton* main = m_main.value(slot.id);
         const QSignalBlocker blocker(main);
         main->setIcon(QIcon(Icons::named(sfSymbol(shown), iconSide, content)));

@@ -7,11 +7,14 @@
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+
 class QToolButton;
 
 namespace quillora {
 
 class EditorSession;
+class ToolSlotFrame;
 
 // The nine tool slots of the top toolbar: single tools and three grouped slots, each a button
 // for the member it shows and a small menu of all members.
@@ -38,6 +41,13 @@ public:
     // The tooltip of a tool: its name and its letter, as in "Arrow (A)".
     static QString toolTip(AnnotationTool tool);
 
+    // The slot under the pointer, one for all slots: entering a slot names it, leaving clears it
+    // only while it still names that slot.
+    const std::optional<QString>& hoveredToolSlot() const { return m_hoveredToolSlot; }
+    void slotEntered(const QString& slotID);
+    void slotLeft(const QString& slotID);
+
+    ToolSlotFrame* slotFrame(const QString& slotID) const { return m_frames.value(slotID); }
     QToolButton* mainButton(const QString& slotID) const { return m_main.value(slotID); }
     QToolButton* menuButton(const QString& slotID) const { return m_menus.value(slotID); }
 
@@ -46,6 +56,8 @@ public:
 private:
     EditorSession& m_session;
     ToolMemory& m_memory;
+    std::optional<QString> m_hoveredToolSlot;
+    QHash<QString, ToolSlotFrame*> m_frames;
     QHash<QString, QToolButton*> m_main;
     QHash<QString, QToolButton*> m_menus;
 };

@@ -1,5 +1,6 @@
 #include "Editor/Views/TopToolbar.h"
 
+#include "Editor/Controls/ControlSize.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/Views/MinimalIconButton.h"
 #include "Editor/Views/ToolPalette.h"
@@ -67,6 +68,10 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
     m_captureButton->setIcon(
         QIcon(Icons::named(QStringLiteral("camera.viewfinder"), 14, QWidget::palette().color(QPalette::ButtonText))));
     m_captureButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    applyControlSize(*m_captureButton, controlSizeFor(scale));
+    QFont captureFont = m_captureButton->font();
+    captureFont.setWeight(QFont::Medium);
+    m_captureButton->setFont(captureFont);
     m_captureButton->setPopupMode(QToolButton::InstantPopup);
     m_captureMenu = new QMenu(m_captureButton);
     connect(m_captureMenu, &QMenu::aboutToShow, this, &TopToolbar::rebuildCaptureMenu);
