@@ -118,7 +118,18 @@ void DropShadow::paint(QPainter& painter, const QRectF& logicalBounds,
     if (!finiteRect(deviceBounds))
         return;
     const double ratio = device->devicePixelRatioF();
-    QRect visible(0, 0, int(std::ceil(device->width() * ratio)), int(std::ceil(device->height() * ratio)));
+    // Device pixels here are those of the engine's device: a widget's painter may be redirected
+    // into its window with an offset, which the device transform holds and the world does not.
+    // `base` is what stays of it with no world transform.
+    bool invertible = false;
+    const QTransform world = painter.worldTransform().inverted(&invertible);
+    if (!invertible)
+        return;
+    const QTransform base = world * toDevice;
+    const QTransform fromBase = base.inverted(&invertible);
+    if (!invertible)
+        return;
+    QRect visible = alignedOut(base.mapRect(QRectF(0, 0, device->width(), device->height())));
     if (painter.hasClipping()) {
         const QRectF clip = painter.clipBoundingRect();
         if (!finiteRect(clip))
@@ -147,7 +158,7 @@ void DropShadow::paint(QPainter& painter, const QRectF& logicalBounds,
 
     if (compositeDirectly(painter, coverage, mask.topLeft() + deviceOffset, color))
         return;
-    const QPointF at((mask.x() + deviceOffset.x()) / ratio, (mask.y() + deviceOffset.y()) / ratio);
+    const QPointF at = fromBase.map(QPointF(mask.topLeft() + deviceOffset));
     painter.save();
     painter.setWorldTransform(QTransform());
     if (color.red() == 0 && color.green() == 0 && color.blue() == 0) {

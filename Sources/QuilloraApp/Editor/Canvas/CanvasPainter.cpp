@@ -63,26 +63,13 @@ void outline(QPainter& p, const Rect& r, bool selected, bool hovered, double sel
         strokeRect(p, r, Pens::make(pop(), hoverWidth));
 }
 
-// Small shapes with a soft shadow below, drawn into a layer of their own: the paint system may
-// redirect a widget's painter into its window, and the layer keeps the shadow where the shapes are.
+// Small shapes with a soft shadow below.
 void withShadow(QPainter& p, const QRectF& bounds, double blur, double alpha,
                 const std::function<void(QPainter&)>& draw)
 {
-    const double dpr = p.device()->devicePixelRatioF();
-    QImage layer((bounds.size() * dpr).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
-    if (layer.isNull())
-        return;
-    layer.setDevicePixelRatio(dpr);
-    layer.fill(Qt::transparent);
-    {
-        QPainter lp(&layer);
-        lp.setRenderHints(p.renderHints());
-        lp.translate(-bounds.topLeft());
-        const DropShadow shadow{QPointF(0, 1), blur, QColor::fromRgbF(0, 0, 0, float(alpha))};
-        shadow.paint(lp, bounds, draw);
-        draw(lp);
-    }
-    p.drawImage(bounds.topLeft(), layer);
+    const DropShadow shadow{QPointF(0, 1), blur, QColor::fromRgbF(0, 0, 0, float(alpha))};
+    shadow.paint(p, bounds, draw);
+    draw(p);
 }
 
 // The box a handle and its shadow are drawn in.
