@@ -29,6 +29,8 @@ struct CaptureSystem::Parts {
     CanberraSoundPlayer sounds;
     QtAlertPresenter alerts;
     HotKeyEscapeKey escapeKey;
+    FloatingToastController toast;
+    TwoStepPasteHUDController strip;
     ScreenCaptureEngine engine;
     SelectionOverlayController overlay;
     CountdownOverlayController countdown;
@@ -36,19 +38,21 @@ struct CaptureSystem::Parts {
     CaptureCoordinator coordinator;
 
     Parts(CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard, Scheduler& scheduler)
-        : engine(displays, grabber, windows, hider, scheduler)
+        : toast(displays, scheduler, compositor, [&settings] { return settings.uiScale(); })
+        , strip(displays, scheduler, clipboard, compositor, [&settings] { return settings.uiScale(); })
+        , engine(displays, grabber, windows, hider, scheduler)
         , overlay(displays, escapeKey, scheduler, clipboard, compositor)
         , countdown(displays, scheduler, escapeKey, compositor, [&settings] { return settings.uiScale(); })
         , scrolling(scheduler, displays, escapeKey, [&settings] { return settings.uiScale(); })
         , coordinator(library, settings,
                       CaptureCoordinator::Services{
-                          engine, overlay, countdown, scrolling, FloatingToastController::shared(), sounds, alerts,
-                          clipboard, [] { return PermissionsManager::hasScreenRecordingPermission(); },
+                          engine, overlay, countdown, scrolling, toast, sounds, alerts, clipboard,
+                          [] { return PermissionsManager::hasScreenRecordingPermission(); },
                           [] { static_cast<void>(PermissionsManager::requestScreenRecordingPermission()); },
                           [] { PermissionsManager::showPermissionAlert(); },
-                          [] {
+                          [this] {
                               std::set<std::uint32_t> ids;
-                              if (const auto id = TwoStepPasteHUDController::shared().activeWindowID()) {
+                              if (const auto id = strip.activeWindowID()) {
                                   ids.insert(*id);
                               }
                               return ids;
@@ -88,6 +92,16 @@ DisplaySource& CaptureSystem::displays()
 const CompositorDetector& CaptureSystem::compositor()
 {
     return m_parts->compositor;
+}
+
+FloatingToastController& CaptureSystem::toast()
+{
+    return m_parts->toast;
+}
+
+TwoStepPasteHUDController& CaptureSystem::twoStepStrip()
+{
+    return m_parts->strip;
 }
 
 } // namespace quillora

@@ -10,12 +10,15 @@ class CaptureLibraryStore;
 class Clipboard;
 class CompositorDetector;
 class DisplaySource;
+class FloatingToastController;
 class Scheduler;
 class ScreenCaptureEngine;
 class SelectionOverlayController;
+class TwoStepPasteHUDController;
 
 // The capture road on this session's real backends (X11 screens, grabs, window list, panels,
-// sounds, alerts, Escape key): the one place they are chosen. Owns everything it makes.
+// sounds, alerts, Escape key) and the program's floating toast and two-step paste strip: the one
+// place they are chosen. Owns everything it makes.
 class CaptureSystem {
 public:
     CaptureSystem(CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard, Scheduler& scheduler);
@@ -28,6 +31,8 @@ public:
     ScreenCaptureEngine& engine();
     DisplaySource& displays();
     const CompositorDetector& compositor();
+    FloatingToastController& toast();
+    TwoStepPasteHUDController& twoStepStrip();
 
 private:
     struct Parts;

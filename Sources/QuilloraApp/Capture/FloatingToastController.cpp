@@ -4,8 +4,6 @@
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/FloatingPanel.h"
-#include "Platform/QtDisplaySource.h"
-#include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/SymbolImage.h"
@@ -54,15 +52,6 @@ FloatingToastController::FloatingToastController(DisplaySource& displays, Schedu
 FloatingToastController::~FloatingToastController()
 {
     dismiss();
-}
-
-FloatingToastController& FloatingToastController::shared()
-{
-    static QtDisplaySource displays;
-    static X11CompositorDetector compositor;
-    static FloatingToastController controller(displays, Scheduler::system(), compositor,
-                                              [] { return AppSettings::shared().uiScale(); });
-    return controller;
 }
 
 QWidget* FloatingToastController::panel() const

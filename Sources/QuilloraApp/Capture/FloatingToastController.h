@@ -33,9 +33,6 @@ public:
                             std::function<double()> uiScale);
     ~FloatingToastController() override;
 
-    // Over the session's screens and the program's scheduler.
-    static FloatingToastController& shared();
-
     void show(const QString& message, std::optional<QColor> swatchColor, double duration) override;
     void dismiss();
     std::optional<std::uint32_t> activeWindowID() const override;

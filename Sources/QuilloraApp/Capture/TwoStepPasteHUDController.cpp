@@ -7,8 +7,6 @@
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/FloatingPanel.h"
-#include "Platform/QtDisplaySource.h"
-#include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/SymbolImage.h"
@@ -39,15 +37,6 @@ TwoStepPasteHUDController::TwoStepPasteHUDController(DisplaySource& displays, Sc
 TwoStepPasteHUDController::~TwoStepPasteHUDController()
 {
     dismiss();
-}
-
-TwoStepPasteHUDController& TwoStepPasteHUDController::shared()
-{
-    static QtDisplaySource displays;
-    static X11CompositorDetector compositor;
-    static TwoStepPasteHUDController controller(displays, Scheduler::system(), Clipboard::system(), compositor,
-                                                [] { return AppSettings::shared().uiScale(); });
-    return controller;
 }
 
 Rect TwoStepPasteHUDController::panelRect(const Rect& area)

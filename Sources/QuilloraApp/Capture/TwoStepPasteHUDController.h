@@ -36,8 +36,6 @@ public:
                               const CompositorDetector& compositor, std::function<double()> uiScale);
     ~TwoStepPasteHUDController() override;
 
-    static TwoStepPasteHUDController& shared();
-
     void show(const QString& commentsText, int commentCount) override;
     // False when nothing was written (no strip, the clipboard moved on, or the write failed).
     bool activateStepTwo();

@@ -49,8 +49,7 @@ struct Program::Parts {
     CaptureSystem capture{library, settings, clipboard, scheduler};
     QuickOverlayController card{capture.displays(), scheduler, settings, capture.compositor()};
     EditorWindowController editor{
-        library, settings,
-        EditorSessionServices{clipboard, scheduler, FileDialogs::system(), &TwoStepPasteHUDController::shared()}};
+        library, settings, EditorSessionServices{clipboard, scheduler, FileDialogs::system(), &capture.twoStepStrip()}};
     OnboardingWindowController onboarding{settings, HotKeyManager::shared(), OnboardingServices::system()};
     std::unique_ptr<SettingsWindowController> settingsWindow;
     QtApplicationPort application{settings};
@@ -66,16 +65,13 @@ struct Program::Parts {
     {
         SettingsServices services = SettingsServices::system();
         services.onShowOnboarding = [this] { onboarding.show(); };
-        services.showToast = [](const QString& message) {
-            FloatingToastController::shared().show(message, std::nullopt, 2);
-        };
+        services.showToast = [this](const QString& message) { capture.toast().show(message, std::nullopt, 2); };
         settingsWindow = std::make_unique<SettingsWindowController>(settings, library, std::move(services));
-        delegate = std::make_unique<AppDelegate>(
-            AppComponents{settings, library, clipboard, scheduler, application, editorPort, capturePort, cardPort,
-                          FloatingToastController::shared(), onboarding, *settingsWindow,
-                          [] { return PermissionsManager::hasScreenRecordingPermission(); },
-                          [] { PermissionsManager::openScreenRecordingSettings(); },
-                          [] { return HotKeyManager::shared().isRecordingShortcut(); }});
+        delegate = std::make_unique<AppDelegate>(AppComponents{
+            settings, library, clipboard, scheduler, application, editorPort, capturePort, cardPort, capture.toast(),
+            onboarding, *settingsWindow, [] { return PermissionsManager::hasScreenRecordingPermission(); },
+            [] { PermissionsManager::openScreenRecordingSettings(); },
+            [] { return HotKeyManager::shared().isRecordingShortcut(); }});
     }
 };
 

@@ -114,14 +114,13 @@ int main(int argc, char** argv)
             if (words[1] == QLatin1String("freeze"))
                 settings.setFreezeScreenOnSelection(on);
         } else if (words[0] == QLatin1String("toast")) {
-            FloatingToastController::shared().show(line.mid(6), std::nullopt, 30);
+            system.toast().show(line.mid(6), std::nullopt, 30);
             say(QStringLiteral("toast shown"));
         } else if (words[0] == QLatin1String("strip")) {
-            TwoStepPasteHUDController::shared().show(QStringLiteral("1. first"), 1);
+            system.twoStepStrip().show(QStringLiteral("1. first"), 1);
             say(QStringLiteral("strip shown"));
         } else if (words[0] == QLatin1String("strip?")) {
-            say(TwoStepPasteHUDController::shared().panel() != nullptr ? QStringLiteral("strip up")
-                                                                       : QStringLiteral("strip gone"));
+            say(system.twoStepStrip().panel() != nullptr ? QStringLiteral("strip up") : QStringLiteral("strip gone"));
         }
     };
     // Read the descriptor itself: a buffered stream would keep a second line from the notifier.
