@@ -3,11 +3,9 @@
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Onboarding/OnboardingView.h"
-#include "Platform/WindowActivation.h"
 #include "Support/Scheduler.h"
 #include "System/AppSettings.h"
 #include "Widgets/HidingWindow.h"
-#include "Widgets/WindowGeometry.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -42,8 +40,7 @@ void OnboardingWindowController::create()
     // The close button completes the guide as Skip does.
     m_window->setOnClose([this] {
         m_settings.setHasCompletedOnboarding(true);
-        if (m_onVisibilityChanged)
-            m_onVisibilityChanged(false);
+        reportVisibility(false);
     });
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
@@ -90,8 +87,7 @@ void OnboardingWindowController::show()
     retitle();
     if (created || !m_window->isVisible())
         installFreshView();
-    if (m_onVisibilityChanged)
-        m_onVisibilityChanged(true);
+    reportVisibility(true);
     if (m_window->isMinimized())
         m_window->showNormal();
     else
@@ -106,33 +102,6 @@ void OnboardingWindowController::show()
                 self->raise();
         });
     }
-}
-
-void OnboardingWindowController::raise()
-{
-    if (m_window && m_window->isVisible())
-        WindowActivation::bringToFront(*m_window);
-}
-
-bool OnboardingWindowController::isVisible() const
-{
-    return m_window && m_window->isVisible();
-}
-
-std::optional<QRect> OnboardingWindowController::frame() const
-{
-    return WindowGeometry::frameOf(m_window);
-}
-
-std::optional<QRect> OnboardingWindowController::screenAvailableGeometry() const
-{
-    return WindowGeometry::availableAreaOf(m_window);
-}
-
-void OnboardingWindowController::move(const QPoint& topLeft)
-{
-    if (m_window)
-        m_window->move(topLeft);
 }
 
 void OnboardingWindowController::retitle()

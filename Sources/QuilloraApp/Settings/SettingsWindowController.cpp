@@ -2,10 +2,8 @@
 
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
-#include "Platform/WindowActivation.h"
 #include "Settings/SettingsView.h"
 #include "Widgets/HidingWindow.h"
-#include "Widgets/WindowGeometry.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -40,10 +38,7 @@ void SettingsWindowController::create()
     m_view = new SettingsView(m_settings, m_library, m_services, m_window);
     m_view->setMinimumSize(0, 0);
     layout->addWidget(m_view);
-    m_window->setOnClose([this] {
-        if (m_onVisibilityChanged)
-            m_onVisibilityChanged(false);
-    });
+    m_window->setOnClose([this] { reportVisibility(false); });
     retitle();
     // Centred on the primary screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -64,35 +59,8 @@ void SettingsWindowController::show()
     else
         m_window->show();
     raise();
-    if (!wasVisible && m_onVisibilityChanged)
-        m_onVisibilityChanged(true);
-}
-
-void SettingsWindowController::raise()
-{
-    if (m_window && m_window->isVisible())
-        WindowActivation::bringToFront(*m_window);
-}
-
-bool SettingsWindowController::isVisible() const
-{
-    return m_window && m_window->isVisible();
-}
-
-std::optional<QRect> SettingsWindowController::frame() const
-{
-    return WindowGeometry::frameOf(m_window);
-}
-
-std::optional<QRect> SettingsWindowController::screenAvailableGeometry() const
-{
-    return WindowGeometry::availableAreaOf(m_window);
-}
-
-void SettingsWindowController::move(const QPoint& topLeft)
-{
-    if (m_window)
-        m_window->move(topLeft);
+    if (!wasVisible)
+        reportVisibility(true);
 }
 
 void SettingsWindowController::retitle()
