@@ -4,6 +4,7 @@
 #include "Platform/CompositorDetector.h"
 #include "Platform/X11ScreenGrabber.h"
 #include "Support/TestEnvironment.h"
+#include "Support/Xdotool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <functional>
 
 using namespace quillora;
+using quillora::test::xdotool;
 
 namespace {
 
@@ -37,11 +39,6 @@ void run(const QString& program, const QStringList& arguments, const QByteArray&
     }
     process.closeWriteChannel();
     ASSERT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }, 10000));
-}
-
-void xdotool(const QStringList& arguments)
-{
-    run(QStringLiteral("xdotool"), arguments);
 }
 
 void drag(QPoint from, QPoint to)

@@ -19,6 +19,7 @@
 #include "Support/FakeFileDialogs.h"
 #include "Support/ManualScheduler.h"
 #include "Support/TestEnvironment.h"
+#include "Support/Xdotool.h"
 #include "System/AppSettings.h"
 #include "Theme/QuilloraTheme.h"
 
@@ -36,6 +37,7 @@
 #include <memory>
 
 using namespace quillora;
+using quillora::test::xdotool;
 
 namespace {
 
@@ -48,16 +50,6 @@ QImage pageCapture(int width, int height)
     for (int i = 0; i < 6; ++i)
         p.fillRect(40, 90 + i * 70, width - 80, 44, i % 2 ? qRgb(255, 255, 255) : qRgb(216, 222, 233));
     return image;
-}
-
-bool xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 15000))
-        return false;
-    QTest::qWait(50);
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 // The views as the editor window stacks them: style bar; canvas with the preview under it

@@ -11,6 +11,7 @@
 #include "Support/FakeFileDialogs.h"
 #include "Support/ManualScheduler.h"
 #include "Support/TestEnvironment.h"
+#include "Support/Xdotool.h"
 #include "System/AppSettings.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include <memory>
 
 using namespace quillora;
+using quillora::test::xdotool;
 
 namespace {
 
@@ -41,18 +43,6 @@ QImage desktopLikeCapture(int width, int height)
     p.setPen(qRgb(76, 86, 106));
     p.drawText(60, 118, QStringLiteral("Quarterly report — draft"));
     return image;
-}
-
-// Runs xdotool with the arguments while this process keeps handling the events it causes.
-bool xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 15000))
-        return false;
-    // Let the last events arrive.
-    QTest::qWait(50);
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 class EditorWindowX11Test : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "System/PermissionsManager.h"
 
 #include "Localization/LocalizationManager.h"
+#include "Support/Xdotool.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -26,6 +27,7 @@
 #include <vector>
 
 using namespace quillora;
+using quillora::test::xdotool;
 
 namespace {
 
@@ -41,14 +43,6 @@ xcb_connection_t* connection()
 xcb_window_t root()
 {
     return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
-}
-
-void xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    ASSERT_TRUE(process.waitForFinished(10000)) << arguments.join(' ').toStdString();
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 }
 
 bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000)

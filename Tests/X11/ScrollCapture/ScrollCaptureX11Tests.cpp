@@ -14,6 +14,7 @@
 #include "../../Core/Stitching/SyntheticPage.h"
 #include "Support/FakeSyntheticScroller.h"
 #include "Support/TestEnvironment.h"
+#include "Support/Xdotool.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -34,14 +35,6 @@ constexpr int viewHeight = 500;
 bool waitUntil(const std::function<bool()>& condition, int ms = 10000)
 {
     return QTest::qWaitFor(condition, ms);
-}
-
-void xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    ASSERT_TRUE(process.waitForFinished(5000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 }
 
 QImage grabScreen(const QRect& rect)

@@ -4,6 +4,7 @@
 #include "Platform/X11Connection.h"
 #include "Platform/X11InputMonitor.h"
 #include "Platform/X11SyntheticScroller.h"
+#include "Support/Xdotool.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -18,6 +19,7 @@
 #include <vector>
 
 using namespace quillora;
+using quillora::test::xdotool;
 
 namespace {
 
@@ -52,14 +54,6 @@ bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
             return false;
         QTest::qWait(5);
     }
-}
-
-void xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    ASSERT_TRUE(process.waitForFinished(10000)) << arguments.join(' ').toStdString();
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "Widgets/HidingWindow.h"
 
 #include "Support/TestEnvironment.h"
+#include "Support/Xdotool.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -27,16 +28,9 @@
 #include <functional>
 
 using namespace quillora;
+using quillora::test::xdotool;
 
 namespace {
-
-void xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    ASSERT_TRUE(process.waitForFinished(10000)) << arguments.join(' ').toStdString();
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-}
 
 bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
 {

@@ -3,6 +3,7 @@
 #include "ProgramRun.h"
 
 #include "Support/TestEnvironment.h"
+#include "Support/Xdotool.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,11 +94,11 @@ TEST(ProgramEndToEnd, DockedInAnXEmbedTrayWithoutASessionBus)
         20s);
     EXPECT_TRUE(shown) << errors.toStdString();
     // The icon sits at the left of the tray along the bottom edge: its menu, for a person to see.
-    ProgramRun::xdotool({QStringLiteral("mousemove"), QStringLiteral("12"), QStringLiteral("1068"),
-                         QStringLiteral("click"), QStringLiteral("3")});
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("12"), QStringLiteral("1068"), QStringLiteral("click"),
+             QStringLiteral("3")});
     QThread::msleep(800);
     saveScreen(QStringLiteral("program-tray-menu"));
-    ProgramRun::xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
     ::kill(pid_t(program->processId()), SIGTERM);
     EXPECT_TRUE(program->waitForFinished(3000));
     EXPECT_EQ(program->exitCode(), 0) << "a termination signal quits cleanly";
@@ -113,15 +114,14 @@ TEST(ProgramEndToEnd, TheAreaShortcutCapturesTheDraggedArea)
     ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
     ASSERT_FALSE(run.waitForTrayItem(20s).isEmpty());
     QThread::msleep(300);
-    ASSERT_TRUE(ProgramRun::xdotool({QStringLiteral("key"), QStringLiteral("shift+super+6")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("shift+super+6")}));
     QThread::msleep(1200); // the selection panels come up and take the keyboard
     saveScreen(QStringLiteral("program-area-overlay"));
-    ProgramRun::xdotool({QStringLiteral("mousemove"), QStringLiteral("200"), QStringLiteral("150")});
-    ProgramRun::xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("200"), QStringLiteral("150")});
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     for (int step = 1; step <= 10; ++step)
-        ProgramRun::xdotool(
-            {QStringLiteral("mousemove"), QString::number(200 + step * 30), QString::number(150 + step * 20)});
-    ProgramRun::xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        xdotool({QStringLiteral("mousemove"), QString::number(200 + step * 30), QString::number(150 + step * 20)});
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     ASSERT_TRUE(waitFor([&] { return run.libraryCount() == 1; }, 20s)) << "no capture of the area";
     const QJsonObject entry = run.libraryEntries().at(0).toObject();
     EXPECT_EQ(entry.value(QStringLiteral("pixelWidth")).toInt(), 300);
@@ -180,17 +180,17 @@ TEST(ProgramEndToEnd, AnEditJustBeforeQuittingIsInTheDocumentFile)
     ASSERT_TRUE(waitFor(
         [&] { return !(editor = ProgramRun::windowNamed(QStringLiteral("Quillora — UI Demo Mockup"))).isEmpty(); },
         10s));
-    ProgramRun::xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), editor});
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), editor});
     QThread::msleep(500);
     saveScreen(QStringLiteral("program-demo-in-editor"));
     // Into the first comment, at its end: the sidebar's first row, near the window's right edge.
     const QRect frame = ProgramRun::windowGeometry(editor);
-    ProgramRun::xdotool({QStringLiteral("mousemove"), QString::number(frame.right() - 140),
-                         QString::number(frame.top() + 160), QStringLiteral("click"), QStringLiteral("1")});
-    ProgramRun::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+End")});
+    xdotool({QStringLiteral("mousemove"), QString::number(frame.right() - 140), QString::number(frame.top() + 160),
+             QStringLiteral("click"), QStringLiteral("1")});
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+End")});
     saveScreen(QStringLiteral("program-comment-focused"));
-    ASSERT_TRUE(ProgramRun::xdotool(
-        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("zq7")}));
+    ASSERT_TRUE(
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("zq7")}));
     // Typing saves 0.3 s after the last key; quitting comes first.
     QThread::msleep(100);
     saveScreen(QStringLiteral("program-comment-typed"));
@@ -231,8 +231,8 @@ TEST(ProgramEndToEnd, OnboardingAtFirstLaunchWithSettingsBesideItAndNotAfterItWa
     EXPECT_GE(besideFrame.y(), 0) << "inside the screen";
 
     // Closing onboarding through the window manager counts as finishing it.
-    ProgramRun::xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), onboarding});
-    ProgramRun::xdotool({QStringLiteral("key"), QStringLiteral("--window"), onboarding, QStringLiteral("alt+F4")});
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), onboarding});
+    xdotool({QStringLiteral("key"), QStringLiteral("--window"), onboarding, QStringLiteral("alt+F4")});
     ASSERT_TRUE(
         waitFor([&] { return run.settingsFileText().contains(QStringLiteral("hasCompletedOnboarding=true")); }, 10s))
         << run.settingsFileText().toStdString();

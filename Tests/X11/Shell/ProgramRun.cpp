@@ -183,13 +183,6 @@ QImage ProgramRun::clipboardPng()
     return QImage::fromData(xclip.readAllStandardOutput(), "PNG");
 }
 
-bool ProgramRun::xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    return process.waitForFinished(10000) && process.exitCode() == 0;
-}
-
 QString ProgramRun::windowNamed(const QString& title)
 {
     // xdotool matches bytes under the C locale, where a dash of several bytes is no one character:

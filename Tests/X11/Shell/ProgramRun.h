@@ -45,7 +45,6 @@ public:
     int libraryCount() const;
     QJsonArray libraryEntries() const;
     static QImage clipboardPng();
-    static bool xdotool(const QStringList& arguments);
     // The first visible window with that exact title, and its frame (x, y, width, height).
     static QString windowNamed(const QString& title);
     static QRect windowGeometry(const QString& window);
