@@ -13,6 +13,8 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include <cmath>
+
 namespace quillora {
 
 const QList<ToolPalette::ToolSlot>& ToolPalette::toolSlots()
@@ -76,7 +78,6 @@ ToolPalette::ToolPalette(EditorSession& session, ToolMemory& memory, QWidget* pa
             auto* more = new QToolButton(frame);
             more->setObjectName(QStringLiteral("toolMenu-") + slot.id);
             more->setAutoRaise(true);
-            more->setText(QStringLiteral("▾"));
             more->setFixedSize(int(QuilUIScale::scaledDimension(13, scale, 0.92, 1.25)), h);
             more->setPopupMode(QToolButton::InstantPopup);
             auto* menu = new QMenu(more);
@@ -156,8 +157,12 @@ void ToolPalette::refresh()
         main->setProperty("shownTool", rawValue(shown));
         main->setProperty("active", active);
         main->setStyleSheet(style);
-        if (QToolButton* more = m_menus.value(slot.id))
-            more->setStyleSheet(style);
+        if (QToolButton* more = m_menus.value(slot.id)) {
+            const int chevron = int(std::lround(QuilUIScale::snappedFontSize(8.5, m_session.settings().uiScale())));
+            more->setIcon(QIcon(Icons::named(QStringLiteral("chevron.down"), chevron, content)));
+            more->setIconSize(QSize(chevron, chevron));
+            more->setStyleSheet(style + QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+        }
     }
 }
 
