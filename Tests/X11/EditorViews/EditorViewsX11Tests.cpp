@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -197,6 +198,22 @@ TEST_F(EditorViewsX11Test, RealKeysTypedIntoACommentKeepTheFieldAndCursor)
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !field->hasFocus(); }, 5000));
     EXPECT_EQ(session->document()->numberedPins()[1].comment, QStringLiteral("twenty keystrokes ok"));
+}
+
+TEST_F(EditorViewsX11Test, CommentsThatWrapShowWholeWithoutAScrollBar)
+{
+    openWithPins();
+    showWindow();
+    const QUuid pin = session->document()->numberedPins()[0].id;
+    for (const QString& comment :
+         {QStringLiteral("Short"), QStringLiteral("Increase spacing between cards to 16px"),
+          QStringLiteral("Add empty-field validation before submitting, and say which field is missing")}) {
+        session->document()->updatePinComment(pin, comment);
+        settle();
+        const CommentTextEdit* field = window->sidebar->row(pin)->commentEdit();
+        EXPECT_FALSE(field->verticalScrollBar()->isVisible()) << comment.toStdString();
+        EXPECT_EQ(field->verticalScrollBar()->maximum(), 0) << comment.toStdString();
+    }
 }
 
 TEST_F(EditorViewsX11Test, PicturesOfEachPanelAtBothScalesAndThemes)

@@ -1,8 +1,11 @@
 #include "Editor/Sidebar/CommentTextEdit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+
+#include <cmath>
 
 namespace quillora {
 
@@ -12,7 +15,7 @@ CommentTextEdit::CommentTextEdit(QWidget* parent) : QPlainTextEdit(parent)
     setTabChangesFocus(false);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     document()->setDocumentMargin(2);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
@@ -84,7 +87,12 @@ void CommentTextEdit::fitHeight()
     // The plain-text layout measures its document in lines.
     const int lines = int(document()->documentLayout()->documentSize().height());
     m_visibleLines = std::clamp(lines, 1, maxVisibleLines);
-    const int lineHeight = fontMetrics().lineSpacing();
+    // A scroll bar only for a comment longer than the field grows: one that came and went while
+    // the field fits would narrow the text and leave it cut under the bar.
+    setVerticalScrollBarPolicy(lines > maxVisibleLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // Lines are laid out whole pixels high, which can be more than the font's line spacing; the
+    // edit counts a line as shown only with a pixel to spare below it.
+    const int lineHeight = std::max(fontMetrics().lineSpacing(), int(std::ceil(QFontMetricsF(font()).height())));
     const int margins = int(2 * document()->documentMargin()) + contentsMargins().top() + contentsMargins().bottom();
     const int height = m_visibleLines * lineHeight + margins + 2;
     if (height != this->height() || minimumHeight() != height)
