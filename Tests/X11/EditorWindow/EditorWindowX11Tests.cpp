@@ -3,6 +3,7 @@
 #include "Editor/Canvas/VectorCanvasView.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/Views/EditorView.h"
+#include "Editor/Views/ToastCapsule.h"
 #include "Editor/Window/EditorWindow.h"
 #include "Editor/Window/EditorWindowController.h"
 #include "Models/AnnotationDocument.h"
@@ -188,6 +189,32 @@ TEST_F(EditorWindowX11Test, PicturesOfEveryKindSelectedCropAndMargins)
     session.cancelPendingCrop();
     session.document()->setCanvasExpansion(CanvasExpansion(40, 40, 40, 160, CanvasExpansionFill::dark));
     saveWindow(QStringLiteral("x11-editor-margins"));
+}
+
+TEST_F(EditorWindowX11Test, TheToastShowsItsTextOnScreenAfterReplacingAnother)
+{
+    Expected<CaptureItem> item =
+        library->saveNewCapture(desktopLikeCapture(800, 500), 1, QStringLiteral("Toast"), AnnotationDocumentState());
+    ASSERT_TRUE(item.hasValue());
+    openOnScreen(item.value());
+    ToastCapsule* toast = controller->view()->toast();
+    const auto whiteInCapsule = [&] {
+        QTest::qWait(100);
+        const QRect r(toast->mapToGlobal(QPoint(0, 0)), toast->size());
+        const QImage shot = toast->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+        int white = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = shot.width() / 4; x < shot.width() * 3 / 4; ++x)
+                white += QColor(shot.pixel(x, y)).lightness() > 200 ? 1 : 0;
+        return white;
+    };
+    controller->session().showToast(QStringLiteral("Opened first"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toast->isAnimating(); }, 3000));
+    EXPECT_GT(whiteInCapsule(), 20);
+    controller->session().showToast(QStringLiteral("Opened the second one"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toast->isAnimating(); }, 3000));
+    EXPECT_GT(whiteInCapsule(), 20);
+    saveWindow(QStringLiteral("x11-editor-toast"));
 }
 
 } // namespace

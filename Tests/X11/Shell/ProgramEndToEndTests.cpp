@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QPixmap>
 #include <QScreen>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,8 @@ QImage png(const QString& path, QSize size, QColor colour)
 
 void saveScreen(const QString& name)
 {
+    // Past the program's 0.2 s animations (a toast coming in), so the picture shows where they end.
+    QTest::qWait(400);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         saveForInspection(screen->grabWindow(0).toImage(), name);
 }
