@@ -4,6 +4,9 @@
 #include "Editor/Session/EditorSession.h"
 #include "Editor/Views/EditorView.h"
 #include "Editor/Views/ToastCapsule.h"
+#include "Editor/Views/ToolPalette.h"
+#include "Editor/Views/ToolSlotFrame.h"
+#include "Editor/Views/TopToolbar.h"
 #include "Editor/Window/EditorWindow.h"
 #include "Editor/Window/EditorWindowController.h"
 #include "Models/AnnotationDocument.h"
@@ -23,6 +26,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -215,6 +219,35 @@ TEST_F(EditorWindowX11Test, TheToastShowsItsTextOnScreenAfterReplacingAnother)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !toast->isAnimating(); }, 3000));
     EXPECT_GT(whiteInCapsule(), 20);
     saveWindow(QStringLiteral("x11-editor-toast"));
+}
+
+TEST_F(EditorWindowX11Test, ThePointerHoversOneToolSlotAtATime)
+{
+    Expected<CaptureItem> item =
+        library->saveNewCapture(desktopLikeCapture(800, 500), 1, QStringLiteral("Hover"), AnnotationDocumentState());
+    ASSERT_TRUE(item.hasValue());
+    openOnScreen(item.value());
+    ToolPalette* palette = controller->view()->topToolbar()->palette();
+    const auto pointAt = [&](const QWidget* widget) {
+        const QPoint p = widget->mapToGlobal(widget->rect().center());
+        return xdotool(
+            {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y())});
+    };
+    const auto hovered = [&](const std::optional<QString>& slot) {
+        return QTest::qWaitFor([&] { return palette->hoveredToolSlot() == slot; }, 3000);
+    };
+    ASSERT_TRUE(pointAt(palette->mainButton(QStringLiteral("arrow"))));
+    EXPECT_TRUE(hovered(QStringLiteral("arrow")));
+    // Across a group slot, from its button to its menu: still the one slot.
+    ASSERT_TRUE(pointAt(palette->mainButton(QStringLiteral("shapes"))));
+    EXPECT_TRUE(hovered(QStringLiteral("shapes")));
+    ASSERT_TRUE(pointAt(palette->menuButton(QStringLiteral("shapes"))));
+    QTest::qWait(100);
+    EXPECT_EQ(palette->hoveredToolSlot(), QStringLiteral("shapes"));
+    EXPECT_TRUE(palette->slotFrame(QStringLiteral("shapes"))->isHovered());
+    EXPECT_FALSE(palette->slotFrame(QStringLiteral("arrow"))->isHovered());
+    ASSERT_TRUE(pointAt(canvas()));
+    EXPECT_TRUE(hovered(std::nullopt));
 }
 
 } // namespace
