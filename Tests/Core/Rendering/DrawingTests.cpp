@@ -240,6 +240,34 @@ TEST(DropShadow, FollowsTheTransformAndReachesInFromOffTheDevice)
     EXPECT_TRUE(isWhite(edge.at(10, 30)));
 }
 
+TEST(DropShadow, AHighDensityBitmapGetsTheShadowOfItsScale)
+{
+    // A bitmap of device pixel ratio 2 takes Qt's compositing; the shadow must land where it does
+    // on a plain bitmap drawn at twice the scale.
+    const DropShadow shadow{QPointF(0, 4), 4, QColor(0, 0, 0, 128)};
+    const QRectF box(10, 10, 40, 20);
+    const auto fill = [&](QPainter& p) { p.fillRect(box, Qt::red); };
+    QImage dense(200, 200, QImage::Format_ARGB32_Premultiplied);
+    dense.setDevicePixelRatio(2);
+    dense.fill(Qt::white);
+    {
+        QPainter p(&dense);
+        p.translate(10, 10);
+        shadow.paint(p, box, fill);
+    }
+    Canvas plain(100, 100, 2, Qt::white);
+    plain.draw([&](QPainter& p) {
+        p.translate(10, 10);
+        shadow.paint(p, box, fill);
+    });
+    int largest = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            largest = std::max(largest, std::abs(qRed(dense.pixel(x, y)) - qRed(plain.image.pixel(x, y))));
+    EXPECT_LE(largest, 2);
+    EXPECT_LT(qRed(plain.at(40, 42)), 200);
+}
+
 TEST(DropShadow, DirectCompositingMatchesQtsOwn)
 {
     // Onto a plain bitmap the shadow is blended directly; with a clip set, Qt composites it.
