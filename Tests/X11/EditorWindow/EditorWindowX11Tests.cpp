@@ -197,10 +197,7 @@ TEST_F(EditorWindowX11Test, PicturesOfEveryKindSelectedCropAndMargins)
 
 TEST_F(EditorWindowX11Test, TheToastShowsItsTextOnScreenAfterReplacingAnother)
 {
-    Expected<CaptureItem> item =
-        library->saveNewCapture(desktopLikeCapture(800, 500), 1, QStringLiteral("Toast"), AnnotationDocumentState());
-    ASSERT_TRUE(item.hasValue());
-    openOnScreen(item.value());
+    openOnScreen(library->saveNewCapture(desktopLikeCapture(800, 500), 1, QStringLiteral("Toast"), {}).value());
     ToastCapsule* toast = controller->view()->toast();
     const auto whiteInCapsule = [&] {
         QTest::qWait(100);
@@ -223,10 +220,7 @@ TEST_F(EditorWindowX11Test, TheToastShowsItsTextOnScreenAfterReplacingAnother)
 
 TEST_F(EditorWindowX11Test, ThePointerHoversOneToolSlotAtATime)
 {
-    Expected<CaptureItem> item =
-        library->saveNewCapture(desktopLikeCapture(800, 500), 1, QStringLiteral("Hover"), AnnotationDocumentState());
-    ASSERT_TRUE(item.hasValue());
-    openOnScreen(item.value());
+    openOnScreen(library->saveNewCapture(desktopLikeCapture(800, 500), 1, QStringLiteral("Hover"), {}).value());
     ToolPalette* palette = controller->view()->topToolbar()->palette();
     const auto pointAt = [&](const QWidget* widget) {
         const QPoint p = widget->mapToGlobal(widget->rect().center());
