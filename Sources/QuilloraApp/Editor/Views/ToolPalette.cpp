@@ -127,7 +127,7 @@ void ToolPalette::selectTool(AnnotationTool tool)
 void ToolPalette::slotEntered(const QString& slotID)
 {
     m_hoveredToolSlot = slotID;
-    refresh();
+    showLooks();
 }
 
 void ToolPalette::slotLeft(const QString& slotID)
@@ -136,7 +136,14 @@ void ToolPalette::slotLeft(const QString& slotID)
     if (m_hoveredToolSlot != slotID)
         return;
     m_hoveredToolSlot.reset();
-    refresh();
+    showLooks();
+}
+
+// Only the slots' backgrounds follow the pointer; their buttons stay as they are.
+void ToolPalette::showLooks()
+{
+    for (const ToolSlot& slot : toolSlots())
+        m_frames.value(slot.id)->setLook(isActive(slot), m_hoveredToolSlot == slot.id);
 }
 
 void ToolPalette::refresh()
@@ -149,7 +156,6 @@ void ToolPalette::refresh()
         // The slot's frame paints the background; the buttons only carry the content.
         const QString style =
             QStringLiteral("QToolButton { border: none; background: transparent; color: %1; }").arg(content.name());
-        m_frames.value(slot.id)->setLook(active, m_hoveredToolSlot == slot.id);
         QToolButton* main = m_main.value(slot.id);
         const QSignalBlocker blocker(main);
         main->setIcon(QIcon(Icons::named(sfSymbol(shown), iconSide, content)));
@@ -164,6 +170,7 @@ void ToolPalette::refresh()
             more->setStyleSheet(style + QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
         }
     }
+    showLooks();
 }
 
 } // namespace quillora

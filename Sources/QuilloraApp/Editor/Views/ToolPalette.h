@@ -54,6 +54,8 @@ public:
     void refresh();
 
 private:
+    void showLooks();
+
     EditorSession& m_session;
     ToolMemory& m_memory;
     std::optional<QString> m_hoveredToolSlot;

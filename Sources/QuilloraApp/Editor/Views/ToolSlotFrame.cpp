@@ -6,10 +6,7 @@
 
 namespace quillora {
 
-ToolSlotFrame::ToolSlotFrame(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_Hover);
-}
+ToolSlotFrame::ToolSlotFrame(QWidget* parent) : QWidget(parent) {}
 
 void ToolSlotFrame::setLook(bool active, bool hovered)
 {
