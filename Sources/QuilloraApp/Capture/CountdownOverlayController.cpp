@@ -102,10 +102,8 @@ void CountdownOverlayController::start(int seconds, const QString& label, std::f
             return;
         }
         const QRectF bounds(0.6, 0.6, 236 - 1.2, 64 - 1.2);
-        QColor fill = QuilloraTheme::inkPlumColor();
-        fill.setAlphaF(0.92f);
-        QColor border = QuilloraTheme::accentColor();
-        border.setAlphaF(0.55f);
+        const QColor fill = QuilloraTheme::withOpacity(QuilloraTheme::inkPlumColor(), 0.92);
+        const QColor border = QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.55);
         p.setPen(QPen(border, 1.2));
         p.setBrush(fill);
         p.drawRoundedRect(bounds, 16, 16);

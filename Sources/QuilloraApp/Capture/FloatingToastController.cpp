@@ -87,10 +87,8 @@ void FloatingToastController::show(const QString& message, std::optional<QColor>
     hooks.paint = [message, swatchColor, scale, size = geometry.size()](QPainter& p) {
         const QRectF capsule = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
         const double radius = capsule.height() / 2;
-        QColor fill = QuilloraTheme::inkPlumColor();
-        fill.setAlphaF(0.94f);
-        QColor border = QuilloraTheme::accentColor();
-        border.setAlphaF(0.55f);
+        const QColor fill = QuilloraTheme::withOpacity(QuilloraTheme::inkPlumColor(), 0.94);
+        const QColor border = QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.55);
         p.setPen(QPen(border, 1));
         p.setBrush(fill);
         p.drawRoundedRect(capsule, radius, radius);

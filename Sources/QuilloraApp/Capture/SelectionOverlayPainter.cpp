@@ -3,6 +3,7 @@
 #include "Capture/SelectionOverlayView.h"
 #include "Localization/L10n.h"
 #include "Support/Fonts.h"
+#include "Theme/QuilloraTheme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -19,12 +20,6 @@ const QColor brand = QColor::fromRgbF(1.0f, 0.176f, 0.471f);
 QColor ink(double alpha)
 {
     return QColor::fromRgbF(0.09f, 0.06f, 0.11f, static_cast<float>(alpha));
-}
-
-QColor withAlpha(QColor c, double alpha)
-{
-    c.setAlphaF(static_cast<float>(alpha));
-    return c;
 }
 
 QPen pen(const QColor& colour, double width)
@@ -57,7 +52,7 @@ Rect drawPill(QPainter& p, const Flip& flip, Size bounds, const QString& text, d
     const double y = std::max(std::min(at.y, bounds.height - s.height() - 20), 10.0);
     const Rect pill(x, y, s.width() + 22, s.height() + 12);
     p.save();
-    p.setPen(pen(withAlpha(brand, 0.55), 1));
+    p.setPen(pen(QuilloraTheme::withOpacity(brand, 0.55), 1));
     p.setBrush(ink(0.88));
     p.drawRoundedRect(flip(pill), 9, 9);
     p.setFont(font);
@@ -107,7 +102,7 @@ void drawAreaSelection(QPainter& p, const Flip& flip, SelectionOverlayView& view
             p.setBrush(Qt::NoBrush);
             p.setPen(pen(brand, 1.75));
             p.drawRect(flip(r));
-            p.setPen(pen(withAlpha(Qt::white, 0.96), 2.6));
+            p.setPen(pen(QuilloraTheme::withOpacity(Qt::white, 0.96), 2.6));
             drawCornerTicks(p, flip, r);
             const QString label = QStringLiteral("%1 \u00d7 %2")
                                       .arg(static_cast<long long>(std::llround(r.width())))
@@ -119,7 +114,7 @@ void drawAreaSelection(QPainter& p, const Flip& flip, SelectionOverlayView& view
     const Point m = view.mouseLocalPoint();
     if (view.isMouseInside() && Rect(0, 0, bounds.width, bounds.height).contains(m)) {
         p.save();
-        QPen dash = pen(withAlpha(Qt::white, 0.52), 1);
+        QPen dash = pen(QuilloraTheme::withOpacity(Qt::white, 0.52), 1);
         dash.setDashPattern({4, 4});
         p.setPen(dash);
         p.drawLine(flip(Point(0, m.y)), flip(Point(bounds.width, m.y)));
@@ -140,7 +135,7 @@ void drawWindowHighlight(QPainter& p, const Flip& flip, SelectionOverlayView& vi
         return;
     }
     undim(p, flip, view, e, showSnapshot);
-    p.fillRect(flip(e), withAlpha(brand, 0.14));
+    p.fillRect(flip(e), QuilloraTheme::withOpacity(brand, 0.14));
     p.setBrush(Qt::NoBrush);
     p.setPen(pen(brand, 3));
     p.drawRect(flip(e.insetBy(1.5, 1.5)));
@@ -188,7 +183,7 @@ void drawPixelLoupe(QPainter& p, const Flip& flip, SelectionOverlayView& view)
         p.setClipPath(clip);
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         p.drawImage(flip(grid), crop);
-        p.setPen(pen(withAlpha(Qt::white, 0.14), 0.5));
+        p.setPen(pen(QuilloraTheme::withOpacity(Qt::white, 0.14), 0.5));
         for (int i = 8; i <= 80; i += 8) {
             p.drawLine(flip(Point(grid.minX() + i, grid.minY())), flip(Point(grid.minX() + i, grid.maxY())));
             p.drawLine(flip(Point(grid.minX(), grid.minY() + i)), flip(Point(grid.maxX(), grid.minY() + i)));
@@ -199,7 +194,7 @@ void drawPixelLoupe(QPainter& p, const Flip& flip, SelectionOverlayView& view)
         p.restore();
     }
     p.setBrush(Qt::NoBrush);
-    p.setPen(pen(withAlpha(brand, 0.65), 1.2));
+    p.setPen(pen(QuilloraTheme::withOpacity(brand, 0.65), 1.2));
     p.drawRoundedRect(flip(panel), 12, 12);
 
     static const QFont colourFont = Fonts::make(10.5, FontWeight::bold, FontDesign::monospaced);
@@ -212,14 +207,14 @@ void drawPixelLoupe(QPainter& p, const Flip& flip, SelectionOverlayView& view)
                   .arg(rgb->b, 2, 16, QLatin1Char('0'))
                   .toUpper();
         p.setBrush(QColor(rgb->r, rgb->g, rgb->b));
-        p.setPen(pen(withAlpha(Qt::white, 0.8), 1));
+        p.setPen(pen(QuilloraTheme::withOpacity(Qt::white, 0.8), 1));
         p.drawRect(flip(Rect(x + 10, y + 18, 10, 10)));
     }
     p.setFont(colourFont);
     p.setPen(Qt::white);
     p.drawText(flip(Point(x + 26, y + 19)), hex);
     p.setFont(coordinateFont);
-    p.setPen(withAlpha(Qt::white, 0.68));
+    p.setPen(QuilloraTheme::withOpacity(Qt::white, 0.68));
     p.drawText(flip(Point(x + 10, y + 6)), QStringLiteral("X:%1 Y:%2  \u2022  C")
                                                .arg(static_cast<long long>(std::llround(m.x)))
                                                .arg(static_cast<long long>(std::llround(height - m.y))));
@@ -261,7 +256,7 @@ void drawTopHintPill(QPainter& p, const Flip& flip, SelectionOverlayView& view)
     p.setBrush(QColor(0, 0, 0, 50));
     p.drawRoundedRect(flip(bar.offsetBy(0, -3)), 11, 11);
     p.setBrush(ink(0.92));
-    p.setPen(pen(withAlpha(brand, 0.55), 1));
+    p.setPen(pen(QuilloraTheme::withOpacity(brand, 0.55), 1));
     p.drawRoundedRect(flip(bar), 11, 11);
     p.restore();
     double tx = x + 4;
@@ -275,7 +270,7 @@ void drawTopHintPill(QPainter& p, const Flip& flip, SelectionOverlayView& view)
             p.setBrush(brand);
             p.drawRoundedRect(flip(tab), 8, 8);
         }
-        p.setPen(modes[i] == mode ? QColor(Qt::white) : withAlpha(Qt::white, 0.76));
+        p.setPen(modes[i] == mode ? QColor(Qt::white) : QuilloraTheme::withOpacity(Qt::white, 0.76));
         p.drawText(flip(tab), Qt::AlignCenter, tabs[i]);
         *tabHits[i] = tab;
         tx += tabWidth[i];

@@ -125,10 +125,8 @@ void TwoStepPasteHUDController::show(const QString& commentsText, int commentCou
             return;
         }
         const QRectF capsule(0.6, 0.6, stripWidth - 1.2, stripHeight - 1.2);
-        QColor fill = QuilloraTheme::inkPlumColor();
-        fill.setAlphaF(0.94f);
-        QColor border = QuilloraTheme::accentColor();
-        border.setAlphaF(0.6f);
+        const QColor fill = QuilloraTheme::withOpacity(QuilloraTheme::inkPlumColor(), 0.94);
+        const QColor border = QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.6);
         p.setPen(QPen(border, 1.2));
         p.setBrush(fill);
         p.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);

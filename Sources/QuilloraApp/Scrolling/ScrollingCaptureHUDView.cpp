@@ -21,12 +21,6 @@ QColor white(double opacity)
     return color;
 }
 
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(float(opacity));
-    return color;
-}
-
 void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QBrush& brush)
 {
     QPainterPath path;
@@ -105,8 +99,8 @@ void ScrollingCaptureHUDView::paintEvent(QPaintEvent*)
     const ScrollingHUDLayout& l = m_layout;
     const QRectF panel(QPointF(0, 0), l.size);
 
-    fillRounded(painter, panel, 14, withOpacity(QuilloraTheme::inkPlumColor(), 0.94));
-    painter.setPen(QPen(withOpacity(QuilloraTheme::accentColor(), 0.55), 1.2));
+    fillRounded(painter, panel, 14, QuilloraTheme::withOpacity(QuilloraTheme::inkPlumColor(), 0.94));
+    painter.setPen(QPen(QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.55), 1.2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(panel.adjusted(0.6, 0.6, -0.6, -0.6), 14, 14);
 
@@ -166,7 +160,8 @@ void ScrollingCaptureHUDView::paintEvent(QPaintEvent*)
     // Control row.
     painter.setFont(ScrollingHUDLayout::buttonFont(m_uiScale));
     const bool trusted = m_state.hasAccessibility();
-    fillRounded(painter, l.toggleButton, 7, trusted ? white(0.12) : withOpacity(QuilloraTheme::accentColor(), 0.18));
+    fillRounded(painter, l.toggleButton, 7,
+                trusted ? white(0.12) : QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.18));
     painter.setPen(trusted ? QColor(Qt::white) : QuilloraTheme::popColor());
     painter.drawText(l.toggleButton, Qt::AlignCenter, L10n::t(ScrollingHUDLayout::toggleKey(trusted, m_state.mode())));
     fillRounded(painter, l.cancelButton, 7, white(0.08));

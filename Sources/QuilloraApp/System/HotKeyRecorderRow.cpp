@@ -30,12 +30,6 @@ constexpr std::uint32_t forwardDeleteKeyCode = 117;
 
 const QColor systemOrange(255, 149, 0);
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
-
 // A filled circle with a cross cut out of it, the clear button's symbol.
 QIcon clearSymbol(double size, const QColor& color, double devicePixelRatio)
 {
@@ -298,7 +292,8 @@ void HotKeyRecorderRow::refresh()
         look.border = accent;
         look.borderWidth = 1.8;
     } else {
-        look.border = warned ? withAlpha(systemOrange, 0.75) : QuilloraTheme::dividerColor().resolved(palette());
+        look.border =
+            warned ? QuilloraTheme::withOpacity(systemOrange, 0.75) : QuilloraTheme::dividerColor().resolved(palette());
         look.borderWidth = 1;
     }
     m_recorder->setLook(look);

@@ -55,7 +55,7 @@ QColor Card::resolvedStroke() const
     case Stroke::divider: return QuilloraTheme::dividerColor().resolved(palette());
     case Stroke::accent: return QuilloraTheme::accentColor();
     case Stroke::subtle: return QuilloraTheme::subtleBorder();
-    case Stroke::success: return ViewColors::withAlpha(ViewColors::systemGreen(), 0.45);
+    case Stroke::success: return QuilloraTheme::withOpacity(ViewColors::systemGreen(), 0.45);
     }
     return Qt::transparent;
 }
@@ -81,7 +81,7 @@ void Card::paintEvent(QPaintEvent*)
                                 std::max(0.0, radius - inset));
     }
     if (m_clickable && hasFocus()) {
-        QPen focus(ViewColors::withAlpha(QuilloraTheme::accentColor(), 0.5), 2);
+        QPen focus(QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.5), 2);
         focus.setJoinStyle(Qt::RoundJoin);
         painter.setPen(focus);
         painter.drawRoundedRect(bounds.adjusted(1, 1, -1, -1), std::max(0.0, radius - 1), std::max(0.0, radius - 1));

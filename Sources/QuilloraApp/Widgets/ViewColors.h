@@ -11,7 +11,6 @@ namespace quillora::ViewColors {
 QColor secondaryText(const QPalette& palette);
 // The green of a granted state.
 QColor systemGreen();
-QColor withAlpha(QColor color, double alpha);
 
 // Text colour of a label-like widget (window text and text roles).
 void setTextColor(QWidget* widget, const QColor& color);

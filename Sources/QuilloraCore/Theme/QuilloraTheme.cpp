@@ -9,18 +9,18 @@ QColor srgb(double red, double green, double blue)
     return QColor::fromRgbF(float(red), float(green), float(blue), 1.0f);
 }
 
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(float(opacity));
-    return color;
-}
-
 // The colours a palette is made of, per appearance.
 struct PaletteColors {
     QColor window, base, alternate, button, tooltip, mid, dark, light, text, link, visitedLink;
 };
 
 } // namespace
+
+QColor withOpacity(QColor color, double opacity)
+{
+    color.setAlphaF(float(opacity));
+    return color;
+}
 
 const QColor& lightCanvasBG()
 {

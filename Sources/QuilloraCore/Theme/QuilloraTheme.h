@@ -66,6 +66,9 @@ const QColor& blushDivider();
 const QColor& obsidianFooterBG();
 const QColor& obsidianDivider();
 
+// The colour at that opacity (0 to 1), its own alpha replaced.
+QColor withOpacity(QColor color, double opacity);
+
 // Accent colours of the views; each call makes a new value.
 QColor accentColor();
 QColor popColor();

@@ -27,8 +27,7 @@ void DropOverlay::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(1.25, 1.25, -1.25, -1.25);
-    QColor fill = QuilloraTheme::inkPlumColor();
-    fill.setAlphaF(0.68f);
+    const QColor fill = QuilloraTheme::withOpacity(QuilloraTheme::inkPlumColor(), 0.68);
     p.setBrush(fill);
     QPen dash(QuilloraTheme::accentColor(), 2.5);
     dash.setDashPattern({8 / 2.5, 6 / 2.5});

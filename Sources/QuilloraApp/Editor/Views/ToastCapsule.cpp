@@ -113,10 +113,8 @@ void ToastCapsule::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QColor fill = QuilloraTheme::inkPlumColor();
-    fill.setAlphaF(0.92f);
-    QColor border = QuilloraTheme::accentColor();
-    border.setAlphaF(0.45f);
+    const QColor fill = QuilloraTheme::withOpacity(QuilloraTheme::inkPlumColor(), 0.92);
+    const QColor border = QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.45);
     p.setPen(QPen(border, 1));
     p.setBrush(fill);
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
