@@ -18,6 +18,7 @@
 #include "Support/FakeClipboard.h"
 #include "Support/FakeFileDialogs.h"
 #include "Support/ManualScheduler.h"
+#include "Support/PageCapture.h"
 #include "Support/TestEnvironment.h"
 #include "Support/Xdotool.h"
 #include "System/AppSettings.h"
@@ -27,7 +28,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
@@ -41,17 +41,6 @@ using namespace quillora;
 using quillora::test::xdotool;
 
 namespace {
-
-QImage pageCapture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(qRgb(236, 239, 244));
-    QPainter p(&image);
-    p.fillRect(0, 0, width, 48, qRgb(46, 52, 64));
-    for (int i = 0; i < 6; ++i)
-        p.fillRect(40, 90 + i * 70, width - 80, 44, i % 2 ? qRgb(255, 255, 255) : qRgb(216, 222, 233));
-    return image;
-}
 
 // The views as the editor window stacks them: style bar; canvas with the preview under it
 // beside the sidebar; the tray or its collapsed bar.
@@ -129,9 +118,11 @@ protected:
             AnnotationItem(AnnotationKind::Spotlight{Rect(400, 80, 200, 120), true, 0.6}),
         };
         for (int i = 0; i < 5; ++i)
-            if (!library->saveNewCapture(pageCapture(900, 520), 1, QStringLiteral("Older %1").arg(i), {}).hasValue())
+            if (!library->saveNewCapture(test::pageCapture(900, 520), 1, QStringLiteral("Older %1").arg(i), {})
+                     .hasValue())
                 FAIL();
-        Expected<CaptureItem> item = library->saveNewCapture(pageCapture(900, 520), 1, QStringLiteral("Page"), state);
+        Expected<CaptureItem> item =
+            library->saveNewCapture(test::pageCapture(900, 520), 1, QStringLiteral("Page"), state);
         ASSERT_TRUE(item.hasValue());
         session->openCapture(item.value(), false);
     }

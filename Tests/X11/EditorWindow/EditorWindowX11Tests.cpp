@@ -14,6 +14,7 @@
 #include "Support/FakeClipboard.h"
 #include "Support/FakeFileDialogs.h"
 #include "Support/ManualScheduler.h"
+#include "Support/PageCapture.h"
 #include "Support/TestEnvironment.h"
 #include "Support/Xdotool.h"
 #include "System/AppSettings.h"
@@ -36,19 +37,6 @@ using quillora::test::xdotool;
 namespace {
 
 using namespace std::chrono_literals;
-
-QImage desktopLikeCapture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(qRgb(236, 239, 244));
-    QPainter p(&image);
-    p.fillRect(0, 0, width, 48, qRgb(46, 52, 64));
-    for (int i = 0; i < 6; ++i)
-        p.fillRect(40, 90 + i * 70, width - 80, 44, i % 2 ? qRgb(255, 255, 255) : qRgb(216, 222, 233));
-    p.setPen(qRgb(76, 86, 106));
-    p.drawText(60, 118, QStringLiteral("Quarterly report — draft"));
-    return image;
-}
 
 class EditorWindowX11Test : public ::testing::Test {
 protected:
@@ -121,7 +109,7 @@ TEST_F(EditorWindowX11Test, ArrowAndRectangleDrawnWithThePointerAreInTheDocument
     saveWindow(QStringLiteral("x11-editor-empty"));
 
     const CaptureItem item =
-        library->saveNewCapture(desktopLikeCapture(900, 480), 1, QStringLiteral("Quarterly report"), {}).value();
+        library->saveNewCapture(test::pageCapture(900, 480), 1, QStringLiteral("Quarterly report"), {}).value();
     // The whole capture at its own size: the side panels make room for it.
     controller->session().setShowCaptureTray(false);
     controller->session().setShowCommentsSidebar(false);
@@ -178,7 +166,7 @@ TEST_F(EditorWindowX11Test, PicturesOfEveryKindSelectedCropAndMargins)
     AnnotationDocumentState state;
     state.annotations = kinds;
     const CaptureItem item =
-        library->saveNewCapture(desktopLikeCapture(900, 560), 1, QStringLiteral("Every kind"), state).value();
+        library->saveNewCapture(test::pageCapture(900, 560), 1, QStringLiteral("Every kind"), state).value();
     openOnScreen(item);
     EditorSession& session = controller->session();
     session.setActiveTool(AnnotationTool::select);
@@ -197,7 +185,7 @@ TEST_F(EditorWindowX11Test, PicturesOfEveryKindSelectedCropAndMargins)
 
 TEST_F(EditorWindowX11Test, TheToastShowsItsTextOnScreenAfterReplacingAnother)
 {
-    openOnScreen(library->saveNewCapture(desktopLikeCapture(800, 500), 1, QStringLiteral("Toast"), {}).value());
+    openOnScreen(library->saveNewCapture(test::pageCapture(800, 500), 1, QStringLiteral("Toast"), {}).value());
     ToastCapsule* toast = controller->view()->toast();
     const auto whiteInCapsule = [&] {
         QTest::qWait(100);
@@ -220,7 +208,7 @@ TEST_F(EditorWindowX11Test, TheToastShowsItsTextOnScreenAfterReplacingAnother)
 
 TEST_F(EditorWindowX11Test, ThePointerHoversOneToolSlotAtATime)
 {
-    openOnScreen(library->saveNewCapture(desktopLikeCapture(800, 500), 1, QStringLiteral("Hover"), {}).value());
+    openOnScreen(library->saveNewCapture(test::pageCapture(800, 500), 1, QStringLiteral("Hover"), {}).value());
     ToolPalette* palette = controller->view()->topToolbar()->palette();
     const auto pointAt = [&](const QWidget* widget) {
         const QPoint p = widget->mapToGlobal(widget->rect().center());
