@@ -17,17 +17,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using namespace quillora;
 using quillora::test::xdotool;
 
 namespace {
-
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    return QTest::qWaitFor(condition, timeoutMs);
-}
 
 void run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
 {
@@ -38,7 +31,7 @@ void run(const QString& program, const QStringList& arguments, const QByteArray&
         process.write(input);
     }
     process.closeWriteChannel();
-    ASSERT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000));
 }
 
 void drag(QPoint from, QPoint to)
@@ -55,7 +48,7 @@ QByteArray clipboard(const QString& type)
     QProcess process;
     process.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", type, "-o"});
     process.waitForStarted(5000);
-    waitUntil([&] { return process.state() == QProcess::NotRunning; }, 10000);
+    static_cast<void>(QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000));
     return process.readAllStandardOutput();
 }
 
@@ -105,7 +98,7 @@ public:
     {
         send("quit");
         process.closeWriteChannel();
-        if (!waitUntil([&] { return process.state() == QProcess::NotRunning; }, 5000)) {
+        if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 5000)) {
             process.kill();
             process.waitForFinished(2000);
         }
@@ -115,7 +108,7 @@ public:
     std::optional<QString> waitFor(const QString& prefix, int timeoutMs = 15000)
     {
         std::optional<QString> found;
-        waitUntil(
+        static_cast<void>(QTest::qWaitFor(
             [&] {
                 while (process.canReadLine()) {
                     const QString line = QString::fromUtf8(process.readLine()).trimmed();
@@ -127,7 +120,7 @@ public:
                 }
                 return process.state() == QProcess::NotRunning;
             },
-            timeoutMs);
+            timeoutMs));
         return found;
     }
     QImage captured(const QString& callbackLine) const { return QImage(callbackLine.section(' ', 1, 1)); }
@@ -150,11 +143,13 @@ protected:
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         // Wait until the server shows our colours where the window says it is.
-        ASSERT_TRUE(waitUntil([&] {
-            origin = window.mapToGlobal(QPoint(0, 0));
-            const QImage probe = grabRoot(QRect(origin + QPoint(10, 10), QSize(1, 1)));
-            return !probe.isNull() && QColor(probe.pixel(0, 0)) == window.left;
-        }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                origin = window.mapToGlobal(QPoint(0, 0));
+                const QImage probe = grabRoot(QRect(origin + QPoint(10, 10), QSize(1, 1)));
+                return !probe.isNull() && QColor(probe.pixel(0, 0)) == window.left;
+            },
+            10000));
         xdotool({"mousemove", "5", "5"});
     }
     void recolour(QColor left, QColor right)
@@ -162,10 +157,12 @@ protected:
         window.left = left;
         window.right = right;
         window.update();
-        ASSERT_TRUE(waitUntil([&] {
-            const QImage probe = grabRoot(QRect(origin + QPoint(10, 10), QSize(1, 1)));
-            return !probe.isNull() && QColor(probe.pixel(0, 0)) == left;
-        }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QImage probe = grabRoot(QRect(origin + QPoint(10, 10), QSize(1, 1)));
+                return !probe.isNull() && QColor(probe.pixel(0, 0)) == left;
+            },
+            10000));
     }
 
     QTemporaryDir dir{test::sandboxRoot() + "/captureXXXXXX"};
@@ -203,7 +200,7 @@ TEST_F(CaptureX11, AreaDragGivesExactPixelsInLibraryAndClipboard)
         EXPECT_EQ(copied.size(), c.drag);
         if (std::string(c.scale) == "1") {
             // The card in the corner, for a person to look at.
-            ASSERT_TRUE(waitUntil([&] { return !grabRoot().isNull(); }));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !grabRoot().isNull(); }, 10000));
             test::saveForInspection(grabRoot(QRect(0, 1080 - 300, 400, 300)), "capture-card");
         }
     }
@@ -299,7 +296,7 @@ TEST_F(CaptureX11, FrozenSelectionKeepsThePictureOfItsStartLiveOneTakesTheNewOne
 TEST_F(CaptureX11, QuickCommentLeavesTheClipboardAlone)
 {
     setClipboardText("earlier");
-    ASSERT_TRUE(waitUntil([] { return clipboard("UTF8_STRING") == "earlier"; }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return clipboard("UTF8_STRING") == "earlier"; }, 10000));
     Harness harness(dir.path());
     ASSERT_TRUE(harness.waitFor("ready"));
     harness.send("start quick");
@@ -373,11 +370,13 @@ TEST_F(CaptureX11, TwoStepStripStaysWithItsCopyAndGoesWhenAnotherProgramCopies)
         ASSERT_EQ(*state, "strip up");
     }
     setClipboardText("someone else");
-    EXPECT_TRUE(waitUntil([&] {
-        harness.send("strip?");
-        const auto state = harness.waitFor("strip ");
-        return state && *state == "strip gone";
-    }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            harness.send("strip?");
+            const auto state = harness.waitFor("strip ");
+            return state && *state == "strip gone";
+        },
+        10000));
 }
 
 TEST_F(CaptureX11, PanelsDimTheScreenWithAndWithoutCompositor)
@@ -388,7 +387,7 @@ TEST_F(CaptureX11, PanelsDimTheScreenWithAndWithoutCompositor)
         if (compositing) {
             picom.start("picom", {"--backend", "xrender", "--no-fading-openclose"});
             ASSERT_TRUE(picom.waitForStarted(5000));
-            ASSERT_TRUE(waitUntil([] { return X11CompositorDetector().isCompositing(); }));
+            ASSERT_TRUE(QTest::qWaitFor([] { return X11CompositorDetector().isCompositing(); }, 10000));
         }
         Harness harness(dir.path() + (compositing ? "/picom" : "/plain"));
         ASSERT_TRUE(harness.waitFor("ready"));
@@ -397,10 +396,13 @@ TEST_F(CaptureX11, PanelsDimTheScreenWithAndWithoutCompositor)
         ASSERT_TRUE(harness.waitFor("overlay"));
         const QPoint probe = origin + QPoint(10, 150);
         // Black at 32 % over the red: about 173 of red, whether seen through or painted beneath.
-        ASSERT_TRUE(waitUntil([&] {
-            const QColor c = QColor(grabRoot(QRect(probe, QSize(1, 1))).pixel(0, 0));
-            return std::abs(c.red() - 173) <= 3 && c.green() == 0;
-        })) << QColor(grabRoot(QRect(probe, QSize(1, 1))).pixel(0, 0)).name().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QColor c = QColor(grabRoot(QRect(probe, QSize(1, 1))).pixel(0, 0));
+                return std::abs(c.red() - 173) <= 3 && c.green() == 0;
+            },
+            10000))
+            << QColor(grabRoot(QRect(probe, QSize(1, 1))).pixel(0, 0)).name().toStdString();
         test::saveForInspection(grabRoot(), compositing ? "capture-overlay-compositor" : "capture-overlay-plain");
         xdotool({"key", "Escape"});
         ASSERT_TRUE(harness.waitFor("cancelled"));

@@ -10,7 +10,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -23,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 using namespace quillora;
@@ -43,15 +41,6 @@ xcb_connection_t* connection()
 xcb_window_t root()
 {
     return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
-}
-
-bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition() && !deadline.hasExpired()) {
-        QTest::qWait(10);
-    }
-    return condition();
 }
 
 // The keyboard's lock and modifier state as the server holds it.
@@ -111,7 +100,7 @@ protected:
     std::vector<GlobalHotKeyAction> triggeredAfter(const QStringList& keys)
     {
         xdotool(keys);
-        waitUntil([&] { return !triggered.empty(); });
+        static_cast<void>(QTest::qWaitFor([&] { return !triggered.empty(); }, 5000));
         QTest::qWait(300);
         return triggered;
     }
@@ -153,7 +142,7 @@ TEST_F(HotKeysX11Test, HeldShortcutFiresOnceDespiteAutoRepeat)
     xdotool({"keydown", "shift+super+6"});
     QTest::qWait(1000);
     xdotool({"keyup", "shift+super+6"});
-    waitUntil([&] { return !triggered.empty(); });
+    static_cast<void>(QTest::qWaitFor([&] { return !triggered.empty(); }, 5000));
     QTest::qWait(300);
     ASSERT_GT(raw.presses, 1) << "the server did not auto-repeat the held key";
     EXPECT_EQ(triggered, std::vector{GlobalHotKeyAction::captureArea});
@@ -170,7 +159,7 @@ TEST_F(HotKeysX11Test, KeysAnotherClientHoldsAreReportedAsFailed)
     helper.start(QCoreApplication::applicationDirPath() + "/X11HotKeysGrabHelper",
                  {QString::number(xKeycode7), QString::number(shiftSuper)});
     ASSERT_TRUE(helper.waitForStarted(5000));
-    ASSERT_TRUE(waitUntil([&] { return helper.canReadLine() || helper.state() != QProcess::Running; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return helper.canReadLine() || helper.state() != QProcess::Running; }, 5000));
     ASSERT_EQ(helper.readLine().trimmed(), "ready") << helper.readAllStandardError().toStdString();
 
     manager().reloadAll(*settings);
@@ -190,7 +179,7 @@ TEST_F(HotKeysX11Test, TemporaryEscapeReachesItsHandler)
     int escapes = 0;
     manager().registerTemporaryEscape([&] { ++escapes; });
     xdotool({"key", "Escape"});
-    waitUntil([&] { return escapes > 0; });
+    static_cast<void>(QTest::qWaitFor([&] { return escapes > 0; }, 5000));
     QTest::qWait(300);
     manager().unregisterTemporaryEscape();
     EXPECT_EQ(escapes, 1);
@@ -210,7 +199,7 @@ TEST_F(HotKeysX11Test, RecorderRowRecordsRealKeysAndItsHiddenWindowResumesTheHot
     // While recording, the shortcut keys reach the window instead of starting a capture.
     row->recorderButton()->click();
     xdotool({"key", "shift+super+4"});
-    ASSERT_TRUE(waitUntil([&] { return !row->isRecording(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !row->isRecording(); }, 5000));
     EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureArea), (HotKeyBinding{21, 0x300}));
     QTest::qWait(300);
     EXPECT_TRUE(triggered.empty());

@@ -32,11 +32,6 @@ constexpr int pageWidth = 400;
 constexpr int pageHeight = 1600;
 constexpr int viewHeight = 500;
 
-bool waitUntil(const std::function<bool()>& condition, int ms = 10000)
-{
-    return QTest::qWaitFor(condition, ms);
-}
-
 QImage grabScreen(const QRect& rect)
 {
     return QGuiApplication::primaryScreen()->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height()).toImage();
@@ -61,9 +56,12 @@ public:
     bool waitReady()
     {
         const QImage top = page.frame(0);
-        return waitUntil([this] { return !viewport.isEmpty(); }) && waitUntil([&] {
-                   return firstDifferingRow(grabScreen(viewport).convertToFormat(QImage::Format_RGB32), top) == -1;
-               });
+        return QTest::qWaitFor([this] { return !viewport.isEmpty(); }, 10000)
+               && QTest::qWaitFor(
+                   [&] {
+                       return firstDifferingRow(grabScreen(viewport).convertToFormat(QImage::Format_RGB32), top) == -1;
+                   },
+                   10000);
     }
 
     SyntheticPage page{pageWidth, viewHeight, 0, 0};
@@ -140,13 +138,16 @@ TEST_F(ScrollCapture, AutoModeScrollsThePageToItsBottomAndGivesThePageAlone)
     make(true);
     start();
     // A look at the panels while the capture runs, once the border is drawn round the page.
-    ASSERT_TRUE(waitUntil([this] {
-        const QColor dash = grabScreen(QRect(helper.viewport.topLeft() + QPoint(-2, 4), QSize(1, 1))).pixelColor(0, 0);
-        return dash.red() > 200 && dash.green() < 100 && dash.blue() > 80;
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            const QColor dash =
+                grabScreen(QRect(helper.viewport.topLeft() + QPoint(-2, 4), QSize(1, 1))).pixelColor(0, 0);
+            return dash.red() > 200 && dash.green() < 100 && dash.blue() > 80;
+        },
+        10000));
     EXPECT_EQ(coordinator->activeWindowIDs().size(), 2u);
     saveForInspection(grabScreen(helper.viewport.adjusted(-20, -20, 300, 20)), "scroll-capture-panel");
-    ASSERT_TRUE(waitUntil([this] { return !story.isEmpty(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !story.isEmpty(); }, 60000));
     ASSERT_EQ(story, QStringList{"complete"});
     saveForInspection(result->image, "scroll-capture-auto");
     EXPECT_EQ(helper.offset, pageHeight - viewHeight) << "scrolled to the bottom";
@@ -159,24 +160,25 @@ TEST_F(ScrollCapture, WheelClicksDriveManualModeAndSpaceFinishesWithoutReachingT
 {
     make(false);
     start();
-    ASSERT_TRUE(waitUntil([this] { return !coordinator->hudState().previewImage().isNull(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !coordinator->hudState().previewImage().isNull(); }, 10000));
     xdotool(
         {"mousemove", QString::number(helper.viewport.center().x()), QString::number(helper.viewport.center().y())});
     for (int i = 0; i < 6; ++i) {
         const int before = helper.offset;
         xdotool({"click", "5"});
-        ASSERT_TRUE(waitUntil([&] { return helper.offset > before; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return helper.offset > before; }, 10000));
         // Each click is stitched before the next, as a user scrolling at leisure.
-        ASSERT_TRUE(waitUntil([&] { return coordinator->hudState().pixelHeight() == viewHeight + helper.offset; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator->hudState().pixelHeight() == viewHeight + helper.offset; },
+                                    10000));
     }
     xdotool({"key", "space"});
-    ASSERT_TRUE(waitUntil([this] { return !story.isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !story.isEmpty(); }, 10000));
     ASSERT_EQ(story, QStringList{"complete"});
     saveForInspection(result->image, "scroll-capture-manual");
     EXPECT_EQ(firstDifferingRow(result->image, helper.page.stitched(0, helper.offset)), -1);
     // The next key reaches the page, and nothing came before it.
     xdotool({"key", "x"});
-    ASSERT_TRUE(waitUntil([this] { return !helper.keys.isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !helper.keys.isEmpty(); }, 10000));
     EXPECT_EQ(helper.keys, QStringList{QString::number(Qt::Key_X)});
 }
 
@@ -184,13 +186,13 @@ TEST_F(ScrollCapture, EscapeCancelsWithoutReachingThePage)
 {
     make(false);
     start();
-    ASSERT_TRUE(waitUntil([this] { return !coordinator->hudState().previewImage().isNull(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !coordinator->hudState().previewImage().isNull(); }, 10000));
     xdotool({"key", "Escape"});
-    ASSERT_TRUE(waitUntil([this] { return !story.isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !story.isEmpty(); }, 10000));
     EXPECT_EQ(story, QStringList{"cancel"});
     EXPECT_FALSE(coordinator->isActive());
     // Once the capture is over keys reach the page again, and the Escape never came before.
     xdotool({"key", "space"});
-    ASSERT_TRUE(waitUntil([this] { return !helper.keys.isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !helper.keys.isEmpty(); }, 10000));
     EXPECT_EQ(helper.keys, QStringList{QString::number(Qt::Key_Space)});
 }

@@ -6,7 +6,6 @@
 #include "Platform/X11SyntheticScroller.h"
 #include "Support/Xdotool.h"
 
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTest>
 #include <QWheelEvent>
@@ -14,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -44,18 +42,6 @@ protected:
     }
 };
 
-bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    for (;;) {
-        if (condition())
-            return true;
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(5);
-    }
-}
-
 } // namespace
 
 TEST(ScrollInputX11, StepsScrollTheProgramUnderTheRegionUntilThePointerLeavesIt)
@@ -67,20 +53,20 @@ TEST(ScrollInputX11, StepsScrollTheProgramUnderTheRegionUntilThePointerLeavesIt)
     ScrollDriver driver(scroller, Scheduler::system());
     xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5")});
     driver.begin(region);
-    ASSERT_TRUE(waitUntil([&] { return scroller.pointerPosition() == region.center(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroller.pointerPosition() == region.center(); }, 5000));
 
     std::optional<ScrollDriver::StepOutcome> outcome;
     driver.step(3, [&](ScrollDriver::StepOutcome o, int) { outcome = o; });
-    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 5000));
     EXPECT_EQ(*outcome, ScrollDriver::StepOutcome::scrolled);
-    EXPECT_TRUE(waitUntil([&] { return target.down == 3; })) << target.down;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return target.down == 3; }, 5000)) << target.down;
 
     // The user takes the pointer away: no click is sent, and it stays where the user put it.
     xdotool({QStringLiteral("mousemove"), QStringLiteral("900"), QStringLiteral("800")});
-    ASSERT_TRUE(waitUntil([&] { return scroller.pointerPosition() == QPoint(900, 800); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroller.pointerPosition() == QPoint(900, 800); }, 5000));
     outcome.reset();
     driver.step(2, [&](ScrollDriver::StepOutcome o, int) { outcome = o; });
-    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 5000));
     EXPECT_EQ(*outcome, ScrollDriver::StepOutcome::pointerAway);
     QTest::qWait(100);
     EXPECT_EQ(target.down, 3);
@@ -102,7 +88,7 @@ TEST(ScrollInputX11, RawWheelAndKeyPressesAreSeenOnTheRoot)
     xdotool({QStringLiteral("click"), QStringLiteral("5")});
     xdotool({QStringLiteral("click"), QStringLiteral("4")});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    ASSERT_TRUE(waitUntil([&] { return wheels.size() == 2 && !keys.empty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wheels.size() == 2 && !keys.empty(); }, 5000));
     EXPECT_EQ(wheels, (std::vector<InputMonitor::Wheel>{InputMonitor::Wheel::down, InputMonitor::Wheel::up}));
     EXPECT_EQ(keys.front(), 28u) << "evdev KEY_ENTER";
     monitor.stop();
@@ -125,7 +111,7 @@ TEST(ScrollInputX11, SyntheticInputIsNotTakenForTheUsers)
     xdotool({QStringLiteral("click"), QStringLiteral("5")});
     xdotool({QStringLiteral("key"), QStringLiteral("space")});
     // The clicks did arrive; the monitor just does not count them as the user's.
-    ASSERT_TRUE(waitUntil([&] { return target.down == before + 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target.down == before + 2; }, 5000));
     QTest::qWait(150);
     EXPECT_EQ(reports, 0);
 }

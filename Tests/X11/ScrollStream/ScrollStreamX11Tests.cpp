@@ -5,15 +5,12 @@
 
 #include "Support/TestEnvironment.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 using namespace quillora;
 
@@ -59,19 +56,6 @@ private:
     int m_bar = 20;
 };
 
-// Polls a condition (which may consume what it looks at) until it holds or time runs out.
-bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    for (;;) {
-        if (condition())
-            return true;
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(5);
-    }
-}
-
 bool sameImage(const QImage& a, const QImage& b)
 {
     return a.size() == b.size() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
@@ -87,11 +71,13 @@ TEST(RegionStreamX11, StreamsTheRegionAndFollowsItsContent)
     EXPECT_TRUE(stream.isRunning());
     QImage last;
     const auto shows = [&](const QImage& expected) {
-        return waitUntil([&] {
-            if (std::optional<QImage> frame = stream.takeFrame())
-                last = *frame;
-            return sameImage(last, expected);
-        });
+        return QTest::qWaitFor(
+            [&] {
+                if (std::optional<QImage> frame = stream.takeFrame())
+                    last = *frame;
+                return sameImage(last, expected);
+            },
+            5000);
     };
     ASSERT_TRUE(shows(window.expected()));
     EXPECT_EQ(last.format(), QImage::Format_RGB32);
@@ -126,11 +112,11 @@ TEST(RegionStreamX11, ARestartDeliversOnlyTheNewRegion)
     PatternWindow window;
     X11RegionFrameStream stream;
     ASSERT_TRUE(stream.start(QRect(100, 120, 300, 200)));
-    ASSERT_TRUE(waitUntil([&] { return stream.takeFrame().has_value(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stream.takeFrame().has_value(); }, 5000));
     ASSERT_TRUE(stream.start(QRect(100, 120, 150, 100)));
     for (int i = 0; i < 5; ++i) {
         std::optional<QImage> frame;
-        ASSERT_TRUE(waitUntil([&] { return (frame = stream.takeFrame()).has_value(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (frame = stream.takeFrame()).has_value(); }, 5000));
         EXPECT_EQ(frame->size(), QSize(150, 100));
     }
 }

@@ -15,7 +15,6 @@
 #include "Support/TestEnvironment.h"
 #include "Support/Xdotool.h"
 
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -25,20 +24,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using namespace quillora;
 using quillora::test::xdotool;
 
 namespace {
-
-bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return condition();
-}
 
 // The window as the screen shows it, frame of the window manager included.
 void saveScreenArea(const QWidget& window, const QString& name)
@@ -87,7 +76,7 @@ TEST_F(WindowsX11Test, ClosingOnboardingThroughTheWindowManagerRecordsCompletion
     const QString id = QString::number(onboarding.window()->winId());
     xdotool({"windowactivate", "--sync", id});
     xdotool({"key", "--clearmodifiers", "alt+F4"});
-    ASSERT_TRUE(waitUntil([&onboarding] { return !onboarding.isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&onboarding] { return !onboarding.isVisible(); }, 5000));
     EXPECT_EQ(QSettings(settingsPath, QSettings::IniFormat).value("quillora.hasCompletedOnboarding").toString(),
               "true");
 }
@@ -106,17 +95,18 @@ TEST_F(WindowsX11Test, ShortcutRecordedInTheSettingsWindowFiresAfterwards)
     row->recorderButton()->click();
     ASSERT_TRUE(row->isRecording());
     xdotool({"key", "--clearmodifiers", "ctrl+alt+j"});
-    ASSERT_TRUE(waitUntil([this] { return settings->shortcutLabel(GlobalHotKeyAction::openEditor) == "Ctrl+Alt+J"; }))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return settings->shortcutLabel(GlobalHotKeyAction::openEditor) == "Ctrl+Alt+J"; }, 5000))
         << settings->shortcutLabel(GlobalHotKeyAction::openEditor).toStdString();
     EXPECT_FALSE(row->isRecording());
 
     // Registered again once recording ended: the keys now reach the action from anywhere.
     xdotool({"key", "--clearmodifiers", "ctrl+alt+j"});
-    EXPECT_TRUE(waitUntil([this] { return triggered.contains(GlobalHotKeyAction::openEditor); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return triggered.contains(GlobalHotKeyAction::openEditor); }, 5000));
 
     // Closing the window only hides it; the shortcuts stay on.
     window.window()->close();
-    EXPECT_TRUE(waitUntil([&window] { return !window.isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); }, 5000));
     EXPECT_FALSE(HotKeyManager::shared().isRecordingShortcut());
 }
 
