@@ -78,7 +78,11 @@ struct AnnotationKind {
     struct ImageOverlay {
         Rect rect;
         QByteArray pngData;
-        friend bool operator==(const ImageOverlay&, const ImageOverlay&) = default;
+        // A pasted picture can be megabytes: copies that share their bytes are equal unread.
+        friend bool operator==(const ImageOverlay& a, const ImageOverlay& b)
+        {
+            return a.rect == b.rect && (a.pngData.isSharedWith(b.pngData) || a.pngData == b.pngData);
+        }
     };
     // A badge centred on position, pointing at anchorPoint when present. Its label is not
     // stored: it follows from the pin's place among the document's pins. Comments compare by
