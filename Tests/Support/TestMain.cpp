@@ -1,6 +1,8 @@
 // Test entry: isolates the process from the real home and settings, then runs GoogleTest
-// inside a Qt application (offscreen unless a display platform was chosen).
+// inside a Qt application (offscreen unless a display platform was chosen), failing any test
+// during which Qt warns.
 #include "Platform/ImageLimits.h"
+#include "Support/QtWarnings.h"
 #include "Support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@ using TestApplication = QGuiApplication;
 int main(int argc, char** argv)
 {
     quillora::test::isolateEnvironment();
+    quillora::test::failTestsOnQtWarnings();
     TestApplication app(argc, argv);
     // As the program does at start: one reader limit for every image.
     quillora::ImageLimits::installReaderLimit();

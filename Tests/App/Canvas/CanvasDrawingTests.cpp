@@ -175,6 +175,28 @@ TEST_F(CanvasDrawingTest, EmptyStateNamesTheShortcutsThatExist)
     saveForInspection(grab(), QStringLiteral("canvas-empty"));
 }
 
+TEST_F(CanvasDrawingTest, OnANarrowCanvasTheEmptyHintWrapsInsideTheView)
+{
+    for (const int width : {1000, 420}) {
+        SCOPED_TRACE(width);
+        scroll->resize(width, 500);
+        const QImage picture = grab();
+        const QRgb background = picture.pixel(2, 2);
+        // Ink (text) in the columns of each side: the hint is cut there when any is found.
+        const auto inkInColumns = [&](int from, int to) {
+            int ink = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = from; x < to; ++x)
+                    ink += qGray(picture.pixel(x, y)) != qGray(background) ? 1 : 0;
+            return ink;
+        };
+        EXPECT_EQ(inkInColumns(0, 12), 0);
+        EXPECT_EQ(inkInColumns(picture.width() - 12, picture.width()), 0);
+        EXPECT_GT(inkInColumns(12, picture.width() - 12), 200);
+        saveForInspection(picture, QStringLiteral("canvas-empty-%1").arg(width));
+    }
+}
+
 TEST_F(CanvasDrawingTest, BadgeReportsPixelsWithMarginsAndStaysInsideTheView)
 {
     const CanvasExpansion none;

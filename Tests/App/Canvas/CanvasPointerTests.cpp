@@ -82,6 +82,40 @@ TEST_F(CanvasPointerTest, PinsComeWithOneClickAndGetATailOnlyBeyondSixteenPoints
     EXPECT_EQ(tailed->anchorPoint, Point(300, 400));
 }
 
+TEST_F(CanvasPointerTest, APinPressedOrDraggedOffThePictureSitsOnItsEdge)
+{
+    // An 800 x 600 capture in a 1000 x 800 view, with a left margin of 40: the view shows space
+    // around the picture where a click lands outside it.
+    openCapture(AnnotationDocumentState(std::nullopt, CanvasExpansion(0, 40, 0, 0, CanvasExpansionFill::dark), {},
+                                        NumberingOptions()));
+    session->setActiveTool(AnnotationTool::numberedPin);
+    struct Row {
+        Point press;
+        Point release;
+        Point position;
+        std::optional<Point> tail;
+    };
+    const Row rows[] = {
+        {Point(-70, -30), Point(-70, -30), Point(-40, 0), std::nullopt},
+        {Point(830, 300), Point(830, 300), Point(800, 300), std::nullopt},
+        {Point(400, 640), Point(400, 640), Point(400, 600), std::nullopt},
+        // In the margin: on the canvas, so it stays.
+        {Point(-20, 100), Point(-20, 100), Point(-20, 100), std::nullopt},
+        // A tail from inside to beyond the right edge ends on it.
+        {Point(700, 200), Point(860, 200), Point(800, 200), Point(700, 200)},
+    };
+    for (const Row& row : rows) {
+        if (row.press == row.release)
+            click(row.press);
+        else
+            drag(row.press, row.release);
+        const auto* pin = items().constLast().kind.as<AnnotationKind::NumberedPin>();
+        ASSERT_TRUE(pin);
+        EXPECT_EQ(pin->position, row.position) << row.press.x << "," << row.press.y;
+        EXPECT_EQ(pin->anchorPoint, row.tail) << row.press.x << "," << row.press.y;
+    }
+}
+
 TEST_F(CanvasPointerTest, AltDragMovesACopyAsOneUndoStep)
 {
     const AnnotationItem box = rectangleItem(Rect(100, 100, 100, 80));

@@ -124,6 +124,42 @@ TEST_F(Paste, AnImageLandsBesideTheCaptureAsOneUndoStep)
     EXPECT_FALSE(session->document()->canUndo());
 }
 
+TEST_F(Paste, APendingCropIsSettledInsideThePastesOneUndoStep)
+{
+    struct Case {
+        const char* name;
+        Rect pending;
+        std::optional<Rect> expectedCrop;
+        Rect expectedOverlay;
+    };
+    const Case cases[] = {
+        // Beside the pending crop's area, which then widens to take the image in.
+        {"changed crop", Rect(100, 100, 300, 200), Rect(100, 100, 716, 300), Rect(416, 100, 400, 300)},
+        // Within a point of the whole canvas: dropped, the capture stays uncropped.
+        {"unchanged crop", Rect(0.5, 0, 800, 600), std::nullopt, Rect(816, 0, 400, 300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CaptureItem item = openNew(QStringLiteral("Cropping"));
+        session->setActiveTool(AnnotationTool::crop);
+        session->setPendingCropRect(c.pending);
+        clipboard.replaceFromOutside(pngItem(pngBytes(solidImage(800, 600), 144)));
+
+        ASSERT_TRUE(session->pasteImageOntoCurrentCanvas());
+
+        const AnnotationDocumentState& state = session->document()->state();
+        EXPECT_FALSE(session->pendingCropRect());
+        EXPECT_EQ(session->activeTool(), AnnotationTool::select);
+        ASSERT_EQ(state.annotations.size(), 1);
+        EXPECT_EQ(overlayOf(state.annotations[0])->rect, c.expectedOverlay);
+        EXPECT_EQ(state.cropRect, c.expectedCrop);
+        EXPECT_EQ(stored(item.id).cropRect, c.expectedCrop);
+        session->document()->undo();
+        EXPECT_EQ(session->document()->state(), AnnotationDocumentState());
+        EXPECT_FALSE(session->document()->canUndo());
+    }
+}
+
 TEST_F(Paste, NoImageLeavesTheDocumentAlone)
 {
     openNew(QStringLiteral("Canvas"));

@@ -1,5 +1,6 @@
 #include "ViewsFixture.h"
 
+#include "Editor/Controls/FlowRowsLayout.h"
 #include "Editor/Controls/GridSlider.h"
 #include "Editor/Controls/LetterStepper.h"
 #include "Editor/Controls/Popover.h"
@@ -13,6 +14,7 @@
 #include "Editor/StyleBar/ColorPaletteView.h"
 #include "Editor/StyleBar/NumberedPinPanel.h"
 #include "Editor/StyleBar/OptionPanel.h"
+#include "Editor/StyleBar/StyleBarContext.h"
 #include "Editor/StyleBar/StyleOptionsBar.h"
 #include "Editor/StyleBar/ValueLabel.h"
 #include "Editor/Tray/CaptureTrayView.h"
@@ -201,6 +203,70 @@ TEST_F(ViewsTest, StyleBarShowsTheSectionsOfItsContext)
     settings->setUiScale(1.2);
     EXPECT_EQ(child<GridSlider>(bar, QStringLiteral("strokeWidthSlider"))->property("controlSize"), "regular");
     EXPECT_EQ(bar.height(), 46);
+}
+
+TEST(ControlsTest, FlowRowsStartANewRowWhereTheNextItemWouldPassTheWidth)
+{
+    struct Row {
+        QList<int> widths;
+        int width;
+        QList<int> rows;
+    };
+    const Row rows[] = {
+        {{100, 100, 100}, 320, {0, 0, 0}},
+        {{100, 100, 100}, 319, {0, 0, 1}},
+        {{100, 100, 100}, 150, {0, 1, 2}},
+        // Wider than the row: a row of its own, and the next item starts another.
+        {{50, 400, 50}, 300, {0, 1, 2}},
+        {{}, 100, {}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(flowRows(row.widths, 10, row.width), row.rows) << row.width;
+}
+
+TEST_F(ViewsTest, ANarrowStyleBarFlowsIntoRowsAndCutsNoButton)
+{
+    const QList<AnnotationItem> items = {pinAt(40, 40, QStringLiteral("Logo"))};
+    AnnotationDocumentState state = stateWith(items);
+    state.canvasExpansion = CanvasExpansion(20, 20, 20, 20, CanvasExpansionFill::dark);
+    openNew(QStringLiteral("Narrow"), state);
+    session->setActiveTool(AnnotationTool::select);
+    session->document()->setSelectedAnnotationID(items[0].id);
+    QWidget column;
+    auto* layout = new QVBoxLayout(&column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new StyleOptionsBar(*session, &column);
+    layout->addWidget(bar);
+    layout->addStretch(1);
+    column.show();
+    auto* trailing = child<QWidget>(*bar, QStringLiteral("styleBarExportAndZoom"));
+    for (const int width : {1900, 1100, 700}) {
+        SCOPED_TRACE(width);
+        column.resize(width, 400);
+        for (int turn = 0; turn < 4; ++turn)
+            QApplication::processEvents();
+        const QRect inside = bar->rect();
+        QList<QWidget*> shown;
+        for (QWidget* widget : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (widget->isVisibleTo(bar))
+                shown.append(widget);
+        ASSERT_TRUE(shown.contains(child<QWidget>(*bar, QStringLiteral("deleteSelected"))));
+        for (QWidget* widget : shown) {
+            EXPECT_TRUE(inside.contains(widget->geometry())) << widget->objectName().toStdString();
+            EXPECT_GE(widget->width(), widget->sizeHint().width()) << widget->objectName().toStdString();
+            for (QWidget* other : shown) {
+                if (other != widget) {
+                    EXPECT_FALSE(widget->geometry().intersects(other->geometry()))
+                        << widget->objectName().toStdString() << " over " << other->objectName().toStdString();
+                }
+            }
+        }
+        EXPECT_EQ(trailing->geometry().right(), inside.right()) << "export and zoom keep to the right end";
+        if (width == 700) {
+            EXPECT_GE(bar->height(), 2 * int(styleBarHeight(settings->uiScale()))) << "two rows at least";
+        }
+        photograph(column, QStringLiteral("stylebar-pin-%1").arg(width), width);
+    }
 }
 
 TEST_F(ViewsTest, PinPanelPresetsMenuAndPopover)

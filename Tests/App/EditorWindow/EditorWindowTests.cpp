@@ -7,6 +7,7 @@
 #include "Editor/Views/ToolPalette.h"
 #include "Editor/Views/ToolSlotFrame.h"
 #include "Editor/Views/TopToolbar.h"
+#include "Editor/Window/EditorWindowSizing.h"
 #include "Localization/LocalizationManager.h"
 
 #include <QEnterEvent>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -33,7 +35,11 @@ TEST_F(EditorWindowTest, FirstOpenOnAnEmptyLibraryMakesOneBlankWindow)
     ASSERT_TRUE(controller->window());
     EXPECT_EQ(controller->window()->windowTitle(), L10n::t(L10nKey::appEditorWindowDefaultTitle));
     EXPECT_EQ(session().currentTitle(), L10n::t(L10nKey::appEditorDefaultTitle));
-    EXPECT_EQ(controller->window()->minimumSize(), QSize(1020, 580));
+    // The design's minimum, shrunk to what the screen leaves room for.
+    EXPECT_EQ(controller->window()->minimumSize(),
+              EditorWindowSizing::forAvailableArea(QGuiApplication::primaryScreen()->availableGeometry().size(),
+                                                   EditorWindow::initialSize, EditorWindow::minimumContentSize)
+                  .minimum);
     EXPECT_EQ(visibility, QList<bool>{true});
 
     EditorWindow* first = controller->window();
@@ -115,6 +121,23 @@ TEST_F(EditorWindowTest, CtrlReturnEndsTypingCopiesAndClosesAfterTheCopy)
     EXPECT_TRUE(controller->isVisible());
     scheduler.advance(150ms);
     EXPECT_FALSE(controller->isVisible());
+}
+
+TEST_F(EditorWindowTest, EachPressOfAShortcutRunsItEvenAtTheSameAddress)
+{
+    // X11 hands every press to the filters at one address; only the time tells them apart.
+    controller->open(addCapture(QStringLiteral("Shot")), false);
+    QApplication::setActiveWindow(controller->window());
+    VectorCanvasView* canvas = controller->view()->canvas();
+    canvas->setFocus();
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+    for (int press = 1; press <= 3; ++press) {
+        session().setIsCanvasSelected(false);
+        selectAll.setTimestamp(ulong(1000 + 40 * press));
+        selectAll.setAccepted(false);
+        QApplication::sendEvent(canvas, &selectAll);
+        EXPECT_TRUE(session().isCanvasSelected()) << press;
+    }
 }
 
 TEST_F(EditorWindowTest, WindowShortcutsAreAnsweredBeforeTheCanvas)

@@ -1,5 +1,7 @@
 // The editor window on a real X display: arrows and rectangles drawn with real pointer drags
 // (xdotool), the document file holding them afterwards, and pictures of the window.
+#include "EditorWindowX11Fixture.h"
+
 #include "Editor/Canvas/VectorCanvasView.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/Views/EditorView.h"
@@ -32,74 +34,12 @@
 #include <memory>
 
 using namespace quillora;
+using quillora::test::EditorWindowX11Test;
 using quillora::test::xdotool;
 
 namespace {
 
 using namespace std::chrono_literals;
-
-class EditorWindowX11Test : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        ASSERT_TRUE(root.isValid());
-        settings = std::make_unique<AppSettings>(root.filePath(QStringLiteral("Quillora.conf")));
-        library = std::make_unique<CaptureLibraryStore>(root.filePath(QStringLiteral("Library")));
-        controller = std::make_unique<EditorWindowController>(
-            *library, *settings, EditorSessionServices{clipboard, Scheduler::system(), dialogs, nullptr});
-    }
-
-    void openOnScreen(const CaptureItem& item)
-    {
-        controller->open(item, false);
-        EditorWindow* window = controller->window();
-        window->move(40, 40);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 10000));
-        QTest::qWait(200);
-        canvas()->refreshFromSession();
-    }
-
-    VectorCanvasView* canvas() const { return controller->view()->canvas(); }
-
-    QPoint global(Point image) const
-    {
-        return canvas()->mapToGlobal(canvas()->geometry().toView(image).toQt()).toPoint();
-    }
-
-    // A press at one image point, moves in steps and a release at the other, as a hand would.
-    bool dragWithPointer(Point from, Point to)
-    {
-        const QPoint a = global(from);
-        const QPoint b = global(to);
-        QStringList args = {QStringLiteral("mousemove"), QStringLiteral("--sync"),    QString::number(a.x()),
-                            QString::number(a.y()),      QStringLiteral("mousedown"), QStringLiteral("1")};
-        for (int i = 1; i <= 8; ++i) {
-            const QPoint p = a + (b - a) * i / 8;
-            args << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(p.x())
-                 << QString::number(p.y());
-        }
-        args << QStringLiteral("mouseup") << QStringLiteral("1");
-        return xdotool(args);
-    }
-
-    void saveWindow(const QString& name)
-    {
-        QTest::qWait(100);
-        QScreen* screen = controller->window()->screen();
-        const QRect frame = controller->window()->frameGeometry();
-        const QImage shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
-        test::saveForInspection(shot, name);
-    }
-
-    QTemporaryDir root;
-    test::FakeClipboard clipboard;
-    test::FakeFileDialogs dialogs;
-    std::unique_ptr<AppSettings> settings;
-    std::unique_ptr<CaptureLibraryStore> library;
-    std::unique_ptr<EditorWindowController> controller;
-};
 
 TEST_F(EditorWindowX11Test, ArrowAndRectangleDrawnWithThePointerAreInTheDocumentFile)
 {

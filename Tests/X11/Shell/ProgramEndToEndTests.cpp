@@ -2,6 +2,7 @@
 // from outside the way a person would: the tray menu, global shortcuts, a second launch, quitting.
 #include "ProgramRun.h"
 
+#include "Support/QtWarnings.h"
 #include "Support/TestEnvironment.h"
 #include "Support/Xdotool.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 
 using namespace std::chrono_literals;
 
@@ -105,6 +107,8 @@ TEST(ProgramEndToEnd, DockedInAnXEmbedTrayWithoutASessionBus)
     ::kill(pid_t(program->processId()), SIGTERM);
     EXPECT_TRUE(program->waitForFinished(3000));
     EXPECT_EQ(program->exitCode(), 0) << "a termination signal quits cleanly";
+    errors += program->readAllStandardError();
+    EXPECT_EQ(unexpectedQtMessages(QString::fromUtf8(errors)), QStringList()) << "Qt warnings of the program";
     trayer.kill();
     trayer.waitForFinished(2000);
 }
@@ -246,6 +250,26 @@ TEST(ProgramEndToEnd, OnboardingAtFirstLaunchWithSettingsBesideItAndNotAfterItWa
     ASSERT_TRUE(waitFor([&] { return !ProgramRun::windowNamed(QStringLiteral("Quillora — Editor")).isEmpty(); }, 10s))
         << "the editor opens at the next launch";
     EXPECT_TRUE(ProgramRun::windowNamed(QStringLiteral("Welcome to Quillora")).isEmpty());
+}
+
+TEST(ProgramEndToEnd, AtDoubleDensityTheEditorOpensInsideTheScreenAndCentred)
+{
+    ProgramRun run;
+    run.markOnboardingCompleted();
+    // 1920 x 1080 pixels at a device pixel ratio of 2: 960 x 540 logical pixels.
+    run.setEnvironment(QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QStringLiteral("2"));
+    ASSERT_TRUE(run.startProgram());
+    QString editor;
+    ASSERT_TRUE(waitFor(
+        [&] { return !(editor = ProgramRun::windowNamed(QStringLiteral("Quillora — Editor"))).isEmpty(); }, 15s));
+    QTest::qWait(500);
+    const QRect frame = ProgramRun::windowGeometry(editor);
+    const QRect screen(0, 0, 1920, 1080);
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                        << frame.height();
+    EXPECT_LE(std::abs(frame.left() - (screen.right() - frame.right())), 40) << "centred across";
+    EXPECT_LE(std::abs(frame.top() - (screen.bottom() - frame.bottom())), 80) << "centred down";
+    saveScreen(QStringLiteral("program-editor-at-double-density"));
 }
 
 } // namespace

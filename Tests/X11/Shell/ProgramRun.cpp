@@ -1,5 +1,9 @@
 #include "ProgramRun.h"
 
+#include "Support/QtWarnings.h"
+
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -9,6 +13,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QThread>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -38,6 +44,8 @@ ProgramRun::ProgramRun() : m_environment(QProcessEnvironment::systemEnvironment(
     m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root.filePath(QStringLiteral("runtime")));
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    // Every Qt message of the program is marked with its type, so that a warning fails the test.
+    m_environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QString::fromLatin1(programMessagePattern));
     m_environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
 }
 
@@ -53,6 +61,20 @@ ProgramRun::~ProgramRun()
             }
         }
     }
+    if (m_program)
+        takeErrors(*m_program);
+    const QStringList unexpected = unexpectedQtMessages(m_errors);
+    if (!unexpected.isEmpty())
+        ADD_FAILURE() << "the program printed Qt warnings:\n" << unexpected.join(QLatin1Char('\n')).toStdString();
+}
+
+void ProgramRun::takeErrors(QProcess& process)
+{
+    const QByteArray bytes = process.readAllStandardError();
+    if (bytes.isEmpty())
+        return;
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    m_errors += QString::fromUtf8(bytes);
 }
 
 QString ProgramRun::libraryFolder() const
@@ -117,7 +139,11 @@ std::unique_ptr<QProcess> ProgramRun::launch(const QStringList& arguments, const
 {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(m_environment);
-    process->setProcessChannelMode(readErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
+    // Errors the test does not read itself are passed on to ours and looked through for warnings.
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    if (!readErrors)
+        QObject::connect(process.get(), &QProcess::readyReadStandardError, process.get(),
+                         [this, raw = process.get()] { takeErrors(*raw); });
     if (!workingDirectory.isEmpty())
         process->setWorkingDirectory(workingDirectory);
     process->start(QStringLiteral(QUILLORA_PROGRAM), arguments);

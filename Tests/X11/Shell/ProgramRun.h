@@ -16,7 +16,7 @@ namespace quillora::test {
 
 // One run of the real program on a fresh home, with its own session bus and a fake tray host,
 // and the ways the end-to-end tests look at it from outside: the tray menu over D-Bus, the
-// library folder, the clipboard through xclip.
+// library folder, the clipboard through xclip. The program's Qt warnings fail the test.
 class ProgramRun {
 public:
     ProgramRun();
@@ -25,6 +25,7 @@ public:
     QString home() const { return m_root.filePath(QStringLiteral("home")); }
     QString libraryFolder() const;
     QProcessEnvironment environment() const { return m_environment; }
+    void setEnvironment(const QString& name, const QString& value) { m_environment.insert(name, value); }
 
     // A private session bus for this run; without it the program has none (for the XEmbed tray).
     bool startSessionBus();
@@ -51,7 +52,10 @@ public:
     QString settingsFileText() const;
 
 private:
+    void takeErrors(QProcess& process);
+
     QTemporaryDir m_root;
+    QString m_errors;
     QProcessEnvironment m_environment;
     QProcess m_bus;
     QProcess m_watcher;

@@ -94,9 +94,13 @@ void drawEmptyState(QPainter& p, const CanvasScene& scene)
     const QSizeF size = Fonts::measureLine(scene.emptyStateMessage, font);
     p.setFont(font);
     p.setPen(scene.secondaryTextColor);
-    const QRectF r((scene.bounds.width - size.width()) / 2, (scene.bounds.height - size.height()) / 2, size.width(),
-                   size.height());
-    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, scene.emptyStateMessage);
+    // One line where it fits; on a narrower canvas it wraps between words, inset from the edges.
+    constexpr double inset = 24;
+    const double width = std::max(std::min(size.width(), scene.bounds.width - 2 * inset), 1.0);
+    constexpr int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    const double height = p.boundingRect(QRectF(0, 0, width, 1e6), flags, scene.emptyStateMessage).height();
+    const QRectF r((scene.bounds.width - width) / 2, (scene.bounds.height - height) / 2, width, height);
+    p.drawText(r, flags, scene.emptyStateMessage);
 }
 
 void drawPass1Overlays(QPainter& p, const CanvasScene& scene, CanvasCaches& caches, const CanvasGeometry& g)

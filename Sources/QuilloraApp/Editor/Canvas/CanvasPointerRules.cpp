@@ -97,8 +97,14 @@ AnnotationItem buildDraftShape(AnnotationTool tool, Point s, Point e, bool shift
     }
 }
 
-AnnotationItem buildDraftPin(Point press, Point p, const AnnotationStyle& style)
+AnnotationItem buildDraftPin(Point press, Point p, const Rect& canvas, const AnnotationStyle& style)
 {
+    const auto onCanvas = [&](Point q) {
+        return Point(Numeric::clamp(q.x, canvas.minX(), canvas.maxX()),
+                     Numeric::clamp(q.y, canvas.minY(), canvas.maxY()));
+    };
+    press = onCanvas(press);
+    p = onCanvas(p);
     const bool tail = std::hypot(p.x - press.x, p.y - press.y) > pinTailDistance;
     return AnnotationItem(AnnotationKind::NumberedPin{p, tail ? std::optional<Point>(press) : std::nullopt, QString()},
                           style);

@@ -120,6 +120,11 @@ bool FooterPreviewBar::showsBrandLine() const
 
 void FooterPreviewBar::refresh()
 {
+    m_refreshPass.run([this] { refreshNow(); });
+}
+
+void FooterPreviewBar::refreshNow()
+{
     const AppSettings& settings = m_session.settings();
     const double scale = settings.uiScale();
     const FooterPreviewColors colours = footerPreviewColors(settings.footerTheme());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Editor/Controls/RefreshPass.h"
+
 #include <QHash>
 #include <QList>
 #include <QMetaObject>
@@ -37,6 +39,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void refreshNow();
     struct Row {
         QWidget* widget;
         PinBadgeView* badge;
@@ -62,6 +65,7 @@ private:
     QLabel* m_brand;
     QHash<QUuid, Row> m_rowByPin;
     QList<QUuid> m_order;
+    RefreshPass m_refreshPass;
 };
 
 } // namespace quillora

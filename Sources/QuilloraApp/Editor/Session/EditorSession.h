@@ -333,6 +333,9 @@ private:
     void setCopiedAnnotationClipboardCount(const std::optional<quint64>& count);
     void setToastMessage(const std::optional<QString>& message);
     void reportTitle();
+    // The crop that leaving the crop tool writes into the document (none inside: no crop), or
+    // none when the pending crop is missing, unchanged or too small and is simply dropped.
+    std::optional<std::optional<Rect>> pendingCropToCommit() const;
     void commitPendingCropIfModified();
 
     // The initial document of an imported capture: the settings' numbering defaults, comments

@@ -35,12 +35,21 @@ bool EditorSession::pasteImageOntoCurrentCanvas()
 
     const double pastedScale = std::max(pasted->scaleFactor, 1.0);
     const Size pastedSize(pasted->image.width() / pastedScale, pasted->image.height() / pastedScale);
-    const Rect overlayRect = CanvasPastePlacement::overlayRect(pastedSize, fullImageLogicalSize(), m_document->state());
+    // A crop in progress is settled first and in the paste's own undo step: committed by the
+    // tool change below, the old rectangle would cut the pasted image out of the export.
+    const std::optional<std::optional<Rect>> settledCrop = pendingCropToCommit();
+    setPendingCropRect(std::nullopt);
+    AnnotationDocumentState placement = m_document->state();
+    if (settledCrop)
+        placement.cropRect = *settledCrop;
+    const Rect overlayRect = CanvasPastePlacement::overlayRect(pastedSize, fullImageLogicalSize(), placement);
     AnnotationStyle style;
     style.color = m_activeStyle.color;
     const AnnotationItem overlay(AnnotationKind(AnnotationKind::ImageOverlay{overlayRect, png->bytes}), style);
 
     m_document->performAtomicChange([&](AnnotationDocumentState& state) {
+        if (settledCrop)
+            state.cropRect = *settledCrop;
         CanvasPastePlacement::makeRoom(state, overlayRect, fullImageLogicalSize());
         state.annotations.append(overlay);
     });

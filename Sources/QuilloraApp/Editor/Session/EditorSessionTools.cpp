@@ -92,10 +92,10 @@ void EditorSession::initializePendingCropRect()
     setPendingCropRect(canvas);
 }
 
-void EditorSession::commitPendingCropIfModified()
+std::optional<std::optional<Rect>> EditorSession::pendingCropToCommit() const
 {
     if (!m_pendingCropRect)
-        return;
+        return std::nullopt;
     const Rect canvas = canvasRect();
     const Rect pending = m_pendingCropRect->standardized();
     const Rect current = m_document->cropRect() ? m_document->cropRect()->standardized() : canvas;
@@ -103,15 +103,23 @@ void EditorSession::commitPendingCropIfModified()
                          || std::abs(pending.minY() - current.minY()) > cropChangeTolerance
                          || std::abs(pending.width() - current.width()) > cropChangeTolerance
                          || std::abs(pending.height() - current.height()) > cropChangeTolerance;
-    setPendingCropRect(std::nullopt);
     if (!changed || !isAtLeast(pending, minimumCrop))
-        return;
+        return std::nullopt;
     // A crop that clips to a sliver (the canvas shrank meanwhile) would leave almost nothing to
     // export: keep the crop the document has.
     const Rect clipped = pending.intersected(canvas);
     if (!isAtLeast(clipped, minimumCrop))
+        return std::nullopt;
+    return isFullCanvas(clipped, canvas) ? std::nullopt : std::optional<Rect>(clipped);
+}
+
+void EditorSession::commitPendingCropIfModified()
+{
+    const std::optional<std::optional<Rect>> crop = pendingCropToCommit();
+    setPendingCropRect(std::nullopt);
+    if (!crop)
         return;
-    m_document->setCropRect(isFullCanvas(clipped, canvas) ? std::nullopt : std::optional<Rect>(clipped));
+    m_document->setCropRect(*crop);
     persistCurrentDocument(true);
 }
 

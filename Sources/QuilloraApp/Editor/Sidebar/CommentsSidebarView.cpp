@@ -14,6 +14,7 @@
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -190,6 +191,11 @@ CommentRowView* CommentsSidebarView::makeRow(const QUuid& pinID)
 
 void CommentsSidebarView::refresh()
 {
+    m_refreshPass.run([this] { refreshRows(); });
+}
+
+void CommentsSidebarView::refreshRows()
+{
     const QList<NumberedPinEntry> pins = m_document->numberedPins();
     const double scale = m_session.settings().uiScale();
     setFixedWidth(int(QuilUIScale::scaledDimension(300, scale, 0.95, 1.32)));
@@ -198,17 +204,27 @@ void CommentsSidebarView::refresh()
     order.reserve(pins.size());
     for (const NumberedPinEntry& pin : pins)
         order.append(pin.id);
-    // Rows of pins that left the document go; rows of the others stay the same objects.
+    // Rows of pins that left the document go; rows of the others stay the same objects. A row
+    // leaves the map and stops talking to the sidebar before it is hidden: hiding it sends its
+    // leave and focus events at once, and their handlers would edit the document for a pin that
+    // is gone.
+    QList<CommentRowView*> gone;
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         if (!order.contains(it.key())) {
             if (m_focusedPinID == it.key())
                 m_focusedPinID.reset();
-            it.value()->hide();
-            it.value()->deleteLater();
+            gone.append(it.value());
             it = m_rows.erase(it);
         } else {
             ++it;
         }
+    }
+    for (CommentRowView* row : std::as_const(gone)) {
+        disconnect(row, nullptr, this, nullptr);
+        if (QWidget* focused = QApplication::focusWidget(); focused && row->isAncestorOf(focused))
+            focused->clearFocus();
+        row->hide();
+        row->deleteLater();
     }
     for (const QUuid& id : order)
         if (!m_rows.contains(id))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Editor/Controls/RefreshPass.h"
+
 #include <QHash>
 #include <QList>
 #include <QMetaObject>
@@ -61,6 +63,7 @@ public slots:
 
 private:
     void attachDocument();
+    void refreshRows();
     CommentRowView* makeRow(const QUuid& pinID);
     void setFocusedPin(const std::optional<QUuid>& pinID);
     void focusFromDocument(const QUuid& pinID);
@@ -89,6 +92,7 @@ private:
     CommentsSidebarFooter* m_footer = nullptr;
     QHash<QUuid, CommentRowView*> m_rows;
     QList<QUuid> m_order;
+    RefreshPass m_refreshPass;
 };
 
 } // namespace quillora

@@ -1,6 +1,7 @@
 #include "Editor/StyleBar/StyleOptionsBar.h"
 
 #include "Editor/Controls/ControlSize.h"
+#include "Editor/Controls/FlowRowsLayout.h"
 #include "Editor/Controls/StyleSheets.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/StyleBar/ColorPaletteView.h"
@@ -24,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 
 namespace quillora {
 
@@ -54,56 +54,48 @@ StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWid
 {
     setObjectName(QStringLiteral("styleOptionsBar"));
     setAutoFillBackground(true);
-    auto* bar = new QHBoxLayout(this);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(0);
-
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("styleBarStrip"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(false);
-    m_scroll->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    auto* strip = new QWidget(m_scroll);
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(12, 6, 12, 6);
-    row->setSpacing(12);
-    // The strip keeps its natural width and scrolls; controls are never squeezed.
-    row->setSizeConstraint(QLayout::SetFixedSize);
-    m_palette = new ColorPaletteView(session, strip);
-    m_paletteDivider = shortDivider(strip);
-    m_stroke = new StrokePanel(session, strip);
-    m_redact = new RedactPanel(session, strip);
-    m_spotlight = new SpotlightPanel(session, strip);
-    m_magnifier = new MagnifierPanel(session, strip);
-    m_text = new TextPanel(session, strip);
-    m_pin = new NumberedPinPanel(session, strip);
-    m_crop = new CropBar(session, strip);
-    m_imageHint = new QLabel(strip);
+    // The controls flow into a second row when the window is too narrow for one: none is cut.
+    m_rows = new FlowRowsLayout(this);
+    m_rows->setContentsMargins(12, 0, 0, 0);
+    m_rows->setSpacing(12);
+    m_palette = new ColorPaletteView(session, this);
+    m_paletteDivider = shortDivider(this);
+    m_stroke = new StrokePanel(session, this);
+    m_redact = new RedactPanel(session, this);
+    m_spotlight = new SpotlightPanel(session, this);
+    m_magnifier = new MagnifierPanel(session, this);
+    m_text = new TextPanel(session, this);
+    m_pin = new NumberedPinPanel(session, this);
+    m_crop = new CropBar(session, this);
+    m_imageHint = new QLabel(this);
     m_imageHint->setObjectName(QStringLiteral("imageLayerHint"));
-    m_idleHint = new QLabel(strip);
+    m_idleHint = new QLabel(this);
     m_idleHint->setObjectName(QStringLiteral("idleHint"));
-    m_delete = new QPushButton(strip);
+    m_delete = new QPushButton(this);
     m_delete->setObjectName(QStringLiteral("deleteSelected"));
     connect(m_delete, &QPushButton::clicked, this, [this] { StyleBarActions::deleteSelected(m_session); });
-    m_resetCrop = new QPushButton(strip);
+    m_resetCrop = new QPushButton(this);
     m_resetCrop->setObjectName(QStringLiteral("resetCrop"));
     connect(m_resetCrop, &QPushButton::clicked, this, [this] { StyleBarActions::resetCrop(m_session); });
-    m_marginsDivider = shortDivider(strip);
-    m_margins = new MarginsPanel(session, strip);
+    m_marginsDivider = shortDivider(this);
+    m_margins = new MarginsPanel(session, this);
     for (QWidget* widget : std::initializer_list<QWidget*>{m_palette, m_paletteDivider, m_stroke, m_redact, m_spotlight,
                                                            m_magnifier, m_text, m_pin, m_crop, m_imageHint, m_idleHint,
                                                            m_delete, m_resetCrop, m_marginsDivider, m_margins})
-        row->addWidget(widget, 0, Qt::AlignVCenter);
-    m_scroll->setWidget(strip);
-    bar->addWidget(m_scroll, 1);
-    bar->addWidget(shortDivider(this));
-    m_export = new ExportSection(session, this);
-    bar->addWidget(inset(m_export, 8, this));
-    bar->addWidget(shortDivider(this));
-    m_zoom = new ZoomControls(session, this);
-    bar->addWidget(inset(m_zoom, 10, this));
+        m_rows->addWidget(widget);
+    // Export and zoom stay together at the right end.
+    auto* trailing = new QWidget(this);
+    trailing->setObjectName(QStringLiteral("styleBarExportAndZoom"));
+    auto* trailingRow = new QHBoxLayout(trailing);
+    trailingRow->setContentsMargins(0, 0, 0, 0);
+    trailingRow->setSpacing(0);
+    trailingRow->addWidget(shortDivider(trailing));
+    m_export = new ExportSection(session, trailing);
+    trailingRow->addWidget(inset(m_export, 8, trailing));
+    trailingRow->addWidget(shortDivider(trailing));
+    m_zoom = new ZoomControls(session, trailing);
+    trailingRow->addWidget(inset(m_zoom, 10, trailing));
+    m_rows->addWidget(trailing);
 
     for (auto signal :
          {&EditorSession::activeToolChanged, &EditorSession::activeStyleChanged, &EditorSession::redactModeChanged,
@@ -141,12 +133,17 @@ void StyleOptionsBar::attachDocument()
 
 void StyleOptionsBar::refresh()
 {
+    m_refreshPass.run([this] { refreshNow(); });
+}
+
+void StyleOptionsBar::refreshNow()
+{
     const double scale = m_session.settings().uiScale();
     const AnnotationDocument& document = *m_session.document();
     const std::optional<AnnotationItem> selected = document.selectedAnnotation();
     m_context = styleBarContext(m_session.activeTool(), selected);
     const bool palette = showsColorPalette(m_context, effectiveRedactMode(selected, m_session.redactMode()));
-    setFixedHeight(int(styleBarHeight(scale)));
+    m_rows->setRowHeight(int(styleBarHeight(scale)));
 
     m_palette->setVisible(palette);
     m_paletteDivider->setVisible(palette);
@@ -183,8 +180,10 @@ void StyleOptionsBar::refresh()
     m_resetCrop->setText(L10n::t(L10nKey::editorResetCrop));
     applyControlSize(*m_resetCrop, size);
     StyleSheets::setIfChanged(
-        *this, QStringLiteral("#styleOptionsBar,#styleBarStrip,#styleBarStrip>QWidget>QWidget{background:%1;}")
+        *this, QStringLiteral("#styleOptionsBar{background:%1;}")
                    .arg(StyleSheets::css(QuilloraTheme::secondaryChromeBackground().resolved(QWidget::palette()))));
+    // The rows and the bar's height follow at once, as a fixed height did.
+    m_rows->activate();
 }
 
 } // namespace quillora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Editor/Controls/RefreshPass.h"
 #include "Editor/StyleBar/StyleBarContext.h"
 
 #include <QList>
@@ -9,7 +10,6 @@
 class QFrame;
 class QLabel;
 class QPushButton;
-class QScrollArea;
 
 namespace quillora {
 
@@ -17,6 +17,7 @@ class ColorPaletteView;
 class CropBar;
 class EditorSession;
 class ExportSection;
+class FlowRowsLayout;
 class MagnifierPanel;
 class MarginsPanel;
 class NumberedPinPanel;
@@ -28,7 +29,8 @@ class TextPanel;
 class ZoomControls;
 
 // The editor's second bar: the context strip (colours, the option panel of the context, delete,
-// reset crop, margins), the export section and the zoom controls. Every section is built once;
+// reset crop, margins), the export section and the zoom controls, flowing into more rows when
+// the window is narrower than they are. Every section is built once;
 // a change shows or hides sections and refreshes values in place (signals blocked), so a slider
 // being dragged is never replaced under the pointer.
 class StyleOptionsBar final : public QWidget {
@@ -44,12 +46,13 @@ public slots:
     void refresh();
 
 private:
+    void refreshNow();
     void attachDocument();
 
     EditorSession& m_session;
     StyleBarContext m_context = StyleBarContext::idle;
     QList<QMetaObject::Connection> m_documentConnections;
-    QScrollArea* m_scroll = nullptr;
+    FlowRowsLayout* m_rows = nullptr;
     ColorPaletteView* m_palette = nullptr;
     QFrame* m_paletteDivider = nullptr;
     StrokePanel* m_stroke = nullptr;
@@ -67,6 +70,7 @@ private:
     MarginsPanel* m_margins = nullptr;
     ExportSection* m_export = nullptr;
     ZoomControls* m_zoom = nullptr;
+    RefreshPass m_refreshPass;
 };
 
 } // namespace quillora

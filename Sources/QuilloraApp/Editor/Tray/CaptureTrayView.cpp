@@ -151,6 +151,11 @@ void CaptureTrayView::buildHeader(QWidget& header)
 
 void CaptureTrayView::refresh()
 {
+    m_refreshPass.run([this] { refreshNow(); });
+}
+
+void CaptureTrayView::refreshNow()
+{
     const double scale = m_session.settings().uiScale();
     const TraySizes sizes = traySizes(scale);
     const QList<CaptureItem> items = m_session.filteredTrayItems();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Editor/Controls/RefreshPass.h"
 #include "Editor/Tray/TrayRules.h"
 
 #include <QWidget>
@@ -43,6 +44,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void refreshNow();
     void buildHeader(QWidget& header);
     void refreshStyle();
     void refreshItems();
@@ -61,6 +63,7 @@ private:
     QStackedWidget* m_body = nullptr;
     QLabel* m_empty = nullptr;
     QWidget* m_header = nullptr;
+    RefreshPass m_refreshPass;
 };
 
 } // namespace quillora

@@ -11,11 +11,13 @@
 #include "Editor/Tray/CaptureTrayView.h"
 #include "Editor/Views/DropImport.h"
 #include "Editor/Views/DropOverlay.h"
+#include "Editor/Views/TextInput.h"
 #include "Editor/Views/ToastCapsule.h"
 #include "Editor/Views/TopToolbar.h"
 #include "Localization/L10n.h"
 #include "System/AppSettings.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -100,6 +102,8 @@ EditorView::EditorView(EditorSession& session, QWidget* parent) : QWidget(parent
     connect(&m_session, &EditorSession::showFooterPreviewChanged, this, &EditorView::refreshPanels);
     connect(&m_session, &EditorSession::documentChanged, this, &EditorView::watchDocument);
     watchDocument();
+    // Clicks anywhere in the editor are watched so that the keys come back to the canvas.
+    qApp->installEventFilter(this);
 }
 
 VectorCanvasView* EditorView::canvas() const
@@ -125,8 +129,26 @@ void EditorView::refreshPanels()
     m_collapsedTray->setVisible(!m_session.showCaptureTray());
 }
 
+void EditorView::returnKeysToCanvas()
+{
+    // Tool letters, undo and the canvas keys work after a click on a button, a card or a panel;
+    // a click into a text field keeps its keys, and so does another window (a popover, a menu).
+    if (!window()->isActiveWindow())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus->window() != window() || isTextInput(focus) || focus == canvas()))
+        return;
+    if (canvas()->isVisible())
+        canvas()->setFocus(Qt::OtherFocusReason);
+}
+
 bool EditorView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType()
+        && isAncestorOf(static_cast<QWidget*>(watched))) {
+        // Once the click has done its work, which may focus a comment field a turn later.
+        QMetaObject::invokeMethod(this, &EditorView::returnKeysToCanvas, Qt::QueuedConnection);
+    }
     if (watched == m_canvasArea && event->type() == QEvent::Resize) {
         m_toast->place();
         m_dropOverlay->place();

@@ -45,6 +45,7 @@ private:
     void setDropTargeted(bool targeted);
     void refreshPanels();
     void watchDocument();
+    void returnKeysToCanvas();
 
     EditorSession& m_session;
     ToolMemory m_memory;

@@ -34,9 +34,16 @@ void MinimalIconButton::setActive(bool active)
 void MinimalIconButton::setDisabledLook(bool disabled)
 {
     setEnabled(!disabled);
-    auto* effect = new QGraphicsOpacityEffect(this);
-    effect->setOpacity(disabled ? 0.35 : 1);
-    setGraphicsEffect(effect);
+    // Only a dimmed button is painted through an effect, and it keeps the one it has.
+    if (!disabled) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!graphicsEffect()) {
+        auto* effect = new QGraphicsOpacityEffect(this);
+        effect->setOpacity(0.35);
+        setGraphicsEffect(effect);
+    }
 }
 
 void MinimalIconButton::restyle()

@@ -80,6 +80,7 @@ void ToastCapsule::setMessage(const std::optional<QString>& message)
         animation->setEasingCurve(QEasingCurve::InOutQuad);
     }
     m_animation = group;
+    connect(group, &QAbstractAnimation::finished, this, &ToastCapsule::dropEffects);
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -95,6 +96,15 @@ void ToastCapsule::finishAnimation()
         return;
     m_animation->setCurrentTime(m_animation->totalDuration());
     m_animation->stop();
+    dropEffects();
+}
+
+// An effect left on the capsule while its text gets one of its own would nest the two, which Qt
+// cannot paint; at rest the capsule needs none.
+void ToastCapsule::dropEffects()
+{
+    setGraphicsEffect(nullptr);
+    m_text->setGraphicsEffect(nullptr);
 }
 
 QString ToastCapsule::message() const

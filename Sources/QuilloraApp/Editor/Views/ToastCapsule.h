@@ -28,6 +28,7 @@ protected:
 
 private:
     void finishAnimation();
+    void dropEffects();
 
     QLabel* m_icon;
     QLabel* m_text;

@@ -216,9 +216,14 @@ void TopToolbar::refresh()
     m_tray->setActive(m_session.showCaptureTray());
     m_save->setDisabledLook(!hasImage);
     m_copy->setEnabled(hasImage);
-    auto* effect = new QGraphicsOpacityEffect(m_copy);
-    effect->setOpacity(hasImage ? 1 : 0.45);
-    m_copy->setGraphicsEffect(effect);
+    // Dimmed through an effect only while there is nothing to copy.
+    if (hasImage) {
+        m_copy->setGraphicsEffect(nullptr);
+    } else if (!m_copy->graphicsEffect()) {
+        auto* effect = new QGraphicsOpacityEffect(m_copy);
+        effect->setOpacity(0.45);
+        m_copy->setGraphicsEffect(effect);
+    }
 }
 
 } // namespace quillora

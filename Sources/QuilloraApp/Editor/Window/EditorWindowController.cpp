@@ -4,18 +4,18 @@
 
 #include "Editor/Canvas/VectorCanvasView.h"
 #include "Editor/Views/EditorView.h"
+#include "Editor/Views/TextInput.h"
 #include "Editor/Window/EditorWindow.h"
+#include "Editor/Window/EditorWindowSizing.h"
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Models/AnnotationDocument.h"
 #include "Storage/ImageImportService.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace quillora {
@@ -80,6 +80,18 @@ void EditorWindowController::createWindow()
 {
     m_window = new EditorWindow();
     m_window->setWindowTitle(L10n::t(L10nKey::appEditorWindowDefaultTitle));
+    // Sized for the screen it opens on and centred there.
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect available = screen->availableGeometry();
+        const EditorWindowSizing sizing = EditorWindowSizing::forAvailableArea(
+            available.size(), EditorWindow::initialSize, EditorWindow::minimumContentSize);
+        m_window->setMinimumSize(sizing.minimum);
+        m_window->resize(sizing.initial);
+        m_window->move(EditorWindowSizing::centredFramePosition(available, sizing.initial));
+    }
     auto* layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = new EditorView(*m_session, m_window);
@@ -131,9 +143,7 @@ void EditorWindowController::restoreIfHiddenForCapture()
 
 bool EditorWindowController::hasTextFocus() const
 {
-    QWidget* focus = QApplication::focusWidget();
-    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus)
-           || qobject_cast<QAbstractSpinBox*>(focus);
+    return isTextInput(QApplication::focusWidget());
 }
 
 std::optional<WindowKeyRules::Shortcut> EditorWindowController::shortcutFor(const QKeyEvent& event) const
@@ -179,6 +189,23 @@ bool EditorWindowController::runShortcut(WindowKeyRules::Shortcut shortcut)
     return false;
 }
 
+bool EditorWindowController::KeyPressSeen::isPassedOn(const QKeyEvent& event, const QWidget& receiver) const
+{
+    // Qt hands every press to the filter at the same address, so the address alone says nothing;
+    // a press passed on keeps its time and key and goes to a parent of the widget it came from.
+    return &event == address && event.timestamp() == timestamp && event.key() == key && event.modifiers() == modifiers
+           && widget && receiver.isAncestorOf(widget);
+}
+
+void EditorWindowController::KeyPressSeen::remember(const QKeyEvent& event, QWidget& receiver)
+{
+    address = &event;
+    timestamp = event.timestamp();
+    key = event.key();
+    modifiers = event.modifiers();
+    widget = &receiver;
+}
+
 bool EditorWindowController::eventFilter(QObject* watched, QEvent* event)
 {
     // Only key presses aimed at a widget of the editor window while it is the active window.
@@ -193,9 +220,9 @@ bool EditorWindowController::eventFilter(QObject* watched, QEvent* event)
                     event->accept();
                     return true;
                 }
-                if (event == m_lastKeyPress)
+                if (m_lastKeyPress.isPassedOn(*key, *widget))
                     return QObject::eventFilter(watched, event);
-                m_lastKeyPress = event;
+                m_lastKeyPress.remember(*key, *widget);
                 if (runShortcut(*shortcut))
                     return true;
             }

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QKeyEvent;
+class QWidget;
 
 namespace quillora {
 
@@ -70,8 +71,18 @@ private:
     QPointer<EditorView> m_view;
     bool m_hiddenForCapture = false;
     // The key press last looked at: a press that a widget passes on to its parent is the same
-    // event again and must not run its shortcut twice.
-    const QEvent* m_lastKeyPress = nullptr;
+    // event again and must not run its shortcut twice, while the next press of the same keys must.
+    struct KeyPressSeen {
+        const QKeyEvent* address = nullptr;
+        quint64 timestamp = 0;
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        QPointer<QWidget> widget;
+
+        bool isPassedOn(const QKeyEvent& event, const QWidget& receiver) const;
+        void remember(const QKeyEvent& event, QWidget& receiver);
+    };
+    KeyPressSeen m_lastKeyPress;
     std::function<void(bool)> m_onWindowVisibilityChanged;
 };
 

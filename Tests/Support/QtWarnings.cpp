@@ -1,0 +1,79 @@
+#include "Support/QtWarnings.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <iterator>
+
+namespace quillora::test {
+
+const AllowedQtMessage allowedQtMessages[] = {
+    {"This plugin does not support propagateSizeHints()",
+     "the offscreen platform has no window manager to pass size hints to"},
+    {"This plugin does not support raise()", "the offscreen platform stacks no windows"},
+    {"This plugin does not support grabbing the keyboard", "the offscreen platform has no keyboard to grab"},
+    {nullptr, nullptr},
+};
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+const char* typeName(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg: return "debug";
+    case QtInfoMsg: return "info";
+    case QtWarningMsg: return "warning";
+    case QtCriticalMsg: return "critical";
+    case QtFatalMsg: return "fatal";
+    }
+    return "message";
+}
+
+void failOnWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const QString text = context.category && qstrcmp(context.category, "default") != 0
+                             ? QString::fromUtf8(context.category) + QStringLiteral(": ") + message
+                             : message;
+    if (isUnexpectedQtMessage(type, text))
+        ADD_FAILURE() << "Qt " << typeName(type) << ": " << text.toStdString();
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+} // namespace
+
+bool isUnexpectedQtMessage(QtMsgType type, const QString& text)
+{
+    if (type != QtWarningMsg && type != QtCriticalMsg && type != QtFatalMsg)
+        return false;
+    for (const AllowedQtMessage* allowed = allowedQtMessages; allowed->fragment; ++allowed)
+        if (text.contains(QLatin1String(allowed->fragment)))
+            return false;
+    return true;
+}
+
+void failTestsOnQtWarnings()
+{
+    previousHandler = qInstallMessageHandler(failOnWarnings);
+}
+
+QStringList unexpectedQtMessages(const QString& output)
+{
+    static const QRegularExpression marked(QStringLiteral("^qt-(warning|critical|fatal): (.*)$"),
+                                           QRegularExpression::MultilineOption);
+    QStringList unexpected;
+    for (auto it = marked.globalMatch(output); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QtMsgType type = match.captured(1) == QLatin1String("warning")    ? QtWarningMsg
+                               : match.captured(1) == QLatin1String("critical") ? QtCriticalMsg
+                                                                                : QtFatalMsg;
+        if (isUnexpectedQtMessage(type, match.captured(2)))
+            unexpected.append(match.captured(0));
+    }
+    return unexpected;
+}
+
+} // namespace quillora::test
