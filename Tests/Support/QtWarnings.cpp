@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <QMutex>
+#include <QPair>
 #include <QRegularExpression>
 
 #include <iterator>
@@ -13,12 +16,31 @@ const AllowedQtMessage allowedQtMessages[] = {
      "the offscreen platform has no window manager to pass size hints to"},
     {"This plugin does not support raise()", "the offscreen platform stacks no windows"},
     {"This plugin does not support grabbing the keyboard", "the offscreen platform has no keyboard to grab"},
+    {"No such signal QPlatformNativeInterface::systemTrayWindowChanged",
+     "Qt's tray icon listens for an XEmbed tray signal that the offscreen platform does not have"},
     {nullptr, nullptr},
 };
 
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
+
+// The fragments expected now, each with how many messages matched it; warnings may come from
+// worker threads.
+QMutex expectedLock;
+QList<QPair<QString, int>> expected;
+
+bool takeExpected(const QString& text)
+{
+    const QMutexLocker locker(&expectedLock);
+    for (auto& [fragment, seen] : expected) {
+        if (text.contains(fragment)) {
+            ++seen;
+            return true;
+        }
+    }
+    return false;
+}
 
 const char* typeName(QtMsgType type)
 {
@@ -37,7 +59,7 @@ void failOnWarnings(QtMsgType type, const QMessageLogContext& context, const QSt
     const QString text = context.category && qstrcmp(context.category, "default") != 0
                              ? QString::fromUtf8(context.category) + QStringLiteral(": ") + message
                              : message;
-    if (isUnexpectedQtMessage(type, text))
+    if (isUnexpectedQtMessage(type, text) && !takeExpected(text))
         ADD_FAILURE() << "Qt " << typeName(type) << ": " << text.toStdString();
     if (previousHandler)
         previousHandler(type, context, message);
@@ -58,6 +80,27 @@ bool isUnexpectedQtMessage(QtMsgType type, const QString& text)
 void failTestsOnQtWarnings()
 {
     previousHandler = qInstallMessageHandler(failOnWarnings);
+}
+
+ExpectQtWarning::ExpectQtWarning(const QString& fragment) : m_fragment(fragment)
+{
+    const QMutexLocker locker(&expectedLock);
+    expected.append({fragment, 0});
+}
+
+ExpectQtWarning::~ExpectQtWarning()
+{
+    int seen = 0;
+    {
+        const QMutexLocker locker(&expectedLock);
+        for (qsizetype i = expected.size() - 1; i >= 0; --i) {
+            if (expected[i].first == m_fragment) {
+                seen = expected.takeAt(i).second;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(seen, 0) << "no Qt warning containing \"" << m_fragment.toStdString() << "\" came";
 }
 
 QStringList unexpectedQtMessages(const QString& output)

@@ -22,6 +22,20 @@ bool isUnexpectedQtMessage(QtMsgType type, const QString& text);
 // unexpected one.
 void failTestsOnQtWarnings();
 
+// Within its scope, a warning containing the fragment is one the test brings about on purpose
+// (an image over the reader's limit, an icon name without a drawing): it fails nothing, and the
+// test fails when no such warning came.
+class ExpectQtWarning final {
+public:
+    explicit ExpectQtWarning(const QString& fragment);
+    ~ExpectQtWarning();
+    ExpectQtWarning(const ExpectQtWarning&) = delete;
+    ExpectQtWarning& operator=(const ExpectQtWarning&) = delete;
+
+private:
+    QString m_fragment;
+};
+
 // For a program run by a test: the message pattern it is started with, so that its output marks
 // each message's type, and the marked lines of its output that are unexpected.
 inline constexpr char programMessagePattern[] = "qt-%{type}: %{if-category}%{category}: %{endif}%{message}";

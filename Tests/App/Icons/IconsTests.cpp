@@ -1,6 +1,7 @@
 #include "Theme/Icons.h"
 
 #include "Models/AnnotationTool.h"
+#include "Support/QtWarnings.h"
 #include "Support/TestEnvironment.h"
 #include "Theme/AppThemeMode.h"
 
@@ -143,6 +144,7 @@ TEST(Icons, RepeatedLookupsComeFromTheCacheAndEachKeyPartCounts)
 
 TEST(Icons, ANameWithoutADrawingShowsThePlaceholder)
 {
+    const test::ExpectQtWarning reported(QStringLiteral("Icons: no drawing for symbol"));
     const QImage placeholder = iconImage(QStringLiteral("no.such.symbol"), 32);
     EXPECT_GT(inkedPixels(placeholder, placeholder.rect()), 32 * 32 / 10);
     for (const QString& name : {QStringLiteral("no.such.symbol"), QString(), QStringLiteral("../Icons/xmark"),
@@ -159,6 +161,7 @@ TEST(Icons, ANameWithoutADrawingShowsThePlaceholder)
 // its pixels, the 32 px one, and the 16 px one tinted white on a dark ground.
 TEST(Icons, ContactSheet)
 {
+    const test::ExpectQtWarning reported(QStringLiteral("Icons: no drawing for symbol"));
     const QStringList names = tableNames() << QStringLiteral("no.such.symbol");
     constexpr int columns = 3;
     constexpr int cellWidth = 360;

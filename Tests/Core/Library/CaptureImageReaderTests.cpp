@@ -4,6 +4,7 @@
 
 #include "Export/SmartClipboardManager.h"
 #include "Storage/CaptureImageReader.h"
+#include "Support/QtWarnings.h"
 #include "Support/TestEnvironment.h"
 
 #include <QBuffer>
@@ -153,8 +154,11 @@ TEST(CaptureImageReader, RespectsQtsAllocationLimit)
         SmartClipboardManager::encode(mixedImage(1100, 1000, false), ExportImageFormat::png, 0.9)->bytes;
     const int saved = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(1);
-    EXPECT_FALSE(CaptureImageReader::decodePlainPng(png));
-    EXPECT_TRUE(referenceRead(png).isNull());
+    {
+        const test::ExpectQtWarning refused(QStringLiteral("exceeds the current allocation limit"));
+        EXPECT_FALSE(CaptureImageReader::decodePlainPng(png));
+        EXPECT_TRUE(referenceRead(png).isNull());
+    }
     QImageReader::setAllocationLimit(saved);
     EXPECT_TRUE(CaptureImageReader::decodePlainPng(png));
 }
