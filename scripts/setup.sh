@@ -16,6 +16,7 @@ PACKAGES=(
   fonts-quicksand fonts-dejavu-core sound-theme-freedesktop
   # tests
   xvfb xauth xdotool xclip openbox trayer webp dbus-x11 desktop-file-utils picom x11-utils x11-xkb-utils
+  xterm less
 )
 
 missing=()

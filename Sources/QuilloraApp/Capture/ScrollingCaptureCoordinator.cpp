@@ -8,6 +8,9 @@
 #include "Platform/QtDisplaySource.h"
 #include "Platform/RegionFrameStream.h"
 #include "Platform/SyntheticScroller.h"
+#include "Platform/WindowActivation.h"
+#include "Platform/WindowListSource.h"
+#include "Platform/X11WindowList.h"
 #include "Scrolling/ScrollingCaptureError.h"
 #include "Scrolling/ScrollingCapturePanels.h"
 #include "Scrolling/ScrollingHUDLayout.h"
@@ -60,6 +63,19 @@ ScrollStitcherConfig stitcherConfig(double scale)
     return config;
 }
 
+// The front-most window (other than the ones to leave out) under a point of the root window.
+std::optional<std::uint32_t> findTargetWindow(WindowListSource* windows, QPoint rootPixels,
+                                              const std::set<std::uint32_t>& excluded)
+{
+    if (windows == nullptr)
+        return std::nullopt;
+    for (const WindowRecord& window : windows->windows()) {
+        if (window.nativeFrame.contains(rootPixels) && !excluded.contains(window.id))
+            return window.id;
+    }
+    return std::nullopt;
+}
+
 void runOnThreadPool(std::function<std::optional<QImage>()> build, std::function<void(std::optional<QImage>)> done)
 {
     QThreadPool::globalInstance()->start([build = std::move(build), done = std::move(done)] {
@@ -79,6 +95,7 @@ struct ScrollingCaptureCoordinator::SessionBackends {
     std::unique_ptr<InputMonitor> input = InputMonitor::createForSession();
     std::unique_ptr<GlobalKeyGrabber> finishKeys = GlobalKeyGrabber::createForSession();
     std::unique_ptr<ScrollingCapturePanels> panels;
+    X11WindowList windows;
 
     // Null displays or escape key: the application's own.
     Services services(DisplaySource* displays, TemporaryEscapeKey* escapeKey, std::function<double()> uiScale)
@@ -92,8 +109,17 @@ struct ScrollingCaptureCoordinator::SessionBackends {
             escapeKey = ownEscapeKey.get();
         }
         panels = ScrollingCapturePanels::createForSession(*displays);
-        return Services{*displays,  *stream, *scroller,          *input, *finishKeys,
-                        *escapeKey, *panels, std::move(uiScale), {}};
+        return Services{*displays,
+                        *stream,
+                        *scroller,
+                        *input,
+                        *finishKeys,
+                        *escapeKey,
+                        *panels,
+                        std::move(uiScale),
+                        {},
+                        &windows,
+                        WindowActivation::requestActivation};
     }
 };
 
@@ -156,8 +182,8 @@ bool ScrollingCaptureCoordinator::isActive() const
     return m_services.stream.isRunning() || m_services.panels.isShown();
 }
 
-void ScrollingCaptureCoordinator::start(const Rect& rect, const std::set<std::uint32_t>&, CompleteHandler onComplete,
-                                        CancelHandler onCancel, ErrorHandler onError)
+void ScrollingCaptureCoordinator::start(const Rect& rect, const std::set<std::uint32_t>& excludedWindowIDs,
+                                        CompleteHandler onComplete, CancelHandler onCancel, ErrorHandler onError)
 {
     cancelSilently();
     const Rect region = rect.standardized();
@@ -193,7 +219,11 @@ void ScrollingCaptureCoordinator::start(const Rect& rect, const std::set<std::ui
 
     m_captureRect = clipped;
     m_targetScaleFactor = screen->scaleFactor;
-    m_regionPixels = toRootPixels(*screen, clipped, Displays::primaryHeight(geometries));
+    const double primaryHeight = Displays::primaryHeight(geometries);
+    m_regionPixels = toRootPixels(*screen, clipped, primaryHeight);
+    m_panelPixels = toRootPixels(*screen, *hudFrame, primaryHeight);
+    m_targetWindow = findTargetWindow(m_services.windows, m_regionPixels.center(), excludedWindowIDs);
+    m_watchTicks = 0;
     m_stitchStepCount = 0;
     m_pixelsPerClick.reset();
     m_onComplete = std::move(onComplete);
@@ -261,8 +291,12 @@ bool ScrollingCaptureCoordinator::checkStream()
     if (m_services.stream.isRunning())
         return true;
     // However it ended (a refused grab, a screen change, the region leaving the screen), a
-    // stream that stopped by itself is a failed capture, never the end of the page.
-    fail(makeError(ScrollingCaptureError::streamFailed));
+    // stream that stopped by itself ends the capture with what was stitched; with nothing
+    // stitched yet it is a failed capture.
+    if (m_stitcher && m_stitcher->hasFrames())
+        finish();
+    else
+        fail(makeError(ScrollingCaptureError::streamFailed));
     return false;
 }
 
@@ -343,11 +377,13 @@ void ScrollingCaptureCoordinator::startCaptureDriverLoop()
         runManualStitchLoop();
 }
 
-// Auto mode: wheel clicks under the pointer, which is put in the region first; a step is only
-// sent while the pointer is still there, so the user taking the mouse away pauses scrolling.
+// Auto mode: the target window brought forward, wheel clicks under the pointer, which is put
+// back in the region before each; only a pointer resting over the panel pauses scrolling.
 void ScrollingCaptureCoordinator::runAutoScrollLoop()
 {
-    m_driver.begin(m_regionPixels);
+    if (m_targetWindow && m_services.activateWindow)
+        m_services.activateWindow(*m_targetWindow);
+    m_driver.begin(m_regionPixels, m_panelPixels);
     loopLater(280ms, [this] {
         m_services.stream.drain();
         auto begin = [this] {
@@ -399,9 +435,9 @@ void ScrollingCaptureCoordinator::autoStepDone(ScrollDriver::StepOutcome outcome
         setMode(Mode::manualScrolling);
         startCaptureDriverLoop();
         return;
-    case ScrollDriver::StepOutcome::pointerAway:
+    case ScrollDriver::StepOutcome::pointerOverPanel:
         if (clicksSent == 0) {
-            // Waiting for the pointer is no stall.
+            // Waiting for the pointer to leave the panel is no stall.
             loopLater(100ms, [this] { autoTick(); });
             return;
         }
@@ -504,19 +540,61 @@ void ScrollingCaptureCoordinator::installMonitors()
             self->cancel();
     });
     m_services.input.setWheelCallback([this](InputMonitor::Wheel) { onUserWheel(); });
-    m_services.input.setKeyCallback([this](std::uint32_t key) { onKey(key); });
+    m_services.input.setKeyCallback([this](std::uint32_t key) { onKey(key, false); });
     if (const Expected<void> started = m_services.input.start(); !started) {
         // Without raw input the keys still come through the grabs; only the switch from
         // auto-scrolling to manual on the user's own wheel is lost.
     }
-    // Held so that the key that finishes the capture never reaches the focused program (a
-    // Return there could send a message). A key another client holds still finishes through
-    // the raw input.
-    m_services.finishKeys.setPressedCallback([this](std::uint32_t key, std::uint32_t) { onKey(key); });
+    // Held while the pointer is over the region or the panel, so that the key that finishes the
+    // capture never reaches the focused program (a Return there could send a message); with
+    // the pointer elsewhere the keys are the user's to type. A key another client holds still
+    // finishes through the raw input.
+    m_services.finishKeys.setPressedCallback([this](std::uint32_t key, std::uint32_t) { onKey(key, true); });
+    watchPointer();
+}
+
+bool ScrollingCaptureCoordinator::pointerOverCapture() const
+{
+    const std::optional<QPoint> pointer = m_services.scroller.pointerPosition();
+    return pointer && (m_regionPixels.contains(*pointer) || m_panelPixels.contains(*pointer));
+}
+
+void ScrollingCaptureCoordinator::holdFinishKeys(bool hold)
+{
+    if (hold == !m_grabbedKeys.empty())
+        return;
+    if (!hold) {
+        for (const std::uint32_t key : m_grabbedKeys)
+            m_services.finishKeys.ungrab(key, 0);
+        m_grabbedKeys.clear();
+        return;
+    }
     for (const std::uint32_t key : {returnKey, spaceKey, keypadEnterKey}) {
         if (m_services.finishKeys.grab(key, 0))
             m_grabbedKeys.push_back(key);
     }
+}
+
+bool ScrollingCaptureCoordinator::targetWindowExists() const
+{
+    if (!m_targetWindow || m_services.windows == nullptr)
+        return true;
+    const std::vector<WindowRecord> windows = m_services.windows->windows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [this](const WindowRecord& window) { return window.id == *m_targetWindow; });
+}
+
+void ScrollingCaptureCoordinator::watchPointer()
+{
+    if (m_isFinishing)
+        return;
+    holdFinishKeys(pointerOverCapture());
+    // The window list costs a few round trips: looked at twice a second.
+    if (++m_watchTicks % 10 == 0 && !targetWindowExists()) {
+        finish();
+        return;
+    }
+    later(50ms, [this] { watchPointer(); });
 }
 
 void ScrollingCaptureCoordinator::removeMonitors()
@@ -526,19 +604,21 @@ void ScrollingCaptureCoordinator::removeMonitors()
     m_services.input.stop();
     m_services.input.setWheelCallback(nullptr);
     m_services.input.setKeyCallback(nullptr);
-    for (const std::uint32_t key : m_grabbedKeys)
-        m_services.finishKeys.ungrab(key, 0);
-    m_grabbedKeys.clear();
+    holdFinishKeys(false);
     m_services.finishKeys.setPressedCallback(nullptr);
 }
 
-void ScrollingCaptureCoordinator::onKey(std::uint32_t evdevKeyCode)
+void ScrollingCaptureCoordinator::onKey(std::uint32_t evdevKeyCode, bool fromGrab)
 {
     // The grab and the raw input may both report one press; the second finds the session ended.
+    // Typed with the pointer elsewhere, the finishing keys are the user's own text.
     switch (evdevKeyCode) {
     case returnKey:
     case spaceKey:
-    case keypadEnterKey: finish(); break;
+    case keypadEnterKey:
+        if (fromGrab || pointerOverCapture())
+            finish();
+        break;
     case escapeKeyCode: cancel(); break;
     default: break;
     }
@@ -546,8 +626,12 @@ void ScrollingCaptureCoordinator::onKey(std::uint32_t evdevKeyCode)
 
 void ScrollingCaptureCoordinator::onUserWheel()
 {
-    // Our own clicks come from the XTest device, which the monitor never reports.
+    // Our own clicks come from the XTest device, which the monitor never reports; the user's
+    // wheel elsewhere scrolls another window and changes nothing here.
     if (!m_running || m_isFinishing || m_hudState.mode() != Mode::autoScrolling)
+        return;
+    const std::optional<QPoint> pointer = m_services.scroller.pointerPosition();
+    if (!pointer || !m_regionPixels.contains(*pointer))
         return;
     setMode(Mode::manualScrolling);
     startCaptureDriverLoop();
@@ -622,6 +706,7 @@ void ScrollingCaptureCoordinator::cancelSilently()
     m_services.stream.stop();
     m_stitcher.reset();
     m_stitchStepCount = 0;
+    m_targetWindow.reset();
     removeMonitors();
     m_services.panels.dismiss();
     m_onComplete = nullptr;

@@ -30,6 +30,7 @@ class RegionFrameStream;
 class Scheduler;
 class ScrollingCapturePanels;
 class SyntheticScroller;
+class WindowListSource;
 
 // One scrolling capture at a time: a dashed border round the selected region and a heads-up
 // panel beside it, the region streamed while its content scrolls (wheel clicks of our own, or
@@ -53,13 +54,17 @@ public:
         RegionFrameStream& stream;
         SyntheticScroller& scroller;
         InputMonitor& input;
-        // Holds Return, Space and keypad Enter for the length of a capture.
+        // Holds Return, Space and keypad Enter while the pointer is over the region or the panel.
         GlobalKeyGrabber& finishKeys;
         TemporaryEscapeKey& escapeKey;
         ScrollingCapturePanels& panels;
         std::function<double()> uiScale;
         // Empty: the global thread pool.
         BackgroundRunner runInBackground;
+        // The windows on screen, to find and follow the one being scrolled; none: no target.
+        WindowListSource* windows = nullptr;
+        // Asks the window manager to bring a window forward.
+        std::function<void(std::uint32_t windowID)> activateWindow;
     };
 
     // The keys that end a capture, as evdev codes.
@@ -104,15 +109,22 @@ private:
     void reportLater(ErrorHandler onError, Error error);
     void installMonitors();
     void removeMonitors();
-    void onKey(std::uint32_t evdevKeyCode);
+    // fromGrab: the press was taken from the focused program, so it always acts.
+    void onKey(std::uint32_t evdevKeyCode, bool fromGrab);
     void onUserWheel();
+    bool pointerOverCapture() const;
+    // Every 50 ms while a session runs: holds the finishing keys only while the pointer is over
+    // the region or the panel, and ends the capture once the target window has gone.
+    void watchPointer();
+    void holdFinishKeys(bool hold);
+    bool targetWindowExists() const;
 
     // Runs step after delay unless the session has ended or been replaced by then.
     void later(std::chrono::milliseconds delay, std::function<void()> step);
     // The same, also dropped once the driver loop that scheduled it has been replaced.
     void loopLater(std::chrono::milliseconds delay, std::function<void()> step);
     // Polls the stream every 35 ms for a frame until timeout; a stream that stopped by itself
-    // ends the session with an error instead.
+    // ends the session instead.
     void waitForFrame(std::chrono::milliseconds timeout, std::function<void(std::optional<QImage>)> done);
     bool checkStream();
 
@@ -138,6 +150,11 @@ private:
     double m_targetScaleFactor = 2.0;
     Rect m_captureRect;
     QRect m_regionPixels;
+    // The heads-up panel in root-window device pixels: a pointer resting there pauses scrolling.
+    QRect m_panelPixels;
+    // The window under the region's centre when the capture started.
+    std::optional<std::uint32_t> m_targetWindow;
+    int m_watchTicks = 0;
     int m_stitchStepCount = 0;
     bool m_running = false;
     bool m_streamStarted = false;

@@ -17,10 +17,11 @@ bool ScrollDriver::isAvailable() const
     return m_scroller.isAvailable();
 }
 
-void ScrollDriver::begin(const QRect& region)
+void ScrollDriver::begin(const QRect& region, const QRect& panel)
 {
     cancel();
     m_region = region;
+    m_panel = panel;
     if (m_scroller.isAvailable() && !region.isEmpty())
         m_scroller.movePointer(region.center());
 }
@@ -47,12 +48,6 @@ void ScrollDriver::cancel()
         finish(StepOutcome::cancelled);
 }
 
-bool ScrollDriver::pointerInRegion() const
-{
-    const std::optional<QPoint> pointer = m_scroller.pointerPosition();
-    return pointer && m_region.contains(*pointer);
-}
-
 void ScrollDriver::click(quint64 generation)
 {
     m_pending = Scheduler::noTask;
@@ -62,10 +57,13 @@ void ScrollDriver::click(quint64 generation)
         finish(StepOutcome::scrolled);
         return;
     }
-    if (!pointerInRegion()) {
-        finish(StepOutcome::pointerAway);
+    const std::optional<QPoint> pointer = m_scroller.pointerPosition();
+    if (pointer && m_panel.contains(*pointer)) {
+        finish(StepOutcome::pointerOverPanel);
         return;
     }
+    if (!pointer || !m_region.contains(*pointer))
+        m_scroller.movePointer(m_region.center());
     m_scroller.wheelDown();
     --m_clicksLeft;
     ++m_clicksSent;

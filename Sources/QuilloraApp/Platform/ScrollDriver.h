@@ -14,15 +14,15 @@ namespace quillora {
 class SyntheticScroller;
 
 // Auto-scrolling of the program under a capture region: steps of a few wheel clicks, 18 ms
-// apart, with the pointer in the region. The pointer is put at the region's centre once; when
-// the user then moves it out of the region, the driver leaves it alone and scrolls nothing
-// until it is back (a scroll lands wherever the pointer is). All delays go through the
+// apart. A wheel click goes to the window under the pointer, so the pointer is put back at the
+// region's centre before a click whenever it is elsewhere; only over the heads-up panel is it
+// left alone, and nothing is scrolled while it rests there. All delays go through the
 // scheduler; main thread only.
 class ScrollDriver final : public QObject {
 public:
     enum class StepOutcome {
         scrolled, // every click was sent
-        pointerAway, // the pointer is outside the region: nothing (more) was sent
+        pointerOverPanel, // the pointer rests over the heads-up panel: nothing (more) was sent
         unavailable, // no synthetic input in this session
         cancelled, // cancel() or a new begin() came first
     };
@@ -33,8 +33,9 @@ public:
     ScrollDriver(SyntheticScroller& scroller, Scheduler& scheduler);
 
     bool isAvailable() const;
-    // Takes the region (root-window device pixels) and moves the pointer to its centre.
-    void begin(const QRect& region);
+    // Takes the region and the heads-up panel (root-window device pixels) and moves the pointer
+    // to the region's centre.
+    void begin(const QRect& region, const QRect& panel = {});
     // Sends clicks wheel clicks down, the first at once; done is called once, on the main thread.
     // A step asked for while one runs cancels that one first.
     void step(int clicks, StepDone done);
@@ -49,11 +50,11 @@ public:
 private:
     void click(quint64 generation);
     void finish(StepOutcome outcome);
-    bool pointerInRegion() const;
 
     SyntheticScroller& m_scroller;
     Scheduler& m_scheduler;
     QRect m_region;
+    QRect m_panel;
     // Every begin, step and cancel opens a new generation; a scheduled click of an older one
     // does nothing.
     quint64 m_generation = 0;

@@ -13,7 +13,7 @@ namespace quillora::WindowActivation {
 
 namespace {
 
-void requestActivation(xcb_connection_t* connection, xcb_window_t window)
+void sendActivation(xcb_connection_t* connection, xcb_window_t window)
 {
     const char name[] = "_NET_ACTIVE_WINDOW";
     xcb_intern_atom_reply_t* atom =
@@ -46,7 +46,13 @@ void bringToFront(QWidget& window)
     window.raise();
     window.activateWindow();
     if (xcb_connection_t* connection = X11Connection::application())
-        requestActivation(connection, xcb_window_t(window.winId()));
+        sendActivation(connection, xcb_window_t(window.winId()));
+}
+
+void requestActivation(std::uint32_t window)
+{
+    if (xcb_connection_t* connection = X11Connection::application())
+        sendActivation(connection, xcb_window_t(window));
 }
 
 } // namespace quillora::WindowActivation

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class QWidget;
 
 namespace quillora::WindowActivation {
@@ -8,5 +10,7 @@ namespace quillora::WindowActivation {
 // it, and asks the window manager through _NET_ACTIVE_WINDOW as a pager would (source 2), which
 // most window managers honour despite their focus-stealing prevention.
 void bringToFront(QWidget& window);
+// Asks the window manager, as a pager would, to bring any top-level window forward.
+void requestActivation(std::uint32_t window);
 
 } // namespace quillora::WindowActivation

@@ -23,6 +23,14 @@ constexpr double unchangedRowDiff = 1.8;
 constexpr int minimumFrameWidth = 32;
 constexpr int minimumFrameHeight = 48;
 constexpr int minimumBand = 48;
+// How many other shifts, besides the coarse best, are searched finely.
+constexpr std::size_t maxOtherCandidates = 12;
+
+// How much worse than the best a shift elsewhere may match and still contradict it.
+double contradictionSlack(double best)
+{
+    return std::isfinite(best) ? 0.25 * best + 0.02 : 0;
+}
 
 int roundToInt(double value)
 {
@@ -75,11 +83,12 @@ public:
     int shift = 0;
     double error = infinity;
 
-    std::uint64_t limitFor(std::int64_t samples) const
+    // slack: how much worse than the best, per sample, a comparison still has to be finished.
+    std::uint64_t limitFor(std::int64_t samples, double slack = 0) const
     {
         if (m_samples <= 0)
             return StitchKernels::noLimit;
-        return std::uint64_t(std::floor(double(m_sum) * double(samples) / double(m_samples))) + 2;
+        return std::uint64_t(std::floor((double(m_sum) / double(m_samples) + slack) * double(samples))) + 2;
     }
 
     void offer(int candidate, const Sad& sad)
@@ -99,6 +108,18 @@ private:
     std::uint64_t m_sum = 0;
     std::int64_t m_samples = 0;
 };
+
+// The mean grey value of every row.
+std::vector<std::uint8_t> rowMeans(const GrayBuffer& buffer)
+{
+    std::vector<std::uint8_t> means(std::size_t(buffer.height));
+    const std::vector<std::uint8_t> zeros(std::size_t(buffer.width), 0);
+    for (int y = 0; y < buffer.height; ++y)
+        means[std::size_t(y)] = std::uint8_t(
+            (StitchKernels::absDiffSum(buffer.row(y), zeros.data(), buffer.width) + std::uint64_t(buffer.width) / 2)
+            / std::uint64_t(std::max(buffer.width, 1)));
+    return means;
+}
 
 void copyRows(QImage& canvas, int toRow, const QImage& piece, int fromRow, int rows)
 {
@@ -202,6 +223,7 @@ ScrollStitchStepResult ScrollStitcher::appendFirstFrame(const QImage& frame)
     if (copies) {
         m_prevCoarse = std::move(copies->coarse);
         m_prevFine = std::move(copies->fine);
+        m_prevFineRowMeans = rowMeans(*m_prevFine);
     }
     return {height, height, 0, 0, false, 0, true};
 }
@@ -239,7 +261,10 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
     std::vector<double> sorted = diffs;
     const std::size_t p85Index = std::min(sorted.size() - 1, std::size_t(double(sorted.size()) * 0.85));
     std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(p85Index), sorted.end());
-    if (sorted[p85Index] < m_config.stationaryRowDiffThreshold)
+    // Unmoved only when no row changed either: lines of text alike but for a few digits, moved
+    // by whole lines, change few rows by much.
+    if (sorted[p85Index] < m_config.stationaryRowDiffThreshold
+        && *std::max_element(diffs.begin(), diffs.end()) < m_config.stationaryRowDiffThreshold)
         return rejected(0, false);
 
     // Margins, learned over the first four moving frames and only ever shrinking. A frame
@@ -327,24 +352,89 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
             return rejected(e, true);
     }
 
-    // Fine search near the coarse result. Shifts from 1 px are searched so that a slow move of
-    // a few rows is recognised (and rejected below) instead of being matched as a larger one.
+    // Fine search near the coarse result, and near the other shifts where the rows' mean grey
+    // values line up best: lines of text on a flat background match at every whole number of
+    // lines, and a coarse row's blur can make a wrong one of those the coarse best. Shifts from
+    // 1 px are searched so that a slow move of a few rows is recognised (and rejected below)
+    // instead of being matched as a larger one.
     const int c = roundToInt(F * b);
     const int radius = std::max(int(std::ceil(2 * F)) + 2, 6);
     const int lo = std::max(c - radius, 1);
-    const int hi = std::min(c + radius, band - (band < 120 ? 24 : band / 5));
+    const int hiLimit = band - (band < 120 ? 24 : band / 5);
+    const int hi = std::min(c + radius, hiLimit);
     if (hi < lo)
         return rejected(e, true);
+    const std::vector<std::uint8_t> profile = rowMeans(*fine);
+    const std::vector<std::uint8_t>& prevProfile = m_prevFineRowMeans;
+    std::vector<double> profileErrors(std::size_t(hiLimit) + 2, infinity);
+    for (int s = 1; s <= hiLimit; ++s) {
+        const int rowsCompared = bandBottom - s - J;
+        if (rowsCompared > 0)
+            profileErrors[std::size_t(s)] =
+                double(StitchKernels::absDiffSum(profile.data() + J, prevProfile.data() + J + s, rowsCompared))
+                / rowsCompared;
+    }
+    std::vector<int> others;
+    for (int s = 1; s <= hiLimit; ++s) {
+        const double here = profileErrors[std::size_t(s)];
+        if (std::isfinite(here) && here <= profileErrors[std::size_t(s - 1)] && here < profileErrors[std::size_t(s + 1)]
+            && (s < lo || s > hi))
+            others.push_back(s);
+    }
+    std::stable_sort(others.begin(), others.end(),
+                     [&](int x, int y) { return profileErrors[std::size_t(x)] < profileErrors[std::size_t(y)]; });
+    if (others.size() > maxOtherCandidates)
+        others.resize(maxOtherCandidates);
+
+    // Each window keeps its own best; comparisons past what could still win or come close to
+    // the best so far are cut short.
+    std::vector<bool> scanned(std::size_t(hiLimit) + 1, false);
     BestShift fineBest;
-    const auto fineScan = [&](int s, int rowStride) {
-        fineBest.offer(s, clampedSAD(prevFine, *fine, J, bandBottom - s, s, rowStride,
-                                     [&](std::int64_t samples) { return fineBest.limitFor(samples); }));
+    std::vector<BestShift> windowBests;
+    const auto scanWindow = [&](int from, int to) {
+        BestShift local;
+        for (int s = std::max(from, 1); s <= std::min(to, hiLimit); ++s) {
+            if (scanned[std::size_t(s)])
+                continue;
+            scanned[std::size_t(s)] = true;
+            local.offer(s, clampedSAD(prevFine, *fine, J, bandBottom - s, s, 2, [&](std::int64_t samples) {
+                            return std::min(local.limitFor(samples),
+                                            fineBest.limitFor(samples, contradictionSlack(fineBest.error)));
+                        }));
+        }
+        if (local.shift == 0)
+            return;
+        windowBests.push_back(local);
+        if (local.error < fineBest.error)
+            fineBest = local;
     };
-    for (int s = lo; s <= hi; ++s)
-        fineScan(s, 2);
+    scanWindow(lo, hi);
+    for (const int s : others)
+        scanWindow(s - 2, s + 2);
+    if (fineBest.shift == 0)
+        return rejected(e, true);
+
+    // A shift stands only when its overlap holds something to compare and no other shift a few
+    // rows away or more, no shift at all included, matches about as well: otherwise the frame
+    // is rejected and the next one decides.
+    const auto informative = [&](int s) { return bandStdDev(*fine, J, bandBottom - s) >= flatBandStdDev; };
+    if (!informative(fineBest.shift))
+        return rejected(fineBest.error, true);
+    const double closeEnough = fineBest.error + contradictionSlack(fineBest.error);
+    if (clampedSAD(prevFine, *fine, J, bandBottom, 0, 2).error() <= closeEnough)
+        return rejected(fineBest.error, true);
+    for (const BestShift& other : windowBests) {
+        if (std::abs(other.shift - fineBest.shift) > 2 && other.error <= closeEnough && informative(other.shift))
+            return rejected(fineBest.error, true);
+    }
+
+    // Refine the winner at every row. Again a strictly smaller value is needed to replace it.
     const int fineCentre = fineBest.shift;
-    for (int s = std::max(lo, fineCentre - 2); s <= std::min(hi, fineCentre + 2); ++s)
-        fineScan(s, 1);
+    const bool nearCoarseBest = fineCentre >= lo && fineCentre <= hi;
+    for (int s = std::max(fineCentre - 2, nearCoarseBest ? lo : 1);
+         s <= std::min(fineCentre + 2, nearCoarseBest ? hi : hiLimit); ++s)
+        fineBest.offer(s, clampedSAD(prevFine, *fine, J, bandBottom - s, s, 1,
+                                     [&](std::int64_t samples) { return fineBest.limitFor(samples); }));
     const int shift = fineBest.shift;
     const double error = fineBest.error;
 
@@ -358,22 +448,36 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
         m_reachedHeightLimit = true;
         return {0, m_totalHeightPixels, m_stickyTopPixels, m_stickyBottomPixels, true, error, true};
     }
-    QImage strip = frame.copy(0, bandBottom - shift, m_baseWidth, n);
+    // A footer found smaller since the last append uncovered rows that were cut off then: they
+    // open this strip, so that every content row appears exactly once.
+    const int previousCut = m_middleStrips.isEmpty() ? bandBottom : m_lastCutRow;
+    if (previousCut - shift < 0)
+        return rejected(error, true);
+    QImage strip = frame.copy(0, previousCut - shift, m_baseWidth, bandBottom - previousCut + n);
     if (strip.isNull())
         return rejected(error, true);
+    if (m_middleStrips.isEmpty())
+        m_firstCutRow = bandBottom;
+    m_lastCutRow = bandBottom;
     m_middleStrips.append(std::move(strip));
     m_lastFrame = frame;
     m_prevCoarse = std::move(*coarse);
     m_lastCoarseShift = b;
     m_prevFine = std::move(*fine);
+    m_prevFineRowMeans = profile;
     m_totalHeightPixels += n;
     m_reachedHeightLimit = m_totalHeightPixels >= m_config.maxOutputHeightPixels;
     return {n, m_totalHeightPixels, m_stickyTopPixels, m_stickyBottomPixels, m_reachedHeightLimit, error, true};
 }
 
+int ScrollStitcher::headerRows() const
+{
+    return m_middleStrips.isEmpty() ? m_frameHeight : m_firstCutRow;
+}
+
 int ScrollStitcher::footerRows() const
 {
-    return std::min(m_stickyBottomPixels, int(m_frameHeight * 0.25));
+    return m_middleStrips.isEmpty() ? 0 : m_frameHeight - m_lastCutRow;
 }
 
 std::optional<QImage> ScrollStitcher::buildFinalImage() const
@@ -382,8 +486,8 @@ std::optional<QImage> ScrollStitcher::buildFinalImage() const
         return std::nullopt;
     if (m_middleStrips.isEmpty())
         return *m_firstFrame;
+    const int topH = std::max(1, headerRows());
     const int e = footerRows();
-    const int topH = std::max(1, m_frameHeight - e);
     const int footer = m_lastFrame ? e : 0;
     std::int64_t stripRows = 0;
     for (const QImage& strip : m_middleStrips)
@@ -422,8 +526,8 @@ std::optional<QImage> ScrollStitcher::buildPreviewImage(int maxWidth, int maxHei
 {
     if (!m_firstFrame || m_baseWidth <= 0 || m_frameHeight <= 0)
         return std::nullopt;
+    const int topH = std::max(1, headerRows());
     const int e = footerRows();
-    const int topH = std::max(1, m_frameHeight - e);
     std::int64_t stripRows = 0;
     for (const QImage& strip : m_middleStrips)
         stripRows += strip.height();

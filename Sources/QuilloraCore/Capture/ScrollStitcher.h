@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QList>
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -17,7 +18,10 @@ namespace quillora {
 // down, into one tall image: each frame that moved is matched against the last accepted one and
 // only the rows that came into view above a fixed footer are appended. A fixed header comes
 // from the first frame, a fixed footer from the last accepted frame. Matching runs on small
-// grey copies. Not thread-safe; one stitcher per capture.
+// grey copies. A shift is taken only when it is sure: another shift that matches nearly as well
+// (lines of text on a flat background match at every whole number of lines), or an overlap too
+// flat to tell, leaves the frame for the next one to decide. Not thread-safe; one stitcher per
+// capture.
 class ScrollStitcher final {
 public:
     explicit ScrollStitcher(ScrollStitcherConfig config = {});
@@ -44,7 +48,9 @@ private:
     ScrollStitchStepResult rejected(double error, bool moved) const;
     ScrollStitchStepResult appendFirstFrame(const QImage& frame);
     int usableMatchingWidth(int frameWidth) const;
-    // Rows of the last frame kept as the footer at the bottom of the result.
+    // Rows of the first frame at the top of the result, and of the last accepted frame at its
+    // bottom (the footer).
+    int headerRows() const;
     int footerRows() const;
 
     static std::vector<double> rowMADs(const GrayBuffer& lhs, const GrayBuffer& rhs);
@@ -63,11 +69,18 @@ private:
     std::optional<QImage> m_lastFrame;
     std::optional<GrayBuffer> m_prevCoarse;
     std::optional<GrayBuffer> m_prevFine;
+    // The mean grey value of each row of m_prevFine.
+    std::vector<std::uint8_t> m_prevFineRowMeans;
     int m_movingFrameCount = 0;
     std::optional<int> m_candidateStickyTop;
     std::optional<int> m_candidateStickyBottom;
     // Coarse shift of the last append: where the next coarse search looks first.
     int m_lastCoarseShift = 0;
+    // The band's bottom row at the first and at the last append: the first frame gives the
+    // result's rows above the first, the last accepted frame its rows below the second. They
+    // differ when the footer was found smaller after strips were cut.
+    int m_firstCutRow = 0;
+    int m_lastCutRow = 0;
 };
 
 } // namespace quillora

@@ -29,6 +29,7 @@ struct Fixture {
 };
 
 const QRect region(100, 200, 400, 300);
+const QRect panel(514, 250, 244, 320);
 
 } // namespace
 
@@ -60,28 +61,34 @@ TEST(ScrollDriver, AStepSendsItsClicks18MsApart)
     EXPECT_EQ(f.scheduler.pendingCount(), 0);
 }
 
-TEST(ScrollDriver, PointerMovedOutOfTheRegionPausesScrolling)
+TEST(ScrollDriver, OnlyThePanelUnderThePointerPausesScrolling)
 {
     Fixture f;
-    f.driver.begin(region);
-    // The user takes the mouse away mid-step: the rest of the step is not sent.
-    f.driver.step(4, f.record());
-    f.scheduler.advance(18ms);
+    f.driver.begin(region, panel);
+    // The user takes the mouse elsewhere mid-step: it is put back in the region before the next
+    // click, which would otherwise land in whatever window lies under it.
+    f.driver.step(3, f.record());
     f.scroller.pointer = QPoint(50, 50);
     f.scheduler.advance(18ms);
-    ASSERT_EQ(f.outcomes.size(), 1u);
-    EXPECT_EQ(f.outcomes.back(), std::make_pair(Outcome::pointerAway, 2));
-    // Nor is the next one, and the pointer is not pulled back.
-    f.driver.step(4, f.record());
-    EXPECT_EQ(f.outcomes.back(), std::make_pair(Outcome::pointerAway, 0));
+    ASSERT_EQ(f.scroller.moves.size(), 2);
+    EXPECT_EQ(f.scroller.moves.back(), region.center());
     EXPECT_EQ(f.scroller.clicks, 2);
-    EXPECT_EQ(f.scroller.moves.size(), 1);
-    // Back inside the region, scrolling resumes where the user left the pointer.
+    // A pointer the user left inside the region stays where it is.
     f.scroller.pointer = QPoint(120, 480);
-    f.driver.step(1, f.record());
+    f.scheduler.advance(36ms);
+    EXPECT_EQ(f.outcomes.back(), std::make_pair(Outcome::scrolled, 3));
+    EXPECT_EQ(f.scroller.moves.size(), 2);
+
+    // Over the heads-up panel the rest of the step is not sent, nor is the next one, and the
+    // pointer is left there.
+    f.driver.step(4, f.record());
+    f.scroller.pointer = panel.center();
     f.scheduler.advance(18ms);
-    EXPECT_EQ(f.outcomes.back(), std::make_pair(Outcome::scrolled, 1));
-    EXPECT_EQ(f.scroller.clicks, 3);
+    EXPECT_EQ(f.outcomes.back(), std::make_pair(Outcome::pointerOverPanel, 1));
+    f.driver.step(4, f.record());
+    EXPECT_EQ(f.outcomes.back(), std::make_pair(Outcome::pointerOverPanel, 0));
+    EXPECT_EQ(f.scroller.clicks, 4);
+    EXPECT_EQ(f.scroller.moves.size(), 2);
 }
 
 TEST(ScrollDriver, CancelAndANewStepDropTheClicksStillToCome)

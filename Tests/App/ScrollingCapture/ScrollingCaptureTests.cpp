@@ -64,6 +64,8 @@ struct Session : ::testing::Test {
     FakeKeyGrabber keys;
     FakeEscapeKey escape;
     FakePanels panels;
+    FakeWindowList windows;
+    QList<std::uint32_t> activated;
     ManualScheduler scheduler;
     // Builds of the final image held back until the test runs them.
     double uiScale = 1.0;
@@ -90,7 +92,8 @@ struct Session : ::testing::Test {
                         heldBuilds.push_back(job);
                     else
                         job();
-                }},
+                },
+                &windows, [this](std::uint32_t id) { activated.append(id); }},
             scheduler);
     }
 
@@ -207,14 +210,17 @@ TEST_F(Session, AutoCaptureScrollsUnderThePointerToTheBottomAndGivesThePage)
     EXPECT_EQ(coordinator->activeWindowIDs(), (std::set<std::uint32_t>{701, 702}));
     EXPECT_EQ(coordinator->hudState().mode(), Mode::autoScrolling);
     EXPECT_EQ(coordinator->hudState().pixelHeight(), 300);
-    // Held for the whole capture, so the finishing keys never reach the focused program.
-    EXPECT_EQ(keys.grabbed(), (std::set<FakeKeyGrabber::Combination>{{28, 0}, {57, 0}, {96, 0}}));
+    // The pointer is elsewhere: the finishing keys are still the user's to type.
+    EXPECT_TRUE(keys.grabbed().empty());
     EXPECT_TRUE(escape.isHeld());
     EXPECT_TRUE(input.running);
 
     run(0ms);
     scheduler.advance(0ms);
     EXPECT_EQ(stream.rect, regionPixels);
+    // Once the pointer is over the region they are held, so they never reach the program there.
+    run(400ms);
+    EXPECT_EQ(keys.grabbed(), (std::set<FakeKeyGrabber::Combination>{{28, 0}, {57, 0}, {96, 0}}));
     bool sawBottom = false;
     for (int i = 0; i < 300 && story.isEmpty(); ++i) {
         run(100ms);
@@ -232,23 +238,42 @@ TEST_F(Session, AutoCaptureScrollsUnderThePointerToTheBottomAndGivesThePage)
     expectIdle();
 }
 
-TEST_F(Session, AStreamThatStopsByItselfIsAnErrorNotTheBottom)
+TEST_F(Session, AStreamThatStopsByItselfEndsTheCaptureWithWhatWasStitched)
 {
     for (const bool autoMode : {true, false}) {
         story.clear();
         scroller.available = autoMode;
+        userOffset = 0;
+        scroller.clicks = 0;
         start();
         run(1500ms);
+        if (!autoMode) {
+            userOffset = 120;
+            run(200ms);
+        }
         ASSERT_TRUE(story.isEmpty());
+        const int stitched = coordinator->hudState().pixelHeight();
+        ASSERT_GT(stitched, 300);
         stream.failWith(
             regionStreamError(RegionStreamError::grabFailed, QStringLiteral("the server refused the grab")));
         run(200ms);
-        ASSERT_EQ(story, QStringList{"error"}) << autoMode;
-        EXPECT_EQ(error->code, int(ScrollingCaptureError::streamFailed));
+        ASSERT_EQ(story, QStringList{"complete"}) << autoMode;
+        EXPECT_EQ(result->image.height(), stitched);
+        EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, stitched - 300)), -1);
         expectIdle();
         run(2000ms);
-        EXPECT_EQ(story, QStringList{"error"}) << "one report per start";
+        EXPECT_EQ(story, QStringList{"complete"}) << "one report per start";
     }
+
+    // Before a single frame came there is nothing to keep: the error stays.
+    story.clear();
+    start();
+    scheduler.advance(0ms);
+    stream.failWith(regionStreamError(RegionStreamError::grabFailed, QStringLiteral("the server refused the grab")));
+    scheduler.advance(100ms);
+    ASSERT_EQ(story, QStringList{"error"});
+    EXPECT_EQ(error->code, int(ScrollingCaptureError::streamFailed));
+    expectIdle();
 }
 
 TEST_F(Session, AStreamThatCannotStartIsAnError)
@@ -266,6 +291,12 @@ TEST_F(Session, TheUsersOwnWheelSwitchesAutoToManualAndItsScrollingIsStitched)
     start();
     run(1500ms);
     ASSERT_GT(scroller.clicks, 0);
+    // A wheel over another window scrolls that window only.
+    const std::optional<QPoint> inRegion = scroller.pointer;
+    scroller.pointer = QPoint(700, 700);
+    input.userWheel(InputMonitor::Wheel::down);
+    EXPECT_EQ(coordinator->hudState().mode(), Mode::autoScrolling);
+    scroller.pointer = inRegion;
     input.userWheel(InputMonitor::Wheel::down);
     EXPECT_EQ(coordinator->hudState().mode(), Mode::manualScrolling);
     EXPECT_EQ(coordinator->hudState().statusText(),
@@ -285,20 +316,49 @@ TEST_F(Session, TheUsersOwnWheelSwitchesAutoToManualAndItsScrollingIsStitched)
     EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, offset())), -1);
 }
 
-TEST_F(Session, ThePointerTakenOutOfTheRegionPausesAutoScrollingWithoutEndingIt)
+TEST_F(Session, OnlyThePointerRestingOverThePanelPausesAutoScrolling)
 {
     start();
     run(1500ms);
     ASSERT_GT(scroller.clicks, 0);
-    scroller.pointer = QPoint(600, 300);
+    // Taken elsewhere, the pointer is put back in the region for the next step.
+    scroller.pointer = QPoint(700, 700);
+    int clicks = scroller.clicks;
+    run(1000ms);
+    EXPECT_GT(scroller.clicks, clicks);
+    EXPECT_TRUE(regionPixels.contains(*scroller.pointer));
+
+    // Over the panel nothing is scrolled, and waiting there is no stall.
+    const QPoint overPanel(int(panels.hudFrame.midX()), int(800 - panels.hudFrame.midY()));
+    scroller.pointer = overPanel;
     run(300ms);
-    const int clicks = scroller.clicks;
+    clicks = scroller.clicks;
     run(5000ms);
-    EXPECT_EQ(scroller.clicks, clicks) << "nothing scrolled under the pointer elsewhere";
-    EXPECT_TRUE(story.isEmpty()) << "waiting for the pointer is no stall";
-    scroller.pointer = regionPixels.center();
+    EXPECT_EQ(scroller.clicks, clicks);
+    EXPECT_EQ(scroller.pointer, overPanel) << "left where the user put it";
+    EXPECT_TRUE(story.isEmpty());
+    EXPECT_EQ(keys.grabbed().size(), 3u) << "Return and Space still finish from the panel";
+    scroller.pointer = QPoint(700, 700);
     run(200ms);
     EXPECT_GT(scroller.clicks, clicks);
+}
+
+TEST_F(Session, TheWindowUnderTheRegionIsBroughtForwardAndItsClosingEndsTheCapture)
+{
+    windows.records = {{31, QStringLiteral("Other"), QStringLiteral("other"), QRect(600, 0, 400, 400)},
+                       {42, QStringLiteral("Pager"), QStringLiteral("xterm"), QRect(50, 50, 400, 500)},
+                       {53, QStringLiteral("Behind"), QStringLiteral("other"), QRect(0, 0, 1000, 800)}};
+    start();
+    run(1500ms);
+    EXPECT_EQ(activated, QList<std::uint32_t>{42});
+    ASSERT_TRUE(story.isEmpty());
+    const int stitched = coordinator->hudState().pixelHeight();
+    windows.records.erase(windows.records.begin() + 1);
+    run(600ms);
+    ASSERT_EQ(story, QStringList{"complete"});
+    EXPECT_GE(result->image.height(), stitched);
+    EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, result->image.height() - 300)), -1);
+    expectIdle();
 }
 
 TEST_F(Session, PauseStopsClicksAndStitchesTheUsersScrollingAutoResumes)
@@ -353,11 +413,25 @@ TEST_F(Session, KeysFinishOrCancelOnceWhetherGrabbedOrSeenAsRawInput)
          },
          "cancel"},
         {"Cancel button", [](Session& s) { s.panels.actions.onCancel(); }, "cancel"},
+        {"Space and Return typed elsewhere, then Escape",
+         [](Session& s) {
+             s.panels.actions.onTogglePause();
+             s.scroller.pointer = QPoint(700, 700);
+             s.run(100ms);
+             EXPECT_FALSE(s.keys.press(57, 0)) << "not grabbed";
+             s.input.userKey(57);
+             s.input.userKey(28);
+             s.run(500ms);
+             EXPECT_TRUE(s.story.isEmpty());
+             s.input.userKey(1);
+         },
+         "cancel"},
     };
     for (const Row& row : rows) {
         story.clear();
         start();
         run(1500ms);
+        scroller.pointer = regionPixels.center();
         row.press(*this);
         run(1000ms);
         EXPECT_EQ(story, QStringList{row.outcome}) << row.what;

@@ -4,6 +4,7 @@
 
 #include "Support/TestEnvironment.h"
 #include "SyntheticPage.h"
+#include "TextPage.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,89 @@ INSTANTIATE_TEST_SUITE_P(Pages, StitchedPage,
                                             ::testing::Values(StitchKernels::Level::scalar, StitchKernels::Level::sse2,
                                                               StitchKernels::Level::avx2)),
                          paramName);
+
+namespace {
+
+struct TextRegion {
+    const char* name;
+    int width, height;
+};
+
+// An xterm of 80 columns (42 lines), a taller one whose search range holds more than one period
+// of the repeating pages, and one narrow enough to match at full resolution.
+const TextRegion textRegions[] = {
+    {"xterm", 580, 714},
+    {"tall", 660, 1000},
+    {"narrow", 200, 600},
+};
+
+struct TextPageKind {
+    const char* name;
+    // 0: every line unique; otherwise the lines repeat with this period.
+    int period;
+};
+
+const TextPageKind textPages[] = {{"unique", 0}, {"tenLinesRepeat", 10}, {"identicalRows", 1}};
+
+// Scrolling steps in pixels: one line, five, twenty, and a few pixels.
+const int textSteps[] = {TextPage::linePitch, 5 * TextPage::linePitch, 20 * TextPage::linePitch, 6};
+
+class StitchedTextPage :
+    public ::testing::TestWithParam<std::tuple<TextPageKind, TextRegion, int, StitchKernels::Level>> {
+protected:
+    void TearDown() override { StitchKernels::setLevel(StitchKernels::bestLevel()); }
+};
+
+std::string textParamName(const ::testing::TestParamInfo<StitchedTextPage::ParamType>& info)
+{
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name + "_by"
+           + std::to_string(std::get<2>(info.param)) + "_" + StitchKernels::name(std::get<3>(info.param));
+}
+
+} // namespace
+
+// Text on flat white matches nearly as well at many shifts a whole number of lines off: a shift
+// only counts when no other one comes close and its overlap can tell. Unique lines give the page;
+// repeating ones may leave the capture short, never with a line twice or a line missing.
+TEST_P(StitchedTextPage, EqualsThePageOrEndsEarlyNeverRepeatingALine)
+{
+    const auto& [kind, region, step, level] = GetParam();
+    StitchKernels::setLevel(level);
+    if (StitchKernels::level() != level)
+        GTEST_SKIP() << "processor lacks " << StitchKernels::name(level);
+    const TextPage page(region.width, 320, kind.period);
+    ScrollStitcher stitcher;
+    int offset = 0;
+    int accepted = 0;
+    int last = 0;
+    for (int i = 0; i < 12 && offset + region.height <= page.height(); ++i, offset += step) {
+        const ScrollStitchStepResult result = stitcher.appendFrame(page.frame(offset, region.height));
+        if (i > 0 && result.appendedPixels > 0) {
+            EXPECT_EQ(result.appendedPixels, offset - accepted) << "at offset " << offset;
+            accepted = offset;
+        }
+        last = offset;
+    }
+    const std::optional<QImage> image = stitcher.buildFinalImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->height(), stitcher.totalHeightPixels());
+    EXPECT_EQ(firstDifferingRow(*image, page.top(image->height())), -1);
+    if (kind.period == 0) {
+        // A move of one line between lines this alike can pass for no move: such frames wait
+        // until the distance from the last accepted one tells.
+        EXPECT_GE(accepted, last - (step < 3 * TextPage::linePitch ? 3 * TextPage::linePitch : 0));
+        EXPECT_EQ(image->height(), region.height + accepted);
+        if (step == 5 * TextPage::linePitch && std::string(region.name) == "xterm")
+            saveForInspection(*image, QStringLiteral("stitched-text-page"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TextPages, StitchedTextPage,
+                         ::testing::Combine(::testing::ValuesIn(textPages), ::testing::ValuesIn(textRegions),
+                                            ::testing::ValuesIn(textSteps),
+                                            ::testing::Values(StitchKernels::Level::scalar, StitchKernels::Level::sse2,
+                                                              StitchKernels::Level::avx2)),
+                         textParamName);
 
 TEST(ScrollStitcher, SmallTextOnAWideRegionIsMatchedAtEveryCoarseRow)
 {
