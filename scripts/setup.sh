@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running Quillora needs.
-# Only missing packages are installed; works as root or through sudo.
+# Only missing packages are installed; works as root or through sudo. Extra package names may be
+# given as arguments (the Wayland session script adds its own).
 set -euo pipefail
 
 PACKAGES=(
@@ -17,6 +18,8 @@ PACKAGES=(
   # tests
   xvfb xauth xdotool xclip openbox trayer webp dbus-x11 desktop-file-utils picom x11-utils x11-xkb-utils
 )
+
+PACKAGES+=("$@")
 
 missing=()
 for p in "${PACKAGES[@]}"; do
