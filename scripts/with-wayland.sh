@@ -107,7 +107,8 @@ if ! wait_for "sway" test -s "$work/sway.ready"; then
   cat "$work/sway.log" >&2
   exit 1
 fi
-WAYLAND_DISPLAY=$(sed -n 1p "$work/sway.ready")
+# Absolute, so that programs which move XDG_RUNTIME_DIR (the tests do) still find the compositor.
+WAYLAND_DISPLAY="$XDG_RUNTIME_DIR/$(sed -n 1p "$work/sway.ready")"
 SWAYSOCK=$(sed -n 2p "$work/sway.ready")
 export WAYLAND_DISPLAY SWAYSOCK
 export XDG_CURRENT_DESKTOP=sway XDG_SESSION_TYPE=wayland

@@ -1,0 +1,31 @@
+#include "Platform/BackendLoader.h"
+
+#include "Platform/NullWindowList.h"
+#include "Platform/Portal/PortalScreenGrabber.h"
+#include "Platform/SessionBackends.h"
+#include "Platform/Wayland/GrimScreenGrabber.h"
+#include "Platform/X11ScreenGrabber.h"
+#include "Platform/X11WindowList.h"
+
+namespace quillora::BackendLoader {
+
+std::unique_ptr<ScreenGrabber> screenGrabber(const DisplaySource& displays)
+{
+    switch (SessionBackends::shared().screen) {
+    case ScreenSourceKind::x11: return std::make_unique<X11ScreenGrabber>();
+    case ScreenSourceKind::screencopy: return std::make_unique<GrimScreenGrabber>(displays);
+    case ScreenSourceKind::portal: return std::make_unique<PortalScreenGrabber>(displays);
+    case ScreenSourceKind::none: break;
+    }
+    return std::make_unique<NullScreenGrabber>();
+}
+
+std::unique_ptr<WindowListSource> windowList()
+{
+    if (SessionBackends::shared().windows == WindowSourceKind::x11) {
+        return std::make_unique<X11WindowList>();
+    }
+    return std::make_unique<NullWindowList>();
+}
+
+} // namespace quillora::BackendLoader
