@@ -130,6 +130,12 @@ started+=($!)
 wait_for "xdg-desktop-portal" has_name org.freedesktop.portal.Desktop
 
 export QT_QPA_PLATFORM=wayland
+# Qt's wayland-egl buffer integration loads Mesa's EGL driver and unloads it again, leaving an
+# allocation that LeakSanitizer cannot name or suppress (its library is gone). The program draws
+# through shared memory only: sanitized runs go without the integration.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=shm-only
+fi
 unset DISPLAY
 status=0
 "$@" || status=$?

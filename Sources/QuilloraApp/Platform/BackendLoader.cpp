@@ -1,9 +1,12 @@
 #include "Platform/BackendLoader.h"
 
+#include "Platform/Clipboard.h"
+
 #include "Platform/NullWindowList.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
 #include "Platform/SessionBackends.h"
 #include "Platform/Wayland/GrimScreenGrabber.h"
+#include "Platform/Wayland/WaylandClipboard.h"
 #include "Platform/X11ScreenGrabber.h"
 #include "Platform/X11WindowList.h"
 
@@ -26,6 +29,16 @@ std::unique_ptr<WindowListSource> windowList()
         return std::make_unique<X11WindowList>();
     }
     return std::make_unique<NullWindowList>();
+}
+
+Clipboard& clipboard()
+{
+    const SessionBackends& session = SessionBackends::shared();
+    if (!session.wayland) {
+        return Clipboard::system();
+    }
+    static WaylandClipboard wayland(Clipboard::system(), session.clipboard == ClipboardRoute::dataControl);
+    return wayland;
 }
 
 } // namespace quillora::BackendLoader

@@ -4,6 +4,7 @@
 
 namespace quillora {
 
+class Clipboard;
 class DisplaySource;
 class ScreenGrabber;
 class WindowListSource;
@@ -12,6 +13,8 @@ class WindowListSource;
 namespace BackendLoader {
 std::unique_ptr<ScreenGrabber> screenGrabber(const DisplaySource& displays);
 std::unique_ptr<WindowListSource> windowList();
+// The process's clipboard for this session (main thread).
+Clipboard& clipboard();
 } // namespace BackendLoader
 
 } // namespace quillora

@@ -64,6 +64,7 @@ SessionBackends SessionBackends::choose(const SessionProbe& probe)
     if (probe.platformName != QLatin1String("wayland")) {
         return b;
     }
+    b.wayland = true;
     const bool portal = probe.screenshotPortalVersion.has_value();
     if (probe.grim && probe.globals.contains(QLatin1String(screencopyGlobal))) {
         b.screen = ScreenSourceKind::screencopy;

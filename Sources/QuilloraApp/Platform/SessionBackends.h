@@ -51,6 +51,8 @@ struct SessionBackends {
     ScreenSourceKind screen = ScreenSourceKind::none;
     WindowSourceKind windows = WindowSourceKind::none;
     ClipboardRoute clipboard = ClipboardRoute::none;
+    // Qt talks Wayland: the clipboard needs our focus or data-control.
+    bool wayland = false;
     // Qt talks X11 inside a Wayland session: only X clients are seen.
     bool xwaylandWarning = false;
     SessionCapabilities capabilities;

@@ -18,10 +18,9 @@ constexpr int portalProbeTimeoutMs = 3000;
 
 std::optional<unsigned> screenshotPortalVersion()
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(Portal::service),
-                                                       QString::fromLatin1(Portal::path),
-                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                       QStringLiteral("Get"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QString::fromLatin1(Portal::service), QString::fromLatin1(Portal::path),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     call << QString::fromLatin1(Portal::screenshotInterface) << QStringLiteral("version");
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, portalProbeTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {

@@ -95,6 +95,7 @@ TEST(SessionBackendsTest, ProbeResultsChooseTheBackendsRowByRow)
         EXPECT_EQ(b.clipboard, row.clipboard);
         EXPECT_EQ(b.capabilities, row.can);
         EXPECT_FALSE(b.xwaylandWarning);
+        EXPECT_EQ(b.wayland, row.probe.platformName == QLatin1String("wayland"));
     }
 }
 
