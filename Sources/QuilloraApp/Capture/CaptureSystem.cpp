@@ -24,7 +24,7 @@ namespace quillora {
 struct CaptureSystem::Parts {
     QtDisplaySource displays;
     std::unique_ptr<ScreenGrabber> grabber = BackendLoader::screenGrabber(displays);
-    std::unique_ptr<WindowListSource> windows = BackendLoader::windowList();
+    std::unique_ptr<WindowListSource> windows = BackendLoader::windowList(displays);
     QtOwnWindowHider hider;
     X11CompositorDetector compositor;
     CanberraSoundPlayer sounds;

@@ -6,9 +6,12 @@
 #include "Platform/Portal/PortalScreenGrabber.h"
 #include "Platform/SessionBackends.h"
 #include "Platform/Wayland/GrimScreenGrabber.h"
+#include "Platform/Wayland/SwayWindowList.h"
 #include "Platform/Wayland/WaylandClipboard.h"
 #include "Platform/X11ScreenGrabber.h"
 #include "Platform/X11WindowList.h"
+
+#include <QCoreApplication>
 
 namespace quillora::BackendLoader {
 
@@ -23,10 +26,15 @@ std::unique_ptr<ScreenGrabber> screenGrabber(const DisplaySource& displays)
     return std::make_unique<NullScreenGrabber>();
 }
 
-std::unique_ptr<WindowListSource> windowList()
+std::unique_ptr<WindowListSource> windowList(const DisplaySource& displays)
 {
-    if (SessionBackends::shared().windows == WindowSourceKind::x11) {
-        return std::make_unique<X11WindowList>();
+    switch (SessionBackends::shared().windows) {
+    case WindowSourceKind::x11: return std::make_unique<X11WindowList>();
+    case WindowSourceKind::swayIpc:
+        return std::make_unique<SwayWindowList>(displays, qEnvironmentVariable("SWAYSOCK"),
+                                                QCoreApplication::applicationPid());
+    case WindowSourceKind::portalPicker:
+    case WindowSourceKind::none: break;
     }
     return std::make_unique<NullWindowList>();
 }

@@ -1,9 +1,13 @@
+#include "Capture/ScreenCaptureEngine.h"
 #include "Platform/DisplaySource.h"
+#include "Platform/OwnWindowHider.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
 #include "Platform/QtDisplaySource.h"
 #include "Platform/SessionBackends.h"
 #include "Platform/SessionProbe.h"
 #include "Platform/Wayland/GrimScreenGrabber.h"
+#include "Platform/Wayland/SwayWindowList.h"
+#include "Support/Scheduler.h"
 #include "Support/TestEnvironment.h"
 
 #include <QElapsedTimer>
@@ -18,6 +22,23 @@
 using namespace quillora;
 
 namespace {
+
+// A plain window of one colour, tiled by sway.
+class PlainWindow : public QRasterWindow {
+public:
+    PlainWindow(const QString& title, QColor colour) : m_colour(colour) { setTitle(title); }
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(QRect(QPoint(0, 0), size()), m_colour);
+        ++paints;
+    }
+
+private:
+    QColor m_colour;
+};
 
 // A full-screen page of known colours: red left half, blue right half, a white square at 100, 100.
 class ColourPage : public QRasterWindow {
@@ -124,4 +145,67 @@ TEST_F(WaylandCaptureTest, ThePortalGivesTheSamePixels)
     EXPECT_LT(clock.elapsed(), 50);
     ASSERT_TRUE(again);
     EXPECT_EQ(QColor(again->pixel(25, 25)), QColor(Qt::white));
+}
+
+TEST(WaylandWindowModeTest, SwaysWindowsAreListedAndCapturedByTheirFrames)
+{
+    PlainWindow left(QStringLiteral("Left page"), QColor(0, 160, 0));
+    PlainWindow right(QStringLiteral("Right page"), QColor(160, 160, 0));
+    left.show();
+    right.show();
+    // sway tiles the two side by side.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return left.paints > 0 && right.paints > 0 && left.width() == 960 && right.width() == 960; }, 10000));
+
+    QtDisplaySource displays;
+    GrimScreenGrabber grim(displays);
+    // The test's own windows stand for another program's: no process is left out.
+    SwayWindowList windows(displays, qEnvironmentVariable("SWAYSOCK"), 0);
+    QtOwnWindowHider hider;
+    ScreenCaptureEngine engine(displays, grim, windows, hider, Scheduler::system());
+
+    // The compositor shows the resized buffers a moment later.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::optional<QImage> shot = grim.grab(QRect(0, 0, 1920, 1080), false);
+            return shot && QColor(shot->pixel(500, 500)) == QColor(0, 160, 0)
+                   && QColor(shot->pixel(1500, 500)) == QColor(160, 160, 0);
+        },
+        10000));
+
+    std::vector<SelectableWindowInfo> listed;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            listed = engine.listSelectableWindows({});
+            return listed.size() == 2;
+        },
+        10000));
+    const auto named = [&](const char* title) {
+        for (const SelectableWindowInfo& w : listed) {
+            if (w.title == QLatin1String(title)) {
+                return std::optional<SelectableWindowInfo>(w);
+            }
+        }
+        return std::optional<SelectableWindowInfo>();
+    };
+    const std::optional<SelectableWindowInfo> leftInfo = named("Left page");
+    const std::optional<SelectableWindowInfo> rightInfo = named("Right page");
+    ASSERT_TRUE(leftInfo && rightInfo);
+    EXPECT_EQ(leftInfo->frame, Rect(0, 0, 960, 1080));
+    EXPECT_EQ(rightInfo->frame, Rect(960, 0, 960, 1080));
+    EXPECT_FALSE(leftInfo->appName.isEmpty());
+
+    std::optional<Expected<CapturedResult>> result;
+    engine.captureWindow(rightInfo->id, false, [&](Expected<CapturedResult> r) { result = std::move(r); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+    ASSERT_TRUE(*result);
+    const QImage& image = result->value().image;
+    test::saveForInspection(image, QStringLiteral("wayland-sway-window"));
+    EXPECT_EQ(image.size(), QSize(960, 1080));
+    EXPECT_EQ(QColor(image.pixel(10, 10)), QColor(160, 160, 0));
+    EXPECT_EQ(QColor(image.pixel(950, 1070)), QColor(160, 160, 0));
+    EXPECT_EQ(result->value().suggestedTitle, leftInfo->appName + QStringLiteral(" \u2014 Right page"));
+
+    SwayWindowList nowhere(displays, QStringLiteral("/nonexistent/sway.sock"), 0);
+    EXPECT_TRUE(nowhere.windows().empty());
 }

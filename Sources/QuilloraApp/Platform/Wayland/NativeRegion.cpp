@@ -26,4 +26,22 @@ std::optional<NativeRegion> locateNativeRegion(const std::vector<DisplayInfo>& d
     return std::nullopt;
 }
 
+std::optional<QRect> logicalToNative(const std::vector<DisplayInfo>& displays, const QRect& logical)
+{
+    if (logical.isEmpty()) {
+        return std::nullopt;
+    }
+    for (const DisplayInfo& d : displays) {
+        if (!d.logicalGeometry.contains(logical.center())) {
+            continue;
+        }
+        const double s = d.scaleFactor > 0 ? d.scaleFactor : 1.0;
+        const QPoint offset = logical.topLeft() - d.logicalGeometry.topLeft();
+        return QRect(d.nativeGeometry.topLeft()
+                         + QPoint(int(std::lround(offset.x() * s)), int(std::lround(offset.y() * s))),
+                     QSize(int(std::lround(logical.width() * s)), int(std::lround(logical.height() * s))));
+    }
+    return std::nullopt;
+}
+
 } // namespace quillora

@@ -24,4 +24,8 @@ struct NativeRegion {
 // None when no screen holds the rectangle's centre.
 std::optional<NativeRegion> locateNativeRegion(const std::vector<DisplayInfo>& displays, const QRect& native);
 
+// The inverse: a logical rectangle (as Wayland tools report frames) in device pixels, through the
+// screen that holds its centre; none off every screen.
+std::optional<QRect> logicalToNative(const std::vector<DisplayInfo>& displays, const QRect& logical);
+
 } // namespace quillora
