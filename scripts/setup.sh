@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running Quillora needs.
-# Only missing packages are installed; works as root or through sudo.
+# Only missing packages are installed; works as root or through sudo. Extra package names may be
+# given as arguments (the Wayland session script adds its own).
 set -euo pipefail
 
 PACKAGES=(
@@ -10,7 +11,7 @@ PACKAGES=(
   libheif-dev libdeflate-dev libwebp-dev zlib1g-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-shm0-dev
   libxcb-composite0-dev libxcb-xinput-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-shape0-dev
-  libxcb-randr0-dev libcanberra-dev qt6-svg-dev
+  libxcb-randr0-dev libcanberra-dev qt6-svg-dev libwayland-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # run time
   fonts-quicksand fonts-dejavu-core sound-theme-freedesktop
@@ -18,6 +19,8 @@ PACKAGES=(
   xvfb xauth xdotool xclip openbox trayer webp dbus-x11 desktop-file-utils picom x11-utils x11-xkb-utils
   xterm less
 )
+
+PACKAGES+=("$@")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

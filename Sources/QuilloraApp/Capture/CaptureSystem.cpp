@@ -8,13 +8,14 @@
 #include "Capture/SelectionOverlayController.h"
 #include "Capture/TwoStepPasteHUDController.h"
 #include "Platform/AlertPresenter.h"
+#include "Platform/BackendLoader.h"
 #include "Platform/CompositorDetector.h"
 #include "Platform/OwnWindowHider.h"
 #include "Platform/QtDisplaySource.h"
+#include "Platform/ScreenGrabber.h"
 #include "Platform/SoundPlayer.h"
 #include "Platform/TemporaryEscapeKey.h"
-#include "Platform/X11ScreenGrabber.h"
-#include "Platform/X11WindowList.h"
+#include "Platform/WindowListSource.h"
 #include "System/AppSettings.h"
 #include "System/PermissionsManager.h"
 
@@ -22,8 +23,8 @@ namespace quillora {
 
 struct CaptureSystem::Parts {
     QtDisplaySource displays;
-    X11ScreenGrabber grabber;
-    X11WindowList windows;
+    std::unique_ptr<ScreenGrabber> grabber = BackendLoader::screenGrabber(displays);
+    std::unique_ptr<WindowListSource> windows = BackendLoader::windowList(displays);
     QtOwnWindowHider hider;
     X11CompositorDetector compositor;
     CanberraSoundPlayer sounds;
@@ -40,7 +41,7 @@ struct CaptureSystem::Parts {
     Parts(CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard, Scheduler& scheduler)
         : toast(displays, scheduler, compositor, [&settings] { return settings.uiScale(); })
         , strip(displays, scheduler, clipboard, compositor, [&settings] { return settings.uiScale(); })
-        , engine(displays, grabber, windows, hider, scheduler)
+        , engine(displays, *grabber, *windows, hider, scheduler)
         , overlay(displays, escapeKey, scheduler, clipboard, compositor)
         , countdown(displays, scheduler, escapeKey, compositor, [&settings] { return settings.uiScale(); })
         , scrolling(scheduler, displays, escapeKey, [&settings] { return settings.uiScale(); })

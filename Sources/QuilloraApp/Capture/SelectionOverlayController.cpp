@@ -5,6 +5,7 @@
 #include "Platform/ClipboardItem.h"
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
+#include "Platform/ScreenPanelPresentation.h"
 
 #include <QGuiApplication>
 
@@ -106,7 +107,7 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
             });
         }
         m_panels.push_back(panel);
-        panel->show();
+        showCoveringScreen(*panel, d.logicalGeometry);
     }
     if (m_panels.empty()) {
         return;

@@ -12,6 +12,7 @@
 #include "Onboarding/OnboardingServices.h"
 #include "Onboarding/OnboardingView.h"
 #include "Onboarding/OnboardingWindowController.h"
+#include "Platform/BackendLoader.h"
 #include "Platform/Clipboard.h"
 #include "Platform/FileDialogs.h"
 #include "Platform/QuitSignal.h"
@@ -44,7 +45,7 @@ namespace quillora {
 struct Program::Parts {
     AppSettings& settings = AppSettings::shared();
     Scheduler& scheduler = Scheduler::system();
-    Clipboard& clipboard = Clipboard::system();
+    Clipboard& clipboard = BackendLoader::clipboard();
     CaptureLibraryStore library;
     CaptureSystem capture{library, settings, clipboard, scheduler};
     QuickOverlayController card{capture.displays(), scheduler, settings, capture.compositor()};

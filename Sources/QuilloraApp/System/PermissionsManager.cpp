@@ -1,6 +1,7 @@
 #include "System/PermissionsManager.h"
 
 #include "Localization/L10n.h"
+#include "Platform/SessionBackends.h"
 #include "Platform/X11Connection.h"
 
 #include <QMessageBox>
@@ -13,7 +14,7 @@ namespace quillora::PermissionsManager {
 
 bool hasScreenRecordingPermission()
 {
-    return X11Connection::application() != nullptr;
+    return SessionBackends::shared().capabilities.fullScreen;
 }
 
 bool requestScreenRecordingPermission()

@@ -1,0 +1,52 @@
+#include "Platform/BackendLoader.h"
+
+#include "Platform/Clipboard.h"
+
+#include "Platform/NullWindowList.h"
+#include "Platform/Portal/PortalScreenGrabber.h"
+#include "Platform/SessionBackends.h"
+#include "Platform/Wayland/GrimScreenGrabber.h"
+#include "Platform/Wayland/SwayWindowList.h"
+#include "Platform/Wayland/WaylandClipboard.h"
+#include "Platform/X11ScreenGrabber.h"
+#include "Platform/X11WindowList.h"
+
+#include <QCoreApplication>
+
+namespace quillora::BackendLoader {
+
+std::unique_ptr<ScreenGrabber> screenGrabber(const DisplaySource& displays)
+{
+    switch (SessionBackends::shared().screen) {
+    case ScreenSourceKind::x11: return std::make_unique<X11ScreenGrabber>();
+    case ScreenSourceKind::screencopy: return std::make_unique<GrimScreenGrabber>(displays);
+    case ScreenSourceKind::portal: return std::make_unique<PortalScreenGrabber>(displays);
+    case ScreenSourceKind::none: break;
+    }
+    return std::make_unique<NullScreenGrabber>();
+}
+
+std::unique_ptr<WindowListSource> windowList(const DisplaySource& displays)
+{
+    switch (SessionBackends::shared().windows) {
+    case WindowSourceKind::x11: return std::make_unique<X11WindowList>();
+    case WindowSourceKind::swayIpc:
+        return std::make_unique<SwayWindowList>(displays, qEnvironmentVariable("SWAYSOCK"),
+                                                QCoreApplication::applicationPid());
+    case WindowSourceKind::portalPicker:
+    case WindowSourceKind::none: break;
+    }
+    return std::make_unique<NullWindowList>();
+}
+
+Clipboard& clipboard()
+{
+    const SessionBackends& session = SessionBackends::shared();
+    if (!session.wayland) {
+        return Clipboard::system();
+    }
+    static WaylandClipboard wayland(Clipboard::system(), session.clipboard == ClipboardRoute::dataControl);
+    return wayland;
+}
+
+} // namespace quillora::BackendLoader

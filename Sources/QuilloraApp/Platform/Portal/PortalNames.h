@@ -1,0 +1,11 @@
+#pragma once
+
+namespace quillora::Portal {
+
+// The desktop portal's bus names.
+inline constexpr char service[] = "org.freedesktop.portal.Desktop";
+inline constexpr char path[] = "/org/freedesktop/portal/desktop";
+inline constexpr char screenshotInterface[] = "org.freedesktop.portal.Screenshot";
+inline constexpr char requestInterface[] = "org.freedesktop.portal.Request";
+
+} // namespace quillora::Portal

@@ -1,0 +1,183 @@
+#include "Platform/Portal/PortalScreenshot.h"
+
+#include "Platform/Portal/PortalNames.h"
+
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QUrl>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillora {
+
+Error portalScreenshotError(PortalScreenshotError code, const QString& message)
+{
+    return Error{QString::fromLatin1(portalScreenshotErrorDomain), int(code), message};
+}
+
+namespace {
+
+QString senderPart(const QDBusConnection& bus)
+{
+    QString name = bus.baseService();
+    if (name.startsWith(QLatin1Char(':'))) {
+        name.remove(0, 1);
+    }
+    return name.replace(QLatin1Char('.'), QLatin1Char('_'));
+}
+
+// A file the portal wrote for this request: a regular file of ours, not a link, no older than the request.
+bool madeForUs(const QString& path, const QDateTime& requestedAt)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
+        return false;
+    }
+    // File times have a coarser grain than the clock: allow a second.
+    return QFileInfo(path).lastModified() >= requestedAt.addSecs(-1);
+}
+
+} // namespace
+
+PortalScreenshot::PortalScreenshot(QDBusConnection bus, QObject* parent) : QObject(parent), m_bus(std::move(bus))
+{
+    m_timeout.setSingleShot(true);
+    connect(&m_timeout, &QTimer::timeout, this, [this] {
+        finish(portalScreenshotError(PortalScreenshotError::timedOut, QStringLiteral("the portal did not answer")));
+    });
+}
+
+void PortalScreenshot::listen(const QString& requestPath)
+{
+    if (requestPath == m_requestPath) {
+        return;
+    }
+    if (!m_requestPath.isEmpty()) {
+        m_bus.disconnect(QString::fromLatin1(Portal::service), m_requestPath,
+                         QString::fromLatin1(Portal::requestInterface), QStringLiteral("Response"), this,
+                         SLOT(onResponse(uint, QVariantMap)));
+    }
+    m_requestPath = requestPath;
+    m_bus.connect(QString::fromLatin1(Portal::service), m_requestPath, QString::fromLatin1(Portal::requestInterface),
+                  QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
+}
+
+void PortalScreenshot::take(bool interactive, Handler done, int timeoutMs)
+{
+    if (m_done) {
+        finish(portalScreenshotError(PortalScreenshotError::cancelled, QStringLiteral("replaced by a newer request")));
+    }
+    m_done = std::move(done);
+    m_requestedAt = QDateTime::currentDateTimeUtc();
+    const QString token =
+        QStringLiteral("quillora%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    // Listen before asking: the answer may come before the call returns.
+    listen(QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(senderPart(m_bus), token));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QString::fromLatin1(Portal::service), QString::fromLatin1(Portal::path),
+                                       QString::fromLatin1(Portal::screenshotInterface), QStringLiteral("Screenshot"));
+    QVariantMap options;
+    options.insert(QStringLiteral("handle_token"), token);
+    options.insert(QStringLiteral("interactive"), interactive);
+    options.insert(QStringLiteral("modal"), true);
+    call << QString() << options;
+    m_timeout.start(timeoutMs);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, timeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        QDBusPendingReply<QDBusObjectPath> reply = *watcher;
+        if (!m_done) {
+            return;
+        }
+        if (reply.isError()) {
+            finish(portalScreenshotError(PortalScreenshotError::noPortal, reply.error().message()));
+            return;
+        }
+        // Portals older than the handle token answer on a path of their own choosing.
+        listen(reply.value().path());
+    });
+}
+
+Expected<QImage> PortalScreenshot::takeAndWait(bool interactive, int timeoutMs)
+{
+    std::optional<Expected<QImage>> result;
+    QEventLoop loop;
+    take(
+        interactive,
+        [&](Expected<QImage> r) {
+            result = std::move(r);
+            loop.quit();
+        },
+        timeoutMs);
+    if (!result) {
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return std::move(*result);
+}
+
+void PortalScreenshot::onResponse(uint response, const QVariantMap& results)
+{
+    if (!m_done) {
+        return;
+    }
+    if (response == 1) {
+        finish(portalScreenshotError(PortalScreenshotError::cancelled, QStringLiteral("the request was refused")));
+        return;
+    }
+    if (response != 0) {
+        finish(portalScreenshotError(PortalScreenshotError::failed,
+                                     QStringLiteral("the portal answered %1").arg(response)));
+        return;
+    }
+    finish(readAnswer(results, m_requestedAt));
+}
+
+Expected<QImage> PortalScreenshot::readAnswer(const QVariantMap& results, const QDateTime& requestedAt)
+{
+    const QUrl uri(results.value(QStringLiteral("uri")).toString());
+    if (!uri.isValid() || !uri.isLocalFile()) {
+        return portalScreenshotError(PortalScreenshotError::notAFile,
+                                     QStringLiteral("not a local file: %1").arg(uri.toString()));
+    }
+    const QString path = uri.toLocalFile();
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        return portalScreenshotError(PortalScreenshotError::unreadable, QStringLiteral("cannot read %1").arg(path));
+    }
+    // Bounded by the bytes read, not the size the file system reports.
+    const QByteArray bytes = file.read(maximumFileBytes + 1);
+    file.close();
+    const bool ours = madeForUs(path, requestedAt);
+    if (ours) {
+        QFile::remove(path);
+    }
+    if (bytes.size() > maximumFileBytes) {
+        return portalScreenshotError(PortalScreenshotError::tooLarge, QStringLiteral("%1 is too large").arg(path));
+    }
+    QImage image = QImage::fromData(bytes);
+    if (image.isNull()) {
+        return portalScreenshotError(PortalScreenshotError::undecodable, QStringLiteral("%1 is no image").arg(path));
+    }
+    return image;
+}
+
+void PortalScreenshot::finish(Expected<QImage> result)
+{
+    m_timeout.stop();
+    if (!m_done) {
+        return;
+    }
+    Handler done = std::move(m_done);
+    m_done = nullptr;
+    done(std::move(result));
+}
+
+} // namespace quillora

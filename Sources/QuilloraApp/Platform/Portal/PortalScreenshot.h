@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Support/Error.h"
+#include "Support/Expected.h"
+
+#include <QDBusConnection>
+#include <QImage>
+#include <QObject>
+#include <QTimer>
+#include <QVariantMap>
+
+#include <QDateTime>
+#include <functional>
+
+namespace quillora {
+
+// Why the Screenshot portal gave no picture.
+enum class PortalScreenshotError {
+    noPortal = 1, // no portal, or one without the Screenshot interface
+    cancelled = 2, // the user (or the desktop's consent dialog) said no: answer 1
+    failed = 3, // answer 2 or any other
+    timedOut = 4, // no answer within the time limit
+    notAFile = 5, // the answer's address is not a local file
+    unreadable = 6,
+    tooLarge = 7,
+    undecodable = 8,
+};
+
+inline constexpr char portalScreenshotErrorDomain[] = "Quillora.PortalScreenshot";
+
+// One request to org.freedesktop.portal.Screenshot over the session bus (or the bus given). The
+// answer's file is read once through a bounded reader and removed when the portal made it for us.
+class PortalScreenshot : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(Expected<QImage>)>;
+    static constexpr int defaultTimeoutMs = 20000;
+    // Larger than any desktop of today's screens as PNG; a longer file is refused, not read.
+    static constexpr qint64 maximumFileBytes = 512LL * 1024 * 1024;
+
+    explicit PortalScreenshot(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+
+    // Asks for one shot; `done` is called exactly once, on this thread. Interactive lets the
+    // desktop's picker choose a window or an area. A second request while one runs replaces it
+    // (the first is answered with `cancelled`).
+    void take(bool interactive, Handler done, int timeoutMs = defaultTimeoutMs);
+    // The same, waiting in a local event loop.
+    Expected<QImage> takeAndWait(bool interactive, int timeoutMs = defaultTimeoutMs);
+
+    // The file of a successful answer, read, decoded and removed when ours (public for tests).
+    static Expected<QImage> readAnswer(const QVariantMap& results, const QDateTime& requestedAt);
+
+private slots:
+    void onResponse(uint response, const QVariantMap& results);
+
+private:
+    void finish(Expected<QImage> result);
+    void listen(const QString& requestPath);
+
+    QDBusConnection m_bus;
+    QTimer m_timeout;
+    QString m_requestPath;
+    QDateTime m_requestedAt;
+    Handler m_done;
+};
+
+Error portalScreenshotError(PortalScreenshotError code, const QString& message);
+
+} // namespace quillora

@@ -1,0 +1,116 @@
+#include "Platform/SessionBackends.h"
+
+#include "Platform/SessionProbe.h"
+
+#include <cstdio>
+
+namespace quillora {
+
+namespace {
+
+constexpr char screencopyGlobal[] = "zwlr_screencopy_manager_v1";
+
+bool offersDataControl(const QSet<QString>& globals)
+{
+    return globals.contains(QStringLiteral("zwlr_data_control_manager_v1"))
+           || globals.contains(QStringLiteral("ext_data_control_manager_v1"));
+}
+
+QString name(ScreenSourceKind kind)
+{
+    switch (kind) {
+    case ScreenSourceKind::x11: return QStringLiteral("x11-shm");
+    case ScreenSourceKind::screencopy: return QStringLiteral("screencopy");
+    case ScreenSourceKind::portal: return QStringLiteral("portal");
+    case ScreenSourceKind::none: break;
+    }
+    return QStringLiteral("none");
+}
+
+QString name(WindowSourceKind kind)
+{
+    switch (kind) {
+    case WindowSourceKind::x11: return QStringLiteral("x11");
+    case WindowSourceKind::swayIpc: return QStringLiteral("sway-ipc");
+    case WindowSourceKind::portalPicker: return QStringLiteral("portal-picker");
+    case WindowSourceKind::none: break;
+    }
+    return QStringLiteral("none");
+}
+
+QString name(ClipboardRoute route)
+{
+    switch (route) {
+    case ClipboardRoute::qt: return QStringLiteral("qt");
+    case ClipboardRoute::dataControl: return QStringLiteral("data-control");
+    case ClipboardRoute::none: break;
+    }
+    return QStringLiteral("after-input-only");
+}
+
+} // namespace
+
+SessionBackends SessionBackends::choose(const SessionProbe& probe)
+{
+    SessionBackends b;
+    if (probe.platformName == QLatin1String("xcb")) {
+        b.screen = ScreenSourceKind::x11;
+        b.windows = WindowSourceKind::x11;
+        b.clipboard = ClipboardRoute::qt;
+        b.xwaylandWarning = probe.waylandSession;
+        b.capabilities = {true, true, true, true, true, true};
+        return b;
+    }
+    if (probe.platformName != QLatin1String("wayland")) {
+        return b;
+    }
+    b.wayland = true;
+    const bool portal = probe.screenshotPortalVersion.has_value();
+    if (probe.grim && probe.globals.contains(QLatin1String(screencopyGlobal))) {
+        b.screen = ScreenSourceKind::screencopy;
+    } else if (portal) {
+        b.screen = ScreenSourceKind::portal;
+    }
+    // sway's frames are cut from a frozen screen, which needs a screen source; the portal's
+    // picker takes its own shot.
+    if (probe.swayIpc && b.screen != ScreenSourceKind::none) {
+        b.windows = WindowSourceKind::swayIpc;
+    } else if (portal) {
+        b.windows = WindowSourceKind::portalPicker;
+    }
+    if (probe.wlCopy && offersDataControl(probe.globals)) {
+        b.clipboard = ClipboardRoute::dataControl;
+    }
+    b.capabilities.area = b.screen != ScreenSourceKind::none;
+    b.capabilities.fullScreen = b.screen != ScreenSourceKind::none;
+    b.capabilities.window = b.windows != WindowSourceKind::none;
+    // The portal's shot never shows the pointer.
+    b.capabilities.cursor = b.screen == ScreenSourceKind::screencopy;
+    b.capabilities.clipboardWithoutFocus = b.clipboard == ClipboardRoute::dataControl;
+    return b;
+}
+
+QString SessionBackends::summary() const
+{
+    QString line = QStringLiteral("capture: %1; windows: %2; clipboard: %3; cursor: %4; panels: %5")
+                       .arg(name(screen), name(windows), name(clipboard),
+                            capabilities.cursor ? QStringLiteral("yes") : QStringLiteral("no"),
+                            capabilities.panelPlacement ? QStringLiteral("placed") : QStringLiteral("compositor"));
+    return line;
+}
+
+const SessionBackends& SessionBackends::shared()
+{
+    static const SessionBackends backends = [] {
+        const SessionProbe probe = probeSession();
+        SessionBackends chosen = choose(probe);
+        if (chosen.xwaylandWarning) {
+            std::fprintf(stderr, "quillora: Wayland session seen through XWayland: only X clients can be captured\n");
+        }
+        std::fprintf(stderr, "quillora: %s\n", qPrintable(chosen.summary()));
+        return chosen;
+    }();
+    return backends;
+}
+
+} // namespace quillora

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace quillora {
+
+// What the session offers, gathered once at start-up.
+struct SessionProbe {
+    // QGuiApplication::platformName(): "xcb", "wayland", "offscreen", …
+    QString platformName;
+    // XDG_CURRENT_DESKTOP, split at ':'.
+    QStringList desktops;
+    // A Wayland compositor runs the session (WAYLAND_DISPLAY or XDG_SESSION_TYPE=wayland), even
+    // when Qt talks X11 to its XWayland server.
+    bool waylandSession = false;
+    // The interface names of the compositor's globals; empty off Wayland.
+    QSet<QString> globals;
+    // The version of org.freedesktop.portal.Screenshot; none when the portal or the interface is missing.
+    std::optional<unsigned> screenshotPortalVersion;
+    // SWAYSOCK names a socket: sway's IPC tells the window frames.
+    bool swayIpc = false;
+    // The helpers we run, found on PATH.
+    bool grim = false;
+    bool wlCopy = false;
+};
+
+enum class ScreenSourceKind { x11, screencopy, portal, none };
+enum class WindowSourceKind { x11, swayIpc, portalPicker, none };
+// Qt's clipboard always serves copies made while a window of ours has had input; the route is
+// the one for copies made without one (a hot key's full screen, a repeated area).
+enum class ClipboardRoute { qt, dataControl, none };
+
+// What the user can do in this session; views hide or explain what is false.
+struct SessionCapabilities {
+    bool area = false;
+    bool window = false;
+    bool fullScreen = false;
+    bool cursor = false;
+    bool clipboardWithoutFocus = false;
+    // Panels go where we put them (X11); on Wayland the compositor places them.
+    bool panelPlacement = false;
+    friend bool operator==(const SessionCapabilities&, const SessionCapabilities&) = default;
+};
+
+// The backends of this session, chosen once from the probe.
+struct SessionBackends {
+    ScreenSourceKind screen = ScreenSourceKind::none;
+    WindowSourceKind windows = WindowSourceKind::none;
+    ClipboardRoute clipboard = ClipboardRoute::none;
+    // Qt talks Wayland: the clipboard needs our focus or data-control.
+    bool wayland = false;
+    // Qt talks X11 inside a Wayland session: only X clients are seen.
+    bool xwaylandWarning = false;
+    SessionCapabilities capabilities;
+    friend bool operator==(const SessionBackends&, const SessionBackends&) = default;
+
+    static SessionBackends choose(const SessionProbe& probe);
+    // One line for the log: "capture: screencopy; windows: sway-ipc; clipboard: data-control; …".
+    QString summary() const;
+
+    // This process's choice: probed and logged on first use, after the application object exists.
+    static const SessionBackends& shared();
+};
+
+} // namespace quillora

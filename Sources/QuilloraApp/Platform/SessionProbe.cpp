@@ -1,0 +1,56 @@
+#include "Platform/SessionProbe.h"
+
+#include "Platform/Portal/PortalNames.h"
+#include "Platform/Wayland/WaylandGlobals.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
+
+namespace quillora {
+
+namespace {
+
+constexpr int portalProbeTimeoutMs = 3000;
+
+std::optional<unsigned> screenshotPortalVersion()
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QString::fromLatin1(Portal::service), QString::fromLatin1(Portal::path),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    call << QString::fromLatin1(Portal::screenshotInterface) << QStringLiteral("version");
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, portalProbeTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const unsigned version = reply.arguments().front().value<QDBusVariant>().variant().toUInt(&ok);
+    return ok ? std::optional<unsigned>(version) : std::nullopt;
+}
+
+} // namespace
+
+SessionProbe probeSession()
+{
+    SessionProbe probe;
+    probe.platformName = QGuiApplication::platformName();
+    probe.desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    probe.waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                           || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
+    if (probe.platformName == QLatin1String("wayland")) {
+        probe.globals = WaylandGlobals::list();
+    }
+    if (probe.platformName == QLatin1String("wayland") || probe.waylandSession) {
+        probe.screenshotPortalVersion = screenshotPortalVersion();
+    }
+    const QString swaySocket = qEnvironmentVariable("SWAYSOCK");
+    probe.swayIpc = !swaySocket.isEmpty() && QFileInfo(swaySocket).exists();
+    probe.grim = !QStandardPaths::findExecutable(QStringLiteral("grim")).isEmpty();
+    probe.wlCopy = !QStandardPaths::findExecutable(QStringLiteral("wl-copy")).isEmpty();
+    return probe;
+}
+
+} // namespace quillora

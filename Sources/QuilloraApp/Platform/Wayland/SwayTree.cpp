@@ -1,0 +1,87 @@
+#include "Platform/Wayland/SwayTree.h"
+
+#include <QJsonArray>
+
+namespace quillora::SwayTree {
+
+namespace {
+
+bool isView(const QJsonObject& node)
+{
+    return node.contains(QStringLiteral("app_id")) || node.contains(QStringLiteral("window_properties"));
+}
+
+QRect rectOf(const QJsonObject& node)
+{
+    const QJsonObject r = node.value(QStringLiteral("rect")).toObject();
+    return QRect(r.value(QStringLiteral("x")).toInt(), r.value(QStringLiteral("y")).toInt(),
+                 r.value(QStringLiteral("width")).toInt(), r.value(QStringLiteral("height")).toInt());
+}
+
+SwayWindow windowOf(const QJsonObject& node)
+{
+    QString app = node.value(QStringLiteral("app_id")).toString();
+    if (app.isEmpty()) {
+        app = node.value(QStringLiteral("window_properties")).toObject().value(QStringLiteral("class")).toString();
+    }
+    return SwayWindow{static_cast<std::uint32_t>(node.value(QStringLiteral("id")).toInteger()),
+                      node.value(QStringLiteral("name")).toString(), app, rectOf(node)};
+}
+
+// The views below a node, in tree order; floating ones apart.
+void collect(const QJsonObject& node, qint64 ownPid, std::vector<SwayWindow>& fullScreen,
+             std::vector<SwayWindow>& floating, std::vector<SwayWindow>& tiled, bool inFloating)
+{
+    if (isView(node)) {
+        if (!node.value(QStringLiteral("visible")).toBool()) {
+            return;
+        }
+        if (ownPid != 0 && node.value(QStringLiteral("pid")).toInteger() == ownPid) {
+            return;
+        }
+        SwayWindow w = windowOf(node);
+        if (node.value(QStringLiteral("fullscreen_mode")).toInt() != 0) {
+            fullScreen.push_back(std::move(w));
+        } else if (inFloating) {
+            floating.push_back(std::move(w));
+        } else {
+            tiled.push_back(std::move(w));
+        }
+        return;
+    }
+    for (const QJsonValue& child : node.value(QStringLiteral("nodes")).toArray()) {
+        collect(child.toObject(), ownPid, fullScreen, floating, tiled, inFloating);
+    }
+    for (const QJsonValue& child : node.value(QStringLiteral("floating_nodes")).toArray()) {
+        collect(child.toObject(), ownPid, fullScreen, floating, tiled, true);
+    }
+}
+
+void visitWorkspaces(const QJsonObject& node, qint64 ownPid, std::vector<SwayWindow>& out)
+{
+    if (node.value(QStringLiteral("type")).toString() == QLatin1String("workspace")) {
+        std::vector<SwayWindow> fullScreen;
+        std::vector<SwayWindow> floating;
+        std::vector<SwayWindow> tiled;
+        collect(node, ownPid, fullScreen, floating, tiled, false);
+        out.insert(out.end(), fullScreen.begin(), fullScreen.end());
+        // The last floating window is drawn on top.
+        out.insert(out.end(), floating.rbegin(), floating.rend());
+        out.insert(out.end(), tiled.begin(), tiled.end());
+        return;
+    }
+    for (const QJsonValue& child : node.value(QStringLiteral("nodes")).toArray()) {
+        visitWorkspaces(child.toObject(), ownPid, out);
+    }
+}
+
+} // namespace
+
+std::vector<SwayWindow> visibleWindows(const QJsonObject& tree, qint64 ownPid)
+{
+    std::vector<SwayWindow> result;
+    visitWorkspaces(tree, ownPid, result);
+    return result;
+}
+
+} // namespace quillora::SwayTree

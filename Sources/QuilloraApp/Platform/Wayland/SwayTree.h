@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace quillora {
+
+// One window sway shows, from its IPC tree.
+struct SwayWindow {
+    std::uint32_t id = 0;
+    QString title;
+    // The Wayland app id, else the X class of an XWayland window.
+    QString appName;
+    // The container's frame in the layout's logical coordinates.
+    QRect frame;
+    friend bool operator==(const SwayWindow&, const SwayWindow&) = default;
+};
+
+namespace SwayTree {
+
+// The visible windows of a get_tree answer, front to back: on each output's shown workspace the
+// full-screen window, then the floating ones from the top, then the tiled ones. Windows of the
+// process `ownPid` are left out (0 keeps them all).
+std::vector<SwayWindow> visibleWindows(const QJsonObject& tree, qint64 ownPid);
+
+} // namespace SwayTree
+
+} // namespace quillora

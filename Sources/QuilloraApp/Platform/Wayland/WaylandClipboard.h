@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Platform/Clipboard.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace quillora {
+
+// The clipboard of a Wayland session. The compositor takes a selection from Qt only while a
+// window of ours holds the focus (it had input); without one, a copy goes through the
+// compositor's data-control protocol by running wl-copy, or fails, never a silent success that
+// the compositor ignored. Reads go through Qt.
+class WaylandClipboard final : public Clipboard {
+public:
+    static constexpr int timeoutMs = 5000;
+
+    // `dataControl` is whether the compositor offers data-control (wl-copy speaks it);
+    // `focused` tells whether a window of ours holds the focus now.
+    WaylandClipboard(Clipboard& qt, bool dataControl, std::function<bool()> focused = {},
+                     QString wlCopy = QStringLiteral("wl-copy"));
+
+    bool write(const ClipboardItem& item) override;
+    QStringList formats() const override { return m_qt.formats(); }
+    QByteArray data(const QString& mimeType) const override { return m_qt.data(mimeType); }
+    std::optional<QImage> image() const override { return m_qt.image(); }
+    quint64 changeCount() const override { return m_qt.changeCount(); }
+
+private:
+    bool writeThroughDataControl(const ClipboardItem& item) const;
+
+    Clipboard& m_qt;
+    bool m_dataControl;
+    std::function<bool()> m_focused;
+    QString m_wlCopy;
+};
+
+} // namespace quillora

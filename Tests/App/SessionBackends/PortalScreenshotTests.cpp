@@ -1,0 +1,283 @@
+#include "Platform/Portal/PortalNames.h"
+#include "Platform/Portal/PortalScreenshot.h"
+#include "Support/ExpectedMatchers.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quillora;
+using namespace quillora::test;
+
+namespace {
+
+// A bus of the test's own, which starts nothing by itself.
+class PrivateBus {
+public:
+    PrivateBus()
+    {
+        const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly)) {
+            return;
+        }
+        file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+                                  "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">"
+                                  "<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
+                                  "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                  "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>")
+                       .arg(m_dir.path())
+                       .toUtf8());
+        file.close();
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                        QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
+        if (m_daemon.waitForReadyRead(10000)) {
+            address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        }
+    }
+    ~PrivateBus()
+    {
+        m_daemon.kill();
+        m_daemon.waitForFinished(5000);
+    }
+
+    QString address;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_daemon;
+};
+
+// What the fake portal answers to one Screenshot call.
+struct Answer {
+    uint response = 0;
+    QVariantMap results;
+    int delayMs = 0;
+    // Reply on a request path of the portal's own instead of the token's.
+    bool ownPath = false;
+};
+
+class FakeScreenshotPortal : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Screenshot")
+public:
+    explicit FakeScreenshotPortal(QDBusConnection bus) : m_bus(std::move(bus)) {}
+
+    Answer answer;
+    int calls = 0;
+    QVariantMap lastOptions;
+
+public slots:
+    QDBusObjectPath Screenshot(const QString&, const QVariantMap& options, const QDBusMessage& message)
+    {
+        ++calls;
+        lastOptions = options;
+        QString sender = message.service().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
+        const QString path = answer.ownPath
+                                 ? QStringLiteral("/org/freedesktop/portal/desktop/request/%1/own").arg(sender)
+                                 : QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
+                                       .arg(sender, options.value(QStringLiteral("handle_token")).toString());
+        QTimer::singleShot(answer.delayMs, this, [this, path, a = answer] {
+            QDBusMessage signal = QDBusMessage::createSignal(path, QString::fromLatin1(Portal::requestInterface),
+                                                             QStringLiteral("Response"));
+            signal << a.response << a.results;
+            m_bus.send(signal);
+        });
+        return QDBusObjectPath(path);
+    }
+
+private:
+    QDBusConnection m_bus;
+};
+
+class PortalScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(m_bus.address.isEmpty()) << "no private bus";
+        m_portalBus = QDBusConnection::connectToBus(m_bus.address, QStringLiteral("fake-portal"));
+        m_clientBus = QDBusConnection::connectToBus(m_bus.address, QStringLiteral("client"));
+        ASSERT_TRUE(m_portalBus.isConnected());
+        ASSERT_TRUE(m_clientBus.isConnected());
+        m_fake = std::make_unique<FakeScreenshotPortal>(m_portalBus);
+    }
+    void TearDown() override
+    {
+        m_fake.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-portal"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+    }
+
+    // The fake portal on the bus, with or without its Screenshot interface.
+    FakeScreenshotPortal& publish(bool withInterface = true)
+    {
+        EXPECT_TRUE(m_portalBus.registerService(QString::fromLatin1(Portal::service)));
+        if (withInterface) {
+            EXPECT_TRUE(m_portalBus.registerObject(QString::fromLatin1(Portal::path), m_fake.get(),
+                                                   QDBusConnection::ExportAllSlots));
+        } else {
+            EXPECT_TRUE(m_portalBus.registerObject(QString::fromLatin1(Portal::path), &m_other,
+                                                   QDBusConnection::ExportAllSlots));
+        }
+        return *m_fake;
+    }
+
+    Expected<QImage> take(int timeoutMs = 5000)
+    {
+        PortalScreenshot portal(m_clientBus);
+        return portal.takeAndWait(false, timeoutMs);
+    }
+
+    // A PNG the portal "wrote".
+    QString writeShot(const QString& name, QColor colour)
+    {
+        QImage image(64, 32, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = m_files.filePath(name);
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    }
+
+    static PortalScreenshotError codeOf(const Expected<QImage>& result)
+    {
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.error().domain, QLatin1String(portalScreenshotErrorDomain));
+        return static_cast<PortalScreenshotError>(result.error().code);
+    }
+
+    PrivateBus m_bus;
+    QDBusConnection m_portalBus{QString()};
+    QDBusConnection m_clientBus{QString()};
+    std::unique_ptr<FakeScreenshotPortal> m_fake;
+    QObject m_other;
+    QTemporaryDir m_files;
+};
+
+} // namespace
+
+TEST_F(PortalScreenshotTest, AnswerZeroReadsTheFileOnceAndRemovesIt)
+{
+    FakeScreenshotPortal& fake = publish();
+    const QString path = writeShot(QStringLiteral("shot.png"), Qt::green);
+    fake.answer.results.insert(QStringLiteral("uri"), QUrl::fromLocalFile(path).toString());
+    const Expected<QImage> result = take();
+    ASSERT_THAT(result, IsOk());
+    EXPECT_EQ(result.value().size(), QSize(64, 32));
+    EXPECT_EQ(QColor(result.value().pixel(3, 3)), QColor(Qt::green));
+    EXPECT_FALSE(QFile::exists(path)) << "the portal wrote it for this request";
+    EXPECT_EQ(fake.calls, 1);
+    EXPECT_EQ(fake.lastOptions.value(QStringLiteral("interactive")).toBool(), false);
+    EXPECT_FALSE(fake.lastOptions.value(QStringLiteral("handle_token")).toString().isEmpty());
+}
+
+TEST_F(PortalScreenshotTest, AnswersOtherThanZeroAndBrokenPortalsAreTypedFailures)
+{
+    struct Row {
+        const char* what;
+        bool service;
+        bool interface;
+        Answer answer;
+        PortalScreenshotError error;
+    };
+    const QString web = QStringLiteral("https://example.org/shot.png");
+    const Row rows[] = {
+        {"answer 1: refused", true, true, {1, {}, 0, false}, PortalScreenshotError::cancelled},
+        {"answer 2: failed", true, true, {2, {}, 0, false}, PortalScreenshotError::failed},
+        {"no portal on the bus", false, false, {}, PortalScreenshotError::noPortal},
+        {"a portal without the Screenshot interface", true, false, {}, PortalScreenshotError::noPortal},
+        {"a URI that is not a file",
+         true,
+         true,
+         {0, {{QStringLiteral("uri"), web}}, 0, false},
+         PortalScreenshotError::notAFile},
+        {"answer 0 without a URI", true, true, {0, {}, 0, false}, PortalScreenshotError::notAFile},
+        {"a file that is gone",
+         true,
+         true,
+         {0, {{QStringLiteral("uri"), QStringLiteral("file:///nonexistent/shot.png")}}, 0, false},
+         PortalScreenshotError::unreadable},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TearDown();
+        SetUp();
+        if (row.service) {
+            publish(row.interface).answer = row.answer;
+        }
+        EXPECT_EQ(codeOf(take()), row.error);
+    }
+}
+
+TEST_F(PortalScreenshotTest, AnAnswerPastTheTimeLimitIsATimeOutAndIsIgnoredWhenItComes)
+{
+    FakeScreenshotPortal& fake = publish();
+    const QString path = writeShot(QStringLiteral("late.png"), Qt::blue);
+    fake.answer = Answer{0, {{QStringLiteral("uri"), QUrl::fromLocalFile(path).toString()}}, 800, false};
+    PortalScreenshot portal(m_clientBus);
+    QElapsedTimer clock;
+    clock.start();
+    int answers = 0;
+    std::optional<Expected<QImage>> result;
+    portal.take(
+        false,
+        [&](Expected<QImage> r) {
+            ++answers;
+            result = std::move(r);
+        },
+        200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+    EXPECT_LT(clock.elapsed(), 700);
+    EXPECT_EQ(codeOf(*result), PortalScreenshotError::timedOut);
+    // The late answer arrives and changes nothing; its file stays.
+    QTest::qWait(900);
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(PortalScreenshotTest, AnOlderPortalAnsweringOnItsOwnPathIsFollowed)
+{
+    FakeScreenshotPortal& fake = publish();
+    const QString path = writeShot(QStringLiteral("own.png"), Qt::yellow);
+    fake.answer = Answer{0, {{QStringLiteral("uri"), QUrl::fromLocalFile(path).toString()}}, 300, true};
+    const Expected<QImage> result = take();
+    ASSERT_THAT(result, IsOk());
+    EXPECT_EQ(QColor(result.value().pixel(0, 0)), QColor(Qt::yellow));
+}
+
+TEST_F(PortalScreenshotTest, AFileOlderThanTheRequestIsReadButKept)
+{
+    const QString path = writeShot(QStringLiteral("old.png"), Qt::red);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    file.close();
+    const Expected<QImage> result = PortalScreenshot::readAnswer(
+        {{QStringLiteral("uri"), QUrl::fromLocalFile(path).toString()}}, QDateTime::currentDateTimeUtc());
+    ASSERT_THAT(result, IsOk());
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(PortalScreenshotTest, AFileThatIsNoImageIsUndecodableAndStillRemoved)
+{
+    const QString path = m_files.filePath(QStringLiteral("noise.png"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    const Expected<QImage> result = PortalScreenshot::readAnswer(
+        {{QStringLiteral("uri"), QUrl::fromLocalFile(path).toString()}}, QDateTime::currentDateTimeUtc());
+    EXPECT_EQ(codeOf(result), PortalScreenshotError::undecodable);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+#include "PortalScreenshotTests.moc"

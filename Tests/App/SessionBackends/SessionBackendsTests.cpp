@@ -1,0 +1,198 @@
+#include "Platform/SessionBackends.h"
+#include "Platform/Wayland/NativeRegion.h"
+#include "Platform/Wayland/OutputSplit.h"
+
+#include <QColor>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace quillora;
+
+namespace {
+
+SessionProbe probe(const char* platform, std::initializer_list<const char*> globals = {},
+                   std::optional<unsigned> portal = std::nullopt, bool sway = false, bool tools = true)
+{
+    SessionProbe p;
+    p.platformName = QString::fromLatin1(platform);
+    p.waylandSession = p.platformName == QLatin1String("wayland");
+    for (const char* g : globals) {
+        p.globals.insert(QString::fromLatin1(g));
+    }
+    p.screenshotPortalVersion = portal;
+    p.swayIpc = sway;
+    p.grim = tools;
+    p.wlCopy = tools;
+    return p;
+}
+
+constexpr const char* screencopy = "zwlr_screencopy_manager_v1";
+constexpr const char* dataControl = "zwlr_data_control_manager_v1";
+
+} // namespace
+
+TEST(SessionBackendsTest, ProbeResultsChooseTheBackendsRowByRow)
+{
+    struct Row {
+        const char* what;
+        SessionProbe probe;
+        ScreenSourceKind screen;
+        WindowSourceKind windows;
+        ClipboardRoute clipboard;
+        SessionCapabilities can; // area, window, full screen, cursor, clipboard without focus, panel placement
+    };
+    const Row rows[] = {
+        {"X11",
+         probe("xcb"),
+         ScreenSourceKind::x11,
+         WindowSourceKind::x11,
+         ClipboardRoute::qt,
+         {true, true, true, true, true, true}},
+        {"sway",
+         probe("wayland", {screencopy, dataControl}, 4, true),
+         ScreenSourceKind::screencopy,
+         WindowSourceKind::swayIpc,
+         ClipboardRoute::dataControl,
+         {true, true, true, true, true, false}},
+        {"wlroots without sway's IPC",
+         probe("wayland", {screencopy}, 1),
+         ScreenSourceKind::screencopy,
+         WindowSourceKind::portalPicker,
+         ClipboardRoute::none,
+         {true, true, true, true, false, false}},
+        {"screencopy but no grim",
+         probe("wayland", {screencopy, dataControl}, 1, true, false),
+         ScreenSourceKind::portal,
+         WindowSourceKind::swayIpc,
+         ClipboardRoute::none,
+         {true, true, true, false, false, false}},
+        {"GNOME or KDE: the portal only",
+         probe("wayland", {"wl_compositor", "ext_data_control_manager_v1"}, 2),
+         ScreenSourceKind::portal,
+         WindowSourceKind::portalPicker,
+         ClipboardRoute::dataControl,
+         {true, true, true, false, true, false}},
+        {"Wayland with nothing",
+         probe("wayland", {"wl_compositor"}, std::nullopt, true),
+         ScreenSourceKind::none,
+         WindowSourceKind::none,
+         ClipboardRoute::none,
+         {}},
+        {"offscreen",
+         probe("offscreen", {screencopy}, 3, true),
+         ScreenSourceKind::none,
+         WindowSourceKind::none,
+         ClipboardRoute::none,
+         {}},
+        {"unknown platform", probe("eglfs"), ScreenSourceKind::none, WindowSourceKind::none, ClipboardRoute::none, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const SessionBackends b = SessionBackends::choose(row.probe);
+        EXPECT_EQ(b.screen, row.screen);
+        EXPECT_EQ(b.windows, row.windows);
+        EXPECT_EQ(b.clipboard, row.clipboard);
+        EXPECT_EQ(b.capabilities, row.can);
+        EXPECT_FALSE(b.xwaylandWarning);
+        EXPECT_EQ(b.wayland, row.probe.platformName == QLatin1String("wayland"));
+    }
+}
+
+TEST(SessionBackendsTest, XcbInsideAWaylandSessionKeepsX11AndWarns)
+{
+    SessionProbe p = probe("xcb", {screencopy}, 4, true);
+    p.waylandSession = true;
+    const SessionBackends b = SessionBackends::choose(p);
+    EXPECT_EQ(b.screen, ScreenSourceKind::x11);
+    EXPECT_TRUE(b.xwaylandWarning);
+}
+
+TEST(SessionBackendsTest, SummaryNamesEveryChoice)
+{
+    EXPECT_EQ(SessionBackends::choose(probe("wayland", {screencopy, dataControl}, 4, true)).summary(),
+              QStringLiteral("capture: screencopy; windows: sway-ipc; clipboard: data-control; cursor: yes; panels: "
+                             "compositor"));
+    EXPECT_EQ(SessionBackends::choose(probe("xcb")).summary(),
+              QStringLiteral("capture: x11-shm; windows: x11; clipboard: qt; cursor: yes; panels: placed"));
+    EXPECT_EQ(
+        SessionBackends::choose(probe("offscreen")).summary(),
+        QStringLiteral("capture: none; windows: none; clipboard: after-input-only; cursor: no; panels: compositor"));
+}
+
+TEST(OutputSplitTest, PiecesFollowTheLogicalGeometryAtTheHighestScale)
+{
+    struct Row {
+        const char* what;
+        std::vector<OutputSplit::Screen> screens;
+        QSize image;
+        std::vector<OutputSplit::Piece> pieces;
+    };
+    const Row rows[] = {
+        {"one screen",
+         {{QRect(0, 0, 1920, 1080), 1}},
+         QSize(1920, 1080),
+         {{QRect(0, 0, 1920, 1080), QSize(1920, 1080)}}},
+        {"1x beside 2x: the picture is at 2x, the 1x piece is brought down",
+         {{QRect(0, 0, 1920, 1080), 1}, {QRect(1920, 0, 1280, 720), 2}},
+         QSize(6400, 2160),
+         {{QRect(0, 0, 3840, 2160), QSize(1920, 1080)}, {QRect(3840, 0, 2560, 1440), QSize(2560, 1440)}}},
+        {"a screen above and to the left of the origin",
+         {{QRect(0, 0, 1000, 800), 1}, {QRect(-500, -400, 500, 400), 1}},
+         QSize(1500, 1200),
+         {{QRect(500, 400, 1000, 800), QSize(1000, 800)}, {QRect(0, 0, 500, 400), QSize(500, 400)}}},
+        {"a fractional scale",
+         {{QRect(0, 0, 1280, 720), 1.5}},
+         QSize(1920, 1080),
+         {{QRect(0, 0, 1920, 1080), QSize(1920, 1080)}}},
+        {"a picture too small for the layout is clipped",
+         {{QRect(0, 0, 100, 100), 1}, {QRect(100, 0, 100, 100), 1}},
+         QSize(200, 50),
+         {{QRect(0, 0, 100, 50), QSize(100, 100)}, {QRect(100, 0, 100, 50), QSize(100, 100)}}},
+        {"an empty picture", {{QRect(0, 0, 100, 100), 1}}, QSize(), {{QRect(), QSize()}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(OutputSplit::pieces(row.screens, row.image), row.pieces);
+    }
+}
+
+TEST(OutputSplitTest, SplitCutsEachScreensPixels)
+{
+    // A 1x screen left of a 2x screen, as one picture at 2x: red left, blue right.
+    QImage whole(6400, 2160, QImage::Format_RGB32);
+    QPainter painter(&whole);
+    painter.fillRect(QRect(0, 0, 3840, 2160), Qt::red);
+    painter.fillRect(QRect(3840, 0, 2560, 2160), Qt::blue);
+    painter.end();
+    const std::vector<QImage> pieces =
+        OutputSplit::split(whole, {{QRect(0, 0, 1920, 1080), 1}, {QRect(1920, 0, 1280, 720), 2}});
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].size(), QSize(1920, 1080));
+    EXPECT_EQ(pieces[1].size(), QSize(2560, 1440));
+    EXPECT_EQ(QColor(pieces[0].pixel(1919, 1079)), QColor(Qt::red));
+    EXPECT_EQ(QColor(pieces[1].pixel(0, 0)), QColor(Qt::blue));
+    EXPECT_EQ(qAlpha(pieces[1].pixel(5, 5)), 255);
+}
+
+TEST(NativeRegionTest, DevicePixelsMapToTheLogicalRectangleOfTheirScreen)
+{
+    DisplayInfo left;
+    left.logicalGeometry = QRect(0, 0, 1920, 1080);
+    left.nativeGeometry = QRect(0, 0, 1920, 1080);
+    DisplayInfo right;
+    right.logicalGeometry = QRect(1920, 0, 1280, 720);
+    right.nativeGeometry = QRect(1920, 0, 2560, 1440);
+    right.scaleFactor = 2;
+    const std::vector<DisplayInfo> displays{left, right};
+
+    EXPECT_EQ(locateNativeRegion(displays, left.nativeGeometry),
+              (NativeRegion{0, QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 1}));
+    EXPECT_EQ(locateNativeRegion(displays, right.nativeGeometry),
+              (NativeRegion{1, QRect(1920, 0, 1280, 720), QRect(0, 0, 2560, 1440), 2}));
+    // A window frame on the 2x screen; odd device pixels round outwards in points.
+    EXPECT_EQ(locateNativeRegion(displays, QRect(2021, 11, 201, 99)),
+              (NativeRegion{1, QRect(1970, 5, 101, 50), QRect(101, 11, 201, 99), 2}));
+    EXPECT_EQ(locateNativeRegion(displays, QRect(5000, 5000, 10, 10)), std::nullopt);
+    EXPECT_EQ(locateNativeRegion(displays, QRect()), std::nullopt);
+}

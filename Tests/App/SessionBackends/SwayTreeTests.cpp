@@ -1,0 +1,72 @@
+#include "Platform/Wayland/NativeRegion.h"
+#include "Platform/Wayland/SwayTree.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+using namespace quillora;
+
+namespace {
+
+// A get_tree answer cut down to what is read: two outputs, a hidden workspace, a scratchpad, a
+// full-screen window, two floating ones and an XWayland window.
+const char* const tree = R"({"id": 1, "type": "root", "nodes": [
+  {"id": 2, "type": "output", "name": "__i3", "nodes": [
+    {"id": 3, "type": "workspace", "name": "__i3_scratch", "nodes": [], "floating_nodes": [
+      {"id": 30, "type": "floating_con", "name": "Stashed", "app_id": "notes", "visible": false, "pid": 7,
+       "rect": {"x": 0, "y": 0, "width": 300, "height": 200}}]}]},
+  {"id": 4, "type": "output", "name": "HEADLESS-1", "nodes": [
+    {"id": 5, "type": "workspace", "name": "1", "nodes": [
+      {"id": 6, "type": "con", "layout": "splith", "nodes": [
+        {"id": 10, "type": "con", "name": "Report", "app_id": "writer", "visible": true, "pid": 11,
+         "fullscreen_mode": 0, "rect": {"x": 0, "y": 0, "width": 960, "height": 1080}},
+        {"id": 12, "type": "con", "name": "Mine", "app_id": "quillora", "visible": true, "pid": 99,
+         "rect": {"x": 960, "y": 0, "width": 960, "height": 1080}}]}],
+     "floating_nodes": [
+      {"id": 20, "type": "floating_con", "name": "Lower", "app_id": "calc", "visible": true, "pid": 13,
+       "rect": {"x": 100, "y": 100, "width": 400, "height": 300}},
+      {"id": 21, "type": "floating_con", "name": "Upper", "app_id": null, "visible": true, "pid": 14,
+       "window_properties": {"class": "XTerm"}, "rect": {"x": 200, "y": 150, "width": 400, "height": 300}}]},
+    {"id": 8, "type": "workspace", "name": "2", "nodes": [
+      {"id": 40, "type": "con", "name": "Elsewhere", "app_id": "mail", "visible": false, "pid": 15,
+       "rect": {"x": 0, "y": 0, "width": 1920, "height": 1080}}], "floating_nodes": []}]},
+  {"id": 50, "type": "output", "name": "HEADLESS-2", "nodes": [
+    {"id": 51, "type": "workspace", "name": "3", "nodes": [
+      {"id": 52, "type": "con", "name": "Film", "app_id": "player", "visible": true, "pid": 16,
+       "fullscreen_mode": 1, "rect": {"x": 1920, "y": 0, "width": 1280, "height": 720}}], "floating_nodes": []}]}]})";
+
+} // namespace
+
+TEST(SwayTreeTest, VisibleWindowsFrontToBackWithoutOursOrHiddenOnes)
+{
+    const QJsonObject root = QJsonDocument::fromJson(tree).object();
+    const std::vector<SwayWindow> expected{
+        {21, QStringLiteral("Upper"), QStringLiteral("XTerm"), QRect(200, 150, 400, 300)},
+        {20, QStringLiteral("Lower"), QStringLiteral("calc"), QRect(100, 100, 400, 300)},
+        {10, QStringLiteral("Report"), QStringLiteral("writer"), QRect(0, 0, 960, 1080)},
+        {52, QStringLiteral("Film"), QStringLiteral("player"), QRect(1920, 0, 1280, 720)},
+    };
+    EXPECT_EQ(SwayTree::visibleWindows(root, 99), expected);
+    EXPECT_EQ(SwayTree::visibleWindows(root, 0).size(), 5u) << "no pid to leave out keeps ours";
+    EXPECT_TRUE(SwayTree::visibleWindows(QJsonObject(), 0).empty());
+}
+
+TEST(SwayTreeTest, LogicalFramesBecomeDevicePixelsOfTheirScreen)
+{
+    DisplayInfo left;
+    left.logicalGeometry = QRect(0, 0, 1920, 1080);
+    left.nativeGeometry = QRect(0, 0, 1920, 1080);
+    DisplayInfo right;
+    right.logicalGeometry = QRect(1920, 0, 1280, 720);
+    right.nativeGeometry = QRect(1920, 0, 2560, 1440);
+    right.scaleFactor = 2;
+    const std::vector<DisplayInfo> displays{left, right};
+    EXPECT_EQ(logicalToNative(displays, QRect(100, 100, 400, 300)), QRect(100, 100, 400, 300));
+    EXPECT_EQ(logicalToNative(displays, QRect(1970, 5, 101, 50)), QRect(2020, 10, 202, 100));
+    EXPECT_EQ(logicalToNative(displays, QRect(5000, 0, 10, 10)), std::nullopt);
+    // And back: the grabber finds the same logical rectangle.
+    const std::optional<NativeRegion> back = locateNativeRegion(displays, QRect(2020, 10, 202, 100));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->logical, QRect(1970, 5, 101, 50));
+}

@@ -1,0 +1,211 @@
+#include "Capture/ScreenCaptureEngine.h"
+#include "Platform/DisplaySource.h"
+#include "Platform/OwnWindowHider.h"
+#include "Platform/Portal/PortalScreenGrabber.h"
+#include "Platform/QtDisplaySource.h"
+#include "Platform/SessionBackends.h"
+#include "Platform/SessionProbe.h"
+#include "Platform/Wayland/GrimScreenGrabber.h"
+#include "Platform/Wayland/SwayWindowList.h"
+#include "Support/Scheduler.h"
+#include "Support/TestEnvironment.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRasterWindow>
+#include <QScreen>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quillora;
+
+namespace {
+
+// A plain window of one colour, tiled by sway.
+class PlainWindow : public QRasterWindow {
+public:
+    PlainWindow(const QString& title, QColor colour) : m_colour(colour) { setTitle(title); }
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(QRect(QPoint(0, 0), size()), m_colour);
+        ++paints;
+    }
+
+private:
+    QColor m_colour;
+};
+
+// A full-screen page of known colours: red left half, blue right half, a white square at 100, 100.
+class ColourPage : public QRasterWindow {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(QRect(0, 0, width() / 2, height()), QColor(200, 0, 0));
+        p.fillRect(QRect(width() / 2, 0, width() - width() / 2, height()), QColor(0, 0, 200));
+        p.fillRect(QRect(100, 100, 50, 50), Qt::white);
+        ++paints;
+    }
+};
+
+class WaylandCaptureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("wayland"));
+        m_page.setScreen(QGuiApplication::primaryScreen());
+        m_page.showFullScreen();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_page.isExposed() && m_page.paints > 0; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_page.size() == QSize(1920, 1080); }, 10000));
+        // The compositor shows a frame once it has it: wait until a grab sees the page.
+        GrimScreenGrabber grim(m_displays);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const std::optional<QImage> shot = grim.grab(QRect(0, 0, 1920, 1080), false);
+                return shot && QColor(shot->pixel(1800, 900)) == QColor(0, 0, 200);
+            },
+            10000));
+    }
+
+    void expectPage(const QImage& shot)
+    {
+        ASSERT_EQ(shot.size(), QSize(1920, 1080));
+        EXPECT_EQ(QColor(shot.pixel(10, 10)), QColor(200, 0, 0));
+        EXPECT_EQ(QColor(shot.pixel(1900, 1070)), QColor(0, 0, 200));
+        EXPECT_EQ(QColor(shot.pixel(125, 125)), QColor(Qt::white));
+        EXPECT_EQ(qAlpha(shot.pixel(10, 10)), 255);
+    }
+
+    QtDisplaySource m_displays;
+    ColourPage m_page;
+};
+
+} // namespace
+
+TEST_F(WaylandCaptureTest, TheSessionChoosesScreencopySwayAndDataControl)
+{
+    const SessionProbe probe = probeSession();
+    EXPECT_TRUE(probe.globals.contains(QStringLiteral("zwlr_screencopy_manager_v1")));
+    EXPECT_TRUE(probe.globals.contains(QStringLiteral("zwlr_data_control_manager_v1")));
+    EXPECT_TRUE(probe.screenshotPortalVersion.has_value());
+    EXPECT_TRUE(probe.swayIpc);
+    const SessionBackends& chosen = SessionBackends::shared();
+    EXPECT_EQ(chosen.screen, ScreenSourceKind::screencopy);
+    EXPECT_EQ(chosen.windows, WindowSourceKind::swayIpc);
+    EXPECT_EQ(chosen.clipboard, ClipboardRoute::dataControl);
+    EXPECT_FALSE(chosen.xwaylandWarning);
+}
+
+TEST_F(WaylandCaptureTest, ScreencopyThroughGrimGivesTheScreensPixels)
+{
+    GrimScreenGrabber grim(m_displays);
+    const std::vector<DisplayInfo> displays = m_displays.displays();
+    ASSERT_EQ(displays.size(), 1u);
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<QImage> shot = grim.grab(displays.front().nativeGeometry, false);
+    std::printf("screencopy (grim) of 1920x1080: %lld ms\n", static_cast<long long>(clock.elapsed()));
+    ASSERT_TRUE(shot);
+    test::saveForInspection(*shot, QStringLiteral("wayland-grim-fullscreen"));
+    expectPage(*shot);
+
+    // An area is cut by the compositor: the white square's corner at 100, 100.
+    const std::optional<QImage> area = grim.grab(QRect(90, 90, 40, 30), false);
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->size(), QSize(40, 30));
+    EXPECT_EQ(QColor(area->pixel(5, 5)), QColor(200, 0, 0));
+    EXPECT_EQ(QColor(area->pixel(15, 15)), QColor(Qt::white));
+
+    EXPECT_FALSE(grim.grab(QRect(5000, 5000, 10, 10), false)) << "off every screen";
+    GrimScreenGrabber missing(m_displays, QStringLiteral("/nonexistent/grim"));
+    EXPECT_FALSE(missing.grab(displays.front().nativeGeometry, false));
+}
+
+TEST_F(WaylandCaptureTest, ThePortalGivesTheSamePixels)
+{
+    PortalScreenGrabber portal(m_displays);
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<QImage> shot = portal.grab(m_displays.displays().front().nativeGeometry, false);
+    std::printf("portal screenshot of 1920x1080: %lld ms\n", static_cast<long long>(clock.elapsed()));
+    ASSERT_TRUE(shot) << (portal.lastError() ? portal.lastError()->message.toStdString() : std::string());
+    test::saveForInspection(*shot, QStringLiteral("wayland-portal-fullscreen"));
+    expectPage(*shot);
+    // A second grab in the same turn of the event loop reuses the shot.
+    clock.restart();
+    const std::optional<QImage> again = portal.grab(QRect(100, 100, 50, 50), false);
+    EXPECT_LT(clock.elapsed(), 50);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(QColor(again->pixel(25, 25)), QColor(Qt::white));
+}
+
+TEST(WaylandWindowModeTest, SwaysWindowsAreListedAndCapturedByTheirFrames)
+{
+    PlainWindow left(QStringLiteral("Left page"), QColor(0, 160, 0));
+    PlainWindow right(QStringLiteral("Right page"), QColor(160, 160, 0));
+    left.show();
+    right.show();
+    // sway tiles the two side by side.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return left.paints > 0 && right.paints > 0 && left.width() == 960 && right.width() == 960; }, 10000));
+
+    QtDisplaySource displays;
+    GrimScreenGrabber grim(displays);
+    // The test's own windows stand for another program's: no process is left out.
+    SwayWindowList windows(displays, qEnvironmentVariable("SWAYSOCK"), 0);
+    QtOwnWindowHider hider;
+    ScreenCaptureEngine engine(displays, grim, windows, hider, Scheduler::system());
+
+    // The compositor shows the resized buffers a moment later.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::optional<QImage> shot = grim.grab(QRect(0, 0, 1920, 1080), false);
+            return shot && QColor(shot->pixel(500, 500)) == QColor(0, 160, 0)
+                   && QColor(shot->pixel(1500, 500)) == QColor(160, 160, 0);
+        },
+        10000));
+
+    std::vector<SelectableWindowInfo> listed;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            listed = engine.listSelectableWindows({});
+            return listed.size() == 2;
+        },
+        10000));
+    const auto named = [&](const char* title) {
+        for (const SelectableWindowInfo& w : listed) {
+            if (w.title == QLatin1String(title)) {
+                return std::optional<SelectableWindowInfo>(w);
+            }
+        }
+        return std::optional<SelectableWindowInfo>();
+    };
+    const std::optional<SelectableWindowInfo> leftInfo = named("Left page");
+    const std::optional<SelectableWindowInfo> rightInfo = named("Right page");
+    ASSERT_TRUE(leftInfo && rightInfo);
+    EXPECT_EQ(leftInfo->frame, Rect(0, 0, 960, 1080));
+    EXPECT_EQ(rightInfo->frame, Rect(960, 0, 960, 1080));
+    EXPECT_FALSE(leftInfo->appName.isEmpty());
+
+    std::optional<Expected<CapturedResult>> result;
+    engine.captureWindow(rightInfo->id, false, [&](Expected<CapturedResult> r) { result = std::move(r); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+    ASSERT_TRUE(*result);
+    const QImage& image = result->value().image;
+    test::saveForInspection(image, QStringLiteral("wayland-sway-window"));
+    EXPECT_EQ(image.size(), QSize(960, 1080));
+    EXPECT_EQ(QColor(image.pixel(10, 10)), QColor(160, 160, 0));
+    EXPECT_EQ(QColor(image.pixel(950, 1070)), QColor(160, 160, 0));
+    EXPECT_EQ(result->value().suggestedTitle, leftInfo->appName + QStringLiteral(" \u2014 Right page"));
+
+    SwayWindowList nowhere(displays, QStringLiteral("/nonexistent/sway.sock"), 0);
+    EXPECT_TRUE(nowhere.windows().empty());
+}

@@ -1,0 +1,234 @@
+// The real program inside headless sway, with a fake tray host on the session's bus (where the
+// portals are), driven from outside: the tray menu over D-Bus, the library folder, wl-paste.
+#include "Support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString watcherTool()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/FakeStatusNotifierWatcher");
+}
+
+class WaylandProgramRun {
+public:
+    // `withGrim` false leaves grim off the program's PATH, so it must use the portal.
+    explicit WaylandProgramRun(bool withGrim)
+    {
+        m_environment = QProcessEnvironment::systemEnvironment();
+        for (const char* sub : {"home", "config/Quillora", "data", "cache", "runtime", "bin"}) {
+            QDir().mkpath(m_root.filePath(QString::fromLatin1(sub)));
+        }
+        QFile::setPermissions(m_root.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_environment.insert(QStringLiteral("HOME"), m_root.filePath(QStringLiteral("home")));
+        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.filePath(QStringLiteral("config")));
+        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_root.filePath(QStringLiteral("data")));
+        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_root.filePath(QStringLiteral("cache")));
+        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root.filePath(QStringLiteral("runtime")));
+        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        m_environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+        if (!withGrim) {
+            // Every program of /usr/bin but grim (wl-copy runs cat, for one).
+            const QString bin = m_root.filePath(QStringLiteral("bin"));
+            for (const QFileInfo& tool : QDir(QStringLiteral("/usr/bin")).entryInfoList(QDir::Files)) {
+                if (tool.fileName() != QLatin1String("grim")) {
+                    QFile::link(tool.absoluteFilePath(), bin + QLatin1Char('/') + tool.fileName());
+                }
+            }
+            m_environment.insert(QStringLiteral("PATH"), bin);
+        }
+        QFile settings(m_root.filePath(QStringLiteral("config/Quillora/Quillora.conf")));
+        if (settings.open(QIODevice::WriteOnly)) {
+            settings.write("[General]\nquillora.hasCompletedOnboarding=true\n");
+        }
+    }
+    ~WaylandProgramRun()
+    {
+        for (QProcess* p : {&m_program, &m_watcher}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+    }
+
+    bool start()
+    {
+        m_watcher.start(watcherTool(), {QStringLiteral("watch"), m_root.filePath(QStringLiteral("watcher.log"))});
+        if (!m_watcher.waitForStarted(5000)) {
+            return false;
+        }
+        m_program.setProcessEnvironment(m_environment);
+        m_program.setProcessChannelMode(QProcess::SeparateChannels);
+        m_program.start(QStringLiteral(QUILLORA_PROGRAM), {QStringLiteral("--autostart")});
+        return m_program.waitForStarted(5000);
+    }
+
+    QString waitForTrayItem()
+    {
+        QString item;
+        // An empty answer tells the caller that the limit ran out.
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                QFile log(m_root.filePath(QStringLiteral("watcher.log")));
+                if (log.open(QIODevice::ReadOnly)) {
+                    for (const QByteArray& line : log.readAll().split('\n')) {
+                        if (line.startsWith("registered ")) {
+                            item = QString::fromUtf8(line.mid(11));
+                        }
+                    }
+                }
+                return !item.isEmpty();
+            },
+            20000));
+        return item;
+    }
+
+    void click(const QString& item, const QString& row)
+    {
+        QProcess tool;
+        tool.start(watcherTool(), {QStringLiteral("menu"), item, row});
+        tool.waitForFinished(10000);
+    }
+
+    QJsonArray libraryEntries() const
+    {
+        QFile index(m_root.filePath(QStringLiteral("data/Quillora/Library/index.json")));
+        if (!index.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        const QJsonDocument document = QJsonDocument::fromJson(index.readAll());
+        return document.isArray() ? document.array() : document.object().value(QStringLiteral("items")).toArray();
+    }
+
+    QByteArray errors()
+    {
+        m_errors += m_program.readAllStandardError();
+        return m_errors;
+    }
+
+    QProcess& program() { return m_program; }
+
+private:
+    QTemporaryDir m_root;
+    QProcessEnvironment m_environment;
+    QProcess m_watcher;
+    QProcess m_program;
+    QByteArray m_errors;
+};
+
+QStringList offeredTypes()
+{
+    QProcess paste;
+    paste.start(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")});
+    paste.waitForFinished(5000);
+    return QString::fromUtf8(paste.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QImage pastedPng()
+{
+    QProcess paste;
+    paste.start(QStringLiteral("wl-paste"), {QStringLiteral("--type"), QStringLiteral("image/png")});
+    paste.waitForFinished(5000);
+    return QImage::fromData(paste.readAllStandardOutput(), "PNG");
+}
+
+void fullScreenFromTheTrayMenu(bool withGrim, const char* backend, const char* picture)
+{
+    WaylandProgramRun run(withGrim);
+    ASSERT_TRUE(run.start());
+    const QString item = run.waitForTrayItem();
+    ASSERT_FALSE(item.isEmpty()) << "the icon never registered with the tray host: " << run.errors().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return run.errors().contains(backend); }, 10000)) << run.errors().toStdString();
+
+    run.click(item, QStringLiteral("Full Screen"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.libraryEntries().size() == 1; }, 20000))
+        << "no capture in the library: " << run.errors().toStdString();
+    const QJsonObject entry = run.libraryEntries().at(0).toObject();
+    EXPECT_EQ(entry.value(QStringLiteral("pixelWidth")).toInt(), 1920);
+    EXPECT_EQ(entry.value(QStringLiteral("pixelHeight")).toInt(), 1080);
+    // No window of ours had input: the copy went through data-control.
+    ASSERT_TRUE(QTest::qWaitFor([] { return offeredTypes().contains(QStringLiteral("image/png")); }, 10000))
+        << offeredTypes().join(QLatin1Char(' ')).toStdString() << run.errors().toStdString();
+    const QImage pasted = pastedPng();
+    EXPECT_EQ(pasted.size(), QSize(1920, 1080));
+    quillora::test::saveForInspection(pasted, QString::fromLatin1(picture));
+
+    run.click(item, QStringLiteral("Quit Quillora"));
+    EXPECT_TRUE(run.program().waitForFinished(5000));
+    EXPECT_EQ(run.program().exitCode(), 0) << run.errors().toStdString();
+}
+
+// The full-screen windows sway shows now, as "width x height" of their rectangles.
+QStringList fullScreenWindows()
+{
+    QProcess sway;
+    sway.start(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")});
+    sway.waitForFinished(5000);
+    QStringList found;
+    std::function<void(const QJsonObject&)> visit = [&](const QJsonObject& node) {
+        if (node.value(QStringLiteral("fullscreen_mode")).toInt() == 1
+            && node.value(QStringLiteral("visible")).toBool()) {
+            const QJsonObject rect = node.value(QStringLiteral("rect")).toObject();
+            found << QStringLiteral("%1x%2")
+                         .arg(rect.value(QStringLiteral("width")).toInt())
+                         .arg(rect.value(QStringLiteral("height")).toInt());
+        }
+        for (const char* children : {"nodes", "floating_nodes"}) {
+            for (const QJsonValue& child : node.value(QString::fromLatin1(children)).toArray()) {
+                visit(child.toObject());
+            }
+        }
+    };
+    visit(QJsonDocument::fromJson(sway.readAllStandardOutput()).object());
+    return found;
+}
+
+} // namespace
+
+TEST(WaylandEndToEnd, TheAreaOverlayCoversTheScreenFullScreen)
+{
+    WaylandProgramRun run(true);
+    ASSERT_TRUE(run.start());
+    const QString item = run.waitForTrayItem();
+    ASSERT_FALSE(item.isEmpty()) << run.errors().toStdString();
+    EXPECT_TRUE(fullScreenWindows().isEmpty());
+    run.click(item, QStringLiteral("Capture Area"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return fullScreenWindows() == QStringList{QStringLiteral("1920x1080")}; }, 10000))
+        << fullScreenWindows().join(QLatin1Char(' ')).toStdString() << run.errors().toStdString();
+    QProcess grim;
+    grim.start(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-")});
+    grim.waitForFinished(5000);
+    quillora::test::saveForInspection(QImage::fromData(grim.readAllStandardOutput(), "PPM"),
+                                      QStringLiteral("wayland-program-area-overlay"));
+    run.click(item, QStringLiteral("Quit Quillora"));
+    EXPECT_TRUE(run.program().waitForFinished(5000));
+    EXPECT_EQ(run.program().exitCode(), 0) << run.errors().toStdString();
+}
+
+TEST(WaylandEndToEnd, FullScreenFromTheTrayMenuThroughScreencopy)
+{
+    fullScreenFromTheTrayMenu(true, "capture: screencopy", "wayland-program-full-screen-screencopy");
+}
+
+TEST(WaylandEndToEnd, FullScreenFromTheTrayMenuThroughThePortalWithoutGrim)
+{
+    fullScreenFromTheTrayMenu(false, "capture: portal", "wayland-program-full-screen-portal");
+}

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Runs a command inside its own headless sway session, the way the Wayland tests need it: an
+# unprivileged user (sway refuses root), a private /tmp (portal-wlr writes every shot to
+# /tmp/out.png), a fresh runtime folder and session bus that activates nothing by itself, and the
+# portal backends started in order, each waited for by its bus name. Only the processes started
+# here are ended, by their ids.
+#
+#   scripts/with-wayland.sh COMMAND [ARGS...]
+# Inside, WAYLAND_DISPLAY, SWAYSOCK, DBUS_SESSION_BUS_ADDRESS and XDG_RUNTIME_DIR are set and
+# QT_QPA_PLATFORM is wayland.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+user=quillora-wayland
+
+case "${1:-}" in
+--as-user) shift ;;
+*)
+  bash "$here/setup.sh" sway xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk \
+    qt6-wayland wl-clipboard grim pipewire dbus-daemon dbus-bin
+  if [ "$(id -u)" -ne 0 ]; then
+    exec "$0" --as-user "$@"
+  fi
+  id -u "$user" >/dev/null 2>&1 ||
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
+  # Tests save their pictures in the build folder of the program they run: let the session user write there.
+  build=$(dirname "$(readlink -f "$(command -v "$1")")")
+  while [ "$build" != "/" ] && [ ! -f "$build/CMakeCache.txt" ]; do build=$(dirname "$build"); done
+  if [ -f "$build/CMakeCache.txt" ]; then
+    mkdir -p "$build/test-output"
+    chmod 1777 "$build/test-output"
+  fi
+  exec unshare --mount --propagation private -- bash -c \
+    'mount -t tmpfs -o mode=1777 tmpfs /tmp && exec setpriv --reuid="$1" --regid="$1" --init-groups -- "$2" --as-user "${@:3}"' \
+    _ "$user" "$0" "$@"
+  ;;
+esac
+
+started=()
+work=$(mktemp -d /tmp/quillora-wayland.XXXXXX)
+cleanup() {
+  local i
+  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+    kill "${started[i]}" 2>/dev/null || true
+  done
+  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+    wait "${started[i]}" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Polls a condition for up to ten seconds.
+wait_for() {
+  local what=$1
+  shift
+  for _ in $(seq 1 200); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  echo "with-wayland: $what did not come up" >&2
+  tail -n 20 "$work"/*.log >&2 || true
+  return 1
+}
+
+export HOME="$work/home"
+export XDG_RUNTIME_DIR="$work/run"
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+
+# A session bus without service folders: nothing starts unless started here.
+cat >"$work/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile &
+started+=($!)
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
+wait_for "the session bus" test -S "$XDG_RUNTIME_DIR/bus"
+
+has_name() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
+}
+
+mkdir -p "$XDG_CONFIG_HOME/sway"
+cat >"$XDG_CONFIG_HOME/sway/config" <<EOF
+output HEADLESS-1 mode 1920x1080 position 0 0 scale 1
+default_border none
+xwayland disable
+exec sh -c 'printf "%s\n%s\n" "\$WAYLAND_DISPLAY" "\$SWAYSOCK" > $work/sway.ready.tmp && mv $work/sway.ready.tmp $work/sway.ready'
+EOF
+WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman XDG_CURRENT_DESKTOP=sway \
+  sway --config "$XDG_CONFIG_HOME/sway/config" >"$work/sway.log" 2>&1 &
+started+=($!)
+if ! wait_for "sway" test -s "$work/sway.ready"; then
+  cat "$work/sway.log" >&2
+  exit 1
+fi
+# Absolute, so that programs which move XDG_RUNTIME_DIR (the tests do) still find the compositor.
+WAYLAND_DISPLAY="$XDG_RUNTIME_DIR/$(sed -n 1p "$work/sway.ready")"
+SWAYSOCK=$(sed -n 2p "$work/sway.ready")
+export WAYLAND_DISPLAY SWAYSOCK
+export XDG_CURRENT_DESKTOP=sway XDG_SESSION_TYPE=wayland
+
+# portal-wlr gives up without a PipeWire daemon, which its screen casts need.
+pipewire >"$work/pipewire.log" 2>&1 &
+started+=($!)
+wait_for "pipewire" test -S "$XDG_RUNTIME_DIR/pipewire-0"
+mkdir -p "$XDG_CONFIG_HOME/xdg-desktop-portal-wlr"
+printf '[screencast]\nchooser_type=none\noutput_name=HEADLESS-1\n' >"$XDG_CONFIG_HOME/xdg-desktop-portal-wlr/config"
+/usr/libexec/xdg-desktop-portal-wlr -c "$XDG_CONFIG_HOME/xdg-desktop-portal-wlr/config" >"$work/portal-wlr.log" 2>&1 &
+started+=($!)
+wait_for "xdg-desktop-portal-wlr" has_name org.freedesktop.impl.portal.desktop.wlr
+GDK_BACKEND=wayland /usr/libexec/xdg-desktop-portal-gtk >"$work/portal-gtk.log" 2>&1 &
+started+=($!)
+wait_for "xdg-desktop-portal-gtk" has_name org.freedesktop.impl.portal.desktop.gtk
+/usr/libexec/xdg-desktop-portal >"$work/portal.log" 2>&1 &
+started+=($!)
+wait_for "xdg-desktop-portal" has_name org.freedesktop.portal.Desktop
+
+export QT_QPA_PLATFORM=wayland
+# Qt's wayland-egl buffer integration loads Mesa's EGL driver and unloads it again, leaving an
+# allocation that LeakSanitizer cannot name or suppress (its library is gone). The program draws
+# through shared memory only: sanitized runs go without the integration.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=shm-only
+fi
+unset DISPLAY
+status=0
+"$@" || status=$?
+exit $status
