@@ -252,6 +252,53 @@ TEST(ProgramEndToEnd, OnboardingAtFirstLaunchWithSettingsBesideItAndNotAfterItWa
     EXPECT_TRUE(ProgramRun::windowNamed(QStringLiteral("Welcome to Quillora")).isEmpty());
 }
 
+TEST(ProgramEndToEnd, CopyAndCloseWorksAfterEachOfThreeQuickCommentCapturesFromAnOpenEditor)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.startSessionBus());
+    ASSERT_TRUE(run.startWatcher());
+    run.markOnboardingCompleted();
+    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
+    const QString item = run.waitForTrayItem(20s);
+    ASSERT_FALSE(item.isEmpty());
+    // "Quillora — " and the capture's title.
+    const QString editorTitle = QStringLiteral("^Quillora .+ .+$");
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        run.menuRows(item, QStringLiteral("Open Editor & Capture Tray"));
+        ASSERT_TRUE(waitFor([&] { return !ProgramRun::windowMatching(editorTitle).isEmpty(); }, 10s))
+            << "the editor is open before the capture";
+        QThread::msleep(300);
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("shift+super+2")}));
+        QThread::msleep(1200); // the selection panels come up and take the keyboard
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("200"), QStringLiteral("150")});
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int step = 1; step <= 10; ++step)
+            xdotool({QStringLiteral("mousemove"), QString::number(200 + step * 30), QString::number(150 + step * 20)});
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        ASSERT_TRUE(waitFor([&] { return run.libraryCount() == round; }, 20s)) << "no capture of the area";
+        QString editor;
+        ASSERT_TRUE(waitFor([&] { return !(editor = ProgramRun::windowMatching(editorTitle)).isEmpty(); }, 10s));
+        QThread::msleep(500);
+        // Something else on the clipboard first, so that only the copy can put a picture there.
+        QProcess xclip;
+        xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                              QStringLiteral("-i"), QStringLiteral("/dev/null")});
+        xclip.waitForFinished(3000);
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+Return")}));
+        QImage copied;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                copied = ProgramRun::clipboardPng();
+                return copied.width() >= 300;
+            },
+            10s))
+            << "Ctrl+Return copied nothing";
+        EXPECT_TRUE(waitFor([&] { return ProgramRun::windowMatching(editorTitle).isEmpty(); }, 5s))
+            << "and the editor closed";
+    }
+}
+
 TEST(ProgramEndToEnd, AtDoubleDensityTheEditorOpensInsideTheScreenAndCentred)
 {
     ProgramRun run;
