@@ -247,9 +247,13 @@ TEST_F(ViewsTest, ANarrowStyleBarFlowsIntoRowsAndCutsNoButton)
             QApplication::processEvents();
         const QRect inside = bar->rect();
         QList<QWidget*> shown;
-        for (QWidget* widget : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (widget->isVisibleTo(bar))
+        for (QWidget* widget : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            // A divider that would start or end a row is left out there.
+            const bool leftOutDivider = qobject_cast<QFrame*>(widget) && widget->width() == 0
+                                        && static_cast<QFrame*>(widget)->frameShape() == QFrame::VLine;
+            if (widget->isVisibleTo(bar) && !leftOutDivider)
                 shown.append(widget);
+        }
         ASSERT_TRUE(shown.contains(child<QWidget>(*bar, QStringLiteral("deleteSelected"))));
         for (QWidget* widget : shown) {
             EXPECT_TRUE(inside.contains(widget->geometry())) << widget->objectName().toStdString();
