@@ -4,6 +4,7 @@
 #include "Editor/Controls/GridSlider.h"
 #include "Editor/Controls/LetterStepper.h"
 #include "Editor/Controls/Popover.h"
+#include "Editor/Controls/RefreshPass.h"
 #include "Editor/Controls/SegmentedPicker.h"
 #include "Editor/PinSettings/PinSettingsPopoverView.h"
 #include "Editor/PreviewBar/CollapsedTrayBar.h"
@@ -203,6 +204,42 @@ TEST_F(ViewsTest, StyleBarShowsTheSectionsOfItsContext)
     settings->setUiScale(1.2);
     EXPECT_EQ(child<GridSlider>(bar, QStringLiteral("strokeWidthSlider"))->property("controlSize"), "regular");
     EXPECT_EQ(bar.height(), 46);
+}
+
+TEST(ControlsTest, ARefreshAskedForWhileOneRunsFollowsItInsteadOfNesting)
+{
+    RefreshPass pass;
+    int depth = 0;
+    int deepest = 0;
+    int runs = 0;
+    int asksLeft = 2;
+    std::function<void()> refresh = [&] {
+        ++runs;
+        deepest = std::max(deepest, ++depth);
+        // Two requests from inside the first pass make one more pass, not two nested ones.
+        if (asksLeft > 0) {
+            --asksLeft;
+            pass.run(refresh);
+            if (asksLeft > 0) {
+                --asksLeft;
+                pass.run(refresh);
+            }
+        }
+        --depth;
+    };
+    pass.run(refresh);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(runs, 2);
+    EXPECT_FALSE(pass.isRunning());
+
+    // A refresh that always asks for another stops after a few passes.
+    runs = 0;
+    std::function<void()> endless = [&] {
+        ++runs;
+        pass.run(endless);
+    };
+    pass.run(endless);
+    EXPECT_EQ(runs, 4);
 }
 
 TEST(ControlsTest, FlowRowsStartANewRowWhereTheNextItemWouldPassTheWidth)
