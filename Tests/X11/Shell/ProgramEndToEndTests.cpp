@@ -33,6 +33,19 @@ QImage png(const QString& path, QSize size, QColor colour)
     return image;
 }
 
+// A window of the program as large as the screen: the selection panel of an area capture.
+bool selectionPanelShown()
+{
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--class"), QStringLiteral("quillora")});
+    search.waitForFinished(5000);
+    for (const QString& window : QString::fromUtf8(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+        if (ProgramRun::windowGeometry(window).size() == QSize(1920, 1080))
+            return true;
+    return false;
+}
+
 void saveScreen(const QString& name)
 {
     // Past the program's 0.2 s animations (a toast coming in), so the picture shows where they end.
@@ -270,7 +283,9 @@ TEST(ProgramEndToEnd, CopyAndCloseWorksAfterEachOfThreeQuickCommentCapturesFromA
             << "the editor is open before the capture";
         QThread::msleep(300);
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("shift+super+2")}));
-        QThread::msleep(1200); // the selection panels come up and take the keyboard
+        // The editor steps aside, then the selection panel covers the screen and takes the keyboard.
+        ASSERT_TRUE(waitFor([&] { return selectionPanelShown(); }, 10s)) << "no selection panel";
+        QThread::msleep(300);
         xdotool({QStringLiteral("mousemove"), QStringLiteral("200"), QStringLiteral("150")});
         xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
         for (int step = 1; step <= 10; ++step)
