@@ -4,6 +4,7 @@
 #include "Editor/Controls/GridSlider.h"
 #include "Editor/Controls/LetterStepper.h"
 #include "Editor/Controls/Popover.h"
+#include "Editor/Controls/RefreshPass.h"
 #include "Editor/Controls/SegmentedPicker.h"
 #include "Editor/PinSettings/PinSettingsPopoverView.h"
 #include "Editor/PreviewBar/CollapsedTrayBar.h"
@@ -205,6 +206,42 @@ TEST_F(ViewsTest, StyleBarShowsTheSectionsOfItsContext)
     EXPECT_EQ(bar.height(), 46);
 }
 
+TEST(ControlsTest, ARefreshAskedForWhileOneRunsFollowsItInsteadOfNesting)
+{
+    RefreshPass pass;
+    int depth = 0;
+    int deepest = 0;
+    int runs = 0;
+    int asksLeft = 2;
+    std::function<void()> refresh = [&] {
+        ++runs;
+        deepest = std::max(deepest, ++depth);
+        // Two requests from inside the first pass make one more pass, not two nested ones.
+        if (asksLeft > 0) {
+            --asksLeft;
+            pass.run(refresh);
+            if (asksLeft > 0) {
+                --asksLeft;
+                pass.run(refresh);
+            }
+        }
+        --depth;
+    };
+    pass.run(refresh);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(runs, 2);
+    EXPECT_FALSE(pass.isRunning());
+
+    // A refresh that always asks for another stops after a few passes.
+    runs = 0;
+    std::function<void()> endless = [&] {
+        ++runs;
+        pass.run(endless);
+    };
+    pass.run(endless);
+    EXPECT_EQ(runs, 4);
+}
+
 TEST(ControlsTest, FlowRowsStartANewRowWhereTheNextItemWouldPassTheWidth)
 {
     struct Row {
@@ -247,9 +284,13 @@ TEST_F(ViewsTest, ANarrowStyleBarFlowsIntoRowsAndCutsNoButton)
             QApplication::processEvents();
         const QRect inside = bar->rect();
         QList<QWidget*> shown;
-        for (QWidget* widget : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (widget->isVisibleTo(bar))
+        for (QWidget* widget : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            // A divider that would start or end a row is left out there.
+            const bool leftOutDivider = qobject_cast<QFrame*>(widget) && widget->width() == 0
+                                        && static_cast<QFrame*>(widget)->frameShape() == QFrame::VLine;
+            if (widget->isVisibleTo(bar) && !leftOutDivider)
                 shown.append(widget);
+        }
         ASSERT_TRUE(shown.contains(child<QWidget>(*bar, QStringLiteral("deleteSelected"))));
         for (QWidget* widget : shown) {
             EXPECT_TRUE(inside.contains(widget->geometry())) << widget->objectName().toStdString();

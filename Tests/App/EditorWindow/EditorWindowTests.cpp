@@ -128,14 +128,16 @@ TEST_F(EditorWindowTest, EachPressOfAShortcutRunsItEvenAtTheSameAddress)
     // X11 hands every press to the filters at one address; only the time tells them apart.
     controller->open(addCapture(QStringLiteral("Shot")), false);
     QApplication::setActiveWindow(controller->window());
-    VectorCanvasView* canvas = controller->view()->canvas();
-    canvas->setFocus();
+    // A button has the focus: no widget but the window answers Ctrl+A there.
+    auto* button = controller->view()->findChild<QToolButton*>(QStringLiteral("captureMenuButton"));
+    ASSERT_TRUE(button);
+    button->setFocus();
     QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
     for (int press = 1; press <= 3; ++press) {
         session().setIsCanvasSelected(false);
         selectAll.setTimestamp(ulong(1000 + 40 * press));
         selectAll.setAccepted(false);
-        QApplication::sendEvent(canvas, &selectAll);
+        QApplication::sendEvent(button, &selectAll);
         EXPECT_TRUE(session().isCanvasSelected()) << press;
     }
 }

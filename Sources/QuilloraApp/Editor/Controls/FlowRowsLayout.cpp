@@ -38,6 +38,12 @@ void FlowRowsLayout::setRowHeight(int height)
     invalidate();
 }
 
+void FlowRowsLayout::addSeparator(QWidget* separator)
+{
+    m_separators.append(separator);
+    addWidget(separator);
+}
+
 void FlowRowsLayout::addItem(QLayoutItem* item)
 {
     m_items.append(item);
@@ -120,6 +126,12 @@ void FlowRowsLayout::setGeometry(const QRect& rect)
         const QSize hint = items[i]->sizeHint();
         const int height = std::min(hint.height(), m_rowHeight);
         const int top = area.top() + rows[i] * m_rowHeight + (m_rowHeight - height) / 2;
+        const bool startsRow = i == 0 || rows[i] != rows[i - 1];
+        const bool endsRow = i + 1 == items.size() || rows[i] != rows[i + 1];
+        if ((startsRow || endsRow) && m_separators.contains(items[i]->widget())) {
+            items[i]->setGeometry(QRect(x, top, 0, 0));
+            continue;
+        }
         const bool trailing = i == items.size() - 1;
         const int left = trailing ? std::max(x, area.right() + 1 - hint.width()) : x;
         items[i]->setGeometry(QRect(left, top, hint.width(), height));

@@ -12,7 +12,8 @@ QList<int> flowRows(const QList<int>& widths, int spacing, int width);
 
 // A bar of controls that never cuts one off: its items sit in one row while they fit and flow
 // into further rows of the same height when the bar is narrower. The last item keeps to the
-// right end of its row. Hidden items take no room.
+// right end of its row. Hidden items take no room; a separator that would start or end a row
+// is left out there.
 class FlowRowsLayout final : public QLayout {
 public:
     explicit FlowRowsLayout(QWidget* parent = nullptr);
@@ -23,6 +24,7 @@ public:
     // How many rows the items take at that width of the whole layout.
     int rowCount(int width) const;
 
+    void addSeparator(QWidget* separator);
     void addItem(QLayoutItem* item) override;
     int count() const override { return int(m_items.size()); }
     QLayoutItem* itemAt(int index) const override;
@@ -39,6 +41,7 @@ private:
     QList<int> rowsAt(const QList<QLayoutItem*>& items, int width) const;
 
     QList<QLayoutItem*> m_items;
+    QList<const QWidget*> m_separators;
     int m_rowHeight = 40;
 };
 

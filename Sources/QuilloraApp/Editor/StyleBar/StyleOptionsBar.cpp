@@ -81,8 +81,12 @@ StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWid
     m_margins = new MarginsPanel(session, this);
     for (QWidget* widget : std::initializer_list<QWidget*>{m_palette, m_paletteDivider, m_stroke, m_redact, m_spotlight,
                                                            m_magnifier, m_text, m_pin, m_crop, m_imageHint, m_idleHint,
-                                                           m_delete, m_resetCrop, m_marginsDivider, m_margins})
-        m_rows->addWidget(widget);
+                                                           m_delete, m_resetCrop, m_marginsDivider, m_margins}) {
+        if (widget == m_paletteDivider || widget == m_marginsDivider)
+            m_rows->addSeparator(widget);
+        else
+            m_rows->addWidget(widget);
+    }
     // Export and zoom stay together at the right end.
     auto* trailing = new QWidget(this);
     trailing->setObjectName(QStringLiteral("styleBarExportAndZoom"));
