@@ -5,16 +5,38 @@
 #include "Shell/AppDelegate.h"
 #include "Shell/LaunchArguments.h"
 #include "Shell/Program.h"
+#include "Storage/CaptureLibraryStore.h"
 
 #include <QApplication>
 #include <QDir>
 
+#include <csignal>
 #include <cstdio>
+
+#include <sys/resource.h>
 
 using namespace quillora;
 
+namespace {
+
+// Every descriptor the system grants this user: idle peers of the instance socket, images and
+// the display all draw on the same soft limit, which is often far below the hard one.
+void raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    raiseDescriptorLimit();
+    // A peer that goes away mid-answer is a failed write, not the end of the program.
+    std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillora"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillora"));
@@ -24,15 +46,34 @@ int main(int argc, char** argv)
 
     const LaunchArguments arguments = LaunchArguments::parse(QApplication::arguments(), QDir::currentPath());
 
-    // One program per user, decided before the library is opened so two never share an index.
+    if (arguments.files.size() > InstanceRequest::maximumPaths) {
+        std::fprintf(stderr, "quillora: %lld files named; one launch opens at most %lld, so none were opened\n",
+                     static_cast<long long>(arguments.files.size()),
+                     static_cast<long long>(InstanceRequest::maximumPaths));
+        return 1;
+    }
+
+    // One writer per library, decided before the library is opened so two never share an index.
     const std::optional<QString> runtime = PrivateTemporaryFolder::path();
     if (!runtime) {
         std::fputs("quillora: no private runtime folder could be made; not starting a second library writer\n", stderr);
         return 1;
     }
-    SingleInstance instance(QDir(*runtime).filePath(QStringLiteral("instance")));
+    const QString library = CaptureLibraryStore::defaultDirectory();
+    SingleInstance instance(QDir(*runtime).filePath(QStringLiteral("instance")), library);
     switch (instance.claimOrHandOver(arguments.request(), std::chrono::seconds(10))) {
     case SingleInstance::Outcome::handedOver: return 0;
+    case SingleInstance::Outcome::refused:
+        std::fprintf(stderr,
+                     "quillora: the running instance refused the request: one launch opens at most %lld files\n",
+                     static_cast<long long>(InstanceRequest::maximumPaths));
+        return 1;
+    case SingleInstance::Outcome::libraryOwned:
+        std::fprintf(stderr,
+                     "quillora: another instance owns the library %s and cannot be reached; exiting without "
+                     "touching it\n",
+                     qPrintable(QDir::toNativeSeparators(library)));
+        return 1;
     case SingleInstance::Outcome::unavailable:
         std::fputs("quillora: another instance is running but did not answer\n", stderr);
         return 1;

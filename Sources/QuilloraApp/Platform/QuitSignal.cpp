@@ -12,6 +12,8 @@ namespace quillora {
 namespace {
 
 int pipeEnds[2] = {-1, -1};
+// A session logout or service manager (TERM), Ctrl+C (INT), the terminal or ssh session closing (HUP).
+constexpr int quitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 void onSignal(int)
 {
@@ -36,16 +38,16 @@ QuitSignal::QuitSignal(QObject* parent) : QObject(parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    for (const int signal : quitSignals)
+        ::sigaction(signal, &action, nullptr);
 }
 
 QuitSignal::~QuitSignal()
 {
     if (!m_notifier)
         return;
-    ::signal(SIGTERM, SIG_DFL);
-    ::signal(SIGINT, SIG_DFL);
+    for (const int signal : quitSignals)
+        ::signal(signal, SIG_DFL);
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
     pipeEnds[0] = pipeEnds[1] = -1;

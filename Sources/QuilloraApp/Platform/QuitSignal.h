@@ -6,8 +6,9 @@ class QSocketNotifier;
 
 namespace quillora {
 
-// Turns SIGTERM and SIGINT (a session logout, a service manager, Ctrl+C in a terminal) into a
-// signal on the event loop, through a self-pipe, so quitting always runs the same flush.
+// Turns SIGTERM, SIGINT and SIGHUP (a session logout, a service manager, Ctrl+C or the terminal
+// closing) into a signal on the event loop, through a self-pipe, so quitting always runs the same
+// flush.
 class QuitSignal final : public QObject {
     Q_OBJECT
 

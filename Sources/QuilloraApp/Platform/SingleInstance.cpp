@@ -1,17 +1,24 @@
 #include "Platform/SingleInstance.h"
 
+#include "Storage/LibraryFolder.h"
 #include "Support/Scheduler.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
 #include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace quillora {
@@ -19,132 +26,283 @@ namespace quillora {
 namespace {
 
 constexpr auto acknowledgement = "ok\n";
+constexpr auto tooManyFiles = "too-many\n";
 // A peer that sends nothing useful is dropped after this long.
 constexpr std::chrono::milliseconds peerTimeLimit(5000);
+// What one connection may send in all: the most paths, each as long as a path can be, in frames.
+constexpr qsizetype maximumRequestBytes = InstanceRequest::maximumPaths * 4096 + InstanceRequest::maximumMessageSize;
+// With every descriptor in use and no waiting peer to let go, accepting pauses this long.
+constexpr int acceptPauseMilliseconds = 200;
 
-bool peerIsOurs(const QLocalSocket* socket)
+bool peerIsOurs(int descriptor)
 {
     ucred credentials{};
     socklen_t length = sizeof credentials;
-    const auto descriptor = int(socket->socketDescriptor());
     return ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0
            && credentials.uid == ::geteuid();
 }
 
+int takeLock(const QString& path)
+{
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return -1;
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
 } // namespace
 
-SingleInstance::SingleInstance(QString folder, QObject* parent) : QObject(parent), m_folder(std::move(folder)) {}
+SingleInstance::SingleInstance(QString socketFolder, QString libraryFolder, QObject* parent)
+    : QObject(parent)
+    , m_socketFolder(std::move(socketFolder))
+    , m_libraryFolder(std::move(libraryFolder))
+{
+}
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server)
-        m_server->close();
-    if (m_lockDescriptor >= 0)
-        ::close(m_lockDescriptor);
+    closeListener();
+    for (int descriptor : {m_socketLock, m_libraryLock})
+        if (descriptor >= 0)
+            ::close(descriptor);
 }
 
 QString SingleInstance::socketPath() const
 {
-    return QDir(m_folder).filePath(QStringLiteral("instance.socket"));
+    return QDir(m_socketFolder).filePath(QStringLiteral("instance.socket"));
 }
 
-bool SingleInstance::tryLock()
+QString SingleInstance::libraryLockPath() const
 {
-    const QByteArray path = QFile::encodeName(QDir(m_folder).filePath(QStringLiteral("instance.lock")));
-    const int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (descriptor < 0)
-        return false;
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        ::close(descriptor);
-        return false;
-    }
-    m_lockDescriptor = descriptor;
-    return true;
+    return QDir(m_libraryFolder).filePath(QStringLiteral(".writer.lock"));
 }
 
 bool SingleInstance::listen()
 {
-    // Whoever made a socket file here before no longer holds the lock: it is stale.
-    QLocalServer::removeServer(socketPath());
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(socketPath()))
+    const QByteArray path = QFile::encodeName(socketPath());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= qsizetype(sizeof address.sun_path))
         return false;
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server->nextPendingConnection())
-            accept(socket);
-    });
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    // Whoever made a socket file here before no longer holds the lock: it is stale.
+    ::unlink(path.constData());
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (descriptor < 0)
+        return false;
+    // Our own accept loop rather than QLocalServer's, which closes itself for good the first time
+    // accept fails for want of descriptors.
+    if (::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::chmod(path.constData(), 0600) != 0 || ::listen(descriptor, 64) != 0) {
+        ::close(descriptor);
+        return false;
+    }
+    m_listener = descriptor;
+    m_acceptNotifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+    connect(m_acceptNotifier, &QSocketNotifier::activated, this, &SingleInstance::acceptPending);
     return true;
 }
 
-void SingleInstance::accept(QLocalSocket* socket)
+void SingleInstance::closeListener()
 {
-    if (!peerIsOurs(socket)) {
-        socket->abort();
-        socket->deleteLater();
+    if (m_listener < 0)
+        return;
+    delete m_acceptNotifier;
+    m_acceptNotifier = nullptr;
+    ::close(m_listener);
+    m_listener = -1;
+    ::unlink(QFile::encodeName(socketPath()).constData());
+}
+
+void SingleInstance::acceptPending()
+{
+    for (;;) {
+        const int descriptor = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (descriptor >= 0) {
+            adopt(descriptor);
+            continue;
+        }
+        switch (errno) {
+        case EINTR:
+        case ECONNABORTED: continue;
+        case EAGAIN: return;
+        case EMFILE:
+        case ENFILE:
+        case ENOBUFS:
+        case ENOMEM:
+            // Out of descriptors: the oldest idle peer makes room; without one, try again shortly
+            // instead of spinning on a connection that stays pending.
+            if (!m_waiting.isEmpty()) {
+                drop(m_waiting.first());
+                continue;
+            }
+            m_acceptNotifier->setEnabled(false);
+            QTimer::singleShot(acceptPauseMilliseconds, this, [this] {
+                if (m_acceptNotifier)
+                    m_acceptNotifier->setEnabled(true);
+            });
+            return;
+        default:
+            // The listening socket itself failed: listen afresh so later launches still reach us.
+            closeListener();
+            if (!listen())
+                QTimer::singleShot(acceptPauseMilliseconds * 5, this, [this] {
+                    if (m_listener < 0)
+                        (void)listen();
+                });
+            return;
+        }
+    }
+}
+
+void SingleInstance::adopt(int descriptor)
+{
+    if (!peerIsOurs(descriptor)) {
+        ::close(descriptor);
         return;
     }
+    while (m_waiting.size() >= maximumWaitingPeers)
+        drop(m_waiting.first());
+    auto* socket = new QLocalSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        ::close(descriptor);
+        delete socket;
+        return;
+    }
+    m_waiting.append(socket);
+    m_peers.insert(socket, Peer{});
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    Scheduler::system().schedule(peerTimeLimit, socket, [socket] { socket->abort(); });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+        m_waiting.removeOne(socket);
+        m_peers.remove(socket);
+        socket->deleteLater();
+    });
+    Scheduler::system().schedule(peerTimeLimit, socket, [this, socket] {
+        if (m_peers.contains(socket))
+            drop(socket);
+    });
     readFrom(socket);
+}
+
+void SingleInstance::drop(QLocalSocket* socket)
+{
+    m_waiting.removeOne(socket);
+    m_peers.remove(socket);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
 }
 
 void SingleInstance::readFrom(QLocalSocket* socket)
 {
-    QByteArray buffer = socket->property("quilloraBuffer").toByteArray();
-    buffer += socket->readAll();
-    const auto length = InstanceRequest::announcedLength(buffer);
-    if (length && *length > InstanceRequest::maximumMessageSize) {
-        socket->abort();
+    const auto peer = m_peers.find(socket);
+    if (peer == m_peers.end())
+        return;
+    const auto answer = [this, socket](const char* text) {
+        m_waiting.removeOne(socket);
+        m_peers.remove(socket);
+        socket->write(text);
+        socket->flush();
+        socket->disconnectFromServer();
+    };
+    peer->buffer += socket->readAll();
+    for (;;) {
+        const auto length = InstanceRequest::announcedLength(peer->buffer);
+        if (length && *length > InstanceRequest::maximumMessageSize)
+            return drop(socket);
+        if (!length || peer->buffer.size() < 4 + *length)
+            return;
+        const auto frame = InstanceRequest::decode(peer->buffer.left(4 + *length));
+        peer->buffer.remove(0, 4 + *length);
+        // A request is whole in its frames: a reopen never follows part of an open.
+        if (!frame || (frame->kind == InstanceRequest::Kind::reopen && !peer->paths.isEmpty()))
+            return drop(socket);
+        // Past the cap the rest is read to its end, so the sender is there to hear the refusal.
+        peer->count += frame->paths.size();
+        if (peer->count <= InstanceRequest::maximumPaths)
+            peer->paths += frame->paths;
+        peer->bytes += 4 + *length;
+        if (frame->continued) {
+            if (peer->bytes > maximumRequestBytes)
+                return drop(socket);
+            continue;
+        }
+        if (peer->count > InstanceRequest::maximumPaths)
+            return answer(tooManyFiles);
+        const InstanceRequest request{frame->kind, peer->paths};
+        answer(acknowledgement);
+        emit requestReceived(request);
         return;
     }
-    if (!length || buffer.size() < 4 + *length) {
-        socket->setProperty("quilloraBuffer", buffer);
-        return;
-    }
-    socket->setProperty("quilloraBuffer", QVariant());
-    const auto request = InstanceRequest::decode(buffer.left(4 + *length));
-    if (!request) {
-        socket->abort();
-        return;
-    }
-    socket->write(acknowledgement);
-    socket->flush();
-    socket->disconnectFromServer();
-    emit requestReceived(*request);
 }
 
-bool SingleInstance::handOver(const InstanceRequest& request, std::chrono::milliseconds timeout)
+QString SingleInstance::holderSocketPath() const
 {
+    QFile lock(libraryLockPath());
+    if (!lock.open(QIODevice::ReadOnly))
+        return {};
+    return QFile::decodeName(lock.read(4096).trimmed());
+}
+
+SingleInstance::Outcome SingleInstance::handOver(const InstanceRequest& request, std::chrono::milliseconds timeout,
+                                                 bool toLibraryHolder)
+{
+    const std::optional<QList<QByteArray>> frames = request.frames();
+    if (!frames)
+        return Outcome::unavailable;
     const QDeadlineTimer deadline(timeout);
-    // The lock holder may still be starting and not listen yet: try again until the deadline.
+    const auto remaining = [&deadline] { return int(std::max<qint64>(1, deadline.remainingTime())); };
+    // The holder may still be starting and not listen yet: try again until the deadline.
     while (!deadline.hasExpired()) {
+        const QString path = toLibraryHolder ? holderSocketPath() : socketPath();
         QLocalSocket socket;
-        socket.connectToServer(socketPath());
-        if (socket.waitForConnected(int(std::max<qint64>(1, deadline.remainingTime())))) {
-            socket.write(request.encoded());
+        if (!path.isEmpty())
+            socket.connectToServer(path);
+        if (!path.isEmpty() && socket.waitForConnected(remaining())) {
+            for (const QByteArray& frame : *frames)
+                socket.write(frame);
+            while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(remaining())) {}
             QByteArray answer;
-            while (socket.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime())))) {}
-            while (!answer.contains('\n')
-                   && socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+            while (!answer.contains('\n') && socket.waitForReadyRead(remaining()))
                 answer += socket.readAll();
             answer += socket.readAll();
-            return answer == acknowledgement;
+            if (answer == acknowledgement)
+                return Outcome::handedOver;
+            return answer == tooManyFiles ? Outcome::refused : Outcome::unavailable;
         }
         QThread::msleep(50);
     }
-    return false;
+    return toLibraryHolder ? Outcome::libraryOwned : Outcome::unavailable;
 }
 
 SingleInstance::Outcome SingleInstance::claimOrHandOver(const InstanceRequest& request,
                                                         std::chrono::milliseconds timeout)
 {
-    if (!QDir().mkpath(m_folder))
+    if (!QDir().mkpath(m_socketFolder) || !LibraryFolder(m_libraryFolder).create())
         return Outcome::unavailable;
-    if (tryLock())
-        return listen() ? Outcome::primary : Outcome::unavailable;
-    return handOver(request, timeout) ? Outcome::handedOver : Outcome::unavailable;
+    m_libraryLock = takeLock(libraryLockPath());
+    // Another process writes this library: reach it through the socket its lock names.
+    if (m_libraryLock < 0)
+        return handOver(request, timeout, true);
+    m_socketLock = takeLock(QDir(m_socketFolder).filePath(QStringLiteral("instance.lock")));
+    if (m_socketLock < 0) {
+        // The socket here belongs to the program of another library: hand over to that one.
+        ::close(m_libraryLock);
+        m_libraryLock = -1;
+        return handOver(request, timeout, false);
+    }
+    if (!listen())
+        return Outcome::unavailable;
+    const QByteArray path = QFile::encodeName(socketPath()) + '\n';
+    if (::ftruncate(m_libraryLock, 0) != 0
+        || ::pwrite(m_libraryLock, path.constData(), std::size_t(path.size()), 0) != ssize_t(path.size()))
+        return Outcome::unavailable;
+    return Outcome::primary;
 }
 
 } // namespace quillora

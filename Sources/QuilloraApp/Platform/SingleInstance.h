@@ -2,51 +2,77 @@
 
 #include "Shell/InstanceRequest.h"
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <chrono>
 
-class QLocalServer;
 class QLocalSocket;
+class QSocketNotifier;
 
 namespace quillora {
 
-// One program per user: the first launch takes a lock file in the private runtime folder and
-// listens on a local socket beside it; later launches hand their request over and exit. The lock
-// is taken before the library is opened, so two instances never rewrite one index. The server
-// answers only peers of our own uid, caps message size and never runs anything it is sent.
+// One writer per library and one program per user session. The lock that counts is a lock file in
+// the library folder, taken before the library is opened, so two instances never rewrite one
+// index, whatever runtime folder each of them sees; its holder writes the path of its socket into
+// it. A second launch hands its request over through that socket and exits. A lock file in the
+// runtime folder keeps the socket to one listener. The server answers only peers of our own uid,
+// caps message size and the peers waiting, and never runs anything it is sent.
 class SingleInstance final : public QObject {
     Q_OBJECT
 
 public:
     enum class Outcome {
-        primary, // this process holds the lock and listens
+        primary, // this process holds the locks and listens
         handedOver, // the running program acknowledged the request
-        unavailable // neither: the folder, the lock or the hand-over failed
+        refused, // the running program refused the request: more files than one launch opens
+        libraryOwned, // another process writes the library and could not be reached
+        unavailable // the folders, the socket or the hand-over failed
     };
 
-    explicit SingleInstance(QString folder, QObject* parent = nullptr);
+    // The socket and its lock live in socketFolder; the writer's lock in libraryFolder.
+    SingleInstance(QString socketFolder, QString libraryFolder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Takes the lock, or hands request to the program that holds it and waits for its answer.
+    // Takes the locks, or hands request to the program that holds them and waits for its answer.
     [[nodiscard]] Outcome claimOrHandOver(const InstanceRequest& request, std::chrono::milliseconds timeout);
 
     QString socketPath() const;
+    QString libraryLockPath() const;
+
+    // Peers that connected and have not yet sent a whole request; beyond this the oldest is dropped.
+    static constexpr qsizetype maximumWaitingPeers = 32;
 
 signals:
     void requestReceived(const quillora::InstanceRequest& request);
 
 private:
-    bool tryLock();
-    bool listen();
-    bool handOver(const InstanceRequest& request, std::chrono::milliseconds timeout);
-    void accept(QLocalSocket* socket);
-    void readFrom(QLocalSocket* socket);
+    struct Peer {
+        QByteArray buffer;
+        QStringList paths; // up to the cap
+        qsizetype count = 0; // paths in all frames so far
+        qsizetype bytes = 0; // all frames so far
+    };
 
-    QString m_folder;
-    int m_lockDescriptor = -1;
-    QLocalServer* m_server = nullptr;
+    bool listen();
+    void closeListener();
+    void acceptPending();
+    void adopt(int descriptor);
+    void drop(QLocalSocket* socket);
+    void readFrom(QLocalSocket* socket);
+    QString holderSocketPath() const;
+    Outcome handOver(const InstanceRequest& request, std::chrono::milliseconds timeout, bool toLibraryHolder);
+
+    QString m_socketFolder;
+    QString m_libraryFolder;
+    int m_libraryLock = -1;
+    int m_socketLock = -1;
+    int m_listener = -1;
+    QSocketNotifier* m_acceptNotifier = nullptr;
+    QList<QLocalSocket*> m_waiting; // oldest first
+    QHash<QLocalSocket*, Peer> m_peers;
 };
 
 } // namespace quillora

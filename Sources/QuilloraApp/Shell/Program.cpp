@@ -15,8 +15,10 @@
 #include "Platform/BackendLoader.h"
 #include "Platform/Clipboard.h"
 #include "Platform/FileDialogs.h"
+#include "Platform/QtClipboard.h"
 #include "Platform/QuitSignal.h"
 #include "Platform/TrayHostProbe.h"
+#include "Platform/X11ClipboardReader.h"
 #include "Settings/SettingsServices.h"
 #include "Settings/SettingsView.h"
 #include "Settings/SettingsWindowController.h"
@@ -39,6 +41,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSessionManager>
+
+#include <cstdlib>
 
 namespace quillora {
 
@@ -64,6 +68,9 @@ struct Program::Parts {
 
     Parts()
     {
+        // Another program's clipboard is read under one deadline, off the event loop.
+        if (auto* qt = dynamic_cast<QtClipboard*>(&clipboard); qt && QGuiApplication::platformName() == u"xcb")
+            qt->setForeignReader([](const auto& wanted) { return X11ClipboardReader::read(wanted); });
         SettingsServices services = SettingsServices::system();
         services.onShowOnboarding = [this] { onboarding.show(); };
         services.showToast = [this](const QString& message) { capture.toast().show(message, std::nullopt, 2); };
@@ -76,9 +83,21 @@ struct Program::Parts {
     }
 };
 
+namespace {
+
+// The program whose pending saves an exit() from inside Qt must still write: Qt's X11 backend
+// ends the process that way when the display connection breaks, skipping aboutToQuit.
+EditorControllerPort* exitingEditor = nullptr;
+
+} // namespace
+
 Program::Program() : m_parts(std::make_unique<Parts>()) {}
 
-Program::~Program() = default;
+Program::~Program()
+{
+    if (exitingEditor == &m_parts->editorPort)
+        exitingEditor = nullptr;
+}
 
 AppDelegate& Program::delegate()
 {
@@ -117,6 +136,15 @@ void Program::start(bool launchedAtLogin)
     connect(qApp, &QGuiApplication::commitDataRequest, &delegate,
             [&p](QSessionManager&) { p.editorPort.flushBeforeQuit(); });
     connect(qApp, &QCoreApplication::aboutToQuit, &delegate, [&p] { p.editorPort.flushBeforeQuit(); });
+    static const bool flushAtExit = [] {
+        return std::atexit([] {
+                   if (exitingEditor)
+                       exitingEditor->flushBeforeQuit();
+               })
+               == 0;
+    }();
+    if (flushAtExit)
+        exitingEditor = &p.editorPort;
 
     delegate.wire();
     connectShortcuts(p.settings, HotKeyManager::shared(),

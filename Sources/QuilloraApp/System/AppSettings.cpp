@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 
 #include <cmath>
+#include <cstdio>
 
 namespace quillora {
 
@@ -105,9 +106,20 @@ AppSettings& AppSettings::shared()
     return *instance;
 }
 
+std::unique_ptr<QSettings> AppSettings::openStore(const QString& filePath)
+{
+    if (SettingsLocation::isUsableFile(filePath))
+        return std::make_unique<QSettings>(filePath, QSettings::IniFormat);
+    std::fprintf(stderr,
+                 "quillora: the settings file %s is not a regular file; starting on the default settings, "
+                 "which are not saved\n",
+                 qPrintable(filePath));
+    return nullptr;
+}
+
 AppSettings::AppSettings(const QString& filePath, QObject* parent)
     : QObject(parent)
-    , m_store(filePath, QSettings::IniFormat)
+    , m_store(openStore(filePath))
     , m_defaultCopyMode(
           copyModeFromRawValue(storedText(Key::defaultCopyMode).value_or(QString())).value_or(CopyMode::bakedCard))
     , m_footerTheme(storedText(Key::footerTheme) == QStringLiteral("light") ? FooterTheme::light : FooterTheme::dark)
@@ -161,7 +173,9 @@ AppSettings::AppSettings(const QString& filePath, QObject* parent)
 
 std::optional<QString> AppSettings::storedText(const char* key) const
 {
-    const QVariant value = m_store.value(QLatin1String(key));
+    if (!m_store)
+        return std::nullopt;
+    const QVariant value = m_store->value(QLatin1String(key));
     // A file read from disk gives text for every plain value; values written earlier in this
     // process come back from QSettings' cache with their types, and count as their text. A
     // list (unquoted commas) or any other kind of value is unreadable.
@@ -194,8 +208,10 @@ bool AppSettings::storedBool(const char* key, bool fallback) const
 
 void AppSettings::write(const char* key, const QVariant& value)
 {
-    m_store.setValue(QLatin1String(key), value);
-    m_store.sync();
+    if (!m_store)
+        return;
+    m_store->setValue(QLatin1String(key), value);
+    m_store->sync();
 }
 
 void AppSettings::writeJson(const char* key, const QJsonValue& json)
@@ -207,8 +223,10 @@ void AppSettings::writeJson(const char* key, const QJsonValue& json)
 
 void AppSettings::remove(const char* key)
 {
-    m_store.remove(QLatin1String(key));
-    m_store.sync();
+    if (!m_store)
+        return;
+    m_store->remove(QLatin1String(key));
+    m_store->sync();
 }
 
 void AppSettings::writeHotKeyOverrides()

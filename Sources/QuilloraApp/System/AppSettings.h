@@ -16,8 +16,10 @@
 
 #include <QObject>
 #include <QSettings>
+
 #include <QString>
 #include <QUrl>
+#include <memory>
 
 #include <optional>
 #include <vector>
@@ -192,6 +194,7 @@ signals:
 
 private:
     std::optional<QString> storedText(const char* key) const;
+    static std::unique_ptr<QSettings> openStore(const QString& filePath);
     bool storedBool(const char* key, bool fallback) const;
     void write(const char* key, const QVariant& value);
     void writeJson(const char* key, const QJsonValue& json);
@@ -206,7 +209,9 @@ private:
     void assignStored(T& member, const T& value, const char* key, const QVariant& stored,
                       void (AppSettings::*changed)());
 
-    QSettings m_store;
+    // None when the file is something other than a regular file: the settings then live in
+    // memory only and are never written.
+    std::unique_ptr<QSettings> m_store;
     HotKeyRegistrar* m_registrar = nullptr;
 
     CopyMode m_defaultCopyMode;

@@ -69,10 +69,15 @@ std::optional<HotKeyBinding> HotKeyBinding::from(const QKeyEvent& event)
     const auto keyCode = KeyCodeTable::keyCodeFromEvent(event);
     if (!keyCode || KeyCodeTable::isModifierKey(*keyCode))
         return std::nullopt;
-    const std::uint32_t mask = modifierMask(event.modifiers());
-    if ((mask & (commandMask | optionMask | controlMask)) != 0 || KeyCodeTable::isStandaloneKey(*keyCode))
-        return HotKeyBinding{*keyCode, mask};
+    const HotKeyBinding binding{*keyCode, modifierMask(event.modifiers())};
+    if (binding.mayBeGlobal())
+        return binding;
     return std::nullopt;
+}
+
+bool HotKeyBinding::mayBeGlobal() const
+{
+    return (modifiers & (commandMask | optionMask | controlMask)) != 0 || KeyCodeTable::isStandaloneKey(keyCode);
 }
 
 QJsonValue HotKeyBinding::toJson() const

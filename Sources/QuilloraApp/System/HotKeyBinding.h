@@ -41,6 +41,9 @@ struct HotKeyBinding {
     // The key is found by the event's native scan code (X keycode) when it has one, else by
     // its Qt::Key.
     static std::optional<HotKeyBinding> from(const QKeyEvent& event);
+    // Whether the shortcut may be grabbed from the whole desktop: it holds Ctrl, Alt or Super,
+    // or its key is F1 to F12 or Print. A bare letter would take that letter from every program.
+    bool mayBeGlobal() const;
 
     // {"keyCode": n, "modifiers": n}: both members required, unsigned 32-bit integers.
     QJsonValue toJson() const;

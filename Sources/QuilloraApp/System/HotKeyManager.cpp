@@ -32,7 +32,8 @@ bool HotKeyManager::updateBinding(GlobalHotKeyAction action, const std::optional
     if (!binding) {
         return true;
     }
-    if (registerCombination(rawValue(action), *binding)) {
+    // A stored shortcut the recorder would never have made (a hand-edited file) is refused.
+    if (binding->mayBeGlobal() && registerCombination(rawValue(action), *binding)) {
         return true;
     }
     setFailed(action, true);

@@ -19,7 +19,10 @@ std::atomic<int>& languageLock()
 
 std::optional<QString> storedLanguage()
 {
-    QSettings settings(SettingsLocation::defaultFilePath(), QSettings::IniFormat);
+    const QString path = SettingsLocation::defaultFilePath();
+    if (!SettingsLocation::isUsableFile(path))
+        return std::nullopt;
+    QSettings settings(path, QSettings::IniFormat);
     const QVariant value = settings.value(QLatin1String(SettingsLocation::appLanguageKey));
     if (!value.isValid())
         return std::nullopt;

@@ -6,9 +6,17 @@
 #include <QImage>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace quillora {
+
+// What one read of the clipboard found: the types on offer, and the bytes of those asked for.
+struct ClipboardSnapshot {
+    QStringList formats;
+    ClipboardItem read; // the wanted types on offer that arrived, in the order offered
+    bool complete = true; // false when the owner did not send everything in time
+};
 
 // The desktop clipboard (never the selection), as the copy and paste code sees it. The real
 // backend is QtClipboard, reached through system(); tests pass their own.
@@ -24,6 +32,10 @@ public:
     virtual QByteArray data(const QString& mimeType) const = 0;
     // Any image the platform can make of the contents (none when there is none).
     virtual std::optional<QImage> image() const = 0;
+    // The types on offer and the bytes of those that wanted accepts, under one deadline for the
+    // whole read: another program may announce data it never sends. This one: formats() and
+    // data().
+    virtual ClipboardSnapshot snapshot(const std::function<bool(const QString&)>& wanted) const;
 
     // Goes up whenever the contents change, by this process or another (X11 tells us of both),
     // so a caller can tell whether the clipboard still holds what it saw.

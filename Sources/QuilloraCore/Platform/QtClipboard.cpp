@@ -16,6 +16,23 @@ Clipboard& Clipboard::system()
     return clipboard;
 }
 
+ClipboardSnapshot Clipboard::snapshot(const std::function<bool(const QString&)>& wanted) const
+{
+    ClipboardSnapshot snapshot{formats(), {}, true};
+    for (const QString& type : snapshot.formats)
+        if (wanted(type))
+            snapshot.read.add(type, data(type));
+    return snapshot;
+}
+
+ClipboardSnapshot QtClipboard::snapshot(const std::function<bool(const QString&)>& wanted) const
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (m_foreignReader && clipboard && !clipboard->ownsClipboard())
+        return m_foreignReader(wanted);
+    return Clipboard::snapshot(wanted);
+}
+
 void QtClipboard::watch() const
 {
     QClipboard* clipboard = QGuiApplication::clipboard();

@@ -15,12 +15,20 @@ public:
     QByteArray data(const QString& mimeType) const override;
     std::optional<QImage> image() const override;
     quint64 changeCount() const override;
+    // Our own contents through Qt; another program's through the foreign reader when one is set.
+    ClipboardSnapshot snapshot(const std::function<bool(const QString&)>& wanted) const override;
+
+    // How contents another program owns are read (the X11 backend sets one with its own
+    // deadline); without one, Qt reads them.
+    using ForeignReader = std::function<ClipboardSnapshot(const std::function<bool(const QString&)>&)>;
+    void setForeignReader(ForeignReader reader) { m_foreignReader = std::move(reader); }
 
 private:
     void watch() const;
 
     mutable quint64 m_changes = 0;
     mutable bool m_watching = false;
+    ForeignReader m_foreignReader;
 };
 
 } // namespace quillora

@@ -12,6 +12,7 @@
 #include <QMimeDatabase>
 #include <QTransform>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -54,36 +55,6 @@ QImage eightBitsPerChannel(QImage image)
     if (image.depth() > 32)
         image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     return image;
-}
-
-// Reads a whole regular file. Opened non-blocking and checked with fstat on the open descriptor,
-// so a FIFO or device named like an image can neither block nor be swapped in after the check.
-Expected<QByteArray> readRegularFile(const QString& path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return failure(ErrorCode::importUnreadableFile, QStringLiteral("The file cannot be opened."));
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return failure(ErrorCode::importUnreadableFile, QStringLiteral("Only regular files can be imported."));
-    }
-    if (status.st_size > maximumFileBytes) {
-        ::close(fd);
-        return failure(ErrorCode::importTooLarge, QStringLiteral("The file is too large to open."));
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return failure(ErrorCode::importUnreadableFile, QStringLiteral("The file cannot be read."));
-    }
-    QByteArray bytes = file.readAll();
-    if (bytes.size() > maximumFileBytes)
-        return failure(ErrorCode::importTooLarge, QStringLiteral("The file is too large to open."));
-    if (file.error() != QFileDevice::NoError)
-        return failure(ErrorCode::importUnreadableFile, QStringLiteral("The file cannot be read."));
-    return bytes;
 }
 
 QString fileTitle(const QString& path)
@@ -167,18 +138,69 @@ Expected<ImportedImage> decode(const QByteArray& data, const std::optional<QStri
     return ImportedImage{normalizeOrientation(image, orientation), scale, title};
 }
 
+Expected<QByteArray> readFile(const QString& path, qint64 maxBytes)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return failure(ErrorCode::importUnreadableFile, QStringLiteral("The file cannot be opened."));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return failure(ErrorCode::importUnreadableFile, QStringLiteral("Only regular files can be imported."));
+    }
+    if (status.st_size > maxBytes) {
+        ::close(fd);
+        return failure(ErrorCode::importTooLarge, QStringLiteral("The file is too large to open."));
+    }
+    // The size stat gives is only a claim: files in /proc say 0 and read without end, and a file
+    // may grow while it is read. One byte beyond the claim is read at most, and refuses the file.
+    const qint64 capacity = qint64(status.st_size) + 1;
+    QByteArray bytes(qsizetype(capacity), Qt::Uninitialized);
+    qint64 total = 0;
+    while (total < capacity) {
+        const ssize_t got = ::read(fd, bytes.data() + total, std::size_t(capacity - total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            return failure(ErrorCode::importUnreadableFile, QStringLiteral("The file cannot be read."));
+        }
+        if (got == 0)
+            break;
+        total += got;
+    }
+    ::close(fd);
+    if (total > status.st_size)
+        return failure(ErrorCode::importUnreadableFile, QStringLiteral("The file holds more than its size says."));
+    bytes.resize(qsizetype(total));
+    return bytes;
+}
+
 Expected<ImportedImage> decodeFile(const QString& path)
 {
-    Expected<QByteArray> bytes = readRegularFile(path);
+    Expected<QByteArray> bytes = readFile(path, maximumFileBytes);
     if (!bytes)
         return bytes.error();
     return decode(*bytes, fileTitle(path));
 }
 
-QList<QString> imageFilePaths(const Clipboard& clipboard)
+namespace {
+
+const QString uriListType = QStringLiteral("text/uri-list");
+constexpr const char* imageTypes[] = {"image/png", "image/jpeg", "image/heic", "image/webp", "image/tiff"};
+
+QByteArray flavour(const ClipboardItem& item, const QString& type)
+{
+    for (const auto& [offered, bytes] : item.flavours)
+        if (offered == type)
+            return bytes;
+    return {};
+}
+
+QList<QString> imageFilePathsIn(const QByteArray& list)
 {
     QList<QString> paths;
-    const QByteArray list = clipboard.data(QStringLiteral("text/uri-list"));
     for (const QByteArray& rawLine : list.split('\n')) {
         const QByteArray line = rawLine.trimmed();
         if (line.isEmpty() || line.startsWith('#'))
@@ -190,21 +212,37 @@ QList<QString> imageFilePaths(const Clipboard& clipboard)
     return paths;
 }
 
+} // namespace
+
+QList<QString> imageFilePaths(const Clipboard& clipboard)
+{
+    const ClipboardSnapshot snapshot = clipboard.snapshot([](const QString& type) { return type == uriListType; });
+    return imageFilePathsIn(flavour(snapshot.read, uriListType));
+}
+
 std::optional<ImportedImage> readFromClipboard(const Clipboard& clipboard)
 {
-    const QList<QString> files = imageFilePaths(clipboard);
+    // One read for every flavour used below: its deadline bounds the whole import.
+    const ClipboardSnapshot snapshot = clipboard.snapshot([](const QString& type) {
+        return type == uriListType || std::any_of(std::begin(imageTypes), std::end(imageTypes), [&](const char* image) {
+                   return type == QLatin1String(image);
+               });
+    });
+    const QList<QString> files = imageFilePathsIn(flavour(snapshot.read, uriListType));
     if (!files.isEmpty())
         if (Expected<ImportedImage> imported = decodeFile(files.first()))
             return std::move(imported).value();
 
     const QString title = L10n::t(L10nKey::importFromClipboardTitle);
-    const QStringList formats = clipboard.formats();
-    for (const char* type : {"image/png", "image/jpeg", "image/heic", "image/webp", "image/tiff"}) {
-        if (!formats.contains(QLatin1String(type)))
+    for (const char* type : imageTypes) {
+        if (!snapshot.read.mimeTypes().contains(QLatin1String(type)))
             continue;
-        if (Expected<ImportedImage> imported = decode(clipboard.data(QLatin1String(type)), title))
+        if (Expected<ImportedImage> imported = decode(flavour(snapshot.read, QLatin1String(type)), title))
             return std::move(imported).value();
     }
+    // An owner that kept us waiting is not asked again.
+    if (!snapshot.complete)
+        return std::nullopt;
 
     // The platform decoded this one itself: the same limits hold.
     const std::optional<QImage> image = clipboard.image();
@@ -217,10 +255,13 @@ std::optional<ImportedImage> readFromClipboard(const Clipboard& clipboard)
 
 bool clipboardContainsImage(const Clipboard& clipboard)
 {
-    const QStringList formats = clipboard.formats();
+    // The types alone answer most of the time; the file list is read only when they do not.
+    const ClipboardSnapshot offered = clipboard.snapshot([](const QString&) { return false; });
     for (const char* type : {"image/png", "image/tiff", "image/jpeg", "image/heic"})
-        if (formats.contains(QLatin1String(type)))
+        if (offered.formats.contains(QLatin1String(type)))
             return true;
+    if (!offered.formats.contains(uriListType))
+        return false;
     return !imageFilePaths(clipboard).isEmpty();
 }
 

@@ -36,6 +36,13 @@ double scaleFactorForResolution(double horizontalDpi, double verticalDpi);
 // of the cross-thread language. Any thread.
 Expected<ImportedImage> decode(const QByteArray& data, const std::optional<QString>& suggestedTitle = std::nullopt);
 
+// The bytes of a regular file (or of the regular file a link names) of at most maxBytes. Opened
+// without blocking and checked on the open descriptor, so a FIFO or device named like an image can
+// neither block nor be swapped in after the check. At most one byte beyond the size the file
+// reports is read (so never more than maxBytes + 1), and a file holding more than it reports
+// (/proc files report 0; a file growing while read) is refused. Any thread.
+Expected<QByteArray> readFile(const QString& path, qint64 maxBytes);
+
 // A regular file's image, titled after the file's name without its extension (the "Image" text
 // when that is empty). FIFOs, devices and folders are refused without being opened for reading.
 // Any thread.

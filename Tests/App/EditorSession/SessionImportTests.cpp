@@ -3,7 +3,12 @@
 
 #include "Storage/ImageImportService.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
+
+#include <algorithm>
 
 namespace quillora::test {
 namespace {
@@ -133,7 +138,8 @@ TEST_F(Import, FilesTable)
             else
                 paths.append(writeFile(file, QByteArrayLiteral("plain text")));
         }
-        EXPECT_EQ(session->importFromPaths(paths, false), c.expectedCount);
+        session->importFromPaths(paths, false);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !session->isImportingFiles(); }, 5000));
         EXPECT_EQ(library->items().size(), c.expectedCount);
         EXPECT_EQ(lastToast(), c.expectedToast);
         if (c.expectedCount > 0)
@@ -141,6 +147,41 @@ TEST_F(Import, FilesTable)
         else
             EXPECT_FALSE(session->currentCaptureID());
     }
+}
+
+// A file manager handing over a large selection: the call returns at once, the files come in
+// in order on later turns of the event loop with a progress toast, and the last one is opened.
+TEST_F(Import, ManyFilesComeInInOrderWithoutHoldingTheEventLoop)
+{
+    const QString one = writeFile(QStringLiteral("one.png"), pngBytes(solidImage(12, 8)));
+    QStringList paths(400, one);
+    paths.append(writeFile(QStringLiteral("last.png"), pngBytes(solidImage(10, 6))));
+    session->importFromPaths(paths, false);
+    EXPECT_TRUE(session->isImportingFiles());
+    EXPECT_TRUE(library->items().isEmpty()) << "nothing is decoded on the caller's turn";
+
+    // Paths given while it runs join it.
+    session->importFromPaths({paths.constLast()}, false);
+    int longestTurn = 0;
+    QElapsedTimer wall;
+    wall.start();
+    while (session->isImportingFiles() && wall.elapsed() < 120000) {
+        QElapsedTimer turn;
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        longestTurn = std::max(longestTurn, int(turn.elapsed()));
+    }
+    ASSERT_FALSE(session->isImportingFiles());
+    EXPECT_LT(longestTurn, 1000) << "the event loop kept turning";
+    EXPECT_EQ(library->items().size(), 402);
+    EXPECT_EQ(session->currentTitle(), QStringLiteral("last"));
+    EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastImportedCount, {{QStringLiteral("count"), 402}}));
+    const QString progress = L10n::t(L10nKey::toastImportProgress,
+                                     {{QStringLiteral("count"), QStringLiteral("@")}, {QStringLiteral("total"), 402}});
+    const bool progressShown = std::any_of(shownToasts.begin(), shownToasts.end(), [&](const QString& toast) {
+        return toast.startsWith(progress.section(u'@', 0, 0)) && toast.endsWith(progress.section(u'@', 1));
+    });
+    EXPECT_TRUE(progressShown) << shownToasts.join(u'|').toStdString();
 }
 
 TEST_F(Import, OpenDialogAsksForImagesAndImportsTheChoice)
@@ -155,6 +196,7 @@ TEST_F(Import, OpenDialogAsksForImagesAndImportsTheChoice)
 
     dialogs.filesToOpen = {writeFile(QStringLiteral("Chosen.png"), pngBytes(solidImage(40, 30)))};
     session->openFileDialog();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !session->isImportingFiles(); }, 5000));
     EXPECT_EQ(session->currentTitle(), QStringLiteral("Chosen"));
 }
 

@@ -109,6 +109,30 @@ TEST_F(HotKeyManagerTest, RefusedActionIsRecordedWhileTheOthersRegister)
     EXPECT_FALSE(manager().registeredIdentifiers().contains(2));
 }
 
+// A hand-edited settings file may bind an action to a bare letter, which the recorder never
+// makes: grabbing it would take the letter from every program on the desktop.
+TEST_F(HotKeyManagerTest, AShortcutWithoutCtrlAltOrSuperIsRefusedUnlessItsKeyMayStandAlone)
+{
+    manager().registerAll(*settings, record);
+    struct Case {
+        const char* name;
+        HotKeyBinding binding;
+        bool registered;
+    } const cases[] = {
+        {"bare A", {0, 0}, false},  {"Shift+A", {0, 0x200}, false}, {"Ctrl+A", {0, 0x1000}, true},
+        {"bare F5", {96, 0}, true}, {"bare Print", {105, 0}, true}, {"Shift+Print", {105, 0x200}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(manager().updateBinding(GlobalHotKeyAction::captureWindow, c.binding), c.registered);
+        EXPECT_EQ(manager().failedRegistrations().contains(GlobalHotKeyAction::captureWindow), !c.registered)
+            << "the row shows it as not registered";
+        EXPECT_EQ(manager().registeredIdentifiers().contains(3), c.registered);
+    }
+    for (const auto& combination : grabber->grabbed())
+        EXPECT_NE(combination.first, 30u) << "the A key is never grabbed without Ctrl";
+}
+
 TEST_F(HotKeyManagerTest, WithoutAnXConnectionEveryActionWithAShortcutFails)
 {
     // Offscreen, like a Wayland session: the session's backend has no X server to grab from.

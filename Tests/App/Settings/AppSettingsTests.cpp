@@ -15,7 +15,13 @@
 
 #include <cmath>
 #include <functional>
+#include <future>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace quillora {
 namespace {
@@ -176,6 +182,58 @@ TEST(AppSettingsTest, ReadingRulesOnHandWrittenFiles)
         const AppSettings settings(settingsFile(c.lines));
         c.check(settings);
     }
+}
+
+// What may sit where the settings file belongs: the program starts at once on what it can read,
+// writes through a link to a regular file, and never replaces or blocks on anything else.
+TEST(AppSettingsTest, ASettingsFileThatIsNoRegularFileIsNeitherReadNorWritten)
+{
+    const QString folder = QFileInfo(settingsFile()).absolutePath();
+    const QString fifo = folder + QStringLiteral("/fifo.conf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A device of our own making when we may (root): /dev/null itself must never be at stake.
+    QString device = folder + QStringLiteral("/null-device");
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+        device = QStringLiteral("/dev/null");
+    const QString deviceLink = folder + QStringLiteral("/device.conf");
+    ASSERT_TRUE(QFile::link(device, deviceLink));
+    const QString target = settingsFile("quillora.playSound=false");
+    const QString regularLink = folder + QStringLiteral("/dotfiles.conf");
+    ASSERT_TRUE(QFile::link(target, regularLink));
+
+    struct Case {
+        const char* name;
+        QString path;
+        bool usable;
+    } const cases[] = {
+        {"FIFO", fifo, false}, {"link to a device", deviceLink, false}, {"link to a file", regularLink, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto made = std::async(std::launch::async, [&] { return std::make_unique<AppSettings>(c.path); });
+        if (made.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // Blocked in open: a writer lets it go, so the test can end.
+            ::close(::open(QFile::encodeName(c.path).constData(), O_WRONLY));
+            ADD_FAILURE() << "creating the settings blocked";
+            made.wait();
+            continue;
+        }
+        const std::unique_ptr<AppSettings> settings = made.get();
+        EXPECT_EQ(settings->playSound(), !c.usable) << "read only from a regular file";
+        settings->setFooterTheme(FooterTheme::light);
+        EXPECT_EQ(settings->footerTheme(), FooterTheme::light) << "kept in memory either way";
+        const QFileInfo after(c.path);
+        EXPECT_TRUE(after.isSymLink() || !c.usable);
+        if (c.usable) {
+            EXPECT_EQ(storedValue(target, "quillora.footerTheme").toString(), QStringLiteral("light"))
+                << "written through";
+        }
+    }
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    ASSERT_EQ(::stat(QFile::encodeName(deviceLink).constData(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode)) << "the device is still a device";
+    EXPECT_TRUE(QFileInfo(deviceLink).isSymLink());
 }
 
 TEST(AppSettingsTest, ReadingRepairsNothingInTheStore)

@@ -49,10 +49,9 @@ public:
         m_log.add(QStringLiteral("editor.clearHidden"));
     }
     void openFileDialog() override { m_log.add(QStringLiteral("editor.openFileDialog")); }
-    int importFromPaths(const QStringList& paths, bool quick) override
+    void importFromPaths(const QStringList& paths, bool quick) override
     {
         m_log.add(QStringLiteral("editor.import %1 %2").arg(paths.join(QLatin1Char(','))).arg(quick));
-        return int(paths.size());
     }
     bool importFromClipboard(bool quick) override
     {

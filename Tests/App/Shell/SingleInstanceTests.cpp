@@ -1,9 +1,12 @@
 #include "Platform/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/file.h>
 
 #include <gtest/gtest.h>
 
@@ -43,9 +46,36 @@ TEST(InstanceRequest, RoundTripsAndRefusesWhatItMustNotAct)
         {"not JSON", frameOf("reopen")},
         {"length beyond the data", frameOf(R"({"command":"reopen"})").left(10)},
         {"oversized", frameOf(QByteArray(InstanceRequest::maximumMessageSize + 1, ' '))},
+        {"path holding a NUL", frameOf(R"({"command":"open","paths":["/tmp/a.png\u0000/etc/passwd"]})")},
+        {"continued not a flag", frameOf(R"({"command":"open","paths":["/a.png"],"continued":1})")},
+        {"continued reopen", frameOf(R"({"command":"reopen","continued":true})")},
     };
     for (const Case& c : refused)
         EXPECT_FALSE(InstanceRequest::decode(c.frame)) << c.name;
+}
+
+TEST(InstanceRequest, ManyPathsSplitOverFramesUnderTheCapInOrder)
+{
+    InstanceRequest open{InstanceRequest::Kind::open, {}};
+    for (int i = 0; i < 20000; ++i)
+        open.paths.append(QStringLiteral("/home/someone/Pictures/a rather long folder name/screenshot %1.png").arg(i));
+    const auto frames = open.frames();
+    ASSERT_TRUE(frames);
+    ASSERT_GT(frames->size(), 1);
+    QStringList received;
+    for (qsizetype i = 0; i < frames->size(); ++i) {
+        EXPECT_LE(frames->at(i).size(), 4 + InstanceRequest::maximumMessageSize);
+        const auto frame = InstanceRequest::decode(frames->at(i));
+        ASSERT_TRUE(frame) << i;
+        EXPECT_EQ(frame->continued, i + 1 < frames->size());
+        received += frame->paths;
+    }
+    EXPECT_EQ(received, open.paths);
+    EXPECT_EQ(InstanceRequest{}.frames(), QList<QByteArray>{InstanceRequest{}.encoded()});
+    EXPECT_FALSE(
+        (InstanceRequest{InstanceRequest::Kind::open, {u'/' + QString(InstanceRequest::maximumMessageSize, u'a')}}
+             .frames()))
+        << "a path no frame can hold";
 }
 
 // The second launch runs on a thread of its own: its hand-over blocks while the first answers
@@ -68,14 +98,14 @@ TEST(SingleInstance, ASecondLaunchHandsItsFilesToTheFirstAndALeftoverSocketIsRec
         QFile stale(folder.filePath(QStringLiteral("instance.socket")));
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     }
-    SingleInstance first(folder.path());
+    SingleInstance first(folder.path(), folder.path());
     ASSERT_EQ(first.claimOrHandOver({}, 1s), SingleInstance::Outcome::primary);
     std::optional<InstanceRequest> received;
     QObject::connect(&first, &SingleInstance::requestReceived, [&](const InstanceRequest& r) { received = r; });
 
     const InstanceRequest request{InstanceRequest::Kind::open, {QStringLiteral("/tmp/shot one.png")}};
     auto second = std::async(std::launch::async, [&] {
-        SingleInstance other(folder.path());
+        SingleInstance other(folder.path(), folder.path());
         return other.claimOrHandOver(request, 5s);
     });
     processEventsUntilReady(second);
@@ -88,14 +118,87 @@ TEST(SingleInstance, ASecondLaunchHandsItsFilesToTheFirstAndALeftoverSocketIsRec
 TEST(SingleInstance, AHandOverNobodyAnswersIsUnavailableNotSuccess)
 {
     QTemporaryDir folder;
-    SingleInstance first(folder.path());
+    SingleInstance first(folder.path(), folder.path());
     ASSERT_EQ(first.claimOrHandOver({}, 1s), SingleInstance::Outcome::primary);
     // The first never runs its event loop here, so the second's request is never acknowledged.
     auto second = std::async(std::launch::async, [&] {
-        SingleInstance other(folder.path());
+        SingleInstance other(folder.path(), folder.path());
         return other.claimOrHandOver({}, 300ms);
     });
     EXPECT_EQ(second.get(), SingleInstance::Outcome::unavailable);
+}
+
+// Two sessions of one user see different runtime folders (a desktop session and an ssh or cron
+// start) but the same library: the second hands over through the socket the first named.
+TEST(SingleInstance, TheLibraryHasOneWriterWhateverRuntimeFolderEachLaunchSees)
+{
+    QTemporaryDir root;
+    const QString library = root.filePath(QStringLiteral("Library"));
+    SingleInstance first(root.filePath(QStringLiteral("run-a")), library);
+    ASSERT_EQ(first.claimOrHandOver({}, 1s), SingleInstance::Outcome::primary);
+    std::optional<InstanceRequest> received;
+    QObject::connect(&first, &SingleInstance::requestReceived, [&](const InstanceRequest& r) { received = r; });
+
+    const InstanceRequest request{InstanceRequest::Kind::open, {QStringLiteral("/tmp/one.png")}};
+    auto second = std::async(std::launch::async, [&] {
+        SingleInstance other(root.filePath(QStringLiteral("cache-b")), library);
+        return other.claimOrHandOver(request, 5s);
+    });
+    processEventsUntilReady(second);
+    EXPECT_EQ(second.get(), SingleInstance::Outcome::handedOver);
+    for (int i = 0; i < 50 && !received; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(received, request);
+}
+
+TEST(SingleInstance, AWriterThatCannotBeReachedKeepsTheLibraryToItself)
+{
+    QTemporaryDir root;
+    const QString library = root.filePath(QStringLiteral("Library"));
+    QDir().mkpath(library);
+    // A holder on another machine of a shared home: its lock is there, its socket is not.
+    QFile lock(library + QStringLiteral("/.writer.lock"));
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    lock.write("/nonexistent/instance.socket\n");
+    lock.flush();
+    ASSERT_EQ(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+
+    SingleInstance second(root.filePath(QStringLiteral("run")), library);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(second.claimOrHandOver({}, 500ms), SingleInstance::Outcome::libraryOwned);
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_FALSE(QFile::exists(second.socketPath())) << "it listens nowhere";
+}
+
+TEST(SingleInstance, ARequestOverTheFileCapIsRefusedAndOneAtTheCapArrivesWhole)
+{
+    QTemporaryDir folder;
+    SingleInstance first(folder.path(), folder.path());
+    ASSERT_EQ(first.claimOrHandOver({}, 1s), SingleInstance::Outcome::primary);
+    std::optional<InstanceRequest> received;
+    QObject::connect(&first, &SingleInstance::requestReceived, [&](const InstanceRequest& r) { received = r; });
+
+    for (const qsizetype count : {InstanceRequest::maximumPaths + 1, InstanceRequest::maximumPaths}) {
+        SCOPED_TRACE(count);
+        received.reset();
+        InstanceRequest request{InstanceRequest::Kind::open, {}};
+        for (qsizetype i = 0; i < count; ++i)
+            request.paths.append(QStringLiteral("/home/someone/Pictures/holiday/picture number %1.jpeg").arg(i));
+        auto second = std::async(std::launch::async, [&] {
+            SingleInstance other(folder.path(), folder.path());
+            return other.claimOrHandOver(request, 10s);
+        });
+        processEventsUntilReady(second);
+        const bool overCap = count > InstanceRequest::maximumPaths;
+        EXPECT_EQ(second.get(), overCap ? SingleInstance::Outcome::refused : SingleInstance::Outcome::handedOver);
+        for (int i = 0; i < 50 && !received && !overCap; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(received.has_value(), !overCap);
+        if (received) {
+            EXPECT_EQ(received->paths, request.paths);
+        }
+    }
 }
 
 } // namespace

@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <atomic>
+#include <thread>
+
 #include <sys/stat.h>
 
 using namespace quillora;
@@ -227,6 +230,61 @@ TEST(ImageImportTest, RefusesSpecialFilesAndHugeImages)
     const Expected<ImportedImage> big = ImageImportService::decode(*PngEncoder::encode(tall));
     ASSERT_TRUE(big);
     EXPECT_EQ(big->image.size(), tall.size());
+}
+
+// Outside files as every channel hands them in (command line, instance socket, drop, open dialog:
+// decodeFile; the clipboard: a file named in its text/uri-list), bounded in time and memory.
+TEST(ImageImportTest, OutsideFilesAreReadNoFurtherThanTheirCapWhateverTheySay)
+{
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A name that looks like an image, as another user's folder might hold it.
+    const QString procLink = folder.filePath(QStringLiteral("shot.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/pagemap"), procLink));
+    const QString deviceLink = folder.filePath(QStringLiteral("zero.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), deviceLink));
+    const QString cases[] = {QStringLiteral("/proc/self/pagemap"), procLink, fifo, deviceLink};
+    for (const QString& path : cases) {
+        SCOPED_TRACE(path.toStdString());
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(ImageImportService::readFile(path, ImageImportService::maximumFileBytes));
+        EXPECT_FALSE(ImageImportService::decodeFile(path));
+        FakeClipboard clipboard;
+        clipboard.contents = {};
+        clipboard.contents.add(QStringLiteral("text/uri-list"), uriList({path}));
+        EXPECT_FALSE(ImageImportService::readFromClipboard(clipboard));
+        EXPECT_LT(timer.elapsed(), 2000);
+    }
+
+    // At the cap and one byte over it.
+    constexpr qint64 cap = 4096;
+    const QString atCap = writeFile(folder, QStringLiteral("at.png"), QByteArray(cap, 'a'));
+    const QString overCap = writeFile(folder, QStringLiteral("over.png"), QByteArray(cap + 1, 'a'));
+    EXPECT_EQ(ImageImportService::readFile(atCap, cap)->size(), cap);
+    const Expected<QByteArray> over = ImageImportService::readFile(overCap, cap);
+    ASSERT_FALSE(over);
+    EXPECT_TRUE(over.error().is(ErrorCode::importTooLarge));
+
+    // A file growing while it is read: never more than one byte beyond the size it had.
+    const QString growing = writeFile(folder, QStringLiteral("growing.png"), QByteArray(cap / 2, 'g'));
+    std::atomic<bool> stop = false;
+    std::thread writer([&] {
+        QFile file(growing);
+        if (!file.open(QIODevice::Append))
+            return;
+        while (!stop && file.size() < (qint64(64) << 20))
+            file.write(QByteArray(4096, 'g')), file.flush();
+    });
+    for (int i = 0; i < 50; ++i) {
+        const Expected<QByteArray> read = ImageImportService::readFile(growing, qint64(64) << 20);
+        if (read) {
+            EXPECT_LE(read->size(), qint64(64) << 20);
+        }
+    }
+    stop = true;
+    writer.join();
 }
 
 TEST(ImageImportTest, ClipboardIsReadInOrder)

@@ -171,20 +171,22 @@ TEST(ProgramEndToEnd, ASecondLaunchHandsOverItsImageAndAKilledProgramLeavesNoBlo
     EXPECT_EQ(afterCrash->exitCode(), 0) << "and it answers a later launch";
 }
 
-TEST(ProgramEndToEnd, AnEditJustBeforeQuittingIsInTheDocumentFile)
+// Opens the demo in the editor and types "zq7" at the end of its first comment, then waits 0.1 s:
+// typing saves 0.3 s after the last key, so the save is still pending. Gives the tray item.
+QString typeIntoTheFirstDemoComment(ProgramRun& run)
 {
-    ProgramRun run;
-    ASSERT_TRUE(run.startSessionBus());
-    ASSERT_TRUE(run.startWatcher());
+    EXPECT_TRUE(run.startSessionBus());
+    EXPECT_TRUE(run.startWatcher());
     run.markOnboardingCompleted();
-    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
+    EXPECT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
     const QString item = run.waitForTrayItem(20s);
-    ASSERT_FALSE(item.isEmpty());
+    if (item.isEmpty())
+        return {};
     // The demo opens in the editor with its three commented pins listed in the sidebar.
     run.menuRows(item, QStringLiteral("Create Demo Screenshot"));
-    ASSERT_TRUE(waitFor([&] { return run.libraryCount() == 1; }, 10s));
+    EXPECT_TRUE(waitFor([&] { return run.libraryCount() == 1; }, 10s));
     QString editor;
-    ASSERT_TRUE(waitFor(
+    EXPECT_TRUE(waitFor(
         [&] { return !(editor = ProgramRun::windowNamed(QStringLiteral("Quillora — UI Demo Mockup"))).isEmpty(); },
         10s));
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), editor});
@@ -196,20 +198,42 @@ TEST(ProgramEndToEnd, AnEditJustBeforeQuittingIsInTheDocumentFile)
              QStringLiteral("click"), QStringLiteral("1")});
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+End")});
     saveScreen(QStringLiteral("program-comment-focused"));
-    ASSERT_TRUE(
+    EXPECT_TRUE(
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("zq7")}));
-    // Typing saves 0.3 s after the last key; quitting comes first.
     QThread::msleep(100);
-    saveScreen(QStringLiteral("program-comment-typed"));
-    run.menuRows(item, QStringLiteral("Quit Quillora"));
-    ASSERT_TRUE(run.program().waitForFinished(3000));
-    EXPECT_EQ(run.program().exitCode(), 0);
+    return item;
+}
+
+QByteArray firstDocument(const ProgramRun& run)
+{
     const QString id = run.libraryEntries().at(0).toObject().value(QStringLiteral("id")).toString();
     QFile document(run.libraryFolder() + QLatin1Char('/') + id.toUpper() + QStringLiteral(".json"));
     if (!document.exists())
         document.setFileName(run.libraryFolder() + QLatin1Char('/') + id + QStringLiteral(".json"));
-    ASSERT_TRUE(document.open(QIODevice::ReadOnly)) << document.fileName().toStdString();
-    EXPECT_TRUE(document.readAll().contains("zq7"));
+    return document.open(QIODevice::ReadOnly) ? document.readAll() : QByteArray();
+}
+
+TEST(ProgramEndToEnd, AnEditJustBeforeQuittingIsInTheDocumentFile)
+{
+    ProgramRun run;
+    const QString item = typeIntoTheFirstDemoComment(run);
+    ASSERT_FALSE(item.isEmpty());
+    saveScreen(QStringLiteral("program-comment-typed"));
+    run.menuRows(item, QStringLiteral("Quit Quillora"));
+    ASSERT_TRUE(run.program().waitForFinished(3000));
+    EXPECT_EQ(run.program().exitCode(), 0);
+    EXPECT_TRUE(firstDocument(run).contains("zq7"));
+}
+
+// The terminal or ssh session the program was started from closes.
+TEST(ProgramEndToEnd, AHangUpJustAfterTypingStillSavesTheComment)
+{
+    ProgramRun run;
+    ASSERT_FALSE(typeIntoTheFirstDemoComment(run).isEmpty());
+    ::kill(pid_t(run.program().processId()), SIGHUP);
+    ASSERT_TRUE(run.program().waitForFinished(3000));
+    EXPECT_EQ(run.program().exitStatus(), QProcess::NormalExit) << "not killed by the signal";
+    EXPECT_TRUE(firstDocument(run).contains("zq7"));
 }
 
 TEST(ProgramEndToEnd, OnboardingAtFirstLaunchWithSettingsBesideItAndNotAfterItWasClosed)

@@ -135,7 +135,7 @@ void ProgramRun::markOnboardingCompleted()
 }
 
 std::unique_ptr<QProcess> ProgramRun::launch(const QStringList& arguments, const QString& workingDirectory,
-                                             bool readErrors)
+                                             bool readErrors, const QStringList& wrapper)
 {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(m_environment);
@@ -146,14 +146,17 @@ std::unique_ptr<QProcess> ProgramRun::launch(const QStringList& arguments, const
                          [this, raw = process.get()] { takeErrors(*raw); });
     if (!workingDirectory.isEmpty())
         process->setWorkingDirectory(workingDirectory);
-    process->start(QStringLiteral(QUILLORA_PROGRAM), arguments);
+    if (wrapper.isEmpty())
+        process->start(QStringLiteral(QUILLORA_PROGRAM), arguments);
+    else
+        process->start(wrapper.first(), wrapper.mid(1) + QStringList{QStringLiteral(QUILLORA_PROGRAM)} + arguments);
     process->waitForStarted(5000);
     return process;
 }
 
-bool ProgramRun::startProgram(const QStringList& arguments)
+bool ProgramRun::startProgram(const QStringList& arguments, const QStringList& wrapper)
 {
-    m_program = launch(arguments);
+    m_program = launch(arguments, {}, false, wrapper);
     return m_program->state() == QProcess::Running;
 }
 

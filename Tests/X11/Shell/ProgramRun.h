@@ -26,6 +26,11 @@ public:
     QString libraryFolder() const;
     QProcessEnvironment environment() const { return m_environment; }
     void setEnvironment(const QString& name, const QString& value) { m_environment.insert(name, value); }
+    // What later launches run with (another session of the same user, say).
+    void setEnvironment(const QProcessEnvironment& environment) { m_environment = environment; }
+    QString runtimeFolder() const { return m_root.filePath(QStringLiteral("runtime")); }
+    // The socket a program started with this run's environment listens on.
+    QString socketPath() const { return runtimeFolder() + QStringLiteral("/quillora/instance/instance.socket"); }
 
     // A private session bus for this run; without it the program has none (for the XEmbed tray).
     bool startSessionBus();
@@ -33,11 +38,12 @@ public:
     void markOnboardingCompleted();
 
     // Starts the program (another launch when one runs already: its own process is returned).
-    // Its errors go to ours unless readErrors keeps them for the test to read.
+    // Its errors go to ours unless readErrors keeps them for the test to read. A wrapper command
+    // (prlimit ...) runs the program when given.
     std::unique_ptr<QProcess> launch(const QStringList& arguments, const QString& workingDirectory = {},
-                                     bool readErrors = false);
+                                     bool readErrors = false, const QStringList& wrapper = {});
     QProcess& program() { return *m_program; }
-    bool startProgram(const QStringList& arguments = {});
+    bool startProgram(const QStringList& arguments = {}, const QStringList& wrapper = {});
 
     // The item the program registered with the fake watcher, once it has.
     QString waitForTrayItem(std::chrono::milliseconds limit);

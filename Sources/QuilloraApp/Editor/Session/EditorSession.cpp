@@ -1,5 +1,7 @@
 #include "Editor/Session/EditorSession.h"
 
+#include "Storage/ImportQueue.h"
+
 #include "Localization/L10n.h"
 #include "Platform/Clipboard.h"
 #include "Platform/FileDialogs.h"
@@ -41,6 +43,8 @@ EditorSession::EditorSession(CaptureLibraryStore& library, AppSettings& settings
 
 EditorSession::~EditorSession()
 {
+    // Before anything it delivers to goes.
+    m_importQueue.reset();
     // Pending timers would otherwise outlive the session in the scheduler's bookkeeping.
     m_services.scheduler.cancel(m_persistTask);
     m_services.scheduler.cancel(m_toastTask);

@@ -10,11 +10,13 @@
 #include "Rendering/FooterTheme.h"
 #include "Storage/CaptureItem.h"
 #include "Storage/ImportedImage.h"
+#include "Support/Expected.h"
 #include "Support/Rect.h"
 #include "Support/Scheduler.h"
 #include "Support/Size.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -26,9 +28,12 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quillora {
+
+class ImportQueue;
 
 class AppSettings;
 class CaptureLibraryStore;
@@ -258,8 +263,12 @@ public:
     // Image bytes as a new capture titled with the title (the "Import" text when none), opened
     // at once. False without a toast when the bytes do not decode.
     bool importFromData(const QByteArray& data, const std::optional<QString>& suggestedTitle, bool quickCommentMode);
-    // Every readable image file as a new capture; opens the last one. Returns how many came in.
-    int importFromPaths(const QStringList& paths, bool quickCommentMode);
+    // Every readable image file as a new capture, in order; opens the last one. The files are
+    // decoded off this thread and saved one per turn of the event loop, so the program keeps
+    // answering; a long import shows its progress in the toast. Paths given while an import runs
+    // join it.
+    void importFromPaths(const QStringList& paths, bool quickCommentMode);
+    bool isImportingFiles() const;
     // Asks for image files in the open dialog and imports them.
     void openFileDialog();
 
@@ -393,6 +402,21 @@ private:
     QHash<QUuid, AnnotationDocumentState> m_unsavedStates;
     // Captures whose failed save has been reported, so a retrying debounce does not repeat it.
     QSet<QUuid> m_saveErrorReported;
+
+    // The files of the import under way (importFromPaths).
+    struct PathImport {
+        qsizetype total = 0;
+        qsizetype done = 0;
+        int imported = 0;
+        std::optional<CaptureItem> last;
+        bool lastQuickCommentMode = false;
+        QList<bool> quickCommentModes; // of the files still to come, in order
+        QElapsedTimer sinceProgress;
+    };
+    void savePathImport(Expected<ImportedImage> image);
+    void finishPathImport();
+    std::unique_ptr<ImportQueue> m_importQueue;
+    PathImport m_pathImport;
 };
 
 } // namespace quillora

@@ -6,7 +6,10 @@
 #include "Platform/FileDialogs.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Storage/ImageImportService.h"
+#include "Storage/ImportQueue.h"
 #include "System/AppSettings.h"
+
+#include <utility>
 
 namespace quillora {
 
@@ -52,30 +55,74 @@ bool EditorSession::importFromData(const QByteArray& data, const std::optional<Q
     return saveAndOpenImported(*image, quickCommentMode, L10n::t(L10nKey::toastImageImported));
 }
 
-int EditorSession::importFromPaths(const QStringList& paths, bool quickCommentMode)
+namespace {
+
+// From this many files on, an import shows its progress, at most this often.
+constexpr qsizetype progressFromFiles = 10;
+constexpr qint64 progressIntervalMilliseconds = 500;
+
+} // namespace
+
+void EditorSession::importFromPaths(const QStringList& paths, bool quickCommentMode)
 {
-    std::optional<CaptureItem> lastImported;
-    int count = 0;
-    for (const QString& path : paths) {
-        const Expected<ImportedImage> image = ImageImportService::decodeFile(path);
-        if (!image)
-            continue;
+    if (paths.isEmpty()) {
+        if (!isImportingFiles())
+            showToast(L10n::t(L10nKey::toastOpenFileFailed));
+        return;
+    }
+    if (!m_importQueue)
+        m_importQueue = std::make_unique<ImportQueue>(
+            ImageImportService::decodeFile,
+            [this](const QString&, Expected<ImportedImage> image) { savePathImport(std::move(image)); },
+            [this] { finishPathImport(); });
+    if (!isImportingFiles())
+        m_pathImport.sinceProgress.start();
+    m_pathImport.total += paths.size();
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        m_pathImport.quickCommentModes.append(quickCommentMode);
+    m_importQueue->add(paths);
+}
+
+bool EditorSession::isImportingFiles() const
+{
+    return m_importQueue && m_importQueue->outstanding() > 0;
+}
+
+void EditorSession::savePathImport(Expected<ImportedImage> image)
+{
+    const bool quickCommentMode = m_pathImport.quickCommentModes.takeFirst();
+    ++m_pathImport.done;
+    if (image) {
         // The numbering defaults are read again per file, as each file is its own capture.
         const Expected<CaptureItem> item = m_library.saveNewCapture(
             image->image, image->scaleFactor, image->suggestedTitle, importedInitialState(quickCommentMode));
-        if (!item)
-            continue;
-        lastImported = *item;
-        ++count;
+        if (item) {
+            m_pathImport.last = *item;
+            m_pathImport.lastQuickCommentMode = quickCommentMode;
+            ++m_pathImport.imported;
+        }
     }
-    if (!lastImported) {
+    if (m_pathImport.total < progressFromFiles || m_pathImport.done == m_pathImport.total
+        || m_pathImport.sinceProgress.elapsed() < progressIntervalMilliseconds)
+        return;
+    m_pathImport.sinceProgress.start();
+    if (m_pathImport.last && m_currentCaptureID != m_pathImport.last->id)
+        openCapture(*m_pathImport.last, m_pathImport.lastQuickCommentMode);
+    showToast(L10n::t(L10nKey::toastImportProgress, {{QStringLiteral("count"), qlonglong(m_pathImport.done)},
+                                                     {QStringLiteral("total"), qlonglong(m_pathImport.total)}}));
+}
+
+void EditorSession::finishPathImport()
+{
+    const PathImport finished = std::exchange(m_pathImport, PathImport());
+    if (!finished.last) {
         showToast(L10n::t(L10nKey::toastOpenFileFailed));
-        return 0;
+        return;
     }
-    openCapture(*lastImported, quickCommentMode);
-    showToast(count == 1 ? L10n::t(L10nKey::toastOpenedFile, {{QStringLiteral("title"), lastImported->title}})
-                         : L10n::t(L10nKey::toastImportedCount, {{QStringLiteral("count"), count}}));
-    return count;
+    openCapture(*finished.last, finished.lastQuickCommentMode);
+    showToast(finished.imported == 1
+                  ? L10n::t(L10nKey::toastOpenedFile, {{QStringLiteral("title"), finished.last->title}})
+                  : L10n::t(L10nKey::toastImportedCount, {{QStringLiteral("count"), finished.imported}}));
 }
 
 void EditorSession::openFileDialog()

@@ -171,9 +171,9 @@ bool EditorView::handleDrop(const QMimeData& mime)
     if (drop.isEmpty())
         return false;
     // Each file is a capture of its own; the one imported last stays open.
-    for (const QString& path : drop.filePaths)
-        (void)m_session.importFromPaths({path}, false);
-    if (drop.filePaths.isEmpty())
+    if (!drop.filePaths.isEmpty())
+        m_session.importFromPaths(drop.filePaths, false);
+    else
         (void)m_session.importFromData(drop.imageData, L10n::t(L10nKey::importDroppedImageTitle), false);
     return true;
 }

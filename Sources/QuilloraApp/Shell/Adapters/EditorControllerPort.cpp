@@ -43,9 +43,9 @@ void EditorControllerPort::openFileDialog()
     m_editor.session().openFileDialog();
 }
 
-int EditorControllerPort::importFromPaths(const QStringList& paths, bool quickCommentMode)
+void EditorControllerPort::importFromPaths(const QStringList& paths, bool quickCommentMode)
 {
-    return m_editor.session().importFromPaths(paths, quickCommentMode);
+    m_editor.session().importFromPaths(paths, quickCommentMode);
 }
 
 bool EditorControllerPort::importFromClipboard(bool quickCommentMode)

@@ -18,7 +18,7 @@ public:
     void restoreIfHiddenForCapture() override;
     void clearHiddenForCaptureFlag() override;
     void openFileDialog() override;
-    int importFromPaths(const QStringList& paths, bool quickCommentMode) override;
+    void importFromPaths(const QStringList& paths, bool quickCommentMode) override;
     bool importFromClipboard(bool quickCommentMode) override;
     bool copyCaptureFromTray(const CaptureItem& item, CopyMode mode) override;
     bool saveCaptureToDisk(const CaptureItem& item) override;

@@ -27,7 +27,7 @@ public:
     virtual void clearHiddenForCaptureFlag() = 0;
 
     virtual void openFileDialog() = 0;
-    virtual int importFromPaths(const QStringList& paths, bool quickCommentMode) = 0;
+    virtual void importFromPaths(const QStringList& paths, bool quickCommentMode) = 0;
     virtual bool importFromClipboard(bool quickCommentMode) = 0;
     [[nodiscard]] virtual bool copyCaptureFromTray(const CaptureItem& item, CopyMode mode) = 0;
     [[nodiscard]] virtual bool saveCaptureToDisk(const CaptureItem& item) = 0;
