@@ -7,6 +7,7 @@
 #include "Platform/DisplaySource.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 
 namespace quillora {
 
@@ -105,6 +106,11 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
                 }
             });
         }
+        panel->setOnPointerArrived([self](OverlayPanel& arrived) {
+            if (self) {
+                self->takeKeys(arrived);
+            }
+        });
         m_panels.push_back(panel);
         panel->show();
     }
@@ -125,13 +131,18 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
         }
     }
     key->raise();
-    key->activateWindow();
-    key->setFocus();
     if (seeded) {
         key->view().seedMousePosition(*mouse);
         key->update();
     }
-    grabKeyboard(key, keyboardGrabAttempts);
+    takeKeys(*key);
+    if (m_keptAbove) {
+        for (QWidget* window : m_keptAbove()) {
+            if (window != nullptr && window->isVisible()) {
+                window->raise();
+            }
+        }
+    }
 
     QGuiApplication::setOverrideCursor(Qt::CrossCursor);
     m_cursorPushed = true;
@@ -140,6 +151,26 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
             self->finish(SelectionOutcomes::Cancelled{});
         }
     });
+}
+
+OverlayPanel* SelectionOverlayController::keyPanel() const
+{
+    return m_keyPanel.data();
+}
+
+void SelectionOverlayController::takeKeys(OverlayPanel& panel)
+{
+    if (m_keyPanel == &panel) {
+        return;
+    }
+    if (m_keyPanel) {
+        m_keyPanel->releaseKeyboard();
+    }
+    m_keyPanel = &panel;
+    panel.activateWindow();
+    panel.setFocus();
+    m_scheduler.cancel(m_grabTask);
+    grabKeyboard(&panel, keyboardGrabAttempts);
 }
 
 void SelectionOverlayController::grabKeyboard(QPointer<OverlayPanel> panel, int attemptsLeft)
@@ -166,7 +197,9 @@ void SelectionOverlayController::dismiss()
         QGuiApplication::restoreOverrideCursor();
         m_cursorPushed = false;
     }
+    m_keyPanel = nullptr;
     for (OverlayPanel* panel : m_panels) {
+        panel->setOnPointerArrived(nullptr);
         panel->releaseKeyboard();
         panel->setAttribute(Qt::WA_TransparentForMouseEvents);
         panel->hide();
