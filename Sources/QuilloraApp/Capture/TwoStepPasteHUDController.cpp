@@ -86,6 +86,20 @@ void TwoStepPasteHUDController::scheduleAutoDismiss(std::chrono::milliseconds af
     });
 }
 
+bool TwoStepPasteHUDController::clipboardStillOurs()
+{
+    const quint64 now = m_clipboard.changeCount();
+    if (now == m_expectedChangeCount) {
+        return true;
+    }
+    // Another copy of ours (in another mode) leaves the strip and its text for the second paste.
+    if (m_clipboard.holdsOwnWrite()) {
+        m_expectedChangeCount = now;
+        return true;
+    }
+    return false;
+}
+
 void TwoStepPasteHUDController::watchClipboard()
 {
     QPointer<TwoStepPasteHUDController> self(this);
@@ -94,7 +108,7 @@ void TwoStepPasteHUDController::watchClipboard()
             return;
         }
         self->m_watchTask = Scheduler::noTask;
-        if (self->m_clipboard.changeCount() != self->m_expectedChangeCount) {
+        if (!self->clipboardStillOurs()) {
             self->dismiss();
             return;
         }
@@ -197,7 +211,7 @@ bool TwoStepPasteHUDController::activateStepTwo()
     if (m_pendingCommentsText.isEmpty()) {
         return false;
     }
-    if (m_clipboard.changeCount() != m_expectedChangeCount) {
+    if (!clipboardStillOurs()) {
         // Someone else owns the clipboard now: these comments belong to an older capture.
         dismiss();
         return false;

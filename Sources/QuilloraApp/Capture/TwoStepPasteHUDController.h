@@ -22,7 +22,7 @@ class PaintedPanel;
 // The strip of a two-step copy: the image is on the clipboard; its button puts the comments
 // text there for the second paste. It never takes the keyboard, closes 25 s after it is shown,
 // 2.2 s after its second step, and as soon as another program takes the clipboard, so it never
-// pastes an older capture's comments over newer content.
+// pastes an older capture's comments over newer content; a later copy of our own leaves it.
 class TwoStepPasteHUDController final : public QObject, public TwoStepPastePresenter {
     Q_OBJECT
 
@@ -54,6 +54,8 @@ public:
 private:
     void scheduleAutoDismiss(std::chrono::milliseconds after);
     void watchClipboard();
+    // False once another program has taken the clipboard since the strip's copy.
+    bool clipboardStillOurs();
 
     DisplaySource& m_displays;
     Scheduler& m_scheduler;
@@ -67,7 +69,7 @@ private:
     QString m_pendingCommentsText;
     int m_commentCount = 0;
     bool m_stepCompleted = false;
-    // The clipboard's change count while it holds what this strip is about.
+    // The clipboard's change count while it holds what this strip is about, or a later copy of ours.
     quint64 m_expectedChangeCount = 0;
 };
 

@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <optional>
+
 namespace quillora {
 
 // QGuiApplication::clipboard() in clipboard mode. On X11 a write counts as accepted when this
@@ -15,11 +17,14 @@ public:
     QByteArray data(const QString& mimeType) const override;
     std::optional<QImage> image() const override;
     quint64 changeCount() const override;
+    bool holdsOwnWrite() const override;
 
 private:
     void watch() const;
 
     mutable quint64 m_changes = 0;
+    // The change count right after this process's last write.
+    std::optional<quint64> m_ownChange;
     mutable bool m_watching = false;
 };
 

@@ -299,3 +299,26 @@ TEST_F(StripFixture, ClosesWhenAnotherProgramTakesTheClipboard)
     scheduler.advance(TwoStepPasteHUDController::clipboardCheck);
     EXPECT_FALSE(strip.panel()) << "the strip left over from the earlier copy stays up";
 }
+
+TEST_F(StripFixture, OurOwnCopyInAnotherModeLeavesTheStripAndItsText)
+{
+    strip.show("1. First capture", 1);
+    // An image-only copy of ours, made while the strip is up.
+    ClipboardItem image;
+    image.add("image/png", "png bytes");
+    ASSERT_TRUE(clipboard.write(image));
+    scheduler.advance(3 * TwoStepPasteHUDController::clipboardCheck);
+    ASSERT_TRUE(strip.panel()) << "our own copy is not another program's";
+    ASSERT_TRUE(strip.activateStepTwo());
+    EXPECT_EQ(clipboard.formats(), QStringList{"text/plain"});
+    EXPECT_EQ(clipboard.data("text/plain"), "1. First capture");
+
+    // Another program after our copy still closes it.
+    strip.show("1. First capture", 1);
+    ASSERT_TRUE(clipboard.write(image));
+    ClipboardItem newer;
+    newer.add("text/plain", "newer content");
+    clipboard.replaceFromOutside(newer);
+    scheduler.advance(TwoStepPasteHUDController::clipboardCheck);
+    EXPECT_FALSE(strip.panel());
+}
