@@ -114,7 +114,8 @@ void FloatingToastController::show(const QString& message, std::optional<QColor>
         p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetricsF(font).elidedText(message, Qt::ElideRight, textRect.width()));
     };
-    auto* panel = new PaintedPanel(std::move(hooks), false, true, m_compositor.isCompositing());
+    // Beyond the window manager, like the overlay, so that it can stay above the overlay's panels.
+    auto* panel = new PaintedPanel(std::move(hooks), true, true, m_compositor.isCompositing());
     panel->setGeometry(geometry);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(0, 0, geometry.width(), geometry.height()), geometry.height() / 2.0,
