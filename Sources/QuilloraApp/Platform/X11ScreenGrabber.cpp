@@ -1,6 +1,7 @@
 #include "Platform/X11ScreenGrabber.h"
 
 #include "Platform/X11Connection.h"
+#include "Rendering/ParallelFor.h"
 
 #include <QPainter>
 
@@ -11,6 +12,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -33,12 +35,17 @@ xcb_window_t rootOf(xcb_connection_t* c)
 }
 
 // A 24-bit root leaves the fourth byte of each pixel 0, where Format_RGB32 promises 0xFF: set
-// it, so that nothing later reads the screen as transparent.
+// it, so that nothing later reads the screen as transparent. Spread over the rendering threads:
+// a 5K screen is 15 million pixels.
 void setOpaque(std::uint8_t* data, std::size_t pixels)
 {
+    constexpr std::size_t chunk = std::size_t(1) << 18;
     auto* p = reinterpret_cast<std::uint32_t*>(data);
-    for (std::size_t i = 0; i < pixels; ++i)
-        p[i] |= 0xff000000u;
+    parallelFor(int((pixels + chunk - 1) / chunk), 1, [p, pixels](int begin, int end) {
+        const std::size_t last = std::min(pixels, std::size_t(end) * chunk);
+        for (std::size_t i = std::size_t(begin) * chunk; i < last; ++i)
+            p[i] |= 0xff000000u;
+    });
 }
 
 } // namespace
