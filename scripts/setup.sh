@@ -16,7 +16,7 @@ PACKAGES=(
   # run time
   fonts-quicksand fonts-dejavu-core sound-theme-freedesktop
   # tests
-  xvfb xauth xdotool xclip openbox trayer webp dbus-x11 desktop-file-utils picom x11-utils x11-xkb-utils
+  xvfb xauth xdotool xclip openbox trayer webp dbus-x11 desktop-file-utils picom x11-utils x11-xkb-utils x11-xserver-utils
   xterm less
 )
 

@@ -63,7 +63,8 @@ public:
     std::optional<QImage> grab(const QRect& r, bool showsCursor) override
     {
         grabs.push_back({r, showsCursor});
-        if (fails) {
+        // The X server refuses a rectangle that leaves the root window.
+        if (fails || (root && !root->contains(r))) {
             return std::nullopt;
         }
         QImage image(r.size(), QImage::Format_RGB32);
@@ -82,6 +83,7 @@ public:
     std::vector<Grab> grabs;
     bool fails = false;
     int fill = 7;
+    std::optional<QRect> root;
 };
 
 class FakeWindowList final : public WindowListSource {

@@ -19,14 +19,17 @@ public:
             return false;
         contents = item;
         ++changes;
+        ownWrite = true;
         return true;
     }
     quint64 changeCount() const override { return changes; }
+    bool holdsOwnWrite() const override { return ownWrite; }
     // Another program took the clipboard with this content.
     void replaceFromOutside(const ClipboardItem& item)
     {
         contents = item;
         ++changes;
+        ownWrite = false;
     }
     QStringList formats() const override { return contents.mimeTypes(); }
     QByteArray data(const QString& mimeType) const override
@@ -46,6 +49,7 @@ public:
     ClipboardItem contents;
     int writes = 0;
     quint64 changes = 0;
+    bool ownWrite = false;
     bool accepts = true;
     std::optional<QImage> platformImage;
 };

@@ -59,6 +59,8 @@ struct CaptureSystem::Parts {
                               return ids;
                           }})
     {
+        // The notice before a repeat without a stored area is shown while the overlay opens.
+        overlay.setKeptAbove([this] { return std::vector<QWidget*>{toast.panel()}; });
     }
 };
 

@@ -26,6 +26,14 @@ CountdownOverlayController::CountdownOverlayController(DisplaySource& displays, 
     , m_compositor(compositor)
     , m_uiScale(std::move(uiScale))
 {
+    m_ring.setDuration(int(ringMotion.count()));
+    m_ring.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&m_ring, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_ringFraction = value.toDouble();
+        if (m_panel) {
+            m_panel->update();
+        }
+    });
 }
 
 CountdownOverlayController::~CountdownOverlayController()
@@ -115,8 +123,7 @@ void CountdownOverlayController::start(int seconds, const QString& label, std::f
         QPen progress(QBrush(QuilloraTheme::primaryGradient(ring)), 3);
         progress.setCapStyle(Qt::RoundCap);
         p.setPen(progress);
-        const double fraction = static_cast<double>(self->m_remaining) / std::max(self->m_total, 1);
-        p.drawArc(ring, 90 * 16, static_cast<int>(-fraction * 360 * 16));
+        p.drawArc(ring, 90 * 16, static_cast<int>(-self->m_ringFraction * 360 * 16));
         p.setPen(Qt::white);
         p.setFont(quilFont(QuilTextStyle::heading, FontWeight::heavy, FontDesign::rounded, scale));
         p.drawText(ring, Qt::AlignCenter, QString::number(self->m_remaining));
@@ -137,10 +144,9 @@ void CountdownOverlayController::start(int seconds, const QString& label, std::f
         }
     };
     auto* panel = new PaintedPanel(std::move(hooks), true, false, m_compositor.isCompositing());
-    panel->setGeometry(geometry);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(0, 0, 236, 64), 16, 16);
-    panel->setShape(shape);
+    panel->place(geometry, shape, PaintedPanel::windowShadow());
     panel->show();
     m_panel = panel;
 
@@ -158,6 +164,15 @@ void CountdownOverlayController::runTick(int value, quint64 generation)
         return;
     }
     m_remaining = value;
+    const double fraction = static_cast<double>(value) / std::max(m_total, 1);
+    m_ring.stop();
+    if (value == m_total) {
+        m_ringFraction = fraction;
+    } else {
+        m_ring.setStartValue(m_ringFraction);
+        m_ring.setEndValue(fraction);
+        m_ring.start();
+    }
     if (m_panel) {
         m_panel->update();
     }

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVariantAnimation>
 
 #include <chrono>
 
@@ -26,6 +27,8 @@ public:
     static constexpr std::chrono::milliseconds tick{1000};
     // Between the panel leaving the screen and the capture going on.
     static constexpr std::chrono::milliseconds handOffDelay{70};
+    // The ring eases to each new second over this time.
+    static constexpr std::chrono::milliseconds ringMotion{250};
 
     CountdownOverlayController(DisplaySource& displays, Scheduler& scheduler, TemporaryEscapeKey& escapeKey,
                                const CompositorDetector& compositor, std::function<double()> uiScale);
@@ -39,6 +42,8 @@ public:
     int remaining() const { return m_remaining; }
     int total() const { return m_total; }
     const QString& label() const { return m_label; }
+    // The part of the ring drawn now, on its way to remaining / total.
+    double ringFraction() const { return m_ringFraction; }
     QWidget* panel() const;
     // The close button, in panel coordinates.
     static QRectF closeButtonRect();
@@ -63,6 +68,8 @@ private:
     int m_remaining = 0;
     int m_total = 3;
     QString m_label;
+    double m_ringFraction = 1;
+    QVariantAnimation m_ring;
     std::function<void()> m_onComplete;
     std::function<void()> m_onCancel;
 };

@@ -114,12 +114,12 @@ void FloatingToastController::show(const QString& message, std::optional<QColor>
         p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetricsF(font).elidedText(message, Qt::ElideRight, textRect.width()));
     };
-    auto* panel = new PaintedPanel(std::move(hooks), false, true, m_compositor.isCompositing());
-    panel->setGeometry(geometry);
+    // Beyond the window manager, like the overlay, so that it can stay above the overlay's panels.
+    auto* panel = new PaintedPanel(std::move(hooks), true, true, m_compositor.isCompositing());
     QPainterPath shape;
     shape.addRoundedRect(QRectF(0, 0, geometry.width(), geometry.height()), geometry.height() / 2.0,
                          geometry.height() / 2.0);
-    panel->setShape(shape);
+    panel->place(geometry, shape, PaintedPanel::windowShadow());
     panel->show();
     m_panel = panel;
     QPointer<FloatingToastController> self(this);

@@ -82,6 +82,9 @@ void OverlayPanel::enterEvent(QEnterEvent* event)
     if (m_view->mouseEntered(viewPoint(event->position()))) {
         update();
     }
+    if (m_onPointerArrived) {
+        m_onPointerArrived(*this);
+    }
 }
 
 void OverlayPanel::leaveEvent(QEvent*)
@@ -113,6 +116,9 @@ void OverlayPanel::mousePressEvent(QMouseEvent* event)
 {
     if (m_view == nullptr) {
         return;
+    }
+    if (m_onPointerArrived) {
+        m_onPointerArrived(*this);
     }
     if (event->button() == Qt::RightButton) {
         m_view->rightMouseDown();

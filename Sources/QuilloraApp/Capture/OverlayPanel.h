@@ -30,6 +30,9 @@ public:
     bool hasView() const { return m_view != nullptr; }
     // Called once, after the first paint.
     void setOnFirstPaint(std::function<void()> callback) { m_onFirstPaint = std::move(callback); }
+    // Called when the pointer enters the panel and on a press in it: the panel under the pointer
+    // is the one the keys belong to.
+    void setOnPointerArrived(std::function<void(OverlayPanel&)> callback) { m_onPointerArrived = std::move(callback); }
     // Takes the keyboard; false while another client holds it.
     bool grabKeyboardNow();
     Point viewPoint(const QPointF& widgetPoint) const;
@@ -49,6 +52,7 @@ private:
     std::unique_ptr<SelectionOverlayView> m_view;
     bool m_compositing;
     std::function<void()> m_onFirstPaint;
+    std::function<void(OverlayPanel&)> m_onPointerArrived;
 };
 
 } // namespace quillora

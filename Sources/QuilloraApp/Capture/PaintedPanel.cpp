@@ -7,6 +7,9 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include <algorithm>
+#include <cmath>
+
 namespace quillora {
 
 PaintedPanel::PaintedPanel(Hooks hooks, bool overrideRedirect, bool transparentForInput, bool compositing)
@@ -17,18 +20,27 @@ PaintedPanel::PaintedPanel(Hooks hooks, bool overrideRedirect, bool transparentF
     setMouseTracking(true);
 }
 
-void PaintedPanel::setShape(const QPainterPath& shape)
+void PaintedPanel::place(const QRect& face, const QPainterPath& shape, const DropShadow& shadow)
 {
+    m_shape = shape;
     if (!m_compositing) {
+        m_shadow.reset();
+        m_margin = 0;
+        setGeometry(face);
         setMask(QRegion(shape.toFillPolygon().toPolygon()));
+        return;
     }
+    m_shadow = shadow;
+    // A blur of b spreads about 1.5 b (three standard deviations) beyond the offset shape.
+    m_margin = int(std::ceil(1.5 * shadow.blur + std::max(std::abs(shadow.offset.x()), std::abs(shadow.offset.y()))));
+    setGeometry(face.marginsAdded(QMargins(m_margin, m_margin, m_margin, m_margin)));
 }
 
 bool PaintedPanel::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip && m_hooks.toolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        const QString text = m_hooks.toolTip(help->pos());
+        const QString text = m_hooks.toolTip(facePoint(help->pos()));
         if (text.isEmpty()) {
             QToolTip::hideText();
         } else {
@@ -43,6 +55,15 @@ void PaintedPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (m_shadow) {
+        const QPainterPath shape = m_shape.translated(m_margin, m_margin);
+        m_shadow->paint(painter, QRectF(rect()), [&shape](QPainter& p) { p.fillPath(shape, Qt::black); });
+        // The face is translucent: the shadow must not show through it.
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.fillPath(shape, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    painter.translate(m_margin, m_margin);
     if (m_hooks.paint) {
         m_hooks.paint(painter);
     }
@@ -51,21 +72,21 @@ void PaintedPanel::paintEvent(QPaintEvent*)
 void PaintedPanel::mousePressEvent(QMouseEvent* event)
 {
     if (m_hooks.press && event->button() == Qt::LeftButton) {
-        m_hooks.press(event->position());
+        m_hooks.press(facePoint(event->position()));
     }
 }
 
 void PaintedPanel::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_hooks.move) {
-        m_hooks.move(event->position());
+        m_hooks.move(facePoint(event->position()));
     }
 }
 
 void PaintedPanel::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_hooks.release && event->button() == Qt::LeftButton) {
-        m_hooks.release(event->position());
+        m_hooks.release(facePoint(event->position()));
     }
 }
 

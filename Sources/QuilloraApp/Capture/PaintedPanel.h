@@ -1,16 +1,19 @@
 #pragma once
 
+#include "Rendering/DropShadow.h"
+
+#include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
-
-class QPainterPath;
+#include <optional>
 
 namespace quillora {
 
 // A floating panel whose whole face is painted by its controller, which also gets the pointer.
-// Without a compositor the panel is cut to its shape instead of being translucent.
+// With a compositor the face is translucent and casts a soft shadow, for which the window
+// reaches beyond the face; without one the window is the face, cut to its shape, with no shadow.
 class PaintedPanel final : public QWidget {
     Q_OBJECT
 
@@ -25,9 +28,16 @@ public:
         std::function<QString(QPointF)> toolTip;
     };
 
+    // Hooks work in face coordinates: the face's top-left corner is (0, 0).
     PaintedPanel(Hooks hooks, bool overrideRedirect, bool transparentForInput, bool compositing);
-    // The rounded outline; used as the window's shape without a compositor.
-    void setShape(const QPainterPath& shape);
+    // Puts the face at `face` (logical screen pixels) with its rounded outline (face coordinates)
+    // and the shadow it casts where a compositor runs.
+    void place(const QRect& face, const QPainterPath& shape, const DropShadow& shadow);
+    // Where the face lies, on the screen and in the window.
+    QRect faceGeometry() const { return geometry().marginsRemoved(QMargins(m_margin, m_margin, m_margin, m_margin)); }
+    QPoint faceOrigin() const { return QPoint(m_margin, m_margin); }
+    // The soft shadow a floating panel casts on the desktop beneath it.
+    static DropShadow windowShadow() { return DropShadow{QPointF(0, 4), 16, QColor(0, 0, 0, 100)}; }
     // Takes a panel off the screen and lets it go; the pointer is left empty.
     static void discard(QPointer<PaintedPanel>& panel);
 
@@ -41,8 +51,14 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    QPointF facePoint(QPointF windowPoint) const { return windowPoint - QPointF(m_margin, m_margin); }
+
     Hooks m_hooks;
     bool m_compositing;
+    QPainterPath m_shape;
+    std::optional<DropShadow> m_shadow;
+    // The room the shadow needs around the face, on every side.
+    int m_margin = 0;
 };
 
 } // namespace quillora

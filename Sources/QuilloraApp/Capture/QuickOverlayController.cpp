@@ -175,7 +175,8 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
     QPointer<QuickOverlayController> self(this);
     PaintedPanel::Hooks hooks;
     hooks.paint = [layout, thumbnail, scale](QPainter& p) {
-        const Appearance appearance = Appearance::dark;
+        // The theme the settings choose is the application's palette.
+        const Appearance appearance = appearanceOf(QApplication::palette());
         const QRectF card(1, 1, QuickOverlayLayout::width - 2, QuickOverlayLayout::height - 2);
         QColor fill = QuilloraTheme::chromeBackground().resolved(appearance);
         fill.setAlphaF(0.96f);
@@ -272,10 +273,10 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
         }
     };
     auto* panel = new PaintedPanel(std::move(hooks), false, false, m_compositor.isCompositing());
-    panel->setGeometry(geometry);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(0, 0, QuickOverlayLayout::width, QuickOverlayLayout::height), 16, 16);
-    panel->setShape(shape);
+    const DropShadow cardShadow{QPointF(0, 4), 14, QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.22)};
+    panel->place(geometry, shape, cardShadow);
     panel->show();
     m_panel = panel;
     scheduleAutoDismiss(shownTime);

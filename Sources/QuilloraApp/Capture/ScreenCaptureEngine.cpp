@@ -176,8 +176,17 @@ void ScreenCaptureEngine::captureWindow(std::uint32_t windowID, bool showsCursor
         done(CapturedResult{std::move(*own), scale, title});
         return;
     }
-    // Without a compositor the frame is cut from the screen, with whatever covers it.
-    const QRect native = window->nativeFrame;
+    // Without a compositor the frame is cut from the screen, with whatever covers it; the root
+    // holds only what lies on the screens, so a window partly off them gives its visible part.
+    QRect screens;
+    for (const DisplayInfo& d : displays) {
+        screens = screens.united(d.nativeGeometry);
+    }
+    const QRect native = window->nativeFrame.intersected(screens);
+    if (native.isEmpty()) {
+        done(makeError(CaptureError::windowNotFound));
+        return;
+    }
     const std::optional<QImage> image = m_grabber.grab(native, showsCursor);
     if (!image) {
         done(makeError(CaptureError::windowNotFound));

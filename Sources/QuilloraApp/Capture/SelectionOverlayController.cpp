@@ -8,6 +8,7 @@
 #include "Platform/ScreenPanelPresentation.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 
 namespace quillora {
 
@@ -106,6 +107,11 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
                 }
             });
         }
+        panel->setOnPointerArrived([self](OverlayPanel& arrived) {
+            if (self) {
+                self->takeKeys(arrived);
+            }
+        });
         m_panels.push_back(panel);
         showCoveringScreen(*panel, d.logicalGeometry);
     }
@@ -126,13 +132,18 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
         }
     }
     key->raise();
-    key->activateWindow();
-    key->setFocus();
     if (seeded) {
         key->view().seedMousePosition(*mouse);
         key->update();
     }
-    grabKeyboard(key, keyboardGrabAttempts);
+    takeKeys(*key);
+    if (m_keptAbove) {
+        for (QWidget* window : m_keptAbove()) {
+            if (window != nullptr && window->isVisible()) {
+                window->raise();
+            }
+        }
+    }
 
     QGuiApplication::setOverrideCursor(Qt::CrossCursor);
     m_cursorPushed = true;
@@ -141,6 +152,26 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
             self->finish(SelectionOutcomes::Cancelled{});
         }
     });
+}
+
+OverlayPanel* SelectionOverlayController::keyPanel() const
+{
+    return m_keyPanel.data();
+}
+
+void SelectionOverlayController::takeKeys(OverlayPanel& panel)
+{
+    if (m_keyPanel == &panel) {
+        return;
+    }
+    if (m_keyPanel) {
+        m_keyPanel->releaseKeyboard();
+    }
+    m_keyPanel = &panel;
+    panel.activateWindow();
+    panel.setFocus();
+    m_scheduler.cancel(m_grabTask);
+    grabKeyboard(&panel, keyboardGrabAttempts);
 }
 
 void SelectionOverlayController::grabKeyboard(QPointer<OverlayPanel> panel, int attemptsLeft)
@@ -167,7 +198,9 @@ void SelectionOverlayController::dismiss()
         QGuiApplication::restoreOverrideCursor();
         m_cursorPushed = false;
     }
+    m_keyPanel = nullptr;
     for (OverlayPanel* panel : m_panels) {
+        panel->setOnPointerArrived(nullptr);
         panel->releaseKeyboard();
         panel->setAttribute(Qt::WA_TransparentForMouseEvents);
         panel->hide();

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+class QWidget;
+
 namespace quillora {
 
 class Clipboard;
@@ -45,8 +47,13 @@ public:
     bool isFrozen() const { return m_isFrozen; }
     bool captureCursor() const { return m_captureCursor; }
     const std::vector<OverlayPanel*>& panels() const { return m_panels; }
+    // The panel the keys go to now; none while closed.
+    OverlayPanel* keyPanel() const;
     // Told once per selection when a panel has painted for the first time.
     void setOnFirstPaint(std::function<void()> callback) { m_onFirstPaint = std::move(callback); }
+    // Windows of ours that stay above the panels once they are shown (a notice shown before the
+    // selection); the list is read each time the overlay opens.
+    void setKeptAbove(std::function<std::vector<QWidget*>()> windows) { m_keptAbove = std::move(windows); }
 
 private:
     void finish(SelectionOutcome outcome);
@@ -54,6 +61,8 @@ private:
     void toggleFreeze();
     void toggleCursor();
     void grabKeyboard(QPointer<OverlayPanel> panel, int attemptsLeft);
+    // Gives the keyboard to the panel, taking it from the one that had it.
+    void takeKeys(OverlayPanel& panel);
     void updatePanels();
 
     DisplaySource& m_displays;
@@ -63,6 +72,8 @@ private:
     const CompositorDetector& m_compositor;
 
     std::vector<OverlayPanel*> m_panels;
+    // The panel the keys go to: the one under the pointer.
+    QPointer<OverlayPanel> m_keyPanel;
     // Hidden panels of earlier selections, reused for a screen of the same geometry.
     std::vector<OverlayPanel*> m_spare;
     Completion m_completion;
@@ -76,6 +87,7 @@ private:
     bool m_cursorPushed = false;
     Scheduler::TaskId m_grabTask = Scheduler::noTask;
     std::function<void()> m_onFirstPaint;
+    std::function<std::vector<QWidget*>()> m_keptAbove;
 };
 
 } // namespace quillora

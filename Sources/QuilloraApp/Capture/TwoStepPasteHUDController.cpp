@@ -32,6 +32,16 @@ TwoStepPasteHUDController::TwoStepPasteHUDController(DisplaySource& displays, Sc
     , m_compositor(compositor)
     , m_uiScale(std::move(uiScale))
 {
+    m_stepFade.setDuration(int(stepMotion.count()));
+    m_stepFade.setEasingCurve(QEasingCurve::InOutQuad);
+    m_stepFade.setStartValue(0.0);
+    m_stepFade.setEndValue(1.0);
+    connect(&m_stepFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_completedShown = value.toDouble();
+        if (m_panel) {
+            m_panel->update();
+        }
+    });
 }
 
 TwoStepPasteHUDController::~TwoStepPasteHUDController()
@@ -86,6 +96,20 @@ void TwoStepPasteHUDController::scheduleAutoDismiss(std::chrono::milliseconds af
     });
 }
 
+bool TwoStepPasteHUDController::clipboardStillOurs()
+{
+    const quint64 now = m_clipboard.changeCount();
+    if (now == m_expectedChangeCount) {
+        return true;
+    }
+    // Another copy of ours (in another mode) leaves the strip and its text for the second paste.
+    if (m_clipboard.holdsOwnWrite()) {
+        m_expectedChangeCount = now;
+        return true;
+    }
+    return false;
+}
+
 void TwoStepPasteHUDController::watchClipboard()
 {
     QPointer<TwoStepPasteHUDController> self(this);
@@ -94,7 +118,7 @@ void TwoStepPasteHUDController::watchClipboard()
             return;
         }
         self->m_watchTask = Scheduler::noTask;
-        if (self->m_clipboard.changeCount() != self->m_expectedChangeCount) {
+        if (!self->clipboardStillOurs()) {
             self->dismiss();
             return;
         }
@@ -111,6 +135,8 @@ void TwoStepPasteHUDController::show(const QString& commentsText, int commentCou
     m_pendingCommentsText = commentsText;
     m_commentCount = commentCount;
     m_stepCompleted = false;
+    m_stepFade.stop();
+    m_completedShown = 0;
     // The image copy that comes with this strip has just been written.
     m_expectedChangeCount = m_clipboard.changeCount();
 
@@ -132,15 +158,20 @@ void TwoStepPasteHUDController::show(const QString& commentsText, int commentCou
         p.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
         const QFont caption = quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale);
         const QFont badgeFont = quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::rounded, scale);
-        if (self->m_stepCompleted) {
+        const double completed = self->m_stepCompleted ? self->m_completedShown : 0.0;
+        if (completed > 0) {
+            p.setOpacity(completed);
             p.drawPixmap(QPointF(14, stripHeight / 2 - 11),
                          SymbolImage::pixmap(QStringLiteral("checkmark.circle.fill"), 22, QuilloraTheme::popColor()));
             p.setPen(Qt::white);
             p.setFont(quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, scale));
             p.drawText(QRectF(14 + 22 + 10, 0, stripWidth - 60, stripHeight), Qt::AlignVCenter | Qt::AlignLeft,
                        L10n::t(L10nKey::twoStepHudCompleted));
+        }
+        if (completed >= 1) {
             return;
         }
+        p.setOpacity(1 - completed);
         const QRectF badgeOne(14, stripHeight / 2 - 10.5, 21, 21);
         p.setPen(Qt::NoPen);
         p.setBrush(QuilloraTheme::primaryGradient(badgeOne));
@@ -182,10 +213,9 @@ void TwoStepPasteHUDController::show(const QString& commentsText, int commentCou
         }
     };
     auto* panel = new PaintedPanel(std::move(hooks), false, false, m_compositor.isCompositing());
-    panel->setGeometry(geometry);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(0, 0, stripWidth, stripHeight), stripHeight / 2, stripHeight / 2);
-    panel->setShape(shape);
+    panel->place(geometry, shape, PaintedPanel::windowShadow());
     panel->show();
     m_panel = panel;
     scheduleAutoDismiss(shownTime);
@@ -197,7 +227,7 @@ bool TwoStepPasteHUDController::activateStepTwo()
     if (m_pendingCommentsText.isEmpty()) {
         return false;
     }
-    if (m_clipboard.changeCount() != m_expectedChangeCount) {
+    if (!clipboardStillOurs()) {
         // Someone else owns the clipboard now: these comments belong to an older capture.
         dismiss();
         return false;
@@ -208,7 +238,10 @@ bool TwoStepPasteHUDController::activateStepTwo()
         return false;
     }
     m_expectedChangeCount = m_clipboard.changeCount();
-    m_stepCompleted = true;
+    if (!m_stepCompleted) {
+        m_stepCompleted = true;
+        m_stepFade.start();
+    }
     if (m_panel) {
         m_panel->update();
     }

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVariantAnimation>
 
 #include <chrono>
 #include <cstdint>
@@ -22,7 +23,7 @@ class PaintedPanel;
 // The strip of a two-step copy: the image is on the clipboard; its button puts the comments
 // text there for the second paste. It never takes the keyboard, closes 25 s after it is shown,
 // 2.2 s after its second step, and as soon as another program takes the clipboard, so it never
-// pastes an older capture's comments over newer content.
+// pastes an older capture's comments over newer content; a later copy of our own leaves it.
 class TwoStepPasteHUDController final : public QObject, public TwoStepPastePresenter {
     Q_OBJECT
 
@@ -31,6 +32,8 @@ public:
     static constexpr std::chrono::milliseconds afterStepTwoTime{2200};
     // How often the clipboard's owner is looked at while the strip is up.
     static constexpr std::chrono::milliseconds clipboardCheck{500};
+    // The strip eases from its two steps to its completed line over this time.
+    static constexpr std::chrono::milliseconds stepMotion{180};
 
     TwoStepPasteHUDController(DisplaySource& displays, Scheduler& scheduler, Clipboard& clipboard,
                               const CompositorDetector& compositor, std::function<double()> uiScale);
@@ -44,6 +47,8 @@ public:
 
     QWidget* panel() const;
     bool stepCompleted() const { return m_stepCompleted; }
+    // How far the completed line has faded in over the two steps (0 to 1).
+    double completedShown() const { return m_completedShown; }
     int commentCount() const { return m_commentCount; }
     const QString& pendingCommentsText() const { return m_pendingCommentsText; }
     // Centred, 34 above the bottom of the area (global points, bottom-left origin).
@@ -54,6 +59,8 @@ public:
 private:
     void scheduleAutoDismiss(std::chrono::milliseconds after);
     void watchClipboard();
+    // False once another program has taken the clipboard since the strip's copy.
+    bool clipboardStillOurs();
 
     DisplaySource& m_displays;
     Scheduler& m_scheduler;
@@ -67,7 +74,9 @@ private:
     QString m_pendingCommentsText;
     int m_commentCount = 0;
     bool m_stepCompleted = false;
-    // The clipboard's change count while it holds what this strip is about.
+    double m_completedShown = 0;
+    QVariantAnimation m_stepFade;
+    // The clipboard's change count while it holds what this strip is about, or a later copy of ours.
     quint64 m_expectedChangeCount = 0;
 };
 

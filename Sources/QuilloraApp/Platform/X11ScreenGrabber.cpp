@@ -1,6 +1,7 @@
 #include "Platform/X11ScreenGrabber.h"
 
 #include "Platform/X11Connection.h"
+#include "Rendering/ParallelFor.h"
 
 #include <QPainter>
 
@@ -11,6 +12,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -30,6 +32,20 @@ struct Segment {
 xcb_window_t rootOf(xcb_connection_t* c)
 {
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+// A 24-bit root leaves the fourth byte of each pixel 0, where Format_RGB32 promises 0xFF: set
+// it, so that nothing later reads the screen as transparent. Spread over the rendering threads:
+// a 5K screen is 15 million pixels.
+void setOpaque(std::uint8_t* data, std::size_t pixels)
+{
+    constexpr std::size_t chunk = std::size_t(1) << 18;
+    auto* p = reinterpret_cast<std::uint32_t*>(data);
+    parallelFor(int((pixels + chunk - 1) / chunk), 1, [p, pixels](int begin, int end) {
+        const std::size_t last = std::min(pixels, std::size_t(end) * chunk);
+        for (std::size_t i = std::size_t(begin) * chunk; i < last; ++i)
+            p[i] |= 0xff000000u;
+    });
 }
 
 } // namespace
@@ -180,6 +196,7 @@ std::optional<QImage> X11ScreenGrabber::grabShared(const QRect& r)
         m_pool->destroy(segment);
         return std::nullopt;
     }
+    setOpaque(segment.data, static_cast<std::size_t>(r.width()) * static_cast<std::size_t>(r.height()));
     auto* lease = new Lease{m_pool, segment};
     return QImage(segment.data, r.width(), r.height(), r.width() * 4, QImage::Format_RGB32, returnSegment, lease);
 }
@@ -206,6 +223,7 @@ std::optional<QImage> X11ScreenGrabber::grabWithGetImage(const QRect& r)
     if ((reply->depth == 24 || reply->depth == 32) && static_cast<std::size_t>(length) >= expected) {
         QImage image(r.width(), r.height(), QImage::Format_RGB32);
         std::memcpy(image.bits(), xcb_get_image_data(reply), expected);
+        setOpaque(image.bits(), expected / 4);
         result = std::move(image);
     }
     std::free(reply);

@@ -295,6 +295,10 @@ std::optional<QImage> X11WindowList::windowPixels(std::uint32_t id)
             && static_cast<std::size_t>(xcb_get_image_data_length(reply)) >= bytes) {
             QImage image(wanted.width(), wanted.height(), QImage::Format_RGB32);
             std::memcpy(image.bits(), xcb_get_image_data(reply), bytes);
+            // A 24-bit window leaves the fourth byte 0; Format_RGB32 promises 0xFF there.
+            auto* pixels = reinterpret_cast<std::uint32_t*>(image.bits());
+            for (std::size_t i = 0; i < bytes / 4; ++i)
+                pixels[i] |= 0xff000000u;
             result = std::move(image);
         }
         std::free(reply);

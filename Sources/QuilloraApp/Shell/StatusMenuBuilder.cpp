@@ -3,6 +3,7 @@
 #include "Theme/Icons.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMenu>
 
 namespace quillora::StatusMenuBuilder {
@@ -15,6 +16,15 @@ QString literal(const QString& text)
 {
     QString escaped = text;
     return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+// A menu draws a checked item that has an icon as a faint frame around the icon, not as a check
+// mark: such an item shows its symbol while unchecked and a check mark while checked.
+QIcon checkableIcon(const QString& symbol, const QColor& colour)
+{
+    QIcon icon;
+    icon.addPixmap(Icons::named(symbol, menuIconSize, colour), QIcon::Normal, QIcon::Off);
+    icon.addPixmap(Icons::named(QStringLiteral("checkmark"), menuIconSize, colour), QIcon::Normal, QIcon::On);
+    return icon;
 }
 } // namespace
 
@@ -33,7 +43,8 @@ void fill(QMenu& menu, const QList<StatusMenuRow>& rows, const Handler& onChosen
         case StatusMenuRow::Kind::item: {
             QAction* action = menu.addAction(literal(row.text));
             if (!row.symbol.isEmpty())
-                action->setIcon(QIcon(Icons::named(row.symbol, menuIconSize, iconColour)));
+                action->setIcon(row.checkable ? checkableIcon(row.symbol, iconColour)
+                                              : QIcon(Icons::named(row.symbol, menuIconSize, iconColour)));
             action->setCheckable(row.checkable);
             action->setChecked(row.checked);
             if (!row.shortcut.isEmpty()) {

@@ -40,6 +40,9 @@ public:
     // Goes up whenever the contents change, by this process or another (X11 tells us of both),
     // so a caller can tell whether the clipboard still holds what it saw.
     virtual quint64 changeCount() const = 0;
+    // True while the contents are the last ones this process wrote, so that a change made by
+    // our own copy can be told from another program's. A backend that cannot tell says false.
+    virtual bool holdsOwnWrite() const { return false; }
 
     // The process-wide real clipboard (main thread).
     static Clipboard& system();

@@ -48,6 +48,17 @@ quint64 QtClipboard::changeCount() const
     return m_changes;
 }
 
+bool QtClipboard::holdsOwnWrite() const
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return false;
+    // X11 names the owner; elsewhere no change may have come since the write.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return clipboard->ownsClipboard();
+    return m_ownChange == changeCount();
+}
+
 bool QtClipboard::write(const ClipboardItem& item)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -58,6 +69,7 @@ bool QtClipboard::write(const ClipboardItem& item)
     for (const auto& [type, bytes] : item.flavours)
         mime->setData(type, bytes);
     clipboard->setMimeData(mime, QClipboard::Clipboard);
+    m_ownChange = m_changes;
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         return clipboard->ownsClipboard();
     const QMimeData* current = clipboard->mimeData(QClipboard::Clipboard);

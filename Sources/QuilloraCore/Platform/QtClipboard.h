@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <optional>
+
 namespace quillora {
 
 // QGuiApplication::clipboard() in clipboard mode. On X11 a write counts as accepted when this
@@ -23,10 +25,14 @@ public:
     using ForeignReader = std::function<ClipboardSnapshot(const std::function<bool(const QString&)>&)>;
     void setForeignReader(ForeignReader reader) { m_foreignReader = std::move(reader); }
 
+    bool holdsOwnWrite() const override;
+
 private:
     void watch() const;
 
     mutable quint64 m_changes = 0;
+    // The change count right after this process's last write.
+    std::optional<quint64> m_ownChange;
     mutable bool m_watching = false;
     ForeignReader m_foreignReader;
 };

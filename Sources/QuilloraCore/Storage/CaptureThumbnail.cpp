@@ -27,13 +27,14 @@ Rect cropForPixels(const QRect& pixels, const CanvasExpansion& margins, double k
                 (pixels.width() - 0.5) / k, (pixels.height() - 0.5) / k);
 }
 
-// The top-left `kept` part of the image: for the renderer's formats a view over its pixels, read as
-// `format` (no copy of a large bitmap); for any other format a copy, which keeps colour tables.
-QImage topPart(const QImage& image, QSize kept, QImage::Format format)
+// The top-left `kept` part of the image: for the renderer's formats a view over its pixels in
+// their own format (no copy of a large bitmap); for any other format a copy, which keeps colour
+// tables.
+QImage topPart(const QImage& image, QSize kept)
 {
     if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_RGB32)
         return image.copy(QRect(QPoint(0, 0), kept));
-    return QImage(image.constBits(), kept.width(), kept.height(), image.bytesPerLine(), format);
+    return QImage(image.constBits(), kept.width(), kept.height(), image.bytesPerLine(), image.format());
 }
 
 // The flattened image whose top-left `kept` part the thumbnail shows, rendering no more than
@@ -101,8 +102,9 @@ std::optional<QRect> flattenedFrame(QSize baseSize, const AnnotationDocumentStat
 
 QImage render(const QImage& baseImage, const AnnotationDocumentState& state, double scaleFactor)
 {
-    // The renderer would copy these pixels unchanged (RGB32 is premultiplied ARGB with opaque
-    // alpha), so they are read as its output without rendering.
+    // The renderer would give these pixels back as they are, RGB32 made opaque premultiplied
+    // ARGB, so they are scaled without rendering; Qt's conversion of RGB32 sets the alpha byte
+    // whatever the grab left in it.
     const bool plain =
         isPlain(state)
         && (baseImage.format() == QImage::Format_ARGB32_Premultiplied || baseImage.format() == QImage::Format_RGB32);
@@ -113,7 +115,7 @@ QImage render(const QImage& baseImage, const AnnotationDocumentState& state, dou
     const QSize kept = keptSize(image.size());
     const QSize target = targetSize(kept);
     // A view borrows pixels that may go when this returns, so the result must own its own.
-    const QImage top = topPart(image, kept, plain ? QImage::Format_ARGB32_Premultiplied : image.format());
+    const QImage top = topPart(image, kept);
     QImage result = target == kept ? top.copy() : top.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     result = result.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (baseImage.colorSpace().isValid())

@@ -186,6 +186,49 @@ TEST_F(EngineFixture, WindowCaptureTitlesAndPixels)
     EXPECT_EQ(errorOf(*out), CaptureError::windowNotFound);
 }
 
+TEST_F(EngineFixture, WindowPartlyOffTheScreensGivesItsPartOnThem)
+{
+    // Two screens side by side; the root spans both, and the server refuses anything outside it.
+    displays.add(QRect(0, 0, 1000, 800));
+    displays.add(QRect(1000, 0, 800, 800));
+    grabber.root = QRect(0, 0, 1800, 800);
+    const struct {
+        const char* name;
+        QRect frame;
+        std::optional<QRect> grabbed;
+    } cases[] = {
+        {"inside", QRect(100, 100, 400, 300), QRect(100, 100, 400, 300)},
+        {"half off the left", QRect(-200, 100, 400, 300), QRect(0, 100, 200, 300)},
+        {"half off the right", QRect(1600, 100, 400, 300), QRect(1600, 100, 200, 300)},
+        {"half off the top", QRect(100, -150, 400, 300), QRect(100, 0, 400, 150)},
+        {"half off the bottom", QRect(100, 650, 400, 300), QRect(100, 650, 400, 150)},
+        {"off a corner", QRect(1700, 700, 400, 300), QRect(1700, 700, 100, 100)},
+        {"across both screens", QRect(800, 100, 400, 300), QRect(800, 100, 400, 300)},
+        {"off every screen", QRect(2000, 100, 400, 300), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        windows.records = {{7, QStringLiteral("Report"), QStringLiteral("Notes"), c.frame}};
+        std::optional<Expected<CapturedResult>> out;
+        engine.captureWindow(7, false, [&](Expected<CapturedResult> r) { out = std::move(r); });
+        ASSERT_TRUE(out);
+        if (!c.grabbed) {
+            EXPECT_EQ(errorOf(*out), CaptureError::windowNotFound);
+            continue;
+        }
+        ASSERT_TRUE(*out) << "the window's part on the screens is captured";
+        EXPECT_EQ((*out)->image.size(), c.grabbed->size());
+        EXPECT_EQ(grabber.grabs.back().rect, *c.grabbed);
+    }
+    // With a compositor the window's own pixels come whole, wherever it is.
+    windows.records = {{7, QStringLiteral("Report"), QStringLiteral("Notes"), QRect(-200, 100, 400, 300)}};
+    windows.ownPixels[7] = QImage(400, 300, QImage::Format_RGB32);
+    std::optional<Expected<CapturedResult>> out;
+    engine.captureWindow(7, false, [&](Expected<CapturedResult> r) { out = std::move(r); });
+    ASSERT_TRUE(out && *out);
+    EXPECT_EQ((*out)->image.size(), QSize(400, 300));
+}
+
 TEST_F(EngineFixture, ListsWindowsOfAtLeast60By40PointsInGlobalPoints)
 {
     displays.add(QRect(0, 0, 1000, 800), 2);

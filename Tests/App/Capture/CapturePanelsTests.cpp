@@ -1,15 +1,21 @@
 #include "Capture/CountdownOverlayController.h"
 #include "Capture/FloatingToastController.h"
+#include "Capture/PaintedPanel.h"
 #include "Capture/QuickOverlayController.h"
 #include "Capture/TwoStepPasteHUDController.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/FakeCapturePlatform.h"
 #include "Support/FakeClipboard.h"
+#include "Support/GrabFixture.h"
 #include "Support/ManualScheduler.h"
 #include "Support/TestEnvironment.h"
 #include "System/AppSettings.h"
+#include "Theme/Appearance.h"
+#include "Theme/QuilloraTheme.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -196,6 +202,28 @@ TEST_F(CardFixture, ClosesAfterEightSecondsButNotWhileThePointerRests)
     EXPECT_FALSE(card.panel());
 }
 
+TEST_F(CardFixture, ThumbnailOfAGrabWithItsFourthByteZeroShowsTheCapture)
+{
+    // A 24-bit root grab: RGB32 pixels whose padding byte is 0.
+    const QImage grab = zeroPaddedGrab(640, 360);
+    show(library.saveNewCapture(grab, 1, QStringLiteral("Grab"), AnnotationDocumentState()).value());
+    ASSERT_TRUE(card.panel());
+    const QImage painted = card.panel()->grab().toImage();
+    saveForInspection(painted, "capture-card-of-grab");
+    // The picture fits the thumbnail area's height, centred across it.
+    const QRectF area = QuickOverlayLayout::make().thumbnail;
+    const QImage reference = grab.scaled(320, 180, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                 .scaled(QSize(235, 132), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Inside the picture's edges and left of the close button over its top-right corner.
+    const QRect inner(3, 3, 200, 126);
+    auto* panel = qobject_cast<PaintedPanel*>(card.panel());
+    ASSERT_TRUE(panel);
+    const QPoint at = QPointF(area.center().x() - 235 / 2.0, area.top()).toPoint() + panel->faceOrigin();
+    const ImageDifference d = difference(painted.copy(inner.translated(at)), reference.copy(inner));
+    EXPECT_LE(d.largest, 6);
+    EXPECT_LE(d.mean, 2);
+}
+
 TEST_F(CardFixture, ButtonsActInTheirOrder)
 {
     const CaptureItem item = save(2);
@@ -298,4 +326,113 @@ TEST_F(StripFixture, ClosesWhenAnotherProgramTakesTheClipboard)
     clipboard.replaceFromOutside(newer);
     scheduler.advance(TwoStepPasteHUDController::clipboardCheck);
     EXPECT_FALSE(strip.panel()) << "the strip left over from the earlier copy stays up";
+}
+
+TEST_F(StripFixture, OurOwnCopyInAnotherModeLeavesTheStripAndItsText)
+{
+    strip.show("1. First capture", 1);
+    // An image-only copy of ours, made while the strip is up.
+    ClipboardItem image;
+    image.add("image/png", "png bytes");
+    ASSERT_TRUE(clipboard.write(image));
+    scheduler.advance(3 * TwoStepPasteHUDController::clipboardCheck);
+    ASSERT_TRUE(strip.panel()) << "our own copy is not another program's";
+    ASSERT_TRUE(strip.activateStepTwo());
+    EXPECT_EQ(clipboard.formats(), QStringList{"text/plain"});
+    EXPECT_EQ(clipboard.data("text/plain"), "1. First capture");
+
+    // Another program after our copy still closes it.
+    strip.show("1. First capture", 1);
+    ASSERT_TRUE(clipboard.write(image));
+    ClipboardItem newer;
+    newer.add("text/plain", "newer content");
+    clipboard.replaceFromOutside(newer);
+    scheduler.advance(TwoStepPasteHUDController::clipboardCheck);
+    EXPECT_FALSE(strip.panel());
+}
+
+namespace {
+
+struct AllPanelsFixture : CardFixture {
+    FakeClipboard clipboard;
+    FloatingToastController toast{displays, scheduler, compositor, [] { return 1.0; }};
+    TwoStepPasteHUDController strip{displays, scheduler, clipboard, compositor, [] { return 1.0; }};
+    CountdownOverlayController countdown{displays, scheduler, escape, compositor, [] { return 1.0; }};
+
+    // Each floating panel of the capture road, shown afresh.
+    std::vector<std::pair<const char*, PaintedPanel*>> showAll()
+    {
+        toast.show("Copied", std::nullopt, 2);
+        strip.show("1. Fix this", 1);
+        countdown.start(
+            3, "Capturing area…", [] {}, [] {});
+        show(save(1));
+        return {{"toast", qobject_cast<PaintedPanel*>(toast.panel())},
+                {"strip", qobject_cast<PaintedPanel*>(strip.panel())},
+                {"countdown", qobject_cast<PaintedPanel*>(countdown.panel())},
+                {"card", qobject_cast<PaintedPanel*>(card.panel())}};
+    }
+};
+
+} // namespace
+
+TEST_F(AllPanelsFixture, SoftShadowsWithACompositorHardEdgesWithout)
+{
+    for (const bool compositing : {true, false}) {
+        compositor.compositing = compositing;
+        for (const auto& [name, panel] : showAll()) {
+            SCOPED_TRACE(std::string(name) + (compositing ? " composited" : " plain"));
+            ASSERT_TRUE(panel);
+            const QRect face = panel->faceGeometry();
+            const QImage image = panel->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            saveForInspection(image, QStringLiteral("capture-%1-%2").arg(name, compositing ? "shadow" : "plain"));
+            if (!compositing) {
+                EXPECT_EQ(panel->geometry(), face) << "the window is the face";
+                EXPECT_FALSE(panel->mask().isEmpty()) << "cut to its rounded shape";
+                continue;
+            }
+            EXPECT_TRUE(panel->mask().isEmpty());
+            ASSERT_TRUE(panel->geometry().contains(face.adjusted(-10, -10, 10, 14)));
+            // Under the face's bottom edge, in the middle: the shadow, strongest near the face.
+            const QPoint below = panel->faceOrigin() + QPoint(face.width() / 2, face.height() + 3);
+            const QPoint farther = below + QPoint(0, 14);
+            EXPECT_GT(qAlpha(image.pixel(below)), 12);
+            EXPECT_GT(qAlpha(image.pixel(below)), qAlpha(image.pixel(farther)));
+            // The face keeps its own translucent fill over the cleared shadow.
+            EXPECT_GT(qAlpha(image.pixel(panel->faceOrigin() + QPoint(face.width() / 2, face.height() / 2))), 200);
+        }
+    }
+}
+
+TEST_F(CardFixture, FollowsTheThemeOfTheSettings)
+{
+    for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+        QApplication::setPalette(QuilloraTheme::palette(appearance));
+        show(save(1));
+        auto* panel = qobject_cast<PaintedPanel*>(card.panel());
+        ASSERT_TRUE(panel);
+        const QImage image = panel->grab().toImage();
+        saveForInspection(image, appearance == Appearance::dark ? "capture-card-dark" : "capture-card-light");
+        // Between the thumbnail and the buttons: the card's own fill.
+        const QColor fill(image.pixel(panel->faceOrigin() + QPoint(140, 150)));
+        EXPECT_EQ(fill.lightness() > 128, appearance == Appearance::light) << fill.name().toStdString();
+    }
+    QApplication::setPalette(QuilloraTheme::palette(Appearance::light));
+}
+
+TEST_F(AllPanelsFixture, TheRingAndTheStripEaseToTheirNewState)
+{
+    countdown.start(
+        3, "Capturing area…", [] {}, [] {});
+    EXPECT_EQ(countdown.ringFraction(), 1.0) << "the ring starts full";
+    scheduler.advance(CountdownOverlayController::tick);
+    ASSERT_EQ(countdown.remaining(), 2);
+    EXPECT_GT(countdown.ringFraction(), 0.9) << "the ring moves, it does not jump";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(countdown.ringFraction() - 2.0 / 3) < 1e-6; }, 3000));
+
+    strip.show("1. Fix this", 1);
+    ASSERT_TRUE(strip.activateStepTwo());
+    EXPECT_LT(strip.completedShown(), 0.5) << "the completed line fades in";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return strip.completedShown() == 1.0; }, 3000));
+    saveForInspection(strip.panel()->grab().toImage(), "capture-strip-completed");
 }

@@ -7,6 +7,9 @@
 #include "Support/ManualScheduler.h"
 #include "Support/TestEnvironment.h"
 
+#include <QApplication>
+#include <QEnterEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -308,4 +311,25 @@ TEST_F(ControllerFixture, ColourPickPutsTheHexOnTheClipboard)
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(std::get<SelectionOutcomes::CopiedColor>(outcomes[0]).hex, "#FF0000");
     EXPECT_EQ(clipboard.data("text/plain"), "#FF0000");
+}
+
+TEST_F(ControllerFixture, ThePanelUnderThePointerTakesTheKeys)
+{
+    begin(SelectionMode::area);
+    ASSERT_EQ(controller.panels().size(), 2u);
+    OverlayPanel* left = controller.panels()[0];
+    OverlayPanel* right = controller.panels()[1];
+    EXPECT_EQ(controller.keyPanel(), right) << "the pointer starts on the right screen";
+    // Entering and pressing, again and again, each hand the keys to the panel they happen in.
+    for (int round = 0; round < 2; ++round) {
+        QEnterEvent enter(QPointF(100, 100), QPointF(100, 100), QPointF(100, 100));
+        QApplication::sendEvent(left, &enter);
+        EXPECT_EQ(controller.keyPanel(), left);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), QPointF(850, 50), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(right, &press);
+        EXPECT_EQ(controller.keyPanel(), right);
+    }
+    controller.dismiss();
+    EXPECT_EQ(controller.keyPanel(), nullptr);
 }

@@ -1,16 +1,20 @@
 #include "ViewsFixture.h"
 
 #include "Editor/Tray/CaptureTrayView.h"
+#include "Editor/Tray/TrayCardDelegate.h"
 #include "Editor/Tray/TrayDragOut.h"
+#include "Editor/Tray/TrayListModel.h"
 #include "Editor/Tray/TrayListView.h"
 #include "Editor/Tray/TrayRules.h"
 #include "Editor/Tray/TrayThumbnailCache.h"
 #include "Platform/PrivateTemporaryFolder.h"
+#include "Support/GrabFixture.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
@@ -123,6 +127,39 @@ TEST_F(ViewsTest, ThumbnailsAreReadOnceUntilTheCaptureIsWrittenAgain)
     cache.thumbnail(rewritten, QSize(136, 74));
     cache.thumbnail(rewritten, QSize(170, 90));
     EXPECT_EQ(reads, 3);
+}
+
+TEST_F(ViewsTest, CardOfAGrabWithItsFourthByteZeroShowsTheCapture)
+{
+    // A 24-bit root grab: RGB32 pixels whose padding byte is 0.
+    const QImage grab = zeroPaddedGrab(640, 360);
+    const Expected<CaptureItem> item = library->saveNewCapture(grab, 2, QStringLiteral("Grab"), {});
+    ASSERT_TRUE(item);
+    TrayListModel model;
+    model.setItems({*item});
+    TrayThumbnailCache cache([&](const QUuid& id) { return library->loadThumbnail(id); });
+    TrayCardDelegate delegate(model, cache);
+    QStyleOptionViewItem option;
+    option.palette = QuilloraTheme::palette(Appearance::dark);
+    option.rect = QRect(QPoint(0, 0), delegate.sizeHint(option, model.index(0)));
+    QImage painted(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::black);
+    {
+        QPainter painter(&painted);
+        delegate.paint(&painter, option, model.index(0));
+    }
+    saveForInspection(painted, QStringLiteral("tray-card-of-grab"));
+    // The picture fills its 136 x 74 block 9 points in and 4 down, cut evenly; its edges carry the
+    // border and the rounded clip.
+    const QSize block(136, 74);
+    const QImage filled = grab.scaled(320, 180, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .scaled(block, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QImage reference =
+        filled.copy(QRect(QPoint((filled.width() - block.width()) / 2, (filled.height() - block.height()) / 2), block));
+    const QRect inner = QRect(QPoint(0, 0), block).adjusted(3, 3, -3, -3);
+    const ImageDifference d = difference(painted.copy(inner.translated(9, 4)), reference.copy(inner));
+    EXPECT_LE(d.largest, 6);
+    EXPECT_LE(d.mean, 2);
 }
 
 TEST_F(ViewsTest, EmptyLibraryAndEmptySearchTexts)

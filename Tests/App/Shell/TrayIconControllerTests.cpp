@@ -3,8 +3,12 @@
 #include "Shell/StatusMenuBuilder.h"
 #include "Shell/TrayIconController.h"
 #include "Support/ManualScheduler.h"
+#include "Support/TestEnvironment.h"
+#include "Theme/Appearance.h"
+#include "Theme/QuilloraTheme.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -49,6 +53,52 @@ TEST(StatusMenuBuilder, BuildsRowsSubmenusAndHandsTheChosenRowOn)
         << "an ampersand, not an accelerator";
     actions.constLast()->trigger();
     EXPECT_EQ(chosen->command, StatusMenuCommand::quitApp);
+}
+
+// The pixels of the capture-cursor row, checked or not, as the tray's menu draws it in a theme.
+QImage cursorRow(Appearance appearance, bool checked)
+{
+    QApplication::setPalette(QuilloraTheme::palette(appearance));
+    StatusMenuInputs inputs;
+    inputs.captureCursor = checked;
+    QMenu menu;
+    StatusMenuBuilder::fill(
+        menu, StatusMenuModel::rows(inputs), [](const StatusMenuRow&) {},
+        QApplication::palette().color(QPalette::WindowText));
+    menu.ensurePolished();
+    menu.adjustSize();
+    const QImage whole = menu.grab().toImage();
+    const QString side = appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
+    test::saveForInspection(whole, QStringLiteral("tray-menu-%1-%2").arg(side, checked ? "checked" : "unchecked"));
+    const QRect row = menu.actionGeometry(menu.actions().at(8));
+    QApplication::setPalette(QuilloraTheme::palette(Appearance::light));
+    return whole.copy(QRect(row.topLeft() * whole.devicePixelRatio(), row.size() * whole.devicePixelRatio()));
+}
+
+TEST(StatusMenuBuilder, ACheckedItemWithAnIconShowsAClearCheckMarkInBothThemes)
+{
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+    for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+        const QImage checked = cursorRow(appearance, true);
+        const QImage unchecked = cursorRow(appearance, false);
+        ASSERT_EQ(checked.size(), unchecked.size());
+        // The check mark is drawn in the text colour where the symbol was: many pixels change
+        // strongly, where a faint frame alone changes none.
+        const QColor text = QuilloraTheme::palette(appearance).color(QPalette::WindowText);
+        const QColor base = QColor(unchecked.pixel(unchecked.width() - 2, unchecked.height() / 2));
+        const int contrast = std::abs(text.lightness() - base.lightness());
+        ASSERT_GT(contrast, 120);
+        int strong = 0;
+        const int iconColumn = std::min(checked.width(), 40 * int(checked.devicePixelRatio()));
+        for (int y = 0; y < checked.height(); ++y)
+            for (int x = 0; x < iconColumn; ++x) {
+                const QColor a(checked.pixel(x, y));
+                const QColor b(unchecked.pixel(x, y));
+                strong += std::abs(a.lightness() - b.lightness()) > contrast / 2;
+            }
+        EXPECT_GE(strong, 12) << "checked and unchecked look alike";
+    }
 }
 
 TEST(TrayIconController, MakesTheIconOnlyOnceAHostAppearsAndRebuildsTheMenuOnOpening)

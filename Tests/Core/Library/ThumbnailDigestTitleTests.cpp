@@ -6,6 +6,7 @@
 #include "Storage/CaptureDigest.h"
 #include "Storage/CaptureThumbnail.h"
 #include "Storage/CaptureTitles.h"
+#include "Support/GrabFixture.h"
 
 #include <QLocale>
 
@@ -207,4 +208,37 @@ TEST_F(CaptureTitlesTest, CopyTitlesAddTheSuffixEachTime)
     const Expected<std::optional<CaptureItem>> copy = store->duplicateCapture(saved->id);
     ASSERT_TRUE(copy && *copy);
     EXPECT_EQ((*copy)->title, QStringLiteral("Screenshot 03.03 09:05:07 (copy)"));
+}
+
+TEST_F(LibraryTest, ThumbnailOfAGrabWithItsFourthByteZeroIsOpaqueAndShowsTheCapture)
+{
+    // A 24-bit root grab: the pixels are RGB32 whose padding byte is 0, not 0xFF.
+    const QImage grab = zeroPaddedGrab(640, 360);
+    const QImage reference = grab.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                 .scaled(320, 180, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const struct {
+        const char* name;
+        AnnotationDocumentState state;
+        // The rectangle lies outside the compared part.
+        QRect compared;
+    } cases[] = {
+        {"plain", {}, QRect(0, 0, 320, 180)},
+        {"annotated", stateWith({rectangle(Rect(250, 150, 60, 20), NamedColor::blue)}), QRect(0, 0, 240, 140)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<CaptureLibraryStore> store = openStore();
+        const Expected<CaptureItem> item = store->saveNewCapture(grab, 2, QStringLiteral("Grab"), c.state);
+        ASSERT_TRUE(item);
+        const QImage stored(store->thumbnailURL(item->id));
+        ASSERT_EQ(stored.size(), QSize(320, 180));
+        const QImage thumbnail = stored.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        int transparent = 0;
+        for (int y = 0; y < thumbnail.height(); ++y)
+            for (int x = 0; x < thumbnail.width(); ++x)
+                transparent += qAlpha(thumbnail.pixel(x, y)) != 255;
+        EXPECT_EQ(transparent, 0);
+        EXPECT_LE(difference(thumbnail.copy(c.compared), reference.copy(c.compared)).largest, 2);
+        saveForInspection(thumbnail, QStringLiteral("library-thumbnail-of-grab-") + c.name);
+    }
 }

@@ -1,11 +1,18 @@
 // The capture road against a real X server (Xvfb + openbox): a harness process runs the
 // coordinator on a temporary library, xdotool drags and presses keys, xclip and the library
 // folder show the result, and a window of this test supplies known colours.
+#include "Editor/Tray/TrayCardDelegate.h"
+#include "Editor/Tray/TrayListModel.h"
+#include "Editor/Tray/TrayThumbnailCache.h"
 #include "Platform/CompositorDetector.h"
+#include "Platform/X11Connection.h"
 #include "Platform/X11ScreenGrabber.h"
+#include "Storage/CaptureLibraryStore.h"
+#include "Support/GrabFixture.h"
 #include "Support/TestEnvironment.h"
 #include "Support/Xdotool.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +23,11 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace quillora;
 using quillora::test::xdotool;
@@ -352,6 +364,65 @@ TEST_F(CaptureX11, OwnPanelsStayOutOfLaterCaptures)
         << "the toast is burned into the frozen picture";
 }
 
+namespace {
+
+// The root's children from the bottom of the stack to the top, with whether each is mapped.
+std::vector<std::pair<std::uint32_t, bool>> stackingOrder()
+{
+    xcb_connection_t* c = X11Connection::application();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    std::vector<std::pair<std::uint32_t, bool>> order;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+    if (tree == nullptr)
+        return order;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
+        order.emplace_back(children[i], attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE);
+        std::free(attributes);
+    }
+    std::free(tree);
+    return order;
+}
+
+} // namespace
+
+TEST_F(CaptureX11, RepeatWithoutAStoredAreaShowsItsToastAboveTheOverlay)
+{
+    Harness harness(dir.path());
+    ASSERT_TRUE(harness.waitFor("ready"));
+    harness.send("start repeat");
+    ASSERT_TRUE(harness.waitFor("overlay"));
+    harness.send("windows?");
+    const auto line = harness.waitFor("windows ");
+    ASSERT_TRUE(line);
+    const QStringList ids = line->split(u' ').mid(1);
+    ASSERT_GE(ids.size(), 2) << line->toStdString();
+    const std::uint32_t toast = ids.front().toUInt();
+    ASSERT_NE(toast, 0u) << "the toast is up while the overlay is";
+    auto position = [](const std::vector<std::pair<std::uint32_t, bool>>& order, std::uint32_t id) {
+        const auto it = std::find_if(order.begin(), order.end(), [id](const auto& w) { return w.first == id; });
+        return it == order.end() || !it->second ? -1 : int(it - order.begin());
+    };
+    // Both mapped, the toast higher in the stack than every panel of the overlay.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto order = stackingOrder();
+            const int toastAt = position(order, toast);
+            bool above = toastAt >= 0;
+            for (const QString& id : ids.mid(1)) {
+                const int panelAt = position(order, id.toUInt());
+                above = above && panelAt >= 0 && panelAt < toastAt;
+            }
+            return above;
+        },
+        5000));
+    test::saveForInspection(grabRoot(), "capture-repeat-toast-over-overlay");
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(harness.waitFor("cancelled"));
+}
+
 TEST_F(CaptureX11, TwoStepStripStaysWithItsCopyAndGoesWhenAnotherProgramCopies)
 {
     Harness harness(dir.path());
@@ -369,6 +440,23 @@ TEST_F(CaptureX11, TwoStepStripStaysWithItsCopyAndGoesWhenAnotherProgramCopies)
         ASSERT_TRUE(state);
         ASSERT_EQ(*state, "strip up");
     }
+    // A copy of ours in another mode leaves the strip, whose button still writes its own text.
+    harness.send("copy later copy of ours");
+    ASSERT_TRUE(harness.waitFor("copied"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return clipboard("UTF8_STRING") == "later copy of ours"; }, 10000));
+    shown.restart();
+    while (shown.elapsed() < 1500) {
+        harness.send("strip?");
+        const auto state = harness.waitFor("strip ");
+        ASSERT_TRUE(state);
+        ASSERT_EQ(*state, "strip up") << "closed by our own copy";
+    }
+    harness.send("step2");
+    ASSERT_EQ(harness.waitFor("step2 "), "step2 written");
+    EXPECT_TRUE(QTest::qWaitFor([] { return clipboard("UTF8_STRING") == "1. first"; }, 10000));
+
+    harness.send("strip");
+    ASSERT_TRUE(harness.waitFor("strip shown"));
     setClipboardText("someone else");
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
@@ -410,5 +498,286 @@ TEST_F(CaptureX11, PanelsDimTheScreenWithAndWithoutCompositor)
             picom.terminate();
             picom.waitForFinished(5000);
         }
+    }
+}
+
+namespace {
+
+// Starts picom (xrender) and waits until it owns the compositing selection; stops it when it goes.
+class Compositor {
+public:
+    explicit Compositor(bool on)
+    {
+        if (!on)
+            return;
+        m_picom.start("picom", {"--backend", "xrender", "--no-fading-openclose"});
+        m_started = m_picom.waitForStarted(5000)
+                    && QTest::qWaitFor([] { return X11CompositorDetector().isCompositing(); }, 10000);
+    }
+    ~Compositor()
+    {
+        if (m_picom.state() == QProcess::NotRunning)
+            return;
+        m_picom.terminate();
+        m_picom.waitForFinished(5000);
+        static_cast<void>(QTest::qWaitFor([] { return !X11CompositorDetector().isCompositing(); }, 5000));
+    }
+    bool ready(bool wanted) const { return !wanted || m_started; }
+
+private:
+    QProcess m_picom;
+    bool m_started = false;
+};
+
+// A window as a plain X client makes it: the server paints its white background pixel, so a grab
+// of a 24-bit screen has the fourth byte 0 there (Qt's own windows happen to send 0xFF).
+class PlainWhiteWindow {
+public:
+    explicit PlainWhiteWindow(const QRect& rect)
+    {
+        xcb_connection_t* c = X11Connection::application();
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        m_id = xcb_generate_id(c);
+        const std::uint32_t values[] = {screen->white_pixel, 1};
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, m_id, screen->root, std::int16_t(rect.x()), std::int16_t(rect.y()),
+                          std::uint16_t(rect.width()), std::uint16_t(rect.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(c, m_id);
+        xcb_flush(c);
+    }
+    ~PlainWhiteWindow()
+    {
+        xcb_connection_t* c = X11Connection::application();
+        xcb_destroy_window(c, m_id);
+        xcb_flush(c);
+    }
+
+private:
+    std::uint32_t m_id = 0;
+};
+
+QString thumbnailOf(const QString& imagePath)
+{
+    return imagePath.left(imagePath.size() - 4) + QStringLiteral("_thumb.png");
+}
+
+} // namespace
+
+TEST_F(CaptureX11, AreaCaptureOverWhiteHasAnOpaqueThumbnailThatShowsIt)
+{
+    const PlainWhiteWindow page(QRect(origin, QSize(400, 300)));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QColor(grabRoot(QRect(origin + QPoint(10, 10), QSize(1, 1))).pixel(0, 0)) == Qt::white; }, 10000));
+    for (const bool compositing : {false, true}) {
+        SCOPED_TRACE(compositing ? "compositor" : "no compositor");
+        const Compositor compositor(compositing);
+        ASSERT_TRUE(compositor.ready(compositing));
+        Harness harness(dir.path() + (compositing ? "/picom" : "/plain"));
+        ASSERT_TRUE(harness.waitFor("ready"));
+        harness.send("set freeze 0");
+        harness.send("start area");
+        ASSERT_TRUE(harness.waitFor("overlay"));
+        drag(origin + QPoint(20, 20), origin + QPoint(380, 260));
+        const auto card = harness.waitFor("card");
+        ASSERT_TRUE(card) << harness.seen.join('\n').toStdString();
+        const QImage image = harness.captured(*card);
+        ASSERT_EQ(image.size(), QSize(360, 240));
+        const QImage thumbnail =
+            QImage(thumbnailOf(card->section(' ', 1, 1))).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(thumbnail.size(), QSize(320, 213));
+        int transparent = 0;
+        for (int y = 0; y < thumbnail.height(); ++y)
+            for (int x = 0; x < thumbnail.width(); ++x)
+                transparent += qAlpha(thumbnail.pixel(x, y)) != 255;
+        EXPECT_EQ(transparent, 0) << "the thumbnail of a white page is see-through";
+        const QImage reference = image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                     .scaled(thumbnail.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LE(test::difference(thumbnail, reference).largest, 2);
+        // The card in the corner with this capture, for a person to look at.
+        // Between the card's picture and its buttons lies its fill, unlike the bare desktop.
+        const QRect cardFill(20 + 140, 1080 - 20 - 215 + 150, 1, 1);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return grabRoot(cardFill).pixel(0, 0) != grabRoot(QRect(1500, 900, 1, 1)).pixel(0, 0); }, 10000));
+        test::saveForInspection(grabRoot(QRect(0, 1080 - 320, 420, 320)),
+                                compositing ? "capture-card-white-compositor" : "capture-card-white-plain");
+        // The tray's card of the same capture, as the editor paints it.
+        CaptureLibraryStore library(harness.library);
+        ASSERT_FALSE(library.items().isEmpty());
+        TrayListModel model;
+        model.setItems(library.items());
+        TrayThumbnailCache cache([&](const QUuid& id) { return library.loadThumbnail(id); });
+        TrayCardDelegate delegate(model, cache);
+        QStyleOptionViewItem option;
+        option.palette = QApplication::palette();
+        option.rect = QRect(QPoint(0, 0), delegate.sizeHint(option, model.index(0)));
+        QImage painted(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+        painted.fill(option.palette.color(QPalette::Window));
+        {
+            QPainter painter(&painted);
+            delegate.paint(&painter, option, model.index(0));
+        }
+        test::saveForInspection(painted, compositing ? "tray-card-white-compositor" : "tray-card-white-plain");
+        // The middle of the tray's picture is the white of the page.
+        EXPECT_EQ(QColor(painted.pixel(9 + 68, 4 + 37)), QColor(Qt::white));
+    }
+}
+
+TEST_F(CaptureX11, WindowsPartlyOffTheScreenAreCapturedWithAndWithoutCompositor)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const struct {
+        const char* name;
+        QPoint at; // where the window's client area goes
+    } positions[] = {
+        {"inside", QPoint(300, 200)},
+        {"half off the left", QPoint(-200, 300)},
+        {"half off the right", QPoint(1720, 300)},
+        {"half off the top", QPoint(600, -150)},
+        {"half off the bottom", QPoint(600, 930)},
+        {"off a corner", QPoint(1720, 930)},
+    };
+    for (const bool compositing : {false, true}) {
+        const Compositor compositor(compositing);
+        ASSERT_TRUE(compositor.ready(compositing));
+        Harness harness(dir.path() + (compositing ? "/picom" : "/plain"));
+        ASSERT_TRUE(harness.waitFor("ready"));
+        for (const auto& p : positions) {
+            SCOPED_TRACE(std::string(p.name) + (compositing ? ", compositor" : ", no compositor"));
+            window.move(p.at - (window.geometry().topLeft() - window.frameGeometry().topLeft()));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    QApplication::processEvents();
+                    return window.geometry().topLeft() == p.at;
+                },
+                5000))
+                << "the window manager kept the window at " << window.geometry().x() << "," << window.geometry().y();
+            const QRect frame = window.frameGeometry();
+            const QRect visible = frame.intersected(screen);
+            EXPECT_EQ(std::string(p.name) == "inside", visible == frame);
+            // The window manager reports the move before it has moved the frame: wait for the
+            // screen to show the window where it now is.
+            const QRect client = window.geometry().intersected(screen);
+            const QPoint probe = client.center();
+            const QColor expected = probe.x() - window.geometry().x() < window.width() / 2 ? window.left : window.right;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return QColor(grabRoot(QRect(probe, QSize(1, 1))).pixel(0, 0)) == expected; }, 10000));
+            harness.send("start window");
+            ASSERT_TRUE(harness.waitFor("overlay"));
+            const QPoint inside = visible.center();
+            xdotool({"mousemove", QString::number(inside.x()), QString::number(inside.y())});
+            xdotool({"mousemove", QString::number(inside.x() + 1), QString::number(inside.y() + 1)});
+            xdotool({"click", "1"});
+            const auto card = harness.waitFor("card");
+            ASSERT_TRUE(card) << harness.seen.join('\n').toStdString();
+            // Without a compositor the part on the screen; with one the whole window.
+            EXPECT_EQ(harness.captured(*card).size(), compositing ? frame.size() : visible.size());
+        }
+    }
+    window.move(300, 200);
+}
+
+namespace {
+
+// Two monitors side by side on the one Xvfb screen, as RandR 1.5 describes them; Qt sees two
+// screens. The screen's own monitor comes back when they go.
+class TwoMonitors {
+public:
+    TwoMonitors()
+    {
+        run("xrandr", {"--setmonitor", "right", "960/254x1080/286+960+0", "none"});
+        run("xrandr", {"--setmonitor", "left", "960/254x1080/286+0+0", "screen"});
+    }
+    ~TwoMonitors()
+    {
+        run("xrandr", {"--delmonitor", "left"});
+        run("xrandr", {"--delmonitor", "right"});
+    }
+};
+
+void moveTo(QPoint p)
+{
+    xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
+    xdotool({"mousemove", QString::number(p.x() + 1), QString::number(p.y() + 1)});
+}
+
+} // namespace
+
+TEST_F(CaptureX11, OnTwoScreensTheKeysActWhereThePointerIs)
+{
+    const TwoMonitors monitors;
+    // The fixture's red and green window on the left screen, a blue and yellow one on the right.
+    ColourWindow right;
+    right.left = QColor(0, 0, 255);
+    right.right = QColor(255, 255, 0);
+    right.setWindowTitle("Right colour target");
+    right.setGeometry(1200, 300, 600, 400);
+    right.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&right));
+    QPoint rightOrigin;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            rightOrigin = right.mapToGlobal(QPoint(0, 0));
+            return QColor(grabRoot(QRect(rightOrigin + QPoint(10, 10), QSize(1, 1))).pixel(0, 0)) == right.left;
+        },
+        10000));
+    Harness harness(dir.path());
+    ASSERT_TRUE(harness.waitFor("ready"));
+    harness.send("screens?");
+    ASSERT_EQ(harness.waitFor("screens "), "screens 2") << "Qt does not see the two monitors";
+    harness.send("set freeze 0");
+
+    const struct {
+        const char* name;
+        QPoint start;
+        QPoint pick;
+        QByteArray hex;
+    } picks[] = {
+        {"right to left", rightOrigin + QPoint(50, 50), origin + QPoint(50, 50), "#FF0000"},
+        {"left to right", origin + QPoint(50, 50), rightOrigin + QPoint(100, 100), "#0000FF"},
+        {"right to left again", rightOrigin + QPoint(450, 50), origin + QPoint(300, 60), "#00C800"},
+    };
+    for (const auto& c : picks) {
+        SCOPED_TRACE(c.name);
+        moveTo(c.start);
+        harness.send("start area");
+        ASSERT_TRUE(harness.waitFor("overlay"));
+        moveTo(c.pick);
+        xdotool({"key", "c"});
+        ASSERT_TRUE(harness.waitFor("cancelled"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return clipboard("UTF8_STRING") == c.hex; }, 5000))
+            << clipboard("UTF8_STRING").toStdString();
+    }
+
+    // Space moves the rectangle being drawn on the screen the pointer came to: from the first
+    // colour of each window into its second.
+    const struct {
+        const char* name;
+        QPoint start;
+        QPoint from;
+        int shift;
+        QColor moved;
+    } moves[] = {
+        {"on the right screen", origin + QPoint(50, 50), rightOrigin + QPoint(40, 40), 300, right.right},
+        {"on the left screen", rightOrigin + QPoint(50, 50), origin + QPoint(20, 40), 200, window.right},
+    };
+    for (const auto& c : moves) {
+        SCOPED_TRACE(c.name);
+        moveTo(c.start);
+        harness.send("start area");
+        ASSERT_TRUE(harness.waitFor("overlay"));
+        moveTo(c.from);
+        xdotool({"mousedown", "1"});
+        moveTo(c.from + QPoint(60, 40));
+        moveTo(c.from + QPoint(100, 60));
+        xdotool({"keydown", "space"});
+        moveTo(c.from + QPoint(100 + c.shift / 2, 60));
+        moveTo(c.from + QPoint(100 + c.shift, 60));
+        xdotool({"keyup", "space"});
+        xdotool({"mouseup", "1"});
+        const auto card = harness.waitFor("card");
+        ASSERT_TRUE(card) << harness.seen.join('\n').toStdString();
+        const QImage image = harness.captured(*card);
+        ASSERT_EQ(image.size(), QSize(100, 60));
+        EXPECT_EQ(QColor(image.pixel(50, 30)), c.moved) << "Space did not move the rectangle";
     }
 }

@@ -10,12 +10,14 @@
 #include "Capture/SelectionOverlayController.h"
 #include "Capture/TwoStepPasteHUDController.h"
 #include "Platform/Clipboard.h"
+#include "Platform/ClipboardItem.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/Scheduler.h"
 #include "System/AppSettings.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QScreen>
 #include <QSocketNotifier>
 
 #include <cstdio>
@@ -119,6 +121,22 @@ int main(int argc, char** argv)
         } else if (words[0] == QLatin1String("strip")) {
             system.twoStepStrip().show(QStringLiteral("1. first"), 1);
             say(QStringLiteral("strip shown"));
+        } else if (words[0] == QLatin1String("step2")) {
+            say(system.twoStepStrip().activateStepTwo() ? QStringLiteral("step2 written")
+                                                        : QStringLiteral("step2 refused"));
+        } else if (words[0] == QLatin1String("copy")) {
+            // A copy of ours in another mode: the text alone, through the program's clipboard.
+            ClipboardItem item;
+            item.add(QStringLiteral("text/plain"), line.mid(5).toUtf8());
+            say(Clipboard::system().write(item) ? QStringLiteral("copied") : QStringLiteral("copy refused"));
+        } else if (words[0] == QLatin1String("screens?")) {
+            say(QStringLiteral("screens %1").arg(QGuiApplication::screens().size()));
+        } else if (words[0] == QLatin1String("windows?")) {
+            // The toast's window, then the overlay's, as X11 numbers them.
+            QStringList ids{QString::number(system.toast().activeWindowID().value_or(0))};
+            for (const std::uint32_t id : system.overlay().activeWindowIDs())
+                ids << QString::number(id);
+            say(QStringLiteral("windows ") + ids.join(u' '));
         } else if (words[0] == QLatin1String("strip?")) {
             say(system.twoStepStrip().panel() != nullptr ? QStringLiteral("strip up") : QStringLiteral("strip gone"));
         }
