@@ -24,7 +24,7 @@ bool EditorSession::saveAndOpenImported(const ImportedImage& image, bool quickCo
     const Expected<CaptureItem> item = m_library.saveNewCapture(image.image, image.scaleFactor, image.suggestedTitle,
                                                                 importedInitialState(quickCommentMode));
     if (!item) {
-        showToast(L10n::t(L10nKey::toastImportFailed));
+        showToast(L10n::t(L10nKey::toastImportFailed), ToastKind::error);
         return false;
     }
     openCapture(*item, quickCommentMode);
@@ -36,7 +36,7 @@ bool EditorSession::importFromClipboard(bool quickCommentMode)
 {
     const std::optional<ImportedImage> image = ImageImportService::readFromClipboard(m_services.clipboard);
     if (!image) {
-        showToast(L10n::t(L10nKey::toastNoClipboardImage));
+        showToast(L10n::t(L10nKey::toastNoClipboardImage), ToastKind::information);
         return false;
     }
     return saveAndOpenImported(*image, quickCommentMode, L10n::t(L10nKey::toastPastedFromClipboard));
@@ -69,7 +69,7 @@ int EditorSession::importFromPaths(const QStringList& paths, bool quickCommentMo
         ++count;
     }
     if (!lastImported) {
-        showToast(L10n::t(L10nKey::toastOpenFileFailed));
+        showToast(L10n::t(L10nKey::toastOpenFileFailed), ToastKind::error);
         return 0;
     }
     openCapture(*lastImported, quickCommentMode);
