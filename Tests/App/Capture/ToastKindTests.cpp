@@ -82,6 +82,8 @@ TEST(ToastKinds, TheFloatingToastAndTheEditorToastDrawTheKindsSymbol)
             if (other != kind)
                 EXPECT_LT(pixelsNear(panel, ToastKinds::colour(other)), 3) << "the symbol of " << nameOf(other);
 
+        // Each comes in afresh: the picture then shows the whole capsule, not a text fading in.
+        capsule.setMessage(std::nullopt);
         capsule.setMessage(QStringLiteral("Save failed"), kind);
         EXPECT_EQ(capsule.kind(), kind);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !capsule.isAnimating(); }, 2000));
