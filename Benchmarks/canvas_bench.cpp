@@ -90,7 +90,7 @@ using bench::NullClipboard;
 class NoDialogs final : public FileDialogs {
 public:
     QStringList chooseFilesToOpen(const OpenRequest&) override { return {}; }
-    std::optional<QString> chooseSaveLocation(const SaveRequest&) override { return std::nullopt; }
+    std::optional<SaveChoice> chooseSaveLocation(const SaveRequest&) override { return std::nullopt; }
 };
 
 // A library with the 5K capture and its annotations, a session and the canvas in a window.

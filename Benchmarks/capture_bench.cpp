@@ -155,7 +155,7 @@ public:
 
 class NoToast final : public ToastPresenter {
 public:
-    void show(const QString&, std::optional<QColor>, double) override {}
+    void show(const QString&, std::optional<QColor>, double, ToastKind) override {}
     std::optional<std::uint32_t> activeWindowID() const override { return std::nullopt; }
 };
 

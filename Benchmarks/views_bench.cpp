@@ -53,7 +53,7 @@ private:
 class NoDialogs final : public FileDialogs {
 public:
     QStringList chooseFilesToOpen(const OpenRequest&) override { return {}; }
-    std::optional<QString> chooseSaveLocation(const SaveRequest&) override { return std::nullopt; }
+    std::optional<SaveChoice> chooseSaveLocation(const SaveRequest&) override { return std::nullopt; }
 };
 
 QByteArray thumbnailPng(int index)

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLORA_TESTS=OFF
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLORA_TESTS=OFF -DQUILLORA_BENCHMARKS=ON
 cmake --build build/release -j "$(nproc)"
 for bench in build/release/Benchmarks/*_bench; do
   if [ $# -eq 0 ] || printf '%s\n' "$@" | grep -qx "$(basename "$bench")"; then

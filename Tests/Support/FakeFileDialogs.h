@@ -14,15 +14,19 @@ public:
         openRequests.append(request);
         return filesToOpen;
     }
-    std::optional<QString> chooseSaveLocation(const SaveRequest& request) override
+    std::optional<SaveChoice> chooseSaveLocation(const SaveRequest& request) override
     {
         saveRequests.append(request);
-        return saveLocation;
+        if (!saveLocation)
+            return std::nullopt;
+        return SaveChoice{*saveLocation, saveFileType};
     }
 
-    // The answers: no files and no location mean the user cancelled.
+    // The answers: no files and no location mean the user cancelled. The location is returned
+    // as typed, with the file type at that index of the request selected.
     QStringList filesToOpen;
     std::optional<QString> saveLocation;
+    qsizetype saveFileType = 0;
 
     QList<OpenRequest> openRequests;
     QList<SaveRequest> saveRequests;

@@ -72,7 +72,8 @@ void CaptureCoordinator::start(const CaptureWorkflowMode& mode)
     case Kind::repeatLastArea: {
         const std::optional<Rect> last = m_settings.lastAreaRect();
         if (!last) {
-            m_services.toast.show(L10n::t(L10nKey::toastSelectAreaFirst), std::nullopt, toastDuration);
+            m_services.toast.show(L10n::t(L10nKey::toastSelectAreaFirst), std::nullopt, toastDuration,
+                                  ToastKind::information);
             beginInteractiveCapture(SelectionMode::area, false);
             return;
         }
@@ -271,7 +272,7 @@ void CaptureCoordinator::finishCapture(bool quickComment, Expected<CapturedResul
     }
     if (!SmartClipboardManager::writeImageOnly(capture.image, capture.scaleFactor, m_services.clipboard)) {
         // The capture stays in the library; the user learns that the clipboard does not hold it.
-        m_services.toast.show(L10n::t(L10nKey::toastCopyFailed), std::nullopt, toastDuration);
+        m_services.toast.show(L10n::t(L10nKey::toastCopyFailed), std::nullopt, toastDuration, ToastKind::error);
     }
     if (m_settings.openEditorDirectly()) {
         if (onOpenEditor) {

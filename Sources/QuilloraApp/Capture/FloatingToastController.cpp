@@ -71,11 +71,13 @@ void FloatingToastController::dismiss()
     PaintedPanel::discard(m_panel);
 }
 
-void FloatingToastController::show(const QString& message, std::optional<QColor> swatchColor, double duration)
+void FloatingToastController::show(const QString& message, std::optional<QColor> swatchColor, double duration,
+                                   ToastKind kind)
 {
     dismiss();
     m_message = message;
     m_swatch = swatchColor;
+    m_kind = kind;
     const double scale = m_uiScale ? m_uiScale() : 1.0;
     const std::vector<DisplayInfo> displays = m_displays.displays();
     const Rect area = Displays::panelArea(displays, m_displays.mouseLocation());
@@ -84,11 +86,12 @@ void FloatingToastController::show(const QString& message, std::optional<QColor>
     const QRect geometry = Displays::globalToLogical(displays, rect);
 
     PaintedPanel::Hooks hooks;
-    hooks.paint = [message, swatchColor, scale, size = geometry.size()](QPainter& p) {
+    hooks.paint = [message, swatchColor, kind, scale, size = geometry.size()](QPainter& p) {
         const QRectF capsule = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
         const double radius = capsule.height() / 2;
         const QColor fill = QuilloraTheme::withOpacity(QuilloraTheme::inkPlumColor(), 0.94);
-        const QColor border = QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.55);
+        const QColor border = QuilloraTheme::withOpacity(
+            kind == ToastKind::success ? QuilloraTheme::accentColor() : ToastKinds::colour(kind), 0.55);
         p.setPen(QPen(border, 1));
         p.setBrush(fill);
         p.drawRoundedRect(capsule, radius, radius);
@@ -105,7 +108,7 @@ void FloatingToastController::show(const QString& message, std::optional<QColor>
             p.drawEllipse(QRectF(x, midY - 7, 14, 14));
         } else {
             p.drawPixmap(QPointF(x, midY - icon / 2),
-                         SymbolImage::pixmap(QStringLiteral("checkmark.circle.fill"), icon, QuilloraTheme::popColor()));
+                         SymbolImage::pixmap(ToastKinds::symbolName(kind), icon, ToastKinds::colour(kind)));
         }
         x += icon + 8;
         p.setFont(font);

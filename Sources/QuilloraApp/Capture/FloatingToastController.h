@@ -23,7 +23,7 @@ QSizeF fittingSize(const QString& message, bool hasSwatch, double uiScale);
 Rect panelRect(const Rect& area, QSizeF fitting);
 } // namespace FloatingToastLayout
 
-// The one floating toast of the process: a capsule with a check mark or a swatch and one line,
+// The one floating toast of the process: a capsule with the kind's symbol or a swatch and one line,
 // near the bottom of the screen under the pointer, transparent for clicks.
 class FloatingToastController final : public QObject, public ToastPresenter {
     Q_OBJECT
@@ -33,12 +33,14 @@ public:
                             std::function<double()> uiScale);
     ~FloatingToastController() override;
 
-    void show(const QString& message, std::optional<QColor> swatchColor, double duration) override;
+    void show(const QString& message, std::optional<QColor> swatchColor, double duration,
+              ToastKind kind = ToastKind::success) override;
     void dismiss();
     std::optional<std::uint32_t> activeWindowID() const override;
 
     QWidget* panel() const;
     const QString& message() const { return m_message; }
+    ToastKind kind() const { return m_kind; }
 
 private:
     DisplaySource& m_displays;
@@ -49,6 +51,7 @@ private:
     Scheduler::TaskId m_dismissTask = Scheduler::noTask;
     QString m_message;
     std::optional<QColor> m_swatch;
+    ToastKind m_kind = ToastKind::success;
 };
 
 } // namespace quillora

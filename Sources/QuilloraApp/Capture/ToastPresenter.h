@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Widgets/ToastKind.h"
+
 #include <QColor>
 #include <QString>
 
@@ -12,8 +14,10 @@ namespace quillora {
 class ToastPresenter {
 public:
     virtual ~ToastPresenter() = default;
-    // Replaces a toast on screen; it goes by itself after the duration (seconds).
-    virtual void show(const QString& message, std::optional<QColor> swatchColor, double duration) = 0;
+    // Replaces a toast on screen; it goes by itself after the duration (seconds). A swatch
+    // takes the place of the kind's symbol.
+    virtual void show(const QString& message, std::optional<QColor> swatchColor, double duration,
+                      ToastKind kind = ToastKind::success) = 0;
     virtual std::optional<std::uint32_t> activeWindowID() const = 0;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,21 +19,35 @@ public:
         bool allowsMultipleSelection = false;
     };
 
+    struct FileType {
+        // Shown in the dialog's type list ("PNG").
+        QString name;
+        // Without dots; the first is the one a name typed without an extension gets.
+        QStringList suffixes;
+    };
+
     struct SaveRequest {
         // The folder the dialog starts in and the name filled in.
         QString directory;
         QString fileName;
-        // The one file type on offer, and the extension a typed name without one gets.
-        QString mimeType;
-        QString defaultSuffix;
+        // The file types on offer, the first one selected.
+        QList<FileType> fileTypes;
+    };
+
+    struct SaveChoice {
+        // An absolute path, as the user typed it apart from the selected type's suffix added to
+        // a name without one.
+        QString path;
+        // The index in SaveRequest::fileTypes of the type selected when the user confirmed.
+        qsizetype fileType = 0;
     };
 
     virtual ~FileDialogs() = default;
 
     // The chosen files as absolute paths; empty when the user cancelled.
     virtual QStringList chooseFilesToOpen(const OpenRequest& request) = 0;
-    // The chosen location as an absolute path; none when the user cancelled.
-    virtual std::optional<QString> chooseSaveLocation(const SaveRequest& request) = 0;
+    // The chosen location; none when the user cancelled.
+    virtual std::optional<SaveChoice> chooseSaveLocation(const SaveRequest& request) = 0;
 
     // The program's dialogs (main thread).
     static FileDialogs& system();

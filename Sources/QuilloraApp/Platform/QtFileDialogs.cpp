@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QMimeDatabase>
 
+#include <algorithm>
+
 namespace quillora {
 
 namespace {
@@ -32,6 +34,19 @@ QString combinedNameFilter(const QStringList& mimeTypes)
     return patterns.join(u' ');
 }
 
+// "JPEG (*.jpg *.jpeg)": one filter per type, so the dialog shows which type a name gets.
+QStringList saveNameFilters(const QList<FileDialogs::FileType>& types)
+{
+    QStringList filters;
+    for (const FileDialogs::FileType& type : types) {
+        QStringList patterns;
+        for (const QString& suffix : type.suffixes)
+            patterns.append(QStringLiteral("*.") + suffix);
+        filters.append(QStringLiteral("%1 (%2)").arg(type.name, patterns.join(u' ')));
+    }
+    return filters;
+}
+
 } // namespace
 
 FileDialogs& FileDialogs::system()
@@ -52,11 +67,29 @@ void QtFileDialogs::prepareSaveDialog(QFileDialog& dialog, const SaveRequest& re
 {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setMimeTypeFilters({request.mimeType});
-    // A name typed without an extension still gets the format's.
-    dialog.setDefaultSuffix(request.defaultSuffix);
+    const QStringList filters = saveNameFilters(request.fileTypes);
+    dialog.setNameFilters(filters);
+    // A name typed without an extension gets the selected type's, also after the user picks
+    // another type, so that the overwrite question asks about the file really written.
+    const auto useType = [&dialog, request, filters](const QString& filter) {
+        const qsizetype index = filters.indexOf(filter);
+        if (index >= 0 && !request.fileTypes.at(index).suffixes.isEmpty())
+            dialog.setDefaultSuffix(request.fileTypes.at(index).suffixes.constFirst());
+    };
+    if (!filters.isEmpty()) {
+        dialog.selectNameFilter(filters.constFirst());
+        useType(filters.constFirst());
+    }
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, useType);
     dialog.setDirectory(request.directory);
     dialog.selectFile(request.fileName);
+}
+
+FileDialogs::SaveChoice QtFileDialogs::saveChoice(const QFileDialog& dialog, const SaveRequest& request)
+{
+    const qsizetype index = saveNameFilters(request.fileTypes).indexOf(dialog.selectedNameFilter());
+    const QStringList files = dialog.selectedFiles();
+    return {files.isEmpty() ? QString() : files.constFirst(), std::max<qsizetype>(index, 0)};
 }
 
 QStringList QtFileDialogs::chooseFilesToOpen(const OpenRequest& request)
@@ -68,13 +101,13 @@ QStringList QtFileDialogs::chooseFilesToOpen(const OpenRequest& request)
     return dialog.selectedFiles();
 }
 
-std::optional<QString> QtFileDialogs::chooseSaveLocation(const SaveRequest& request)
+std::optional<FileDialogs::SaveChoice> QtFileDialogs::chooseSaveLocation(const SaveRequest& request)
 {
     QFileDialog dialog(QApplication::activeWindow());
     prepareSaveDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return saveChoice(dialog, request);
 }
 
 } // namespace quillora

@@ -4,8 +4,12 @@
 
 namespace quillora {
 
-CanberraSoundPlayer::CanberraSoundPlayer()
+CanberraSoundPlayer::CanberraSoundPlayer() : CanberraSoundPlayer(SoundOutputProbe::probe()) {}
+
+CanberraSoundPlayer::CanberraSoundPlayer(const SoundOutputProbe::Findings& findings)
 {
+    if (!SoundOutputProbe::canPlay(findings))
+        return;
     if (ca_context_create(&m_context) != CA_SUCCESS) {
         m_context = nullptr;
         return;

@@ -5,6 +5,8 @@
 #include "Platform/X11Atoms.h"
 #include "Platform/X11Connection.h"
 
+#include <QtEndian>
+
 #include <xcb/composite.h>
 #include <xcb/xcb.h>
 
@@ -211,10 +213,13 @@ std::vector<WindowRecord> X11WindowList::windows()
             }
         }
         auto cardinals = [&](std::size_t p) {
-            std::vector<std::uint32_t> v(static_cast<std::size_t>(values[p].size()) / 4);
-            if (!v.empty()) {
-                std::memcpy(v.data(), values[p].constData(), v.size() * 4);
-            }
+            // Read value by value: a bulk copy from a possibly empty array reads as out of bounds
+            // to the optimiser, though nothing is copied then.
+            const QByteArray& bytes = values[p];
+            std::vector<std::uint32_t> v;
+            v.reserve(static_cast<std::size_t>(bytes.size()) / 4);
+            for (qsizetype at = 0; at + 4 <= bytes.size(); at += 4)
+                v.push_back(qFromUnaligned<std::uint32_t>(bytes.constData() + at));
             return v;
         };
         const std::vector<std::uint32_t> windowTypes = cardinals(0);

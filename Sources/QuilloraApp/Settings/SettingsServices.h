@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Settings/LoginItem.h"
+#include "Widgets/ToastKind.h"
 
 #include <QDateTime>
 #include <QString>
@@ -18,7 +19,7 @@ struct SettingsServices {
     // Opens the first-run window; empty: the Library section has no onboarding row.
     std::function<void()> onShowOnboarding;
     // The floating toast, for failures the window cannot show in place.
-    std::function<void(const QString& message)> showToast;
+    std::function<void(const QString& message, ToastKind kind)> showToast;
     LoginItem loginItem;
     // A modal folder chooser starting in `start`; none when cancelled.
     std::function<std::optional<QString>(QWidget* parent, const QString& start)> chooseFolder;

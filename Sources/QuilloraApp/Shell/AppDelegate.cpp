@@ -83,7 +83,8 @@ void AppDelegate::wire()
     m_c.capture.setOnShowQuickOverlay([self](const CaptureItem& item) {
         if (!self)
             return;
-        self->m_c.editor.clearHiddenForCaptureFlag();
+        // The editor a capture hid comes back behind the card, where it was.
+        self->m_c.editor.restoreIfHiddenForCapture();
         self->m_c.quickOverlay.show(
             item, self->m_c.library,
             [self, item](bool quickCommentMode) {
@@ -92,11 +93,11 @@ void AppDelegate::wire()
             },
             [self, item] {
                 if (self && !self->m_c.editor.copyCaptureFromTray(item, CopyMode::imageOnly))
-                    self->m_c.floatingToast.show(L10n::t(L10nKey::toastCopyFailed), std::nullopt, 2);
+                    self->m_c.floatingToast.show(L10n::t(L10nKey::toastCopyFailed), std::nullopt, 2, ToastKind::error);
             },
             [self, item] {
                 if (self && !self->m_c.editor.saveCaptureToDisk(item))
-                    self->m_c.floatingToast.show(L10n::t(L10nKey::toastSaveError), std::nullopt, 2);
+                    self->m_c.floatingToast.show(L10n::t(L10nKey::toastSaveError), std::nullopt, 2, ToastKind::error);
             });
     });
     m_c.editor.setOnTriggerCapture([self](const CaptureWorkflowMode& mode) {
@@ -313,7 +314,7 @@ void AppDelegate::settingsWindowClosed()
 void AppDelegate::editFromClipboard()
 {
     if (!ImageImportService::clipboardContainsImage(m_c.clipboard)) {
-        m_c.floatingToast.show(L10n::t(L10nKey::toastNoClipboardImage), std::nullopt, 2);
+        m_c.floatingToast.show(L10n::t(L10nKey::toastNoClipboardImage), std::nullopt, 2, ToastKind::information);
         return;
     }
     m_c.editor.open(std::nullopt, false);
@@ -324,7 +325,7 @@ void AppDelegate::createDemoCapture()
 {
     const auto item = DemoCapture::create(m_c.library, m_c.settings.defaultNumberingOptions());
     if (!item) {
-        m_c.floatingToast.show(L10n::t(L10nKey::toastSaveError), std::nullopt, 2);
+        m_c.floatingToast.show(L10n::t(L10nKey::toastSaveError), std::nullopt, 2, ToastKind::error);
         return;
     }
     m_c.editor.open(*item, true);

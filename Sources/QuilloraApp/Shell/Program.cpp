@@ -73,7 +73,9 @@ struct Program::Parts {
             qt->setForeignReader([](const auto& wanted) { return X11ClipboardReader::read(wanted); });
         SettingsServices services = SettingsServices::system();
         services.onShowOnboarding = [this] { onboarding.show(); };
-        services.showToast = [this](const QString& message) { capture.toast().show(message, std::nullopt, 2); };
+        services.showToast = [this](const QString& message, ToastKind kind) {
+            capture.toast().show(message, std::nullopt, 2, kind);
+        };
         settingsWindow = std::make_unique<SettingsWindowController>(settings, library, std::move(services));
         delegate = std::make_unique<AppDelegate>(AppComponents{
             settings, library, clipboard, scheduler, application, editorPort, capturePort, cardPort, capture.toast(),

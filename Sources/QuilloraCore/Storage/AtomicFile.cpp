@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileDevice>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -52,6 +53,23 @@ bool syncFolder(const QByteArray& folder)
     return synced;
 }
 
+// Fills the template's trailing "XXXXXX" and creates that file exclusively (never through a
+// link) with the mode, which the kernel narrows by the umask, as mkostemp does with 0600.
+int createTemporary(QByteArray& templ, mode_t mode)
+{
+    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    char* suffix = templ.data() + templ.size() - 6;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (int i = 0; i < 6; ++i)
+            suffix[i] = letters[QRandomGenerator::global()->bounded(int(sizeof(letters) - 1))];
+        const int fd = ::open(templ.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 } // namespace
 
 bool isTemporaryName(const QString& fileName)
@@ -61,7 +79,7 @@ bool isTemporaryName(const QString& fileName)
            && fileName.size() - infix - qsizetype(std::strlen(temporaryInfix)) == 6;
 }
 
-Expected<void> write(const QString& path, const QByteArray& data)
+Expected<void> write(const QString& path, const QByteArray& data, Access access)
 {
     const QByteArray target = QFile::encodeName(path);
     const qsizetype slash = target.lastIndexOf('/');
@@ -71,9 +89,8 @@ Expected<void> write(const QString& path, const QByteArray& data)
     const qsizetype room = 255 - qsizetype(std::strlen(temporaryInfix)) - 7;
     if (name.size() > room)
         name.truncate(room);
-    // mkostemp creates with O_EXCL (never through a link) and mode 0600.
     QByteArray temporary = folder + "/." + name + temporaryInfix + "XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    const int fd = createTemporary(temporary, access == Access::ownerOnly ? 0600 : 0666);
     if (fd < 0)
         return failure(QFileDevice::OpenError, path, errno);
     if (!writeAll(fd, data.constData(), std::size_t(data.size())) || ::fsync(fd) != 0) {

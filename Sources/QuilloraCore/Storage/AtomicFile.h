@@ -17,12 +17,16 @@ namespace quillora::AtomicFile {
 inline constexpr char temporaryInfix[] = ".tmp-";
 bool isTemporaryName(const QString& fileName);
 
-// Replaces the whole file: the data go unbuffered into a fresh private (0600) temporary file
-// beside it, which is synced and then renamed over the target, and the folder is synced after
-// the rename. Readers see the old or the new content, never a mixture, also after a power cut;
-// every step is checked, so a full disk fails the write and leaves the old file as it was. The
-// rename replaces a link at the path instead of writing through it.
-Expected<void> write(const QString& path, const QByteArray& data);
+// Who may read a written file: the library's own files are private; files the user exports
+// get the mode any program's new file gets (0666 less the umask).
+enum class Access { ownerOnly, userDefault };
+
+// Replaces the whole file: the data go unbuffered into a fresh temporary file beside it (created
+// exclusively with the access asked for), which is synced and then renamed over the target, and the folder is synced
+// after the rename. Readers see the old or the new content, never a mixture, also after a power cut; every step is
+// checked, so a full disk fails the write and leaves the old file as it was. The rename replaces a link at the path
+// instead of writing through it.
+Expected<void> write(const QString& path, const QByteArray& data, Access access = Access::ownerOnly);
 
 // The whole content of a regular file of at most maxBytes bytes. None when it is missing, a
 // link, a FIFO, a device or a folder (opened without following links and without blocking, then

@@ -461,7 +461,9 @@ std::optional<QString> CaptureLibraryStore::exportTemporaryFile(const QUuid& id,
     if (!folder)
         return std::nullopt;
     const QString path = *folder + QLatin1Char('/') + TemporaryExportName::fileName(item.title, id);
-    if (!m_folder.writeFile(path, *png))
+    // The user drops this file into folders of theirs: it gets their usual mode, while the
+    // private folder keeps others out until then.
+    if (!m_folder.writeFile(path, *png, AtomicFile::Access::userDefault))
         return std::nullopt;
     return path;
 }

@@ -184,7 +184,7 @@ std::optional<std::int64_t> LibraryFolder::modificationTime(const QString& path)
     return std::int64_t(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
 }
 
-Expected<void> LibraryFolder::writeFile(const QString& path, const QByteArray& data) const
+Expected<void> LibraryFolder::writeFile(const QString& path, const QByteArray& data, AtomicFile::Access access) const
 {
     struct stat status {};
     // A folder in the way makes the write fail, like any other obstacle.
@@ -193,7 +193,7 @@ Expected<void> LibraryFolder::writeFile(const QString& path, const QByteArray& d
         if (!SetAside::moveAside(path, QDateTime::currentDateTimeUtc()))
             return Errors::fileError(QFileDevice::RenameError,
                                      QStringLiteral("%1: something other than a file is in the way").arg(path));
-    return AtomicFile::write(path, data);
+    return AtomicFile::write(path, data, access);
 }
 
 } // namespace quillora

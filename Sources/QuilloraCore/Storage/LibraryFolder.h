@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Storage/AtomicFile.h"
 #include "Support/Expected.h"
 
 #include <QByteArray>
@@ -74,7 +75,8 @@ public:
     // Writes a library file whole (AtomicFile::write). Something other than a regular file or a
     // folder at the path (a link, a FIFO, a device) is first renamed aside, never written
     // through; a folder makes the write fail.
-    Expected<void> writeFile(const QString& path, const QByteArray& data) const;
+    Expected<void> writeFile(const QString& path, const QByteArray& data,
+                             AtomicFile::Access access = AtomicFile::Access::ownerOnly) const;
     // Whether the path names a regular file itself, not through a link.
     static bool isRegularFile(const QString& path);
     // The modification time of the file itself in milliseconds since the epoch; none when absent.

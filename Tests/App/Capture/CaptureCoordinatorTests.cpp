@@ -95,9 +95,10 @@ public:
 
 class FakeToast final : public ToastPresenter {
 public:
-    void show(const QString& m, std::optional<QColor> s, double d) override
+    void show(const QString& m, std::optional<QColor> s, double d, ToastKind k) override
     {
         messages.append(m);
+        kind = k;
         swatch = s;
         duration = d;
         visible = true;
@@ -109,6 +110,7 @@ public:
     QStringList messages;
     std::optional<QColor> swatch;
     double duration = 0;
+    ToastKind kind = ToastKind::success;
     bool visible = false;
 };
 

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <sys/stat.h>
+
 namespace quillora::test {
 namespace {
 
@@ -243,7 +245,15 @@ TEST_F(Export, AnUnusableSaveFolderMeansTheDefaultFolder)
     }
 }
 
-TEST_F(Export, TheSaveDialogStartsInTheSaveFolderWithTheNameAndOneType)
+QStringList typeNames(const FileDialogs::SaveRequest& request)
+{
+    QStringList names;
+    for (const FileDialogs::FileType& type : request.fileTypes)
+        names.append(type.name);
+    return names;
+}
+
+TEST_F(Export, TheSaveDialogStartsInTheSaveFolderWithTheNameAndTheChosenTypeFirst)
 {
     QDir().mkpath(saveFolder);
     settings->setFileNameTemplate(QStringLiteral("{title}"));
@@ -255,8 +265,9 @@ TEST_F(Export, TheSaveDialogStartsInTheSaveFolderWithTheNameAndOneType)
     const FileDialogs::SaveRequest& request = dialogs.saveRequests[0];
     EXPECT_EQ(QDir(request.directory), QDir(saveFolder));
     EXPECT_EQ(request.fileName, QStringLiteral("Shot.jpg"));
-    EXPECT_EQ(request.mimeType, QStringLiteral("image/jpeg"));
-    EXPECT_EQ(request.defaultSuffix, QStringLiteral("jpg"));
+    EXPECT_EQ(typeNames(request), (QStringList{QStringLiteral("JPEG"), QStringLiteral("PNG"), QStringLiteral("WebP"),
+                                               QStringLiteral("HEIC")}));
+    EXPECT_EQ(request.fileTypes[0].suffixes, (QStringList{QStringLiteral("jpg"), QStringLiteral("jpeg")}));
     EXPECT_TRUE(shownToasts.isEmpty()) << "cancelled: nothing written or shown";
     EXPECT_TRUE(QDir(saveFolder).isEmpty());
 
@@ -305,8 +316,142 @@ TEST_F(Export, AFallbackEncodingIsNamedByTheFormatWritten)
     session->saveToDisk(true);
     ASSERT_EQ(dialogs.saveRequests.size(), 1);
     EXPECT_EQ(dialogs.saveRequests[0].fileName, QStringLiteral("Shot.png"));
-    EXPECT_EQ(dialogs.saveRequests[0].mimeType, QStringLiteral("image/png"));
+    EXPECT_EQ(typeNames(dialogs.saveRequests[0]).value(0), QStringLiteral("PNG"));
     EncoderBackends::install(std::nullopt);
+}
+
+// What the first bytes of a file say it is.
+QString magicFormat(const QString& path)
+{
+    const QByteArray head = readAll(path).left(12);
+    if (head.startsWith("\x89PNG\r\n\x1a\n"))
+        return QStringLiteral("png");
+    if (head.startsWith("\xff\xd8\xff"))
+        return QStringLiteral("jpeg");
+    if (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP")
+        return QStringLiteral("webp");
+    return head.isEmpty() ? QStringLiteral("missing") : QStringLiteral("other");
+}
+
+unsigned modeOf(const QString& path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 0777 : 0;
+}
+
+// Typing "x.jpg" used to write PNG bytes into it, and with JPEG in the settings "x.png" got
+// JPEG bytes, both toasted as saved.
+TEST_F(Export, TheSaveDialogWritesTheFormatTheNameSays)
+{
+    struct Case {
+        ExportImageFormat setting;
+        const char* typed;
+        // The index of the type selected in the dialog (0: the setting's, offered first).
+        qsizetype selectedType;
+        const char* written;
+        const char* format;
+    };
+    const Case cases[] = {
+        {ExportImageFormat::png, "x", 0, "x.png", "png"},
+        {ExportImageFormat::png, "x", 1, "x.jpg", "jpeg"},
+        {ExportImageFormat::jpeg, "x", 0, "x.jpg", "jpeg"},
+        {ExportImageFormat::png, "x.jpg", 0, "x.jpg", "jpeg"},
+        {ExportImageFormat::png, "x.webp", 0, "x.webp", "webp"},
+        {ExportImageFormat::jpeg, "x.PNG", 0, "x.PNG", "png"},
+        {ExportImageFormat::jpeg, "x.png", 0, "x.png", "png"},
+        {ExportImageFormat::webp, "x.jpeg", 2, "x.jpeg", "jpeg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " with " + rawValue(c.setting).toStdString());
+        SetUp();
+        settings->setExportFormat(c.setting);
+        openPinned();
+        const QString folder = root.filePath(QStringLiteral("Typed-") + QUuid::createUuid().toString(QUuid::Id128));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        dialogs.saveLocation = QDir(folder).filePath(QString::fromUtf8(c.typed));
+        dialogs.saveFileType = c.selectedType;
+        session->saveToDisk(true);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QString::fromUtf8(c.written)});
+        EXPECT_EQ(magicFormat(QDir(folder).filePath(QString::fromUtf8(c.written))), QString::fromUtf8(c.format));
+        EXPECT_EQ(lastToast(),
+                  L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), QString::fromUtf8(c.written)}}));
+        EXPECT_EQ(session->toastKind(), ToastKind::success);
+    }
+}
+
+// Saved files were created 0600 like the library's own, so nobody else could open an exported
+// screenshot; they follow the umask as any program's files do, and the library stays private.
+TEST_F(Export, SavedFilesFollowTheUmaskAndTheLibraryStaysPrivate)
+{
+    settings->setFileNameTemplate(QStringLiteral("{title}"));
+    for (const mode_t mask : {mode_t(022), mode_t(077), mode_t(002)}) {
+        SCOPED_TRACE(mask);
+        const mode_t previous = ::umask(mask);
+        SetUp();
+        const CaptureItem item = openPinned();
+        session->saveToDisk(false);
+        dialogs.saveLocation = root.filePath(QStringLiteral("Dialog.png"));
+        session->saveToDisk(true);
+        const std::optional<QString> dragged =
+            library->exportTemporaryFile(item.id, CopyMode::imageOnly, FooterTheme::light, false, std::nullopt);
+        ::umask(previous);
+
+        const unsigned expected = 0666 & ~unsigned(mask);
+        EXPECT_EQ(modeOf(QDir(saveFolder).filePath(QStringLiteral("Shot.png"))), expected);
+        EXPECT_EQ(modeOf(*dialogs.saveLocation), expected);
+        ASSERT_TRUE(dragged);
+        EXPECT_EQ(modeOf(*dragged), expected) << "a drag-out copy lands in the user's folders";
+        EXPECT_EQ(modeOf(QFileInfo(*dragged).path()), 0700u) << "until then it sits in a private folder";
+        EXPECT_EQ(modeOf(library->imagePath(item.id)), 0600u);
+        EXPECT_EQ(modeOf(library->thumbnailURL(item.id)), 0600u);
+        ASSERT_TRUE(QFile::remove(*dialogs.saveLocation));
+        QFile::remove(*dragged);
+    }
+}
+
+// A save folder that could not be made sent the file elsewhere under a plain "Saved" toast.
+TEST_F(Export, ASaveFolderThatCannotBeMadeIsNamedInTheToast)
+{
+    settings->setFileNameTemplate(QStringLiteral("{title}"));
+    QFile blocker(root.filePath(QStringLiteral("a-file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    settings->setSaveDirectoryPath(root.filePath(QStringLiteral("a-file/Saves")));
+    openPinned();
+    session->saveToDisk(false);
+    const QString used = AppSettings::defaultSaveDirectoryPath();
+    EXPECT_TRUE(QFile::exists(QDir(used).filePath(QStringLiteral("Shot.png"))));
+    EXPECT_NE(lastToast(), L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), QStringLiteral("Shot.png")}}));
+    QString shown = QDir::cleanPath(used);
+    if (shown.startsWith(QDir::homePath()))
+        shown = u'~' + shown.mid(QDir::homePath().size());
+    EXPECT_TRUE(lastToast().contains(shown)) << lastToast().toStdString();
+    EXPECT_TRUE(lastToast().contains(QStringLiteral("Shot.png")));
+    EXPECT_EQ(session->toastKind(), ToastKind::information);
+    QFile::remove(QDir(used).filePath(QStringLiteral("Shot.png")));
+
+    // A folder that is simply missing is made and reported as usual.
+    settings->setSaveDirectoryPath(root.filePath(QStringLiteral("New/Saves")));
+    clearToasts();
+    session->saveToDisk(false);
+    EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), QStringLiteral("Shot.png")}}));
+    EXPECT_EQ(session->toastKind(), ToastKind::success);
+}
+
+// Errors used to show the same tick as a success.
+TEST_F(Export, FailuresToastAsErrorsAndSuccessesAsSuccesses)
+{
+    openNew(QStringLiteral("No comments"));
+    dialogs.saveLocation = root.filePath(QStringLiteral("no-such-folder/Shot.png"));
+    session->saveToDisk(true);
+    EXPECT_EQ(session->toastKind(), ToastKind::error);
+    session->saveToDisk(false);
+    EXPECT_EQ(session->toastKind(), ToastKind::success);
+    session->copyToClipboard(CopyMode::commentsOnly, false);
+    EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastNothingToCopy));
+    EXPECT_EQ(session->toastKind(), ToastKind::information);
+    session->saveToDisk(true);
+    EXPECT_EQ(session->toastKind(), ToastKind::error);
 }
 
 TEST_F(Export, SavingAnotherCaptureIsSilentAndReportsItsOutcome)

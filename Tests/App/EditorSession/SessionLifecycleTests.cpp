@@ -238,6 +238,34 @@ TEST_F(Lifecycle, DeleteTable)
     }
 }
 
+// "Clear Unpinned" in the settings removed the open capture from the library while the editor
+// kept showing it and saving it (into a file nobody would read).
+TEST_F(Lifecycle, ACaptureClearedWhileOpenLeavesTheEditorLikeATrayDelete)
+{
+    const CaptureItem pinned = addCapture(QStringLiteral("Pinned"));
+    ASSERT_TRUE(library->togglePin(pinned.id));
+    const CaptureItem open = openNew(QStringLiteral("Open"));
+    session->document()->addAnnotation(rectangleAt(Rect(5, 5, 20, 20)), false);
+    ASSERT_TRUE(library->clearUnpinnedCaptures());
+    EXPECT_EQ(session->currentCaptureID(), pinned.id);
+    EXPECT_EQ(session->currentTitle(), QStringLiteral("Pinned"));
+    EXPECT_EQ(session->baseImage()->size(), QSize(800, 600));
+    scheduler.advance(1s);
+    session->flushPendingSave();
+    EXPECT_FALSE(QFile::exists(library->stateURL(open.id))) << "the cleared document is not written again";
+
+    // Nothing left: the empty editor, which saves and copies nothing.
+    ASSERT_TRUE(library->togglePin(pinned.id));
+    ASSERT_TRUE(library->clearUnpinnedCaptures());
+    EXPECT_FALSE(session->currentCaptureID());
+    EXPECT_FALSE(session->baseImage());
+    EXPECT_EQ(session->currentTitle(), L10n::t(L10nKey::appEditorDefaultTitle));
+    shownToasts.clear();
+    session->saveToDisk(false);
+    EXPECT_TRUE(shownToasts.isEmpty());
+    EXPECT_FALSE(QDir(saveFolder).exists() && !QDir(saveFolder).isEmpty());
+}
+
 TEST_F(Lifecycle, TwentyEditsAPointOneSecondApartGiveOneSaveAfterTheLast)
 {
     const CaptureItem item = openNew(QStringLiteral("Burst"));

@@ -122,7 +122,12 @@ TEST_F(AppDelegateTest, CoordinatorCallbacksAndTheQuickCard)
                            QStringLiteral("shot"), 10, 10, 1, false, 0, 0, 0, {}, {});
     capture.onCancelled();
     capture.onShowQuickOverlay(item);
-    EXPECT_EQ(takeCalls(), (QStringList{"editor.restore 0", "editor.clearHidden", "card.show shot"}));
+    EXPECT_EQ(takeCalls(), (QStringList{"editor.restore 0", "editor.restore 0", "card.show shot"}));
+    // A capture that hid the editor brings it back once the card shows (it used to stay hidden).
+    editor.hidden = true;
+    capture.onShowQuickOverlay(item);
+    EXPECT_EQ(takeCalls(), (QStringList{"editor.restore 1", "card.show shot"}));
+    EXPECT_FALSE(editor.hidden);
     EXPECT_TRUE(capture.excludedWindowIDs().empty());
     card.windowID = 77;
     EXPECT_EQ(capture.excludedWindowIDs(), std::set<std::uint32_t>{77});

@@ -42,11 +42,10 @@ public:
         hidden = true;
         return true;
     }
-    void restoreIfHiddenForCapture() override { m_log.add(QStringLiteral("editor.restore %1").arg(hidden)); }
-    void clearHiddenForCaptureFlag() override
+    void restoreIfHiddenForCapture() override
     {
+        m_log.add(QStringLiteral("editor.restore %1").arg(hidden));
         hidden = false;
-        m_log.add(QStringLiteral("editor.clearHidden"));
     }
     void openFileDialog() override { m_log.add(QStringLiteral("editor.openFileDialog")); }
     void importFromPaths(const QStringList& paths, bool quick) override
@@ -152,11 +151,13 @@ private:
 class FakeFloatingToast final : public ToastPresenter {
 public:
     explicit FakeFloatingToast(CallLog& log) : m_log(log) {}
-    void show(const QString& message, std::optional<QColor>, double seconds) override
+    void show(const QString& message, std::optional<QColor>, double seconds, ToastKind kind) override
     {
         m_log.add(QStringLiteral("toast %1 %2").arg(message).arg(seconds));
+        lastKind = kind;
     }
     std::optional<std::uint32_t> activeWindowID() const override { return std::nullopt; }
+    ToastKind lastKind = ToastKind::success;
 
 private:
     CallLog& m_log;

@@ -34,6 +34,7 @@ EditorSession::EditorSession(CaptureLibraryStore& library, AppSettings& settings
     connect(this, &EditorSession::trayFilterChanged, this, &EditorSession::filteredTrayItemsChanged);
     connect(this, &EditorSession::traySearchTextChanged, this, &EditorSession::filteredTrayItemsChanged);
     connect(&library, &CaptureLibraryStore::itemsChanged, this, &EditorSession::filteredTrayItemsChanged);
+    connect(&library, &CaptureLibraryStore::itemsChanged, this, &EditorSession::leaveRemovedCapture);
 }
 
 EditorSession::EditorSession(CaptureLibraryStore& library, AppSettings& settings, QObject* parent)
@@ -298,21 +299,35 @@ void EditorSession::duplicateCapture(CaptureItem item)
 
 void EditorSession::deleteCapture(CaptureItem item)
 {
-    const bool wasOpen = m_currentCaptureID == item.id;
     if (const Expected<void> deleted = m_library.deleteCapture(item.id); !deleted) {
         // The capture stays in the library and on screen; say why it could not go.
-        showToast(L10n::t(L10nKey::toastSaveErrorWithReason, {{QStringLiteral("reason"), deleted.error().message}}));
+        showToast(L10n::t(L10nKey::toastSaveErrorWithReason, {{QStringLiteral("reason"), deleted.error().message}}),
+                  ToastKind::error);
         return;
     }
     m_unsavedStates.remove(item.id);
     m_saveErrorReported.remove(item.id);
-    if (!wasOpen)
+    // The library's change notice has already moved the editor on when the capture was open.
+    leaveRemovedCapture();
+}
+
+void EditorSession::leaveRemovedCapture()
+{
+    if (!m_currentCaptureID)
         return;
+    const QUuid id = *m_currentCaptureID;
+    if (std::any_of(m_library.items().cbegin(), m_library.items().cend(),
+                    [&](const CaptureItem& entry) { return entry.id == id; }))
+        return;
+    m_unsavedStates.remove(id);
+    m_saveErrorReported.remove(id);
     setCurrentCaptureID(std::nullopt);
     if (!m_library.items().isEmpty()) {
         openCapture(m_library.items().constFirst(), false);
         return;
     }
+    m_services.scheduler.cancel(m_persistTask);
+    m_persistTask = Scheduler::noTask;
     setBaseImage(std::nullopt);
     setDocument(new AnnotationDocument(AnnotationDocumentState(), this));
     setCurrentTitle(L10n::t(L10nKey::appEditorDefaultTitle));
@@ -340,7 +355,7 @@ void EditorSession::persistCurrentDocument(bool refreshThumbnail)
     m_unsavedStates.insert(id, m_document->state());
     if (!m_saveErrorReported.contains(id)) {
         m_saveErrorReported.insert(id);
-        showToast(L10n::t(L10nKey::toastSaveError));
+        showToast(L10n::t(L10nKey::toastSaveError), ToastKind::error);
     }
 }
 
@@ -368,10 +383,15 @@ void EditorSession::flushPendingSave()
         persistCurrentDocument(m_pendingSaveRefreshesThumbnail);
 }
 
-void EditorSession::showToast(const QString& message)
+void EditorSession::showToast(const QString& message, ToastKind kind)
 {
     m_services.scheduler.cancel(m_toastTask);
-    setToastMessage(message);
+    const bool kindChanged = kind != m_toastKind;
+    m_toastKind = kind;
+    if (kindChanged && m_toastMessage == message)
+        emit toastMessageChanged();
+    else
+        setToastMessage(message);
     QPointer<EditorSession> self(this);
     m_toastTask = m_services.scheduler.schedule(toastDuration, this, [self] {
         if (self)

@@ -14,6 +14,7 @@
 #include "Support/Rect.h"
 #include "Support/Scheduler.h"
 #include "Support/Size.h"
+#include "Widgets/ToastKind.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -182,8 +183,10 @@ public:
     void setTrayFilter(TrayFilter filter);
     const QString& traySearchText() const { return m_traySearchText; }
     void setTraySearchText(const QString& text);
-    // The toast shown over the editor; none when no toast is up.
+    // The toast shown over the editor; none when no toast is up. Its kind changes with it and
+    // notifies through toastMessageChanged.
     const std::optional<QString>& toastMessage() const { return m_toastMessage; }
+    ToastKind toastKind() const { return m_toastKind; }
 
     // Pass-throughs to the settings (notifying when the setting changes, from wherever).
     CopyMode copyMode() const;
@@ -226,7 +229,7 @@ public:
     // the last edits are not lost.
     void flushPendingSave();
     // Shows the text for 2.4 s from this call, replacing any toast up.
-    void showToast(const QString& message);
+    void showToast(const QString& message, ToastKind kind = ToastKind::success);
     // The library's items the tray shows under trayFilter and traySearchText, in library order;
     // computed on every read. Notifies when the filter, the search text or the library changes.
     QList<CaptureItem> filteredTrayItems() const;
@@ -341,6 +344,9 @@ private:
     void setCopiedAnnotation(const std::optional<AnnotationItem>& item);
     void setCopiedAnnotationClipboardCount(const std::optional<quint64>& count);
     void setToastMessage(const std::optional<QString>& message);
+    // When the open capture has left the library (a tray delete, "Clear Unpinned", anyone's),
+    // opens the newest one left, or the empty state when none is.
+    void leaveRemovedCapture();
     void reportTitle();
     // The crop that leaving the crop tool writes into the document (none inside: no crop), or
     // none when the pending crop is missing, unchanged or too small and is simply dropped.
@@ -387,6 +393,7 @@ private:
     TrayFilter m_trayFilter = TrayFilter::all;
     QString m_traySearchText;
     std::optional<QString> m_toastMessage;
+    ToastKind m_toastKind = ToastKind::success;
 
     Callback m_onRequestCloseWindow;
     TriggerCaptureCallback m_onTriggerCapture;

@@ -5,6 +5,7 @@
 #include "Export/CommentFormatter.h"
 #include "Export/ExportFilenameFormatter.h"
 #include "Export/ExportScaleMode.h"
+#include "Export/SaveTarget.h"
 #include "Export/SmartClipboardManager.h"
 #include "Localization/L10n.h"
 #include "Platform/Clipboard.h"
@@ -77,7 +78,7 @@ bool EditorSession::copyOpenCapture(std::optional<CopyMode> mode, bool closeAfte
         *m_baseImage, m_document->state(), pins, m_scaleFactor, copyMode, m_settings.footerTheme(),
         m_settings.showBrandWatermark(), outputScale(m_scaleFactor), m_services.clipboard);
     if (!copied) {
-        showToast(L10n::t(L10nKey::toastNothingToCopy));
+        showToast(L10n::t(L10nKey::toastNothingToCopy), ToastKind::information);
         return false;
     }
     const bool effectiveComments = m_document->effectiveHasComments();
@@ -119,16 +120,20 @@ bool EditorSession::copyCaptureFromTray(const CaptureItem& item, CopyMode mode)
 
 namespace {
 
-// The file of a capture as the save settings make it; none when rendering or encoding fails.
-std::optional<EncodedImage> encodeForSaving(const AppSettings& settings, const QImage& image,
-                                            const AnnotationDocument& document, double scaleFactor, double outputScale)
+// The capture as the save settings render it; none when rendering fails.
+std::optional<QImage> renderForSaving(const AppSettings& settings, const QImage& image,
+                                      const AnnotationDocument& document, double scaleFactor, double outputScale)
 {
-    const std::optional<QImage> rendered = SmartClipboardManager::renderFinalImage(
-        image, document.state(), document.numberedPins(), scaleFactor, saveMode(settings.defaultCopyMode()),
-        settings.footerTheme(), settings.showBrandWatermark(), outputScale);
+    return SmartClipboardManager::renderFinalImage(image, document.state(), document.numberedPins(), scaleFactor,
+                                                   saveMode(settings.defaultCopyMode()), settings.footerTheme(),
+                                                   settings.showBrandWatermark(), outputScale);
+}
+
+std::optional<EncodedImage> encodeForSaving(const std::optional<QImage>& rendered, ExportImageFormat format)
+{
     if (!rendered)
         return std::nullopt;
-    return SmartClipboardManager::encode(*rendered, settings.exportFormat(), saveJpegQuality);
+    return SmartClipboardManager::encode(*rendered, format, saveJpegQuality);
 }
 
 // Named by the format really written: a HEIC or WebP that fell back to PNG is a ".png".
@@ -137,14 +142,32 @@ QString saveFileName(const AppSettings& settings, const QString& title, const QD
     return ExportFilenameFormatter::format(settings.fileNameTemplate(), title, date) + u'.' + fileExtension(format);
 }
 
+struct SaveFolder {
+    QString path;
+    // The stored folder could not be made, so the default one is used instead.
+    bool isFallback = false;
+};
+
 // The save folder, created when the stored one is missing; the default folder when the stored
 // path is empty or cannot be made, never the working folder.
-QString prepareSaveFolder(const AppSettings& settings)
+SaveFolder prepareSaveFolder(const AppSettings& settings)
 {
     const QString stored = settings.saveDirectoryPath();
-    if (!stored.isEmpty() && QDir::isAbsolutePath(stored))
+    const bool wanted = !stored.isEmpty() && QDir::isAbsolutePath(stored);
+    if (wanted)
         QDir().mkpath(stored);
-    return settings.saveDirectoryURL().toLocalFile();
+    const QString used = settings.saveDirectoryURL().toLocalFile();
+    return {used, wanted && QDir(used) != QDir(stored)};
+}
+
+// A folder as the user reads it: the home folder as "~".
+QString shownFolder(const QString& path)
+{
+    const QString home = QDir::homePath();
+    const QString clean = QDir::cleanPath(path);
+    if (clean == home)
+        return QStringLiteral("~");
+    return clean.startsWith(home + u'/') ? u'~' + clean.mid(home.size()) : clean;
 }
 
 } // namespace
@@ -159,35 +182,57 @@ bool EditorSession::saveOpenCapture(bool interactive)
     if (!m_baseImage)
         return false;
     persistCurrentDocument(true);
-    const std::optional<EncodedImage> encoded =
-        encodeForSaving(m_settings, *m_baseImage, *m_document, m_scaleFactor, outputScale(m_scaleFactor));
+    const std::optional<QImage> rendered =
+        renderForSaving(m_settings, *m_baseImage, *m_document, m_scaleFactor, outputScale(m_scaleFactor));
+    std::optional<EncodedImage> encoded = encodeForSaving(rendered, m_settings.exportFormat());
     if (!encoded) {
-        showToast(L10n::t(L10nKey::toastRenderFailed));
+        showToast(L10n::t(L10nKey::toastRenderFailed), ToastKind::error);
         return false;
     }
     const QString fileName = saveFileName(m_settings, m_currentTitle, QDateTime::currentDateTime(), encoded->format);
 
     if (interactive) {
+        // Every format is on offer, the one encoded first; the name the user types decides.
+        const std::vector<ExportImageFormat> formats = SaveTarget::offeredFormats(encoded->format);
         FileDialogs::SaveRequest request;
         request.directory = m_settings.saveDirectoryURL().toLocalFile();
         request.fileName = fileName;
-        request.mimeType = mimeType(encoded->format);
-        request.defaultSuffix = fileExtension(encoded->format);
-        const std::optional<QString> location = m_services.fileDialogs.chooseSaveLocation(request);
-        if (!location)
+        for (const ExportImageFormat format : formats)
+            request.fileTypes.append({displayName(format), SaveTarget::extensions(format)});
+        const std::optional<FileDialogs::SaveChoice> choice = m_services.fileDialogs.chooseSaveLocation(request);
+        if (!choice)
             return false;
-        const Expected<void> written = AtomicFile::write(*location, encoded->bytes);
-        showToast(
-            written
-                ? L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), QFileInfo(*location).fileName()}})
-                : L10n::t(L10nKey::toastSaveErrorWithReason, {{QStringLiteral("reason"), written.error().message}}));
-        return written.hasValue();
+        const ExportImageFormat selected =
+            formats.at(std::size_t(std::clamp<qsizetype>(choice->fileType, 0, qsizetype(formats.size()) - 1)));
+        const SaveTarget::Target target = SaveTarget::resolve(choice->path, selected);
+        if (target.format != encoded->format)
+            encoded = encodeForSaving(rendered, target.format);
+        if (!encoded) {
+            showToast(L10n::t(L10nKey::toastRenderFailed), ToastKind::error);
+            return false;
+        }
+        const QString location = SaveTarget::renamedFor(target.path, encoded->format);
+        const Expected<void> written = AtomicFile::write(location, encoded->bytes, AtomicFile::Access::userDefault);
+        if (!written) {
+            showToast(L10n::t(L10nKey::toastSaveErrorWithReason, {{QStringLiteral("reason"), written.error().message}}),
+                      ToastKind::error);
+            return false;
+        }
+        showToast(L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), QFileInfo(location).fileName()}}));
+        return true;
     }
 
-    const QString folder = prepareSaveFolder(m_settings);
-    const Expected<void> written = AtomicFile::write(QDir(folder).filePath(fileName), encoded->bytes);
-    showToast(written ? L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), fileName}})
-                      : L10n::t(L10nKey::toastSaveError));
+    const SaveFolder folder = prepareSaveFolder(m_settings);
+    const Expected<void> written =
+        AtomicFile::write(QDir(folder.path).filePath(fileName), encoded->bytes, AtomicFile::Access::userDefault);
+    if (!written)
+        showToast(L10n::t(L10nKey::toastSaveError), ToastKind::error);
+    else if (folder.isFallback)
+        showToast(L10n::t(L10nKey::toastSavedInOtherFolder,
+                          {{QStringLiteral("folder"), shownFolder(folder.path)}, {QStringLiteral("file"), fileName}}),
+                  ToastKind::information);
+    else
+        showToast(L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), fileName}}));
     return written.hasValue();
 }
 
@@ -200,12 +245,14 @@ bool EditorSession::saveCaptureToDisk(const CaptureItem& item)
         return false;
     const AnnotationDocument stored(m_library.loadDocumentState(item.id));
     const double scale = std::max(item.scaleFactor, 1.0);
-    const std::optional<EncodedImage> encoded = encodeForSaving(m_settings, *image, stored, scale, outputScale(scale));
+    const std::optional<EncodedImage> encoded = encodeForSaving(
+        renderForSaving(m_settings, *image, stored, scale, outputScale(scale)), m_settings.exportFormat());
     if (!encoded)
         return false;
-    const QString folder = prepareSaveFolder(m_settings);
+    const SaveFolder folder = prepareSaveFolder(m_settings);
     const QString fileName = saveFileName(m_settings, item.title, item.createdAt.toLocalTime(), encoded->format);
-    return bool(AtomicFile::write(QDir(folder).filePath(fileName), encoded->bytes));
+    return bool(
+        AtomicFile::write(QDir(folder.path).filePath(fileName), encoded->bytes, AtomicFile::Access::userDefault));
 }
 
 // --- Export size ---

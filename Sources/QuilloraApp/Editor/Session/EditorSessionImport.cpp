@@ -27,7 +27,7 @@ bool EditorSession::saveAndOpenImported(const ImportedImage& image, bool quickCo
     const Expected<CaptureItem> item = m_library.saveNewCapture(image.image, image.scaleFactor, image.suggestedTitle,
                                                                 importedInitialState(quickCommentMode));
     if (!item) {
-        showToast(L10n::t(L10nKey::toastImportFailed));
+        showToast(L10n::t(L10nKey::toastImportFailed), ToastKind::error);
         return false;
     }
     openCapture(*item, quickCommentMode);
@@ -39,7 +39,7 @@ bool EditorSession::importFromClipboard(bool quickCommentMode)
 {
     const std::optional<ImportedImage> image = ImageImportService::readFromClipboard(m_services.clipboard);
     if (!image) {
-        showToast(L10n::t(L10nKey::toastNoClipboardImage));
+        showToast(L10n::t(L10nKey::toastNoClipboardImage), ToastKind::information);
         return false;
     }
     return saveAndOpenImported(*image, quickCommentMode, L10n::t(L10nKey::toastPastedFromClipboard));
@@ -67,7 +67,7 @@ void EditorSession::importFromPaths(const QStringList& paths, bool quickCommentM
 {
     if (paths.isEmpty()) {
         if (!isImportingFiles())
-            showToast(L10n::t(L10nKey::toastOpenFileFailed));
+            showToast(L10n::t(L10nKey::toastOpenFileFailed), ToastKind::error);
         return;
     }
     if (!m_importQueue)
@@ -109,14 +109,15 @@ void EditorSession::savePathImport(Expected<ImportedImage> image)
     if (m_pathImport.last && m_currentCaptureID != m_pathImport.last->id)
         openCapture(*m_pathImport.last, m_pathImport.lastQuickCommentMode);
     showToast(L10n::t(L10nKey::toastImportProgress, {{QStringLiteral("count"), qlonglong(m_pathImport.done)},
-                                                     {QStringLiteral("total"), qlonglong(m_pathImport.total)}}));
+                                                     {QStringLiteral("total"), qlonglong(m_pathImport.total)}}),
+              ToastKind::information);
 }
 
 void EditorSession::finishPathImport()
 {
     const PathImport finished = std::exchange(m_pathImport, PathImport());
     if (!finished.last) {
-        showToast(L10n::t(L10nKey::toastOpenFileFailed));
+        showToast(L10n::t(L10nKey::toastOpenFileFailed), ToastKind::error);
         return;
     }
     openCapture(*finished.last, finished.lastQuickCommentMode);

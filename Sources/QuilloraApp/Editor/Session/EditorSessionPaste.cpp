@@ -29,7 +29,7 @@ bool EditorSession::pasteImageOntoCurrentCanvas()
     const std::optional<EncodedImage> png =
         pasted ? SmartClipboardManager::encode(pasted->image, ExportImageFormat::png, 0.9) : std::nullopt;
     if (!png) {
-        showToast(L10n::t(L10nKey::toastNoClipboardImage));
+        showToast(L10n::t(L10nKey::toastNoClipboardImage), ToastKind::information);
         return false;
     }
 

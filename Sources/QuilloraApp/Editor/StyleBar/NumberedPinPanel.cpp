@@ -104,10 +104,10 @@ void NumberedPinPanel::refresh()
     const QSize presetSize(int(QuilUIScale::scaledDimension(24, scale, 0.92, 1.4)),
                            int(QuilUIScale::scaledDimension(20, scale, 0.92, 1.4)));
     const QString input = StyleSheets::css(QuilloraTheme::inputBackground().resolved(palette()));
-    for (size_t i = 0; i < m_presets.size(); ++i) {
-        const bool current = OptionBindings::isCurrentPreset(diameter, PinBadgeSizes::allCases[i]);
-        QToolButton& button = *m_presets[qsizetype(i)];
-        const PinBadgeSize preset = PinBadgeSizes::allCases[i];
+    for (qsizetype i = 0; i < m_presets.size(); ++i) {
+        const PinBadgeSize preset = PinBadgeSizes::allCases[std::size_t(i)];
+        const bool current = OptionBindings::isCurrentPreset(diameter, preset);
+        QToolButton& button = *m_presets[i];
         button.setToolTip(
             L10n::t(L10nKey::editorPinSizePresetHelp, {{QStringLiteral("preset"), quillora::displayName(preset)},
                                                        {QStringLiteral("px"), int(quillora::diameter(preset))}}));

@@ -96,7 +96,7 @@ EditorView::EditorView(EditorSession& session, QWidget* parent) : QWidget(parent
     column->addWidget(m_collapsedTray);
 
     connect(&m_session, &EditorSession::toastMessageChanged, this,
-            [this] { m_toast->setMessage(m_session.toastMessage()); });
+            [this] { m_toast->setMessage(m_session.toastMessage(), m_session.toastKind()); });
     connect(&m_session, &EditorSession::showCommentsSidebarChanged, this, &EditorView::refreshPanels);
     connect(&m_session, &EditorSession::showCaptureTrayChanged, this, &EditorView::refreshPanels);
     connect(&m_session, &EditorSession::showFooterPreviewChanged, this, &EditorView::refreshPanels);

@@ -25,8 +25,7 @@ ToastCapsule::ToastCapsule(QWidget* parent) : QWidget(parent)
     row->setContentsMargins(14, 8, 14, 8);
     row->setSpacing(6);
     m_icon = new QLabel(this);
-    m_icon->setPixmap(
-        QIcon(Icons::named(QStringLiteral("checkmark.circle.fill"), 13, QuilloraTheme::popColor())).pixmap(13, 13));
+    m_icon->setObjectName(QStringLiteral("toastSymbol"));
     m_text = new QLabel(this);
     m_text->setFont(quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, 1));
     m_text->setStyleSheet(QStringLiteral("color: white;"));
@@ -35,7 +34,7 @@ ToastCapsule::ToastCapsule(QWidget* parent) : QWidget(parent)
     hide();
 }
 
-void ToastCapsule::setMessage(const std::optional<QString>& message)
+void ToastCapsule::setMessage(const std::optional<QString>& message, ToastKind kind)
 {
     if (!message) {
         finishAnimation();
@@ -43,9 +42,11 @@ void ToastCapsule::setMessage(const std::optional<QString>& message)
         return;
     }
     const bool wasShown = isVisible();
-    if (wasShown && m_text->text() == *message)
+    if (wasShown && m_text->text() == *message && m_kind == kind)
         return;
     finishAnimation();
+    m_kind = kind;
+    m_icon->setPixmap(Icons::named(ToastKinds::symbolName(kind), 13, ToastKinds::colour(kind), devicePixelRatioF()));
     const QRect before = geometry();
     m_text->setText(*message);
     adjustSize();
@@ -124,7 +125,8 @@ void ToastCapsule::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QColor fill = QuilloraTheme::withOpacity(QuilloraTheme::inkPlumColor(), 0.92);
-    const QColor border = QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.45);
+    const QColor border = QuilloraTheme::withOpacity(
+        m_kind == ToastKind::success ? QuilloraTheme::accentColor() : ToastKinds::colour(m_kind), 0.45);
     p.setPen(QPen(border, 1));
     p.setBrush(fill);
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);

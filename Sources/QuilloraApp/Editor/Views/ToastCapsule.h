@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Widgets/ToastKind.h"
+
 #include <QAbstractAnimation>
 #include <QPointer>
 #include <QWidget>
@@ -17,9 +19,11 @@ public:
 
     // Shows the text, or hides the capsule for none. A new text comes in animated: the capsule
     // slides and fades in, or when shown already resizes as the text fades in, over 0.2 s.
-    void setMessage(const std::optional<QString>& message);
+    // The symbol and the rim's colour show the kind.
+    void setMessage(const std::optional<QString>& message, ToastKind kind = ToastKind::success);
     bool isAnimating() const;
     QString message() const;
+    ToastKind kind() const { return m_kind; }
     // Centred 14 points above the bottom of the parent.
     void place();
 
@@ -33,6 +37,7 @@ private:
     QLabel* m_icon;
     QLabel* m_text;
     QPointer<QAbstractAnimation> m_animation;
+    ToastKind m_kind = ToastKind::success;
 };
 
 } // namespace quillora

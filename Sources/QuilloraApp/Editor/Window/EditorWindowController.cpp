@@ -17,6 +17,9 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <utility>
 
 namespace quillora {
 
@@ -61,6 +64,7 @@ bool EditorWindowController::isKeyWindow() const
 
 void EditorWindowController::open(const std::optional<CaptureItem>& capture, bool quickCommentMode)
 {
+    const bool returning = m_hiddenForCapture;
     m_hiddenForCapture = false;
     if (capture)
         m_session->openCapture(*capture, quickCommentMode);
@@ -73,7 +77,10 @@ void EditorWindowController::open(const std::optional<CaptureItem>& capture, boo
         m_onWindowVisibilityChanged(true);
     if (m_window->isMinimized())
         m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
-    bringToFront();
+    if (returning)
+        returnAfterCapture();
+    else
+        bringToFront();
 }
 
 void EditorWindowController::createWindow()
@@ -128,6 +135,7 @@ bool EditorWindowController::hideTemporarilyForCapture()
     if (!m_window || !m_window->isVisible())
         return false;
     m_hiddenForCapture = true;
+    m_positionBeforeCapture = m_window->geometry().topLeft();
     m_window->hide();
     return true;
 }
@@ -138,7 +146,21 @@ void EditorWindowController::restoreIfHiddenForCapture()
         return;
     m_hiddenForCapture = false;
     if (m_window)
-        bringToFront();
+        returnAfterCapture();
+}
+
+void EditorWindowController::returnAfterCapture()
+{
+    // A position the program sets goes to the window manager with the window, which keeps it;
+    // one it chose itself it chooses again. QWidget::move would skip a position it believes
+    // unchanged, so the window itself is told.
+    if (m_positionBeforeCapture && m_window->windowHandle())
+        m_window->windowHandle()->setPosition(*std::exchange(m_positionBeforeCapture, std::nullopt));
+    bringToFront();
+    // The capture was most likely started from the toolbar, whose button kept the focus: Return
+    // would open its menu again instead of reaching the editor.
+    if (m_view)
+        m_view->canvas()->setFocus(Qt::OtherFocusReason);
 }
 
 bool EditorWindowController::hasTextFocus() const

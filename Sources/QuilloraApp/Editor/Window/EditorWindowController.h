@@ -5,6 +5,7 @@
 #include "Storage/CaptureItem.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 
 #include <functional>
@@ -42,6 +43,8 @@ public:
     void open(const std::optional<CaptureItem>& capture, bool quickCommentMode);
     // True when the window was visible and is now hidden for a capture.
     [[nodiscard]] bool hideTemporarilyForCapture();
+    // Brings a window hidden for a capture back where it was, in front, with the keys on the
+    // canvas; open() does the same for such a window.
     void restoreIfHiddenForCapture();
     void clearHiddenForCaptureFlag() { m_hiddenForCapture = false; }
     bool isHiddenForCapture() const { return m_hiddenForCapture; }
@@ -63,12 +66,16 @@ private:
     void createWindow();
     void applyTitleRule();
     void bringToFront();
+    void returnAfterCapture();
     void windowClosing();
     bool hasTextFocus() const;
 
     std::unique_ptr<EditorSession> m_session;
     QPointer<EditorWindow> m_window;
     QPointer<EditorView> m_view;
+    // Where the window's content was when a capture hid it: shown again, the window manager
+    // would otherwise place it anew.
+    std::optional<QPoint> m_positionBeforeCapture;
     bool m_hiddenForCapture = false;
     // The key press last looked at: a press that a widget passes on to its parent is the same
     // event again and must not run its shortcut twice, while the next press of the same keys must.

@@ -33,11 +33,6 @@ void EditorControllerPort::restoreIfHiddenForCapture()
     m_editor.restoreIfHiddenForCapture();
 }
 
-void EditorControllerPort::clearHiddenForCaptureFlag()
-{
-    m_editor.clearHiddenForCaptureFlag();
-}
-
 void EditorControllerPort::openFileDialog()
 {
     m_editor.session().openFileDialog();

@@ -16,7 +16,6 @@ public:
     bool isWindowActive() const override;
     bool hideTemporarilyForCapture() override;
     void restoreIfHiddenForCapture() override;
-    void clearHiddenForCaptureFlag() override;
     void openFileDialog() override;
     void importFromPaths(const QStringList& paths, bool quickCommentMode) override;
     bool importFromClipboard(bool quickCommentMode) override;

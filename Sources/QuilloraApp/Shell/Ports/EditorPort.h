@@ -24,7 +24,6 @@ public:
     virtual bool isWindowActive() const = 0;
     virtual bool hideTemporarilyForCapture() = 0;
     virtual void restoreIfHiddenForCapture() = 0;
-    virtual void clearHiddenForCaptureFlag() = 0;
 
     virtual void openFileDialog() = 0;
     virtual void importFromPaths(const QStringList& paths, bool quickCommentMode) = 0;
