@@ -781,3 +781,32 @@ TEST_F(CaptureX11, OnTwoScreensTheKeysActWhereThePointerIs)
         EXPECT_EQ(QColor(image.pixel(50, 30)), c.moved) << "Space did not move the rectangle";
     }
 }
+
+TEST_F(CaptureX11, PanelsCastShadowsOnlyWhereACompositorRuns)
+{
+    for (const bool compositing : {false, true}) {
+        SCOPED_TRACE(compositing ? "compositor" : "no compositor");
+        const Compositor compositor(compositing);
+        ASSERT_TRUE(compositor.ready(compositing));
+        Harness harness(dir.path() + (compositing ? "/picom" : "/plain"));
+        ASSERT_TRUE(harness.waitFor("ready"));
+        xdotool({"mousemove", "960", "500"});
+        harness.send("strip");
+        ASSERT_TRUE(harness.waitFor("strip shown"));
+        // The strip's face ends 34 above the bottom, in the middle; the desktop far to its side.
+        const QPoint strip(960, 1080 - 34 - 26);
+        const QPoint below(960, 1080 - 34 + 3);
+        const QPoint desktop(1700, 1080 - 34 + 3);
+        auto at = [](QPoint p) { return QColor(grabRoot(QRect(p, QSize(1, 1))).pixel(0, 0)); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return at(strip) != at(desktop); }, 10000)) << "the strip is not up";
+        test::saveForInspection(grabRoot(QRect(960 - 300, 1080 - 140, 600, 140)),
+                                compositing ? "capture-strip-compositor" : "capture-strip-plain-screen");
+        if (compositing) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return at(below).lightness() + 8 <= at(desktop).lightness(); }, 5000))
+                << "no shadow under the strip: " << at(below).name().toStdString() << " beside "
+                << at(desktop).name().toStdString();
+        } else {
+            EXPECT_EQ(at(below), at(desktop)) << "a shadow without a compositor";
+        }
+    }
+}
