@@ -388,6 +388,7 @@ void ScrollingCaptureCoordinator::runAutoScrollLoop()
         m_services.stream.drain();
         auto begin = [this] {
             m_stalls = 0;
+            m_awaitRedraw = false;
             autoTick();
         };
         if (m_stitchStepCount > 1) {
@@ -412,6 +413,15 @@ void ScrollingCaptureCoordinator::autoTick()
         return;
     if (m_hudState.mode() != Mode::autoScrolling) {
         loopLater(80ms, [this] { autoTick(); });
+        return;
+    }
+    if (m_awaitRedraw) {
+        // The last clicks changed nothing on screen yet: a program slow to redraw gets a turn to
+        // catch up before more clicks pile up, since a jump past the region cannot be matched.
+        m_awaitRedraw = false;
+        loopLater(260ms, [this] {
+            waitForFrame(600ms, [this](std::optional<QImage> frame) { autoFrame(std::move(frame), 0); });
+        });
         return;
     }
     const double heightPoints = m_captureRect.height();
@@ -458,6 +468,7 @@ void ScrollingCaptureCoordinator::autoFrame(std::optional<QImage> frame, int cli
         loopLater(650ms, [this] { finish(); });
         return;
     }
+    m_awaitRedraw = clicksSent > 0 && !(result && result->frameMoved);
     if (result && result->appendedPixels >= 1) {
         m_stalls = 0;
         if (clicksSent > 0)

@@ -96,6 +96,8 @@ public:
     const ScrollingHUDState& hudState() const { return m_hudState; }
     // The clipped region in root-window device pixels, as streamed.
     QRect regionPixels() const { return m_regionPixels; }
+    // The heads-up panel in root-window device pixels.
+    QRect panelPixels() const { return m_panelPixels; }
 
 private:
     struct SessionBackends;
@@ -160,6 +162,8 @@ private:
     bool m_streamStarted = false;
     bool m_isFinishing = false;
     int m_stalls = 0;
+    // The last step's clicks left the screen unchanged: the next turn waits instead of scrolling.
+    bool m_awaitRedraw = false;
     // How far one wheel click moved the content, learnt from the last step that moved it.
     std::optional<int> m_pixelsPerClick;
     CompleteHandler m_onComplete;

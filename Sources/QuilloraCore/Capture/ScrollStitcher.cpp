@@ -26,10 +26,18 @@ constexpr int minimumBand = 48;
 // How many other shifts, besides the coarse best, are searched finely.
 constexpr std::size_t maxOtherCandidates = 12;
 
-// How much worse than the best a shift elsewhere may match and still contradict it.
+// How much worse than the best a shift elsewhere may match, leaving out the rows that differ
+// most, and still contradict it.
 double contradictionSlack(double best)
 {
     return std::isfinite(best) ? 0.25 * best + 0.02 : 0;
+}
+
+// Up to where, per sample, another shift's plain error is worth a closer look: rows redrawn in
+// place (a prompt, a cursor) add about as much to every shift's error.
+double contenderSlack(double best)
+{
+    return std::isfinite(best) ? best + 2.0 : 0;
 }
 
 int roundToInt(double value)
@@ -108,6 +116,38 @@ private:
     std::uint64_t m_sum = 0;
     std::int64_t m_samples = 0;
 };
+
+// The mean of min(|curr[r][c] - prev[r + s][c]|, 40) over every second row r with r and r + s
+// inside [top, bottom), leaving out the twentieth of rows that differ most: a line redrawn in
+// place, such as a pager's prompt, then weighs on no shift.
+double robustError(const GrayBuffer& prev, const GrayBuffer& curr, int top, int bottom, int s)
+{
+    const int width = std::min(prev.width, curr.width);
+    const int columnStep = width > 180 ? 2 : 1;
+    std::vector<std::uint64_t> rows;
+    for (int r = std::max(top, top - s); r < std::min({bottom, bottom - s, curr.height, prev.height - s}); r += 2)
+        rows.push_back(StitchKernels::clampedDiffSum(curr.row(r), prev.row(r + s), 0, 1, width, columnStep,
+                                                     StitchKernels::noLimit));
+    if (rows.empty() || width < 1)
+        return infinity;
+    std::sort(rows.begin(), rows.end());
+    const std::size_t kept = rows.size() - rows.size() / 20;
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < kept; ++i)
+        sum += rows[i];
+    return double(sum) / (double(kept) * double((width + columnStep - 1) / columnStep));
+}
+
+// Whether some pixel of two equally sized copies differs by more than a clamped difference.
+bool anyPixelChanged(const GrayBuffer& a, const GrayBuffer& b)
+{
+    const std::size_t count = std::min(a.pixels.size(), b.pixels.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (std::abs(int(a.pixels[i]) - int(b.pixels[i])) > 40)
+            return true;
+    }
+    return false;
+}
 
 // The mean grey value of every row.
 std::vector<std::uint8_t> rowMeans(const GrayBuffer& buffer)
@@ -261,10 +301,10 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
     std::vector<double> sorted = diffs;
     const std::size_t p85Index = std::min(sorted.size() - 1, std::size_t(double(sorted.size()) * 0.85));
     std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(p85Index), sorted.end());
-    // Unmoved only when no row changed either: lines of text alike but for a few digits, moved
-    // by whole lines, change few rows by much.
-    if (sorted[p85Index] < m_config.stationaryRowDiffThreshold
-        && *std::max_element(diffs.begin(), diffs.end()) < m_config.stationaryRowDiffThreshold)
+    // Unmoved only when no pixel changed much either: lines of text alike but for a digit,
+    // moved by whole lines, change every row by little. A frame that changed in place without
+    // moving is told by the search below.
+    if (sorted[p85Index] < m_config.stationaryRowDiffThreshold && !anyPixelChanged(prevCoarse, *coarse))
         return rejected(0, false);
 
     // Margins, learned over the first four moving frames and only ever shrinking. A frame
@@ -317,7 +357,6 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
     // row. Every shift, not every second one: small text squeezed into coarse rows changes so
     // much from one coarse row to the next that a true shift's neighbours match no better than
     // chance, and a page would then be stitched at a wrong shift.
-    const double R = clampedSAD(prevCoarse, *coarse, start, end, 0, 2).error();
     // The last accepted shift is measured first: scrolling steps tend to repeat, and its error,
     // one the scan itself meets, bounds every comparison from the start, so the scan skips what
     // cannot be the minimum without changing which shift it finds.
@@ -338,19 +377,8 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
         forward(dy, 1);
     const int b = coarseBest.shift;
     const double e = coarseBest.error;
-    if (b == 0 || (R > 0.5 && e > 0.85 * R))
+    if (b == 0)
         return rejected(e, true);
-
-    // Reverse check: content that moved down matches better the other way round (every shift,
-    // for the same reason).
-    const double reverseBound = 0.85 * e;
-    for (int k = 1; k <= maxShift; ++k) {
-        const Sad reverse = clampedSAD(*coarse, prevCoarse, start, end - k, k, 2, [&](std::int64_t samples) {
-            return std::uint64_t(std::floor(reverseBound * double(samples))) + 1;
-        });
-        if (reverse.complete && reverse.error() < reverseBound)
-            return rejected(e, true);
-    }
 
     // Fine search near the coarse result, and near the other shifts where the rows' mean grey
     // values line up best: lines of text on a flat background match at every whole number of
@@ -365,26 +393,32 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
     if (hi < lo)
         return rejected(e, true);
     const std::vector<std::uint8_t> profile = rowMeans(*fine);
-    const std::vector<std::uint8_t>& prevProfile = m_prevFineRowMeans;
-    std::vector<double> profileErrors(std::size_t(hiLimit) + 2, infinity);
-    for (int s = 1; s <= hiLimit; ++s) {
-        const int rowsCompared = bandBottom - s - J;
-        if (rowsCompared > 0)
-            profileErrors[std::size_t(s)] =
-                double(StitchKernels::absDiffSum(profile.data() + J, prevProfile.data() + J + s, rowsCompared))
-                / rowsCompared;
-    }
-    std::vector<int> others;
-    for (int s = 1; s <= hiLimit; ++s) {
-        const double here = profileErrors[std::size_t(s)];
-        if (std::isfinite(here) && here <= profileErrors[std::size_t(s - 1)] && here < profileErrors[std::size_t(s + 1)]
-            && (s < lo || s > hi))
-            others.push_back(s);
-    }
-    std::stable_sort(others.begin(), others.end(),
-                     [&](int x, int y) { return profileErrors[std::size_t(x)] < profileErrors[std::size_t(y)]; });
-    if (others.size() > maxOtherCandidates)
-        others.resize(maxOtherCandidates);
+    // The shifts, best first, where the row means of the newer copy line up with the older's
+    // shifted up, outside [skipFrom, skipTo].
+    const auto profileDips = [&](const std::vector<std::uint8_t>& newer, const std::vector<std::uint8_t>& older,
+                                 int skipFrom, int skipTo) {
+        std::vector<double> errors(std::size_t(hiLimit) + 2, infinity);
+        for (int s = 1; s <= hiLimit; ++s) {
+            const int rowsCompared = bandBottom - s - J;
+            if (rowsCompared > 0)
+                errors[std::size_t(s)] =
+                    double(StitchKernels::absDiffSum(newer.data() + J, older.data() + J + s, rowsCompared))
+                    / rowsCompared;
+        }
+        std::vector<int> dips;
+        for (int s = 1; s <= hiLimit; ++s) {
+            const double here = errors[std::size_t(s)];
+            if (std::isfinite(here) && here <= errors[std::size_t(s - 1)] && here < errors[std::size_t(s + 1)]
+                && (s < skipFrom || s > skipTo))
+                dips.push_back(s);
+        }
+        std::stable_sort(dips.begin(), dips.end(),
+                         [&](int x, int y) { return errors[std::size_t(x)] < errors[std::size_t(y)]; });
+        if (dips.size() > maxOtherCandidates)
+            dips.resize(maxOtherCandidates);
+        return dips;
+    };
+    const std::vector<int> others = profileDips(profile, m_prevFineRowMeans, lo, hi);
 
     // Each window keeps its own best; comparisons past what could still win or come close to
     // the best so far are cut short.
@@ -399,7 +433,7 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
             scanned[std::size_t(s)] = true;
             local.offer(s, clampedSAD(prevFine, *fine, J, bandBottom - s, s, 2, [&](std::int64_t samples) {
                             return std::min(local.limitFor(samples),
-                                            fineBest.limitFor(samples, contradictionSlack(fineBest.error)));
+                                            fineBest.limitFor(samples, contenderSlack(fineBest.error)));
                         }));
         }
         if (local.shift == 0)
@@ -415,17 +449,35 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
         return rejected(e, true);
 
     // A shift stands only when its overlap holds something to compare and no other shift a few
-    // rows away or more, no shift at all included, matches about as well: otherwise the frame
-    // is rejected and the next one decides.
+    // rows away or more, no shift at all and shifts downward included, matches about as well
+    // once the rows that differ most are left out: otherwise the frame is rejected and the next
+    // one decides. No shift matching about as well also tells a frame whose content changed in
+    // place.
     const auto informative = [&](int s) { return bandStdDev(*fine, J, bandBottom - s) >= flatBandStdDev; };
     if (!informative(fineBest.shift))
         return rejected(fineBest.error, true);
-    const double closeEnough = fineBest.error + contradictionSlack(fineBest.error);
-    if (clampedSAD(prevFine, *fine, J, bandBottom, 0, 2).error() <= closeEnough)
+    const double best = robustError(prevFine, *fine, J, bandBottom, fineBest.shift);
+    const double closeEnough = best + contradictionSlack(best);
+    const auto contradicts = [&](int s) { return robustError(prevFine, *fine, J, bandBottom, s) <= closeEnough; };
+    const double R = robustError(prevFine, *fine, J, bandBottom, 0);
+    if (R <= closeEnough || (R > 0.5 && best > 0.85 * R))
         return rejected(fineBest.error, true);
+    const double contenderBound = fineBest.error + contenderSlack(fineBest.error);
     for (const BestShift& other : windowBests) {
-        if (std::abs(other.shift - fineBest.shift) > 2 && other.error <= closeEnough && informative(other.shift))
+        if (std::abs(other.shift - fineBest.shift) > 2 && other.error <= contenderBound && contradicts(other.shift)
+            && informative(other.shift))
             return rejected(fineBest.error, true);
+    }
+    // Reverse check: content that moved down matches the other way round, the older copy
+    // shifted up against the newer.
+    for (const int k : profileDips(m_prevFineRowMeans, profile, 0, 0)) {
+        for (int r = std::max(k - 2, 1); r <= std::min(k + 2, hiLimit); ++r) {
+            const Sad reverse = clampedSAD(*fine, prevFine, J, bandBottom - r, r, 2, [&](std::int64_t samples) {
+                return std::uint64_t(std::floor(contenderBound * double(samples))) + 1;
+            });
+            if (reverse.complete && reverse.error() <= contenderBound && contradicts(-r))
+                return rejected(fineBest.error, true);
+        }
     }
 
     // Refine the winner at every row. Again a strictly smaller value is needed to replace it.

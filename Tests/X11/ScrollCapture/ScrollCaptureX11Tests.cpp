@@ -12,7 +12,6 @@
 #include "Support/Scheduler.h"
 
 #include "../../Core/Stitching/SyntheticPage.h"
-#include "Support/FakeSyntheticScroller.h"
 #include "Support/TestEnvironment.h"
 #include "Support/Xdotool.h"
 
@@ -85,11 +84,24 @@ private:
     QProcess m_process;
 };
 
+// Synthetic input missing, as without XTest: nothing is sent, but the pointer is the real one.
+class NoSyntheticInput final : public SyntheticScroller {
+public:
+    explicit NoSyntheticInput(const SyntheticScroller& real) : m_real(real) {}
+    bool isAvailable() const override { return false; }
+    std::optional<QPoint> pointerPosition() const override { return m_real.pointerPosition(); }
+    void movePointer(QPoint) override {}
+    void wheelDown() override {}
+
+private:
+    const SyntheticScroller& m_real;
+};
+
 struct ScrollCapture : ::testing::Test {
     QtDisplaySource displays;
     std::unique_ptr<RegionFrameStream> stream = RegionFrameStream::createForSession();
     std::unique_ptr<SyntheticScroller> xtest = SyntheticScroller::createForSession();
-    FakeSyntheticScroller noScroller;
+    NoSyntheticInput noScroller{*xtest};
     std::unique_ptr<InputMonitor> input = InputMonitor::createForSession();
     std::unique_ptr<GlobalKeyGrabber> keys = GlobalKeyGrabber::createForSession();
     HotKeyEscapeKey escape;
@@ -101,7 +113,6 @@ struct ScrollCapture : ::testing::Test {
 
     void make(bool autoScroll)
     {
-        noScroller.available = false;
         coordinator = std::make_unique<ScrollingCaptureCoordinator>(
             ScrollingCaptureCoordinator::Services{displays,
                                                   *stream,

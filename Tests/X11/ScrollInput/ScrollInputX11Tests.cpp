@@ -22,6 +22,7 @@ using quillora::test::xdotool;
 namespace {
 
 const QRect region(200, 200, 400, 300);
+const QRect panel(614, 250, 244, 320);
 
 // The program under the capture region: counts the wheel clicks that reach it.
 class WheelTarget final : public QWidget {
@@ -44,7 +45,7 @@ protected:
 
 } // namespace
 
-TEST(ScrollInputX11, StepsScrollTheProgramUnderTheRegionUntilThePointerLeavesIt)
+TEST(ScrollInputX11, StepsScrollTheProgramUnderTheRegionWhereverThePointerWentButThePanel)
 {
     WheelTarget target;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
@@ -52,7 +53,7 @@ TEST(ScrollInputX11, StepsScrollTheProgramUnderTheRegionUntilThePointerLeavesIt)
     ASSERT_TRUE(scroller.isAvailable());
     ScrollDriver driver(scroller, Scheduler::system());
     xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5")});
-    driver.begin(region);
+    driver.begin(region, panel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return scroller.pointerPosition() == region.center(); }, 5000));
 
     std::optional<ScrollDriver::StepOutcome> outcome;
@@ -61,16 +62,26 @@ TEST(ScrollInputX11, StepsScrollTheProgramUnderTheRegionUntilThePointerLeavesIt)
     EXPECT_EQ(*outcome, ScrollDriver::StepOutcome::scrolled);
     EXPECT_TRUE(QTest::qWaitFor([&] { return target.down == 3; }, 5000)) << target.down;
 
-    // The user takes the pointer away: no click is sent, and it stays where the user put it.
+    // The user takes the pointer elsewhere: it is brought back, and the clicks still reach the
+    // program under the region.
     xdotool({QStringLiteral("mousemove"), QStringLiteral("900"), QStringLiteral("800")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return scroller.pointerPosition() == QPoint(900, 800); }, 5000));
     outcome.reset();
     driver.step(2, [&](ScrollDriver::StepOutcome o, int) { outcome = o; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 5000));
-    EXPECT_EQ(*outcome, ScrollDriver::StepOutcome::pointerAway);
+    EXPECT_EQ(*outcome, ScrollDriver::StepOutcome::scrolled);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return target.down == 5; }, 5000)) << target.down;
+
+    // Over the heads-up panel nothing is sent and the pointer stays where the user put it.
+    xdotool({QStringLiteral("mousemove"), QString::number(panel.center().x()), QString::number(panel.center().y())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroller.pointerPosition() == panel.center(); }, 5000));
+    outcome.reset();
+    driver.step(2, [&](ScrollDriver::StepOutcome o, int) { outcome = o; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 5000));
+    EXPECT_EQ(*outcome, ScrollDriver::StepOutcome::pointerOverPanel);
     QTest::qWait(100);
-    EXPECT_EQ(target.down, 3);
-    EXPECT_EQ(scroller.pointerPosition(), QPoint(900, 800));
+    EXPECT_EQ(target.down, 5);
+    EXPECT_EQ(scroller.pointerPosition(), panel.center());
 }
 
 TEST(ScrollInputX11, RawWheelAndKeyPressesAreSeenOnTheRoot)
