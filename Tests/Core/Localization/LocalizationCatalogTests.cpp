@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 373u);
+    ASSERT_EQ(L10nKeys::count, 374u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(367), L10nKey::scrollHudCancelButton);
@@ -84,8 +84,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 373);
-    EXPECT_EQ(twoParts, 289);
+    EXPECT_EQ(caseNames.size(), 374);
+    EXPECT_EQ(twoParts, 290);
     EXPECT_EQ(threeParts, 84);
     EXPECT_EQ(shortest, 8);
     EXPECT_EQ(longest, 39);
@@ -128,7 +128,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"menu", {{80, 102}, {341, 345}}},
         {"demo", {{103, 106}}},
         {"settings", {{107, 144}, {349, 351}, {369, 369}}},
-        {"permission", {{145, 148}}},
+        {"permission", {{145, 148}, {373, 373}}},
         {"captureError", {{149, 155}}},
         {"overlay", {{156, 168}, {352, 356}}},
         {"countdown", {{169, 172}}},
@@ -339,6 +339,7 @@ TEST(LocalizationCatalog, LineBreaksLeadingBlanksAndSharedTexts)
         {"onboarding.step2.presetQuilloraSubtitle", 1},
         {"onboarding.step2.presetSystemSubtitle", 1},
         {"permission.alertMessage", 3},
+        {"permission.waylandMessage", 2},
     };
     const QSet<QString> leadingBlank{"canvas.emptyHintBothShortcuts", "canvas.emptyHintQuickShortcut"};
     const QSet<QString> oneText{"app.editorWindowTitle", "theme.obsidianDark.name", "theme.blushLight.name",
@@ -397,6 +398,7 @@ TEST(LocalizationCatalog, TheProductNameStaysInLatinLetters)
                               "settings.showWatermark",
                               "settings.replaceSystemInstructions",
                               "permission.alertMessage",
+                              "permission.waylandMessage",
                               "onboarding.windowTitle",
                               "onboarding.startWorking",
                               "onboarding.step1.subtitle",
@@ -406,7 +408,7 @@ TEST(LocalizationCatalog, TheProductNameStaysInLatinLetters)
                               "onboarding.step2.presetQuilloraTitle",
                               "editor.dropToOpen",
                               "editor.settingsHelp"};
-    ASSERT_EQ(named.size(), 23);
+    ASSERT_EQ(named.size(), 24);
     const QString name = QStringLiteral("Quillora");
     for (L10nKey k : allKeys()) {
         const QString raw = rawValue(k);
