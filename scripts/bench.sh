@@ -7,7 +7,9 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLORA_TESTS
 cmake --build build/release -j "$(nproc)"
 for bench in build/release/Benchmarks/*_bench; do
   if [ $# -eq 0 ] || printf '%s\n' "$@" | grep -qx "$(basename "$bench")"; then
-    if [ "$(basename "$bench")" = capture_bench ] || [[ "$(basename "$bench")" == *_x11_bench ]]; then
+    if [[ "$(basename "$bench")" == wayland_* ]]; then
+      scripts/with-wayland.sh "$bench" --benchmark_counters_tabular=true
+    elif [ "$(basename "$bench")" = capture_bench ] || [[ "$(basename "$bench")" == *_x11_bench ]]; then
       # Screen grabs need a real X server, at the 5K size the capture targets are set for.
       QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 5120x2880x24 -noreset" "$bench" --benchmark_counters_tabular=true
     else

@@ -41,7 +41,9 @@ void showPermissionAlert()
 {
     const QString title = L10n::t(L10nKey::permissionAlertTitle);
     QMessageBox alert(QMessageBox::Information, title, title, QMessageBox::NoButton);
-    alert.setInformativeText(L10n::t(L10nKey::permissionAlertMessage));
+    // On Wayland nothing is granted later: what is missing is a way to capture at all.
+    alert.setInformativeText(L10n::t(SessionBackends::shared().wayland ? L10nKey::permissionWaylandMessage
+                                                                       : L10nKey::permissionAlertMessage));
     alert.setWindowModality(Qt::ApplicationModal);
     QPushButton* openSettings = nullptr;
     if (canOpenScreenRecordingSettings()) {

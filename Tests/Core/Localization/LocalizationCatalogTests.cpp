@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 374u);
+    ASSERT_EQ(L10nKeys::count, 376u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(367), L10nKey::scrollHudCancelButton);
@@ -125,24 +125,24 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"library", {{58, 60}}},
         {"import", {{61, 65}}},
         {"hotkey", {{66, 79}}},
-        {"menu", {{80, 102}, {341, 345}}},
+        {"menu", {{80, 102}, {342, 346}}},
         {"demo", {{103, 106}}},
-        {"settings", {{107, 144}, {349, 351}, {369, 369}}},
-        {"permission", {{145, 148}}},
+        {"settings", {{107, 144}, {350, 352}, {370, 370}}},
+        {"permission", {{145, 148}, {375, 375}}},
         {"captureError", {{149, 155}}},
-        {"overlay", {{156, 168}, {352, 356}}},
+        {"overlay", {{156, 168}, {353, 357}}},
         {"countdown", {{169, 172}}},
         {"quickOverlay", {{173, 175}}},
         {"twoStepHud", {{176, 178}}},
-        {"onboarding", {{179, 213}, {370, 370}}},
-        {"editor", {{214, 258}, {346, 347}}},
+        {"onboarding", {{179, 213}, {371, 371}}},
+        {"editor", {{214, 258}, {347, 348}}},
         {"numbering", {{259, 267}}},
         {"canvas", {{268, 277}}},
         {"sidebar", {{278, 292}}},
         {"tray", {{293, 309}}},
-        {"toast", {{310, 340}, {368, 368}, {373, 373}}},
-        {"hotkeyAction", {{348, 348}}},
-        {"scroll", {{357, 367}, {371, 372}}},
+        {"toast", {{310, 341}, {369, 369}, {374, 374}}},
+        {"hotkeyAction", {{349, 349}}},
+        {"scroll", {{358, 368}, {372, 373}}},
     };
     std::vector<QString> expected(L10nKeys::count);
     for (const Family& f : families)
@@ -340,6 +340,7 @@ TEST(LocalizationCatalog, LineBreaksLeadingBlanksAndSharedTexts)
         {"onboarding.step2.presetQuilloraSubtitle", 1},
         {"onboarding.step2.presetSystemSubtitle", 1},
         {"permission.alertMessage", 3},
+        {"permission.waylandMessage", 2},
     };
     const QSet<QString> leadingBlank{"canvas.emptyHintBothShortcuts", "canvas.emptyHintQuickShortcut"};
     const QSet<QString> oneText{"app.editorWindowTitle", "theme.obsidianDark.name", "theme.blushLight.name",
@@ -398,6 +399,7 @@ TEST(LocalizationCatalog, TheProductNameStaysInLatinLetters)
                               "settings.showWatermark",
                               "settings.replaceSystemInstructions",
                               "permission.alertMessage",
+                              "permission.waylandMessage",
                               "onboarding.windowTitle",
                               "onboarding.startWorking",
                               "onboarding.step1.subtitle",
@@ -407,7 +409,7 @@ TEST(LocalizationCatalog, TheProductNameStaysInLatinLetters)
                               "onboarding.step2.presetQuilloraTitle",
                               "editor.dropToOpen",
                               "editor.settingsHelp"};
-    ASSERT_EQ(named.size(), 23);
+    ASSERT_EQ(named.size(), 24);
     const QString name = QStringLiteral("Quillora");
     for (L10nKey k : allKeys()) {
         const QString raw = rawValue(k);

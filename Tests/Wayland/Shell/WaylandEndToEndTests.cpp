@@ -9,7 +9,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
+#include <QRasterWindow>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -201,7 +203,73 @@ QStringList fullScreenWindows()
     return found;
 }
 
+// A page of 100-pixel squares, each of its own colour, so that a crop shows where it was cut.
+QColor squareColour(int x, int y)
+{
+    return QColor((x / 100) * 12 % 256, (y / 100) * 24 % 256, 200);
+}
+
+class SquaresPage : public QRasterWindow {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        for (int y = 0; y < height(); y += 100) {
+            for (int x = 0; x < width(); x += 100) {
+                p.fillRect(QRect(x, y, 100, 100), squareColour(x, y));
+            }
+        }
+        ++paints;
+    }
+};
+
+bool drag(QPoint from, QPoint to)
+{
+    QProcess pointer;
+    pointer.start(QCoreApplication::applicationDirPath() + QStringLiteral("/VirtualPointer"),
+                  {QStringLiteral("drag"), QString::number(from.x()), QString::number(from.y()),
+                   QString::number(to.x()), QString::number(to.y())});
+    return pointer.waitForFinished(10000) && pointer.exitCode() == 0;
+}
+
 } // namespace
+
+TEST(WaylandEndToEnd, AnAreaDraggedOverThePageIsStoredWithThePagesPixels)
+{
+    // The page another program shows; sway tiles it over the whole screen.
+    SquaresPage page;
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.paints > 0 && page.width() == 1920; }, 10000));
+
+    WaylandProgramRun run(true);
+    ASSERT_TRUE(run.start());
+    const QString item = run.waitForTrayItem();
+    ASSERT_FALSE(item.isEmpty()) << run.errors().toStdString();
+    run.click(item, QStringLiteral("Capture Area"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return fullScreenWindows() == QStringList{QStringLiteral("1920x1080")}; }, 10000))
+        << run.errors().toStdString();
+    ASSERT_TRUE(drag(QPoint(310, 210), QPoint(710, 510)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.libraryEntries().size() == 1; }, 20000))
+        << "no capture in the library: " << run.errors().toStdString();
+    const QJsonObject entry = run.libraryEntries().at(0).toObject();
+    EXPECT_EQ(entry.value(QStringLiteral("pixelWidth")).toInt(), 400);
+    EXPECT_EQ(entry.value(QStringLiteral("pixelHeight")).toInt(), 300);
+    ASSERT_TRUE(QTest::qWaitFor([] { return offeredTypes().contains(QStringLiteral("image/png")); }, 10000))
+        << offeredTypes().join(QLatin1Char(' ')).toStdString();
+    const QImage pasted = pastedPng();
+    quillora::test::saveForInspection(pasted, QStringLiteral("wayland-program-area"));
+    ASSERT_EQ(pasted.size(), QSize(400, 300));
+    for (const QPoint p : {QPoint(0, 0), QPoint(89, 89), QPoint(90, 90), QPoint(399, 299), QPoint(200, 150)}) {
+        EXPECT_EQ(QColor(pasted.pixel(p)), squareColour(310 + p.x(), 210 + p.y())) << p.x() << "," << p.y();
+    }
+
+    run.click(item, QStringLiteral("Quit Quillora"));
+    EXPECT_TRUE(run.program().waitForFinished(5000));
+    EXPECT_EQ(run.program().exitCode(), 0) << run.errors().toStdString();
+}
 
 TEST(WaylandEndToEnd, TheAreaOverlayCoversTheScreenFullScreen)
 {
