@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 373u);
+    ASSERT_EQ(L10nKeys::count, 374u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(367), L10nKey::scrollHudCancelButton);
@@ -84,8 +84,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 373);
-    EXPECT_EQ(twoParts, 289);
+    EXPECT_EQ(caseNames.size(), 374);
+    EXPECT_EQ(twoParts, 290);
     EXPECT_EQ(threeParts, 84);
     EXPECT_EQ(shortest, 8);
     EXPECT_EQ(longest, 39);
@@ -140,7 +140,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"canvas", {{268, 277}}},
         {"sidebar", {{278, 292}}},
         {"tray", {{293, 309}}},
-        {"toast", {{310, 340}, {368, 368}}},
+        {"toast", {{310, 340}, {368, 368}, {373, 373}}},
         {"hotkeyAction", {{348, 348}}},
         {"scroll", {{357, 367}, {371, 372}}},
     };
@@ -228,7 +228,7 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
         {"area", {"canvas.emptyHintBothShortcuts"}},
         {"count",
          {"settings.storageSummary", "settings.clearedCount", "twoStepHud.step2Button", "sidebar.title", "tray.title",
-          "toast.importedCount", "toast.copiedCardWithComments"}},
+          "toast.importedCount", "toast.copiedCardWithComments", "toast.importProgress"}},
         {"cursor", {"overlay.windowHint"}},
         {"dims", {"toast.exportScale2xFrom1x", "toast.exportScaleWithDims"}},
         {"example", {"settings.fileNameExample"}},
@@ -252,12 +252,13 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
         {"timestamp", {"library.defaultTitle"}},
         {"title", {"app.editorWindowTitle", "library.copyTitle", "toast.openedFile"}},
         {"tokens", {"settings.fileNameExample"}},
+        {"total", {"toast.importProgress"}},
     };
     EXPECT_EQ(keysByPlaceholder, expected);
     QSet<QString> keysWithPlaceholders;
     for (const auto& keys : keysByPlaceholder)
         keysWithPlaceholders.unite(keys);
-    EXPECT_EQ(keysWithPlaceholders.size(), 38);
+    EXPECT_EQ(keysWithPlaceholders.size(), 39);
 
     const std::pair<const char*, QStringList> orders[] = {
         {"settings.fileNameExample", {"example", "tokens"}}, {"settings.storageSummary", {"size", "count", "pinned"}},
