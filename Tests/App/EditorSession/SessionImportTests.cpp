@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 
@@ -162,17 +163,18 @@ TEST_F(Import, ManyFilesComeInInOrderWithoutHoldingTheEventLoop)
 
     // Paths given while it runs join it.
     session->importFromPaths({paths.constLast()}, false);
-    int longestTurn = 0;
+    // Each turn of the event loop saves at most the couple of images decoded ahead.
+    qsizetype mostSavedInOneTurn = 0;
     QElapsedTimer wall;
     wall.start();
     while (session->isImportingFiles() && wall.elapsed() < 120000) {
-        QElapsedTimer turn;
-        turn.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        longestTurn = std::max(longestTurn, int(turn.elapsed()));
+        const qsizetype before = library->items().size();
+        QCoreApplication::processEvents();
+        mostSavedInOneTurn = std::max(mostSavedInOneTurn, library->items().size() - before);
+        QThread::msleep(1);
     }
     ASSERT_FALSE(session->isImportingFiles());
-    EXPECT_LT(longestTurn, 1000) << "the event loop kept turning";
+    EXPECT_LE(mostSavedInOneTurn, 2) << "the event loop kept turning";
     EXPECT_EQ(library->items().size(), 402);
     EXPECT_EQ(session->currentTitle(), QStringLiteral("last"));
     EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastImportedCount, {{QStringLiteral("count"), 402}}));

@@ -234,6 +234,7 @@ TEST_F(EditorWindowTest, DropsTakeLocalFilesFirstAndWebImagesAsData)
     auto notImage = std::make_unique<QMimeData>();
     notImage->setUrls({QUrl::fromLocalFile(text)});
     EXPECT_TRUE(controller->view()->handleDrop(*notImage));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !session().isImportingFiles(); }, 5000));
     EXPECT_EQ(session().toastMessage(), L10n::t(L10nKey::toastOpenFileFailed));
 }
 

@@ -156,7 +156,7 @@ TEST(HostileInput, TheInstanceSocketStaysBoundedAndAnswering)
         QTest::qWait(300);
     }
     EXPECT_LT(run.libraryCount(), 10000) << "still importing while it answered";
-    QTest::qWait(250); // past the fade of the toast's latest count
+    QTest::qWait(300); // past the fade of the toast's latest count
     if (QScreen* screen = QGuiApplication::primaryScreen())
         saveForInspection(screen->grabWindow(0).toImage(), QStringLiteral("program-import-progress"));
 

@@ -236,6 +236,21 @@ TEST(ProgramEndToEnd, AHangUpJustAfterTypingStillSavesTheComment)
     EXPECT_TRUE(firstDocument(run).contains("zq7"));
 }
 
+// The display goes away under the program (the X server ends, or closes its connection): Qt ends
+// the process from inside its event loop.
+TEST(ProgramEndToEnd, ALostDisplayConnectionStillSavesTheComment)
+{
+    ProgramRun run;
+    ASSERT_FALSE(typeIntoTheFirstDemoComment(run).isEmpty());
+    const QString editor = ProgramRun::windowNamed(QStringLiteral("Quillora — UI Demo Mockup"));
+    ASSERT_FALSE(editor.isEmpty());
+    QProcess xkill;
+    xkill.start(QStringLiteral("xkill"), {QStringLiteral("-id"), editor});
+    ASSERT_TRUE(xkill.waitForFinished(3000));
+    ASSERT_TRUE(run.program().waitForFinished(5000));
+    EXPECT_TRUE(firstDocument(run).contains("zq7"));
+}
+
 TEST(ProgramEndToEnd, OnboardingAtFirstLaunchWithSettingsBesideItAndNotAfterItWasClosed)
 {
     ProgramRun run;

@@ -57,9 +57,10 @@ bool EditorSession::importFromData(const QByteArray& data, const std::optional<Q
 
 namespace {
 
-// From this many files on, an import shows its progress, at most this often.
+// From this many files on, an import shows its progress, at most this often: each new count
+// fades in, which takes longer than its 0.2 s while the event loop is busy saving.
 constexpr qsizetype progressFromFiles = 10;
-constexpr qint64 progressIntervalMilliseconds = 500;
+constexpr qint64 progressIntervalMilliseconds = 1500;
 
 } // namespace
 
