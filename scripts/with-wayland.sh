@@ -29,6 +29,14 @@ case "${1:-}" in
     mkdir -p "$build/test-output"
     chmod 1777 "$build/test-output"
   fi
+  # A checkout under a private home (/root is 0700) would hide the program and the tests' fixtures
+  # from the session user: let it pass through the folders above them, reading nothing else there.
+  for dir in "$build" "$(dirname "$here")"; do
+    while [ "$dir" != "/" ]; do
+      setpriv --reuid="$user" --regid="$user" --clear-groups -- test -x "$dir" 2>/dev/null || chmod o+x "$dir"
+      dir=$(dirname "$dir")
+    done
+  done
   exec unshare --mount --propagation private -- bash -c \
     'mount -t tmpfs -o mode=1777 tmpfs /tmp && exec setpriv --reuid="$1" --regid="$1" --init-groups -- "$2" --as-user "${@:3}"' \
     _ "$user" "$0" "$@"
