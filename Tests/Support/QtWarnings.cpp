@@ -15,6 +15,7 @@ const AllowedQtMessage allowedQtMessages[] = {
     {"This plugin does not support propagateSizeHints()",
      "the offscreen platform has no window manager to pass size hints to"},
     {"This plugin does not support raise()", "the offscreen platform stacks no windows"},
+    {"This plugin does not support setting window masks", "the offscreen platform shapes no windows"},
     {"This plugin does not support grabbing the keyboard", "the offscreen platform has no keyboard to grab"},
     {"No such signal QPlatformNativeInterface::systemTrayWindowChanged",
      "Qt's tray icon listens for an XEmbed tray signal that the offscreen platform does not have"},
