@@ -6,10 +6,14 @@
 #include "Editor/Sidebar/CommentsSidebarView.h"
 #include "Editor/Sidebar/PinBadgeView.h"
 #include "Editor/Sidebar/SidebarRules.h"
+#include "Editor/Views/EditorView.h"
+#include "Editor/Window/EditorWindow.h"
+#include "Editor/Window/EditorWindowSizing.h"
 
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -258,6 +262,46 @@ TEST_F(SidebarTest, HeaderEmptyStateAndFooterFollowTheDocument)
     EXPECT_EQ(child<QLabel>(view, QStringLiteral("footerModeSubtitle"))->text(), subtitle(CopyMode::commentsOnly));
     view.footer()->modeMenu()->actions()[1]->trigger();
     EXPECT_EQ(settings->defaultCopyMode(), CopyMode::richPaste);
+}
+
+// On a 1920 x 1080 screen at double density (960 x 540 logical) the editor is as small as it gets:
+// the empty state and the footer's buttons keep the height they need, the empty state scrolling
+// in what is left between header and footer.
+TEST_F(ViewsTest, TheSidebarsEmptyStateAndFooterAreNotCutInA960By540Editor)
+{
+    openNew(QStringLiteral("Small"));
+    session->setShowCommentsSidebar(true);
+    EditorView view(*session);
+    view.resize(
+        EditorWindowSizing::forAvailableArea({960, 540}, EditorWindow::initialSize, EditorWindow::minimumContentSize)
+            .initial);
+    view.show();
+    for (int turn = 0; turn < 4; ++turn)
+        QApplication::processEvents();
+    auto* sidebar = child<CommentsSidebarView>(view, QStringLiteral("commentsSidebar"));
+    QWidget* empty = child<QWidget>(*sidebar, QStringLiteral("sidebarEmptyState"));
+    ASSERT_TRUE(empty->isVisibleTo(&view));
+    const QStringList emptyParts = {QStringLiteral("sidebarSelectPinTool")};
+    const QStringList footerParts = {QStringLiteral("footerCopyModeMenu"), QStringLiteral("footerModeSubtitle"),
+                                     QStringLiteral("footerCopy"), QStringLiteral("footerCopyAndClose")};
+    for (const QString& name : emptyParts + footerParts) {
+        SCOPED_TRACE(name.toStdString());
+        QWidget* part = child<QWidget>(*sidebar, name);
+        const int needed =
+            part->hasHeightForWidth() ? part->heightForWidth(part->width()) : part->minimumSizeHint().height();
+        EXPECT_GE(part->height(), needed);
+        // Inside the sidebar, or inside the empty state that scrolls.
+        QWidget* within = emptyParts.contains(name) ? empty : static_cast<QWidget*>(sidebar);
+        EXPECT_TRUE(within->rect().contains(QRect(part->mapTo(within, QPoint(0, 0)), part->size())));
+    }
+    for (QLabel* label : empty->findChildren<QLabel*>()) {
+        if (label->wordWrap()) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+        }
+    }
+    QWidget* footer = child<QWidget>(*sidebar, QStringLiteral("sidebarFooter"));
+    EXPECT_LE(footer->geometry().bottom(), sidebar->rect().bottom());
+    saveForInspection(view.grab().toImage(), QStringLiteral("sidebar-empty-960x540"));
 }
 
 TEST(PinBadgeTest, PaddingByLabelLength)

@@ -33,6 +33,19 @@ QImage png(const QString& path, QSize size, QColor colour)
     return image;
 }
 
+// A window of the program as large as the screen: the selection panel of an area capture.
+bool selectionPanelShown()
+{
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--class"), QStringLiteral("quillora")});
+    search.waitForFinished(5000);
+    for (const QString& window : QString::fromUtf8(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+        if (ProgramRun::windowGeometry(window).size() == QSize(1920, 1080))
+            return true;
+    return false;
+}
+
 void saveScreen(const QString& name)
 {
     // Past the program's 0.2 s animations (a toast coming in), so the picture shows where they end.
@@ -277,8 +290,12 @@ TEST(ProgramEndToEnd, OnboardingAtFirstLaunchWithSettingsBesideItAndNotAfterItWa
     EXPECT_GE(besideFrame.y(), 0) << "inside the screen";
 
     // Closing onboarding through the window manager counts as finishing it.
+    // Pressed through XTEST to the window in front, not sent to the window: xdotool sends the
+    // releases to a window it no longer finds focused, which the window manager has just closed,
+    // dies on the error and leaves Alt and F4 down, the window manager's Alt+F4 grab then holding
+    // the keyboard for every later test on this display.
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), onboarding});
-    xdotool({QStringLiteral("key"), QStringLiteral("--window"), onboarding, QStringLiteral("alt+F4")});
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
     ASSERT_TRUE(
         waitFor([&] { return run.settingsFileText().contains(QStringLiteral("hasCompletedOnboarding=true")); }, 10s))
         << run.settingsFileText().toStdString();
@@ -289,6 +306,51 @@ TEST(ProgramEndToEnd, OnboardingAtFirstLaunchWithSettingsBesideItAndNotAfterItWa
     ASSERT_TRUE(waitFor([&] { return !ProgramRun::windowNamed(QStringLiteral("Quillora — Editor")).isEmpty(); }, 10s))
         << "the editor opens at the next launch";
     EXPECT_TRUE(ProgramRun::windowNamed(QStringLiteral("Welcome to Quillora")).isEmpty());
+}
+
+TEST(ProgramEndToEnd, CopyAndCopyAndCloseWorkAfterEachOfThreeQuickCommentCapturesFromAnOpenEditor)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.startSessionBus());
+    ASSERT_TRUE(run.startWatcher());
+    run.markOnboardingCompleted();
+    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
+    const QString item = run.waitForTrayItem(20s);
+    ASSERT_FALSE(item.isEmpty());
+    // "Quillora — " and the capture's title.
+    const QString editorTitle = QStringLiteral("^Quillora .+ .+$");
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        run.menuRows(item, QStringLiteral("Open Editor & Capture Tray"));
+        ASSERT_TRUE(waitFor([&] { return !ProgramRun::windowMatching(editorTitle).isEmpty(); }, 10s))
+            << "the editor is open before the capture";
+        QThread::msleep(300);
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("shift+super+2")}));
+        // The editor steps aside, then the selection panel covers the screen and takes the keyboard.
+        ASSERT_TRUE(waitFor([&] { return selectionPanelShown(); }, 10s)) << "no selection panel";
+        QThread::msleep(300);
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("200"), QStringLiteral("150")});
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int step = 1; step <= 10; ++step)
+            xdotool({QStringLiteral("mousemove"), QString::number(200 + step * 30), QString::number(150 + step * 20)});
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        ASSERT_TRUE(waitFor([&] { return run.libraryCount() == round; }, 20s)) << "no capture of the area";
+        QString editor;
+        ASSERT_TRUE(waitFor([&] { return !(editor = ProgramRun::windowMatching(editorTitle)).isEmpty(); }, 10s));
+        QThread::msleep(500);
+        for (const QString& keys : {QStringLiteral("ctrl+c"), QStringLiteral("ctrl+Return")}) {
+            SCOPED_TRACE(keys.toStdString());
+            // Something else on the clipboard first, so that only the copy can put a picture there.
+            QProcess xclip;
+            xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                                  QStringLiteral("-i"), QStringLiteral("/dev/null")});
+            xclip.waitForFinished(3000);
+            ASSERT_TRUE(xdotool({QStringLiteral("key"), keys}));
+            EXPECT_TRUE(waitFor([&] { return ProgramRun::clipboardPng().width() >= 300; }, 10s)) << "nothing copied";
+        }
+        EXPECT_TRUE(waitFor([&] { return ProgramRun::windowMatching(editorTitle).isEmpty(); }, 5s))
+            << "and the editor closed";
+    }
 }
 
 TEST(ProgramEndToEnd, AtDoubleDensityTheEditorOpensInsideTheScreenAndCentred)

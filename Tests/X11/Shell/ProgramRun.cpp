@@ -227,6 +227,11 @@ QString ProgramRun::windowNamed(const QString& title)
             ++i;
     }
     pattern += QLatin1Char('$');
+    return windowMatching(pattern);
+}
+
+QString ProgramRun::windowMatching(const QString& pattern)
+{
     QProcess process;
     process.start(QStringLiteral("xdotool"),
                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});

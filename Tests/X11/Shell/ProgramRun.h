@@ -54,6 +54,8 @@ public:
     static QImage clipboardPng();
     // The first visible window with that exact title, and its frame (x, y, width, height).
     static QString windowNamed(const QString& title);
+    // The first visible window whose title matches the pattern (bytes beyond ASCII match ".").
+    static QString windowMatching(const QString& pattern);
     static QRect windowGeometry(const QString& window);
     QString settingsFileText() const;
 

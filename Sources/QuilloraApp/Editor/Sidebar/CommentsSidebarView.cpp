@@ -29,6 +29,10 @@ namespace quillora {
 
 namespace {
 
+// What the list or the empty state keeps at least in a short window, below their scroll bars'
+// own wish, so that the footer's buttons keep their height.
+constexpr int shortestBody = 36;
+
 QFrame* divider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
@@ -70,7 +74,15 @@ CommentsSidebarView::CommentsSidebarView(EditorSession& session, QWidget* parent
     column->addWidget(divider(this));
 
     m_body = new QStackedWidget(this);
-    m_empty = new QWidget(m_body);
+    // The empty state scrolls in a short window (960 x 540 at double density) rather than
+    // pushing the footer's buttons out of the column, as the list of pins does.
+    m_emptyScroll = new QScrollArea(m_body);
+    m_emptyScroll->setObjectName(QStringLiteral("sidebarEmptyScroll"));
+    m_emptyScroll->setWidgetResizable(true);
+    m_emptyScroll->setFrameShape(QFrame::NoFrame);
+    m_emptyScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_emptyScroll->setMinimumHeight(shortestBody);
+    m_empty = new QWidget(m_emptyScroll);
     m_empty->setObjectName(QStringLiteral("sidebarEmptyState"));
     auto* empty = new QVBoxLayout(m_empty);
     empty->setContentsMargins(16, 12, 16, 12);
@@ -94,13 +106,15 @@ CommentsSidebarView::CommentsSidebarView(EditorSession& session, QWidget* parent
             [this] { m_session.setActiveTool(AnnotationTool::numberedPin); });
     empty->addWidget(m_selectPinTool, 0, Qt::AlignHCenter);
     empty->addStretch(1);
-    m_body->addWidget(m_empty);
+    m_emptyScroll->setWidget(m_empty);
+    m_body->addWidget(m_emptyScroll);
 
     m_scroll = new QScrollArea(m_body);
     m_scroll->setObjectName(QStringLiteral("sidebarPinList"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setMinimumHeight(shortestBody);
     m_listHost = new QWidget(m_scroll);
     m_list = new QVBoxLayout(m_listHost);
     m_list->setContentsMargins(10, 10, 10, 10);
@@ -249,7 +263,7 @@ void CommentsSidebarView::refreshRows()
         row->setState(state);
         row->show();
     }
-    m_body->setCurrentWidget(pins.isEmpty() ? m_empty : static_cast<QWidget*>(m_scroll));
+    m_body->setCurrentWidget(pins.isEmpty() ? m_emptyScroll : m_scroll);
     refreshHeader();
     m_footer->refreshCommentsButton();
 }

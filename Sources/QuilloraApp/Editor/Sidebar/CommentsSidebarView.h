@@ -82,6 +82,7 @@ private:
     QToolButton* m_eye = nullptr;
     QLabel* m_offBadge = nullptr;
     QStackedWidget* m_body = nullptr;
+    QScrollArea* m_emptyScroll = nullptr;
     QWidget* m_empty = nullptr;
     QLabel* m_emptyTitle = nullptr;
     QLabel* m_emptySubtitle = nullptr;
