@@ -27,6 +27,17 @@ void HotKeyManager::registerAll(const AppSettings& settings, TriggerHandler onTr
 
 bool HotKeyManager::updateBinding(GlobalHotKeyAction action, const std::optional<HotKeyBinding>& binding)
 {
+    // Other keys are another shortcut to the desktop: the trigger it assigned goes with the old ones.
+    const std::optional<QString> before = assignedTrigger(action);
+    const bool registered = applyBinding(action, binding);
+    if (assignedTrigger(action) != before) {
+        emit assignedTriggersChanged();
+    }
+    return registered;
+}
+
+bool HotKeyManager::applyBinding(GlobalHotKeyAction action, const std::optional<HotKeyBinding>& binding)
+{
     releaseRegistration(rawValue(action));
     setFailed(action, false);
     if (!binding) {

@@ -94,6 +94,7 @@ private:
 
     explicit HotKeyManager(std::unique_ptr<GlobalKeyGrabber> grabber);
 
+    bool applyBinding(GlobalHotKeyAction action, const std::optional<HotKeyBinding>& binding);
     bool registerCombination(std::uint32_t identifier, const HotKeyBinding& binding);
     void releaseRegistration(std::uint32_t identifier);
     void unregisterAllActions();
