@@ -2,6 +2,7 @@
 #include "Platform/ImageLimits.h"
 #include "Platform/PrivateTemporaryFolder.h"
 #include "Platform/SingleInstance.h"
+#include "Shell/ActionArgument.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/LaunchArguments.h"
 #include "Shell/Program.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -46,6 +48,16 @@ int main(int argc, char** argv)
 
     const LaunchArguments arguments = LaunchArguments::parse(QApplication::arguments(), QDir::currentPath());
 
+    if (arguments.unknownAction) {
+        std::fprintf(stderr, "quillora: unknown action \"%s\"; --action takes one of: %s\n",
+                     qPrintable(*arguments.unknownAction),
+                     qPrintable(ActionArgument::names().join(QStringLiteral(", "))));
+        return 2;
+    }
+    if (arguments.action && !arguments.files.isEmpty()) {
+        std::fputs("quillora: --action opens no files; name either an action or files\n", stderr);
+        return 2;
+    }
     if (arguments.files.size() > InstanceRequest::maximumPaths) {
         std::fprintf(stderr, "quillora: %lld files named; one launch opens at most %lld, so none were opened\n",
                      static_cast<long long>(arguments.files.size()),
@@ -84,7 +96,13 @@ int main(int argc, char** argv)
     QObject::connect(&instance, &SingleInstance::requestReceived, &program.delegate(),
                      &AppDelegate::handleInstanceRequest);
     QObject::connect(&program, &Program::trayIconShown, [] { std::fputs("quillora: tray icon shown\n", stderr); });
-    program.start(arguments.autostart);
+    // A first launch with an action stays in the tray, as the running program would, and runs it
+    // once the event loop turns.
+    program.start(arguments.autostart || arguments.action.has_value());
     program.delegate().openFiles(arguments.files);
+    if (arguments.action) {
+        QTimer::singleShot(0, &program.delegate(),
+                           [&program, action = *arguments.action] { program.delegate().handleHotKey(action); });
+    }
     return QApplication::exec();
 }

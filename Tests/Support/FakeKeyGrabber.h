@@ -3,7 +3,10 @@
 #include "Platform/GlobalKeyGrabber.h"
 #include "System/HotKeyManager.h"
 
+#include <QString>
+
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -48,6 +51,20 @@ public:
         return true;
     }
 
+    // The desktop assigns its own trigger to a combination, as a portal does.
+    void assignTrigger(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask, const QString& trigger)
+    {
+        m_triggers[{evdevKeyCode, xModifierMask}] = trigger;
+        reportTriggersChanged();
+    }
+    std::optional<QString> assignedTrigger(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) const override
+    {
+        const auto found = m_triggers.find({evdevKeyCode, xModifierMask});
+        if (found == m_triggers.end())
+            return std::nullopt;
+        return found->second;
+    }
+
     const std::set<Combination>& grabbed() const { return m_grabbed; }
     // Every successful grab, in call order.
     const std::vector<Combination>& grabLog() const { return m_grabLog; }
@@ -56,6 +73,7 @@ public:
 private:
     std::set<Combination> m_grabbed;
     std::set<Combination> m_refused;
+    std::map<Combination, QString> m_triggers;
     std::vector<Combination> m_grabLog;
 };
 

@@ -2,16 +2,21 @@
 
 #include "Platform/Clipboard.h"
 
+#include "Platform/NullKeyGrabber.h"
 #include "Platform/NullWindowList.h"
+#include "Platform/Portal/PortalGlobalShortcuts.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
 #include "Platform/SessionBackends.h"
 #include "Platform/Wayland/GrimScreenGrabber.h"
 #include "Platform/Wayland/SwayWindowList.h"
 #include "Platform/Wayland/WaylandClipboard.h"
+#include "Platform/X11Connection.h"
+#include "Platform/X11KeyGrabber.h"
 #include "Platform/X11ScreenGrabber.h"
 #include "Platform/X11WindowList.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 
 namespace quillora::BackendLoader {
 
@@ -37,6 +42,15 @@ std::unique_ptr<WindowListSource> windowList(const DisplaySource& displays)
     case WindowSourceKind::none: break;
     }
     return std::make_unique<NullWindowList>();
+}
+
+std::unique_ptr<GlobalKeyGrabber> keyGrabber()
+{
+    if (X11Connection::application() != nullptr)
+        return std::make_unique<X11KeyGrabber>();
+    if (SessionBackends::shared().portalShortcuts)
+        return std::make_unique<PortalGlobalShortcuts>(QDBusConnection::sessionBus());
+    return std::make_unique<NullKeyGrabber>();
 }
 
 Clipboard& clipboard()

@@ -6,6 +6,7 @@ namespace quillora {
 
 class Clipboard;
 class DisplaySource;
+class GlobalKeyGrabber;
 class ScreenGrabber;
 class WindowListSource;
 
@@ -13,6 +14,9 @@ class WindowListSource;
 namespace BackendLoader {
 std::unique_ptr<ScreenGrabber> screenGrabber(const DisplaySource& displays);
 std::unique_ptr<WindowListSource> windowList(const DisplaySource& displays);
+// X11 grabs when Qt talks X11, the GlobalShortcuts portal on a Wayland session that has it,
+// otherwise none (the actions are then reachable as "quillora --action NAME").
+std::unique_ptr<GlobalKeyGrabber> keyGrabber();
 // The process's clipboard for this session (main thread).
 Clipboard& clipboard();
 } // namespace BackendLoader

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quillora {
 
@@ -21,6 +24,8 @@ inline constexpr std::uint32_t mod4 = 0x40;
 class GlobalKeyGrabber {
 public:
     using PressedCallback = std::function<void(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask)>;
+    using RefusedCallback = PressedCallback;
+    using TriggersChangedCallback = std::function<void()>;
 
     virtual ~GlobalKeyGrabber() = default;
 
@@ -32,8 +37,21 @@ public:
     // Called once per physical press of a grabbed combination (auto-repeat filtered out), on the
     // main thread, from inside event dispatch.
     void setPressedCallback(PressedCallback callback) { m_pressed = std::move(callback); }
+    // A backend that answers later (a portal) refuses a combination it had accepted here.
+    void setRefusedCallback(RefusedCallback callback) { m_refused = std::move(callback); }
 
-    // The backend of this session: X11 when Qt runs on xcb, otherwise NullKeyGrabber.
+    // The trigger the desktop assigned to a combination, in its own words, where the desktop
+    // chooses it (a portal); none where the combination itself is the trigger.
+    virtual std::optional<QString> assignedTrigger(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) const
+    {
+        (void)evdevKeyCode;
+        (void)xModifierMask;
+        return std::nullopt;
+    }
+    // Called when assignedTrigger() may answer differently.
+    void setTriggersChangedCallback(TriggersChangedCallback callback) { m_triggersChanged = std::move(callback); }
+
+    // The backend of this session, as BackendLoader::keyGrabber() chooses it.
     static std::unique_ptr<GlobalKeyGrabber> createForSession();
 
 protected:
@@ -44,8 +62,23 @@ protected:
         }
     }
 
+    void reportRefused(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) const
+    {
+        if (m_refused) {
+            m_refused(evdevKeyCode, xModifierMask);
+        }
+    }
+    void reportTriggersChanged() const
+    {
+        if (m_triggersChanged) {
+            m_triggersChanged();
+        }
+    }
+
 private:
     PressedCallback m_pressed;
+    RefusedCallback m_refused;
+    TriggersChangedCallback m_triggersChanged;
 };
 
 } // namespace quillora

@@ -65,6 +65,7 @@ SessionBackends SessionBackends::choose(const SessionProbe& probe)
         return b;
     }
     b.wayland = true;
+    b.portalShortcuts = probe.globalShortcutsPortalVersion.has_value();
     const bool portal = probe.screenshotPortalVersion.has_value();
     if (probe.grim && probe.globals.contains(QLatin1String(screencopyGlobal))) {
         b.screen = ScreenSourceKind::screencopy;

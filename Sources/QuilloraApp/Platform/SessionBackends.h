@@ -21,6 +21,8 @@ struct SessionProbe {
     QSet<QString> globals;
     // The version of org.freedesktop.portal.Screenshot; none when the portal or the interface is missing.
     std::optional<unsigned> screenshotPortalVersion;
+    // The version of org.freedesktop.portal.GlobalShortcuts; none when it is missing.
+    std::optional<unsigned> globalShortcutsPortalVersion;
     // SWAYSOCK names a socket: sway's IPC tells the window frames.
     bool swayIpc = false;
     // The helpers we run, found on PATH.
@@ -55,6 +57,8 @@ struct SessionBackends {
     bool wayland = false;
     // Qt talks X11 inside a Wayland session: only X clients are seen.
     bool xwaylandWarning = false;
+    // Global shortcuts go through the GlobalShortcuts portal (a Wayland session that has it).
+    bool portalShortcuts = false;
     SessionCapabilities capabilities;
     friend bool operator==(const SessionBackends&, const SessionBackends&) = default;
 

@@ -16,12 +16,12 @@ namespace {
 
 constexpr int portalProbeTimeoutMs = 3000;
 
-std::optional<unsigned> screenshotPortalVersion()
+std::optional<unsigned> portalVersion(const char* interface)
 {
     QDBusMessage call =
         QDBusMessage::createMethodCall(QString::fromLatin1(Portal::service), QString::fromLatin1(Portal::path),
                                        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    call << QString::fromLatin1(Portal::screenshotInterface) << QStringLiteral("version");
+    call << QString::fromLatin1(interface) << QStringLiteral("version");
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, portalProbeTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         return std::nullopt;
@@ -44,7 +44,8 @@ SessionProbe probeSession()
         probe.globals = WaylandGlobals::list();
     }
     if (probe.platformName == QLatin1String("wayland") || probe.waylandSession) {
-        probe.screenshotPortalVersion = screenshotPortalVersion();
+        probe.screenshotPortalVersion = portalVersion(Portal::screenshotInterface);
+        probe.globalShortcutsPortalVersion = portalVersion(Portal::globalShortcutsInterface);
     }
     const QString swaySocket = qEnvironmentVariable("SWAYSOCK");
     probe.swayIpc = !swaySocket.isEmpty() && QFileInfo(swaySocket).exists();

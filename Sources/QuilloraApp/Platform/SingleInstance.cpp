@@ -219,8 +219,8 @@ void SingleInstance::readFrom(QLocalSocket* socket)
             return;
         const auto frame = InstanceRequest::decode(peer->buffer.left(4 + *length));
         peer->buffer.remove(0, 4 + *length);
-        // A request is whole in its frames: a reopen never follows part of an open.
-        if (!frame || (frame->kind == InstanceRequest::Kind::reopen && !peer->paths.isEmpty()))
+        // A request is whole in its frames: a reopen or an action never follows part of an open.
+        if (!frame || (frame->kind != InstanceRequest::Kind::open && !peer->paths.isEmpty()))
             return drop(socket);
         // Past the cap the rest is read to its end, so the sender is there to hear the refusal.
         peer->count += frame->paths.size();
@@ -234,7 +234,7 @@ void SingleInstance::readFrom(QLocalSocket* socket)
         }
         if (peer->count > InstanceRequest::maximumPaths)
             return answer(tooManyFiles);
-        const InstanceRequest request{frame->kind, peer->paths};
+        const InstanceRequest request{frame->kind, peer->paths, false, frame->action};
         answer(acknowledgement);
         emit requestReceived(request);
         return;

@@ -142,7 +142,9 @@ void AppDelegate::openFiles(const QStringList& paths)
 
 void AppDelegate::handleInstanceRequest(const InstanceRequest& request)
 {
-    if (request.kind == InstanceRequest::Kind::open && !request.paths.isEmpty())
+    if (request.kind == InstanceRequest::Kind::action && request.action)
+        handleHotKey(*request.action);
+    else if (request.kind == InstanceRequest::Kind::open && !request.paths.isEmpty())
         openFiles(request.paths);
     else
         reopen();

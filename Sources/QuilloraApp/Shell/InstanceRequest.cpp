@@ -1,5 +1,7 @@
 #include "Shell/InstanceRequest.h"
 
+#include "Shell/ActionArgument.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,7 +16,12 @@ constexpr qsizetype headerSize = 4;
 
 QString commandName(InstanceRequest::Kind kind)
 {
-    return kind == InstanceRequest::Kind::open ? QStringLiteral("open") : QStringLiteral("reopen");
+    switch (kind) {
+    case InstanceRequest::Kind::open: return QStringLiteral("open");
+    case InstanceRequest::Kind::action: return QStringLiteral("action");
+    case InstanceRequest::Kind::reopen: break;
+    }
+    return QStringLiteral("reopen");
 }
 
 } // namespace
@@ -26,6 +33,8 @@ QByteArray InstanceRequest::encoded() const
         object.insert(QStringLiteral("paths"), QJsonArray::fromStringList(paths));
     if (kind == Kind::open && continued)
         object.insert(QStringLiteral("continued"), true);
+    if (kind == Kind::action)
+        object.insert(QStringLiteral("action"), action ? ActionArgument::name(*action) : QString());
     const QByteArray body = QJsonDocument(object).toJson(QJsonDocument::Compact);
     QByteArray frame(headerSize, '\0');
     qToBigEndian<quint32>(quint32(body.size()), frame.data());
@@ -80,6 +89,14 @@ std::optional<InstanceRequest> InstanceRequest::decode(const QByteArray& frame)
     InstanceRequest request;
     if (command == QLatin1String("reopen")) {
         if (object.size() != 1)
+            return std::nullopt;
+        return request;
+    }
+    if (command == QLatin1String("action")) {
+        const QJsonValue name = object.value(QStringLiteral("action"));
+        request.kind = Kind::action;
+        request.action = ActionArgument::action(name.toString());
+        if (object.size() != 2 || !name.isString() || !request.action)
             return std::nullopt;
         return request;
     }

@@ -1,5 +1,7 @@
 #include "Shell/LaunchArguments.h"
 
+#include "Shell/ActionArgument.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -20,6 +22,15 @@ LaunchArguments LaunchArguments::parse(const QStringList& arguments, const QStri
             result.autostart = true;
             continue;
         }
+        if (!onlyFiles && (argument == QLatin1String("--action") || argument.startsWith(QLatin1String("--action=")))) {
+            const bool joined = argument.size() > 8;
+            const bool present = joined || i + 1 < arguments.size();
+            const QString name = joined ? argument.mid(9) : (present ? arguments.at(++i) : QString());
+            result.action = ActionArgument::action(name);
+            if (!result.action)
+                result.unknownAction = name;
+            continue;
+        }
         // Unknown options are not file names.
         if (!onlyFiles && argument.startsWith(QLatin1Char('-')))
             continue;
@@ -35,6 +46,8 @@ LaunchArguments LaunchArguments::parse(const QStringList& arguments, const QStri
 
 InstanceRequest LaunchArguments::request() const
 {
+    if (action)
+        return {InstanceRequest::Kind::action, {}, false, action};
     if (files.isEmpty())
         return {};
     return {InstanceRequest::Kind::open, files};

@@ -27,6 +27,17 @@ void HotKeyManager::registerAll(const AppSettings& settings, TriggerHandler onTr
 
 bool HotKeyManager::updateBinding(GlobalHotKeyAction action, const std::optional<HotKeyBinding>& binding)
 {
+    // Other keys are another shortcut to the desktop: the trigger it assigned goes with the old ones.
+    const std::optional<QString> before = assignedTrigger(action);
+    const bool registered = applyBinding(action, binding);
+    if (assignedTrigger(action) != before) {
+        emit assignedTriggersChanged();
+    }
+    return registered;
+}
+
+bool HotKeyManager::applyBinding(GlobalHotKeyAction action, const std::optional<HotKeyBinding>& binding)
+{
     releaseRegistration(rawValue(action));
     setFailed(action, false);
     if (!binding) {
@@ -231,6 +242,24 @@ void HotKeyManager::attachGrabber()
 {
     m_grabber->setPressedCallback(
         [this](std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) { onPressed(evdevKeyCode, xModifierMask); });
+    // A refusal that comes later marks every action holding those keys, as a refused grab would.
+    m_grabber->setRefusedCallback([this](std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) {
+        const Combination combination{evdevKeyCode, xModifierMask};
+        for (const GlobalHotKeyAction action : GlobalHotKeyActions::allCases) {
+            const auto found = m_registrations.find(rawValue(action));
+            if (found != m_registrations.end() && found->second == combination)
+                setFailed(action, true);
+        }
+    });
+    m_grabber->setTriggersChangedCallback([this] { emit assignedTriggersChanged(); });
+}
+
+std::optional<QString> HotKeyManager::assignedTrigger(GlobalHotKeyAction action) const
+{
+    const auto found = m_registrations.find(rawValue(action));
+    if (found == m_registrations.end())
+        return std::nullopt;
+    return m_grabber->assignedTrigger(found->second.evdevKeyCode, found->second.xModifierMask);
 }
 
 } // namespace quillora

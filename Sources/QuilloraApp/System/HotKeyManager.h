@@ -71,6 +71,10 @@ public:
     // shift. Other bits have no X counterpart and are left out.
     static std::uint32_t xModifierMask(std::uint32_t bindingModifiers);
 
+    // The trigger the desktop assigned to the action's shortcut, where the desktop chooses it
+    // (the GlobalShortcuts portal); none elsewhere and while it is not known.
+    std::optional<QString> assignedTrigger(GlobalHotKeyAction action) const;
+
     // Swaps the backend (tests use a fake); every registration is dropped first, the handlers stay.
     void replaceGrabber(std::unique_ptr<GlobalKeyGrabber> grabber);
     // The identifiers registered now, in ascending order.
@@ -79,6 +83,7 @@ public:
 signals:
     void failedRegistrationsChanged();
     void isRecordingShortcutChanged();
+    void assignedTriggersChanged();
 
 private:
     struct Combination {
@@ -89,6 +94,7 @@ private:
 
     explicit HotKeyManager(std::unique_ptr<GlobalKeyGrabber> grabber);
 
+    bool applyBinding(GlobalHotKeyAction action, const std::optional<HotKeyBinding>& binding);
     bool registerCombination(std::uint32_t identifier, const HotKeyBinding& binding);
     void releaseRegistration(std::uint32_t identifier);
     void unregisterAllActions();

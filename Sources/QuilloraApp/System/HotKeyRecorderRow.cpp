@@ -115,6 +115,7 @@ HotKeyRecorderRow::HotKeyRecorderRow(GlobalHotKeyAction action, AppSettings& set
     connect(&m_settings, &AppSettings::hotKeyOverridesChanged, this, &HotKeyRecorderRow::refresh);
     connect(&m_settings, &AppSettings::uiScaleChanged, this, &HotKeyRecorderRow::refresh);
     connect(&HotKeyManager::shared(), &HotKeyManager::failedRegistrationsChanged, this, &HotKeyRecorderRow::refresh);
+    connect(&HotKeyManager::shared(), &HotKeyManager::assignedTriggersChanged, this, &HotKeyRecorderRow::refresh);
     connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
             &HotKeyRecorderRow::refresh);
     refresh();
@@ -282,7 +283,8 @@ void HotKeyRecorderRow::refresh()
         look.font = caption;
         look.textColor = secondary;
     } else {
-        look.text = binding->displayString();
+        // Where the desktop chooses the trigger (the portal), the one it chose is what works.
+        look.text = HotKeyManager::shared().assignedTrigger(m_action).value_or(binding->displayString());
         look.font = quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::monospaced, scale);
         look.textColor = warned ? systemOrange : accent;
     }

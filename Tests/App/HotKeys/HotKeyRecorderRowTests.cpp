@@ -234,6 +234,19 @@ TEST_F(HotKeyRecorderRowTest, ClearButtons)
     EXPECT_EQ(a.recorderButton()->look().text, "Not set");
 }
 
+TEST_F(HotKeyRecorderRowTest, ATriggerTheDesktopAssignedIsShownAndFollowsItsChanges)
+{
+    HotKeyRecorderRow& area = row(GlobalHotKeyAction::captureArea);
+    grabber->assignTrigger(7, shiftSuper, QStringLiteral("Ctrl+Alt+A"));
+    EXPECT_EQ(area.recorderButton()->look().text, "Ctrl+Alt+A");
+    grabber->assignTrigger(7, shiftSuper, QStringLiteral("Meta+F9"));
+    EXPECT_EQ(area.recorderButton()->look().text, "Meta+F9");
+    EXPECT_EQ(row(GlobalHotKeyAction::captureWindow).recorderButton()->look().text, "Shift+Super+7");
+    // Another binding is another shortcut: its trigger is not known yet.
+    settings->setBinding(HotKeyBinding{15, 0x1100}, GlobalHotKeyAction::captureArea);
+    EXPECT_EQ(area.recorderButton()->look().text, "Ctrl+Super+R");
+}
+
 TEST_F(HotKeyRecorderRowTest, RefusedShortcutWarnsUnlessAConflictTakesPrecedence)
 {
     grabber->refuse(3, shiftSuper); // quickCommentArea's keys, held by another client

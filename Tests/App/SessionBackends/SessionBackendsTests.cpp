@@ -108,6 +108,19 @@ TEST(SessionBackendsTest, XcbInsideAWaylandSessionKeepsX11AndWarns)
     EXPECT_TRUE(b.xwaylandWarning);
 }
 
+TEST(SessionBackendsTest, GlobalShortcutsGoThroughThePortalOnlyOnAWaylandSessionThatHasIt)
+{
+    SessionProbe sway = probe("wayland", {screencopy}, std::nullopt, true);
+    EXPECT_FALSE(SessionBackends::choose(sway).portalShortcuts) << "sway: the actions are commands to bind";
+    SessionProbe plasma = probe("wayland", {}, 2);
+    plasma.globalShortcutsPortalVersion = 1;
+    EXPECT_TRUE(SessionBackends::choose(plasma).portalShortcuts);
+    SessionProbe xwayland = probe("xcb");
+    xwayland.waylandSession = true;
+    xwayland.globalShortcutsPortalVersion = 1;
+    EXPECT_FALSE(SessionBackends::choose(xwayland).portalShortcuts) << "Qt on X11 grabs keys itself";
+}
+
 TEST(SessionBackendsTest, SummaryNamesEveryChoice)
 {
     EXPECT_EQ(SessionBackends::choose(probe("wayland", {screencopy, dataControl}, 4, true)).summary(),

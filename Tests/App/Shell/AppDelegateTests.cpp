@@ -250,6 +250,12 @@ TEST_F(AppDelegateTest, SecondLaunchRequestsAndAFailedDemo)
     EXPECT_EQ(takeCalls(), (QStringList{"editor.open - 0", "app.regular", "editor.import /a.png,/b.png 0"}));
     delegate.handleInstanceRequest({});
     EXPECT_EQ(takeCalls(), QStringList{"onboarding.show"}) << "onboarding not completed yet";
+    // An action from the command line starts what its shortcut starts, onboarding or not.
+    delegate.handleInstanceRequest({InstanceRequest::Kind::action, {}, false, GlobalHotKeyAction::captureFullscreen});
+    const QStringList fromAction = takeCalls();
+    delegate.handleHotKey(GlobalHotKeyAction::captureFullscreen);
+    EXPECT_EQ(fromAction, takeCalls());
+    EXPECT_EQ(fromAction.size(), 1);
 
     CaptureLibraryStore unwritable(QStringLiteral("/proc/quillora-cannot-exist/Library"));
     test::CallLog failLog;

@@ -54,6 +54,42 @@ TEST(InstanceRequest, RoundTripsAndRefusesWhatItMustNotAct)
         EXPECT_FALSE(InstanceRequest::decode(c.frame)) << c.name;
 }
 
+TEST(InstanceRequest, AnActionTravelsByItsCommandLineNameAndNothingElseIsTaken)
+{
+    struct Case {
+        GlobalHotKeyAction action;
+        const char* frame;
+    } const actions[] = {
+        {GlobalHotKeyAction::captureArea, R"({"action":"area","command":"action"})"},
+        {GlobalHotKeyAction::captureWindow, R"({"action":"window","command":"action"})"},
+        {GlobalHotKeyAction::captureFullscreen, R"({"action":"fullscreen","command":"action"})"},
+        {GlobalHotKeyAction::captureScrolling, R"({"action":"scrolling","command":"action"})"},
+        {GlobalHotKeyAction::repeatLastArea, R"({"action":"repeat","command":"action"})"},
+        {GlobalHotKeyAction::quickCommentArea, R"({"action":"quick-comment","command":"action"})"},
+        {GlobalHotKeyAction::openEditor, R"({"action":"editor","command":"action"})"},
+    };
+    for (const Case& c : actions) {
+        const InstanceRequest request{InstanceRequest::Kind::action, {}, false, c.action};
+        EXPECT_EQ(request.encoded(), frameOf(c.frame)) << c.frame;
+        EXPECT_EQ(InstanceRequest::decode(request.encoded()), request) << c.frame;
+    }
+
+    struct Refused {
+        const char* name;
+        QByteArray frame;
+    } const refused[] = {
+        {"unknown action", frameOf(R"({"command":"action","action":"shell"})")},
+        {"storage name, not the command-line one", frameOf(R"({"command":"action","action":"captureArea"})")},
+        {"the clipboard action has no name", frameOf(R"({"command":"action","action":""})")},
+        {"action not text", frameOf(R"({"command":"action","action":4})")},
+        {"action missing", frameOf(R"({"command":"action"})")},
+        {"with paths", frameOf(R"({"command":"action","action":"area","paths":["/a.png"]})")},
+        {"continued", frameOf(R"({"command":"action","action":"area","continued":true})")},
+    };
+    for (const Refused& c : refused)
+        EXPECT_FALSE(InstanceRequest::decode(c.frame)) << c.name;
+}
+
 TEST(InstanceRequest, ManyPathsSplitOverFramesUnderTheCapInOrder)
 {
     InstanceRequest open{InstanceRequest::Kind::open, {}};

@@ -148,6 +148,37 @@ TEST(ProgramEndToEnd, TheAreaShortcutCapturesTheDraggedArea)
     EXPECT_EQ(entry.value(QStringLiteral("pixelHeight")).toInt(), 200);
 }
 
+TEST(ProgramEndToEnd, TheFullScreenActionFromTheCommandLineCapturesAtFirstLaunchAndThroughTheRunningProgram)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.startSessionBus());
+    ASSERT_TRUE(run.startWatcher());
+    run.markOnboardingCompleted();
+    // A first launch with an action stays in the tray and runs it.
+    ASSERT_TRUE(run.startProgram({QStringLiteral("--action"), QStringLiteral("fullscreen")}));
+    ASSERT_FALSE(run.waitForTrayItem(20s).isEmpty());
+    ASSERT_TRUE(waitFor([&] { return run.libraryCount() == 1; }, 20s)) << "no capture from the first launch";
+
+    // The later launch hands the action over and leaves at once; the running program captures.
+    auto second = run.launch({QStringLiteral("--action=fullscreen")});
+    ASSERT_TRUE(second->waitForFinished(10000));
+    EXPECT_EQ(second->exitCode(), 0);
+    ASSERT_TRUE(waitFor([&] { return run.libraryCount() == 2; }, 20s)) << "no capture from the running program";
+    const QJsonObject entry = run.libraryEntries().at(0).toObject();
+    EXPECT_EQ(entry.value(QStringLiteral("pixelWidth")).toInt(), 1920);
+    EXPECT_EQ(entry.value(QStringLiteral("pixelHeight")).toInt(), 1080);
+
+    auto unknown = run.launch({QStringLiteral("--action"), QStringLiteral("everything")}, {}, true);
+    ASSERT_TRUE(unknown->waitForFinished(10000));
+    EXPECT_EQ(unknown->exitCode(), 2);
+    const QString said = QString::fromUtf8(unknown->readAllStandardError());
+    EXPECT_TRUE(said.contains(QStringLiteral("unknown action \"everything\""))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("area, window, fullscreen, scrolling, repeat"))) << said.toStdString();
+    QThread::msleep(500);
+    EXPECT_EQ(run.libraryCount(), 2) << "a refused action starts nothing";
+    EXPECT_EQ(run.program().state(), QProcess::Running);
+}
+
 TEST(ProgramEndToEnd, ASecondLaunchHandsOverItsImageAndAKilledProgramLeavesNoBlockingSocket)
 {
     ProgramRun run;

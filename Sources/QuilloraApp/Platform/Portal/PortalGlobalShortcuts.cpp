@@ -1,0 +1,305 @@
+#include "Platform/Portal/PortalGlobalShortcuts.h"
+
+#include "Platform/Portal/PortalNames.h"
+#include "System/KeyCodeTable.h"
+
+#include <QDBusError>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace quillora {
+
+namespace {
+
+QVariantMap resultsOf(const QDBusMessage& response)
+{
+    const QList<QVariant> arguments = response.arguments();
+    if (arguments.size() < 2)
+        return {};
+    const QVariant results = arguments.at(1);
+    if (results.canConvert<QDBusArgument>())
+        return qdbus_cast<QVariantMap>(results.value<QDBusArgument>());
+    return results.toMap();
+}
+
+// A session handle comes as an object path, or as text from portals that follow the older wording.
+QString pathText(const QVariant& value)
+{
+    if (value.canConvert<QDBusObjectPath>() && value.userType() == qMetaTypeId<QDBusObjectPath>())
+        return value.value<QDBusObjectPath>().path();
+    return value.toString();
+}
+
+} // namespace
+
+PortalGlobalShortcuts::PortalGlobalShortcuts(QDBusConnection bus, QObject* parent)
+    : QObject(parent)
+    , m_bus(std::move(bus))
+{
+    PortalShortcut::registerMetaTypes();
+    const QString service = QString::fromLatin1(Portal::service);
+    const QString path = QString::fromLatin1(Portal::path);
+    const QString interface = QString::fromLatin1(Portal::globalShortcutsInterface);
+    m_bus.connect(service, path, interface, QStringLiteral("Activated"), this, SLOT(onActivated(QDBusMessage)));
+    m_bus.connect(service, path, interface, QStringLiteral("ShortcutsChanged"), this,
+                  SLOT(onShortcutsChanged(QDBusMessage)));
+}
+
+PortalGlobalShortcuts::~PortalGlobalShortcuts()
+{
+    if (!m_session.isEmpty())
+        m_bus.send(QDBusMessage::createMethodCall(QString::fromLatin1(Portal::service), m_session,
+                                                  QString::fromLatin1(Portal::sessionInterface),
+                                                  QStringLiteral("Close")));
+}
+
+bool PortalGlobalShortcuts::grab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask)
+{
+    if (xModifierMask == 0 && KeyCodeTable::keyCodeFromEvdev(evdevKeyCode) == KeyCodeTable::escapeKeyCode)
+        return false;
+    if (!m_bus.isConnected())
+        return false;
+    if (m_shortcuts.emplace(std::pair{evdevKeyCode, xModifierMask}, QString()).second) {
+        m_dirty = true;
+        scheduleSync();
+    }
+    return true;
+}
+
+void PortalGlobalShortcuts::ungrab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask)
+{
+    if (m_shortcuts.erase({evdevKeyCode, xModifierMask}) > 0) {
+        m_dirty = true;
+        scheduleSync();
+    }
+}
+
+std::optional<QString> PortalGlobalShortcuts::assignedTrigger(std::uint32_t evdevKeyCode,
+                                                              std::uint32_t xModifierMask) const
+{
+    const auto found = m_shortcuts.find({evdevKeyCode, xModifierMask});
+    if (found == m_shortcuts.end() || found->second.isEmpty())
+        return std::nullopt;
+    return found->second;
+}
+
+void PortalGlobalShortcuts::scheduleSync()
+{
+    // A reload grabs every action in one turn: they travel in one session.
+    if (m_syncScheduled)
+        return;
+    m_syncScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_syncScheduled = false;
+        sync();
+    });
+}
+
+void PortalGlobalShortcuts::sync()
+{
+    // An answer still awaited comes first; the change is taken up once it is in.
+    if (m_state == State::creating || m_state == State::binding || !m_dirty)
+        return;
+    if (m_state == State::bound)
+        closeSession();
+    m_state = State::idle;
+    if (m_shortcuts.empty()) {
+        m_dirty = false;
+        return;
+    }
+    createSession();
+}
+
+QList<PortalShortcut> PortalGlobalShortcuts::shortcutList() const
+{
+    QList<PortalShortcut> list;
+    for (const auto& entry : m_shortcuts) {
+        const Keys keys{entry.first.first, entry.first.second};
+        QVariantMap options;
+        const std::optional<QString> preferred = PortalShortcutNames::preferredTrigger(keys);
+        options.insert(QStringLiteral("description"),
+                       QStringLiteral("Quillora %1").arg(preferred.value_or(PortalShortcutNames::shortcutId(keys))));
+        if (preferred)
+            options.insert(QStringLiteral("preferred_trigger"), *preferred);
+        list.append(PortalShortcut{PortalShortcutNames::shortcutId(keys), options});
+    }
+    return list;
+}
+
+void PortalGlobalShortcuts::request(const QString& method, const QList<QVariant>& arguments, const QString& token,
+                                    const char* responseSlot)
+{
+    // The Response comes on a path made of our bus name and the token: listen before asking.
+    QString sender = m_bus.baseService().mid(1);
+    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+    m_pendingRequest = QStringLiteral("%1/request/%2/%3").arg(QString::fromLatin1(Portal::path), sender, token);
+    m_bus.connect(QString::fromLatin1(Portal::service), m_pendingRequest, QString::fromLatin1(Portal::requestInterface),
+                  QStringLiteral("Response"), this, responseSlot);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QString::fromLatin1(Portal::service), QString::fromLatin1(Portal::path),
+                                       QString::fromLatin1(Portal::globalShortcutsInterface), method);
+    call.setArguments(arguments);
+    const QString expected = m_pendingRequest;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, expected, responseSlot, method](QDBusPendingCallWatcher* done) {
+                done->deleteLater();
+                const QDBusMessage reply = done->reply();
+                if (m_pendingRequest != expected)
+                    return;
+                if (reply.type() != QDBusMessage::ReplyMessage) {
+                    qWarning("Quillora: the global shortcuts portal refused %s: %s", qPrintable(method),
+                             qPrintable(reply.errorMessage()));
+                    m_bus.disconnect(QString::fromLatin1(Portal::service), expected,
+                                     QString::fromLatin1(Portal::requestInterface), QStringLiteral("Response"), this,
+                                     responseSlot);
+                    m_pendingRequest.clear();
+                    m_state = State::idle;
+                    refuseAll();
+                    return;
+                }
+                // Older portals choose the path themselves.
+                const QString handle = reply.arguments().isEmpty() ? QString() : pathText(reply.arguments().front());
+                if (!handle.isEmpty() && handle != expected) {
+                    m_pendingRequest = handle;
+                    m_bus.connect(QString::fromLatin1(Portal::service), handle,
+                                  QString::fromLatin1(Portal::requestInterface), QStringLiteral("Response"), this,
+                                  responseSlot);
+                }
+            });
+}
+
+bool PortalGlobalShortcuts::takeResponse(const QDBusMessage& message, const char* responseSlot)
+{
+    if (m_pendingRequest.isEmpty() || message.path() != m_pendingRequest)
+        return false;
+    m_bus.disconnect(QString::fromLatin1(Portal::service), m_pendingRequest,
+                     QString::fromLatin1(Portal::requestInterface), QStringLiteral("Response"), this, responseSlot);
+    m_pendingRequest.clear();
+    return true;
+}
+
+void PortalGlobalShortcuts::createSession()
+{
+    m_state = State::creating;
+    m_dirty = false;
+    const QString token = QStringLiteral("quillora_%1").arg(++m_requestCounter);
+    QVariantMap options{{QStringLiteral("handle_token"), token},
+                        {QStringLiteral("session_handle_token"), QString::fromLatin1(sessionToken)}};
+    // Some desktops read the shortcuts here already; the binding passes them again.
+    options.insert(QStringLiteral("shortcuts"), QVariant::fromValue(shortcutList()));
+    request(QStringLiteral("CreateSession"), {options}, token, SLOT(onCreateResponse(QDBusMessage)));
+}
+
+void PortalGlobalShortcuts::bindShortcuts()
+{
+    m_state = State::binding;
+    const QString token = QStringLiteral("quillora_%1").arg(++m_requestCounter);
+    const QVariantMap options{{QStringLiteral("handle_token"), token}};
+    request(QStringLiteral("BindShortcuts"),
+            {QVariant::fromValue(QDBusObjectPath(m_session)), QVariant::fromValue(shortcutList()), QString(), options},
+            token, SLOT(onBindResponse(QDBusMessage)));
+}
+
+void PortalGlobalShortcuts::closeSession()
+{
+    if (m_session.isEmpty())
+        return;
+    m_bus.send(QDBusMessage::createMethodCall(QString::fromLatin1(Portal::service), m_session,
+                                              QString::fromLatin1(Portal::sessionInterface), QStringLiteral("Close")));
+    m_session.clear();
+    for (auto& entry : m_shortcuts)
+        entry.second.clear();
+    reportTriggersChanged();
+}
+
+void PortalGlobalShortcuts::refuseAll()
+{
+    for (const auto& entry : m_shortcuts)
+        reportRefused(entry.first.first, entry.first.second);
+}
+
+void PortalGlobalShortcuts::takeTriggers(const QList<PortalShortcut>& shortcuts)
+{
+    for (const PortalShortcut& shortcut : shortcuts) {
+        const std::optional<Keys> keys = PortalShortcutNames::keysOfId(shortcut.id);
+        if (!keys)
+            continue;
+        const auto found = m_shortcuts.find({keys->evdevKeyCode, keys->xModifierMask});
+        if (found != m_shortcuts.end())
+            found->second = shortcut.options.value(QStringLiteral("trigger_description")).toString();
+    }
+    reportTriggersChanged();
+}
+
+void PortalGlobalShortcuts::onCreateResponse(const QDBusMessage& message)
+{
+    if (!takeResponse(message, SLOT(onCreateResponse(QDBusMessage))))
+        return;
+    const QVariantMap results = resultsOf(message);
+    const QString session = pathText(results.value(QStringLiteral("session_handle")));
+    if (message.arguments().value(0).toUInt() != 0 || session.isEmpty()) {
+        m_state = State::idle;
+        refuseAll();
+        return;
+    }
+    m_session = session;
+    if (m_shortcuts.empty()) {
+        closeSession();
+        m_state = State::idle;
+        m_dirty = false;
+        return;
+    }
+    bindShortcuts();
+}
+
+void PortalGlobalShortcuts::onBindResponse(const QDBusMessage& message)
+{
+    if (!takeResponse(message, SLOT(onBindResponse(QDBusMessage))))
+        return;
+    m_state = State::bound;
+    if (message.arguments().value(0).toUInt() != 0) {
+        // Cancelled or refused: asking again would only bring the dialog back.
+        closeSession();
+        m_state = State::idle;
+        refuseAll();
+    } else {
+        const QList<PortalShortcut> bound =
+            PortalShortcut::listFrom(resultsOf(message).value(QStringLiteral("shortcuts")));
+        takeTriggers(bound);
+        // What the desktop left out of its answer is not bound.
+        for (const auto& entry : m_shortcuts) {
+            const QString id = PortalShortcutNames::shortcutId({entry.first.first, entry.first.second});
+            const bool listed = std::any_of(bound.begin(), bound.end(),
+                                            [&id](const PortalShortcut& shortcut) { return shortcut.id == id; });
+            if (!listed)
+                reportRefused(entry.first.first, entry.first.second);
+        }
+    }
+    if (m_dirty)
+        scheduleSync();
+}
+
+void PortalGlobalShortcuts::onActivated(const QDBusMessage& message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    if (m_session.isEmpty() || arguments.size() < 2 || pathText(arguments.at(0)) != m_session)
+        return;
+    const std::optional<Keys> keys = PortalShortcutNames::keysOfId(arguments.at(1).toString());
+    if (keys && m_shortcuts.contains({keys->evdevKeyCode, keys->xModifierMask}))
+        reportPressed(keys->evdevKeyCode, keys->xModifierMask);
+}
+
+void PortalGlobalShortcuts::onShortcutsChanged(const QDBusMessage& message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    if (m_session.isEmpty() || arguments.size() < 2 || pathText(arguments.at(0)) != m_session)
+        return;
+    takeTriggers(PortalShortcut::listFrom(arguments.at(1)));
+}
+
+} // namespace quillora

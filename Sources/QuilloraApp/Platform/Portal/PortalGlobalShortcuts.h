@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Platform/GlobalKeyGrabber.h"
+#include "Platform/Portal/PortalShortcut.h"
+#include "Platform/Portal/PortalShortcutNames.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QObject>
+
+#include <map>
+
+namespace quillora {
+
+// Global shortcuts through the desktop's org.freedesktop.portal.GlobalShortcuts: one session
+// holds every combination grabbed here, each under the id of its keys. The desktop decides the
+// trigger (it may ask the user, and may change it later); an activation reports the keys the
+// shortcut was bound for, so the hot-key manager maps it like an X11 press.
+//
+// The portal binds a session's shortcuts once: a changed set closes the session and opens a new
+// one, after any request still in flight has been answered. Plain Escape is never bound: a
+// portal binding would take the key from every other program, and our overlay has the focus.
+class PortalGlobalShortcuts final : public QObject, public GlobalKeyGrabber {
+    Q_OBJECT
+
+public:
+    // The token the session is created under; desktops that keep bindings per session find
+    // ours again by it.
+    static constexpr char sessionToken[] = "quillora_shortcuts";
+
+    explicit PortalGlobalShortcuts(QDBusConnection bus, QObject* parent = nullptr);
+    ~PortalGlobalShortcuts() override;
+
+    // Accepted for now: the portal answers later and a refusal arrives through reportRefused.
+    bool grab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) override;
+    void ungrab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) override;
+    std::optional<QString> assignedTrigger(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) const override;
+
+    // True once the portal has answered the binding of the present set.
+    bool isBound() const { return m_state == State::bound && !m_dirty; }
+
+private:
+    enum class State { idle, creating, binding, bound };
+    using Keys = PortalShortcutNames::Keys;
+
+    void scheduleSync();
+    void sync();
+    void createSession();
+    void bindShortcuts();
+    void closeSession();
+    QList<PortalShortcut> shortcutList() const;
+    // Sends a portal call answered by a Request object's Response on responseSlot; a call the
+    // portal refuses outright refuses every shortcut.
+    void request(const QString& method, const QList<QVariant>& arguments, const QString& token,
+                 const char* responseSlot);
+    // True for the Response awaited now, whose subscription it ends; false for a stale one.
+    bool takeResponse(const QDBusMessage& message, const char* responseSlot);
+    void refuseAll();
+    void takeTriggers(const QList<PortalShortcut>& shortcuts);
+
+private slots:
+    void onCreateResponse(const QDBusMessage& message);
+    void onBindResponse(const QDBusMessage& message);
+    void onActivated(const QDBusMessage& message);
+    void onShortcutsChanged(const QDBusMessage& message);
+
+private:
+    QDBusConnection m_bus;
+    State m_state = State::idle;
+    // The set changed since the last CreateSession.
+    bool m_dirty = false;
+    bool m_syncScheduled = false;
+    QString m_session;
+    QString m_pendingRequest;
+    unsigned m_requestCounter = 0;
+    // The grabbed combinations, each with the trigger the desktop assigned (empty until known).
+    std::map<std::pair<std::uint32_t, std::uint32_t>, QString> m_shortcuts;
+};
+
+} // namespace quillora

@@ -1,0 +1,176 @@
+// The GlobalShortcuts adapter against a fake portal on a bus of the test's own.
+#include "FakeShortcutsPortal.h"
+
+#include "Platform/NullKeyGrabber.h"
+#include "Platform/Portal/PortalGlobalShortcuts.h"
+#include "Platform/Portal/PortalShortcutNames.h"
+#include "System/AppSettings.h"
+#include "System/HotKeyManager.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace quillora::test {
+namespace {
+
+constexpr std::uint32_t shiftSuper = XModifier::shift | XModifier::mod4;
+// evdev codes: 2, 6, Print, Escape.
+constexpr std::uint32_t key2 = 3, key6 = 7, keyPrint = 99, keyEscape = 1;
+
+using Pair = std::pair<std::uint32_t, std::uint32_t>;
+
+bool waitUntil(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, 10000);
+}
+
+class PortalGlobalShortcutsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bus.isRunning()) << "no private dbus-daemon";
+        portal = std::make_unique<FakeShortcutsPortal>(bus.connect(QStringLiteral("portal")));
+        client = bus.connect(QStringLiteral("client"));
+        ASSERT_TRUE(client.isConnected());
+    }
+
+    std::unique_ptr<PortalGlobalShortcuts> shortcuts()
+    {
+        auto made = std::make_unique<PortalGlobalShortcuts>(client);
+        made->setPressedCallback([this](std::uint32_t key, std::uint32_t mods) { pressed.push_back({key, mods}); });
+        made->setRefusedCallback([this](std::uint32_t key, std::uint32_t mods) { refused.push_back({key, mods}); });
+        made->setTriggersChangedCallback([this] { ++triggerChanges; });
+        return made;
+    }
+
+    PrivateBus bus;
+    std::unique_ptr<FakeShortcutsPortal> portal;
+    QDBusConnection client{QString()};
+    std::vector<Pair> pressed;
+    std::vector<Pair> refused;
+    int triggerChanges = 0;
+};
+
+TEST(PortalShortcutNames, IdsRoundTripAndTriggersUseTheFreedesktopNotation)
+{
+    using namespace PortalShortcutNames;
+    struct Case {
+        Keys keys;
+        const char* id;
+        std::optional<QString> trigger;
+    } const cases[] = {
+        {{key2, shiftSuper}, "keys-3-65", QStringLiteral("SHIFT+LOGO+2")},
+        {{keyPrint, 0}, "keys-99-0", QStringLiteral("Print")},
+        {{30, XModifier::control | XModifier::mod1}, "keys-30-12", QStringLiteral("CTRL+ALT+a")},
+        {{63, XModifier::shift}, "keys-63-1", QStringLiteral("SHIFT+F5")},
+        {{12, XModifier::mod4}, "keys-12-64", QStringLiteral("LOGO+minus")},
+        {{28, XModifier::control}, "keys-28-4", QStringLiteral("CTRL+Return")},
+        {{999, XModifier::control}, "keys-999-4", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shortcutId(c.keys), QString::fromLatin1(c.id));
+        EXPECT_EQ(keysOfId(QString::fromLatin1(c.id)), c.keys) << c.id;
+        EXPECT_EQ(preferredTrigger(c.keys), c.trigger) << c.id;
+    }
+    for (const char* foreign : {"keys-3", "keys-3-65-1", "keys--3-65", "Keys-3-65", "keys-3-65 ", "capture"})
+        EXPECT_FALSE(keysOfId(QString::fromLatin1(foreign))) << foreign;
+}
+
+TEST_F(PortalGlobalShortcutsTest, OneSessionBindsEveryShortcutAndReportsTheTriggersTheDesktopAssigned)
+{
+    auto grabber = shortcuts();
+    EXPECT_TRUE(grabber->grab(key2, shiftSuper));
+    EXPECT_TRUE(grabber->grab(key6, shiftSuper));
+    EXPECT_FALSE(grabber->grab(keyEscape, 0)) << "plain Escape stays with the focused window";
+    portal->triggers.insert(QStringLiteral("keys-7-65"), QStringLiteral("Ctrl+Alt+6"));
+    ASSERT_TRUE(waitUntil([&] { return grabber->isBound(); }));
+
+    EXPECT_EQ(portal->calls, (QStringList{"CreateSession", "BindShortcuts"}));
+    EXPECT_EQ(portal->createdIds, (QStringList{"keys-3-65", "keys-7-65"})) << "passed at creation too";
+    EXPECT_EQ(portal->boundIds, (QStringList{"keys-3-65", "keys-7-65"}));
+    EXPECT_EQ(portal->preferredTriggers, (QStringList{"SHIFT+LOGO+2", "SHIFT+LOGO+6"}));
+    EXPECT_EQ(grabber->assignedTrigger(key2, shiftSuper), QStringLiteral("Meta+SHIFT+LOGO+2"));
+    EXPECT_EQ(grabber->assignedTrigger(key6, shiftSuper), QStringLiteral("Ctrl+Alt+6"));
+    EXPECT_GE(triggerChanges, 1);
+    EXPECT_TRUE(refused.empty());
+
+    // The user gives the shortcut another trigger in the desktop's settings.
+    const int before = triggerChanges;
+    portal->changeTrigger(QStringLiteral("keys-3-65"), QStringLiteral("Ctrl+F9"));
+    ASSERT_TRUE(waitUntil([&] { return grabber->assignedTrigger(key2, shiftSuper) == QStringLiteral("Ctrl+F9"); }));
+    EXPECT_GT(triggerChanges, before);
+
+    // Activations of our session arrive as the keys they were bound for, each time; others do not.
+    portal->activate(portal->session, QStringLiteral("keys-7-65"));
+    portal->activate(portal->session + QStringLiteral("x"), QStringLiteral("keys-3-65"));
+    portal->activate(portal->session, QStringLiteral("keys-8-65"));
+    portal->activate(portal->session, QStringLiteral("other"));
+    portal->activate(portal->session, QStringLiteral("keys-7-65"));
+    ASSERT_TRUE(waitUntil([&] { return pressed.size() >= 2; }));
+    QTest::qWait(100);
+    EXPECT_EQ(pressed, (std::vector<Pair>{{key6, shiftSuper}, {key6, shiftSuper}}));
+
+    // A changed set needs a session of its own: the old one is closed, the new one holds all.
+    const QString first = portal->session;
+    EXPECT_TRUE(grabber->grab(keyPrint, 0));
+    grabber->ungrab(key6, shiftSuper);
+    ASSERT_TRUE(waitUntil([&] { return portal->calls.size() == 5 && grabber->isBound(); }));
+    EXPECT_EQ(portal->calls.mid(2), (QStringList{"Close", "CreateSession", "BindShortcuts"}));
+    EXPECT_EQ(portal->boundIds, (QStringList{"keys-3-65", "keys-99-0"}));
+    EXPECT_NE(portal->session, first);
+    portal->activate(first, QStringLiteral("keys-3-65"));
+    portal->activate(portal->session, QStringLiteral("keys-99-0"));
+    ASSERT_TRUE(waitUntil([&] { return pressed.size() >= 3; }));
+    QTest::qWait(100);
+    EXPECT_EQ(pressed.back(), (Pair{keyPrint, 0}));
+    EXPECT_EQ(pressed.size(), 3u) << "the closed session's activation is ignored";
+}
+
+TEST_F(PortalGlobalShortcutsTest, ARefusedBindingMarksItsActionsAndOneTheDesktopLeftOutMarksItAlone)
+{
+    QTemporaryDir dir;
+    AppSettings settings(dir.filePath(QStringLiteral("Quillora.conf")));
+    HotKeyManager& manager = HotKeyManager::shared();
+    auto owned = shortcuts();
+    PortalGlobalShortcuts* grabber = owned.get();
+    manager.replaceGrabber(std::move(owned));
+    settings.setHotKeyRegistrar(&manager);
+    std::vector<GlobalHotKeyAction> triggered;
+
+    // The desktop binds all but the full-screen shortcut.
+    portal->unbound = QStringList{QStringLiteral("keys-9-65")};
+    manager.registerAll(settings, [&triggered](GlobalHotKeyAction action) { triggered.push_back(action); });
+    ASSERT_TRUE(waitUntil([&] { return grabber->isBound(); }));
+    EXPECT_EQ(portal->boundIds.size(), 7);
+    EXPECT_EQ(manager.failedRegistrations(), HotKeyManager::ActionSet{GlobalHotKeyAction::captureFullscreen});
+    EXPECT_EQ(manager.assignedTrigger(GlobalHotKeyAction::captureArea), QStringLiteral("Meta+SHIFT+LOGO+6"));
+    EXPECT_EQ(manager.assignedTrigger(GlobalHotKeyAction::captureFullscreen), std::nullopt);
+
+    // An activation reaches the handler the X11 grabber's press would.
+    portal->activate(portal->session, QStringLiteral("keys-7-65"));
+    ASSERT_TRUE(waitUntil([&] { return !triggered.empty(); }));
+    EXPECT_EQ(triggered, std::vector{GlobalHotKeyAction::captureArea});
+
+    // The user cancels the desktop's dialog for the next set: every shortcut is refused.
+    portal->bindResponse = 1;
+    portal->unbound.clear();
+    manager.reloadAll(settings);
+    ASSERT_TRUE(waitUntil([&] { return manager.failedRegistrations().size() == 7; }));
+    EXPECT_TRUE(waitUntil([&] { return portal->calls.back() == QStringLiteral("Close"); }))
+        << "the unbound session is not kept";
+    EXPECT_FALSE(grabber->isBound());
+    EXPECT_EQ(manager.assignedTrigger(GlobalHotKeyAction::captureArea), std::nullopt);
+
+    manager.replaceGrabber(std::make_unique<NullKeyGrabber>());
+    manager.registerAll(settings, {});
+    QCoreApplication::sendPostedEvents();
+}
+
+} // namespace
+} // namespace quillora::test
