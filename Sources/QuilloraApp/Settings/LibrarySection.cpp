@@ -1,5 +1,7 @@
 #include "Settings/LibrarySection.h"
 
+#include "Theme/AppStyleSheet.h"
+
 #include "Localization/L10n.h"
 #include "Settings/PickerRow.h"
 #include "Settings/SettingsContext.h"
@@ -46,11 +48,7 @@ LibrarySection::LibrarySection(SettingsContext& context, QWidget* parent) : Form
     storageLine->addLayout(texts, 1);
     m_clear = new QPushButton(storage);
     m_clear->setObjectName(QStringLiteral("clearUnpinnedButton"));
-    // Destructive: drawn in the system red.
-    ViewColors::setTextColor(m_clear, QColor(255, 59, 48));
-    QPalette clearPalette = m_clear->palette();
-    clearPalette.setColor(QPalette::ButtonText, QColor(255, 59, 48));
-    m_clear->setPalette(clearPalette);
+    m_clear->setProperty(AppStyleSheet::roleProperty, AppStyleSheet::destructiveRole);
     storageLine->addWidget(m_clear, 0, Qt::AlignVCenter);
     storageColumn->addLayout(storageLine);
     m_result = new QLabel(storage);

@@ -9,6 +9,7 @@
 #include "Settings/SavingSection.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyRecordingAction.h"
+#include "Theme/AppearanceValue.h"
 #include "Theme/QuilTextStyle.h"
 
 #include <QEvent>
@@ -62,8 +63,13 @@ SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, 
                         &AppSettings::saveDirectoryPathChanged, &AppSettings::languagePreferenceChanged})
         connect(&settings, signal, this, &SettingsView::refreshAll);
     connect(&settings, &AppSettings::languagePreferenceChanged, this, &SettingsView::onLanguagePreferenceChanged);
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
-            &SettingsView::refreshAll);
+    // The summary is written in a language too; a preference that resolves to the language in use
+    // changes nothing, so the language in use is what is followed.
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, [this] {
+        onLanguagePreferenceChanged();
+        refreshAll();
+    });
+    connect(&AppearanceValue::shared(), &AppearanceValue::appearanceChanged, this, &SettingsView::refreshAll);
     refreshAll();
 }
 

@@ -16,10 +16,14 @@
 #include "Editor/StyleBar/TextPanel.h"
 #include "Editor/StyleBar/ZoomControls.h"
 #include "Localization/L10n.h"
-#include "Localization/LocalizationManager.h"
 #include "System/AppSettings.h"
+#include "Theme/AppStyleSheet.h"
+#include "Theme/Icons.h"
+#include "Theme/LookEvents.h"
+#include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/Divider.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,11 +34,9 @@ namespace quillora {
 
 namespace {
 
-QFrame* shortDivider(QWidget* parent)
+QWidget* shortDivider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Plain);
+    auto* line = new Divider(Qt::Vertical, parent);
     line->setFixedHeight(16);
     return line;
 }
@@ -86,6 +88,7 @@ StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWid
     m_idleHint->setObjectName(QStringLiteral("idleHint"));
     m_delete = new QPushButton(strip);
     m_delete->setObjectName(QStringLiteral("deleteSelected"));
+    m_delete->setProperty(AppStyleSheet::roleProperty, AppStyleSheet::destructiveRole);
     connect(m_delete, &QPushButton::clicked, this, [this] { StyleBarActions::deleteSelected(m_session); });
     m_resetCrop = new QPushButton(strip);
     m_resetCrop->setObjectName(QStringLiteral("resetCrop"));
@@ -113,10 +116,8 @@ StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWid
           &EditorSession::scaleFactorChanged})
         connect(&session, signal, this, &StyleOptionsBar::refresh);
     connect(&session, &EditorSession::documentChanged, this, &StyleOptionsBar::attachDocument);
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
-            &StyleOptionsBar::refresh);
-    for (auto signal :
-         {&AppSettings::uiScaleChanged, &AppSettings::exportScaleModeChanged, &AppSettings::defaultColorChanged})
+    followLook(this, session.settings(), [this] { refresh(); });
+    for (auto signal : {&AppSettings::exportScaleModeChanged, &AppSettings::defaultColorChanged})
         connect(&session.settings(), signal, this, &StyleOptionsBar::refresh);
     attachDocument();
 }
@@ -142,6 +143,10 @@ void StyleOptionsBar::attachDocument()
 void StyleOptionsBar::refresh()
 {
     const double scale = m_session.settings().uiScale();
+    // First: a changed style sheet polishes the controls again, and what follows sets their fonts.
+    StyleSheets::setIfChanged(
+        *this, QStringLiteral("#styleOptionsBar,#styleBarStrip,#styleBarStrip>QWidget>QWidget{background:%1;}")
+                   .arg(StyleSheets::css(QuilloraTheme::secondaryChromeBackground().current())));
     const AnnotationDocument& document = *m_session.document();
     const std::optional<AnnotationItem> selected = document.selectedAnnotation();
     m_context = styleBarContext(m_session.activeTool(), selected);
@@ -167,8 +172,10 @@ void StyleOptionsBar::refresh()
     m_marginsDivider->setVisible(margins);
     m_margins->setVisible(margins);
 
+    // Not hidden rather than visible: before the window first shows nothing is visible, and the
+    // panels must be filled in for that first showing too.
     for (OptionPanel* panel : panels())
-        if (panel->isVisibleTo(this))
+        if (!panel->isHidden())
             panel->refresh();
 
     const QFont caption = quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale);
@@ -178,13 +185,15 @@ void StyleOptionsBar::refresh()
     m_idleHint->setText(L10n::t(L10nKey::editorIdleSelectHint));
     const ControlSize size = controlSizeFor(scale);
     m_delete->setText(L10n::t(L10nKey::editorDelete));
+    const int trash = iconPixels(QuilIconSize::compact, scale);
+    m_delete->setIcon(QIcon(
+        Icons::named(QStringLiteral("trash"), trash, QuilloraTheme::color(QuilloraTheme::ColorRole::destructive))));
+    m_delete->setIconSize(QSize(trash, trash));
     m_delete->setToolTip(L10n::t(L10nKey::editorDeleteSelectedHelp));
     applyControlSize(*m_delete, size);
+    m_delete->setFont(caption);
     m_resetCrop->setText(L10n::t(L10nKey::editorResetCrop));
     applyControlSize(*m_resetCrop, size);
-    StyleSheets::setIfChanged(
-        *this, QStringLiteral("#styleOptionsBar,#styleBarStrip,#styleBarStrip>QWidget>QWidget{background:%1;}")
-                   .arg(StyleSheets::css(QuilloraTheme::secondaryChromeBackground().resolved(QWidget::palette()))));
 }
 
 } // namespace quillora

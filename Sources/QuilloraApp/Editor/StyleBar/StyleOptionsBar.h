@@ -6,7 +6,6 @@
 #include <QMetaObject>
 #include <QWidget>
 
-class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -51,7 +50,7 @@ private:
     QList<QMetaObject::Connection> m_documentConnections;
     QScrollArea* m_scroll = nullptr;
     ColorPaletteView* m_palette = nullptr;
-    QFrame* m_paletteDivider = nullptr;
+    QWidget* m_paletteDivider = nullptr;
     StrokePanel* m_stroke = nullptr;
     RedactPanel* m_redact = nullptr;
     SpotlightPanel* m_spotlight = nullptr;
@@ -63,7 +62,7 @@ private:
     QLabel* m_idleHint = nullptr;
     QPushButton* m_delete = nullptr;
     QPushButton* m_resetCrop = nullptr;
-    QFrame* m_marginsDivider = nullptr;
+    QWidget* m_marginsDivider = nullptr;
     MarginsPanel* m_margins = nullptr;
     ExportSection* m_export = nullptr;
     ZoomControls* m_zoom = nullptr;
