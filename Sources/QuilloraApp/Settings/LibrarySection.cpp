@@ -1,7 +1,5 @@
 #include "Settings/LibrarySection.h"
 
-#include "Theme/AppStyleSheet.h"
-
 #include "Localization/L10n.h"
 #include "Settings/PickerRow.h"
 #include "Settings/SettingsContext.h"
@@ -48,7 +46,7 @@ LibrarySection::LibrarySection(SettingsContext& context, QWidget* parent) : Form
     storageLine->addLayout(texts, 1);
     m_clear = new QPushButton(storage);
     m_clear->setObjectName(QStringLiteral("clearUnpinnedButton"));
-    m_clear->setProperty(AppStyleSheet::roleProperty, AppStyleSheet::destructiveRole);
+    ViewColors::setTextColor(m_clear, QuilloraTheme::color(QuilloraTheme::ColorRole::destructive, Appearance::light));
     storageLine->addWidget(m_clear, 0, Qt::AlignVCenter);
     storageColumn->addLayout(storageLine);
     m_result = new QLabel(storage);

@@ -12,6 +12,7 @@
 #include "Theme/AppearanceValue.h"
 #include "Theme/QuilTextStyle.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -110,6 +111,9 @@ void SettingsView::refreshAll()
     m_saving->refresh();
     m_library->refresh();
     m_hotkeys->refresh();
+    // A picker keeps the width of its first texts unless told to follow them (a new language).
+    for (QComboBox* picker : findChildren<QComboBox*>())
+        picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_refreshing = false;
 }
 

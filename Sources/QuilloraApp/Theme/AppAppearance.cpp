@@ -1,6 +1,5 @@
 #include "Theme/AppAppearance.h"
 
-#include "Theme/AppStyleSheet.h"
 #include "Theme/AppearanceValue.h"
 #include "Theme/QuilloraTheme.h"
 
@@ -29,11 +28,8 @@ void applyTheme(AppThemeMode mode)
     // Taken before the first theme is applied: only this function sets the application palette.
     static const QPalette startupPalette = QGuiApplication::palette();
     const QPalette palette = themePalette(mode, startupPalette);
-    if (auto* application = qobject_cast<QApplication*>(qGuiApp)) {
-        // The palette first: a style sheet in place stops a new application palette from
-        // reaching the widgets. Views measure their controls again on the appearance change below.
+    if (qobject_cast<QApplication*>(qGuiApp)) {
         QApplication::setPalette(palette);
-        application->setStyleSheet(AppStyleSheet::build(appearanceOf(palette)));
         // Qt hands the new palette to windows through posted events; deliver it now so that the
         // open windows have it when this returns.
         for (QWidget* window : QApplication::topLevelWidgets()) {

@@ -1,6 +1,7 @@
 #include "App/Look/WidgetSurvey.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -55,6 +56,13 @@ QList<QWidget*> shownWidgets(QWidget& window)
     return shown;
 }
 
+// Fields, lists and pickers fill their face with the base colour; other widgets never show it.
+bool paintsBase(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
+           || qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractItemView*>(widget);
+}
+
 QRect placeIn(QWidget& window, const QWidget* widget)
 {
     return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
@@ -97,9 +105,11 @@ QStringList surveyLook(QWidget& window)
                 .arg(textOf(widget), widget->toolTip())
                 .arg(widget->font().pixelSize() > 0 ? widget->font().pixelSize() : widget->font().pointSizeF())
                 .arg(widget->font().weight())
-                .arg(colour(p.color(QPalette::Window)), colour(p.color(QPalette::WindowText)),
-                     colour(p.color(QPalette::ButtonText)), colour(p.color(QPalette::Text)),
-                     colour(p.color(QPalette::Base)));
+                // The window colour only where the widget paints it.
+                .arg(widget->autoFillBackground() ? colour(p.color(QPalette::Window)) : QStringLiteral("-"),
+                     colour(p.color(QPalette::WindowText)), colour(p.color(QPalette::ButtonText)),
+                     colour(p.color(QPalette::Text)),
+                     paintsBase(widget) ? colour(p.color(QPalette::Base)) : QStringLiteral("-"));
         line += QStringLiteral(" style[%1]").arg(widget->styleSheet());
         if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->icon().isNull())
             line += QStringLiteral(" icon[%1]").arg(hashOf(button->icon().pixmap(button->iconSize()).toImage()));

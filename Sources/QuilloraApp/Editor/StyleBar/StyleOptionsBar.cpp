@@ -17,13 +17,13 @@
 #include "Editor/StyleBar/ZoomControls.h"
 #include "Localization/L10n.h"
 #include "System/AppSettings.h"
-#include "Theme/AppStyleSheet.h"
 #include "Theme/Icons.h"
 #include "Theme/LookEvents.h"
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/Divider.h"
+#include "Widgets/ViewColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,7 +88,6 @@ StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWid
     m_idleHint->setObjectName(QStringLiteral("idleHint"));
     m_delete = new QPushButton(strip);
     m_delete->setObjectName(QStringLiteral("deleteSelected"));
-    m_delete->setProperty(AppStyleSheet::roleProperty, AppStyleSheet::destructiveRole);
     connect(m_delete, &QPushButton::clicked, this, [this] { StyleBarActions::deleteSelected(m_session); });
     m_resetCrop = new QPushButton(strip);
     m_resetCrop->setObjectName(QStringLiteral("resetCrop"));
@@ -189,6 +188,7 @@ void StyleOptionsBar::refresh()
     m_delete->setIcon(QIcon(
         Icons::named(QStringLiteral("trash"), trash, QuilloraTheme::color(QuilloraTheme::ColorRole::destructive))));
     m_delete->setIconSize(QSize(trash, trash));
+    ViewColors::setTextColor(m_delete, QuilloraTheme::color(QuilloraTheme::ColorRole::destructive));
     m_delete->setToolTip(L10n::t(L10nKey::editorDeleteSelectedHelp));
     applyControlSize(*m_delete, size);
     m_delete->setFont(caption);
