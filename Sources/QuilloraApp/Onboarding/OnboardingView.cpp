@@ -17,9 +17,9 @@
 #include "Widgets/Card.h"
 #include "Widgets/Divider.h"
 #include "Widgets/GradientButton.h"
-#include "Widgets/GradientText.h"
 #include "Widgets/SymbolView.h"
 #include "Widgets/ViewColors.h"
+#include "Widgets/Wordmark.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
@@ -135,10 +135,8 @@ QWidget* OnboardingView::makeHeader()
     brand->addWidget(m_brandSymbol);
     auto* wordmark = new QHBoxLayout;
     wordmark->setSpacing(0);
-    m_quil = new GradientText(QStringLiteral("Quil"), header);
-    m_lora = new QLabel(QStringLiteral("lora"), header);
-    wordmark->addWidget(m_quil);
-    wordmark->addWidget(m_lora);
+    m_wordmark = new Wordmark(QuilUIScale::snappedFontSize(quillora::baseSize(QuilTextStyle::heading), 1), header);
+    wordmark->addWidget(m_wordmark);
     brand->addLayout(wordmark);
     row->addLayout(brand);
     row->addStretch(1);
@@ -330,8 +328,7 @@ void OnboardingView::refresh()
 {
     const double scale = m_settings.uiScale();
     m_brandSymbol->setSymbolSize(QuilUIScale::snappedFontSize(quillora::baseSize(QuilIconSize::large), scale));
-    m_quil->setFont(quilFont(QuilTextStyle::heading, FontWeight::heavy, FontDesign::rounded, scale));
-    m_lora->setFont(quilFont(QuilTextStyle::heading, FontWeight::bold, FontDesign::rounded, scale));
+    m_wordmark->setPixelSize(QuilUIScale::snappedFontSize(quillora::baseSize(QuilTextStyle::heading), scale));
     m_languageCapsule->setToolTip(L10n::t(L10nKey::languageMenuTitle));
     m_languageCapsule->setAccessibleName(L10n::t(L10nKey::languageMenuTitle));
     m_globe->setSymbol(QStringLiteral("globe"), ViewColors::secondaryText(palette()));
@@ -371,7 +368,7 @@ void OnboardingView::refresh()
 void OnboardingView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QuilloraTheme::chromeBackground().resolved(palette()));
+    painter.fillRect(rect(), QuilloraTheme::chromeBackground().current());
 }
 
 } // namespace quillora

@@ -19,7 +19,7 @@ class AppSettings;
 class Capsule;
 class Card;
 class GradientButton;
-class GradientText;
+class Wordmark;
 class HotKeyManager;
 class PermissionsStep;
 class ReadyStep;
@@ -81,8 +81,7 @@ private:
     Scheduler::TaskId m_recheck = Scheduler::noTask;
 
     SymbolView* m_brandSymbol = nullptr;
-    GradientText* m_quil = nullptr;
-    QLabel* m_lora = nullptr;
+    Wordmark* m_wordmark = nullptr;
     Card* m_languageCapsule = nullptr;
     SymbolView* m_globe = nullptr;
     QLabel* m_languageCode = nullptr;

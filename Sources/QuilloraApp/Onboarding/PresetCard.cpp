@@ -13,7 +13,8 @@
 
 namespace quillora {
 namespace {
-const QColor systemOrange(255, 149, 0);
+// The same in both appearances.
+const QColor systemOrange = QuilloraTheme::color(QuilloraTheme::ColorRole::warning, Appearance::light);
 } // namespace
 
 PresetCard::PresetCard(QWidget* parent)

@@ -123,7 +123,8 @@ L10nKey ScrollingHUDLayout::toggleKey(bool hasAccessibility, ScrollingHUDState::
 
 QColor ScrollingHUDLayout::statusDotColor(ScrollingHUDState::Mode mode)
 {
-    return mode == ScrollingHUDState::Mode::paused ? QColor(255, 149, 0) : QuilloraTheme::accentColor();
+    return mode == ScrollingHUDState::Mode::paused ? QuilloraTheme::color(QuilloraTheme::ColorRole::warning)
+                                                   : QuilloraTheme::accentColor();
 }
 
 QString ScrollingHUDLayout::sizeText(int width, int height)

@@ -6,15 +6,16 @@
 #include "Settings/SettingsContext.h"
 #include "Settings/SettingsRules.h"
 #include "Settings/ThemeSwatch.h"
+#include "Support/Fonts.h"
 #include "System/AppSettings.h"
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/Card.h"
-#include "Widgets/GradientText.h"
 #include "Widgets/SymbolView.h"
 #include "Widgets/ViewColors.h"
+#include "Widgets/Wordmark.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -22,6 +23,9 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quillora {
 namespace {
@@ -59,10 +63,8 @@ QWidget* AppearanceSection::makeBrandRow()
     column->setSpacing(3);
     auto* wordmark = new QHBoxLayout;
     wordmark->setSpacing(4);
-    m_quil = new GradientText(QStringLiteral("Quil"), row);
-    m_lora = new QLabel(QStringLiteral("lora"), row);
-    wordmark->addWidget(m_quil);
-    wordmark->addWidget(m_lora);
+    m_wordmark = new Wordmark(QuilUIScale::snappedFontSize(quillora::baseSize(QuilTextStyle::heading), 1), row);
+    wordmark->addWidget(m_wordmark);
     wordmark->addStretch(1);
     column->addStretch(1);
     column->addLayout(wordmark);
@@ -183,8 +185,7 @@ void AppearanceSection::refresh()
     setTitle(L10n::t(L10nKey::settingsSectionAppearance),
              quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
 
-    m_quil->setFont(quilFont(QuilTextStyle::heading, FontWeight::heavy, FontDesign::rounded, scale));
-    m_lora->setFont(quilFont(QuilTextStyle::heading, FontWeight::bold, FontDesign::rounded, scale));
+    m_wordmark->setPixelSize(QuilUIScale::snappedFontSize(quillora::baseSize(QuilTextStyle::heading), scale));
     m_iconNote->setFont(caption);
     m_iconNote->setText(L10n::t(L10nKey::settingsIconNote));
 
@@ -217,6 +218,9 @@ void AppearanceSection::refresh()
     QFont digits = quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::monospaced, scale);
     m_percentage->setFont(digits);
     m_percentage->setText(controls.percentage);
+    // Room for the widest reading at this font, so "150%" is never cut.
+    m_percentage->setMinimumWidth(
+        std::max(46, int(std::ceil(Fonts::metrics(digits).horizontalAdvance(QStringLiteral("150%")))) + 4));
     m_scaleHint->setFont(caption);
     m_scaleHint->setText(L10n::t(L10nKey::settingsUiScaleHint));
 

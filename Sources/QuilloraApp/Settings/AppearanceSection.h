@@ -12,7 +12,7 @@ class QToolButton;
 namespace quillora {
 
 class Card;
-class GradientText;
+class Wordmark;
 class SymbolView;
 struct SettingsContext;
 
@@ -42,8 +42,7 @@ private:
     QWidget* makeLanguageRow();
 
     SettingsContext& m_context;
-    GradientText* m_quil = nullptr;
-    QLabel* m_lora = nullptr;
+    Wordmark* m_wordmark = nullptr;
     QLabel* m_iconNote = nullptr;
     std::map<AppThemeMode, ThemeCard> m_themeCards;
     QLabel* m_scaleLabel = nullptr;

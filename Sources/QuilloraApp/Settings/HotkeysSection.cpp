@@ -8,6 +8,7 @@
 #include "Theme/QuilTextStyle.h"
 #include "Widgets/GradientButton.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -60,6 +61,8 @@ HotkeysSection::HotkeysSection(SettingsContext& context, QWidget* parent) : Form
     m_instructions->setWordWrap(true);
     column->addWidget(m_instructions);
     addRow(actions);
+    // The row's own width decides the wrap; on first showing it is laid out after this section.
+    actions->installEventFilter(this);
 
     connect(m_replace, &QAbstractButton::clicked, this, &HotkeysSection::applyScreenshotKeysPreset);
     connect(m_reset, &QPushButton::clicked, this, &HotkeysSection::resetToDefaults);
@@ -103,6 +106,13 @@ void HotkeysSection::resizeEvent(QResizeEvent* event)
 {
     FormSection::resizeEvent(event);
     arrangeButtons();
+}
+
+bool HotkeysSection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_actions && event->type() == QEvent::Resize)
+        arrangeButtons();
+    return FormSection::eventFilter(watched, event);
 }
 
 void HotkeysSection::arrangeButtons()

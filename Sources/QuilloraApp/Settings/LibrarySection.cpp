@@ -46,11 +46,7 @@ LibrarySection::LibrarySection(SettingsContext& context, QWidget* parent) : Form
     storageLine->addLayout(texts, 1);
     m_clear = new QPushButton(storage);
     m_clear->setObjectName(QStringLiteral("clearUnpinnedButton"));
-    // Destructive: drawn in the system red.
-    ViewColors::setTextColor(m_clear, QColor(255, 59, 48));
-    QPalette clearPalette = m_clear->palette();
-    clearPalette.setColor(QPalette::ButtonText, QColor(255, 59, 48));
-    m_clear->setPalette(clearPalette);
+    ViewColors::setTextColor(m_clear, QuilloraTheme::color(QuilloraTheme::ColorRole::destructive, Appearance::light));
     storageLine->addWidget(m_clear, 0, Qt::AlignVCenter);
     storageColumn->addLayout(storageLine);
     m_result = new QLabel(storage);

@@ -9,8 +9,10 @@
 #include "Settings/SavingSection.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyRecordingAction.h"
+#include "Theme/AppearanceValue.h"
 #include "Theme/QuilTextStyle.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -62,8 +64,13 @@ SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, 
                         &AppSettings::saveDirectoryPathChanged, &AppSettings::languagePreferenceChanged})
         connect(&settings, signal, this, &SettingsView::refreshAll);
     connect(&settings, &AppSettings::languagePreferenceChanged, this, &SettingsView::onLanguagePreferenceChanged);
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
-            &SettingsView::refreshAll);
+    // The summary is written in a language too; a preference that resolves to the language in use
+    // changes nothing, so the language in use is what is followed.
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, [this] {
+        onLanguagePreferenceChanged();
+        refreshAll();
+    });
+    connect(&AppearanceValue::shared(), &AppearanceValue::appearanceChanged, this, &SettingsView::refreshAll);
     refreshAll();
 }
 
@@ -104,6 +111,9 @@ void SettingsView::refreshAll()
     m_saving->refresh();
     m_library->refresh();
     m_hotkeys->refresh();
+    // A picker keeps the width of its first texts unless told to follow them (a new language).
+    for (QComboBox* picker : findChildren<QComboBox*>())
+        picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_refreshing = false;
 }
 

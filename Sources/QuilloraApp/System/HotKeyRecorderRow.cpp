@@ -28,7 +28,8 @@ namespace {
 constexpr std::uint32_t deleteKeyCode = 51;
 constexpr std::uint32_t forwardDeleteKeyCode = 117;
 
-const QColor systemOrange(255, 149, 0);
+// The same in both appearances.
+const QColor systemOrange = QuilloraTheme::color(QuilloraTheme::ColorRole::warning, Appearance::light);
 
 // A filled circle with a cross cut out of it, the clear button's symbol.
 QIcon clearSymbol(double size, const QColor& color, double devicePixelRatio)
@@ -288,14 +289,12 @@ void HotKeyRecorderRow::refresh()
         look.font = quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::monospaced, scale);
         look.textColor = warned ? systemOrange : accent;
     }
-    look.fill =
-        recording ? QuilloraTheme::subtleTintBackground() : QuilloraTheme::inputBackground().resolved(palette());
+    look.fill = recording ? QuilloraTheme::subtleTintBackground() : QuilloraTheme::inputBackground().current();
     if (recording) {
         look.border = accent;
         look.borderWidth = 1.8;
     } else {
-        look.border =
-            warned ? QuilloraTheme::withOpacity(systemOrange, 0.75) : QuilloraTheme::dividerColor().resolved(palette());
+        look.border = warned ? QuilloraTheme::withOpacity(systemOrange, 0.75) : QuilloraTheme::dividerColor().current();
         look.borderWidth = 1;
     }
     m_recorder->setLook(look);

@@ -1,5 +1,6 @@
 #include "Theme/AppAppearance.h"
 
+#include "Theme/AppearanceValue.h"
 #include "Theme/QuilloraTheme.h"
 
 #include <QApplication>
@@ -39,6 +40,8 @@ void applyTheme(AppThemeMode mode)
     } else {
         QGuiApplication::setPalette(palette);
     }
+    // Last, so that views restyling on the change find the new palette in place.
+    AppearanceValue::shared().setAppearance(appearanceOf(palette));
 }
 
 void applyAppIcon()

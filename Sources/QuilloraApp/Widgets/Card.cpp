@@ -40,10 +40,10 @@ QColor Card::resolvedFill() const
 {
     switch (m_look.fill) {
     case Fill::clear: return Qt::transparent;
-    case Fill::card: return QuilloraTheme::cardBackground().resolved(palette());
+    case Fill::card: return QuilloraTheme::cardBackground().current();
     case Fill::tint: return QuilloraTheme::subtleTintBackground();
-    case Fill::secondaryChrome: return QuilloraTheme::secondaryChromeBackground().resolved(palette());
-    case Fill::chrome: return QuilloraTheme::chromeBackground().resolved(palette());
+    case Fill::secondaryChrome: return QuilloraTheme::secondaryChromeBackground().current();
+    case Fill::chrome: return QuilloraTheme::chromeBackground().current();
     }
     return Qt::transparent;
 }
@@ -52,7 +52,7 @@ QColor Card::resolvedStroke() const
 {
     switch (m_look.stroke) {
     case Stroke::none: return Qt::transparent;
-    case Stroke::divider: return QuilloraTheme::dividerColor().resolved(palette());
+    case Stroke::divider: return QuilloraTheme::dividerColor().current();
     case Stroke::accent: return QuilloraTheme::accentColor();
     case Stroke::subtle: return QuilloraTheme::subtleBorder();
     case Stroke::success: return QuilloraTheme::withOpacity(ViewColors::systemGreen(), 0.45);

@@ -20,7 +20,7 @@ Divider::Divider(Qt::Orientation orientation, QWidget* parent) : QWidget(parent)
 void Divider::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QuilloraTheme::dividerColor().resolved(palette()));
+    painter.fillRect(rect(), QuilloraTheme::dividerColor().current());
 }
 
 } // namespace quillora

@@ -40,6 +40,14 @@ void GradientButton::setSymbol(const QString& symbolName)
     update();
 }
 
+void GradientButton::setDetail(const QString& detail, const QFont& font)
+{
+    m_detail = detail;
+    m_detailFont = font;
+    updateGeometry();
+    update();
+}
+
 double GradientButton::symbolSize() const
 {
     if (m_symbol.isEmpty())
@@ -53,9 +61,18 @@ QSize GradientButton::sizeHint() const
 {
     const QSizeF textSize = Fonts::measureLine(text(), font());
     const double symbol = symbolSize();
-    const double width = textSize.width() + (symbol > 0 ? symbol + symbolSpacing : 0) + 2 * m_horizontal;
+    const double detail = m_detail.isEmpty() ? 0 : symbolSpacing + Fonts::measureLine(m_detail, m_detailFont).width();
+    const double width = textSize.width() + detail + (symbol > 0 ? symbol + symbolSpacing : 0) + 2 * m_horizontal;
     const double height = textSize.height() + 2 * m_vertical;
     return QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
+}
+
+QSize GradientButton::minimumSizeHint() const
+{
+    const QSizeF textSize = Fonts::measureLine(text(), font());
+    const double symbol = symbolSize();
+    const double width = textSize.width() + (symbol > 0 ? symbol + symbolSpacing : 0) + 2 * m_horizontal;
+    return QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(textSize.height() + 2 * m_vertical)));
 }
 
 void GradientButton::paintEvent(QPaintEvent*)
@@ -81,19 +98,31 @@ void GradientButton::paintEvent(QPaintEvent*)
 
     const QSizeF textSize = Fonts::measureLine(text(), font());
     const double symbol = symbolSize();
-    const double contentWidth = textSize.width() + (symbol > 0 ? symbol + symbolSpacing : 0);
+    const double detailWidth =
+        m_detail.isEmpty() || width() < sizeHint().width() ? 0 : Fonts::measureLine(m_detail, m_detailFont).width();
+    const double contentWidth = textSize.width() + (symbol > 0 ? symbol + symbolSpacing : 0)
+                                + (detailWidth > 0 ? symbolSpacing + detailWidth : 0);
     double x = bounds.center().x() - contentWidth / 2;
     if (symbol > 0) {
-        const QPixmap image = SymbolImage::pixmap(m_symbol, symbol, Qt::white, devicePixelRatioF());
+        const QPixmap image = SymbolImage::pixmap(
+            m_symbol, symbol, QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent), devicePixelRatioF());
         if (!image.isNull())
             painter.drawPixmap(QRectF(x, bounds.center().y() - symbol / 2, symbol, symbol), image,
                                QRectF(image.rect()));
         x += symbol + symbolSpacing;
     }
     painter.setFont(font());
-    painter.setPen(Qt::white);
+    const QColor onAccent = QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent);
+    painter.setPen(onAccent);
     painter.drawText(QRectF(x, bounds.top(), bounds.right() - x, bounds.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      text());
+    if (detailWidth > 0) {
+        x += textSize.width() + symbolSpacing;
+        painter.setFont(m_detailFont);
+        painter.setOpacity(painter.opacity() * 0.82);
+        painter.drawText(QRectF(x, bounds.top(), bounds.right() - x, bounds.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         m_detail);
+    }
 }
 
 void GradientButton::enterEvent(QEnterEvent* event)

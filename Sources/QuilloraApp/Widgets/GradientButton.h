@@ -17,9 +17,14 @@ public:
     // A symbol name drawn before the text; empty for none.
     void setSymbol(const QString& symbolName);
     const QString& symbol() const { return m_symbol; }
+    // A second, quieter text after the main one (a key hint), in its own font at opacity 0.82;
+    // empty for none.
+    void setDetail(const QString& detail, const QFont& font);
+    const QString& detail() const { return m_detail; }
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // Without the detail, which gives way first when the room is short.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,6 +38,8 @@ private:
     double m_vertical = 7;
     double m_radius = 8;
     QString m_symbol;
+    QString m_detail;
+    QFont m_detailFont;
     bool m_hovered = false;
 };
 

@@ -1,5 +1,7 @@
 #include "Widgets/ViewColors.h"
 
+#include "Theme/QuilloraTheme.h"
+
 #include <QWidget>
 
 namespace quillora::ViewColors {
@@ -11,15 +13,20 @@ QColor secondaryText(const QPalette& palette)
 
 QColor systemGreen()
 {
-    return QColor(52, 199, 89);
+    return QuilloraTheme::color(QuilloraTheme::ColorRole::success);
 }
 
 void setTextColor(QWidget* widget, const QColor& color)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
+    // A style sheet of its own rather than a palette: a parent's style sheet changing re-polishes
+    // the widget and would put an explicit palette back to an earlier one.
+    const QString sheet = QStringLiteral("color:rgba(%1,%2,%3,%4);")
+                              .arg(color.red())
+                              .arg(color.green())
+                              .arg(color.blue())
+                              .arg(color.alpha());
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
 }
 
 } // namespace quillora::ViewColors

@@ -1,5 +1,7 @@
 #include "Theme/AdaptiveColor.h"
 
+#include "Theme/AppearanceValue.h"
+
 namespace quillora {
 
 const QColor& AdaptiveColor::resolved(Appearance appearance) const
@@ -10,6 +12,11 @@ const QColor& AdaptiveColor::resolved(Appearance appearance) const
 const QColor& AdaptiveColor::resolved(const QPalette& palette) const
 {
     return resolved(appearanceOf(palette));
+}
+
+const QColor& AdaptiveColor::current() const
+{
+    return resolved(AppearanceValue::shared().appearance());
 }
 
 } // namespace quillora

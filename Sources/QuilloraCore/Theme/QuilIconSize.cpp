@@ -2,6 +2,8 @@
 
 #include "Theme/QuilUIScale.h"
 
+#include <cmath>
+
 namespace quillora {
 
 double baseSize(QuilIconSize size)
@@ -18,6 +20,11 @@ double baseSize(QuilIconSize size)
 QFont quilIcon(QuilIconSize size, FontWeight weight, double scale)
 {
     return Fonts::make(QuilUIScale::snappedFontSize(baseSize(size), scale), weight, FontDesign::standard);
+}
+
+int iconPixels(QuilIconSize size, double scale)
+{
+    return int(std::lround(QuilUIScale::snappedFontSize(baseSize(size), scale) * 8 / 7));
 }
 
 } // namespace quillora

@@ -15,4 +15,8 @@ double baseSize(QuilIconSize size);
 // The icon font at the interface scale: the base size snapped to half pixels, standard design.
 QFont quilIcon(QuilIconSize size, FontWeight weight, double scale);
 
+// The side in whole logical pixels of the square a symbol of that size is drawn in at the
+// interface scale: a symbol glyph stands a seventh taller than its font size (16 for regular at 1).
+int iconPixels(QuilIconSize size, double scale);
+
 } // namespace quillora

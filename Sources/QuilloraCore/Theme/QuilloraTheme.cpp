@@ -1,5 +1,7 @@
 #include "Theme/QuilloraTheme.h"
 
+#include "Theme/AppearanceValue.h"
+
 namespace quillora::QuilloraTheme {
 
 namespace {
@@ -247,6 +249,34 @@ QPalette palette(Appearance appearance)
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, withOpacity(c.text, 0.4));
     return p;
+}
+
+QColor color(ColorRole role, Appearance appearance)
+{
+    const bool dark = appearance == Appearance::dark;
+    switch (role) {
+    case ColorRole::canvas: return adaptiveCanvasColor().resolved(appearance);
+    case ColorRole::chrome: return adaptiveChromeColor().resolved(appearance);
+    case ColorRole::secondaryChrome: return adaptiveSecondaryChromeColor().resolved(appearance);
+    case ColorRole::card: return adaptiveCardColor().resolved(appearance);
+    case ColorRole::divider: return adaptiveDividerColor().resolved(appearance);
+    case ColorRole::input: return adaptiveInputColor().resolved(appearance);
+    case ColorRole::text: return dark ? pureWhite.toQColor() : inkPlumColor();
+    case ColorRole::secondaryText: return withOpacity(dark ? pureWhite.toQColor() : inkPlumColor(), 0.5);
+    case ColorRole::onAccent: return pureWhite.toQColor();
+    case ColorRole::accent: return accentColor();
+    case ColorRole::pop: return popColor();
+    case ColorRole::scrim: return inkPlumColor();
+    case ColorRole::warning: return QColor(255, 149, 0);
+    case ColorRole::destructive: return QColor(255, 59, 48);
+    case ColorRole::success: return QColor(52, 199, 89);
+    }
+    return accentColor();
+}
+
+QColor color(ColorRole role)
+{
+    return color(role, AppearanceValue::shared().appearance());
 }
 
 QFont roundedFont(double size, FontWeight weight)

@@ -69,6 +69,30 @@ const QColor& obsidianDivider();
 // The colour at that opacity (0 to 1), its own alpha replaced.
 QColor withOpacity(QColor color, double opacity);
 
+// Every colour the views draw with, by role: surfaces, texts, the brand and the states. A view
+// names a role, never a colour value, so one list decides the look of both appearances.
+enum class ColorRole {
+    canvas, // behind the capture
+    chrome, // bars and window backgrounds
+    secondaryChrome, // the style bar, section backgrounds
+    card, // raised cards and popovers
+    divider, // hairlines between regions
+    input, // fields, hover fills, unselected segments
+    text, // primary text and symbols
+    secondaryText, // captions, hints, explanations
+    onAccent, // text and symbols on the accent gradient or a dark scrim
+    accent, // the brand accent (electric quil)
+    pop, // the gradient's second colour
+    scrim, // ink plum behind toasts and overlays
+    warning, // attention: a paused state, a flagged capture
+    destructive, // deleting and clearing
+    success, // a granted or finished state
+};
+
+// The role's colour in an appearance, and in the appearance the program draws in now.
+QColor color(ColorRole role, Appearance appearance);
+QColor color(ColorRole role);
+
 // Accent colours of the views; each call makes a new value.
 QColor accentColor();
 QColor popColor();

@@ -6,6 +6,7 @@
 #include "App/EditorSession/SessionFixture.h"
 #include "Support/TestEnvironment.h"
 #include "Theme/Appearance.h"
+#include "Theme/AppearanceValue.h"
 #include "Theme/QuilloraTheme.h"
 
 #include <QApplication>
@@ -68,10 +69,17 @@ private:
 // screenshots, for as long as this lives.
 class ThemeScope {
 public:
-    explicit ThemeScope(Appearance appearance) { QApplication::setPalette(QuilloraTheme::palette(appearance)); }
-    ~ThemeScope() { QApplication::setPalette(QuilloraTheme::palette(Appearance::light)); }
+    explicit ThemeScope(Appearance appearance) { apply(appearance); }
+    ~ThemeScope() { apply(Appearance::light); }
     ThemeScope(const ThemeScope&) = delete;
     ThemeScope& operator=(const ThemeScope&) = delete;
+
+    // The palette, then the program's appearance, in the order the program applies them.
+    static void apply(Appearance appearance)
+    {
+        QApplication::setPalette(QuilloraTheme::palette(appearance));
+        AppearanceValue::shared().setAppearance(appearance);
+    }
 };
 
 class ViewsTest : public SessionTest {

@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 376u);
+    ASSERT_EQ(L10nKeys::count, 378u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(367), L10nKey::scrollHudCancelButton);
@@ -84,8 +84,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 376);
-    EXPECT_EQ(twoParts, 292);
+    EXPECT_EQ(caseNames.size(), 378);
+    EXPECT_EQ(twoParts, 294);
     EXPECT_EQ(threeParts, 84);
     EXPECT_EQ(shortest, 8);
     EXPECT_EQ(longest, 39);
@@ -143,6 +143,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"toast", {{310, 340}, {368, 368}, {373, 373}, {375, 375}}},
         {"hotkeyAction", {{348, 348}}},
         {"scroll", {{357, 367}, {371, 372}}},
+        {"key", {{376, 377}}},
     };
     std::vector<QString> expected(L10nKeys::count);
     for (const Family& f : families)
@@ -344,8 +345,13 @@ TEST(LocalizationCatalog, LineBreaksLeadingBlanksAndSharedTexts)
         {"permission.waylandMessage", 2},
     };
     const QSet<QString> leadingBlank{"canvas.emptyHintBothShortcuts", "canvas.emptyHintQuickShortcut"};
-    const QSet<QString> oneText{"app.editorWindowTitle", "theme.obsidianDark.name", "theme.blushLight.name",
-                                "footerTheme.light",     "footerTheme.dark",        "overlay.copyHex"};
+    const QSet<QString> oneText{"app.editorWindowTitle",
+                                "theme.obsidianDark.name",
+                                "theme.blushLight.name",
+                                "footerTheme.light",
+                                "footerTheme.dark",
+                                "overlay.copyHex",
+                                "key.enter"};
     QSet<QString> sameEverywhere;
     for (L10nKey k : allKeys()) {
         const QString raw = rawValue(k);

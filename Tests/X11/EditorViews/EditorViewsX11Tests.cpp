@@ -22,6 +22,7 @@
 #include "Support/TestEnvironment.h"
 #include "Support/Xdotool.h"
 #include "System/AppSettings.h"
+#include "Theme/AppearanceValue.h"
 #include "Theme/QuilloraTheme.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,7 @@ protected:
         window.reset();
         session.reset();
         QApplication::setPalette(QuilloraTheme::palette(Appearance::light));
+        AppearanceValue::shared().setAppearance(Appearance::light);
     }
 
     void openWithPins()
@@ -214,6 +216,7 @@ TEST_F(EditorViewsX11Test, PicturesOfEachPanelAtBothScalesAndThemes)
             TearDown();
             SetUp();
             QApplication::setPalette(QuilloraTheme::palette(appearance));
+            AppearanceValue::shared().setAppearance(appearance);
             settings->setUiScale(scale);
             openWithPins();
             showWindow();

@@ -6,6 +6,7 @@
 #include "Models/RedactMode.h"
 #include "Rendering/AnnotationRenderer.h"
 #include "Support/Fonts.h"
+#include "Theme/AppearanceValue.h"
 #include "Theme/QuilloraTheme.h"
 
 #include <QContextMenuEvent>
@@ -307,8 +308,8 @@ void VectorCanvasView::beginInlineTextEditing(Point image, const std::optional<Q
             std::abs(style.color.red - brand.red) <= 0.12 && std::abs(style.color.green - brand.green) <= 0.12;
         border = nearBrand ? QColor::fromRgbF(1, 1, 1, 0.85f) : brand.toQColor();
     } else {
-        background = appearanceOf(palette()) == Appearance::dark ? QColor::fromRgbF(0, 0, 0, 0.14f)
-                                                                 : QColor::fromRgbF(1, 1, 1, 0.14f);
+        background = AppearanceValue::shared().appearance() == Appearance::dark ? QColor::fromRgbF(0, 0, 0, 0.14f)
+                                                                                : QColor::fromRgbF(1, 1, 1, 0.14f);
         border = brand.toQColor();
         border.setAlphaF(0.9f);
     }

@@ -3,10 +3,11 @@
 #include "Editor/Canvas/CanvasPainter.h"
 #include "Editor/Canvas/CanvasScene.h"
 #include "Editor/Session/EditorSession.h"
-#include "Localization/LocalizationManager.h"
 #include "Models/AnnotationDocument.h"
 #include "System/AppSettings.h"
 #include "System/GlobalHotKeyAction.h"
+#include "Theme/AppearanceValue.h"
+#include "Theme/LookEvents.h"
 #include "Theme/QuilloraTheme.h"
 
 #include <QApplication>
@@ -44,9 +45,8 @@ VectorCanvasView::VectorCanvasView(EditorSession& session, QWidget* parent) : QW
     });
     // Text typed for one capture is written into that capture before another opens.
     connect(&m_session, &EditorSession::aboutToOpenCapture, this, &VectorCanvasView::commitInlineTextIfNeeded);
-    connect(&m_session.settings(), &AppSettings::appThemeChanged, this, refresh);
     connect(&m_session.settings(), &AppSettings::hotKeyOverridesChanged, this, refresh);
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, refresh);
+    followLook(this, m_session.settings(), refresh);
     watchDocument();
 }
 
@@ -89,9 +89,12 @@ void VectorCanvasView::refreshFromSession()
 {
     m_refreshPending = false;
     if (QScrollArea* area = scrollArea()) {
-        QPalette palette = area->palette();
-        palette.setColor(QPalette::Window, QuilloraTheme::canvasBackground().resolved(this->palette()));
-        area->setPalette(palette);
+        // The viewport keeps a palette of its own once the application has a style sheet.
+        for (QWidget* surface : {static_cast<QWidget*>(area), area->viewport()}) {
+            QPalette palette = surface->palette();
+            palette.setColor(QPalette::Window, QuilloraTheme::canvasBackground().current());
+            surface->setPalette(palette);
+        }
     }
     invalidateCacheIfCaptureChanged();
     syncFrameToViewport();
@@ -349,7 +352,7 @@ void VectorCanvasView::paintEvent(QPaintEvent* event)
     CanvasScene scene;
     scene.geometry = geometry();
     scene.bounds = Size(width(), height());
-    scene.appearance = appearanceOf(palette());
+    scene.appearance = AppearanceValue::shared().appearance();
     scene.scaleFactor = m_session.scaleFactor();
     if (image && !image->isNull()) {
         scene.baseImage = &*image;

@@ -58,8 +58,8 @@ void CollapsedTrayBar::mouseReleaseEvent(QMouseEvent* event)
 void CollapsedTrayBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QuilloraTheme::secondaryChromeBackground().resolved(palette()));
-    painter.fillRect(QRect(0, 0, width(), 1), QuilloraTheme::dividerColor().resolved(palette()));
+    painter.fillRect(rect(), QuilloraTheme::secondaryChromeBackground().current());
+    painter.fillRect(QRect(0, 0, width(), 1), QuilloraTheme::dividerColor().current());
 }
 
 } // namespace quillora

@@ -6,8 +6,10 @@
 #include "Editor/Sidebar/PinBadgeView.h"
 #include "Export/CommentFormatter.h"
 #include "Localization/L10n.h"
-#include "Localization/LocalizationManager.h"
 #include "System/AppSettings.h"
+#include "Theme/Icons.h"
+#include "Theme/LookEvents.h"
+#include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,10 +27,15 @@ namespace quillora {
 FooterPreviewBar::FooterPreviewBar(EditorSession& session, QWidget* parent) : QWidget(parent), m_session(session)
 {
     setObjectName(QStringLiteral("footerPreviewBar"));
+    // As tall as its title and rows, never stretched by the canvas column it sits in.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 9, 14, 9);
     column->setSpacing(6);
     auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(5);
+    m_titleSymbol = new QLabel(this);
+    titleRow->addWidget(m_titleSymbol);
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("footerPreviewTitle"));
     titleRow->addWidget(m_title);
@@ -35,7 +43,6 @@ FooterPreviewBar::FooterPreviewBar(EditorSession& session, QWidget* parent) : QW
     m_close = new QToolButton(this);
     m_close->setObjectName(QStringLiteral("footerPreviewClose"));
     m_close->setAutoRaise(true);
-    m_close->setText(QStringLiteral("✕"));
     connect(m_close, &QToolButton::clicked, this, [this] { m_session.setShowFooterPreview(false); });
     titleRow->addWidget(m_close);
     column->addLayout(titleRow);
@@ -57,10 +64,8 @@ FooterPreviewBar::FooterPreviewBar(EditorSession& session, QWidget* parent) : QW
     column->addWidget(m_scroll);
 
     connect(&session, &EditorSession::documentChanged, this, &FooterPreviewBar::attachDocument);
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
-            &FooterPreviewBar::refresh);
-    for (auto signal :
-         {&AppSettings::footerThemeChanged, &AppSettings::showBrandWatermarkChanged, &AppSettings::uiScaleChanged})
+    followLook(this, session.settings(), [this] { refresh(); });
+    for (auto signal : {&AppSettings::footerThemeChanged, &AppSettings::showBrandWatermarkChanged})
         connect(&session.settings(), signal, this, &FooterPreviewBar::refresh);
     attachDocument();
 }
@@ -88,7 +93,7 @@ FooterPreviewBar::Row FooterPreviewBar::makeRow()
     policy.setHeightForWidth(false);
     comment->setSizePolicy(policy);
     row->addWidget(badge, 0, Qt::AlignTop);
-    row->addWidget(comment, 1);
+    row->addWidget(comment, 1, Qt::AlignTop);
     return {widget, badge, comment, {}, -1, 0};
 }
 
@@ -103,6 +108,17 @@ void FooterPreviewBar::fitComment(Row& row, int width)
         metrics.boundingRect(QRect(0, 0, std::max(width, 1), 100000), Qt::TextWordWrap, row.measuredText).height();
     row.comment->setFixedHeight(text);
     row.height = std::max(text, row.badge->sizeHint().height());
+}
+
+int FooterPreviewBar::fitRows(const QList<QUuid>& order, int width)
+{
+    int height = 0;
+    for (const QUuid& id : order) {
+        Row& row = m_rowByPin[id];
+        fitComment(row, width - row.badge->sizeHint().width() - 8);
+        height += row.height + (height > 0 ? 6 : 0);
+    }
+    return height;
 }
 
 QStringList FooterPreviewBar::listedLabels() const
@@ -154,8 +170,6 @@ void FooterPreviewBar::refreshNow()
     const double side = QuilUIScale::scaledDimension(22, scale, 0.92, 1.4);
     const QFont body = quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale);
     const QString textColour = StyleSheets::css(colours.text);
-    const int listWidth = m_scroll->viewport()->width();
-    int contentHeight = 0;
     for (const NumberedPinEntry& pin : pins) {
         Row& row = m_rowByPin[pin.id];
         row.badge->setBadge(pin.label, pin.color, PinBadgeShape::capsule, side, scale);
@@ -165,8 +179,6 @@ void FooterPreviewBar::refreshNow()
         if (row.comment->font() != body)
             row.comment->setFont(body);
         StyleSheets::setIfChanged(*row.comment, QStringLiteral("color:%1;").arg(textColour));
-        fitComment(row, listWidth - row.badge->sizeHint().width() - 8);
-        contentHeight += row.height + (contentHeight > 0 ? 6 : 0);
         row.widget->show();
     }
     m_brand->setVisible(settings.showBrandWatermark());
@@ -175,21 +187,29 @@ void FooterPreviewBar::refreshNow()
     brand.setAlphaF(0.75);
     StyleSheets::setIfChanged(*m_brand, QStringLiteral("color:%1;").arg(StyleSheets::css(brand)));
 
+    const int compact = iconPixels(QuilIconSize::compact, scale);
+    m_titleSymbol->setPixmap(Icons::named(QStringLiteral("eye.fill"), compact, QuilloraTheme::accentColor()));
     m_title->setText(
-        QStringLiteral("◉ ")
-        + L10n::t(L10nKey::editorFooterPreviewTitle, {{QStringLiteral("theme"), displayName(settings.footerTheme())}}));
+        L10n::t(L10nKey::editorFooterPreviewTitle, {{QStringLiteral("theme"), displayName(settings.footerTheme())}}));
     m_title->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
     StyleSheets::setIfChanged(*m_title, QStringLiteral("color:%1;").arg(QuilloraTheme::accentColor().name()));
     QColor closeColour = colours.text;
     closeColour.setAlphaF(0.6);
     StyleSheets::setIfChanged(*m_close,
                               QStringLiteral("QToolButton{border:none;color:%1;}").arg(StyleSheets::css(closeColour)));
+    m_close->setIcon(Icons::named(QStringLiteral("xmark"), compact, closeColour));
+    m_close->setIconSize(QSize(compact, compact));
     StyleSheets::setIfChanged(*m_scroll,
                               QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:transparent;}"));
-    // Grows with its rows up to the limit, then scrolls.
-    if (settings.showBrandWatermark())
-        contentHeight += 6 + m_brand->sizeHint().height();
+    // Grows with its rows up to the limit, then scrolls; a scrolling list gives its rows the
+    // room the scroll bar leaves.
     const int limit = int(QuilUIScale::scaledDimension(114, scale, 0.92, 1.4));
+    const int brandHeight = settings.showBrandWatermark() ? 6 + m_brand->sizeHint().height() : 0;
+    const QMargins margins = layout()->contentsMargins();
+    const int fullWidth = std::max(1, width() - margins.left() - margins.right());
+    int contentHeight = fitRows(order, fullWidth) + brandHeight;
+    if (contentHeight > limit)
+        contentHeight = fitRows(order, fullWidth - m_scroll->verticalScrollBar()->sizeHint().width()) + brandHeight;
     m_scroll->setFixedHeight(std::min(limit, contentHeight));
     update();
 }

@@ -29,6 +29,7 @@ public:
     // The labels of the listed pins, in order.
     QStringList listedLabels() const;
     QLabel* titleLabel() const { return m_title; }
+    QScrollArea* list() const { return m_scroll; }
     bool showsBrandLine() const;
 
 public slots:
@@ -54,9 +55,13 @@ private:
     // Sizes the comment to its wrapped text (measured again only when text or width changed),
     // so the list's layout never asks a hundred labels for their height on a keystroke.
     static void fitComment(Row& row, int width);
+    // The rows at the list's width, as the bar's own width gives it (the scroll area's viewport
+    // is laid out only later); returns the rows' total height.
+    int fitRows(const QList<QUuid>& order, int width);
 
     EditorSession& m_session;
     QList<QMetaObject::Connection> m_documentConnections;
+    QLabel* m_titleSymbol;
     QLabel* m_title;
     QToolButton* m_close;
     QScrollArea* m_scroll;

@@ -61,7 +61,9 @@ CommentRowView::CommentRowView(QWidget* parent) : QFrame(parent)
     auto* controls = new QHBoxLayout(m_controls);
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(6);
-    m_grip = new QLabel(QStringLiteral("≡"), m_controls);
+    m_grip = new QLabel(m_controls);
+    m_grip->setPixmap(Icons::named(QStringLiteral("line.3.horizontal"), 12,
+                                   QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText)));
     m_grip->setObjectName(QStringLiteral("commentRowGrip"));
     controls->addWidget(m_grip);
     controls->addStretch(1);
@@ -126,14 +128,14 @@ void CommentRowView::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = QuilloraTheme::cardBackground().resolved(palette());
+    QColor fill = QuilloraTheme::cardBackground().current();
     if (m_state && m_state->isSelected) {
         fill = QuilloraTheme::subtleTintBackground();
     } else if (m_state && m_state->isHovered) {
         fill = QuilloraTheme::accentColor();
         fill.setAlphaF(0.06);
     }
-    QPen border(QuilloraTheme::dividerColor().resolved(palette()), 1);
+    QPen border(QuilloraTheme::dividerColor().current(), 1);
     if (m_state && m_state->isDropTarget) {
         border = QPen(QuilloraTheme::accentColor(), 2.2);
     } else if (m_state && m_state->isSelected) {
@@ -200,7 +202,7 @@ void CommentRowView::startDrag()
         QPainter painter(&preview);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QuilloraTheme::cardBackground().resolved(palette()));
+        painter.setBrush(QuilloraTheme::cardBackground().current());
         painter.drawRoundedRect(QRectF(0, 0, width, 34), 8, 8);
         const QRectF badge(10, 6, 22, 22);
         painter.setBrush(QuilloraTheme::primaryGradient(badge));

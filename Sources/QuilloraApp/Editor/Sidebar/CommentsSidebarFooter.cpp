@@ -6,8 +6,12 @@
 #include "Rendering/FooterTheme.h"
 #include "System/AppSettings.h"
 #include "Theme/Icons.h"
+#include "Theme/LookEvents.h"
+#include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/GradientButton.h"
+#include "Widgets/ViewColors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -26,6 +30,7 @@ CommentsSidebarFooter::CommentsSidebarFooter(EditorSession& session, QWidget* pa
     , m_session(session)
 {
     setObjectName(QStringLiteral("sidebarFooter"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
@@ -57,21 +62,23 @@ CommentsSidebarFooter::CommentsSidebarFooter(EditorSession& session, QWidget* pa
     m_subtitle = new QLabel(this);
     m_subtitle->setObjectName(QStringLiteral("footerModeSubtitle"));
     m_subtitle->setWordWrap(true);
+    // Never cut: the explanation keeps the height its lines need at the width it is given.
+    m_subtitle->installEventFilter(this);
     column->addWidget(m_subtitle);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
-    m_copy = new QPushButton(this);
+    m_copy = new GradientButton(this);
     m_copy->setObjectName(QStringLiteral("footerCopy"));
+    m_copy->setSymbol(QStringLiteral("doc.on.clipboard.fill"));
+    m_copy->setPadding(8, 7);
     m_copy->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(m_copy, &QPushButton::clicked, this, [this] { m_session.copyToClipboard(std::nullopt, false); });
-    m_copyClose = new QPushButton(QStringLiteral("Ctrl+Enter"), this);
+    connect(m_copy, &GradientButton::clicked, this, [this] { m_session.copyToClipboard(std::nullopt, false); });
+    m_copyClose = new QPushButton(this);
     m_copyClose->setObjectName(QStringLiteral("footerCopyAndClose"));
     connect(m_copyClose, &QPushButton::clicked, this, [this] { m_session.copyToClipboard(std::nullopt, true); });
     m_copyText = new QToolButton(this);
     m_copyText->setObjectName(QStringLiteral("footerCopyTextOnly"));
-    m_copyText->setText(QStringLiteral("¶"));
-    m_copyText->setIcon(Icons::named(QStringLiteral("doc.plaintext"), 14, palette().color(QPalette::WindowText)));
     connect(m_copyText, &QToolButton::clicked, this,
             [this] { m_session.copyToClipboard(CopyMode::commentsOnly, false); });
     // Ctrl+Shift+C copies the text only while the button is shown (a hidden widget's shortcut
@@ -86,7 +93,7 @@ CommentsSidebarFooter::CommentsSidebarFooter(EditorSession& session, QWidget* pa
     AppSettings& settings = session.settings();
     connect(&settings, &AppSettings::defaultCopyModeChanged, this, &CommentsSidebarFooter::refresh);
     connect(&settings, &AppSettings::footerThemeChanged, this, &CommentsSidebarFooter::refresh);
-    connect(&settings, &AppSettings::uiScaleChanged, this, &CommentsSidebarFooter::refresh);
+    followLook(this, settings, [this] { refresh(); });
     connect(&session, &EditorSession::baseImageChanged, this, &CommentsSidebarFooter::refresh);
     refresh();
 }
@@ -107,49 +114,89 @@ void CommentsSidebarFooter::refresh()
         }
     }
     m_mode->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
-    m_mode->setText(shortLabel(current) + QStringLiteral("  ▴▾"));
+    const QColor text = QuilloraTheme::color(QuilloraTheme::ColorRole::text);
+    const QColor secondary = QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText);
+    const int compact = iconPixels(QuilIconSize::compact, scale);
+    m_mode->setText(shortLabel(current));
+    m_mode->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_mode->setLayoutDirection(Qt::RightToLeft);
+    m_mode->setIcon(Icons::named(QStringLiteral("chevron.up.chevron.down"), compact, secondary));
+    m_mode->setIconSize(QSize(compact, compact));
     const bool card = current == CopyMode::bakedCard;
     m_theme->setVisible(card);
     const FooterTheme theme = settings.footerTheme();
     m_theme->setFont(quilFont(QuilTextStyle::caption, FontWeight::medium, FontDesign::standard, scale));
-    m_theme->setText((theme == FooterTheme::dark ? QStringLiteral("☾ ") : QStringLiteral("☀ ")) + displayName(theme));
-    m_theme->setProperty("symbol", theme == FooterTheme::dark ? "moon.fill" : "sun.max.fill");
+    const QString themeSymbol =
+        theme == FooterTheme::dark ? QStringLiteral("moon.fill") : QStringLiteral("sun.max.fill");
+    m_theme->setText(displayName(theme));
+    m_theme->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_theme->setIcon(Icons::named(themeSymbol, compact, secondary));
+    m_theme->setIconSize(QSize(compact, compact));
+    m_theme->setProperty("symbol", themeSymbol);
     m_subtitle->setFont(caption);
     m_subtitle->setText(subtitle(current));
+    ViewColors::setTextColor(m_subtitle, secondary);
+    // Its font or text changed: the height its lines need at its width, not the one before. Before
+    // the first showing its width means nothing yet; its first resize sets the height.
+    if (m_subtitle->isVisible())
+        fitSubtitle();
 
     const bool hasImage = m_session.baseImage().has_value();
     m_copy->setFont(quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, scale));
-    m_copy->setText(L10n::t(L10nKey::sidebarCopyButton) + QStringLiteral("   Ctrl+C"));
+    m_copy->setText(L10n::t(L10nKey::sidebarCopyButton));
+    const QString control = L10n::t(L10nKey::keyControl) + QLatin1Char('+');
+    m_copy->setDetail(control + QLatin1Char('C'),
+                      quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::monospaced, scale));
     m_copy->setToolTip(L10n::t(L10nKey::sidebarCopyButtonHelp));
     m_copy->setEnabled(hasImage);
+    m_copyClose->setText(control + L10n::t(L10nKey::keyEnter));
     m_copyClose->setFont(quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::monospaced, scale));
+    const int regular = iconPixels(QuilIconSize::regular, scale);
+    m_copyText->setIcon(Icons::named(QStringLiteral("doc.plaintext"), regular, text));
+    m_copyText->setIconSize(QSize(regular, regular));
     m_copyClose->setToolTip(L10n::t(L10nKey::sidebarCopyAndCloseHelp));
     m_copyClose->setEnabled(hasImage);
     m_copyText->setToolTip(L10n::t(L10nKey::sidebarCopyTextOnlyHelp));
     refreshCommentsButton();
 
     QColor accent = QuilloraTheme::accentColor();
-    const QString border = QuilloraTheme::dividerColor().resolved(palette()).name(QColor::HexArgb);
-    const QString card_ = QuilloraTheme::cardBackground().resolved(palette()).name(QColor::HexArgb);
+    const QString border = QuilloraTheme::dividerColor().current().name(QColor::HexArgb);
+    const QString card_ = QuilloraTheme::cardBackground().current().name(QColor::HexArgb);
     StyleSheets::setIfChanged(
         *this,
         QStringLiteral("#sidebarFooter{background:%1;}"
                        "#footerCopyModeMenu,#footerThemeButton,#footerCopyTextOnly{background:%2;border:1px solid %3;"
                        "border-radius:7px;padding:5px 9px;}"
-                       "#footerCopy{color:white;border:none;border-radius:8px;padding:7px;"
-                       "background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 %4,stop:1 %5);}"
-                       "#footerCopy:disabled{color:rgba(255,255,255,115);background:rgba(255,45,120,115);}"
-                       "#footerCopyAndClose{color:%4;border:1px solid rgba(255,45,120,115);border-radius:8px;"
+                       "#footerCopyModeMenu{color:%7;} #footerThemeButton{color:%8;}"
+                       "#footerCopyModeMenu::menu-indicator{image:none;width:0px;}"
+                       "#footerCopyAndClose{color:%4;border:1px solid %5;border-radius:8px;"
                        "padding:8px 9px;background:%6;}"
-                       "#footerCopyAndClose:disabled{color:rgba(255,45,120,115);}")
-            .arg(QuilloraTheme::secondaryChromeBackground().resolved(palette()).name(QColor::HexArgb), card_, border,
-                 accent.name(), QuilloraTheme::popColor().name(),
-                 QuilloraTheme::subtleTintBackground().name(QColor::HexArgb)));
+                       "#footerCopyAndClose:disabled{color:%5;}")
+            .arg(QuilloraTheme::secondaryChromeBackground().current().name(QColor::HexArgb), card_, border,
+                 accent.name(), QuilloraTheme::withOpacity(accent, 0.45).name(QColor::HexArgb),
+                 QuilloraTheme::subtleTintBackground().name(QColor::HexArgb), text.name(QColor::HexArgb),
+                 secondary.name(QColor::HexArgb)));
 }
 
 void CommentsSidebarFooter::refreshCommentsButton()
 {
     m_copyText->setVisible(m_session.document()->hasNonEmptyComments());
+}
+
+void CommentsSidebarFooter::fitSubtitle()
+{
+    // Measured with the label's own font and text, not its cached size hints.
+    const QRect lines =
+        QFontMetrics(m_subtitle->font())
+            .boundingRect(QRect(0, 0, std::max(1, m_subtitle->width()), 100000), Qt::TextWordWrap, m_subtitle->text());
+    m_subtitle->setMinimumHeight(lines.height());
+}
+
+bool CommentsSidebarFooter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_subtitle && event->type() == QEvent::Resize)
+        fitSubtitle();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CommentsSidebarFooter::changeEvent(QEvent* event)

@@ -9,9 +9,12 @@
 class QLabel;
 class QMenu;
 class QPushButton;
+class QLabel;
 class QToolButton;
 
 namespace quillora {
+
+class GradientButton;
 
 class EditorSession;
 
@@ -30,6 +33,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:
     void refresh();
@@ -37,12 +41,15 @@ public slots:
     void refreshCommentsButton();
 
 private:
+    // The explanation's minimum height: all its lines at its width.
+    void fitSubtitle();
+
     EditorSession& m_session;
     QToolButton* m_mode = nullptr;
     QMenu* m_menu = nullptr;
     QToolButton* m_theme = nullptr;
     QLabel* m_subtitle = nullptr;
-    QPushButton* m_copy = nullptr;
+    GradientButton* m_copy = nullptr;
     QPushButton* m_copyClose = nullptr;
     QToolButton* m_copyText = nullptr;
 };

@@ -7,9 +7,11 @@
 #include "Editor/Sidebar/CommentsSidebarFooter.h"
 #include "Editor/Sidebar/SidebarRules.h"
 #include "Localization/L10n.h"
-#include "Localization/LocalizationManager.h"
 #include "Models/AnnotationDocument.h"
 #include "System/AppSettings.h"
+#include "Theme/Icons.h"
+#include "Theme/LookEvents.h"
+#include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
@@ -88,9 +90,9 @@ CommentsSidebarView::CommentsSidebarView(EditorSession& session, QWidget* parent
     empty->setContentsMargins(16, 12, 16, 12);
     empty->setSpacing(10);
     empty->addStretch(1);
-    auto* hero = new QLabel(QStringLiteral("①"), m_empty);
+    auto* hero = new QLabel(m_empty);
+    hero->setObjectName(QStringLiteral("sidebarEmptyHero"));
     hero->setAlignment(Qt::AlignCenter);
-    hero->setStyleSheet(QStringLiteral("color:%1;font-size:34px;").arg(QuilloraTheme::accentColor().name()));
     empty->addWidget(hero);
     m_emptyTitle = new QLabel(m_empty);
     m_emptyTitle->setAlignment(Qt::AlignCenter);
@@ -130,8 +132,7 @@ CommentsSidebarView::CommentsSidebarView(EditorSession& session, QWidget* parent
 
     connect(&session, &EditorSession::documentChanged, this, &CommentsSidebarView::attachDocument);
     connect(&session, &EditorSession::showFooterPreviewChanged, this, &CommentsSidebarView::refresh);
-    connect(&session.settings(), &AppSettings::uiScaleChanged, this, &CommentsSidebarView::refresh);
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, [this] {
+    followLook(this, session.settings(), [this] {
         for (CommentRowView* row : std::as_const(m_rows))
             row->invalidate();
         refresh();
@@ -275,8 +276,13 @@ void CommentsSidebarView::refreshHeader()
     m_title->setText(L10n::t(L10nKey::sidebarTitle, {{QStringLiteral("count"), m_order.size()}}));
     const bool preview = m_session.showFooterPreview();
     m_eye->setVisible(m_document->effectiveHasComments());
-    m_eye->setText(preview ? QStringLiteral("◉") : QStringLiteral("○"));
-    m_eye->setProperty("symbol", preview ? "eye.fill" : "eye");
+    const QString eye = preview ? QStringLiteral("eye.fill") : QStringLiteral("eye");
+    const int compact = iconPixels(QuilIconSize::regular, scale);
+    m_eye->setIcon(Icons::named(eye, compact,
+                                preview ? QuilloraTheme::accentColor()
+                                        : QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText)));
+    m_eye->setIconSize(QSize(compact, compact));
+    m_eye->setProperty("symbol", eye);
     m_eye->setToolTip(L10n::t(L10nKey::sidebarFooterPreviewHelp));
     StyleSheets::setIfChanged(
         *m_eye, preview ? QStringLiteral("QToolButton{border:none;border-radius:6px;background:%1;color:%2;}")
@@ -286,20 +292,27 @@ void CommentsSidebarView::refreshHeader()
     m_offBadge->setVisible(!m_document->numberingOptions().includeComments);
     m_offBadge->setText(L10n::t(L10nKey::sidebarDisabledBadge));
     m_offBadge->setFont(quilFont(QuilTextStyle::caption, FontWeight::medium, FontDesign::standard, scale));
-    StyleSheets::setIfChanged(
-        *m_offBadge,
-        QStringLiteral("color:rgb(255,149,0);background:rgba(255,149,0,38);border-radius:8px;padding:2px 7px;"));
+    StyleSheets::setIfChanged(*m_offBadge,
+                              QStringLiteral("color:%1;background:%2;border-radius:8px;padding:2px 7px;")
+                                  .arg(StyleSheets::css(QuilloraTheme::color(QuilloraTheme::ColorRole::warning)),
+                                       StyleSheets::css(QuilloraTheme::withOpacity(
+                                           QuilloraTheme::color(QuilloraTheme::ColorRole::warning), 0.15))));
     m_emptyTitle->setFont(quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
     m_emptyTitle->setText(L10n::t(L10nKey::sidebarEmptyTitle));
     m_emptySubtitle->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale));
     m_emptySubtitle->setText(L10n::t(L10nKey::sidebarEmptySubtitle));
-    m_selectPinTool->setText(QStringLiteral("① ") + L10n::t(L10nKey::sidebarSelectPinTool));
+    m_selectPinTool->setText(L10n::t(L10nKey::sidebarSelectPinTool));
+    const int pinSymbol = iconPixels(QuilIconSize::compact, scale);
+    m_selectPinTool->setIcon(Icons::named(QStringLiteral("1.circle.fill"), pinSymbol, QuilloraTheme::accentColor()));
+    m_selectPinTool->setIconSize(QSize(pinSymbol, pinSymbol));
+    if (auto* hero = m_empty->findChild<QLabel*>(QStringLiteral("sidebarEmptyHero")))
+        hero->setPixmap(Icons::named(QStringLiteral("1.circle.fill"), iconPixels(QuilIconSize::hero, scale) + 4,
+                                     QuilloraTheme::accentColor()));
     m_selectPinTool->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
-    const QPalette& pal = palette();
     StyleSheets::setIfChanged(*this, QStringLiteral("#commentsSidebar{background:%1;} #sidebarHeader{background:%2;}"
                                                     "#sidebarPinList,#sidebarPinList>QWidget>QWidget{background:%1;}")
-                                         .arg(QuilloraTheme::chromeBackground().resolved(pal).name(),
-                                              QuilloraTheme::secondaryChromeBackground().resolved(pal).name()));
+                                         .arg(QuilloraTheme::chromeBackground().current().name(),
+                                              QuilloraTheme::secondaryChromeBackground().current().name()));
 }
 
 std::optional<std::int64_t> CommentsSidebarView::indexOf(const QUuid& pinID) const

@@ -9,6 +9,8 @@
 #include "Editor/StyleBar/StyleBarActions.h"
 #include "Editor/StyleBar/ValueLabel.h"
 #include "Localization/L10n.h"
+#include "Theme/Icons.h"
+#include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
@@ -103,7 +105,7 @@ void NumberedPinPanel::refresh()
     sizeSlider(*m_slider);
     const QSize presetSize(int(QuilUIScale::scaledDimension(24, scale, 0.92, 1.4)),
                            int(QuilUIScale::scaledDimension(20, scale, 0.92, 1.4)));
-    const QString input = StyleSheets::css(QuilloraTheme::inputBackground().resolved(palette()));
+    const QString input = StyleSheets::css(QuilloraTheme::inputBackground().current());
     for (qsizetype i = 0; i < m_presets.size(); ++i) {
         const PinBadgeSize preset = PinBadgeSizes::allCases[std::size_t(i)];
         const bool current = OptionBindings::isCurrentPreset(diameter, preset);
@@ -129,15 +131,30 @@ void NumberedPinPanel::refresh()
         }
     }
     m_style->setText(displayName(style));
-    m_style->setFont(quilFont(QuilTextStyle::caption, FontWeight::medium, FontDesign::standard, scale));
     applyControlSize(*m_style, controlSizeFor(scale));
+    m_style->setFont(quilFont(QuilTextStyle::caption, FontWeight::medium, FontDesign::standard, scale));
+    // One indicator, ours, after the text; Qt's own arrow would sit over the text.
+    const QColor secondary = QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText);
+    const int compact = iconPixels(QuilIconSize::compact, scale);
+    m_style->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_style->setLayoutDirection(Qt::RightToLeft);
+    m_style->setIcon(Icons::named(QStringLiteral("chevron.up.chevron.down"), compact, secondary));
+    m_style->setIconSize(QSize(compact, compact));
+    StyleSheets::setIfChanged(*m_style,
+                              QStringLiteral("QToolButton{border:1px solid %1;border-radius:6px;padding:2px 8px;"
+                                             "background:%2;}QToolButton::menu-indicator{image:none;width:0px;}")
+                                  .arg(StyleSheets::css(QuilloraTheme::dividerColor().current()),
+                                       StyleSheets::css(QuilloraTheme::cardBackground().current())));
     m_comments->setChecked(OptionBindings::includeComments(m_session));
     m_comments->setFont(quilFont(QuilTextStyle::caption, FontWeight::medium, FontDesign::standard, scale));
-    m_options->setText(QStringLiteral("⚙ ") + L10n::t(L10nKey::editorPinMoreOptions));
+    m_options->setText(L10n::t(L10nKey::editorPinMoreOptions));
+    m_options->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_options->setIcon(Icons::named(QStringLiteral("slider.horizontal.3"), compact, secondary));
+    m_options->setIconSize(QSize(compact, compact));
     m_options->setFont(quilFont(QuilTextStyle::caption, FontWeight::medium, FontDesign::standard, scale));
     StyleSheets::setIfChanged(
-        *m_options,
-        QStringLiteral("QToolButton{border:none;border-radius:6px;padding:3px 8px;background:%1;}").arg(input));
+        *m_options, QStringLiteral("QToolButton{border:none;border-radius:6px;padding:3px 8px;background:%1;color:%2;}")
+                        .arg(input, StyleSheets::css(secondary)));
 }
 
 } // namespace quillora

@@ -17,10 +17,14 @@
 #include "Editor/StyleBar/TextPanel.h"
 #include "Editor/StyleBar/ZoomControls.h"
 #include "Localization/L10n.h"
-#include "Localization/LocalizationManager.h"
 #include "System/AppSettings.h"
+#include "Theme/Icons.h"
+#include "Theme/LookEvents.h"
+#include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/Divider.h"
+#include "Widgets/ViewColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,11 +34,9 @@ namespace quillora {
 
 namespace {
 
-QFrame* shortDivider(QWidget* parent)
+QWidget* shortDivider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Plain);
+    auto* line = new Divider(Qt::Vertical, parent);
     line->setFixedHeight(16);
     return line;
 }
@@ -109,10 +111,8 @@ StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWid
           &EditorSession::scaleFactorChanged})
         connect(&session, signal, this, &StyleOptionsBar::refresh);
     connect(&session, &EditorSession::documentChanged, this, &StyleOptionsBar::attachDocument);
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
-            &StyleOptionsBar::refresh);
-    for (auto signal :
-         {&AppSettings::uiScaleChanged, &AppSettings::exportScaleModeChanged, &AppSettings::defaultColorChanged})
+    followLook(this, session.settings(), [this] { refresh(); });
+    for (auto signal : {&AppSettings::exportScaleModeChanged, &AppSettings::defaultColorChanged})
         connect(&session.settings(), signal, this, &StyleOptionsBar::refresh);
     attachDocument();
 }
@@ -143,6 +143,9 @@ void StyleOptionsBar::refresh()
 void StyleOptionsBar::refreshNow()
 {
     const double scale = m_session.settings().uiScale();
+    // First: a changed style sheet polishes the controls again, and what follows sets their fonts.
+    StyleSheets::setIfChanged(*this, QStringLiteral("#styleOptionsBar{background:%1;}")
+                                         .arg(StyleSheets::css(QuilloraTheme::secondaryChromeBackground().current())));
     const AnnotationDocument& document = *m_session.document();
     const std::optional<AnnotationItem> selected = document.selectedAnnotation();
     m_context = styleBarContext(m_session.activeTool(), selected);
@@ -168,8 +171,10 @@ void StyleOptionsBar::refreshNow()
     m_marginsDivider->setVisible(margins);
     m_margins->setVisible(margins);
 
+    // Not hidden rather than visible: before the window first shows nothing is visible, and the
+    // panels must be filled in for that first showing too.
     for (OptionPanel* panel : panels())
-        if (panel->isVisibleTo(this))
+        if (!panel->isHidden())
             panel->refresh();
 
     const QFont caption = quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale);
@@ -179,13 +184,16 @@ void StyleOptionsBar::refreshNow()
     m_idleHint->setText(L10n::t(L10nKey::editorIdleSelectHint));
     const ControlSize size = controlSizeFor(scale);
     m_delete->setText(L10n::t(L10nKey::editorDelete));
+    const int trash = iconPixels(QuilIconSize::compact, scale);
+    m_delete->setIcon(QIcon(
+        Icons::named(QStringLiteral("trash"), trash, QuilloraTheme::color(QuilloraTheme::ColorRole::destructive))));
+    m_delete->setIconSize(QSize(trash, trash));
+    ViewColors::setTextColor(m_delete, QuilloraTheme::color(QuilloraTheme::ColorRole::destructive));
     m_delete->setToolTip(L10n::t(L10nKey::editorDeleteSelectedHelp));
     applyControlSize(*m_delete, size);
+    m_delete->setFont(caption);
     m_resetCrop->setText(L10n::t(L10nKey::editorResetCrop));
     applyControlSize(*m_resetCrop, size);
-    StyleSheets::setIfChanged(
-        *this, QStringLiteral("#styleOptionsBar{background:%1;}")
-                   .arg(StyleSheets::css(QuilloraTheme::secondaryChromeBackground().resolved(QWidget::palette()))));
     // The rows and the bar's height follow at once, as a fixed height did.
     m_rows->activate();
 }

@@ -7,7 +7,6 @@
 #include <QMetaObject>
 #include <QWidget>
 
-class QFrame;
 class QLabel;
 class QPushButton;
 
@@ -54,7 +53,7 @@ private:
     QList<QMetaObject::Connection> m_documentConnections;
     FlowRowsLayout* m_rows = nullptr;
     ColorPaletteView* m_palette = nullptr;
-    QFrame* m_paletteDivider = nullptr;
+    QWidget* m_paletteDivider = nullptr;
     StrokePanel* m_stroke = nullptr;
     RedactPanel* m_redact = nullptr;
     SpotlightPanel* m_spotlight = nullptr;
@@ -66,7 +65,7 @@ private:
     QLabel* m_idleHint = nullptr;
     QPushButton* m_delete = nullptr;
     QPushButton* m_resetCrop = nullptr;
-    QFrame* m_marginsDivider = nullptr;
+    QWidget* m_marginsDivider = nullptr;
     MarginsPanel* m_margins = nullptr;
     ExportSection* m_export = nullptr;
     ZoomControls* m_zoom = nullptr;

@@ -2,6 +2,8 @@
 
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
+#include "Theme/QuilloraTheme.h"
+#include "Widgets/ViewColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,11 +23,6 @@ ValueLabel::ValueLabel(const QString& name, double baseWidth, QWidget* parent)
     m_value->setObjectName(QStringLiteral("value"));
     row->addWidget(m_name);
     row->addWidget(m_value);
-    QPalette dimmed = palette();
-    QColor text = dimmed.color(QPalette::WindowText);
-    text.setAlphaF(0.6);
-    dimmed.setColor(QPalette::WindowText, text);
-    setPalette(dimmed);
 }
 
 void ValueLabel::setName(const QString& name)
@@ -35,6 +32,11 @@ void ValueLabel::setName(const QString& name)
 
 void ValueLabel::setValue(const QString& value, double uiScale)
 {
+    // Set again with every value, so a change of appearance reaches the label with the next
+    // refresh; before the fonts, which a new style sheet would otherwise put back.
+    const QColor dimmed = QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText);
+    ViewColors::setTextColor(m_name, dimmed);
+    ViewColors::setTextColor(m_value, dimmed);
     m_name->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, uiScale));
     m_value->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::monospaced, uiScale));
     m_value->setFixedWidth(int(QuilUIScale::scaledDimension(m_baseWidth, uiScale, 0.92, 1.4)));

@@ -4,6 +4,7 @@
 #include "Editor/Session/EditorSession.h"
 #include "Editor/StyleBar/StyleBarActions.h"
 #include "Theme/Icons.h"
+#include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
@@ -19,9 +20,9 @@ QToolButton* zoomButton(QWidget* parent, const QString& objectName, const QStrin
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
     button->setAutoRaise(true);
-    button->setFixedSize(22, 22);
     button->setText(glyph);
-    button->setIcon(Icons::named(symbol, 14, parent->palette().color(QPalette::WindowText)));
+    button->setFixedSize(22, 22);
+    button->setProperty("symbol", symbol);
     return button;
 }
 
@@ -45,12 +46,18 @@ ZoomControls::ZoomControls(EditorSession& session, QWidget* parent) : OptionPane
 void ZoomControls::refresh()
 {
     const double scale = uiScale();
+    const int icon = iconPixels(QuilIconSize::compact, scale);
+    for (QToolButton* button : {m_out, m_in}) {
+        button->setIcon(Icons::named(button->property("symbol").toString(), icon,
+                                     QuilloraTheme::color(QuilloraTheme::ColorRole::text)));
+        button->setIconSize(QSize(icon, icon));
+    }
     m_reset->setText(StyleBarActions::zoomLabel(m_session.fitToWindow(), m_session.zoomLevel()));
     m_reset->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::monospaced, scale));
     m_reset->setMinimumWidth(int(QuilUIScale::scaledDimension(66, scale, 0.92, 1.4)));
     StyleSheets::setIfChanged(
         *m_reset, QStringLiteral("QToolButton{border:none;border-radius:5px;padding:2px 6px;background:%1;}")
-                      .arg(StyleSheets::css(QuilloraTheme::inputBackground().resolved(palette()))));
+                      .arg(StyleSheets::css(QuilloraTheme::inputBackground().current())));
 }
 
 } // namespace quillora

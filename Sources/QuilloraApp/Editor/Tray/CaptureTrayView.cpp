@@ -9,13 +9,14 @@
 #include "Editor/Tray/TrayRules.h"
 #include "Editor/Tray/TrayThumbnailCache.h"
 #include "Localization/L10n.h"
-#include "Localization/LocalizationManager.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "System/AppSettings.h"
 #include "Theme/Icons.h"
+#include "Theme/LookEvents.h"
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/Divider.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -41,10 +42,7 @@ CaptureTrayView::CaptureTrayView(EditorSession& session, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    column->addWidget(divider);
+    column->addWidget(new Divider(Qt::Horizontal, this));
 
     m_header = new QWidget(this);
     m_header->setObjectName(QStringLiteral("trayHeader"));
@@ -86,9 +84,7 @@ CaptureTrayView::CaptureTrayView(EditorSession& session, QWidget* parent)
     connect(&session, &EditorSession::traySearchTextChanged, this, &CaptureTrayView::refresh);
     connect(&session, &EditorSession::currentCaptureIDChanged, this, &CaptureTrayView::refresh);
     connect(&session.library(), &CaptureLibraryStore::itemsChanged, this, &CaptureTrayView::refresh);
-    connect(&session.settings(), &AppSettings::uiScaleChanged, this, &CaptureTrayView::refresh);
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
-            &CaptureTrayView::refresh);
+    followLook(this, session.settings(), [this] { refresh(); });
     refresh();
 }
 
@@ -122,9 +118,8 @@ void CaptureTrayView::buildHeader(QWidget& header)
     auto* search = new QHBoxLayout(m_searchBox);
     search->setContentsMargins(9, 4, 9, 4);
     search->setSpacing(6);
-    auto* glass = new QLabel(m_searchBox);
-    glass->setPixmap(Icons::named(QStringLiteral("magnifyingglass"), 12, palette().color(QPalette::PlaceholderText)));
-    search->addWidget(glass);
+    m_glass = new QLabel(m_searchBox);
+    search->addWidget(m_glass);
     m_search = new QLineEdit(m_searchBox);
     m_search->setObjectName(QStringLiteral("traySearchField"));
     m_search->setFrame(false);
@@ -133,7 +128,6 @@ void CaptureTrayView::buildHeader(QWidget& header)
     m_clear = new QToolButton(m_searchBox);
     m_clear->setObjectName(QStringLiteral("traySearchClear"));
     m_clear->setAutoRaise(true);
-    m_clear->setText(QStringLiteral("✕"));
     connect(m_clear, &QToolButton::clicked, this, [this] { m_session.setTraySearchText(QString()); });
     search->addWidget(m_clear);
     row->addWidget(m_searchBox);
@@ -142,8 +136,6 @@ void CaptureTrayView::buildHeader(QWidget& header)
     m_collapse->setObjectName(QStringLiteral("trayCollapse"));
     m_collapse->setAutoRaise(true);
     m_collapse->setFixedSize(24, 24);
-    m_collapse->setText(QStringLiteral("▾"));
-    m_collapse->setIcon(Icons::named(QStringLiteral("chevron.down"), 12, palette().color(QPalette::WindowText)));
     connect(m_collapse, &QToolButton::clicked, this,
             [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); });
     row->addWidget(m_collapse);
@@ -180,6 +172,13 @@ void CaptureTrayView::refreshNow()
             m_search->setText(m_session.traySearchText());
     }
     m_clear->setVisible(!m_session.traySearchText().isEmpty());
+    const QColor secondary = QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText);
+    const int compact = iconPixels(QuilIconSize::compact, scale);
+    m_glass->setPixmap(Icons::named(QStringLiteral("magnifyingglass"), compact, secondary));
+    m_clear->setIcon(Icons::named(QStringLiteral("xmark.circle.fill"), compact, secondary));
+    m_clear->setIconSize(QSize(compact, compact));
+    m_collapse->setIcon(Icons::named(QStringLiteral("chevron.down"), compact, secondary));
+    m_collapse->setIconSize(QSize(compact, compact));
     m_collapse->setToolTip(L10n::t(L10nKey::trayCollapseHelp));
 
     m_delegate->setUiScale(scale);
@@ -195,12 +194,10 @@ void CaptureTrayView::refreshNow()
 
 void CaptureTrayView::refreshStyle()
 {
-    const QPalette& pal = palette();
-    const QColor chrome = QuilloraTheme::chromeBackground().resolved(pal);
-    const QColor secondaryChrome = QuilloraTheme::secondaryChromeBackground().resolved(pal);
-    const QColor input = QuilloraTheme::inputBackground().resolved(pal);
-    QColor secondary = pal.color(QPalette::WindowText);
-    secondary.setAlphaF(0.6);
+    const QColor chrome = QuilloraTheme::chromeBackground().current();
+    const QColor secondaryChrome = QuilloraTheme::secondaryChromeBackground().current();
+    const QColor input = QuilloraTheme::inputBackground().current();
+    const QColor secondary = QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText);
     StyleSheets::setIfChanged(
         *m_header,
         QStringLiteral(

@@ -59,6 +59,7 @@ private:
     QWidget* m_searchBox = nullptr;
     QLineEdit* m_search = nullptr;
     QToolButton* m_clear = nullptr;
+    QLabel* m_glass = nullptr;
     QToolButton* m_collapse = nullptr;
     QStackedWidget* m_body = nullptr;
     QLabel* m_empty = nullptr;

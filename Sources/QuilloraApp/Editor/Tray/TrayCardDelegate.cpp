@@ -3,6 +3,8 @@
 #include "Editor/Tray/TrayListModel.h"
 #include "Editor/Tray/TrayRules.h"
 #include "Editor/Tray/TrayThumbnailCache.h"
+#include "Theme/Icons.h"
+#include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 
@@ -25,22 +27,34 @@ QPainterPath rounded(const QRectF& rect, double radius)
     return path;
 }
 
-// One badge: a capsule (or circle) with white text, right-aligned at `right`; returns its left edge.
-double drawBadge(QPainter& painter, double right, double top, const QString& text, const QBrush& fill, double padX,
-                 double padY, const QFont& font, bool circle)
+// One badge: a capsule (or circle) holding a white symbol and, after it, an optional text,
+// right-aligned at `right`; returns its left edge.
+double drawBadge(QPainter& painter, double right, double top, const QString& symbol, int symbolSide,
+                 const QString& text, const QBrush& fill, double padX, double padY, const QFont& font, bool circle)
 {
     const QFontMetricsF metrics(font);
-    const double height = metrics.height() + 2 * padY;
-    double width = metrics.horizontalAdvance(text) + 2 * padX;
+    const double spacing = text.isEmpty() ? 0 : 3;
+    const double contentHeight = std::max(metrics.height(), double(symbolSide));
+    const double height = contentHeight + 2 * padY;
+    double width = symbolSide + spacing + metrics.horizontalAdvance(text) + 2 * padX;
     if (circle)
         width = std::max(width, height);
     const QRectF box(right - width, top, width, height);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(box, height / 2, height / 2);
-    painter.setPen(Qt::white);
-    painter.setFont(font);
-    painter.drawText(box, Qt::AlignCenter, text);
+    const QColor onAccent = QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent);
+    const double contentWidth = symbolSide + spacing + metrics.horizontalAdvance(text);
+    const double x = box.center().x() - contentWidth / 2;
+    const QPixmap image = Icons::named(symbol, symbolSide, onAccent, painter.device()->devicePixelRatioF());
+    painter.drawPixmap(QRectF(x, box.center().y() - symbolSide / 2.0, symbolSide, symbolSide), image,
+                       QRectF(image.rect()));
+    if (!text.isEmpty()) {
+        painter.setPen(onAccent);
+        painter.setFont(font);
+        painter.drawText(QRectF(x + symbolSide + spacing, box.top(), box.right() - x, box.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
     return box.left();
 }
 
@@ -105,18 +119,24 @@ void TrayCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QFont countFont = quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::rounded, m_uiScale);
     double right = block.right() - 4;
     const double top = block.top() + 4;
+    const int symbol = iconPixels(QuilIconSize::compact, m_uiScale) - 2;
     if (badges.commentCount)
-        right = drawBadge(*painter, right, top, QStringLiteral("✎ %1").arg(*badges.commentCount),
+        right = drawBadge(*painter, right, top, QStringLiteral("text.bubble.fill"), symbol,
+                          QString::number(*badges.commentCount),
                           QuilloraTheme::primaryGradient(QRectF(right - 40, top, 40, 16)), 6, 2, countFont, false)
                 - 4;
     else if (badges.pinCount)
-        right = drawBadge(*painter, right, top, QStringLiteral("#%1").arg(*badges.pinCount),
+        right = drawBadge(*painter, right, top, QStringLiteral("pin.fill"), symbol, QString::number(*badges.pinCount),
                           QuilloraTheme::accentColor(), 6, 2, countFont, false)
                 - 4;
     if (badges.pinned)
-        right = drawBadge(*painter, right, top, QStringLiteral("⚑"), QColor(255, 149, 0), 4, 4, symbolFont, true) - 4;
+        right = drawBadge(*painter, right, top, QStringLiteral("pin.fill"), symbol, QString(),
+                          QuilloraTheme::color(QuilloraTheme::ColorRole::warning), 4, 4, symbolFont, true)
+                - 4;
     if (badges.tall)
-        drawBadge(*painter, right, top, QStringLiteral("↕"), QColor(0, 0, 0, 158), 5, 3, symbolFont, false);
+        drawBadge(*painter, right, top, QStringLiteral("arrow.up.and.down"), symbol, QString(),
+                  QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::scrim), 0.62), 5, 3,
+                  symbolFont, false);
 
     const QRectF borderRect = block.adjusted(0.5, 0.5, -0.5, -0.5);
     if (selected) {

@@ -2,9 +2,12 @@
 
 #include "Localization/L10n.h"
 #include "Support/Fonts.h"
+#include "Theme/Icons.h"
+#include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 
+#include <QImage>
 #include <QPainter>
 
 namespace quillora {
@@ -14,6 +17,12 @@ DropOverlay::DropOverlay(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("dropOverlay"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
+}
+
+void DropOverlay::setUiScale(double scale)
+{
+    m_uiScale = scale;
+    update();
 }
 
 void DropOverlay::place()
@@ -33,9 +42,24 @@ void DropOverlay::paintEvent(QPaintEvent*)
     dash.setDashPattern({8 / 2.5, 6 / 2.5});
     p.setPen(dash);
     p.drawRoundedRect(r, 16, 16);
-    p.setPen(Qt::white);
-    p.setFont(quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, 1));
-    p.drawText(r, Qt::AlignCenter, L10n::t(L10nKey::editorDropToOpen));
+    // The symbol filled with the brand gradient, the text under it, centred as one stack.
+    const QFont font = quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, m_uiScale);
+    const int side = iconPixels(QuilIconSize::hero, m_uiScale);
+    const double textHeight = Fonts::metrics(font).height();
+    const double top = r.center().y() - (side + 8 + textHeight) / 2;
+    const qreal ratio = devicePixelRatioF();
+    QImage symbol = Icons::named(QStringLiteral("photo.badge.plus"), side, Qt::white, ratio).toImage();
+    {
+        QPainter tint(&symbol);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(QRectF(0, 0, symbol.width(), symbol.height()),
+                      QuilloraTheme::primaryGradient(QRectF(0, 0, symbol.width(), symbol.height())));
+    }
+    p.drawImage(QRectF(r.center().x() - side / 2.0, top, side, side), symbol);
+    p.setPen(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent));
+    p.setFont(font);
+    p.drawText(QRectF(r.left(), top + side + 8, r.width(), textHeight), Qt::AlignCenter,
+               L10n::t(L10nKey::editorDropToOpen));
 }
 
 } // namespace quillora

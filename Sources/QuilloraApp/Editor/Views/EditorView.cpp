@@ -16,10 +16,11 @@
 #include "Editor/Views/TopToolbar.h"
 #include "Localization/L10n.h"
 #include "System/AppSettings.h"
+#include "Theme/LookEvents.h"
+#include "Widgets/Divider.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QVBoxLayout>
@@ -28,13 +29,9 @@ namespace quillora {
 
 namespace {
 
-QFrame* line(QFrame::Shape shape, QWidget* parent)
+QWidget* line(Qt::Orientation orientation, QWidget* parent)
 {
-    auto* divider = new QFrame(parent);
-    divider->setFrameShape(shape);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setStyleSheet(QStringLiteral("color: palette(mid);"));
-    return divider;
+    return new Divider(orientation, parent);
 }
 
 } // namespace
@@ -49,23 +46,23 @@ EditorView::EditorView(EditorSession& session, QWidget* parent) : QWidget(parent
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_toolbar = new TopToolbar(session, m_memory, this);
-    connect(m_toolbar, &TopToolbar::captureRequested, this, [this](const CaptureWorkflowMode& mode) {
-        if (m_session.onTriggerCapture())
-            m_session.onTriggerCapture()(mode);
-    });
+    connect(m_toolbar, &TopToolbar::captureRequested, this, &EditorView::requestCapture);
     column->addWidget(m_toolbar);
-    // Sizes follow the interface scale: the toolbar is built again at the new scale.
-    connect(&m_session.settings(), &AppSettings::uiScaleChanged, this, [this, column] {
+    // The toolbar is built again in the new theme, language or scale: every colour, text and size
+    // it has comes from those. The old one is hidden at once so its key equivalents stop.
+    followLook(this, m_session.settings(), [this, column] {
         auto* rebuilt = new TopToolbar(m_session, m_memory, this);
+        connect(rebuilt, &TopToolbar::captureRequested, this, &EditorView::requestCapture);
         column->replaceWidget(m_toolbar, rebuilt);
+        m_toolbar->hide();
         m_toolbar->deleteLater();
         m_toolbar = rebuilt;
     });
-    column->addWidget(line(QFrame::HLine, this));
+    column->addWidget(line(Qt::Horizontal, this));
     m_styleBar = new StyleOptionsBar(session, this);
     m_styleBar->setObjectName(QStringLiteral("styleBar"));
     column->addWidget(m_styleBar);
-    column->addWidget(line(QFrame::HLine, this));
+    column->addWidget(line(Qt::Horizontal, this));
 
     auto* mainRow = new QHBoxLayout();
     mainRow->setSpacing(0);
@@ -82,7 +79,7 @@ EditorView::EditorView(EditorSession& session, QWidget* parent) : QWidget(parent
     m_dropOverlay = new DropOverlay(m_canvasArea);
     m_canvasArea->installEventFilter(this);
     mainRow->addWidget(m_canvasArea, 1);
-    m_sidebarDivider = line(QFrame::VLine, this);
+    m_sidebarDivider = line(Qt::Vertical, this);
     mainRow->addWidget(m_sidebarDivider);
     m_sidebar = new CommentsSidebarView(session, this);
     m_sidebar->setObjectName(QStringLiteral("commentsSidebar"));
@@ -104,6 +101,12 @@ EditorView::EditorView(EditorSession& session, QWidget* parent) : QWidget(parent
     watchDocument();
     // Clicks anywhere in the editor are watched so that the keys come back to the canvas.
     qApp->installEventFilter(this);
+}
+
+void EditorView::requestCapture(const CaptureWorkflowMode& mode)
+{
+    if (m_session.onTriggerCapture())
+        m_session.onTriggerCapture()(mode);
 }
 
 VectorCanvasView* EditorView::canvas() const
@@ -159,6 +162,7 @@ bool EditorView::eventFilter(QObject* watched, QEvent* event)
 void EditorView::setDropTargeted(bool targeted)
 {
     m_isDropTargeted = targeted;
+    m_dropOverlay->setUiScale(m_session.settings().uiScale());
     m_dropOverlay->place();
     m_dropOverlay->setVisible(targeted);
     if (targeted)

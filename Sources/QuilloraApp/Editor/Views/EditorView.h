@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Capture/CaptureWorkflowMode.h"
 #include "Editor/Views/ToolMemory.h"
 
 #include <QWidget>
@@ -42,6 +43,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void requestCapture(const CaptureWorkflowMode& mode);
     void setDropTargeted(bool targeted);
     void refreshPanels();
     void watchDocument();

@@ -1,6 +1,7 @@
 #include "Editor/Views/MinimalIconButton.h"
 
 #include "Theme/Icons.h"
+#include "Theme/QuilIconSize.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
 
@@ -18,7 +19,8 @@ MinimalIconButton::MinimalIconButton(const QString& systemImage, const QString& 
     setFixedSize(side, side);
     setToolTip(helpText);
     setAutoRaise(true);
-    setIconSize(QSize(side - 8, side - 8));
+    const int icon = iconPixels(QuilIconSize::regular, uiScale);
+    setIconSize(QSize(icon, icon));
     connect(this, &QToolButton::clicked, this, [action = std::move(action)] { action(); });
     restyle();
 }
@@ -50,9 +52,9 @@ void MinimalIconButton::restyle()
 {
     const QColor accent = QuilloraTheme::accentColor();
     const QColor tint = QuilloraTheme::subtleTintBackground();
-    const QColor hover = QuilloraTheme::inputBackground().resolved(palette());
-    setIcon(QIcon(
-        Icons::named(m_systemImage, iconSize().width(), m_active ? accent : palette().color(QPalette::ButtonText))));
+    const QColor hover = QuilloraTheme::inputBackground().current();
+    setIcon(QIcon(Icons::named(m_systemImage, iconSize().width(),
+                               m_active ? accent : QuilloraTheme::color(QuilloraTheme::ColorRole::text))));
     setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; background: %1; }"
                                  "QToolButton:hover:enabled { background: %2; }")
                       .arg(m_active ? tint.name(QColor::HexArgb) : QStringLiteral("transparent"),

@@ -5,6 +5,8 @@
 #include "Models/AnnotationDocument.h"
 #include "System/AppSettings.h"
 #include "Theme/Icons.h"
+#include "Theme/QuilIconSize.h"
+#include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
 
@@ -66,6 +68,7 @@ ToolPalette::ToolPalette(EditorSession& session, ToolMemory& memory, QWidget* pa
             main->setMinimumWidth(int(QuilUIScale::scaledDimension(pin ? 56 : 28, scale, 0.92, 1.3)));
             if (pin) {
                 main->setText(QStringLiteral("1-2-3"));
+                main->setFont(quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::rounded, scale));
                 main->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             }
         } else {
@@ -148,17 +151,19 @@ void ToolPalette::showLooks()
 
 void ToolPalette::refresh()
 {
-    const int iconSide = 16;
+    const int iconSide = iconPixels(QuilIconSize::regular, m_session.settings().uiScale());
     for (const ToolSlot& slot : toolSlots()) {
         const bool active = isActive(slot);
         const AnnotationTool shown = shownTool(slot);
-        const QColor content = active ? QColor(Qt::white) : palette().color(QPalette::ButtonText);
+        const QColor content =
+            QuilloraTheme::color(active ? QuilloraTheme::ColorRole::onAccent : QuilloraTheme::ColorRole::text);
         // The slot's frame paints the background; the buttons only carry the content.
         const QString style =
             QStringLiteral("QToolButton { border: none; background: transparent; color: %1; }").arg(content.name());
         QToolButton* main = m_main.value(slot.id);
         const QSignalBlocker blocker(main);
         main->setIcon(QIcon(Icons::named(sfSymbol(shown), iconSide, content)));
+        main->setIconSize(QSize(iconSide, iconSide));
         main->setToolTip(toolTip(shown));
         main->setProperty("shownTool", rawValue(shown));
         main->setProperty("active", active);

@@ -10,14 +10,15 @@
 #include "Support/Fonts.h"
 #include "System/AppSettings.h"
 #include "Theme/Icons.h"
+#include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/Divider.h"
+#include "Widgets/Wordmark.h"
 
-#include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QShortcut>
 #include <QToolButton>
@@ -26,13 +27,15 @@ namespace quillora {
 
 namespace {
 
-QFrame* divider(QWidget* parent)
+QWidget* divider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
+    auto* box = new QWidget(parent);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(2, 0, 2, 0);
+    auto* line = new Divider(Qt::Vertical, box);
     line->setFixedHeight(18);
-    line->setContentsMargins(2, 0, 2, 0);
-    return line;
+    layout->addWidget(line);
+    return box;
 }
 
 } // namespace
@@ -43,35 +46,29 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
 {
     setObjectName(QStringLiteral("topToolbar"));
     const double scale = session.settings().uiScale();
+    const QColor text = QuilloraTheme::color(QuilloraTheme::ColorRole::text);
+    const QColor onAccent = QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent);
     setFixedHeight(int(QuilUIScale::scaledDimension(44, scale, 0.92, 1.32)));
-    setAutoFillBackground(true);
-    QPalette chrome = QWidget::palette();
-    chrome.setColor(QPalette::Window, QuilloraTheme::chromeBackground().resolved(QWidget::palette()));
-    setPalette(chrome);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(
+        QStringLiteral("#topToolbar{background:%1;}").arg(QuilloraTheme::chromeBackground().current().name()));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(6);
 
-    auto* wordmark = new QLabel(this);
-    wordmark->setTextFormat(Qt::RichText);
-    wordmark->setText(
-        QStringLiteral("<span style='color:%1; font-weight:900'>Quil</span><span style='font-weight:700'>lora</span>")
-            .arg(QuilloraTheme::accentColor().name()));
-    wordmark->setFont(quilFont(QuilTextStyle::heading, FontWeight::heavy, FontDesign::rounded, scale));
-    wordmark->setContentsMargins(0, 0, 4, 0);
-    row->addWidget(wordmark);
+    row->addWidget(new Wordmark(QuilUIScale::snappedFontSize(quillora::baseSize(QuilTextStyle::heading), scale), this));
+    row->addSpacing(4);
 
     m_captureButton = new QToolButton(this);
     m_captureButton->setObjectName(QStringLiteral("captureMenuButton"));
     m_captureButton->setText(L10n::t(L10nKey::editorCaptureButton));
-    m_captureButton->setIcon(
-        QIcon(Icons::named(QStringLiteral("camera.viewfinder"), 14, QWidget::palette().color(QPalette::ButtonText))));
+    const int icon = iconPixels(QuilIconSize::regular, scale);
+    m_captureButton->setIcon(QIcon(Icons::named(QStringLiteral("camera.viewfinder"), icon, text)));
+    m_captureButton->setIconSize(QSize(icon, icon));
     m_captureButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     applyControlSize(*m_captureButton, controlSizeFor(scale));
-    QFont captureFont = m_captureButton->font();
-    captureFont.setWeight(QFont::Medium);
-    m_captureButton->setFont(captureFont);
+    m_captureButton->setFont(quilFont(QuilTextStyle::body, FontWeight::medium, FontDesign::standard, scale));
     m_captureButton->setPopupMode(QToolButton::InstantPopup);
     m_captureMenu = new QMenu(m_captureButton);
     connect(m_captureMenu, &QMenu::aboutToShow, this, &TopToolbar::rebuildCaptureMenu);
@@ -114,7 +111,8 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
     m_copy->setToolTip(L10n::t(L10nKey::editorCopyHelp));
     m_copy->setFixedSize(int(QuilUIScale::scaledDimension(28, scale, 0.92, 1.3)),
                          int(QuilUIScale::scaledDimension(26, scale, 0.92, 1.3)));
-    m_copy->setIcon(QIcon(Icons::named(QStringLiteral("doc.on.clipboard"), 14, Qt::white)));
+    m_copy->setIcon(QIcon(Icons::named(QStringLiteral("doc.on.clipboard"), icon, onAccent)));
+    m_copy->setIconSize(QSize(icon, icon));
     m_copy->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 7px; background: "
                                          "qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }")
                               .arg(QuilloraTheme::accentColor().name(), QuilloraTheme::popColor().name()));
