@@ -19,6 +19,10 @@ const AllowedQtMessage allowedQtMessages[] = {
     {"This plugin does not support grabbing the keyboard", "the offscreen platform has no keyboard to grab"},
     {"No such signal QPlatformNativeInterface::systemTrayWindowChanged",
      "Qt's tray icon listens for an XEmbed tray signal that the offscreen platform does not have"},
+    {"Failed to load client buffer integration: \"shm-only\"",
+     "sanitized Wayland runs name an integration Qt does not have, so that it draws through shared memory"},
+    {"Available client buffer integrations:", "Qt's follow-up to the message above"},
+    {"The X11 connection broke", "Qt's last word when the display goes, which one end-to-end test brings about"},
     {nullptr, nullptr},
 };
 

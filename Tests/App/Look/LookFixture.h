@@ -102,7 +102,7 @@ protected:
     {
         SettingsServices s;
         s.onShowOnboarding = [] {};
-        s.showToast = [](const QString&) {};
+        s.showToast = [](const QString&, ToastKind) {};
         s.loginItem = LoginItem{[] { return false; }, [](bool) { return true; }};
         s.chooseFolder = [](QWidget*, const QString&) { return std::optional<QString>(); };
         s.now = [] { return QDateTime(QDate(2026, 3, 4), QTime(9, 5, 7)); };

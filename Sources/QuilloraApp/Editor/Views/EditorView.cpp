@@ -53,7 +53,8 @@ EditorView::EditorView(EditorSession& session, QWidget* parent) : QWidget(parent
     followLook(this, m_session.settings(), [this, column] {
         auto* rebuilt = new TopToolbar(m_session, m_memory, this);
         connect(rebuilt, &TopToolbar::captureRequested, this, &EditorView::requestCapture);
-        column->replaceWidget(m_toolbar, rebuilt);
+        // The layout hands back the item that held the old toolbar; it is ours to delete.
+        delete column->replaceWidget(m_toolbar, rebuilt);
         m_toolbar->hide();
         m_toolbar->deleteLater();
         m_toolbar = rebuilt;
