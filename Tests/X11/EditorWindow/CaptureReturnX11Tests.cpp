@@ -90,7 +90,11 @@ TEST_F(CaptureReturnX11Test, TheEditorComesBackWhereItWasWithTheKeysOnTheCanvas)
     controller->open(*item, false);
     ASSERT_TRUE(shownAndActive());
     settledFrame();
-    // Moved by the user through the window manager, as a drag of the title bar does.
+    // Made smaller and moved by the user through the window manager, as a drag of the title bar
+    // does; the whole frame stays on the screen, so the window manager has no reason to move it.
+    ASSERT_TRUE(xdotool({QStringLiteral("windowsize"), QString::number(window()->winId()), QStringLiteral("1100"),
+                         QStringLiteral("700")}));
+    settledFrame();
     ASSERT_TRUE(xdotool({QStringLiteral("windowmove"), QString::number(window()->winId()), QStringLiteral("517"),
                          QStringLiteral("263")}));
     const QRect before = settledFrame();
