@@ -77,7 +77,9 @@ TEST(ToastKinds, TheFloatingToastAndTheEditorToastDrawTheKindsSymbol)
         EXPECT_EQ(floating.kind(), kind);
         const QImage panel = floating.panel()->grab().toImage();
         saveForInspection(panel, QStringLiteral("toast-floating-%1").arg(QLatin1String(nameOf(kind))));
-        EXPECT_GT(pixelsNear(panel, ToastKinds::colour(kind)), 8);
+        // The symbol's own pixels: the thin information ring gives the fewest, the rim now blends
+        // into the panel's shadow.
+        EXPECT_GT(pixelsNear(panel, ToastKinds::colour(kind)), 5);
         for (const ToastKind other : {ToastKind::success, ToastKind::error, ToastKind::information})
             if (other != kind)
                 EXPECT_LT(pixelsNear(panel, ToastKinds::colour(other)), 3) << "the symbol of " << nameOf(other);

@@ -238,7 +238,7 @@ QString typeIntoTheFirstDemoComment(ProgramRun& run)
     saveScreen(QStringLiteral("program-demo-in-editor"));
     // Into the first comment, at its end: the sidebar's first row, near the window's right edge.
     const QRect frame = ProgramRun::windowGeometry(editor);
-    xdotool({QStringLiteral("mousemove"), QString::number(frame.right() - 140), QString::number(frame.top() + 160),
+    xdotool({QStringLiteral("mousemove"), QString::number(frame.right() - 140), QString::number(frame.top() + 215),
              QStringLiteral("click"), QStringLiteral("1")});
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+End")});
     saveScreen(QStringLiteral("program-comment-focused"));
