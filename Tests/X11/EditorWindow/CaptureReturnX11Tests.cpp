@@ -98,6 +98,7 @@ TEST_F(CaptureReturnX11Test, TheEditorComesBackWhereItWasWithTheKeysOnTheCanvas)
     ASSERT_TRUE(xdotool({QStringLiteral("windowmove"), QString::number(window()->winId()), QStringLiteral("517"),
                          QStringLiteral("263")}));
     const QRect before = settledFrame();
+    const QSize sizeBefore = window()->size();
     ASSERT_NE(before.topLeft(), QPoint(0, 0));
 
     enum class End { cancelled, openedInEditor };
@@ -110,8 +111,11 @@ TEST_F(CaptureReturnX11Test, TheEditorComesBackWhereItWasWithTheKeysOnTheCanvas)
             controller->open(library->items().constFirst(), false);
         ASSERT_TRUE(shownAndActive());
         const QRect after = settledFrame();
-        EXPECT_EQ(after, before) << "back at " << after.x() << "," << after.y() << ", left at " << before.x() << ","
-                                 << before.y();
+        // Where the frame sits and the window's own size: the frame's size waits on the window
+        // manager's extents, which Qt learns again a moment after the window is mapped.
+        EXPECT_EQ(after.topLeft(), before.topLeft());
+        EXPECT_EQ(window()->size(), sizeBefore)
+            << "back at " << after.x() << "," << after.y() << ", left at " << before.x() << "," << before.y();
         EXPECT_EQ(QApplication::focusWidget(), controller->view()->canvas());
         EXPECT_FALSE(controller->isHiddenForCapture());
     }
