@@ -238,13 +238,14 @@ QString typeIntoTheFirstDemoComment(ProgramRun& run)
     saveScreen(QStringLiteral("program-demo-in-editor"));
     // Into the first comment, at its end: the sidebar's first row, near the window's right edge.
     const QRect frame = ProgramRun::windowGeometry(editor);
-    xdotool({QStringLiteral("mousemove"), QString::number(frame.right() - 140), QString::number(frame.top() + 215),
+    xdotool({QStringLiteral("mousemove"), QString::number(frame.right() - 140), QString::number(frame.top() + 205),
              QStringLiteral("click"), QStringLiteral("1")});
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+End")});
     saveScreen(QStringLiteral("program-comment-focused"));
     EXPECT_TRUE(
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("zq7")}));
     QThread::msleep(100);
+    saveScreen(QStringLiteral("program-comment-typed"));
     return item;
 }
 
