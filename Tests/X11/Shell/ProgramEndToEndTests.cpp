@@ -236,16 +236,16 @@ QString typeIntoTheFirstDemoComment(ProgramRun& run)
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), editor});
     QThread::msleep(500);
     saveScreen(QStringLiteral("program-demo-in-editor"));
-    // Into the first comment, at its end: the sidebar's first row, near the window's right edge.
+    // Into the first comment's text, at its end: the sidebar's first row (below the style bar's two
+    // rows of the pin tool), near the window's right edge.
     const QRect frame = ProgramRun::windowGeometry(editor);
-    xdotool({QStringLiteral("mousemove"), QString::number(frame.right() - 140), QString::number(frame.top() + 205),
+    xdotool({QStringLiteral("mousemove"), QString::number(frame.right() - 140), QString::number(frame.top() + 185),
              QStringLiteral("click"), QStringLiteral("1")});
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+End")});
     saveScreen(QStringLiteral("program-comment-focused"));
     EXPECT_TRUE(
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("zq7")}));
     QThread::msleep(100);
-    saveScreen(QStringLiteral("program-comment-typed"));
     return item;
 }
 
