@@ -135,7 +135,7 @@ bool EditorWindowController::hideTemporarilyForCapture()
     if (!m_window || !m_window->isVisible())
         return false;
     m_hiddenForCapture = true;
-    m_positionBeforeCapture = m_window->geometry().topLeft();
+    m_positionBeforeCapture = m_window->frameGeometry().topLeft();
     m_window->hide();
     return true;
 }
@@ -153,9 +153,9 @@ void EditorWindowController::returnAfterCapture()
 {
     // A position the program sets goes to the window manager with the window, which keeps it;
     // one it chose itself it chooses again. QWidget::move would skip a position it believes
-    // unchanged, so the window itself is told.
+    // unchanged, so the window itself is told where its frame was.
     if (m_positionBeforeCapture && m_window->windowHandle())
-        m_window->windowHandle()->setPosition(*std::exchange(m_positionBeforeCapture, std::nullopt));
+        m_window->windowHandle()->setFramePosition(*std::exchange(m_positionBeforeCapture, std::nullopt));
     bringToFront();
     // The capture was most likely started from the toolbar, whose button kept the focus: Return
     // would open its menu again instead of reaching the editor.
