@@ -3,21 +3,11 @@
 #include "Editor/Canvas/CanvasPainter.h"
 #include "Localization/L10n.h"
 #include "Rendering/AnnotationRenderer.h"
+#include "Support/PngBytes.h"
 #include "Theme/QuilloraTheme.h"
-
-#include <QBuffer>
 
 namespace quillora::test {
 namespace {
-
-QByteArray png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 AnnotationStyle styled(const ColorRGBA& color, bool filled = false)
 {
@@ -45,7 +35,8 @@ QList<AnnotationItem> everyKind()
         AnnotationItem(AnnotationKind::Spotlight{Rect(300, 320, 160, 100), true, 0.5}, styled(NamedColor::white)),
         AnnotationItem(AnnotationKind::Magnifier{Point(600, 380), 60, 2, std::nullopt},
                        styled(NamedColor::electricQuil)),
-        AnnotationItem(AnnotationKind::ImageOverlay{Rect(60, 450, 120, 80), png(overlay)}, styled(NamedColor::white)),
+        AnnotationItem(AnnotationKind::ImageOverlay{Rect(60, 450, 120, 80), pngBytes(overlay)},
+                       styled(NamedColor::white)),
         AnnotationItem(AnnotationKind::NumberedPin{Point(300, 500), Point(380, 460), QStringLiteral("first")},
                        styled(NamedColor::electricQuil)),
         AnnotationItem(AnnotationKind::NumberedPin{Point(460, 520), std::nullopt, QString()}, styled(NamedColor::blue)),
@@ -76,7 +67,8 @@ TEST_F(CanvasDrawingTest, PassesWinOverDocumentOrder)
         {AnnotationItem(AnnotationKind::Rectangle{Rect(100, 100, 100, 100), 0}, styled(ColorRGBA{0, 0, 1, 1}, true)),
          AnnotationItem(AnnotationKind::Redact{Rect(150, 100, 100, 100), RedactMode::solid},
                         styled(ColorRGBA{1, 0, 0, 1})),
-         AnnotationItem(AnnotationKind::ImageOverlay{Rect(150, 150, 100, 100), png(green)}, styled(NamedColor::white))},
+         AnnotationItem(AnnotationKind::ImageOverlay{Rect(150, 150, 100, 100), pngBytes(green)},
+                        styled(NamedColor::white))},
         NumberingOptions()));
     const QImage picture = grab();
     EXPECT_EQ(pixelAt(picture, {175, 175}), qRgb(0, 0, 255)); // rectangle over both

@@ -170,7 +170,7 @@ TEST_F(EditorWindowTest, DropsTakeLocalFilesFirstAndWebImagesAsData)
 {
     const QString png = root.filePath(QStringLiteral("drop.png"));
     plainImage(40, 30).save(png);
-    const QByteArray bytes = pngOf(plainImage(20, 20));
+    const QByteArray bytes = pngBytes(plainImage(20, 20));
     const DropRow rows[] = {
         {"nothing", [](const QString&) { return new QMimeData(); }, 0, false},
         {"plain text",

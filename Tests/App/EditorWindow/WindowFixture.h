@@ -13,11 +13,11 @@
 #include "Support/FakeClipboard.h"
 #include "Support/FakeFileDialogs.h"
 #include "Support/ManualScheduler.h"
+#include "Support/PngBytes.h"
 #include "Support/TestEnvironment.h"
 #include "System/AppSettings.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -32,15 +32,6 @@ inline QImage plainImage(int width, int height, QRgb color = qRgb(60, 140, 220))
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(color);
     return image;
-}
-
-inline QByteArray pngOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 class WindowTest : public ::testing::Test {

@@ -3,8 +3,8 @@
 #include "Models/AnnotationDocumentState.h"
 #include "Models/AnnotationItem.h"
 #include "Models/AnnotationStyle.h"
+#include "Support/PngBytes.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -78,15 +78,6 @@ inline bool allOpaque(const QImage& image)
             if (qAlpha(image.pixel(x, y)) != 255)
                 return false;
     return true;
-}
-
-inline QByteArray pngBytes(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 inline bool near(QRgb a, QRgb b, int tolerance)

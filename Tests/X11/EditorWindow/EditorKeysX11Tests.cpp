@@ -12,23 +12,14 @@
 #include "Editor/Views/ToolPalette.h"
 #include "Editor/Views/TopToolbar.h"
 #include "Models/AnnotationDocument.h"
+#include "Support/PngBytes.h"
 
-#include <QBuffer>
 #include <QLineEdit>
 #include <QListView>
 #include <QToolButton>
 
 namespace quillora::test {
 namespace {
-
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class EditorKeysX11Test : public EditorWindowX11Test {
 protected:
@@ -145,7 +136,7 @@ TEST_F(EditorKeysX11Test, EveryWindowShortcutWorksAtEachOfThreePressesRunning)
         EXPECT_TRUE(QTest::qWaitFor([&] { return session().isCanvasSelected(); }, 3000)) << "Ctrl+A";
     }
     ClipboardItem picture;
-    picture.add(QStringLiteral("image/png"), pngOf(test::pageCapture(200, 120)));
+    picture.add(QStringLiteral("image/png"), pngBytes(test::pageCapture(200, 120)));
     for (int press = 1; press <= 3; ++press) {
         SCOPED_TRACE(press);
         clipboard.replaceFromOutside(picture);
