@@ -1,39 +1,20 @@
 // The editor hidden for a capture started from it, and back where the user left it afterwards.
-#include "Editor/Canvas/VectorCanvasView.h"
-#include "Editor/Views/EditorView.h"
-#include "Editor/Window/EditorWindow.h"
-#include "Editor/Window/EditorWindowController.h"
-#include "Storage/CaptureLibraryStore.h"
-#include "Support/FakeClipboard.h"
-#include "Support/FakeFileDialogs.h"
-#include "Support/PageCapture.h"
-#include "Support/Xdotool.h"
-#include "System/AppSettings.h"
+#include "EditorWindowX11Fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QToolButton>
-
-#include <memory>
 
 using namespace quillora;
 using quillora::test::xdotool;
 
 namespace {
 
-class CaptureReturnX11Test : public ::testing::Test {
+class CaptureReturnX11Test : public test::EditorWindowX11Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        ASSERT_TRUE(root.isValid());
-        settings = std::make_unique<AppSettings>(root.filePath(QStringLiteral("Quillora.conf")));
-        library = std::make_unique<CaptureLibraryStore>(root.filePath(QStringLiteral("Library")));
-        controller = std::make_unique<EditorWindowController>(
-            *library, *settings, EditorSessionServices{clipboard, Scheduler::system(), dialogs, nullptr});
+        test::EditorWindowX11Test::SetUp();
+        if (HasFatalFailure())
+            return;
         item = library->saveNewCapture(test::pageCapture(700, 400), 1, QStringLiteral("Report"), {}).value();
     }
 
@@ -74,12 +55,6 @@ protected:
         QTest::qWait(150);
     }
 
-    QTemporaryDir root;
-    test::FakeClipboard clipboard;
-    test::FakeFileDialogs dialogs;
-    std::unique_ptr<AppSettings> settings;
-    std::unique_ptr<CaptureLibraryStore> library;
-    std::unique_ptr<EditorWindowController> controller;
     std::optional<CaptureItem> item;
 };
 
