@@ -37,6 +37,11 @@ case "${1:-}" in
       dir=$(dirname "$dir")
     done
   done
+  # A chroot whose root is no mount point cannot make its mounts private: there the session keeps
+  # the shared /tmp, and runs of portal shots at the same moment may meet in /tmp/out.png.
+  if ! unshare --mount --propagation private -- true 2>/dev/null; then
+    exec setpriv --reuid="$user" --regid="$user" --init-groups -- "$0" --as-user "$@"
+  fi
   exec unshare --mount --propagation private -- bash -c \
     'mount -t tmpfs -o mode=1777 tmpfs /tmp && exec setpriv --reuid="$1" --regid="$1" --init-groups -- "$2" --as-user "${@:3}"' \
     _ "$user" "$0" "$@"
