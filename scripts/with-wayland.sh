@@ -20,8 +20,10 @@ case "${1:-}" in
   if [ "$(id -u)" -ne 0 ]; then
     exec "$0" --as-user "$@"
   fi
+  # Two runs starting at once may both find the user missing: the one that loses still goes on.
   id -u "$user" >/dev/null 2>&1 ||
-    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" 2>/dev/null ||
+    id -u "$user" >/dev/null
   # Tests save their pictures in the build folder of the program they run: let the session user write there.
   build=$(dirname "$(readlink -f "$(command -v "$1")")")
   while [ "$build" != "/" ] && [ ! -f "$build/CMakeCache.txt" ]; do build=$(dirname "$build"); done
