@@ -83,7 +83,7 @@ int repeatedLines(const QList<QImage>& lines)
 }
 
 // `less` in an xterm of its own over a file of numbered lines in capitals (no descenders, so a
-// blank row separates every two lines), its prompt a plain colon from the start.
+// blank row separates every two lines), its prompt showing the file's name until the first move.
 class LessPager {
 public:
     explicit LessPager(const QString& title, const QString& geometry, int lines)
@@ -113,7 +113,6 @@ public:
                                                 "--mouse",
                                                 "--wheel-lines=5",
                                                 "-S",
-                                                "-Ps:",
                                                 path});
         m_title = title;
     }
