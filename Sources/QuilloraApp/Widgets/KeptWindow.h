@@ -11,30 +11,26 @@
 
 namespace quillora {
 
-// What every window port over one window, made on first show and then kept, does the same way:
-// where it is, moving and raising it, and telling the shell when it comes and goes. The window
-// itself, showing and titling it are the controller's.
-template <class Port>
-class KeptWindowPort : public Port {
+// What every controller of one window, made on first show and then kept, does the same way:
+// where it is, moving and raising it, and telling whoever listens when it comes and goes. The
+// window itself, showing and titling it are the controller's.
+class KeptWindow {
 public:
-    void raise() override
+    void raise()
     {
         if (isVisible())
             WindowActivation::bringToFront(*m_window);
     }
-    bool exists() const override { return m_window != nullptr; }
-    bool isVisible() const override { return m_window && m_window->isVisible(); }
-    std::optional<QRect> frame() const override { return WindowGeometry::frameOf(m_window); }
-    std::optional<QRect> screenAvailableGeometry() const override { return WindowGeometry::availableAreaOf(m_window); }
-    void move(const QPoint& topLeft) override
+    bool exists() const { return m_window != nullptr; }
+    bool isVisible() const { return m_window && m_window->isVisible(); }
+    std::optional<QRect> frame() const { return WindowGeometry::frameOf(m_window); }
+    std::optional<QRect> screenAvailableGeometry() const { return WindowGeometry::availableAreaOf(m_window); }
+    void move(const QPoint& topLeft)
     {
         if (m_window)
             m_window->move(topLeft);
     }
-    void setOnVisibilityChanged(std::function<void(bool)> callback) override
-    {
-        m_onVisibilityChanged = std::move(callback);
-    }
+    void setOnVisibilityChanged(std::function<void(bool)> callback) { m_onVisibilityChanged = std::move(callback); }
 
     HidingWindow* window() const { return m_window; }
 
