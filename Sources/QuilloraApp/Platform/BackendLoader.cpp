@@ -10,10 +10,11 @@
 #include "Platform/Wayland/GrimScreenGrabber.h"
 #include "Platform/Wayland/SwayWindowList.h"
 #include "Platform/Wayland/WaylandClipboard.h"
-#include "Platform/X11Connection.h"
-#include "Platform/X11KeyGrabber.h"
-#include "Platform/X11ScreenGrabber.h"
-#include "Platform/X11WindowList.h"
+#include "Platform/X11/X11CompositorDetector.h"
+#include "Platform/X11/X11Connection.h"
+#include "Platform/X11/X11KeyGrabber.h"
+#include "Platform/X11/X11ScreenGrabber.h"
+#include "Platform/X11/X11WindowList.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -61,6 +62,13 @@ Clipboard& clipboard()
     }
     static WaylandClipboard wayland(Clipboard::system(), session.clipboard == ClipboardRoute::dataControl);
     return wayland;
+}
+
+const CompositorDetector& compositor()
+{
+    // With no X connection the X11 detector answers no.
+    static const X11CompositorDetector detector;
+    return detector;
 }
 
 } // namespace quillora::BackendLoader

@@ -5,6 +5,7 @@
 namespace quillora {
 
 class Clipboard;
+class CompositorDetector;
 class DisplaySource;
 class GlobalKeyGrabber;
 class ScreenGrabber;
@@ -19,6 +20,9 @@ std::unique_ptr<WindowListSource> windowList(const DisplaySource& displays);
 std::unique_ptr<GlobalKeyGrabber> keyGrabber();
 // The process's clipboard for this session (main thread).
 Clipboard& clipboard();
+// Whether windows are composited, as the overlay and the panels ask it. Only X11 answers: on
+// Wayland the overlay always shows a frozen picture and panels stay opaque.
+const CompositorDetector& compositor();
 } // namespace BackendLoader
 
 } // namespace quillora

@@ -18,7 +18,7 @@
 #include "Platform/QtClipboard.h"
 #include "Platform/QuitSignal.h"
 #include "Platform/TrayHostProbe.h"
-#include "Platform/X11ClipboardReader.h"
+#include "Platform/X11/X11ClipboardReader.h"
 #include "Settings/SettingsServices.h"
 #include "Settings/SettingsView.h"
 #include "Settings/SettingsWindowController.h"

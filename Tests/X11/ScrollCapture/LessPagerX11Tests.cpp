@@ -11,7 +11,7 @@
 #include "Platform/SyntheticScroller.h"
 #include "Platform/TemporaryEscapeKey.h"
 #include "Platform/WindowActivation.h"
-#include "Platform/X11WindowList.h"
+#include "Platform/X11/X11WindowList.h"
 #include "Scrolling/ScrollingCapturePanels.h"
 #include "Support/Scheduler.h"
 
@@ -95,25 +95,9 @@ public:
                 file.write(QStringLiteral("LINE %1 OF THE NUMBERED PAGE\n").arg(n, 4, 10, QLatin1Char('0')).toLatin1());
         }
         file.close();
-        m_xterm.start(QStringLiteral("xterm"), {"-geometry",
-                                                geometry,
-                                                "-title",
-                                                title,
-                                                "-bg",
-                                                "white",
-                                                "-fg",
-                                                "black",
-                                                "+sb",
-                                                "-fa",
-                                                "DejaVu Sans Mono",
-                                                "-fs",
-                                                "10",
-                                                "-e",
-                                                "less",
-                                                "--mouse",
-                                                "--wheel-lines=5",
-                                                "-S",
-                                                path});
+        m_xterm.start(QStringLiteral("xterm"),
+                      {"-geometry", geometry, "-title", title, "-bg", "white", "-fg", "black", "+sb", "-fa",
+                       "DejaVu Sans Mono", "-fs", "10", "-e", "less", "--mouse", "--wheel-lines=5", "-S", path});
         m_title = title;
     }
     ~LessPager()

@@ -1,6 +1,6 @@
-#include "Platform/X11SyntheticScroller.h"
+#include "Platform/X11/X11SyntheticScroller.h"
 
-#include "Platform/X11Connection.h"
+#include "Platform/X11/X11Connection.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
