@@ -2,11 +2,11 @@
 #include "Platform/ImageLimits.h"
 #include "Platform/PrivateTemporaryFolder.h"
 #include "Platform/SingleInstance.h"
-#include "Shell/ActionArgument.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/LaunchArguments.h"
 #include "Shell/Program.h"
 #include "Storage/CaptureLibraryStore.h"
+#include "System/ActionArgument.h"
 
 #include <QApplication>
 #include <QDir>
