@@ -139,8 +139,7 @@ kglobalaccel() {
 }
 
 "$program" --autostart >"$work/quillora.log" 2>&1 &
-pid=$!
-started+=($pid)
+started+=($!)
 wait_for "the program's start-up line" grep -q "capture:" "$work/quillora.log" || true
 echo "== program: $(grep -m1 "capture:" "$work/quillora.log" || echo "no backend line")"
 
