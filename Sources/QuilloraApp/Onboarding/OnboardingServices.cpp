@@ -1,5 +1,7 @@
 #include "Onboarding/OnboardingServices.h"
 
+#include "Platform/BackendLoader.h"
+#include "Platform/Clipboard.h"
 #include "Support/Scheduler.h"
 #include "System/PermissionsManager.h"
 #include "System/SystemShortcutSettingsHelper.h"
@@ -13,8 +15,14 @@ OnboardingServices OnboardingServices::system()
     services.requestScreenRecordingPermission = [] { return PermissionsManager::requestScreenRecordingPermission(); };
     services.canOpenScreenRecordingSettings = PermissionsManager::canOpenScreenRecordingSettings();
     services.openScreenRecordingSettings = [] { PermissionsManager::openScreenRecordingSettings(); };
-    services.canOpenShortcutSettings = SystemShortcutSettingsHelper::isAvailable();
+    services.shortcutGuide = ShortcutGuide::forThisSession();
+    services.canOpenShortcutSettings = services.shortcutGuide.settingsProgram.has_value();
     services.openShortcutSettings = [] { SystemShortcutSettingsHelper::openScreenshotShortcutsSettings(); };
+    services.copyText = [](const QString& text) {
+        ClipboardItem item;
+        item.add(QStringLiteral("text/plain"), text.toUtf8());
+        return BackendLoader::clipboard().write(item);
+    };
     services.scheduler = &Scheduler::system();
     return services;
 }

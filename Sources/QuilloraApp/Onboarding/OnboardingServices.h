@@ -1,5 +1,9 @@
 #pragma once
 
+#include "System/ShortcutGuide.h"
+
+#include <QString>
+
 #include <functional>
 
 namespace quillora {
@@ -17,6 +21,10 @@ struct OnboardingServices {
     // The desktop's keyboard-shortcut settings, when a program for them was found.
     bool canOpenShortcutSettings = false;
     std::function<void()> openShortcutSettings;
+    // Recorded keys, or the commands to bind in the desktop's keyboard settings.
+    ShortcutGuide shortcutGuide;
+    // Puts a text on the clipboard; false when the clipboard did not take it.
+    std::function<bool(const QString& text)> copyText;
     // Drives the one-second permission re-check and the second activation.
     Scheduler* scheduler = nullptr;
 

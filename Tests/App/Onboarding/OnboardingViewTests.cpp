@@ -9,6 +9,7 @@
 #include "Widgets/Capsule.h"
 #include "Widgets/Card.h"
 #include "Widgets/GradientButton.h"
+#include "Widgets/ShortcutCommandList.h"
 
 #include "Localization/L10n.h"
 
@@ -176,6 +177,43 @@ TEST_F(OnboardingViewTest, KeyboardSettingsLinkOnlyWhereAProgramWasFound)
     view.shortcutsStep()->systemPresetCard()->click();
     EXPECT_TRUE(view.shortcutsStep()->hintRow()->isVisible());
     EXPECT_FALSE(view.shortcutsStep()->keyboardSettingsLink()->isVisible());
+}
+
+TEST_F(OnboardingViewTest, WithoutDesktopShortcutsTheCommandsTakeThePresetsPlace)
+{
+    OnboardingServices s = services();
+    s.shortcutGuide.commands = {{GlobalHotKeyAction::quickCommentArea, "quillora --action quick-comment"},
+                                {GlobalHotKeyAction::captureArea, "quillora --action area"}};
+    QStringList copied;
+    s.copyText = [&](const QString& text) {
+        copied << text;
+        return true;
+    };
+    OnboardingView view(*settings, HotKeyManager::shared(), s, {}, {});
+    view.resize(580, 490);
+    view.show();
+    view.next();
+    ShortcutsAndThemeStep* step = view.shortcutsStep();
+    ShortcutCommandList* list = step->commandList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_FALSE(step->defaultPresetCard()->isVisible());
+    EXPECT_FALSE(step->systemPresetCard()->isVisible());
+    EXPECT_FALSE(step->hintRow()->isVisible());
+    saveForInspection(step->grab().toImage(), QStringLiteral("onboarding-shortcut-commands"));
+
+    list->copyButton(GlobalHotKeyAction::captureArea)->click();
+    EXPECT_EQ(copied, QStringList{"quillora --action area"});
+    EXPECT_EQ(list->copyButton(GlobalHotKeyAction::captureArea)->text(), "Copied");
+    ASSERT_TRUE(list->openSettingsButton()->isVisible());
+    list->openSettingsButton()->click();
+    EXPECT_EQ(keyboardSettingsOpened, 1);
+
+    s.canOpenShortcutSettings = false;
+    OnboardingView sway(*settings, HotKeyManager::shared(), s, {}, {});
+    sway.show();
+    sway.next();
+    EXPECT_FALSE(sway.shortcutsStep()->commandList()->openSettingsButton()->isVisible());
 }
 
 TEST_F(OnboardingViewTest, ExactlyOneThemeButtonMarksTheStoredTheme)

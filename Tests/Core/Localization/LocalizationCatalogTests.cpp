@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 378u);
+    ASSERT_EQ(L10nKeys::count, 383u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(367), L10nKey::scrollHudCancelButton);
@@ -84,8 +84,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 378);
-    EXPECT_EQ(twoParts, 294);
+    EXPECT_EQ(caseNames.size(), 383);
+    EXPECT_EQ(twoParts, 299);
     EXPECT_EQ(threeParts, 84);
     EXPECT_EQ(shortest, 8);
     EXPECT_EQ(longest, 39);
@@ -144,6 +144,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"hotkeyAction", {{348, 348}}},
         {"scroll", {{357, 367}, {371, 372}}},
         {"key", {{376, 377}}},
+        {"shortcutCommand", {{378, 382}}},
     };
     std::vector<QString> expected(L10nKeys::count);
     for (const Family& f : families)

@@ -71,7 +71,7 @@ public:
         }
     }
 
-    bool start()
+    bool start(const QStringList& arguments = {QStringLiteral("--autostart")})
     {
         m_watcher.start(watcherTool(), {QStringLiteral("watch"), m_root.filePath(QStringLiteral("watcher.log"))});
         if (!m_watcher.waitForStarted(5000)) {
@@ -79,8 +79,36 @@ public:
         }
         m_program.setProcessEnvironment(m_environment);
         m_program.setProcessChannelMode(QProcess::SeparateChannels);
-        m_program.start(QStringLiteral(QUILLORA_PROGRAM), {QStringLiteral("--autostart")});
+        m_program.start(QStringLiteral(QUILLORA_PROGRAM), arguments);
         return m_program.waitForStarted(5000);
+    }
+
+    // `quillora --action NAME` as a desktop's shortcut runs it beside the running program: its
+    // exit code, or -1 when it did not end in time.
+    int runAction(const QString& name)
+    {
+        QProcess second;
+        second.setProcessEnvironment(m_environment);
+        second.start(QStringLiteral(QUILLORA_PROGRAM), {QStringLiteral("--action"), name});
+        if (!second.waitForFinished(10000)) {
+            second.kill();
+            second.waitForFinished(5000);
+            return -1;
+        }
+        m_errors += second.readAllStandardError();
+        return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+    }
+
+    // The stored captures' pixel sizes, in the index's order.
+    QList<QSize> librarySizes() const
+    {
+        QList<QSize> sizes;
+        for (const QJsonValue& value : libraryEntries()) {
+            const QJsonObject entry = value.toObject();
+            sizes << QSize(entry.value(QStringLiteral("pixelWidth")).toInt(),
+                           entry.value(QStringLiteral("pixelHeight")).toInt());
+        }
+        return sizes;
     }
 
     QString waitForTrayItem()
@@ -299,4 +327,67 @@ TEST(WaylandEndToEnd, FullScreenFromTheTrayMenuThroughScreencopy)
 TEST(WaylandEndToEnd, FullScreenFromTheTrayMenuThroughThePortalWithoutGrim)
 {
     fullScreenFromTheTrayMenu(false, "capture: portal", "wayland-program-full-screen-portal");
+}
+
+namespace {
+
+// The area overlay up over the whole screen, then a 400 x 300 drag stored as a capture.
+void dragAnAreaOnceTheOverlayIsUp(WaylandProgramRun& run, qsizetype capturesBefore)
+{
+    ASSERT_TRUE(QTest::qWaitFor([] { return fullScreenWindows() == QStringList{QStringLiteral("1920x1080")}; }, 10000))
+        << "no overlay: " << run.errors().toStdString();
+    ASSERT_TRUE(drag(QPoint(310, 210), QPoint(710, 510)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.libraryEntries().size() == capturesBefore + 1; }, 20000))
+        << "no capture in the library: " << run.errors().toStdString();
+    EXPECT_TRUE(run.librarySizes().contains(QSize(400, 300))) << run.errors().toStdString();
+}
+
+void quit(WaylandProgramRun& run, const QString& item)
+{
+    run.click(item, QStringLiteral("Quit Quillora"));
+    EXPECT_TRUE(run.program().waitForFinished(5000));
+    EXPECT_EQ(run.program().exitCode(), 0) << run.errors().toStdString();
+}
+
+} // namespace
+
+// What a sway binding such as `bindsym $mod+Shift+6 exec quillora --action area` does.
+TEST(WaylandEndToEnd, ActionCommandsAreRunByTheRunningProgram)
+{
+    WaylandProgramRun run(true);
+    ASSERT_TRUE(run.start());
+    const QString item = run.waitForTrayItem();
+    ASSERT_FALSE(item.isEmpty()) << run.errors().toStdString();
+
+    EXPECT_EQ(run.runAction(QStringLiteral("fullscreen")), 0) << run.errors().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.libraryEntries().size() == 1; }, 20000))
+        << "no capture in the library: " << run.errors().toStdString();
+    EXPECT_EQ(run.librarySizes(), QList<QSize>{QSize(1920, 1080)});
+
+    EXPECT_EQ(run.runAction(QStringLiteral("area")), 0) << run.errors().toStdString();
+    dragAnAreaOnceTheOverlayIsUp(run, 1);
+    EXPECT_EQ(run.program().state(), QProcess::Running) << "the running program did the captures";
+    quit(run, item);
+}
+
+TEST(WaylandEndToEnd, AFirstLaunchWithAnActionStartsInTheTrayAndRunsIt)
+{
+    {
+        WaylandProgramRun run(true);
+        ASSERT_TRUE(run.start({QStringLiteral("--action"), QStringLiteral("fullscreen")}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run.libraryEntries().size() == 1; }, 20000))
+            << "no capture in the library: " << run.errors().toStdString();
+        EXPECT_EQ(run.librarySizes(), QList<QSize>{QSize(1920, 1080)});
+        const QString item = run.waitForTrayItem();
+        ASSERT_FALSE(item.isEmpty()) << "not in the tray: " << run.errors().toStdString();
+        quit(run, item);
+    }
+    {
+        WaylandProgramRun run(true);
+        ASSERT_TRUE(run.start({QStringLiteral("--action"), QStringLiteral("area")}));
+        dragAnAreaOnceTheOverlayIsUp(run, 0);
+        const QString item = run.waitForTrayItem();
+        ASSERT_FALSE(item.isEmpty()) << "not in the tray: " << run.errors().toStdString();
+        quit(run, item);
+    }
 }
