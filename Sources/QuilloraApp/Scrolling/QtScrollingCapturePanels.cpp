@@ -88,6 +88,11 @@ bool QtScrollingCapturePanels::isShown() const
     return m_border || m_hud;
 }
 
+bool QtScrollingCapturePanels::pointerOverHud() const
+{
+    return m_hud && m_hud->underMouse();
+}
+
 std::set<std::uint32_t> QtScrollingCapturePanels::windowIDs() const
 {
     std::set<std::uint32_t> ids;

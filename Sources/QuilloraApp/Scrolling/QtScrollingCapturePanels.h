@@ -20,6 +20,7 @@ public:
               double uiScale) override;
     void dismiss() override;
     bool isShown() const override;
+    bool pointerOverHud() const override;
     std::set<std::uint32_t> windowIDs() const override;
 
 private:
