@@ -1,7 +1,7 @@
 // The scrolling capture's region stream on a wlroots compositor at 1600 x 2000: one frame's copy
-// (screencopy of the region into shared memory, made opaque RGB32), and the frames a second the
-// stream thread delivers. The headless output is grown to hold the region. Needs a session: run
-// under scripts/with-wayland.sh.
+// (screencopy of the region into shared memory, made opaque RGB32; the compositor's part and our
+// conversion apart), and the frames a second the stream thread delivers. The headless output is
+// grown to hold the region. Needs a session: run under scripts/with-wayland.sh.
 #include "Platform/QtDisplaySource.h"
 #include "Platform/Wayland/WaylandRegionFrameStream.h"
 #include "Platform/Wayland/WaylandRegionGrabber.h"
@@ -56,6 +56,8 @@ void BM_RegionFrameCopy1600x2000(benchmark::State& state)
         state.SkipWithError(grabber.error().message.toUtf8().constData());
         return;
     }
+    double compositorMs = 0;
+    double conversionMs = 0;
     for (auto _ : state) {
         Expected<QImage> frame = (*grabber)->grab();
         if (!frame) {
@@ -63,7 +65,12 @@ void BM_RegionFrameCopy1600x2000(benchmark::State& state)
             break;
         }
         benchmark::DoNotOptimize(frame->constBits());
+        compositorMs += double((*grabber)->lastTiming().compositor.count()) / 1000;
+        conversionMs += double((*grabber)->lastTiming().conversion.count()) / 1000;
     }
+    // The compositor's part includes waiting for its next output frame (60 a second headless).
+    state.counters["compositor_ms"] = benchmark::Counter(compositorMs, benchmark::Counter::kAvgIterations);
+    state.counters["convert_ms"] = benchmark::Counter(conversionMs, benchmark::Counter::kAvgIterations);
 }
 
 // Each iteration streams for one second, taking every frame as the session's loops would.

@@ -295,6 +295,8 @@ Expected<QImage> WaylandRegionGrabber::grab()
         std::find_if(m_outputs.begin(), m_outputs.end(), [this](const Output& o) { return o.name == m_outputName; });
     if (m_outputGone || output == m_outputs.end())
         return failed(RegionStreamError::grabFailed, "the output went away");
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point asked = Clock::now();
     FrameState state;
     wl_proxy* frame = wl_proxy_marshal_constructor(m_manager, Wlr::ScreencopyManager::captureOutputRegion,
                                                    &Wlr::screencopyFrame, nullptr, 0, output->output, m_local.x(),
@@ -324,11 +326,14 @@ Expected<QImage> WaylandRegionGrabber::grab()
     if (!answered || !state.ready)
         return failed(RegionStreamError::grabFailed,
                       m_outputGone ? "the output went away" : "the compositor failed the frame");
+    const Clock::time_point copied = Clock::now();
     QImage& image = reusableImage(m_bufferSize);
     if (image.isNull())
         return failed(RegionStreamError::grabFailed, "no memory for the frame");
     convertRows(image, static_cast<const uchar*>(m_memory), m_bufferStride, m_bufferFormat,
                 (state.flags & Wlr::ScreencopyFrame::yInvert) != 0);
+    m_timing.compositor = std::chrono::duration_cast<std::chrono::microseconds>(copied - asked);
+    m_timing.conversion = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - copied);
     return image;
 }
 

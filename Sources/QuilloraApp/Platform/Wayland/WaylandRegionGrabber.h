@@ -6,6 +6,7 @@
 #include <QRect>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -40,6 +41,14 @@ public:
     // has gone or when the compositor refuses or drops a frame.
     [[nodiscard]] Expected<QImage> grab();
 
+    // Where the last good grab's time went: waiting for the compositor (its next output frame and
+    // its copy into our buffer), and our conversion of the buffer into the frame.
+    struct Timing {
+        std::chrono::microseconds compositor{0};
+        std::chrono::microseconds conversion{0};
+    };
+    Timing lastTiming() const { return m_timing; }
+
     struct Output {
         std::uint32_t name = 0;
         wl_output* output = nullptr;
@@ -72,6 +81,7 @@ private:
     QSize m_bufferSize;
     int m_bufferStride = 0;
     std::array<QImage, 4> m_pool;
+    Timing m_timing;
 
     friend struct WaylandRegionGrabberEvents;
 };
