@@ -205,6 +205,12 @@ TEST_F(WaylandScrollCapture, AutoModeScrollsThePageByTheVirtualPointerAndGivesTh
 {
     makeForSession();
     start();
+    // A look at the screen while the capture runs: the compositor places the panels.
+    QTest::qWait(1500);
+    if (Expected<std::unique_ptr<WaylandRegionGrabber>> screen = WaylandRegionGrabber::open(QRect(0, 0, 1920, 1080))) {
+        if (Expected<QImage> shot = (*screen)->grab())
+            saveForInspection(*shot, "wayland-scroll-capture-panels");
+    }
     ASSERT_TRUE(QTest::qWaitFor([this] { return !story.isEmpty(); }, 90000));
     ASSERT_EQ(story, QStringList{"complete"});
     saveForInspection(result->image, "wayland-scroll-capture-auto");
