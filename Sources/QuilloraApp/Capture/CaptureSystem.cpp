@@ -26,7 +26,7 @@ struct CaptureSystem::Parts {
     std::unique_ptr<ScreenGrabber> grabber = BackendLoader::screenGrabber(displays);
     std::unique_ptr<WindowListSource> windows = BackendLoader::windowList(displays);
     QtOwnWindowHider hider;
-    X11CompositorDetector compositor;
+    const CompositorDetector& compositor = BackendLoader::compositor();
     CanberraSoundPlayer sounds;
     QtAlertPresenter alerts;
     HotKeyEscapeKey escapeKey;

@@ -10,7 +10,7 @@
 #include "Platform/SyntheticScroller.h"
 #include "Platform/WindowActivation.h"
 #include "Platform/WindowListSource.h"
-#include "Platform/X11WindowList.h"
+#include "Platform/X11/X11WindowList.h"
 #include "Scrolling/ScrollingCaptureError.h"
 #include "Scrolling/ScrollingCapturePanels.h"
 #include "Scrolling/ScrollingHUDLayout.h"

@@ -15,13 +15,14 @@
 #include "Platform/Wayland/WaylandClipboard.h"
 #include "Platform/Wayland/WaylandRegionFrameStream.h"
 #include "Platform/Wayland/WaylandSyntheticScroller.h"
-#include "Platform/X11Connection.h"
-#include "Platform/X11InputMonitor.h"
-#include "Platform/X11KeyGrabber.h"
-#include "Platform/X11RegionFrameStream.h"
-#include "Platform/X11ScreenGrabber.h"
-#include "Platform/X11SyntheticScroller.h"
-#include "Platform/X11WindowList.h"
+#include "Platform/X11/X11CompositorDetector.h"
+#include "Platform/X11/X11Connection.h"
+#include "Platform/X11/X11InputMonitor.h"
+#include "Platform/X11/X11KeyGrabber.h"
+#include "Platform/X11/X11RegionFrameStream.h"
+#include "Platform/X11/X11ScreenGrabber.h"
+#include "Platform/X11/X11SyntheticScroller.h"
+#include "Platform/X11/X11WindowList.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -99,6 +100,13 @@ Clipboard& clipboard()
     }
     static WaylandClipboard wayland(Clipboard::system(), session.clipboard == ClipboardRoute::dataControl);
     return wayland;
+}
+
+const CompositorDetector& compositor()
+{
+    // With no X connection the X11 detector answers no.
+    static const X11CompositorDetector detector;
+    return detector;
 }
 
 } // namespace quillora::BackendLoader

@@ -5,6 +5,7 @@
 namespace quillora {
 
 class Clipboard;
+class CompositorDetector;
 class DisplaySource;
 class GlobalKeyGrabber;
 class InputMonitor;
@@ -27,6 +28,9 @@ std::unique_ptr<SyntheticScroller> syntheticScroller();
 std::unique_ptr<InputMonitor> inputMonitor();
 // The process's clipboard for this session (main thread).
 Clipboard& clipboard();
+// Whether windows are composited, as the overlay and the panels ask it. Only X11 answers: on
+// Wayland the overlay always shows a frozen picture and panels stay opaque.
+const CompositorDetector& compositor();
 } // namespace BackendLoader
 
 } // namespace quillora

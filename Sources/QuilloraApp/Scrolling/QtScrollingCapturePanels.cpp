@@ -1,5 +1,6 @@
 #include "Scrolling/QtScrollingCapturePanels.h"
 
+#include "Platform/BackendLoader.h"
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/FloatingPanel.h"
@@ -21,8 +22,8 @@ constexpr double hudCornerRadius = 14;
 
 std::unique_ptr<ScrollingCapturePanels> ScrollingCapturePanels::createForSession(const DisplaySource& displays)
 {
-    static X11CompositorDetector compositor;
-    return std::make_unique<QtScrollingCapturePanels>(displays, compositor, !SessionBackends::shared().wayland);
+    return std::make_unique<QtScrollingCapturePanels>(displays, BackendLoader::compositor(),
+                                                      !SessionBackends::shared().wayland);
 }
 
 QtScrollingCapturePanels::QtScrollingCapturePanels(const DisplaySource& displays, const CompositorDetector& compositor,

@@ -2,7 +2,7 @@
 
 #include "Localization/L10n.h"
 #include "Platform/SessionBackends.h"
-#include "Platform/X11Connection.h"
+#include "Platform/X11/X11Connection.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "Platform/X11RegionFrameStream.h"
+#include "Platform/X11/X11RegionFrameStream.h"
 
-#include "Platform/X11RegionGrabber.h"
+#include "Platform/X11/X11RegionGrabber.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "Platform/X11InputMonitor.h"
+#include "Platform/X11/X11InputMonitor.h"
 
 #include "Platform/ScrollInputError.h"
 

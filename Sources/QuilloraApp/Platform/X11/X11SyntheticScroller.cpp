@@ -1,4 +1,4 @@
-#include "Platform/X11SyntheticScroller.h"
+#include "Platform/X11/X11SyntheticScroller.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
