@@ -9,6 +9,7 @@ namespace quillora {
 namespace {
 
 constexpr char screencopyGlobal[] = "zwlr_screencopy_manager_v1";
+constexpr char virtualPointerGlobal[] = "zwlr_virtual_pointer_manager_v1";
 
 bool offersDataControl(const QSet<QString>& globals)
 {
@@ -58,6 +59,9 @@ SessionBackends SessionBackends::choose(const SessionProbe& probe)
         b.windows = WindowSourceKind::x11;
         b.clipboard = ClipboardRoute::qt;
         b.xwaylandWarning = probe.waylandSession;
+        b.regionStream = RegionStreamKind::x11;
+        b.syntheticScroll = SyntheticScrollKind::xtest;
+        b.inputMonitor = true;
         b.capabilities = {true, true, true, true, true, true};
         return b;
     }
@@ -78,6 +82,13 @@ SessionBackends SessionBackends::choose(const SessionProbe& probe)
         b.windows = WindowSourceKind::swayIpc;
     } else if (portal) {
         b.windows = WindowSourceKind::portalPicker;
+    }
+    // The scrolling capture speaks both protocols itself: no helper program needed.
+    if (probe.globals.contains(QLatin1String(screencopyGlobal))) {
+        b.regionStream = RegionStreamKind::screencopy;
+    }
+    if (probe.globals.contains(QLatin1String(virtualPointerGlobal))) {
+        b.syntheticScroll = SyntheticScrollKind::virtualPointer;
     }
     if (probe.wlCopy && offersDataControl(probe.globals)) {
         b.clipboard = ClipboardRoute::dataControl;

@@ -35,6 +35,9 @@ enum class WindowSourceKind { x11, swayIpc, portalPicker, none };
 // Qt's clipboard always serves copies made while a window of ours has had input; the route is
 // the one for copies made without one (a hot key's full screen, a repeated area).
 enum class ClipboardRoute { qt, dataControl, none };
+// The scrolling capture's region stream and wheel.
+enum class RegionStreamKind { x11, screencopy, none };
+enum class SyntheticScrollKind { xtest, virtualPointer, none };
 
 // What the user can do in this session; views hide or explain what is false.
 struct SessionCapabilities {
@@ -59,6 +62,11 @@ struct SessionBackends {
     bool xwaylandWarning = false;
     // Global shortcuts go through the GlobalShortcuts portal (a Wayland session that has it).
     bool portalShortcuts = false;
+    RegionStreamKind regionStream = RegionStreamKind::none;
+    SyntheticScrollKind syntheticScroll = SyntheticScrollKind::none;
+    // The user's own wheel and keys can be watched in every program (X11 only): elsewhere the
+    // scrolling capture sees the user's scrolling in its frames alone.
+    bool inputMonitor = false;
     SessionCapabilities capabilities;
     friend bool operator==(const SessionBackends&, const SessionBackends&) = default;
 

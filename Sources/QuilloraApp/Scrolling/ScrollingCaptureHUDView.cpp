@@ -87,7 +87,11 @@ void ScrollingCaptureHUDView::relayout()
     m_layout = ScrollingHUDLayout::compute(m_uiScale, m_state.statusText());
     if (m_layout.size != before) {
         updateGeometry();
-        resize(sizeHint());
+        // A panel kept at one fixed size (for compositors that tile the rest) keeps it at the new size.
+        if (minimumSize() == maximumSize())
+            setFixedSize(sizeHint());
+        else
+            resize(sizeHint());
     }
     update();
 }

@@ -209,3 +209,32 @@ TEST(NativeRegionTest, DevicePixelsMapToTheLogicalRectangleOfTheirScreen)
     EXPECT_EQ(locateNativeRegion(displays, QRect(5000, 5000, 10, 10)), std::nullopt);
     EXPECT_EQ(locateNativeRegion(displays, QRect()), std::nullopt);
 }
+
+TEST(SessionBackendsTest, ScrollingCaptureTakesTheCompositorsProtocolsAndWatchesInputOnlyOnX11)
+{
+    struct Row {
+        const char* what;
+        SessionProbe probe;
+        RegionStreamKind stream;
+        SyntheticScrollKind scroll;
+        bool monitor;
+    };
+    const Row rows[] = {
+        {"X11", probe("xcb"), RegionStreamKind::x11, SyntheticScrollKind::xtest, true},
+        {"sway, without grim too",
+         probe("wayland", {screencopy, "zwlr_virtual_pointer_manager_v1"}, std::nullopt, true, false),
+         RegionStreamKind::screencopy, SyntheticScrollKind::virtualPointer, false},
+        {"screencopy without the virtual pointer: manual only", probe("wayland", {screencopy}),
+         RegionStreamKind::screencopy, SyntheticScrollKind::none, false},
+        {"GNOME or KDE", probe("wayland", {"wl_compositor"}, 2), RegionStreamKind::none, SyntheticScrollKind::none,
+         false},
+        {"offscreen", probe("offscreen", {screencopy}), RegionStreamKind::none, SyntheticScrollKind::none, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const SessionBackends b = SessionBackends::choose(row.probe);
+        EXPECT_EQ(b.regionStream, row.stream);
+        EXPECT_EQ(b.syntheticScroll, row.scroll);
+        EXPECT_EQ(b.inputMonitor, row.monitor);
+    }
+}

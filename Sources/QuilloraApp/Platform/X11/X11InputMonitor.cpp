@@ -37,11 +37,6 @@ QSet<std::uint16_t> xtestDevices(xcb_connection_t* connection)
 
 } // namespace
 
-std::unique_ptr<InputMonitor> InputMonitor::createForSession()
-{
-    return std::make_unique<X11InputMonitor>();
-}
-
 X11InputMonitor::X11InputMonitor(Synthetic synthetic) : m_synthetic(synthetic) {}
 
 X11InputMonitor::~X11InputMonitor()
