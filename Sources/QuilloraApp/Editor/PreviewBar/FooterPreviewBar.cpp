@@ -43,7 +43,10 @@ FooterPreviewBar::FooterPreviewBar(EditorSession& session, QWidget* parent) : QW
     m_close = new QToolButton(this);
     m_close->setObjectName(QStringLiteral("footerPreviewClose"));
     m_close->setAutoRaise(true);
-    connect(m_close, &QToolButton::clicked, this, [this] { m_session.setShowFooterPreview(false); });
+    connect(m_close, &QToolButton::clicked, this, [this] {
+        emit closeClicked();
+        m_session.setShowFooterPreview(false);
+    });
     titleRow->addWidget(m_close);
     column->addLayout(titleRow);
 
