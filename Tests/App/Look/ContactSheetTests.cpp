@@ -16,8 +16,13 @@ class ContactSheetTest : public LookTest, public ::testing::WithParamInterface<W
 TEST_P(ContactSheetTest, EveryLookOfTheWindowOnOneSheet)
 {
     const Window window = GetParam();
-    if (window == Window::editor)
+    if (window == Window::editor) {
+        // The preview under the canvas, and a selected rectangle: swatches, stroke, fill and Delete.
         openCaptureWithComments();
+        session->setShowFooterPreview(true);
+        AnnotationItem box = rectangleAt(Rect(600, 60, 200, 120));
+        session->document()->addAnnotation(box, true);
+    }
     QList<QImage> shots;
     QList<QImage> lastSteps;
     for (AppLanguage language : {AppLanguage::en, AppLanguage::de})

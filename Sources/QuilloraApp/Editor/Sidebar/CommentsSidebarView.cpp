@@ -17,6 +17,7 @@
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/Divider.h"
 #include "Widgets/GradientButton.h"
 
 #include <QApplication>
@@ -38,12 +39,9 @@ namespace {
 // own wish, so that the footer's buttons keep their height.
 constexpr int shortestBody = 36;
 
-QFrame* divider(QWidget* parent)
+QWidget* divider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    return line;
+    return new Divider(Qt::Horizontal, parent);
 }
 
 } // namespace
@@ -313,10 +311,18 @@ void CommentsSidebarView::refreshHeader()
                                      QuilloraTheme::accentColor()));
     applyControlSize(*m_selectPinTool, controlSizeFor(scale));
     m_selectPinTool->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
-    StyleSheets::setIfChanged(*this, QStringLiteral("#commentsSidebar{background:%1;} #sidebarHeader{background:%2;}"
-                                                    "#sidebarPinList,#sidebarPinList>QWidget>QWidget{background:%1;}")
-                                         .arg(QuilloraTheme::chromeBackground().current().name(),
-                                              QuilloraTheme::secondaryChromeBackground().current().name()));
+    // The lists' scroll bars are thin handles in the secondary colour: a style sheet on the list
+    // would otherwise leave Qt's bar half styled, drawn as empty boxes.
+    StyleSheets::setIfChanged(
+        *this, QStringLiteral("#commentsSidebar{background:%1;} #sidebarHeader{background:%2;}"
+                              "#sidebarPinList,#sidebarPinList>QWidget>QWidget{background:%1;}"
+                              "QScrollBar:vertical{width:8px;background:transparent;margin:2px;}"
+                              "QScrollBar::handle:vertical{background:%3;border-radius:2px;min-height:24px;}"
+                              "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"
+                              "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}")
+                   .arg(QuilloraTheme::chromeBackground().current().name(),
+                        QuilloraTheme::secondaryChromeBackground().current().name(),
+                        StyleSheets::css(QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText))));
 }
 
 std::optional<std::int64_t> CommentsSidebarView::indexOf(const QUuid& pinID) const
