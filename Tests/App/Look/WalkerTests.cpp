@@ -91,17 +91,23 @@ TEST_F(EditorWalkerTest, EveryStyleBarContextThePinPopoverAndThePreviewBar)
                 session->setShowCommentsSidebar(true);
                 session->setShowFooterPreview(true);
                 session->setActiveTool(AnnotationTool::select);
-                openNew(QStringLiteral("Walk"), everything(1), 900, 560);
+                // No pins first: the sidebar's empty state with its Select 1-2-3 Pin Tool button.
+                openNew(QStringLiteral("Walk"), {}, 900, 560);
                 QWidget& editor = build(Window::editor);
                 const auto check = [&](const QString& where, QWidget& shown) {
                     const QStringList found = cutTextAndOverlaps(shown) + plainPushButtons(shown);
                     EXPECT_TRUE(found.isEmpty()) << where.toStdString() << ":\n"
                                                  << found.join(QLatin1Char('\n')).toStdString();
                 };
+                check(QStringLiteral("no pins"), editor);
+                if (language == AppLanguage::de && scale != 1.0)
+                    saveForInspection(editor.grab().toImage(), QStringLiteral("look-editor-no-pins-") + look.name());
+                openNew(QStringLiteral("Walk"), everything(1), 900, 560);
+                finishAnimations(editor);
                 check(QStringLiteral("1 comment"), editor);
                 for (int comments : {3, 8}) {
                     openNew(QStringLiteral("Walk"), everything(comments), 900, 560);
-                    settle();
+                    finishAnimations(editor);
                     check(QStringLiteral("%1 comments").arg(comments), editor);
                 }
                 auto* bar = editor.findChild<StyleOptionsBar*>(QStringLiteral("styleBar"));
@@ -110,29 +116,29 @@ TEST_F(EditorWalkerTest, EveryStyleBarContextThePinPopoverAndThePreviewBar)
                 std::set<StyleBarContext> seen;
                 for (const AnnotationItem& item : document.annotations()) {
                     document.setSelectedAnnotationID(item.id);
-                    settle();
+                    finishAnimations(editor);
                     seen.insert(bar->context());
                     check(QStringLiteral("selected %1").arg(rawValue(item.kind.kindCase())), editor);
                 }
                 document.setSelectedAnnotationID(std::nullopt);
                 for (AnnotationTool tool : {AnnotationTool::select, AnnotationTool::crop, AnnotationTool::redact}) {
                     session->setActiveTool(tool);
-                    settle();
+                    finishAnimations(editor);
                     seen.insert(bar->context());
                     check(QStringLiteral("tool %1").arg(rawValue(tool)), editor);
                 }
                 session->setRedactMode(RedactMode::solid);
-                settle();
+                finishAnimations(editor);
                 check(QStringLiteral("solid redaction"), editor);
                 session->setRedactMode(RedactMode::pixelate);
                 EXPECT_EQ(seen.size(), 10) << "every context visited";
 
                 session->setActiveTool(AnnotationTool::numberedPin);
-                settle();
+                finishAnimations(editor);
                 auto* pinPanel = bar->findChild<NumberedPinPanel*>();
                 ASSERT_NE(pinPanel, nullptr);
                 pinPanel->togglePopover();
-                settle();
+                finishAnimations(editor);
                 ASSERT_NE(pinPanel->popover(), nullptr);
                 check(QStringLiteral("pin popover"), *pinPanel->popover());
                 pinPanel->togglePopover();
