@@ -93,6 +93,7 @@ TEST_F(EditorWalkerTest, EveryStyleBarContextThePinPopoverAndThePreviewBar)
                 session->setActiveTool(AnnotationTool::select);
                 // No pins first: the sidebar's empty state with its Select 1-2-3 Pin Tool button.
                 openNew(QStringLiteral("Walk"), {}, 900, 560);
+                session->setShowCommentsSidebar(true);
                 QWidget& editor = build(Window::editor);
                 const auto check = [&](const QString& where, QWidget& shown) {
                     const QStringList found = cutTextAndOverlaps(shown) + plainPushButtons(shown);
