@@ -3,10 +3,10 @@
 #include <QWidget>
 
 class QLabel;
-class QPushButton;
 
 namespace quillora {
 
+class BorderedButton;
 class Card;
 class GradientButton;
 class StepHeader;
@@ -25,7 +25,7 @@ public:
     Card* permissionCard() const { return m_card; }
     QString cardTitle() const;
     GradientButton* requestButton() const { return m_request; }
-    QPushButton* settingsButton() const { return m_settings; }
+    BorderedButton* settingsButton() const { return m_settings; }
 
 signals:
     void requestClicked();
@@ -40,7 +40,7 @@ private:
     QLabel* m_cardText;
     QWidget* m_buttons;
     GradientButton* m_request;
-    QPushButton* m_settings;
+    BorderedButton* m_settings;
     SymbolView* m_tipSymbol;
     QLabel* m_tip;
 };

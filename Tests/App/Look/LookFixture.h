@@ -12,6 +12,7 @@
 #include "System/HotKeyManager.h"
 #include "Theme/AppThemeMode.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QWidget>
 
@@ -147,6 +148,15 @@ protected:
             QApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    }
+
+    // Every transition running under the widget jumps to its end, as if its time had passed.
+    static void finishAnimations(QObject& root)
+    {
+        for (QAbstractAnimation* animation : root.findChildren<QAbstractAnimation*>())
+            if (animation->state() == QAbstractAnimation::Running && !animation->group())
+                animation->setCurrentTime(animation->totalDuration());
+        settle();
     }
 
     FakeKeyGrabber* grabber = nullptr;

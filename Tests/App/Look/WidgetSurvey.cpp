@@ -206,4 +206,21 @@ QStringList cutTextAndOverlaps(QWidget& window)
     return found;
 }
 
+QStringList plainPushButtons(QWidget& window)
+{
+    QStringList found;
+    for (QWidget* widget : shownWidgets(window)) {
+        auto* button = qobject_cast<QPushButton*>(widget);
+        if (!button || !button->styleSheet().isEmpty())
+            continue;
+        bool styled = false;
+        for (QWidget* up = button->parentWidget(); up && !styled; up = up->parentWidget())
+            styled =
+                !button->objectName().isEmpty() && up->styleSheet().contains(QLatin1Char('#') + button->objectName());
+        if (!styled)
+            found << QStringLiteral("plain: %1 \"%2\"").arg(nameOf(button), button->text());
+    }
+    return found;
+}
+
 } // namespace quillora::test

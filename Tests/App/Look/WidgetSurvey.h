@@ -18,4 +18,8 @@ QStringList surveyDifferences(const QStringList& live, const QStringList& fresh,
 // elided) and every pair of siblings in one layout that overlap; one line each.
 QStringList cutTextAndOverlaps(QWidget& window);
 
+// Every visible push button drawn by the platform style as it is: neither its own style sheet nor
+// one of an ancestor names it, so it looks like none of the painted controls beside it.
+QStringList plainPushButtons(QWidget& window);
+
 } // namespace quillora::test

@@ -6,6 +6,7 @@
 #include "Onboarding/ReadyStep.h"
 #include "Onboarding/ShortcutsAndThemeStep.h"
 #include "System/KeyCodeTable.h"
+#include "Widgets/BorderedButton.h"
 #include "Widgets/Capsule.h"
 #include "Widgets/Card.h"
 #include "Widgets/GradientButton.h"
@@ -58,8 +59,8 @@ TEST_F(OnboardingViewTest, ButtonsAndBadgesOfEachStep)
     }
     // Next is not offered on the last step; the view stays there.
     EXPECT_EQ(view->step(), 2);
-    view->findChild<QPushButton*>("backButton")->click();
-    view->findChild<QPushButton*>("backButton")->click();
+    view->findChild<QAbstractButton*>("backButton")->click();
+    view->findChild<QAbstractButton*>("backButton")->click();
     EXPECT_EQ(view->step(), 0);
     EXPECT_EQ(OnboardingRules::bottomButtons(0), (std::vector<Button>{Button::skip, Button::next}));
 }
@@ -67,10 +68,10 @@ TEST_F(OnboardingViewTest, ButtonsAndBadgesOfEachStep)
 TEST_F(OnboardingViewTest, EndingButtonsOnlyCallTheirCallbacks)
 {
     auto view = makeView();
-    view->findChild<QPushButton*>("skipButton")->click();
+    view->findChild<QAbstractButton*>("skipButton")->click();
     view->next();
     view->next();
-    view->findChild<QPushButton*>("startButton")->click();
+    view->findChild<QAbstractButton*>("startButton")->click();
     view->findChild<GradientButton*>("demoButton")->click();
     EXPECT_EQ(finishCalls, 2);
     EXPECT_EQ(demoCalls, 1);
@@ -275,8 +276,8 @@ TEST_F(OnboardingViewTest, LanguageMenuSystemEntryAndChecks)
     items[5]->trigger();
     EXPECT_EQ(settings->languagePreference(), AppLanguagePreference::specific(AppLanguage::fr));
     EXPECT_EQ(view->languageCode(), "FR");
-    EXPECT_EQ(view->findChild<QPushButton*>("skipButton")->text(), L10n::t(L10nKey::onboardingSkip));
-    EXPECT_NE(view->findChild<QPushButton*>("skipButton")->text(), "Skip");
+    EXPECT_EQ(view->findChild<QAbstractButton*>("skipButton")->text(), L10n::t(L10nKey::onboardingSkip));
+    EXPECT_NE(view->findChild<QAbstractButton*>("skipButton")->text(), "Skip");
 
     AppLanguages::setPreferredLanguagesOverride(QStringList{"ja"});
     EXPECT_EQ(view->buildLanguageMenu()->actions().first()->text(),
@@ -287,7 +288,7 @@ TEST_F(OnboardingViewTest, ScaleChangesFontsButNotPaddingOrMinimumSize)
 {
     auto view = makeView();
     view->show();
-    auto* skip = view->findChild<QPushButton*>("skipButton");
+    auto* skip = view->findChild<QAbstractButton*>("skipButton");
     const double before = skip->font().pointSizeF();
     const QMargins padding = view->findChild<QWidget*>("stepArea")->layout()->contentsMargins();
     settings->setUiScale(1.5);

@@ -202,19 +202,19 @@ void CaptureTrayView::refreshStyle()
         *m_header,
         QStringLiteral(
             "#trayHeader{background:%1;}"
-            "QToolButton[current=\"true\"]{background:%2;color:white;border:none;border-radius:9px;padding:3px 9px;}"
+            "QToolButton[current=\"true\"]{background:%2;color:%5;border:none;border-radius:9px;padding:3px 9px;}"
             "QToolButton[current=\"false\"]{background:%3;color:%4;border:none;border-radius:9px;padding:3px 9px;}"
             "#traySearchBox{background:%3;border-radius:7px;}"
             "#traySearchField{background:transparent;}"
             "#trayTitle{color:%4;}"
             "#traySearchClear,#trayCollapse{border:none;color:%4;}")
-            .arg(css(secondaryChrome), StyleSheets::gradient(), css(input), css(secondary)));
-    StyleSheets::setIfChanged(
-        *m_list, QStringLiteral("QListView{background:%1;padding:6px 7px 0px 7px;}"
-                                "QScrollBar:horizontal{height:6px;background:transparent;}"
-                                "QScrollBar::handle:horizontal{background:rgba(128,128,128,110);border-radius:3px;}"
-                                "QScrollBar::add-line,QScrollBar::sub-line{width:0px;}")
-                     .arg(css(chrome)));
+            .arg(css(secondaryChrome), StyleSheets::gradient(), css(input), css(secondary),
+                 css(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent))));
+    StyleSheets::setIfChanged(*m_list, QStringLiteral("QListView{background:%1;padding:6px 7px 0px 7px;}"
+                                                      "QScrollBar:horizontal{height:6px;background:transparent;}"
+                                                      "QScrollBar::handle:horizontal{background:%2;border-radius:3px;}"
+                                                      "QScrollBar::add-line,QScrollBar::sub-line{width:0px;}")
+                                           .arg(css(chrome), css(secondary)));
     StyleSheets::setIfChanged(*m_empty, QStringLiteral("background:%1;color:%2;").arg(css(chrome), css(secondary)));
 }
 
