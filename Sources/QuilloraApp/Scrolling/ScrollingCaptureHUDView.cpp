@@ -87,7 +87,8 @@ void ScrollingCaptureHUDView::relayout()
     m_layout = ScrollingHUDLayout::compute(m_uiScale, m_state.statusText());
     if (m_layout.size != before) {
         updateGeometry();
-        resize(sizeHint());
+        // The panel keeps one fixed size at a time, so that tiling compositors float it.
+        setFixedSize(sizeHint());
     }
     update();
 }
