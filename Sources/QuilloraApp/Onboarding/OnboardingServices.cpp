@@ -11,8 +11,10 @@ namespace quillora {
 OnboardingServices OnboardingServices::system()
 {
     OnboardingServices services;
-    services.hasScreenRecordingPermission = [] { return PermissionsManager::hasScreenRecordingPermission(); };
+    services.hasScreenRecordingPermission = [] { return PermissionsManager::hasConfirmedScreenAccess(); };
     services.requestScreenRecordingPermission = [] { return PermissionsManager::requestScreenRecordingPermission(); };
+    services.lastScreenAccessAnswer = [] { return PermissionsManager::lastScreenAccessAnswer(); };
+    services.desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
     services.canOpenScreenRecordingSettings = PermissionsManager::canOpenScreenRecordingSettings();
     services.openScreenRecordingSettings = [] { PermissionsManager::openScreenRecordingSettings(); };
     services.shortcutGuide = ShortcutGuide::forThisSession();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "System/PermissionsManager.h"
 #include "System/ShortcutGuide.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -15,6 +17,9 @@ struct OnboardingServices {
     std::function<bool()> hasScreenRecordingPermission;
     // The desktop's request for screen access; its answer is not used (the check is read after).
     std::function<bool()> requestScreenRecordingPermission;
+    // How the last request went, and the desktops (XDG_CURRENT_DESKTOP) whose advice follows a refusal.
+    std::function<ScreenAccessAnswer()> lastScreenAccessAnswer;
+    QStringList desktops;
     // A settings page for screen access exists (none on X11, where access is always granted).
     bool canOpenScreenRecordingSettings = false;
     std::function<void()> openScreenRecordingSettings;

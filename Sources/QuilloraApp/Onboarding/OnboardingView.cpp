@@ -84,7 +84,9 @@ OnboardingView::OnboardingView(AppSettings& settings, HotKeyManager& hotKeys, On
     connect(m_permissions, &PermissionsStep::requestClicked, this, [this] {
         if (m_services.requestScreenRecordingPermission)
             (void)m_services.requestScreenRecordingPermission();
-        recheckPermission();
+        // A refusal changes the card's advice even when access stays missing.
+        m_hasPermission = m_services.hasScreenRecordingPermission && m_services.hasScreenRecordingPermission();
+        refresh();
     });
     connect(m_permissions, &PermissionsStep::openSettingsClicked, this, [this] {
         if (m_services.openScreenRecordingSettings)
@@ -377,7 +379,12 @@ void OnboardingView::refresh()
     m_languageCode->setFont(quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::rounded, scale));
     m_languageCode->setText(shortCode(LocalizationManager::shared().activeLanguage()));
 
-    m_permissions->refresh(m_hasPermission, scale);
+    m_permissions->refresh(m_hasPermission,
+                           OnboardingRules::screenAccessAdvice(m_services.lastScreenAccessAnswer
+                                                                   ? m_services.lastScreenAccessAnswer()
+                                                                   : ScreenAccessAnswer::none,
+                                                               m_services.desktops),
+                           scale);
     m_shortcuts->refresh(m_usedSystemPreset, m_settings.appTheme(), m_hotKeys.failedRegistrations(), scale);
     m_ready->refresh(OnboardingRules::readyShortcutText(m_settings.binding(GlobalHotKeyAction::quickCommentArea)),
                      scale);

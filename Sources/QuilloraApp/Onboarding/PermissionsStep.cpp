@@ -84,7 +84,12 @@ QString PermissionsStep::cardTitle() const
     return m_cardTitle->text();
 }
 
-void PermissionsStep::refresh(bool hasPermission, double scale)
+QString PermissionsStep::cardText() const
+{
+    return m_cardText->text();
+}
+
+void PermissionsStep::refresh(bool hasPermission, std::optional<L10nKey> advice, double scale)
 {
     m_header->setTexts(L10n::t(L10nKey::onboardingStep1Badge), L10n::t(L10nKey::onboardingStep1Title),
                        L10n::t(L10nKey::onboardingStep1Subtitle), scale);
@@ -98,8 +103,9 @@ void PermissionsStep::refresh(bool hasPermission, double scale)
     m_cardTitle->setText(
         L10n::t(hasPermission ? L10nKey::onboardingStep1GrantedTitle : L10nKey::onboardingStep1NeededTitle));
     m_cardText->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale));
-    m_cardText->setText(
-        L10n::t(hasPermission ? L10nKey::onboardingStep1GrantedSubtitle : L10nKey::onboardingStep1NeededSubtitle));
+    const L10nKey text = hasPermission ? L10nKey::onboardingStep1GrantedSubtitle
+                                       : advice.value_or(L10nKey::onboardingStep1NeededSubtitle);
+    m_cardText->setText(L10n::t(text));
 
     m_buttons->setVisible(!hasPermission);
     m_request->setFont(quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, scale));

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Localization/L10nKey.h"
+
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 
@@ -13,14 +17,16 @@ class StepHeader;
 class SymbolView;
 
 // Step 1 of the guide: screen access. The card shows whether capture is allowed; while it is
-// not, the request button (and a settings button where the desktop has such a page) follow.
+// not, the request button (and a settings button where the desktop has such a page) follow, and
+// after a failed test capture the card says what to do on this desktop.
 class PermissionsStep final : public QWidget {
     Q_OBJECT
 
 public:
     PermissionsStep(bool canOpenSettings, QWidget* parent = nullptr);
 
-    void refresh(bool hasPermission, double scale);
+    void refresh(bool hasPermission, std::optional<L10nKey> advice, double scale);
+    QString cardText() const;
 
     Card* permissionCard() const { return m_card; }
     QString cardTitle() const;

@@ -1,5 +1,6 @@
 #include "Platform/SessionBackends.h"
 
+#include "Platform/Portal/PortalNames.h"
 #include "Platform/SessionProbe.h"
 
 #include <cstdio>
@@ -49,11 +50,19 @@ QString name(ClipboardRoute route)
     return QStringLiteral("after-input-only");
 }
 
+QString name(const char* interface, std::optional<unsigned> version)
+{
+    return QStringLiteral("%1 %2").arg(QLatin1String(interface),
+                                       version ? QString::number(*version) : QStringLiteral("none"));
+}
+
 } // namespace
 
 SessionBackends SessionBackends::choose(const SessionProbe& probe)
 {
     SessionBackends b;
+    b.portals = {probe.screenshotPortalVersion, probe.screenCastPortalVersion, probe.remoteDesktopPortalVersion,
+                 probe.globalShortcutsPortalVersion};
     if (probe.platformName == QLatin1String("xcb")) {
         b.screen = ScreenSourceKind::x11;
         b.windows = WindowSourceKind::x11;
@@ -77,10 +86,10 @@ SessionBackends SessionBackends::choose(const SessionProbe& probe)
         b.screen = ScreenSourceKind::portal;
     }
     // sway's frames are cut from a frozen screen, which needs a screen source; the portal's
-    // picker takes its own shot.
+    // picker takes its own shot, and only portals that take the interactive option show one.
     if (probe.swayIpc && b.screen != ScreenSourceKind::none) {
         b.windows = WindowSourceKind::swayIpc;
-    } else if (portal) {
+    } else if (portal && *probe.screenshotPortalVersion >= Portal::screenshotInteractiveVersion) {
         b.windows = WindowSourceKind::portalPicker;
     }
     // The scrolling capture speaks both protocols itself: no helper program needed.
@@ -104,11 +113,13 @@ SessionBackends SessionBackends::choose(const SessionProbe& probe)
 
 QString SessionBackends::summary() const
 {
-    QString line = QStringLiteral("capture: %1; windows: %2; clipboard: %3; cursor: %4; panels: %5")
-                       .arg(name(screen), name(windows), name(clipboard),
-                            capabilities.cursor ? QStringLiteral("yes") : QStringLiteral("no"),
-                            capabilities.panelPlacement ? QStringLiteral("placed") : QStringLiteral("compositor"));
-    return line;
+    return QStringLiteral("capture: %1; windows: %2; clipboard: %3; cursor: %4; panels: %5; portals: %6, %7, %8, %9")
+        .arg(name(screen), name(windows), name(clipboard),
+             capabilities.cursor ? QStringLiteral("yes") : QStringLiteral("no"),
+             capabilities.panelPlacement ? QStringLiteral("placed") : QStringLiteral("compositor"),
+             name("Screenshot", portals.screenshot), name("ScreenCast", portals.screenCast),
+             name("RemoteDesktop", portals.remoteDesktop))
+        .arg(name("GlobalShortcuts", portals.globalShortcuts));
 }
 
 const SessionBackends& SessionBackends::shared()

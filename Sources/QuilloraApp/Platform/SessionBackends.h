@@ -19,9 +19,10 @@ struct SessionProbe {
     bool waylandSession = false;
     // The interface names of the compositor's globals; empty off Wayland.
     QSet<QString> globals;
-    // The version of org.freedesktop.portal.Screenshot; none when the portal or the interface is missing.
+    // The versions of the portal interfaces we use; none when the portal or the interface is missing.
     std::optional<unsigned> screenshotPortalVersion;
-    // The version of org.freedesktop.portal.GlobalShortcuts; none when it is missing.
+    std::optional<unsigned> screenCastPortalVersion;
+    std::optional<unsigned> remoteDesktopPortalVersion;
     std::optional<unsigned> globalShortcutsPortalVersion;
     // SWAYSOCK names a socket: sway's IPC tells the window frames.
     bool swayIpc = false;
@@ -68,10 +69,19 @@ struct SessionBackends {
     // scrolling capture sees the user's scrolling in its frames alone.
     bool inputMonitor = false;
     SessionCapabilities capabilities;
+    // The portal interfaces' versions as probed, for the backends that depend on them.
+    struct PortalVersions {
+        std::optional<unsigned> screenshot;
+        std::optional<unsigned> screenCast;
+        std::optional<unsigned> remoteDesktop;
+        std::optional<unsigned> globalShortcuts;
+        friend bool operator==(const PortalVersions&, const PortalVersions&) = default;
+    } portals;
     friend bool operator==(const SessionBackends&, const SessionBackends&) = default;
 
     static SessionBackends choose(const SessionProbe& probe);
-    // One line for the log: "capture: screencopy; windows: sway-ipc; clipboard: data-control; …".
+    // One line for the log: "capture: screencopy; windows: sway-ipc; clipboard: data-control; …;
+    // portals: Screenshot 2, ScreenCast 4, RemoteDesktop none, GlobalShortcuts none".
     QString summary() const;
 
     // This process's choice: probed and logged on first use, after the application object exists.

@@ -51,7 +51,7 @@ void QtScrollingCapturePanels::show(const Rect& borderFrame, const Rect& hudFram
         FloatingPanel::configure(border, {.overrideRedirect = true, .transparentForInput = true, .translucent = true});
         border->setAttribute(Qt::WA_DeleteOnClose);
         const QRect borderGeometry = Displays::globalToLogical(displays, borderFrame);
-        border->setGeometry(borderGeometry);
+        FloatingPanel::setFixedGeometry(border, borderGeometry);
         // Only the ring is ever drawn, so the region inside stays untouched on any server.
         const QRect ring(QPoint(0, 0), borderGeometry.size());
         border->setMask(QRegion(ring).subtracted(QRegion(ring.adjusted(4, 4, -4, -4))));
@@ -67,9 +67,7 @@ void QtScrollingCapturePanels::show(const Rect& borderFrame, const Rect& hudFram
     hud->onEnableAutoScroll = std::move(actions.onEnableAutoScroll);
     hud->onCancel = std::move(actions.onCancel);
     const QRect hudGeometry = Displays::globalToLogical(displays, hudFrame);
-    hud->setGeometry(QRect(hudGeometry.topLeft(), hud->sizeHint()));
-    if (!m_placesPanels)
-        hud->setFixedSize(hud->sizeHint());
+    FloatingPanel::setFixedGeometry(hud, QRect(hudGeometry.topLeft(), hud->sizeHint()));
     if (!compositing) {
         QPainterPath shape;
         shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(hud->sizeHint())), hudCornerRadius, hudCornerRadius);

@@ -87,11 +87,8 @@ void ScrollingCaptureHUDView::relayout()
     m_layout = ScrollingHUDLayout::compute(m_uiScale, m_state.statusText());
     if (m_layout.size != before) {
         updateGeometry();
-        // A panel kept at one fixed size (for compositors that tile the rest) keeps it at the new size.
-        if (minimumSize() == maximumSize())
-            setFixedSize(sizeHint());
-        else
-            resize(sizeHint());
+        // The panel keeps one fixed size at a time, so that tiling compositors float it.
+        setFixedSize(sizeHint());
     }
     update();
 }

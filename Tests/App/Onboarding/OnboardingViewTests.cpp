@@ -114,6 +114,72 @@ TEST_F(OnboardingViewTest, RequestGrantedAtOnceSwitchesInTheSameUpdate)
     EXPECT_FALSE(view->permissionsStep()->requestButton()->isVisible());
 }
 
+TEST_F(OnboardingViewTest, ARefusedTestCaptureSaysWhatToDoOnThatDesktop)
+{
+    struct Row {
+        const char* what;
+        QStringList desktops;
+        ScreenAccessAnswer answer;
+        L10nKey advice;
+    };
+    const Row rows[] = {
+        {"Ubuntu's GNOME", {"ubuntu", "GNOME"}, ScreenAccessAnswer::refused, L10nKey::permissionRefusedGnome},
+        {"KDE Plasma", {"KDE"}, ScreenAccessAnswer::refused, L10nKey::permissionRefusedKde},
+        {"sway", {"sway"}, ScreenAccessAnswer::refused, L10nKey::permissionRefusedOther},
+        {"no desktop named", {}, ScreenAccessAnswer::refused, L10nKey::permissionRefusedOther},
+        {"a portal without an answer", {"GNOME"}, ScreenAccessAnswer::failed, L10nKey::permissionPortalFailed},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        granted = false;
+        grantOnRequest = false;
+        answer = ScreenAccessAnswer::none;
+        answerOnRequest = row.answer;
+        desktops = row.desktops;
+        auto view = makeView();
+        view->show();
+        EXPECT_EQ(view->permissionsStep()->cardText(), L10n::t(L10nKey::onboardingStep1NeededSubtitle));
+        view->permissionsStep()->requestButton()->click();
+        EXPECT_EQ(view->permissionsStep()->cardText(), L10n::t(row.advice));
+        EXPECT_TRUE(view->permissionsStep()->requestButton()->isVisible()) << "the user may try again";
+
+        // In a second language, and then granted on the next try.
+        const QString english = view->permissionsStep()->cardText();
+        LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::de));
+        EXPECT_EQ(view->permissionsStep()->cardText(), L10n::t(row.advice));
+        EXPECT_NE(view->permissionsStep()->cardText(), english);
+        LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+        grantOnRequest = true;
+        answerOnRequest = ScreenAccessAnswer::granted;
+        view->permissionsStep()->requestButton()->click();
+        EXPECT_EQ(view->permissionsStep()->cardTitle(), "Screen Recording access granted!");
+        EXPECT_EQ(view->permissionsStep()->cardText(), L10n::t(L10nKey::onboardingStep1GrantedSubtitle));
+    }
+}
+
+TEST(OnboardingRulesTest, ScreenAccessAdviceFollowsTheAnswerAndTheDesktop)
+{
+    using A = ScreenAccessAnswer;
+    const struct {
+        A answer;
+        QStringList desktops;
+        std::optional<L10nKey> advice;
+    } rows[] = {
+        {A::none, {"GNOME"}, std::nullopt},
+        {A::granted, {"GNOME"}, std::nullopt},
+        {A::refused, {"GNOME-Classic", "GNOME"}, L10nKey::permissionRefusedGnome},
+        {A::refused, {"gnome"}, L10nKey::permissionRefusedGnome},
+        {A::refused, {"KDE"}, L10nKey::permissionRefusedKde},
+        {A::refused, {"Unity"}, L10nKey::permissionRefusedOther},
+        {A::failed, {"KDE"}, L10nKey::permissionPortalFailed},
+        {A::failed, {}, L10nKey::permissionPortalFailed},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.desktops.join(':').toStdString());
+        EXPECT_EQ(OnboardingRules::screenAccessAdvice(row.answer, row.desktops), row.advice);
+    }
+}
+
 TEST_F(OnboardingViewTest, GrantedAtCreationShowsTheGrantedCard)
 {
     // X11: screen capture needs no consent, the card says so at once.

@@ -56,7 +56,7 @@ TEST(SessionBackendsTest, ProbeResultsChooseTheBackendsRowByRow)
          ClipboardRoute::dataControl,
          {true, true, true, true, true, false}},
         {"wlroots without sway's IPC",
-         probe("wayland", {screencopy}, 1),
+         probe("wayland", {screencopy}, 2),
          ScreenSourceKind::screencopy,
          WindowSourceKind::portalPicker,
          ClipboardRoute::none,
@@ -73,6 +73,18 @@ TEST(SessionBackendsTest, ProbeResultsChooseTheBackendsRowByRow)
          WindowSourceKind::portalPicker,
          ClipboardRoute::dataControl,
          {true, true, true, false, true, false}},
+        {"Screenshot portal 1 has no interactive picker",
+         probe("wayland", {"wl_compositor"}, 1),
+         ScreenSourceKind::portal,
+         WindowSourceKind::none,
+         ClipboardRoute::none,
+         {true, false, true, false, false, false}},
+        {"Screenshot portal 1 beside sway's IPC",
+         probe("wayland", {"wl_compositor"}, 1, true),
+         ScreenSourceKind::portal,
+         WindowSourceKind::swayIpc,
+         ClipboardRoute::none,
+         {true, true, true, false, false, false}},
         {"Wayland with nothing",
          probe("wayland", {"wl_compositor"}, std::nullopt, true),
          ScreenSourceKind::none,
@@ -121,16 +133,53 @@ TEST(SessionBackendsTest, GlobalShortcutsGoThroughThePortalOnlyOnAWaylandSession
     EXPECT_FALSE(SessionBackends::choose(xwayland).portalShortcuts) << "Qt on X11 grabs keys itself";
 }
 
-TEST(SessionBackendsTest, SummaryNamesEveryChoice)
+TEST(SessionBackendsTest, PortalVersionsAreKeptAsProbedWhateverTheChoice)
 {
-    EXPECT_EQ(SessionBackends::choose(probe("wayland", {screencopy, dataControl}, 4, true)).summary(),
+    struct Row {
+        const char* what;
+        const char* platform;
+        std::optional<unsigned> screenshot, screenCast, remoteDesktop, globalShortcuts;
+    };
+    const Row rows[] = {
+        {"all four", "wayland", 2, 5, 2, 1},
+        {"none", "wayland", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"ScreenCast without Screenshot", "wayland", std::nullopt, 4, std::nullopt, std::nullopt},
+        {"version 0 is a version", "wayland", 0, 0, std::nullopt, std::nullopt},
+        {"XWayland keeps them for the log", "xcb", 3, 4, 1, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SessionProbe p = probe(row.platform, {screencopy}, row.screenshot);
+        p.screenCastPortalVersion = row.screenCast;
+        p.remoteDesktopPortalVersion = row.remoteDesktop;
+        p.globalShortcutsPortalVersion = row.globalShortcuts;
+        const SessionBackends b = SessionBackends::choose(p);
+        EXPECT_EQ(b.portals, (SessionBackends::PortalVersions{row.screenshot, row.screenCast, row.remoteDesktop,
+                                                              row.globalShortcuts}));
+    }
+    SessionProbe zero = probe("wayland", {}, 0);
+    EXPECT_EQ(SessionBackends::choose(zero).screen, ScreenSourceKind::portal) << "version 0 still takes shots";
+    EXPECT_EQ(SessionBackends::choose(zero).windows, WindowSourceKind::none) << "but shows no picker";
+}
+
+TEST(SessionBackendsTest, SummaryNamesEveryChoiceAndPortalVersion)
+{
+    SessionProbe sway = probe("wayland", {screencopy, dataControl}, 4, true);
+    sway.screenCastPortalVersion = 5;
+    EXPECT_EQ(SessionBackends::choose(sway).summary(),
               QStringLiteral("capture: screencopy; windows: sway-ipc; clipboard: data-control; cursor: yes; panels: "
-                             "compositor"));
+                             "compositor; portals: Screenshot 4, ScreenCast 5, RemoteDesktop none, GlobalShortcuts "
+                             "none"));
     EXPECT_EQ(SessionBackends::choose(probe("xcb")).summary(),
-              QStringLiteral("capture: x11-shm; windows: x11; clipboard: qt; cursor: yes; panels: placed"));
+              QStringLiteral("capture: x11-shm; windows: x11; clipboard: qt; cursor: yes; panels: placed; portals: "
+                             "Screenshot none, ScreenCast none, RemoteDesktop none, GlobalShortcuts none"));
+    SessionProbe plasma = probe("offscreen");
+    plasma.remoteDesktopPortalVersion = 2;
+    plasma.globalShortcutsPortalVersion = 1;
     EXPECT_EQ(
-        SessionBackends::choose(probe("offscreen")).summary(),
-        QStringLiteral("capture: none; windows: none; clipboard: after-input-only; cursor: no; panels: compositor"));
+        SessionBackends::choose(plasma).summary(),
+        QStringLiteral("capture: none; windows: none; clipboard: after-input-only; cursor: no; panels: "
+                       "compositor; portals: Screenshot none, ScreenCast none, RemoteDesktop 2, GlobalShortcuts 1"));
 }
 
 TEST(OutputSplitTest, PiecesFollowTheLogicalGeometryAtTheHighestScale)
