@@ -81,7 +81,8 @@ struct Program::Parts {
             settings, library, clipboard, scheduler, application, editorPort, capturePort, cardPort, capture.toast(),
             onboarding, *settingsWindow, [] { return PermissionsManager::hasScreenRecordingPermission(); },
             [] { PermissionsManager::openScreenRecordingSettings(); },
-            [] { return HotKeyManager::shared().isRecordingShortcut(); }});
+            [] { return HotKeyManager::shared().isRecordingShortcut(); },
+            [](GlobalHotKeyAction action) { return HotKeyManager::shared().assignedTrigger(action); }});
     }
 };
 

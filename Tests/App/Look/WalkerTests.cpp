@@ -3,6 +3,8 @@
 
 #include "Localization/AppLanguage.h"
 
+#include <QMenu>
+
 namespace quillora::test {
 namespace {
 
@@ -21,14 +23,19 @@ TEST_P(WalkerTest, NoTextIsCutAndNoSiblingsOverlapInAnyLook)
                 const Look look{theme, language, scale};
                 apply(look);
                 QWidget& shown = build(window);
-                const QStringList found = cutTextAndOverlaps(shown);
+                const QStringList found = window == Window::trayMenu ? cutMenuText(static_cast<QMenu&>(shown))
+                                          : isPaintedPanel(window)   ? cutPaintedText(shown)
+                                                                     : cutTextAndOverlaps(shown);
                 EXPECT_TRUE(found.isEmpty()) << look.name().toStdString() << ":\n"
                                              << found.join(QLatin1Char('\n')).toStdString();
                 windows.clear();
             }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, WalkerTest, ::testing::Values(Window::editor, Window::settings, Window::onboarding),
+INSTANTIATE_TEST_SUITE_P(Windows, WalkerTest,
+                         ::testing::Values(Window::editor, Window::settings, Window::onboarding, Window::trayMenu,
+                                           Window::toast, Window::card, Window::strip, Window::countdown,
+                                           Window::headsUp),
                          [](const auto& info) { return windowName(info.param).toStdString(); });
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+class QMenu;
 class QWidget;
 
 namespace quillora::test {
@@ -17,5 +18,16 @@ QStringList surveyDifferences(const QStringList& live, const QStringList& fresh,
 // Every visible label or button whose text needs more room than it was given (it shows cut or
 // elided) and every pair of siblings in one layout that overlap; one line each.
 QStringList cutTextAndOverlaps(QWidget& window);
+
+// For a widget that paints its own face (the floating panels): every text it draws, with its
+// font and box, and a digest of its pixels, one line each in drawing order.
+QStringList surveyPaintedLook(QWidget& panel);
+
+// For such a widget: every drawn text that leaves the face, is elided (ends in "…" where the
+// catalogue's text in the active language does not), or overlaps another text or a symbol.
+QStringList cutPaintedText(QWidget& panel);
+
+// For a menu: every row whose text and shortcut hint need more room than the row has.
+QStringList cutMenuText(QMenu& menu);
 
 } // namespace quillora::test
