@@ -226,6 +226,10 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
                        QuilloraTheme::withOpacity(QuilloraTheme::color(ColorRole::secondaryText, appearance), 0.4));
         }
         p.restore();
+        // On a dark disc, so the white symbol reads over a light picture or letterbox too.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QuilloraTheme::withOpacity(QuilloraTheme::color(ColorRole::scrim, appearance), 0.55));
+        p.drawEllipse(QRectF(layout.close.topLeft() + QPointF(6, 6), QSizeF(18, 18)).adjusted(0.5, 0.5, -0.5, -0.5));
         p.drawPixmap(layout.close.topLeft() + QPointF(6, 6),
                      SymbolImage::pixmap(QStringLiteral("xmark.circle.fill"), 18,
                                          QuilloraTheme::color(ColorRole::onAccent, appearance)));

@@ -221,6 +221,7 @@ protected:
             host->headsUpState->setMode(ScrollingHUDState::Mode::manualScrolling);
             host->headsUpState->setPixelWidth(1600);
             host->headsUpState->setPixelHeight(4200);
+            host->headsUpState->setStatusText(L10n::t(L10nKey::scrollHudManualStatus));
             auto* view = new ScrollingCaptureHUDView(*host->headsUpState, settings->uiScale(), host.get());
             view->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
             view->resize(view->sizeHint());
