@@ -2,6 +2,7 @@
 #include "App/Look/WidgetSurvey.h"
 
 #include "Localization/AppLanguage.h"
+#include "Localization/L10n.h"
 
 #include <QMenu>
 
@@ -9,6 +10,12 @@ namespace quillora::test {
 namespace {
 
 class WalkerTest : public LookTest, public ::testing::WithParamInterface<Window> {};
+
+// The heads-up panel wraps its status to two lines and then cuts it.
+QStringList mayBeCut(Window window)
+{
+    return window == Window::headsUp ? QStringList{L10n::t(L10nKey::scrollHudManualStatus)} : QStringList{};
+}
 
 // In both themes, at the smallest, the normal and the largest interface scale and in every
 // language, no label or button of the window is cut and no two laid-out siblings overlap.
@@ -24,7 +31,7 @@ TEST_P(WalkerTest, NoTextIsCutAndNoSiblingsOverlapInAnyLook)
                 apply(look);
                 QWidget& shown = build(window);
                 const QStringList found = window == Window::trayMenu ? cutMenuText(static_cast<QMenu&>(shown))
-                                          : isPaintedPanel(window)   ? cutPaintedText(shown)
+                                          : isPaintedPanel(window)   ? cutPaintedText(shown, mayBeCut(window))
                                                                      : cutTextAndOverlaps(shown);
                 EXPECT_TRUE(found.isEmpty()) << look.name().toStdString() << ":\n"
                                              << found.join(QLatin1Char('\n')).toStdString();

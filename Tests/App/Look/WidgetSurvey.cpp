@@ -198,8 +198,13 @@ QStringList surveyPaintedLook(QWidget& panel)
     return lines;
 }
 
-QStringList cutPaintedText(QWidget& panel)
+QStringList cutPaintedText(QWidget& panel, const QStringList& mayBeCut)
 {
+    const auto cutFromAllowed = [&](const QString& text) {
+        const QString kept = text.trimmed().chopped(1).trimmed();
+        return std::any_of(mayBeCut.begin(), mayBeCut.end(),
+                           [&](const QString& whole) { return whole.simplified().contains(kept); });
+    };
     std::set<QString> catalogue;
     for (std::size_t key = 0; key < L10nKeys::count; ++key)
         catalogue.insert(L10n::t(static_cast<L10nKey>(key)));
@@ -218,7 +223,8 @@ QStringList cutPaintedText(QWidget& panel)
                          .arg(text.box.height())
                          .arg(face.width())
                          .arg(face.height());
-        if (text.text.trimmed().endsWith(QChar(0x2026)) && !catalogue.contains(text.text.trimmed()))
+        if (text.text.trimmed().endsWith(QChar(0x2026)) && !catalogue.contains(text.text.trimmed())
+            && !cutFromAllowed(text.text))
             found << QStringLiteral("cut: %1 is elided").arg(where);
         for (qsizetype j = i + 1; j < drawn.texts.size(); ++j) {
             const QRectF overlap = text.box.intersected(drawn.texts[j].box);

@@ -25,7 +25,8 @@ QStringList surveyPaintedLook(QWidget& panel);
 
 // For such a widget: every drawn text that leaves the face, is elided (ends in "…" where the
 // catalogue's text in the active language does not), or overlaps another text or a symbol.
-QStringList cutPaintedText(QWidget& panel);
+// Texts the panel may cut (a status the panel wraps to two lines and then cuts) are let through.
+QStringList cutPaintedText(QWidget& panel, const QStringList& mayBeCut = {});
 
 // For a menu: every row whose text and shortcut hint need more room than the row has.
 QStringList cutMenuText(QMenu& menu);
