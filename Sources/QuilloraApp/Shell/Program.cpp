@@ -86,7 +86,8 @@ struct Program::Parts {
             settings, library, clipboard, scheduler, application, editorPort, capturePort, cardPort, capture.toast(),
             onboardingPort, *settingsPort, [] { return PermissionsManager::hasScreenRecordingPermission(); },
             [] { PermissionsManager::openScreenRecordingSettings(); },
-            [] { return HotKeyManager::shared().isRecordingShortcut(); }});
+            [] { return HotKeyManager::shared().isRecordingShortcut(); },
+            [](GlobalHotKeyAction action) { return HotKeyManager::shared().assignedTrigger(action); }});
     }
 };
 

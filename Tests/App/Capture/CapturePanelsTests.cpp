@@ -140,9 +140,13 @@ TEST_F(PanelsFixture, ToastReplacesTheLastAndKeepsItsOwnTime)
         FloatingToastLayout::panelRect(Rect(0, 40, 1920, 1040), FloatingToastLayout::fittingSize("", false, 1));
     EXPECT_EQ(empty.size, Size(180, 38));
     EXPECT_EQ(empty.origin, Point(960 - 90, 40 + 46));
-    const Rect longest = FloatingToastLayout::panelRect(
-        Rect(0, 0, 1920, 1040), FloatingToastLayout::fittingSize(QString(400, u'W'), false, 1.5));
+    const Rect longest = FloatingToastLayout::panelRect(Rect(0, 0, 1920, 1040),
+                                                        FloatingToastLayout::fittingSize(QString(400, u'W'), false, 1));
     EXPECT_EQ(longest.width(), 428);
+    // At a larger interface scale the room grows with the text.
+    const Rect longestLarger = FloatingToastLayout::panelRect(
+        Rect(0, 0, 1920, 1040), FloatingToastLayout::fittingSize(QString(400, u'W'), false, 1.5));
+    EXPECT_EQ(longestLarger.width(), 638);
 }
 
 namespace {

@@ -47,12 +47,17 @@ TEST_P(ContactSheetTest, EveryLookOfTheWindowOnOneSheet)
     shots.append(lastSteps);
     ASSERT_EQ(shots.size(), window == Window::onboarding ? 16 : 8);
     const int rows = int(shots.size()) / 4;
-    const QSize cell = shots.first().size() / shots.first().devicePixelRatio();
+    // Cells as large as the largest look, each shot at its own size: panels grow with the scale.
+    QSize cell;
+    for (const QImage& shot : shots)
+        cell = cell.expandedTo(shot.size() / shot.devicePixelRatio());
     QImage sheet(cell.width() * 4 + 30, cell.height() * rows + 10 * (rows - 1), QImage::Format_ARGB32_Premultiplied);
     sheet.fill(Qt::gray);
     QPainter painter(&sheet);
     for (int i = 0; i < shots.size(); ++i)
-        painter.drawImage(QRect(QPoint((i % 4) * (cell.width() + 10), (i / 4) * (cell.height() + 10)), cell), shots[i]);
+        painter.drawImage(QRect(QPoint((i % 4) * (cell.width() + 10), (i / 4) * (cell.height() + 10)),
+                                shots[i].size() / shots[i].devicePixelRatio()),
+                          shots[i]);
     painter.end();
     saveForInspection(sheet, QStringLiteral("contact-sheet-") + windowName(window));
 }
@@ -129,7 +134,9 @@ TEST_F(StyleBarSurfaceTest, DeleteShowsItsTrashSymbolInTheDestructiveColour)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ContactSheetTest,
-                         ::testing::Values(Window::editor, Window::settings, Window::onboarding),
+                         ::testing::Values(Window::editor, Window::settings, Window::onboarding, Window::trayMenu,
+                                           Window::toast, Window::card, Window::strip, Window::countdown,
+                                           Window::headsUp),
                          [](const auto& info) { return windowName(info.param).toStdString(); });
 
 } // namespace

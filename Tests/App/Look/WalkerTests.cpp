@@ -5,6 +5,9 @@
 #include "Editor/StyleBar/NumberedPinPanel.h"
 #include "Editor/StyleBar/StyleOptionsBar.h"
 #include "Localization/AppLanguage.h"
+#include "Localization/L10n.h"
+
+#include <QMenu>
 
 #include <set>
 
@@ -12,6 +15,12 @@ namespace quillora::test {
 namespace {
 
 class WalkerTest : public LookTest, public ::testing::WithParamInterface<Window> {};
+
+// The heads-up panel wraps its status to two lines and then cuts it.
+QStringList mayBeCut(Window window)
+{
+    return window == Window::headsUp ? QStringList{L10n::t(L10nKey::scrollHudManualStatus)} : QStringList{};
+}
 
 // In both themes, at the smallest, the normal and the largest interface scale and in every
 // language, no label or button of the window is cut and no two laid-out siblings overlap.
@@ -26,9 +35,11 @@ TEST_P(WalkerTest, NoTextIsCutAndNoSiblingsOverlapInAnyLook)
                 const Look look{theme, language, scale};
                 apply(look);
                 QWidget& shown = build(window);
-                QStringList found = cutTextAndOverlaps(shown);
+                QStringList found = window == Window::trayMenu ? cutMenuText(static_cast<QMenu&>(shown))
+                                    : isPaintedPanel(window)   ? cutPaintedText(shown, mayBeCut(window))
+                                                               : cutTextAndOverlaps(shown);
                 // Every button of the editor and onboarding is a painted one or styled from the theme.
-                if (window != Window::settings)
+                if (window == Window::editor || window == Window::onboarding)
                     found << plainPushButtons(shown);
                 // Onboarding's later steps bring the Back, start and demo buttons.
                 if (auto* onboarding = qobject_cast<OnboardingView*>(&shown))
@@ -148,7 +159,10 @@ TEST_F(EditorWalkerTest, EveryStyleBarContextThePinPopoverAndThePreviewBar)
             }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, WalkerTest, ::testing::Values(Window::editor, Window::settings, Window::onboarding),
+INSTANTIATE_TEST_SUITE_P(Windows, WalkerTest,
+                         ::testing::Values(Window::editor, Window::settings, Window::onboarding, Window::trayMenu,
+                                           Window::toast, Window::card, Window::strip, Window::countdown,
+                                           Window::headsUp),
                          [](const auto& info) { return windowName(info.param).toStdString(); });
 
 } // namespace

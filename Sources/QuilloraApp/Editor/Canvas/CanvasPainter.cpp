@@ -96,8 +96,10 @@ void drawCheckerboard(QPainter& p, const QRectF& r)
 
 void drawEmptyState(QPainter& p, const CanvasScene& scene)
 {
-    const QFont font = Fonts::make(14, FontWeight::medium);
-    const QSizeF size = Fonts::measureLine(scene.emptyStateMessage, font);
+    const QFont font = Fonts::make(14 * scene.uiScale, FontWeight::medium);
+    QSizeF size = Fonts::measureLine(scene.emptyStateMessage, font);
+    // Whole pixels and one to spare: a line measured exactly may still break before its last word.
+    size.setWidth(std::ceil(size.width()) + 1);
     p.setFont(font);
     p.setPen(scene.secondaryTextColor);
     // One line where it fits; on a narrower canvas it wraps between words, inset from the edges.

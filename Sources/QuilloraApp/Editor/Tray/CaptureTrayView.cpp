@@ -19,6 +19,7 @@
 #include "Widgets/Divider.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,9 +29,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace quillora {
 
 using StyleSheets::css;
+
+namespace {
+// What a frameless line edit keeps beside its text: two pixels each side and the cursor's width.
+constexpr int searchTextMargins = 6;
+} // namespace
 
 CaptureTrayView::CaptureTrayView(EditorSession& session, QWidget* parent)
     : QWidget(parent)
@@ -165,9 +173,14 @@ void CaptureTrayView::refreshNow()
     }
     {
         const QSignalBlocker blocker(m_search);
-        m_search->setPlaceholderText(L10n::t(L10nKey::traySearchPlaceholder));
-        m_search->setFont(quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale));
-        m_search->setFixedWidth(int(sizes.searchWidth));
+        const QString placeholder = L10n::t(L10nKey::traySearchPlaceholder);
+        const QFont font = quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale);
+        m_search->setPlaceholderText(placeholder);
+        m_search->setFont(font);
+        // The scaled width, widened where the text grows faster with the scale than the field
+        // does, or a language's placeholder is longer: the hint is never cut.
+        m_search->setFixedWidth(std::max(int(std::ceil(sizes.searchWidth)),
+                                         QFontMetrics(font).horizontalAdvance(placeholder) + searchTextMargins));
         if (m_search->text() != m_session.traySearchText())
             m_search->setText(m_session.traySearchText());
     }
