@@ -10,6 +10,7 @@ namespace quillora::test {
 class FakeSyntheticScroller final : public SyntheticScroller {
 public:
     bool isAvailable() const override { return available; }
+    Absence absence() const override { return why; }
     std::optional<QPoint> pointerPosition() const override { return pointer; }
     void movePointer(QPoint rootPixels) override
     {
@@ -19,6 +20,7 @@ public:
     void wheelDown() override { ++clicks; }
 
     bool available = true;
+    Absence why = Absence::noSyntheticInput;
     std::optional<QPoint> pointer = QPoint(0, 0);
     QList<QPoint> moves;
     int clicks = 0;

@@ -3,17 +3,25 @@
 #include "Platform/Clipboard.h"
 
 #include "Platform/NullKeyGrabber.h"
+#include "Platform/NullSyntheticScroller.h"
 #include "Platform/NullWindowList.h"
 #include "Platform/Portal/PortalGlobalShortcuts.h"
+#include "Platform/Portal/PortalRegionFrameStream.h"
+#include "Platform/Portal/PortalScreenCastSession.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
+#include "Platform/Portal/PortalSyntheticScroller.h"
+#include "Platform/QtDisplaySource.h"
 #include "Platform/SessionBackends.h"
 #include "Platform/Wayland/GrimScreenGrabber.h"
 #include "Platform/Wayland/SwayWindowList.h"
 #include "Platform/Wayland/WaylandClipboard.h"
 #include "Platform/X11Connection.h"
 #include "Platform/X11KeyGrabber.h"
+#include "Platform/X11RegionFrameStream.h"
 #include "Platform/X11ScreenGrabber.h"
+#include "Platform/X11SyntheticScroller.h"
 #include "Platform/X11WindowList.h"
+#include "System/AppSettings.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -53,6 +61,46 @@ std::unique_ptr<GlobalKeyGrabber> keyGrabber()
     return std::make_unique<NullKeyGrabber>();
 }
 
+namespace {
+
+// The stream and the scroller of one capture share the portal's session: one consent for both.
+std::shared_ptr<PortalScreenCastSession> screenCastSession()
+{
+    static std::weak_ptr<PortalScreenCastSession> current;
+    std::shared_ptr<PortalScreenCastSession> session = current.lock();
+    if (!session) {
+        RestoreTokenStore tokens{[] { return AppSettings::shared().screenCastRestoreToken(); },
+                                 [](const QString& token) { AppSettings::shared().setScreenCastRestoreToken(token); }};
+        session = std::make_shared<PortalScreenCastSession>(QDBusConnection::sessionBus(),
+                                                            SessionBackends::shared().portalRemoteDesktop, tokens);
+        current = session;
+    }
+    return session;
+}
+
+std::vector<DisplayInfo> screens()
+{
+    return QtDisplaySource().displays();
+}
+
+} // namespace
+
+std::unique_ptr<RegionFrameStream> regionStream()
+{
+    if (SessionBackends::shared().portalScreenCast)
+        return std::make_unique<PortalRegionFrameStream>(screenCastSession(), screens);
+    return std::make_unique<X11RegionFrameStream>();
+}
+
+std::unique_ptr<SyntheticScroller> syntheticScroller()
+{
+    if (SessionBackends::shared().portalScreenCast)
+        return std::make_unique<PortalSyntheticScroller>(screenCastSession(), screens);
+    if (xcb_connection_t* connection = X11Connection::application())
+        return std::make_unique<X11SyntheticScroller>(connection);
+    return std::make_unique<NullSyntheticScroller>();
+}
+
 Clipboard& clipboard()
 {
     const SessionBackends& session = SessionBackends::shared();
@@ -64,3 +112,17 @@ Clipboard& clipboard()
 }
 
 } // namespace quillora::BackendLoader
+
+namespace quillora {
+
+std::unique_ptr<RegionFrameStream> RegionFrameStream::createForSession()
+{
+    return BackendLoader::regionStream();
+}
+
+std::unique_ptr<SyntheticScroller> SyntheticScroller::createForSession()
+{
+    return BackendLoader::syntheticScroller();
+}
+
+} // namespace quillora

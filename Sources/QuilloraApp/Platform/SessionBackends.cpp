@@ -72,6 +72,11 @@ SessionBackends SessionBackends::choose(const SessionProbe& probe)
     } else if (portal) {
         b.screen = ScreenSourceKind::portal;
     }
+    // Without screencopy the region stream comes from the ScreenCast portal; remote control
+    // (persisted from version 2) rides on the same session.
+    b.portalScreenCast =
+        !probe.globals.contains(QLatin1String(screencopyGlobal)) && probe.screenCastPortalVersion.has_value();
+    b.portalRemoteDesktop = b.portalScreenCast && probe.remoteDesktopPortalVersion.has_value();
     // sway's frames are cut from a frozen screen, which needs a screen source; the portal's
     // picker takes its own shot.
     if (probe.swayIpc && b.screen != ScreenSourceKind::none) {
@@ -97,6 +102,9 @@ QString SessionBackends::summary() const
                        .arg(name(screen), name(windows), name(clipboard),
                             capabilities.cursor ? QStringLiteral("yes") : QStringLiteral("no"),
                             capabilities.panelPlacement ? QStringLiteral("placed") : QStringLiteral("compositor"));
+    if (portalScreenCast)
+        line += portalRemoteDesktop ? QStringLiteral("; scrolling: screencast, remote-desktop")
+                                    : QStringLiteral("; scrolling: screencast, manual only");
     return line;
 }
 

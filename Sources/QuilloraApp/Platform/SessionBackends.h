@@ -23,6 +23,9 @@ struct SessionProbe {
     std::optional<unsigned> screenshotPortalVersion;
     // The version of org.freedesktop.portal.GlobalShortcuts; none when it is missing.
     std::optional<unsigned> globalShortcutsPortalVersion;
+    // The versions of org.freedesktop.portal.ScreenCast and RemoteDesktop; none when missing.
+    std::optional<unsigned> screenCastPortalVersion;
+    std::optional<unsigned> remoteDesktopPortalVersion;
     // SWAYSOCK names a socket: sway's IPC tells the window frames.
     bool swayIpc = false;
     // The helpers we run, found on PATH.
@@ -59,6 +62,10 @@ struct SessionBackends {
     bool xwaylandWarning = false;
     // Global shortcuts go through the GlobalShortcuts portal (a Wayland session that has it).
     bool portalShortcuts = false;
+    // Scrolling capture streams through the ScreenCast portal (no screencopy), and scrolls
+    // through RemoteDesktop on the same session where the portal has it (else manual only).
+    bool portalScreenCast = false;
+    bool portalRemoteDesktop = false;
     SessionCapabilities capabilities;
     friend bool operator==(const SessionBackends&, const SessionBackends&) = default;
 

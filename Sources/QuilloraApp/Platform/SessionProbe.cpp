@@ -46,6 +46,8 @@ SessionProbe probeSession()
     if (probe.platformName == QLatin1String("wayland") || probe.waylandSession) {
         probe.screenshotPortalVersion = portalVersion(Portal::screenshotInterface);
         probe.globalShortcutsPortalVersion = portalVersion(Portal::globalShortcutsInterface);
+        probe.screenCastPortalVersion = portalVersion(Portal::screenCastInterface);
+        probe.remoteDesktopPortalVersion = portalVersion(Portal::remoteDesktopInterface);
     }
     const QString swaySocket = qEnvironmentVariable("SWAYSOCK");
     probe.swayIpc = !swaySocket.isEmpty() && QFileInfo(swaySocket).exists();

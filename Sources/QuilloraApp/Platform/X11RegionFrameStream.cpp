@@ -7,11 +7,6 @@
 
 namespace quillora {
 
-std::unique_ptr<RegionFrameStream> RegionFrameStream::createForSession()
-{
-    return std::make_unique<X11RegionFrameStream>();
-}
-
 X11RegionFrameStream::~X11RegionFrameStream()
 {
     stop();

@@ -121,6 +121,38 @@ TEST(SessionBackendsTest, GlobalShortcutsGoThroughThePortalOnlyOnAWaylandSession
     EXPECT_FALSE(SessionBackends::choose(xwayland).portalShortcuts) << "Qt on X11 grabs keys itself";
 }
 
+TEST(SessionBackendsTest, ScrollingGoesThroughScreenCastOnlyWhereScreencopyIsMissing)
+{
+    const auto choose = [](const char* platform, std::initializer_list<const char*> globals,
+                           std::optional<unsigned> screenCast, std::optional<unsigned> remoteDesktop) {
+        SessionProbe p = probe(platform, globals, 2);
+        p.screenCastPortalVersion = screenCast;
+        p.remoteDesktopPortalVersion = remoteDesktop;
+        return SessionBackends::choose(p);
+    };
+    const struct Row {
+        const char* what;
+        SessionBackends chosen;
+        bool screenCast;
+        bool remoteDesktop;
+    } rows[] = {
+        {"GNOME or KDE Plasma", choose("wayland", {"wl_compositor"}, 4, 2), true, true},
+        {"a portal without RemoteDesktop: manual only", choose("wayland", {"wl_compositor"}, 4, std::nullopt), true,
+         false},
+        {"RemoteDesktop without ScreenCast", choose("wayland", {"wl_compositor"}, std::nullopt, 2), false, false},
+        {"sway: screencopy comes first", choose("wayland", {screencopy}, 4, std::nullopt), false, false},
+        {"X11", choose("xcb", {}, 4, 2), false, false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.chosen.portalScreenCast, row.screenCast) << row.what;
+        EXPECT_EQ(row.chosen.portalRemoteDesktop, row.remoteDesktop) << row.what;
+    }
+    EXPECT_EQ(rows[0].chosen.summary(), QStringLiteral("capture: portal; windows: portal-picker; clipboard: "
+                                                       "after-input-only; cursor: no; panels: compositor; scrolling: "
+                                                       "screencast, remote-desktop"));
+    EXPECT_TRUE(rows[1].chosen.summary().endsWith(QStringLiteral("; scrolling: screencast, manual only")));
+}
+
 TEST(SessionBackendsTest, SummaryNamesEveryChoice)
 {
     EXPECT_EQ(SessionBackends::choose(probe("wayland", {screencopy, dataControl}, 4, true)).summary(),
