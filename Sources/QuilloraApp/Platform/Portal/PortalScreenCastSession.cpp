@@ -134,6 +134,7 @@ void PortalScreenCastSession::request(const char* interface, const QString& meth
                                       QVariantMap options, Step step, int timeoutMs)
 {
     m_step = step;
+    m_pendingMethod = method;
     const QString token = nextToken();
     options.insert(QStringLiteral("handle_token"), token);
     arguments.append(options);
@@ -193,12 +194,14 @@ void PortalScreenCastSession::onResponse(const QDBusMessage& message)
     m_timeout.stop();
     const unsigned response = message.arguments().front().toUInt();
     if (response == 1) {
-        finish(portalScreenCastError(PortalScreenCastError::refused, QStringLiteral("the request was refused")));
+        finish(portalScreenCastError(PortalScreenCastError::refused,
+                                     QStringLiteral("%1 was refused").arg(m_pendingMethod)));
         return;
     }
     if (response != 0) {
-        finish(portalScreenCastError(PortalScreenCastError::failed,
-                                     QStringLiteral("the portal answered %1").arg(response)));
+        finish(
+            portalScreenCastError(PortalScreenCastError::failed,
+                                  QStringLiteral("the portal answered %1 to %2").arg(response).arg(m_pendingMethod)));
         return;
     }
     advance(resultsOf(message));

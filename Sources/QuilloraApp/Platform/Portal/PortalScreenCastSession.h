@@ -118,6 +118,8 @@ private:
     QTimer m_timeout;
     Step m_step = Step::idle;
     QString m_pendingRequest;
+    // The method awaiting its Response, for the messages of failures.
+    QString m_pendingMethod;
     QString m_session;
     bool m_started = false;
     unsigned m_devices = 0;
