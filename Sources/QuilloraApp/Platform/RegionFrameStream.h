@@ -23,7 +23,8 @@ public:
 
     // Asks for what the session needs before a stream can start (the desktop's consent to share
     // the screen, and to scroll on a portal), then calls ready once on this thread; a stream
-    // that needs nothing calls it at once. stop() drops a preparation still under way.
+    // that needs nothing calls it at once. stop() ends a preparation still under way, which then
+    // answers with an error.
     virtual void prepare(std::function<void(Expected<void>)> ready) { ready({}); }
 
     // Starts streaming rootPixels, a rectangle of the root window in device pixels; a running
