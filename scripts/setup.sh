@@ -11,7 +11,7 @@ PACKAGES=(
   libheif-dev libdeflate-dev libwebp-dev zlib1g-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-shm0-dev
   libxcb-composite0-dev libxcb-xinput-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-shape0-dev
-  libxcb-randr0-dev libcanberra-dev qt6-svg-dev libwayland-dev
+  libxcb-randr0-dev libcanberra-dev qt6-svg-dev libwayland-dev libpipewire-0.3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # run time
   fonts-quicksand fonts-dejavu-core sound-theme-freedesktop

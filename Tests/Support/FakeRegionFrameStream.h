@@ -9,6 +9,15 @@ namespace quillora::test {
 // generation rules, so a frame delivered before a stop is never taken after it.
 class FakeRegionFrameStream final : public RegionFrameStream {
 public:
+    // Answered at once unless held; a held preparation waits in pendingPreparation.
+    void prepare(std::function<void(Expected<void>)> ready) override
+    {
+        ++preparations;
+        if (holdPreparation)
+            pendingPreparation = std::move(ready);
+        else
+            ready({});
+    }
     Expected<void> start(const QRect& rootPixels) override
     {
         stop();
@@ -46,6 +55,9 @@ public:
     }
 
     std::optional<Error> startError;
+    bool holdPreparation = false;
+    std::function<void(Expected<void>)> pendingPreparation;
+    int preparations = 0;
     QRect rect;
     int starts = 0;
     int stops = 0;

@@ -10,6 +10,7 @@ namespace quillora::test {
 class FakeSyntheticScroller final : public SyntheticScroller {
 public:
     bool isAvailable() const override { return available; }
+    Absence absence() const override { return why; }
     // Where the pointer cannot be read (Wayland) it is still moved, but never reported.
     std::optional<QPoint> pointerPosition() const override { return pointerReadable ? pointer : std::nullopt; }
     void movePointer(QPoint rootPixels) override
@@ -21,6 +22,7 @@ public:
 
     bool available = true;
     bool pointerReadable = true;
+    Absence why = Absence::noSyntheticInput;
     std::optional<QPoint> pointer = QPoint(0, 0);
     QList<QPoint> moves;
     int clicks = 0;

@@ -7,6 +7,7 @@
 #include "Platform/InputMonitor.h"
 #include "Platform/QtDisplaySource.h"
 #include "Platform/RegionFrameStream.h"
+#include "Platform/RegionStreamError.h"
 #include "Platform/SyntheticScroller.h"
 #include "Platform/WindowActivation.h"
 #include "Platform/WindowListSource.h"
@@ -75,6 +76,26 @@ std::optional<std::uint32_t> findTargetWindow(WindowListSource* windows, QPoint 
             return window.id;
     }
     return std::nullopt;
+}
+
+// What the panel says in manual mode: why auto-scrolling is missing, where the session knows.
+L10nKey manualStatusKey(const SyntheticScroller& scroller)
+{
+    if (scroller.isAvailable())
+        return L10nKey::scrollHudManualStatus;
+    switch (scroller.absence()) {
+    case SyntheticScroller::Absence::notOffered: return L10nKey::scrollHudNoRemoteControl;
+    case SyntheticScroller::Absence::refused: return L10nKey::scrollHudRemoteControlRefused;
+    case SyntheticScroller::Absence::noSyntheticInput: break;
+    }
+    return L10nKey::scrollHudManualStatus;
+}
+
+Error preparationError(const Error& error)
+{
+    const bool refused = error.domain == QLatin1String(regionStreamErrorDomain)
+                         && RegionStreamError(error.code) == RegionStreamError::refused;
+    return makeError(refused ? ScrollingCaptureError::screenSharingRefused : ScrollingCaptureError::streamFailed);
 }
 
 void runOnThreadPool(std::function<std::optional<QImage>()> build, std::function<void(std::optional<QImage>)> done)
@@ -189,11 +210,31 @@ void ScrollingCaptureCoordinator::start(const Rect& rect, const std::set<std::ui
                                         CompleteHandler onComplete, CancelHandler onCancel, ErrorHandler onError)
 {
     cancelSilently();
-    const Rect region = rect.standardized();
-    if (!largeEnough(region)) {
+    if (!largeEnough(rect.standardized())) {
         reportLater(std::move(onError), makeError(CaptureError::invalidSelection));
         return;
     }
+    // The desktop's consent comes before anything shows, and decides what the panel offers; a
+    // cancel or a newer start meanwhile drops the answer.
+    const quint64 generation = m_generation;
+    QPointer<ScrollingCaptureCoordinator> self(this);
+    m_services.stream.prepare([self, generation, rect, excludedWindowIDs, onComplete = std::move(onComplete),
+                               onCancel = std::move(onCancel),
+                               onError = std::move(onError)](Expected<void> ready) mutable {
+        if (!self || self->m_generation != generation)
+            return;
+        if (!ready) {
+            self->reportLater(std::move(onError), preparationError(ready.error()));
+            return;
+        }
+        self->begin(rect, excludedWindowIDs, std::move(onComplete), std::move(onCancel), std::move(onError));
+    });
+}
+
+void ScrollingCaptureCoordinator::begin(const Rect& rect, const std::set<std::uint32_t>& excludedWindowIDs,
+                                        CompleteHandler onComplete, CancelHandler onCancel, ErrorHandler onError)
+{
+    const Rect region = rect.standardized();
     const std::vector<DisplayInfo> displays = m_services.displays.displays();
     const DisplayInfo* screen = Displays::largestOverlap(displays, region);
     if (screen == nullptr) {
@@ -207,7 +248,7 @@ void ScrollingCaptureCoordinator::start(const Rect& rect, const std::set<std::ui
     }
     const double uiScale = m_services.uiScale();
     const bool trusted = m_driver.isAvailable();
-    const QString status = L10n::t(trusted ? L10nKey::scrollHudAutoStatus : L10nKey::scrollHudManualStatus);
+    const QString status = L10n::t(trusted ? L10nKey::scrollHudAutoStatus : manualStatusKey(m_services.scroller));
     // Warn before anything shows: a panel over the region would be stitched into the image.
     const QSizeF panelSize = ScrollingHUDLayout::compute(uiScale, status).size;
     const auto hudFrame =
@@ -363,7 +404,7 @@ void ScrollingCaptureCoordinator::setMode(Mode mode)
     m_hudState.setMode(mode);
     switch (mode) {
     case Mode::autoScrolling: m_hudState.setStatusText(L10n::t(L10nKey::scrollHudAutoStatus)); break;
-    case Mode::manualScrolling: m_hudState.setStatusText(L10n::t(L10nKey::scrollHudManualStatus)); break;
+    case Mode::manualScrolling: m_hudState.setStatusText(L10n::t(manualStatusKey(m_services.scroller))); break;
     case Mode::paused: m_hudState.setStatusText(L10n::t(L10nKey::scrollHudPausedStatus)); break;
     case Mode::reachedLimit: m_hudState.setStatusText(L10n::t(L10nKey::scrollHudLimitReached)); break;
     }
@@ -575,7 +616,8 @@ void ScrollingCaptureCoordinator::togglePauseOrAuto()
 }
 
 // Synthetic input needs no permission on X11, only the XTEST extension: there is nothing to ask
-// for and no settings page to open.
+// for and no settings page to open. The portal's remote control was asked for with the screen
+// before the panel showed: the button checks again and the panel says why it stays manual.
 void ScrollingCaptureCoordinator::requestAccessibilityForAutoScroll()
 {
     if (!m_running || m_isFinishing)

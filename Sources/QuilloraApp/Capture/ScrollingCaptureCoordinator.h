@@ -107,6 +107,9 @@ private:
                                 DisplaySource* displays, TemporaryEscapeKey* escapeKey, std::function<double()> uiScale,
                                 QObject* parent);
 
+    // The rest of start() once the stream's preparation (the desktop's consent) succeeded.
+    void begin(const Rect& rect, const std::set<std::uint32_t>& excludedWindowIDs, CompleteHandler onComplete,
+               CancelHandler onCancel, ErrorHandler onError);
     void cancelSilently();
     void fail(const Error& error);
     void reportLater(ErrorHandler onError, Error error);

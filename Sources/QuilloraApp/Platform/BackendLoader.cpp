@@ -8,7 +8,11 @@
 #include "Platform/NullSyntheticScroller.h"
 #include "Platform/NullWindowList.h"
 #include "Platform/Portal/PortalGlobalShortcuts.h"
+#include "Platform/Portal/PortalRegionFrameStream.h"
+#include "Platform/Portal/PortalScreenCastSession.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
+#include "Platform/Portal/PortalSyntheticScroller.h"
+#include "Platform/QtDisplaySource.h"
 #include "Platform/SessionBackends.h"
 #include "Platform/Wayland/GrimScreenGrabber.h"
 #include "Platform/Wayland/SwayWindowList.h"
@@ -23,6 +27,7 @@
 #include "Platform/X11/X11ScreenGrabber.h"
 #include "Platform/X11/X11SyntheticScroller.h"
 #include "Platform/X11/X11WindowList.h"
+#include "System/AppSettings.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -62,11 +67,37 @@ std::unique_ptr<GlobalKeyGrabber> keyGrabber()
     return std::make_unique<NullKeyGrabber>();
 }
 
+namespace {
+
+// The stream and the scroller of one capture share the portal's session: one consent for both.
+std::shared_ptr<PortalScreenCastSession> screenCastSession()
+{
+    static std::weak_ptr<PortalScreenCastSession> current;
+    std::shared_ptr<PortalScreenCastSession> session = current.lock();
+    if (!session) {
+        RestoreTokenStore tokens{[] { return AppSettings::shared().screenCastRestoreToken(); },
+                                 [](const QString& token) { AppSettings::shared().setScreenCastRestoreToken(token); }};
+        session = std::make_shared<PortalScreenCastSession>(
+            QDBusConnection::sessionBus(),
+            SessionBackends::shared().syntheticScroll == SyntheticScrollKind::remoteDesktop, tokens);
+        current = session;
+    }
+    return session;
+}
+
+std::vector<DisplayInfo> screens()
+{
+    return QtDisplaySource().displays();
+}
+
+} // namespace
+
 std::unique_ptr<RegionFrameStream> regionStream()
 {
     switch (SessionBackends::shared().regionStream) {
     case RegionStreamKind::x11: return std::make_unique<X11RegionFrameStream>();
     case RegionStreamKind::screencopy: return std::make_unique<WaylandRegionFrameStream>();
+    case RegionStreamKind::portal: return std::make_unique<PortalRegionFrameStream>(screenCastSession(), screens);
     case RegionStreamKind::none: break;
     }
     return std::make_unique<NullRegionFrameStream>();
@@ -80,6 +111,8 @@ std::unique_ptr<SyntheticScroller> syntheticScroller()
             return std::make_unique<X11SyntheticScroller>(connection);
         break;
     case SyntheticScrollKind::virtualPointer: return std::make_unique<WaylandSyntheticScroller>();
+    case SyntheticScrollKind::remoteDesktop:
+        return std::make_unique<PortalSyntheticScroller>(screenCastSession(), screens);
     case SyntheticScrollKind::none: break;
     }
     return std::make_unique<NullSyntheticScroller>();
@@ -110,3 +143,17 @@ const CompositorDetector& compositor()
 }
 
 } // namespace quillora::BackendLoader
+
+namespace quillora {
+
+std::unique_ptr<RegionFrameStream> RegionFrameStream::createForSession()
+{
+    return BackendLoader::regionStream();
+}
+
+std::unique_ptr<SyntheticScroller> SyntheticScroller::createForSession()
+{
+    return BackendLoader::syntheticScroller();
+}
+
+} // namespace quillora

@@ -21,7 +21,8 @@ std::unique_ptr<WindowListSource> windowList(const DisplaySource& displays);
 // X11 grabs when Qt talks X11, the GlobalShortcuts portal on a Wayland session that has it,
 // otherwise none (the actions are then reachable as "quillora --action NAME").
 std::unique_ptr<GlobalKeyGrabber> keyGrabber();
-// The scrolling capture's region stream, wheel and watch of the user's input; a stream that
+// The scrolling capture's region stream, wheel and watch of the user's input: X11's, wlroots'
+// protocols, or the ScreenCast and RemoteDesktop portals' on one shared session; a stream that
 // never starts, a wheel never available and a monitor that never starts where the session has none.
 std::unique_ptr<RegionFrameStream> regionStream();
 std::unique_ptr<SyntheticScroller> syntheticScroller();

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QRect>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -18,6 +20,12 @@ public:
     static constexpr int framesPerSecond = 20;
 
     virtual ~RegionFrameStream() = default;
+
+    // Asks for what the session needs before a stream can start (the desktop's consent to share
+    // the screen, and to scroll on a portal), then calls ready once on this thread; a stream
+    // that needs nothing calls it at once. stop() ends a preparation still under way, which then
+    // answers with an error.
+    virtual void prepare(std::function<void(Expected<void>)> ready) { ready({}); }
 
     // Starts streaming rootPixels, a rectangle of the root window in device pixels; a running
     // stream is stopped first. Frames arrive as opaque Format_RGB32 images of that size.
@@ -34,7 +42,7 @@ public:
     virtual std::optional<QImage> takeFrame() = 0;
     void drain() { (void)takeFrame(); }
 
-    // The session's backend: the X11 stream.
+    // The session's backend: the X11 stream, or the screen-cast portal's.
     static std::unique_ptr<RegionFrameStream> createForSession();
 };
 

@@ -50,6 +50,28 @@ QString name(ClipboardRoute route)
     return QStringLiteral("after-input-only");
 }
 
+QString name(RegionStreamKind kind)
+{
+    switch (kind) {
+    case RegionStreamKind::x11: return QStringLiteral("x11-shm");
+    case RegionStreamKind::screencopy: return QStringLiteral("screencopy");
+    case RegionStreamKind::portal: return QStringLiteral("screencast");
+    case RegionStreamKind::none: break;
+    }
+    return QStringLiteral("none");
+}
+
+QString name(SyntheticScrollKind kind)
+{
+    switch (kind) {
+    case SyntheticScrollKind::xtest: return QStringLiteral("xtest");
+    case SyntheticScrollKind::virtualPointer: return QStringLiteral("virtual-pointer");
+    case SyntheticScrollKind::remoteDesktop: return QStringLiteral("remote-desktop");
+    case SyntheticScrollKind::none: break;
+    }
+    return QStringLiteral("manual only");
+}
+
 QString name(const char* interface, std::optional<unsigned> version)
 {
     return QStringLiteral("%1 %2").arg(QLatin1String(interface),
@@ -92,12 +114,18 @@ SessionBackends SessionBackends::choose(const SessionProbe& probe)
     } else if (portal && *probe.screenshotPortalVersion >= Portal::screenshotInteractiveVersion) {
         b.windows = WindowSourceKind::portalPicker;
     }
-    // The scrolling capture speaks both protocols itself: no helper program needed.
+    // The scrolling capture speaks both wlroots protocols itself: no helper program needed.
+    // Without screencopy the region stream comes from the ScreenCast portal, and remote control
+    // rides on the same session where the portal has RemoteDesktop.
     if (probe.globals.contains(QLatin1String(screencopyGlobal))) {
         b.regionStream = RegionStreamKind::screencopy;
+    } else if (probe.screenCastPortalVersion) {
+        b.regionStream = RegionStreamKind::portal;
     }
     if (probe.globals.contains(QLatin1String(virtualPointerGlobal))) {
         b.syntheticScroll = SyntheticScrollKind::virtualPointer;
+    } else if (b.regionStream == RegionStreamKind::portal && probe.remoteDesktopPortalVersion) {
+        b.syntheticScroll = SyntheticScrollKind::remoteDesktop;
     }
     if (probe.wlCopy && offersDataControl(probe.globals)) {
         b.clipboard = ClipboardRoute::dataControl;
@@ -113,13 +141,15 @@ SessionBackends SessionBackends::choose(const SessionProbe& probe)
 
 QString SessionBackends::summary() const
 {
-    return QStringLiteral("capture: %1; windows: %2; clipboard: %3; cursor: %4; panels: %5; portals: %6, %7, %8, %9")
-        .arg(name(screen), name(windows), name(clipboard),
-             capabilities.cursor ? QStringLiteral("yes") : QStringLiteral("no"),
-             capabilities.panelPlacement ? QStringLiteral("placed") : QStringLiteral("compositor"),
-             name("Screenshot", portals.screenshot), name("ScreenCast", portals.screenCast),
-             name("RemoteDesktop", portals.remoteDesktop))
-        .arg(name("GlobalShortcuts", portals.globalShortcuts));
+    return QStringLiteral("capture: %1; windows: %2; clipboard: %3; cursor: %4; panels: %5; scrolling: %6, %7; "
+                          "portals: %8, %9, ")
+               .arg(name(screen), name(windows), name(clipboard),
+                    capabilities.cursor ? QStringLiteral("yes") : QStringLiteral("no"),
+                    capabilities.panelPlacement ? QStringLiteral("placed") : QStringLiteral("compositor"),
+                    name(regionStream), name(syntheticScroll), name("Screenshot", portals.screenshot),
+                    name("ScreenCast", portals.screenCast))
+           + name("RemoteDesktop", portals.remoteDesktop) + QStringLiteral(", ")
+           + name("GlobalShortcuts", portals.globalShortcuts);
 }
 
 const SessionBackends& SessionBackends::shared()

@@ -24,6 +24,9 @@ struct SessionProbe {
     std::optional<unsigned> screenCastPortalVersion;
     std::optional<unsigned> remoteDesktopPortalVersion;
     std::optional<unsigned> globalShortcutsPortalVersion;
+    // The versions of org.freedesktop.portal.ScreenCast and RemoteDesktop; none when missing.
+    std::optional<unsigned> screenCastPortalVersion;
+    std::optional<unsigned> remoteDesktopPortalVersion;
     // SWAYSOCK names a socket: sway's IPC tells the window frames.
     bool swayIpc = false;
     // The helpers we run, found on PATH.
@@ -37,8 +40,9 @@ enum class WindowSourceKind { x11, swayIpc, portalPicker, none };
 // the one for copies made without one (a hot key's full screen, a repeated area).
 enum class ClipboardRoute { qt, dataControl, none };
 // The scrolling capture's region stream and wheel.
-enum class RegionStreamKind { x11, screencopy, none };
-enum class SyntheticScrollKind { xtest, virtualPointer, none };
+// The portal ones share one ScreenCast session (RemoteDesktop where the portal has it).
+enum class RegionStreamKind { x11, screencopy, portal, none };
+enum class SyntheticScrollKind { xtest, virtualPointer, remoteDesktop, none };
 
 // What the user can do in this session; views hide or explain what is false.
 struct SessionCapabilities {

@@ -11,10 +11,18 @@ namespace quillora {
 // scroll is a wheel click, whose distance the receiving program decides. Used on the main thread.
 class SyntheticScroller {
 public:
+    // Why isAvailable() is false, for the heads-up panel's words.
+    enum class Absence {
+        noSyntheticInput, // the session has none (no XTEST)
+        notOffered, // the desktop's portal offers no remote control
+        refused, // the desktop or the user did not allow it
+    };
+
     virtual ~SyntheticScroller() = default;
 
     // Whether synthetic input is possible in this session (the XTEST extension); it never asks.
     virtual bool isAvailable() const = 0;
+    virtual Absence absence() const { return Absence::noSyntheticInput; }
     // The pointer in root-window device pixels; none without a display.
     virtual std::optional<QPoint> pointerPosition() const = 0;
     // Moves the pointer as a real motion would, so the program under it sees it arrive.
@@ -22,7 +30,8 @@ public:
     // One wheel click down (button 5 pressed and released) wherever the pointer is.
     virtual void wheelDown() = 0;
 
-    // The session's backend: XTest on Qt's X connection, or one that is never available.
+    // The session's backend: XTest on Qt's X connection, the RemoteDesktop portal on the
+    // screen-cast session, or one that is never available.
     static std::unique_ptr<SyntheticScroller> createForSession();
 };
 

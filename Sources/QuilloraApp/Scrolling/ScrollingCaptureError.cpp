@@ -10,6 +10,7 @@ L10nKey messageKey(ScrollingCaptureError error)
 {
     switch (error) {
     case ScrollingCaptureError::noRoomForPanel: return L10nKey::scrollNoRoomForPanel;
+    case ScrollingCaptureError::screenSharingRefused: return L10nKey::scrollScreenSharingRefused;
     case ScrollingCaptureError::streamFailed: break;
     }
     return L10nKey::scrollStreamFailed;

@@ -8,6 +8,7 @@ namespace quillora {
 enum class ScrollingCaptureError {
     noRoomForPanel = 1, // the heads-up panel would cover the region on every screen
     streamFailed = 2, // the region could not be streamed, or its stream stopped by itself
+    screenSharingRefused = 3, // the desktop's consent to share the screen was refused
 };
 
 inline constexpr const char* scrollingCaptureErrorDomain = "Quillora.ScrollingCapture";

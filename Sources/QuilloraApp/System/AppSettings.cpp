@@ -49,6 +49,7 @@ constexpr const char* defaultColor = "quillora.defaultColor";
 constexpr const char* defaultNumberingOptions = "quillora.defaultNumberingOptions";
 constexpr const char* saveDirectoryPath = "quillora.saveDirectoryPath";
 constexpr const char* hotKeyOverrides = "quillora.hotKeyOverrides";
+constexpr const char* screenCastRestoreToken = "quillora.screenCastRestoreToken";
 } // namespace Key
 
 // A number written in full (INI keeps every value as text), or none.
@@ -364,6 +365,19 @@ void AppSettings::setDefaultNumberingOptions(const NumberingOptions& value)
 {
     assign(m_defaultNumberingOptions, value, &AppSettings::defaultNumberingOptionsChanged,
            [&] { writeJson(Key::defaultNumberingOptions, value.toJson()); });
+}
+
+QString AppSettings::screenCastRestoreToken() const
+{
+    return storedText(Key::screenCastRestoreToken).value_or(QString());
+}
+
+void AppSettings::setScreenCastRestoreToken(const QString& token)
+{
+    if (token.isEmpty())
+        remove(Key::screenCastRestoreToken);
+    else
+        write(Key::screenCastRestoreToken, token);
 }
 
 void AppSettings::setSaveDirectoryPath(const QString& value)

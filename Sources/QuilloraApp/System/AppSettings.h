@@ -132,6 +132,11 @@ public:
     // Stores the overrides without registering anything again; the shortcut operations below do that.
     void setHotKeyOverrides(const HotKeyOverrides& value);
 
+    // The screen-cast portal's token for the next session, which the desktop grants without
+    // asking again; read from the store each time, since each token is good once. Empty: none.
+    QString screenCastRestoreToken() const;
+    void setScreenCastRestoreToken(const QString& token);
+
     // Whether the program starts at login (its autostart entry). Errors are dropped: a later
     // read reports the real state.
     bool launchAtLogin() const;

@@ -3,6 +3,7 @@
 #include "Capture/ScrollingCaptureCoordinator.h"
 
 #include "Capture/CaptureError.h"
+#include "Localization/L10n.h"
 #include "Platform/RegionStreamError.h"
 #include "Scrolling/ScrollingCaptureError.h"
 #include "Scrolling/ScrollingCapturePanels.h"
@@ -620,5 +621,91 @@ TEST_F(FramesOnlySession, KeysActOnlyInAWindowOfOursAndNeverReachIt)
         EXPECT_EQ(window.keys, (QList<int>{Qt::Key_A, row.key}))
             << "taken while the capture ran, then the window's again";
         expectIdle();
+    }
+}
+
+TEST_F(Session, TheDesktopsConsentComesBeforeThePanelAndARefusalSaysWhatWasRefused)
+{
+    stream.holdPreparation = true;
+    start();
+    scheduler.advance(100ms);
+    EXPECT_EQ(stream.preparations, 1);
+    EXPECT_FALSE(panels.shown) << "nothing shows while the desktop asks";
+    EXPECT_EQ(stream.starts, 0);
+    EXPECT_TRUE(story.isEmpty());
+
+    // Screen shared, pointer control not: the panel opens in manual mode and says why.
+    scroller.available = false;
+    scroller.why = SyntheticScroller::Absence::refused;
+    std::exchange(stream.pendingPreparation, nullptr)({});
+    EXPECT_TRUE(panels.shown);
+    EXPECT_EQ(coordinator->hudState().mode(), Mode::manualScrolling);
+    EXPECT_EQ(coordinator->hudState().statusText(), L10n::t(L10nKey::scrollHudRemoteControlRefused));
+    panels.actions.onEnableAutoScroll();
+    EXPECT_EQ(coordinator->hudState().statusText(), L10n::t(L10nKey::scrollHudRemoteControlRefused));
+    coordinator->cancel();
+    story.clear();
+
+    // The screen refused: an error that names it, and nothing ever showed.
+    const int shows = panels.shows;
+    start();
+    std::exchange(stream.pendingPreparation,
+                  nullptr)(regionStreamError(RegionStreamError::refused, QStringLiteral("the request was refused")));
+    scheduler.advance(0ms);
+    ASSERT_EQ(story, QStringList{"error"});
+    EXPECT_EQ(error->domain, QString::fromLatin1(scrollingCaptureErrorDomain));
+    EXPECT_EQ(error->code, int(ScrollingCaptureError::screenSharingRefused));
+    EXPECT_EQ(error->message, L10n::t(L10nKey::scrollScreenSharingRefused));
+    EXPECT_EQ(panels.shows, shows);
+    expectIdle();
+
+    // Any other failure of the portal is a stream that could not start.
+    story.clear();
+    start();
+    std::exchange(stream.pendingPreparation,
+                  nullptr)(regionStreamError(RegionStreamError::portalFailed, QStringLiteral("no answer")));
+    scheduler.advance(0ms);
+    ASSERT_EQ(story, QStringList{"error"});
+    EXPECT_EQ(error->code, int(ScrollingCaptureError::streamFailed));
+}
+
+TEST_F(Session, AConsentAnsweredAfterACancelOrANewerStartIsDropped)
+{
+    stream.holdPreparation = true;
+    start();
+    auto first = std::exchange(stream.pendingPreparation, nullptr);
+    coordinator->cancel();
+    first({});
+    scheduler.advance(100ms);
+    EXPECT_FALSE(panels.shown);
+    EXPECT_TRUE(story.isEmpty());
+
+    start();
+    auto second = std::exchange(stream.pendingPreparation, nullptr);
+    start();
+    second(regionStreamError(RegionStreamError::refused, QStringLiteral("refused")));
+    scheduler.advance(0ms);
+    EXPECT_TRUE(story.isEmpty()) << "the replaced start reports nothing";
+    std::exchange(stream.pendingPreparation, nullptr)({});
+    EXPECT_TRUE(panels.shown);
+    EXPECT_EQ(panels.shows, 1);
+}
+
+TEST_F(Session, TheManualPanelSaysWhyAutoScrollingIsMissing)
+{
+    const struct Row {
+        SyntheticScroller::Absence why;
+        L10nKey status;
+    } rows[] = {
+        {SyntheticScroller::Absence::noSyntheticInput, L10nKey::scrollHudManualStatus},
+        {SyntheticScroller::Absence::notOffered, L10nKey::scrollHudNoRemoteControl},
+        {SyntheticScroller::Absence::refused, L10nKey::scrollHudRemoteControlRefused},
+    };
+    scroller.available = false;
+    for (const Row& row : rows) {
+        scroller.why = row.why;
+        start();
+        EXPECT_EQ(coordinator->hudState().statusText(), L10n::t(row.status)) << rawValue(row.status).toStdString();
+        coordinator->cancel();
     }
 }

@@ -133,6 +133,43 @@ TEST(SessionBackendsTest, GlobalShortcutsGoThroughThePortalOnlyOnAWaylandSession
     EXPECT_FALSE(SessionBackends::choose(xwayland).portalShortcuts) << "Qt on X11 grabs keys itself";
 }
 
+TEST(SessionBackendsTest, ScrollingGoesThroughScreenCastOnlyWhereScreencopyIsMissing)
+{
+    const auto choose = [](const char* platform, std::initializer_list<const char*> globals,
+                           std::optional<unsigned> screenCast, std::optional<unsigned> remoteDesktop) {
+        SessionProbe p = probe(platform, globals, 2);
+        p.screenCastPortalVersion = screenCast;
+        p.remoteDesktopPortalVersion = remoteDesktop;
+        return SessionBackends::choose(p);
+    };
+    const struct Row {
+        const char* what;
+        SessionBackends chosen;
+        RegionStreamKind stream;
+        SyntheticScrollKind scroll;
+    } rows[] = {
+        {"GNOME or KDE Plasma", choose("wayland", {"wl_compositor"}, 4, 2), RegionStreamKind::portal,
+         SyntheticScrollKind::remoteDesktop},
+        {"a portal without RemoteDesktop: manual only", choose("wayland", {"wl_compositor"}, 4, std::nullopt),
+         RegionStreamKind::portal, SyntheticScrollKind::none},
+        {"RemoteDesktop without ScreenCast", choose("wayland", {"wl_compositor"}, std::nullopt, 2),
+         RegionStreamKind::none, SyntheticScrollKind::none},
+        {"sway: screencopy comes first", choose("wayland", {screencopy}, 4, 2), RegionStreamKind::screencopy,
+         SyntheticScrollKind::none},
+        {"X11", choose("xcb", {}, 4, 2), RegionStreamKind::x11, SyntheticScrollKind::xtest},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.chosen.regionStream, row.stream) << row.what;
+        EXPECT_EQ(row.chosen.syntheticScroll, row.scroll) << row.what;
+    }
+    EXPECT_EQ(
+        rows[0].chosen.summary(),
+        QStringLiteral("capture: portal; windows: portal-picker; clipboard: after-input-only; cursor: no; panels: "
+                       "compositor; scrolling: screencast, remote-desktop; portals: Screenshot 2, ScreenCast 4, "
+                       "RemoteDesktop 2, GlobalShortcuts none"));
+    EXPECT_TRUE(rows[1].chosen.summary().contains(QStringLiteral("; scrolling: screencast, manual only; ")));
+}
+
 TEST(SessionBackendsTest, PortalVersionsAreKeptAsProbedWhateverTheChoice)
 {
     struct Row {
@@ -168,18 +205,19 @@ TEST(SessionBackendsTest, SummaryNamesEveryChoiceAndPortalVersion)
     sway.screenCastPortalVersion = 5;
     EXPECT_EQ(SessionBackends::choose(sway).summary(),
               QStringLiteral("capture: screencopy; windows: sway-ipc; clipboard: data-control; cursor: yes; panels: "
-                             "compositor; portals: Screenshot 4, ScreenCast 5, RemoteDesktop none, GlobalShortcuts "
-                             "none"));
+                             "compositor; scrolling: screencopy, manual only; portals: Screenshot 4, ScreenCast 5, "
+                             "RemoteDesktop none, GlobalShortcuts none"));
     EXPECT_EQ(SessionBackends::choose(probe("xcb")).summary(),
-              QStringLiteral("capture: x11-shm; windows: x11; clipboard: qt; cursor: yes; panels: placed; portals: "
-                             "Screenshot none, ScreenCast none, RemoteDesktop none, GlobalShortcuts none"));
+              QStringLiteral("capture: x11-shm; windows: x11; clipboard: qt; cursor: yes; panels: placed; scrolling: "
+                             "x11-shm, xtest; portals: Screenshot none, ScreenCast none, RemoteDesktop none, "
+                             "GlobalShortcuts none"));
     SessionProbe plasma = probe("offscreen");
     plasma.remoteDesktopPortalVersion = 2;
     plasma.globalShortcutsPortalVersion = 1;
-    EXPECT_EQ(
-        SessionBackends::choose(plasma).summary(),
-        QStringLiteral("capture: none; windows: none; clipboard: after-input-only; cursor: no; panels: "
-                       "compositor; portals: Screenshot none, ScreenCast none, RemoteDesktop 2, GlobalShortcuts 1"));
+    EXPECT_EQ(SessionBackends::choose(plasma).summary(),
+              QStringLiteral("capture: none; windows: none; clipboard: after-input-only; cursor: no; panels: "
+                             "compositor; scrolling: none, manual only; portals: Screenshot none, ScreenCast none, "
+                             "RemoteDesktop 2, GlobalShortcuts 1"));
 }
 
 TEST(OutputSplitTest, PiecesFollowTheLogicalGeometryAtTheHighestScale)

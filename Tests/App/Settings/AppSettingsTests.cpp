@@ -468,3 +468,22 @@ TEST_F(SaveDirectoryTest, EmptyOrMissingFolderFallsBackToTheDefault)
 
 } // namespace
 } // namespace quillora
+
+namespace quillora {
+
+TEST(AppSettingsTest, TheScreenCastRestoreTokenIsStoredAndEmptyRemovesIt)
+{
+    const QString path = settingsFile();
+    AppSettings settings(path);
+    EXPECT_EQ(settings.screenCastRestoreToken(), QString());
+    settings.setScreenCastRestoreToken(QStringLiteral("0b1c-token"));
+    EXPECT_EQ(test::storedValue(path, "quillora.screenCastRestoreToken").toString(), QStringLiteral("0b1c-token"));
+    EXPECT_EQ(AppSettings(path).screenCastRestoreToken(), QStringLiteral("0b1c-token"));
+    settings.setScreenCastRestoreToken(QStringLiteral("newer"));
+    EXPECT_EQ(settings.screenCastRestoreToken(), QStringLiteral("newer"));
+    settings.setScreenCastRestoreToken(QString());
+    EXPECT_FALSE(test::storedValue(path, "quillora.screenCastRestoreToken").isValid());
+    EXPECT_EQ(AppSettings(path).screenCastRestoreToken(), QString());
+}
+
+} // namespace quillora
