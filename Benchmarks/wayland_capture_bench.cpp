@@ -134,7 +134,7 @@ struct CaptureRoad {
     std::unique_ptr<ScreenGrabber> grabber;
     SwayWindowList windows{displays, qEnvironmentVariable("SWAYSOCK"), QCoreApplication::applicationPid()};
     QtOwnWindowHider hider;
-    X11CompositorDetector compositor;
+    const CompositorDetector& compositor = BackendLoader::compositor();
     HotKeyEscapeKey escapeKey;
     Silent silent;
     FloatingToastController toast{displays, Scheduler::system(), compositor, [] { return 1.0; }};

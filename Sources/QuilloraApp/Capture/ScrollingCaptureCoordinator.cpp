@@ -2,6 +2,7 @@
 
 #include "Capture/CaptureError.h"
 #include "Localization/L10n.h"
+#include "Platform/BackendLoader.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/GlobalKeyGrabber.h"
 #include "Platform/InputMonitor.h"
@@ -11,7 +12,6 @@
 #include "Platform/SyntheticScroller.h"
 #include "Platform/WindowActivation.h"
 #include "Platform/WindowListSource.h"
-#include "Platform/X11/X11WindowList.h"
 #include "Scrolling/ScrollingCaptureError.h"
 #include "Scrolling/ScrollingCapturePanels.h"
 #include "Scrolling/ScrollingHUDLayout.h"
@@ -112,12 +112,12 @@ void runOnThreadPool(std::function<std::optional<QImage>()> build, std::function
 struct ScrollingCaptureCoordinator::SessionBackends {
     std::unique_ptr<QtDisplaySource> ownDisplays;
     std::unique_ptr<HotKeyEscapeKey> ownEscapeKey;
-    std::unique_ptr<RegionFrameStream> stream = RegionFrameStream::createForSession();
-    std::unique_ptr<SyntheticScroller> scroller = SyntheticScroller::createForSession();
-    std::unique_ptr<InputMonitor> input = InputMonitor::createForSession();
-    std::unique_ptr<GlobalKeyGrabber> finishKeys = GlobalKeyGrabber::createForSession();
+    std::unique_ptr<RegionFrameStream> stream = BackendLoader::regionStream();
+    std::unique_ptr<SyntheticScroller> scroller = BackendLoader::syntheticScroller();
+    std::unique_ptr<InputMonitor> input = BackendLoader::inputMonitor();
+    std::unique_ptr<GlobalKeyGrabber> finishKeys = BackendLoader::keyGrabber();
     std::unique_ptr<ScrollingCapturePanels> panels;
-    X11WindowList windows;
+    std::unique_ptr<WindowListSource> windows;
 
     // Null displays or escape key: the application's own.
     Services services(DisplaySource* displays, TemporaryEscapeKey* escapeKey, std::function<double()> uiScale)
@@ -131,6 +131,7 @@ struct ScrollingCaptureCoordinator::SessionBackends {
             escapeKey = ownEscapeKey.get();
         }
         panels = ScrollingCapturePanels::createForSession(*displays);
+        windows = BackendLoader::windowList(*displays);
         return Services{*displays,
                         *stream,
                         *scroller,
@@ -140,7 +141,7 @@ struct ScrollingCaptureCoordinator::SessionBackends {
                         *panels,
                         std::move(uiScale),
                         {},
-                        &windows,
+                        windows.get(),
                         WindowActivation::requestActivation};
     }
 };

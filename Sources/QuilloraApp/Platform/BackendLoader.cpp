@@ -143,17 +143,3 @@ const CompositorDetector& compositor()
 }
 
 } // namespace quillora::BackendLoader
-
-namespace quillora {
-
-std::unique_ptr<RegionFrameStream> RegionFrameStream::createForSession()
-{
-    return BackendLoader::regionStream();
-}
-
-std::unique_ptr<SyntheticScroller> SyntheticScroller::createForSession()
-{
-    return BackendLoader::syntheticScroller();
-}
-
-} // namespace quillora

@@ -51,9 +51,6 @@ public:
     // Called when assignedTrigger() may answer differently.
     void setTriggersChangedCallback(TriggersChangedCallback callback) { m_triggersChanged = std::move(callback); }
 
-    // The backend of this session, as BackendLoader::keyGrabber() chooses it.
-    static std::unique_ptr<GlobalKeyGrabber> createForSession();
-
 protected:
     void reportPressed(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) const
     {

@@ -28,9 +28,6 @@ public:
     void setWheelCallback(WheelCallback callback) { m_wheel = std::move(callback); }
     void setKeyCallback(KeyCallback callback) { m_key = std::move(callback); }
 
-    // The session's backend: XInput2 raw events on a connection of its own.
-    static std::unique_ptr<InputMonitor> createForSession();
-
 protected:
     void reportWheel(Wheel wheel) const
     {

@@ -41,9 +41,6 @@ public:
     // The newest frame not yet taken, leaving none behind.
     virtual std::optional<QImage> takeFrame() = 0;
     void drain() { (void)takeFrame(); }
-
-    // The session's backend: the X11 stream, or the screen-cast portal's.
-    static std::unique_ptr<RegionFrameStream> createForSession();
 };
 
 } // namespace quillora

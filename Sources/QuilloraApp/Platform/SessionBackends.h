@@ -24,9 +24,6 @@ struct SessionProbe {
     std::optional<unsigned> screenCastPortalVersion;
     std::optional<unsigned> remoteDesktopPortalVersion;
     std::optional<unsigned> globalShortcutsPortalVersion;
-    // The versions of org.freedesktop.portal.ScreenCast and RemoteDesktop; none when missing.
-    std::optional<unsigned> screenCastPortalVersion;
-    std::optional<unsigned> remoteDesktopPortalVersion;
     // SWAYSOCK names a socket: sway's IPC tells the window frames.
     bool swayIpc = false;
     // The helpers we run, found on PATH.

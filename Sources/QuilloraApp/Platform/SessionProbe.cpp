@@ -48,8 +48,6 @@ SessionProbe probeSession()
         probe.screenCastPortalVersion = portalVersion(Portal::screenCastInterface);
         probe.remoteDesktopPortalVersion = portalVersion(Portal::remoteDesktopInterface);
         probe.globalShortcutsPortalVersion = portalVersion(Portal::globalShortcutsInterface);
-        probe.screenCastPortalVersion = portalVersion(Portal::screenCastInterface);
-        probe.remoteDesktopPortalVersion = portalVersion(Portal::remoteDesktopInterface);
     }
     const QString swaySocket = qEnvironmentVariable("SWAYSOCK");
     probe.swayIpc = !swaySocket.isEmpty() && QFileInfo(swaySocket).exists();

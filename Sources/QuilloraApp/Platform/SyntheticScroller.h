@@ -29,10 +29,6 @@ public:
     virtual void movePointer(QPoint rootPixels) = 0;
     // One wheel click down (button 5 pressed and released) wherever the pointer is.
     virtual void wheelDown() = 0;
-
-    // The session's backend: XTest on Qt's X connection, the RemoteDesktop portal on the
-    // screen-cast session, or one that is never available.
-    static std::unique_ptr<SyntheticScroller> createForSession();
 };
 
 } // namespace quillora

@@ -1,5 +1,6 @@
 #include "System/HotKeyManager.h"
 
+#include "Platform/BackendLoader.h"
 #include "System/AppSettings.h"
 #include "System/KeyCodeTable.h"
 
@@ -10,7 +11,7 @@ namespace quillora {
 HotKeyManager& HotKeyManager::shared()
 {
     // Never destroyed: the grabs and the native event filter live as long as the process.
-    static HotKeyManager* instance = new HotKeyManager(GlobalKeyGrabber::createForSession());
+    static HotKeyManager* instance = new HotKeyManager(BackendLoader::keyGrabber());
     return *instance;
 }
 

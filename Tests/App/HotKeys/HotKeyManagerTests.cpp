@@ -1,5 +1,6 @@
 #include "System/HotKeyManager.h"
 
+#include "Platform/BackendLoader.h"
 #include "Platform/NullKeyGrabber.h"
 #include "Support/FakeKeyGrabber.h"
 #include "System/AppSettings.h"
@@ -136,7 +137,7 @@ TEST_F(HotKeyManagerTest, AShortcutWithoutCtrlAltOrSuperIsRefusedUnlessItsKeyMay
 TEST_F(HotKeyManagerTest, WithoutAnXConnectionEveryActionWithAShortcutFails)
 {
     // Offscreen, like a Wayland session: the session's backend has no X server to grab from.
-    auto session = GlobalKeyGrabber::createForSession();
+    auto session = BackendLoader::keyGrabber();
     EXPECT_NE(dynamic_cast<NullKeyGrabber*>(session.get()), nullptr);
     manager().replaceGrabber(std::move(session));
     manager().registerAll(*settings, record);

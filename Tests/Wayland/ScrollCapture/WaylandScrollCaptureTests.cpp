@@ -3,6 +3,7 @@
 // by the page itself, and stitched back pixel for pixel.
 #include "Capture/ScrollingCaptureCoordinator.h"
 
+#include "Platform/BackendLoader.h"
 #include "Platform/GlobalKeyGrabber.h"
 #include "Platform/InputMonitor.h"
 #include "Platform/QtDisplaySource.h"
@@ -107,10 +108,10 @@ public:
 struct WaylandScrollCapture : ::testing::Test {
     QtDisplaySource displays;
     HotKeyEscapeKey escape;
-    std::unique_ptr<RegionFrameStream> stream = RegionFrameStream::createForSession();
+    std::unique_ptr<RegionFrameStream> stream = BackendLoader::regionStream();
     NoSyntheticInput noScroller;
-    std::unique_ptr<InputMonitor> input = InputMonitor::createForSession();
-    std::unique_ptr<GlobalKeyGrabber> keys = GlobalKeyGrabber::createForSession();
+    std::unique_ptr<InputMonitor> input = BackendLoader::inputMonitor();
+    std::unique_ptr<GlobalKeyGrabber> keys = BackendLoader::keyGrabber();
     std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(displays);
     PageHelper helper;
     std::unique_ptr<ScrollingCaptureCoordinator> coordinator;
@@ -165,8 +166,8 @@ TEST_F(WaylandScrollCapture, TheSessionChoosesScreencopyAndTheVirtualPointerWith
     EXPECT_EQ(chosen.regionStream, RegionStreamKind::screencopy);
     EXPECT_EQ(chosen.syntheticScroll, SyntheticScrollKind::virtualPointer);
     EXPECT_FALSE(chosen.inputMonitor);
-    EXPECT_TRUE(SyntheticScroller::createForSession()->isAvailable());
-    std::unique_ptr<InputMonitor> monitor = InputMonitor::createForSession();
+    EXPECT_TRUE(BackendLoader::syntheticScroller()->isAvailable());
+    std::unique_ptr<InputMonitor> monitor = BackendLoader::inputMonitor();
     EXPECT_FALSE(monitor->start()) << "no program may watch the input of others";
 }
 

@@ -3,6 +3,7 @@
 // line of the page is a run of rows with ink, and no line may appear twice.
 #include "Capture/ScrollingCaptureCoordinator.h"
 
+#include "Platform/BackendLoader.h"
 #include "Platform/GlobalKeyGrabber.h"
 #include "Platform/InputMonitor.h"
 #include "Platform/QtDisplaySource.h"
@@ -163,11 +164,11 @@ private:
 
 struct LessCapture : ::testing::Test {
     QtDisplaySource displays;
-    std::unique_ptr<RegionFrameStream> realStream = RegionFrameStream::createForSession();
+    std::unique_ptr<RegionFrameStream> realStream = BackendLoader::regionStream();
     StoppingStream stoppable{*realStream};
-    std::unique_ptr<SyntheticScroller> xtest = SyntheticScroller::createForSession();
-    std::unique_ptr<InputMonitor> input = InputMonitor::createForSession();
-    std::unique_ptr<GlobalKeyGrabber> keys = GlobalKeyGrabber::createForSession();
+    std::unique_ptr<SyntheticScroller> xtest = BackendLoader::syntheticScroller();
+    std::unique_ptr<InputMonitor> input = BackendLoader::inputMonitor();
+    std::unique_ptr<GlobalKeyGrabber> keys = BackendLoader::keyGrabber();
     HotKeyEscapeKey escape;
     std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(displays);
     X11WindowList windows;

@@ -2,6 +2,7 @@
 // own wheel clicks (XTest) or xdotool's drive it, xdotool presses the finishing keys.
 #include "Capture/ScrollingCaptureCoordinator.h"
 
+#include "Platform/BackendLoader.h"
 #include "Platform/GlobalKeyGrabber.h"
 #include "Platform/InputMonitor.h"
 #include "Platform/QtDisplaySource.h"
@@ -99,11 +100,11 @@ private:
 
 struct ScrollCapture : ::testing::Test {
     QtDisplaySource displays;
-    std::unique_ptr<RegionFrameStream> stream = RegionFrameStream::createForSession();
-    std::unique_ptr<SyntheticScroller> xtest = SyntheticScroller::createForSession();
+    std::unique_ptr<RegionFrameStream> stream = BackendLoader::regionStream();
+    std::unique_ptr<SyntheticScroller> xtest = BackendLoader::syntheticScroller();
     NoSyntheticInput noScroller{*xtest};
-    std::unique_ptr<InputMonitor> input = InputMonitor::createForSession();
-    std::unique_ptr<GlobalKeyGrabber> keys = GlobalKeyGrabber::createForSession();
+    std::unique_ptr<InputMonitor> input = BackendLoader::inputMonitor();
+    std::unique_ptr<GlobalKeyGrabber> keys = BackendLoader::keyGrabber();
     HotKeyEscapeKey escape;
     std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(displays);
     std::unique_ptr<ScrollingCaptureCoordinator> coordinator;
