@@ -17,7 +17,7 @@ struct DisplayInfo {
     Rect visibleFrame;
     // Logical geometry as Qt reports it (top-left origin).
     QRect logicalGeometry;
-    // Device pixels of the screen in the root window.
+    // Device pixels of the screen on the desktop (all screens side by side).
     QRect nativeGeometry;
     double scaleFactor = 1;
 };

@@ -7,7 +7,8 @@
 
 namespace quillora {
 
-// X11 has no capture filter: our own panels are kept out of a grab by hiding them first.
+// Where the screen source has no capture filter, our own panels are kept out of a grab by hiding
+// them first.
 class OwnWindowHider {
 public:
     virtual ~OwnWindowHider() = default;

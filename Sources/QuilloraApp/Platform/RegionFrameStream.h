@@ -27,7 +27,7 @@ public:
     // answers with an error.
     virtual void prepare(std::function<void(Expected<void>)> ready) { ready({}); }
 
-    // Starts streaming rootPixels, a rectangle of the root window in device pixels; a running
+    // Starts streaming rootPixels, a rectangle of the desktop in device pixels; a running
     // stream is stopped first. Frames arrive as opaque Format_RGB32 images of that size.
     [[nodiscard]] virtual Expected<void> start(const QRect& rootPixels) = 0;
     // Stops and waits for the thread; a frame grabbed meanwhile is never handed out. Harmless

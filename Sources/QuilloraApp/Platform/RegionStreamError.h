@@ -7,7 +7,7 @@ namespace quillora {
 // Why a region stream could not start or stopped by itself.
 enum class RegionStreamError {
     noDisplay = 1, // no X server to connect to, or no screen-cast session
-    regionOffScreen = 2, // the region is empty or leaves the root window
+    regionOffScreen = 2, // the region is empty or leaves the desktop
     unsupportedPixelFormat = 3,
     grabFailed = 4, // the server refused a grab: the screen changed or the region left it
     refused = 5, // the desktop or the user refused to share the screen

@@ -7,11 +7,11 @@
 
 namespace quillora {
 
-// Still pictures of the root window in device pixels.
+// Still pictures of the desktop in device pixels.
 class ScreenGrabber {
 public:
     virtual ~ScreenGrabber() = default;
-    // The pixels of the rectangle (root-window device pixels), with the pointer drawn in when
+    // The pixels of the rectangle (desktop device pixels), with the pointer drawn in when
     // asked; none when the server refuses.
     virtual std::optional<QImage> grab(const QRect& nativeRect, bool showsCursor) = 0;
 };

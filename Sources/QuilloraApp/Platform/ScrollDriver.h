@@ -34,7 +34,7 @@ public:
     ScrollDriver(SyntheticScroller& scroller, Scheduler& scheduler);
 
     bool isAvailable() const;
-    // Takes the region, the heads-up panel and the region's screen (root-window device pixels)
+    // Takes the region, the heads-up panel and the region's screen (desktop device pixels)
     // and moves the pointer to the region's centre.
     void begin(const QRect& region, const QRect& panel = {}, const QRect& screen = {});
     // Also asked before each click: where the pointer's position cannot be read (Wayland), the

@@ -10,7 +10,7 @@ public:
     virtual ~TrayHostProbe() = default;
     virtual bool hostPresent() const = 0;
 
-    // The real probe: D-Bus and X11.
+    // The real probe: the session's StatusNotifier watcher or system tray.
     static TrayHostProbe& system();
 };
 

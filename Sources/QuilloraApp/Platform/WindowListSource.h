@@ -16,7 +16,7 @@ struct WindowRecord {
     QString title;
     // The class part of WM_CLASS; empty when unknown.
     QString appName;
-    // The visible frame in root-window device pixels.
+    // The visible frame in desktop device pixels.
     QRect nativeFrame;
     friend bool operator==(const WindowRecord&, const WindowRecord&) = default;
 };

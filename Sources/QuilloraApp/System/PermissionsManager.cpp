@@ -1,15 +1,13 @@
 #include "System/PermissionsManager.h"
 
 #include "Localization/L10n.h"
+#include "Platform/BackendLoader.h"
 #include "Platform/Portal/PortalScreenshot.h"
 #include "Platform/SessionBackends.h"
-#include "Platform/X11/X11Connection.h"
+#include "Platform/SyntheticScroller.h"
 
 #include <QMessageBox>
 #include <QPushButton>
-
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 namespace quillora::PermissionsManager {
 
@@ -72,12 +70,8 @@ ScreenAccessAnswer testScreenAccess(PortalScreenshot& portal)
 
 bool hasAccessibilityPermission()
 {
-    xcb_connection_t* connection = X11Connection::application();
-    if (connection == nullptr) {
-        return false;
-    }
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_test_id);
-    return extension != nullptr && extension->present != 0;
+    // Synthetic scrolling is all this stands for: the session's backend knows whether it can.
+    return BackendLoader::syntheticScroller()->isAvailable();
 }
 
 bool requestAccessibilityPermissionPrompt()
