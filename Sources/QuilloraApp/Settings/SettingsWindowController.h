@@ -32,6 +32,7 @@ public:
 
 private:
     void create();
+    void followMinimumWidth();
 
     AppSettings& m_settings;
     CaptureLibraryStore& m_library;

@@ -54,7 +54,8 @@ TEST_P(LiveSwitchTest, AnOpenWindowLooksAsOneBuiltInTheNewState)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, LiveSwitchTest, ::testing::Values(Window::editor, Window::onboarding),
+INSTANTIATE_TEST_SUITE_P(Windows, LiveSwitchTest,
+                         ::testing::Values(Window::editor, Window::settings, Window::onboarding),
                          [](const auto& info) { return windowName(info.param).toStdString(); });
 
 } // namespace

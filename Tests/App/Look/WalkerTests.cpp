@@ -24,6 +24,14 @@ TEST_P(WalkerTest, NoTextIsCutAndNoSiblingsOverlapInAnyLook)
                 const QStringList found = cutTextAndOverlaps(shown);
                 EXPECT_TRUE(found.isEmpty()) << look.name().toStdString() << ":\n"
                                              << found.join(QLatin1Char('\n')).toStdString();
+                // The settings form reflows down to the narrowest window it allows.
+                if (window == Window::settings) {
+                    shown.resize(shown.minimumWidth(), shown.height());
+                    settle();
+                    const QStringList narrow = cutTextAndOverlaps(shown);
+                    EXPECT_TRUE(narrow.isEmpty()) << look.name().toStdString() << " at " << shown.width() << " px:\n"
+                                                  << narrow.join(QLatin1Char('\n')).toStdString();
+                }
                 windows.clear();
             }
 }

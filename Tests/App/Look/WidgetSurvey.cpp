@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QWidget>
@@ -63,6 +64,16 @@ bool paintsBase(const QWidget* widget)
            || qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractItemView*>(widget);
 }
 
+// Framed buttons and pickers fill their face with the button colour.
+bool paintsButton(const QWidget* widget)
+{
+    if (const auto* push = qobject_cast<const QPushButton*>(widget))
+        return !push->isFlat();
+    if (const auto* tool = qobject_cast<const QToolButton*>(widget))
+        return !tool->autoRaise();
+    return qobject_cast<const QComboBox*>(widget) != nullptr;
+}
+
 QRect placeIn(QWidget& window, const QWidget* widget)
 {
     return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
@@ -110,6 +121,8 @@ QStringList surveyLook(QWidget& window)
                      colour(p.color(QPalette::WindowText)), colour(p.color(QPalette::ButtonText)),
                      colour(p.color(QPalette::Text)),
                      paintsBase(widget) ? colour(p.color(QPalette::Base)) : QStringLiteral("-"));
+        if (paintsButton(widget))
+            line += QStringLiteral(" button[%1]").arg(colour(p.color(QPalette::Button)));
         line += QStringLiteral(" style[%1]").arg(widget->styleSheet());
         if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->icon().isNull())
             line += QStringLiteral(" icon[%1]").arg(hashOf(button->icon().pixmap(button->iconSize()).toImage()));
@@ -184,6 +197,15 @@ QStringList cutTextAndOverlaps(QWidget& window)
                              .arg(button->width())
                              .arg(button->height());
         }
+        // A form that fills its scrolling view's width reads down, never sideways: content wider
+        // than the view is cut at its edge or needs scrolling across.
+        if (auto* scroll = qobject_cast<QScrollArea*>(widget);
+            scroll && scroll->widgetResizable() && scroll->widget()
+            && scroll->widget()->width() > scroll->viewport()->width())
+            found << QStringLiteral("cut: the content of %1 needs %2 px wide, has %3")
+                         .arg(where)
+                         .arg(scroll->widget()->width())
+                         .arg(scroll->viewport()->width());
         if (QLayout* layout = widget->layout()) {
             QList<QWidget*> laidOut;
             for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

@@ -15,7 +15,8 @@ QStringList surveyLook(QWidget& window);
 QStringList surveyDifferences(const QStringList& live, const QStringList& fresh, int limit = 30);
 
 // Every visible label or button whose text needs more room than it was given (it shows cut or
-// elided) and every pair of siblings in one layout that overlap; one line each.
+// elided), every form wider than the scrolling view it fills, and every pair of siblings in one
+// layout that overlap; one line each.
 QStringList cutTextAndOverlaps(QWidget& window);
 
 } // namespace quillora::test

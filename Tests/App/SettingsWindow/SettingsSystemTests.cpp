@@ -11,11 +11,11 @@
 #include "Widgets/GradientButton.h"
 #include "Widgets/HidingWindow.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QPushButton>
 #include <QStandardPaths>
 
 using namespace quillora;
@@ -149,7 +149,7 @@ TEST_F(SettingsSystemTest, DesktopShortcutSettingsButtonOnlyWhereAProgramWasFoun
 {
     auto with = makeView();
     with->show();
-    auto* button = with->findChild<QPushButton*>(QStringLiteral("desktopShortcutSettingsButton"));
+    auto* button = with->findChild<QAbstractButton*>(QStringLiteral("desktopShortcutSettingsButton"));
     ASSERT_TRUE(button->isVisible());
     button->click();
     EXPECT_EQ(shortcutSettingsOpened, 1);
@@ -158,7 +158,7 @@ TEST_F(SettingsSystemTest, DesktopShortcutSettingsButtonOnlyWhereAProgramWasFoun
     s.canOpenShortcutSettings = false;
     auto without = makeView(std::move(s));
     without->show();
-    EXPECT_FALSE(without->findChild<QPushButton*>(QStringLiteral("desktopShortcutSettingsButton"))->isVisible());
+    EXPECT_FALSE(without->findChild<QAbstractButton*>(QStringLiteral("desktopShortcutSettingsButton"))->isVisible());
 }
 
 TEST_F(SettingsSystemTest, WindowIsMadeOnceAndCloseOnlyHidesIt)
