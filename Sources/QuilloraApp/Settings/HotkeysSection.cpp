@@ -28,6 +28,11 @@ HotkeysSection::HotkeysSection(SettingsContext& context, QWidget* parent) : Form
             if (label)
                 label->setWordWrap(true);
         }
+        // The names take the row's free width before they wrap, not only their own first guess.
+        if (auto* line = qobject_cast<QBoxLayout*>(row->layout()); line && line->count() > 1) {
+            line->setStretch(0, 1);
+            line->setStretch(1, 0);
+        }
         m_rows[action] = row;
         addRow(row);
     }
