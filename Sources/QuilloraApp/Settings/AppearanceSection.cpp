@@ -70,6 +70,7 @@ QWidget* AppearanceSection::makeBrandRow()
     column->addStretch(1);
     column->addLayout(wordmark);
     m_iconNote = secondaryLabel(row);
+    m_iconNote->setObjectName(QStringLiteral("iconNote"));
     column->addWidget(m_iconNote);
     column->addStretch(1);
     layout->addLayout(column, 1);
@@ -144,6 +145,7 @@ QWidget* AppearanceSection::makeScaleRow()
     line->setAlignment(controls, Qt::AlignVCenter);
     column->addLayout(line);
     m_scaleHint = secondaryLabel(row);
+    m_scaleHint->setObjectName(QStringLiteral("uiScaleHint"));
     column->addWidget(m_scaleHint);
     connect(m_zoomOut, &QAbstractButton::clicked, this, [this] { (void)m_context.settings.zoomOutUI(); });
     connect(m_zoomIn, &QAbstractButton::clicked, this, [this] { (void)m_context.settings.zoomInUI(); });
@@ -173,6 +175,7 @@ QWidget* AppearanceSection::makeLanguageRow()
     line->addWidget(m_language, 0, Qt::AlignVCenter);
     column->addLayout(line);
     m_languageHint = secondaryLabel(row);
+    m_languageHint->setObjectName(QStringLiteral("languageHint"));
     column->addWidget(m_languageHint);
     connect(m_language, &QComboBox::activated, this, [this](int index) {
         const QString value = m_language->itemData(index).toString();

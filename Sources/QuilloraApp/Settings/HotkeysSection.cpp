@@ -64,6 +64,7 @@ HotkeysSection::HotkeysSection(SettingsContext& context, QWidget* parent) : Form
     column->addLayout(m_firstLine);
     column->addLayout(m_secondLine);
     m_instructions = new QLabel(actions);
+    m_instructions->setObjectName(QStringLiteral("replaceInstructions"));
     m_instructions->setForegroundRole(QPalette::PlaceholderText);
     m_instructions->setWordWrap(true);
     column->addWidget(m_instructions);

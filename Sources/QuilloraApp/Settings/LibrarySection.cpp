@@ -39,6 +39,7 @@ LibrarySection::LibrarySection(SettingsContext& context, QWidget* parent) : Form
     m_summary->setObjectName(QStringLiteral("storageSummary"));
     m_summary->setWordWrap(true);
     m_pinnedHint = new QLabel(storage);
+    m_pinnedHint->setObjectName(QStringLiteral("pinnedHint"));
     m_pinnedHint->setForegroundRole(QPalette::PlaceholderText);
     m_pinnedHint->setWordWrap(true);
     texts->addWidget(m_summary);
@@ -62,6 +63,7 @@ LibrarySection::LibrarySection(SettingsContext& context, QWidget* parent) : Form
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         m_onboardingLabel = new QLabel(row);
+        m_onboardingLabel->setObjectName(QStringLiteral("onboardingLabel"));
         m_onboardingLabel->setForegroundRole(QPalette::PlaceholderText);
         m_onboardingLabel->setWordWrap(true);
         m_onboarding = new BorderedButton(row);
