@@ -36,7 +36,14 @@ void BorderedButton::setPadding(double horizontal, double vertical)
 
 QColor BorderedButton::fillColor() const
 {
-    return QuilloraTheme::color(ColorRole::input);
+    // The input fill alone hardly parts from a dark card; a veil of the text colour lifts the
+    // face off its row in both themes.
+    const QColor input = QuilloraTheme::color(ColorRole::input);
+    const QColor text = QuilloraTheme::color(ColorRole::text);
+    constexpr double veil = 0.07;
+    return QColor::fromRgbF(input.redF() + (text.redF() - input.redF()) * veil,
+                            input.greenF() + (text.greenF() - input.greenF()) * veil,
+                            input.blueF() + (text.blueF() - input.blueF()) * veil);
 }
 
 QColor BorderedButton::textColor() const

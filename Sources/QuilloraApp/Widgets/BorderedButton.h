@@ -4,10 +4,10 @@
 
 namespace quillora {
 
-// The quiet push button beside the gradient one: its text on the theme's input fill inside a
-// hairline of the divider colour, in a rounded rectangle. The destructive role draws the text in
-// the theme's red. Colours are taken from the theme's roles when painted, so the button follows a
-// theme change by itself; padding is in fixed points.
+// The quiet push button beside the gradient one: its text on the theme's input fill, veiled by the
+// text colour, inside a hairline of the divider colour, in a rounded rectangle. The destructive
+// role draws the text in the theme's red. Colours are taken from the theme's roles when painted,
+// so the button follows a theme change by itself; padding is in fixed points.
 class BorderedButton final : public QAbstractButton {
     Q_OBJECT
 

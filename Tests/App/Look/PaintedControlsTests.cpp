@@ -87,10 +87,14 @@ TEST_P(PaintedControlsTest, APaintedButtonRepaintsInTheNewTheme)
     window.resize(160, 46);
     window.show();
     settle();
+    const QColor before = facePixel(*button, window);
     apply(Look{GetParam(), AppLanguage::en, 1});
     settle();
-    EXPECT_TRUE(near(facePixel(*button, window), QuilloraTheme::color(ColorRole::input, appearance())))
-        << facePixel(*button, window).name().toStdString();
+    const QColor after = facePixel(*button, window);
+    EXPECT_TRUE(near(after, button->fillColor())) << after.name().toStdString();
+    EXPECT_GE(contrast(after, before), 3.0) << after.name().toStdString() << " after " << before.name().toStdString();
+    // The face stands off the card it sits on.
+    EXPECT_GE(contrast(after, QuilloraTheme::color(ColorRole::card, appearance())), 1.1) << after.name().toStdString();
     EXPECT_EQ(button->textColor(), QuilloraTheme::color(ColorRole::destructive, appearance()));
 }
 
