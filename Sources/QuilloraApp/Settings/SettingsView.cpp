@@ -115,6 +115,10 @@ void SettingsView::refreshAll()
     m_hotkeys->refresh();
     // Long texts wrap and rows reflow; what still cannot narrow (a picker, a button) widens the
     // window instead of being cut.
+    // Nested layouts keep their old measures until the next layout pass; measured now, they must
+    // forget them first.
+    for (QLayout* layout : m_scroll->widget()->findChildren<QLayout*>())
+        layout->invalidate();
     const int form = m_scroll->widget()->minimumSizeHint().width() + m_scroll->verticalScrollBar()->sizeHint().width();
     setMinimumWidth(std::max(baseMinimum.width(), form));
     m_refreshing = false;

@@ -191,4 +191,24 @@ TEST_F(SettingsSystemTest, WindowIsMadeOnceAndCloseOnlyHidesIt)
     EXPECT_FALSE(window->windowTitle().isEmpty());
 }
 
+// Rows that cannot narrow (a long picker, the replace button) at a large scale in a long-worded
+// language widen the window's minimum rather than being cut; back at the normal look it is the
+// usual one again.
+TEST_F(SettingsSystemTest, TheWindowsMinimumWidthFollowsWhatTheFormNeeds)
+{
+    SettingsWindowController controller(*settings, *library, services());
+    controller.show();
+    HidingWindow* window = controller.window();
+    settings->setLanguagePreference(AppLanguagePreference::specific(AppLanguage::ru));
+    settings->setUiScale(1.5);
+    EXPECT_GT(window->minimumWidth(), SettingsWindowController::minimumSize.width());
+    EXPECT_EQ(window->minimumWidth(), controller.view()->minimumWidth());
+    EXPECT_GE(window->width(), window->minimumWidth());
+    EXPECT_EQ(window->minimumHeight(), SettingsWindowController::minimumSize.height());
+
+    settings->setLanguagePreference(AppLanguagePreference::specific(AppLanguage::en));
+    settings->setUiScale(1.0);
+    EXPECT_EQ(window->minimumSize(), SettingsWindowController::minimumSize);
+}
+
 } // namespace
