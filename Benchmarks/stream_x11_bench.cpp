@@ -1,6 +1,6 @@
 // One grab of a scrolling capture's region through the shared-memory segment into a frame, as
 // the stream thread does 20 times a second. Needs an X server: run under scripts/with-x11.sh.
-#include "Platform/X11RegionGrabber.h"
+#include "Platform/X11/X11RegionGrabber.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,17 +1,35 @@
 // A full-screen picture of a 1920 x 1080 Wayland output, through wlroots' screencopy (grim) and
-// through the Screenshot portal side by side, and the engine's whole full-screen capture and
-// all-screens snapshot (what the overlay waits for) on screencopy. Needs a session: run under
-// scripts/with-wayland.sh.
+// through the Screenshot portal side by side, the engine's whole full-screen capture and
+// all-screens snapshot (what the overlay waits for) on screencopy, and the program's own capture
+// road on each source: a capture request (what the hot key and the tray menu send) to the
+// overlay's first paint, and a full-screen request to the capture stored in the library. Needs a
+// session: run under scripts/with-wayland.sh.
+#include "Capture/CaptureCoordinator.h"
+#include "Capture/CountdownOverlayController.h"
+#include "Capture/FloatingToastController.h"
 #include "Capture/ScreenCaptureEngine.h"
+#include "Capture/ScrollingCaptureCoordinator.h"
+#include "Capture/SelectionOverlayController.h"
+#include "Platform/AlertPresenter.h"
+#include "Platform/BackendLoader.h"
+#include "Platform/CompositorDetector.h"
 #include "Platform/OwnWindowHider.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
 #include "Platform/QtDisplaySource.h"
+#include "Platform/SoundPlayer.h"
+#include "Platform/TemporaryEscapeKey.h"
 #include "Platform/Wayland/GrimScreenGrabber.h"
 #include "Platform/Wayland/SwayWindowList.h"
+#include "Storage/CaptureLibraryStore.h"
 #include "Support/Scheduler.h"
+#include "System/AppSettings.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -99,8 +117,139 @@ void BM_EngineOnScreencopy(benchmark::State& state)
     state.SetLabel(snapshot ? "snapshot of all screens + window list" : "full screen");
 }
 
+class Silent final : public SoundPlayer, public AlertPresenter {
+public:
+    void play(const QString&) override {}
+    void showWarning(const QString&, const QString& text) override { lastWarning = text; }
+    QString lastWarning;
+};
+
+// The capture road as the program builds it (overlay, panels, coordinator), on the screen source
+// the benchmark names instead of the session's choice, so both sources run side by side.
+struct CaptureRoad {
+    QTemporaryDir dir;
+    CaptureLibraryStore library{dir.path() + QStringLiteral("/Library")};
+    AppSettings settings{dir.path() + QStringLiteral("/Quillora.conf")};
+    QtDisplaySource displays;
+    std::unique_ptr<ScreenGrabber> grabber;
+    SwayWindowList windows{displays, qEnvironmentVariable("SWAYSOCK"), QCoreApplication::applicationPid()};
+    QtOwnWindowHider hider;
+    const CompositorDetector& compositor = BackendLoader::compositor();
+    HotKeyEscapeKey escapeKey;
+    Silent silent;
+    FloatingToastController toast{displays, Scheduler::system(), compositor, [] { return 1.0; }};
+    ScreenCaptureEngine engine;
+    SelectionOverlayController overlay{displays, escapeKey, Scheduler::system(), BackendLoader::clipboard(),
+                                       compositor};
+    CountdownOverlayController countdown{displays, Scheduler::system(), escapeKey, compositor, [] { return 1.0; }};
+    ScrollingCaptureCoordinator scrolling{Scheduler::system(), displays, escapeKey, [] { return 1.0; }};
+    CaptureCoordinator coordinator;
+
+    explicit CaptureRoad(bool portal)
+        : grabber(portal ? std::unique_ptr<ScreenGrabber>(std::make_unique<PortalScreenGrabber>(displays))
+                         : std::make_unique<GrimScreenGrabber>(displays))
+        , engine(displays, *grabber, windows, hider, Scheduler::system())
+        , coordinator(library, settings,
+                      CaptureCoordinator::Services{engine,
+                                                   overlay,
+                                                   countdown,
+                                                   scrolling,
+                                                   toast,
+                                                   silent,
+                                                   silent,
+                                                   BackendLoader::clipboard(),
+                                                   [] { return true; },
+                                                   [] {},
+                                                   [] {},
+                                                   {}})
+    {
+        settings.setPlaySound(false);
+        settings.setOpenEditorDirectly(false);
+        settings.setFreezeScreenOnSelection(true);
+    }
+
+    // Runs the event loop until `done` or the limit; false on the limit.
+    static bool waitFor(const std::function<bool()>& done, int limitMs = 10000)
+    {
+        QElapsedTimer limit;
+        limit.start();
+        while (!done() && limit.elapsed() < limitMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        }
+        return done();
+    }
+};
+
+// A capture request to the first paint of the frozen overlay, as after the hot key or the tray
+// menu's "Capture Area" (the menu's own closing is not counted).
+void BM_RequestToOverlayFirstPaint(benchmark::State& state)
+{
+    const bool portal = state.range(0) != 0;
+    CaptureRoad road(portal);
+    if (!screensReady(state, road.displays)) {
+        return;
+    }
+    bool painted = false;
+    road.overlay.setOnFirstPaint([&painted] { painted = true; });
+    for (auto _ : state) {
+        painted = false;
+        road.coordinator.start(CaptureWorkflowMode::standardArea());
+        const bool ok = CaptureRoad::waitFor([&] { return painted; });
+        state.PauseTiming();
+        if (!ok) {
+            state.SkipWithError("the overlay never painted");
+            return;
+        }
+        road.overlay.dismiss();
+        // Let the compositor take the last overlay down before the next request.
+        CaptureRoad::waitFor([] { return false; }, 100);
+        state.ResumeTiming();
+    }
+    const QRect screen = road.displays.displays().front().nativeGeometry;
+    state.SetLabel(QStringLiteral("%1 %2x%3")
+                       .arg(portal ? QStringLiteral("portal") : QStringLiteral("screencopy"))
+                       .arg(screen.width())
+                       .arg(screen.height())
+                       .toStdString());
+}
+
+// A full-screen request to the capture saved in the library and put on the clipboard (the
+// card's hand-off), as after the hot key or the tray menu's "Full Screen".
+void BM_FullScreenToLibrary(benchmark::State& state)
+{
+    const bool portal = state.range(0) != 0;
+    CaptureRoad road(portal);
+    if (!screensReady(state, road.displays)) {
+        return;
+    }
+    bool stored = false;
+    bool failed = false;
+    road.coordinator.onShowQuickOverlay = [&stored](const CaptureItem&) { stored = true; };
+    road.coordinator.onCaptureCancelled = [&failed] { failed = true; };
+    for (auto _ : state) {
+        stored = false;
+        road.coordinator.start(CaptureWorkflowMode::standardFullscreen());
+        const bool ok = CaptureRoad::waitFor([&] { return stored || failed; });
+        if (!ok || failed) {
+            state.SkipWithError(road.silent.lastWarning.isEmpty() ? "no capture stored"
+                                                                  : road.silent.lastWarning.toUtf8().constData());
+            return;
+        }
+        // The event loop turns between two requests, as between two key presses: the portal's
+        // picture of one turn is never the next request's.
+        state.PauseTiming();
+        CaptureRoad::waitFor([] { return false; }, 20);
+        state.ResumeTiming();
+    }
+    state.SetLabel(portal ? "portal" : "screencopy");
+    state.counters["stored"] = double(road.library.items().size());
+}
+
 } // namespace
 
 BENCHMARK(BM_ScreencopyFullScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PortalFullScreen)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_EngineOnScreencopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Screencopy (0) and the portal (1), one beside the other.
+BENCHMARK(BM_RequestToOverlayFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FullScreenToLibrary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);

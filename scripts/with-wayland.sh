@@ -39,6 +39,9 @@ case "${1:-}" in
       dir=$(dirname "$dir")
     done
   done
+  # The compositor makes its buffers in /dev/shm, which a chroot may have as a bare folder only
+  # root writes to (no tmpfs of its own): give it the mode every system gives it.
+  [ "$(stat -c %a /dev/shm 2>/dev/null)" = 1777 ] || chmod 1777 /dev/shm
   # A chroot whose root is no mount point cannot make its mounts private: there the session keeps
   # the shared /tmp, and runs of portal shots at the same moment may meet in /tmp/out.png.
   if ! unshare --mount --propagation private -- true 2>/dev/null; then

@@ -1,12 +1,12 @@
 // Quillora: a screenshot and annotation tool that lives in the tray.
 #include "Platform/ImageLimits.h"
 #include "Platform/PrivateTemporaryFolder.h"
-#include "Platform/SingleInstance.h"
-#include "Shell/ActionArgument.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/LaunchArguments.h"
 #include "Shell/Program.h"
+#include "Shell/SingleInstance.h"
 #include "Storage/CaptureLibraryStore.h"
+#include "System/ActionArgument.h"
 
 #include <QApplication>
 #include <QDir>

@@ -10,7 +10,8 @@ namespace quillora::test {
 class FakeSyntheticScroller final : public SyntheticScroller {
 public:
     bool isAvailable() const override { return available; }
-    std::optional<QPoint> pointerPosition() const override { return pointer; }
+    // Where the pointer cannot be read (Wayland) it is still moved, but never reported.
+    std::optional<QPoint> pointerPosition() const override { return pointerReadable ? pointer : std::nullopt; }
     void movePointer(QPoint rootPixels) override
     {
         pointer = rootPixels;
@@ -19,6 +20,7 @@ public:
     void wheelDown() override { ++clicks; }
 
     bool available = true;
+    bool pointerReadable = true;
     std::optional<QPoint> pointer = QPoint(0, 0);
     QList<QPoint> moves;
     int clicks = 0;

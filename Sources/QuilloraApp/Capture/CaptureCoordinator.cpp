@@ -65,7 +65,7 @@ void CaptureCoordinator::start(const CaptureWorkflowMode& mode)
     QPointer<CaptureCoordinator> self(this);
     switch (mode.kind) {
     case Kind::standardArea: beginInteractiveCapture(SelectionMode::area, false); return;
-    case Kind::standardWindow: beginInteractiveCapture(SelectionMode::window, false); return;
+    case Kind::standardWindow: captureWindow(); return;
     case Kind::scrollingCapture: beginInteractiveCapture(SelectionMode::scroll, false); return;
     case Kind::quickCommentArea: beginInteractiveCapture(SelectionMode::area, true); return;
     case Kind::standardFullscreen: captureFullscreen(); return;
@@ -102,7 +102,7 @@ void CaptureCoordinator::start(const CaptureWorkflowMode& mode)
                 if (kind == Kind::delayedArea) {
                     self->beginInteractiveCapture(SelectionMode::area, false);
                 } else if (kind == Kind::delayedWindow) {
-                    self->beginInteractiveCapture(SelectionMode::window, false);
+                    self->captureWindow();
                 } else {
                     self->captureFullscreen();
                 }
@@ -125,6 +125,28 @@ void CaptureCoordinator::captureFullscreen()
             self->m_services.engine.captureFullscreen(std::nullopt, self->currentExcludedWindowIDs(),
                                                       self->m_settings.captureCursor(), std::move(done));
         }
+    });
+}
+
+void CaptureCoordinator::captureWindow()
+{
+    if (!m_services.pickWindow) {
+        beginInteractiveCapture(SelectionMode::window, false);
+        return;
+    }
+    // A picker's answer replaces any selection still open.
+    ++m_selectionGeneration;
+    m_services.overlay.dismiss();
+    QPointer<CaptureCoordinator> self(this);
+    m_services.pickWindow([self](std::optional<Expected<CapturedResult>> picked) {
+        if (!self) {
+            return;
+        }
+        if (!picked) {
+            self->cancelled();
+            return;
+        }
+        self->finishCapture(false, std::move(*picked));
     });
 }
 

@@ -49,6 +49,10 @@ public:
         std::function<void()> showPermissionAlert;
         // Further panels of ours that never belong in a picture (the two-step strip).
         std::function<std::set<std::uint32_t>()> panelWindowIDs;
+        // Where set, the window entry lets the desktop's own picker choose instead of opening the
+        // overlay (sessions whose compositor tells no window frames). The answer is none when the
+        // user closed the picker.
+        std::function<void(std::function<void(std::optional<Expected<CapturedResult>>)>)> pickWindow = {};
     };
 
     // Sound events of the desktop theme for a capture and a picked colour.
@@ -72,6 +76,8 @@ private:
     using Action = std::function<void(std::function<void(Expected<CapturedResult>)>)>;
 
     void beginInteractiveCapture(SelectionMode mode, bool quickComment);
+    // The window entry: the overlay's window mode, or the desktop's picker where there is one.
+    void captureWindow();
     void handleOutcome(SelectionOutcome outcome, bool cursorAtStart, bool quickComment);
     void performCapture(bool quickComment, Action action);
     void finishCapture(bool quickComment, Expected<CapturedResult> result);

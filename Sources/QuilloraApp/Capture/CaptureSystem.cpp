@@ -3,6 +3,7 @@
 #include "Capture/CaptureCoordinator.h"
 #include "Capture/CountdownOverlayController.h"
 #include "Capture/FloatingToastController.h"
+#include "Capture/PortalWindowPicker.h"
 #include "Capture/ScreenCaptureEngine.h"
 #include "Capture/ScrollingCaptureCoordinator.h"
 #include "Capture/SelectionOverlayController.h"
@@ -13,6 +14,7 @@
 #include "Platform/OwnWindowHider.h"
 #include "Platform/QtDisplaySource.h"
 #include "Platform/ScreenGrabber.h"
+#include "Platform/SessionBackends.h"
 #include "Platform/SoundPlayer.h"
 #include "Platform/TemporaryEscapeKey.h"
 #include "Platform/WindowListSource.h"
@@ -25,8 +27,11 @@ struct CaptureSystem::Parts {
     QtDisplaySource displays;
     std::unique_ptr<ScreenGrabber> grabber = BackendLoader::screenGrabber(displays);
     std::unique_ptr<WindowListSource> windows = BackendLoader::windowList(displays);
+    std::unique_ptr<PortalWindowPicker> picker = SessionBackends::shared().windows == WindowSourceKind::portalPicker
+                                                     ? std::make_unique<PortalWindowPicker>(displays)
+                                                     : nullptr;
     QtOwnWindowHider hider;
-    X11CompositorDetector compositor;
+    const CompositorDetector& compositor = BackendLoader::compositor();
     CanberraSoundPlayer sounds;
     QtAlertPresenter alerts;
     HotKeyEscapeKey escapeKey;
@@ -57,10 +62,19 @@ struct CaptureSystem::Parts {
                                   ids.insert(*id);
                               }
                               return ids;
-                          }})
+                          },
+                          pickWindowThroughPortal()})
     {
         // The notice before a repeat without a stored area is shown while the overlay opens.
         overlay.setKeptAbove([this] { return std::vector<QWidget*>{toast.panel()}; });
+    }
+
+    std::function<void(PortalWindowPicker::Handler)> pickWindowThroughPortal()
+    {
+        if (!picker) {
+            return nullptr;
+        }
+        return [this](PortalWindowPicker::Handler done) { picker->pick(std::move(done)); };
     }
 };
 

@@ -8,11 +8,13 @@
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/SymbolImage.h"
+#include "Widgets/ViewColors.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillora {
 
@@ -41,14 +43,43 @@ CountdownOverlayController::~CountdownOverlayController()
     cancel();
 }
 
-Rect CountdownOverlayController::panelRect(const Rect& area)
+namespace {
+
+constexpr double ringSide = 34;
+constexpr double padX = 14;
+constexpr double padY = 12;
+constexpr double textX = padX + ringSide + 12;
+constexpr double closeSide = 26;
+
+QFont labelFont(double uiScale)
 {
-    return Rect(area.maxX() - 236 - 20, area.maxY() - 64 - 20, 236, 64);
+    return quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, uiScale);
 }
 
-QRectF CountdownOverlayController::closeButtonRect()
+QFont hintFont(double uiScale)
 {
-    return QRectF(236 - 14 - 26, (64 - 26) / 2.0, 26, 26);
+    return quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, uiScale);
+}
+
+} // namespace
+
+QSizeF CountdownOverlayController::panelSize(const QString& label, double uiScale)
+{
+    const QSizeF labelSize = Fonts::measureLine(label, labelFont(uiScale));
+    const QSizeF hintSize = Fonts::measureLine(L10n::t(L10nKey::countdownEscCancel), hintFont(uiScale));
+    const double text = std::ceil(std::max(labelSize.width(), hintSize.width()));
+    return QSizeF(std::max(236.0, textX + text + 4 + closeSide + padX),
+                  std::max(64.0, std::ceil(2 * padY + labelSize.height() + 2 + hintSize.height())));
+}
+
+Rect CountdownOverlayController::panelRect(const Rect& area, QSizeF size)
+{
+    return Rect(area.maxX() - size.width() - 20, area.maxY() - size.height() - 20, size.width(), size.height());
+}
+
+QRectF CountdownOverlayController::closeButtonRect(QSizeF size)
+{
+    return QRectF(size.width() - padX - closeSide, (size.height() - closeSide) / 2.0, closeSide, closeSide);
 }
 
 QWidget* CountdownOverlayController::panel() const
@@ -100,23 +131,24 @@ void CountdownOverlayController::start(int seconds, const QString& label, std::f
     m_onCancel = std::move(onCancel);
 
     const double scale = m_uiScale ? m_uiScale() : 1.0;
+    const QSizeF size = panelSize(label, scale);
     const std::vector<DisplayInfo> displays = m_displays.displays();
     const QRect geometry =
-        Displays::globalToLogical(displays, panelRect(Displays::panelArea(displays, m_displays.mouseLocation())));
+        Displays::globalToLogical(displays, panelRect(Displays::panelArea(displays, m_displays.mouseLocation()), size));
     QPointer<CountdownOverlayController> self(this);
     PaintedPanel::Hooks hooks;
-    hooks.paint = [self, scale](QPainter& p) {
+    hooks.paint = [self, scale, size](QPainter& p) {
         if (!self) {
             return;
         }
-        const QRectF bounds(0.6, 0.6, 236 - 1.2, 64 - 1.2);
-        const QColor fill = QuilloraTheme::withOpacity(QuilloraTheme::inkPlumColor(), 0.92);
+        const QRectF bounds(0.6, 0.6, size.width() - 1.2, size.height() - 1.2);
+        const QColor fill = ViewColors::scrim(0.92);
         const QColor border = QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.55);
         p.setPen(QPen(border, 1.2));
         p.setBrush(fill);
         p.drawRoundedRect(bounds, 16, 16);
-        const QRectF ring(14 + 1.5, (64 - 34) / 2.0 + 1.5, 31, 31);
-        QPen track(QColor(255, 255, 255, 46), 3);
+        const QRectF ring(padX + 1.5, (size.height() - ringSide) / 2.0 + 1.5, ringSide - 3, ringSide - 3);
+        QPen track(ViewColors::onScrim(0.18), 3);
         p.setPen(track);
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(ring);
@@ -124,28 +156,27 @@ void CountdownOverlayController::start(int seconds, const QString& label, std::f
         progress.setCapStyle(Qt::RoundCap);
         p.setPen(progress);
         p.drawArc(ring, 90 * 16, static_cast<int>(-self->m_ringFraction * 360 * 16));
-        p.setPen(Qt::white);
+        p.setPen(ViewColors::onScrim());
         p.setFont(quilFont(QuilTextStyle::heading, FontWeight::heavy, FontDesign::rounded, scale));
         p.drawText(ring, Qt::AlignCenter, QString::number(self->m_remaining));
-        const double textX = 14 + 34 + 12;
-        const QRectF textArea(textX, 12, closeButtonRect().left() - 4 - textX, 40);
-        p.setFont(quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, scale));
+        const QRectF textArea(textX, padY, closeButtonRect(size).left() - 4 - textX, size.height() - 2 * padY);
+        p.setFont(labelFont(scale));
         p.drawText(textArea, Qt::AlignLeft | Qt::AlignTop,
                    QFontMetricsF(p.font()).elidedText(self->m_label, Qt::ElideRight, textArea.width()));
-        p.setPen(QColor(255, 255, 255, 166));
-        p.setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale));
+        p.setPen(ViewColors::onScrim(0.65));
+        p.setFont(hintFont(scale));
         p.drawText(textArea, Qt::AlignLeft | Qt::AlignBottom, L10n::t(L10nKey::countdownEscCancel));
-        p.drawPixmap(closeButtonRect().topLeft() + QPointF(2, 2),
-                     SymbolImage::pixmap(QStringLiteral("xmark.circle.fill"), 22, QColor(255, 255, 255, 191)));
+        p.drawPixmap(closeButtonRect(size).topLeft() + QPointF(2, 2),
+                     SymbolImage::pixmap(QStringLiteral("xmark.circle.fill"), 22, ViewColors::onScrim(0.75)));
     };
-    hooks.release = [self](QPointF at) {
-        if (self && closeButtonRect().contains(at)) {
+    hooks.release = [self, size](QPointF at) {
+        if (self && closeButtonRect(size).contains(at)) {
             self->userCancelled();
         }
     };
     auto* panel = new PaintedPanel(std::move(hooks), true, false, m_compositor.isCompositing());
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(0, 0, 236, 64), 16, 16);
+    shape.addRoundedRect(QRectF(QPointF(0, 0), size), 16, 16);
     panel->place(geometry, shape, PaintedPanel::windowShadow());
     panel->show();
     m_panel = panel;

@@ -7,6 +7,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
+#include <QSizeF>
 #include <QVariantAnimation>
 
 #include <chrono>
@@ -45,10 +47,13 @@ public:
     // The part of the ring drawn now, on its way to remaining / total.
     double ringFraction() const { return m_ringFraction; }
     QWidget* panel() const;
+    // 236 by 64 points, wider and taller where the label or the hint, sized by the interface
+    // scale, need more room on their one line each.
+    static QSizeF panelSize(const QString& label, double uiScale);
     // The close button, in panel coordinates.
-    static QRectF closeButtonRect();
+    static QRectF closeButtonRect(QSizeF size);
     // 20 points in from the top-right corner of the area (global points, bottom-left origin).
-    static Rect panelRect(const Rect& area);
+    static Rect panelRect(const Rect& area, QSizeF size = QSizeF(236, 64));
 
 private:
     void dismissPanelOnly();

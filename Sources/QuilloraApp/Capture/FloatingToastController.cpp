@@ -7,6 +7,7 @@
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/SymbolImage.h"
+#include "Widgets/ViewColors.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -30,7 +31,9 @@ QSizeF FloatingToastLayout::fittingSize(const QString& message, bool hasSwatch, 
     const double icon = hasSwatch ? 14 : 16 * uiScale;
     const double width = 14 + icon + 8 + text.width() + 14;
     const double height = std::max(text.height(), icon) + 18;
-    return QSizeF(std::min(width, 420.0), std::min(height, 48.0));
+    // The 420 by 48 points a message fits in grow with the interface scale above 1, as its text does.
+    const double grown = std::max(uiScale, 1.0);
+    return QSizeF(std::min(width, 420.0 * grown), std::min(height, 48.0 * grown));
 }
 
 Rect FloatingToastLayout::panelRect(const Rect& area, QSizeF fitting)
@@ -89,7 +92,7 @@ void FloatingToastController::show(const QString& message, std::optional<QColor>
     hooks.paint = [message, swatchColor, kind, scale, size = geometry.size()](QPainter& p) {
         const QRectF capsule = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
         const double radius = capsule.height() / 2;
-        const QColor fill = QuilloraTheme::withOpacity(QuilloraTheme::inkPlumColor(), 0.94);
+        const QColor fill = ViewColors::scrim(0.94);
         const QColor border = QuilloraTheme::withOpacity(
             kind == ToastKind::success ? QuilloraTheme::accentColor() : ToastKinds::colour(kind), 0.55);
         p.setPen(QPen(border, 1));
@@ -103,7 +106,7 @@ void FloatingToastController::show(const QString& message, std::optional<QColor>
         const double midY = size.height() / 2.0;
         if (swatchColor) {
             p.setBrush(*swatchColor);
-            QPen rim(QColor(255, 255, 255, 217), 1.2);
+            QPen rim(ViewColors::onScrim(0.85), 1.2);
             p.setPen(rim);
             p.drawEllipse(QRectF(x, midY - 7, 14, 14));
         } else {
@@ -112,7 +115,7 @@ void FloatingToastController::show(const QString& message, std::optional<QColor>
         }
         x += icon + 8;
         p.setFont(font);
-        p.setPen(Qt::white);
+        p.setPen(ViewColors::onScrim());
         const QRectF textRect(x, 0, size.width() - x - 14, size.height());
         p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetricsF(font).elidedText(message, Qt::ElideRight, textRect.width()));

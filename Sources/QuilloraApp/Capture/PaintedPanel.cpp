@@ -26,14 +26,14 @@ void PaintedPanel::place(const QRect& face, const QPainterPath& shape, const Dro
     if (!m_compositing) {
         m_shadow.reset();
         m_margin = 0;
-        setGeometry(face);
+        FloatingPanel::setFixedGeometry(this, face);
         setMask(QRegion(shape.toFillPolygon().toPolygon()));
         return;
     }
     m_shadow = shadow;
     // A blur of b spreads about 1.5 b (three standard deviations) beyond the offset shape.
     m_margin = int(std::ceil(1.5 * shadow.blur + std::max(std::abs(shadow.offset.x()), std::abs(shadow.offset.y()))));
-    setGeometry(face.marginsAdded(QMargins(m_margin, m_margin, m_margin, m_margin)));
+    FloatingPanel::setFixedGeometry(this, face.marginsAdded(QMargins(m_margin, m_margin, m_margin, m_margin)));
 }
 
 bool PaintedPanel::event(QEvent* event)

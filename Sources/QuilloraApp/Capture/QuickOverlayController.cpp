@@ -21,25 +21,50 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillora {
 
-QuickOverlayLayout QuickOverlayLayout::make()
+namespace {
+
+QFont annotateFont(double uiScale)
+{
+    return quilFont(QuilTextStyle::caption, FontWeight::medium, FontDesign::standard, uiScale);
+}
+
+QFont quickCommentFont(double uiScale)
+{
+    return quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::rounded, uiScale);
+}
+
+const QString quickCommentText = QStringLiteral("1-2-3");
+
+} // namespace
+
+QuickOverlayLayout QuickOverlayLayout::make(double uiScale)
 {
     QuickOverlayLayout l;
-    l.thumbnail = QRectF(18, 12, 246, 132);
+    const QSizeF annotate = Fonts::measureLine(L10n::t(L10nKey::quickOverlayAnnotate), annotateFont(uiScale));
+    const QSizeF quick = Fonts::measureLine(quickCommentText, quickCommentFont(uiScale));
+    const double rowHeight = std::max(28.0, std::ceil(std::max(annotate.height(), quick.height())) + 8);
+    const double annotateWidth = std::max(92.0, 26 + std::ceil(annotate.width()) + 6);
+    const double quickWidth = std::max(64.0, 22 + std::ceil(quick.width()) + 4);
+    const double width = std::max(282.0, 12 + annotateWidth + 6 + quickWidth + 18 + 32 + 6 + 32 + 12);
+    const double height = 215 - 28 + rowHeight;
+    l.size = QSizeF(width, height);
+    l.thumbnail = QRectF((width - 246) / 2, 12, 246, 132);
     l.close = QRectF(l.thumbnail.right() - 30, l.thumbnail.top(), 30, 30);
-    const double rowY = height - 12 - 28;
-    l.annotate = QRectF(12, rowY, 92, 28);
-    l.quickComment = QRectF(l.annotate.right() + 6, rowY, 64, 28);
-    l.save = QRectF(width - 12 - 32, rowY, 32, 28);
-    l.copy = QRectF(l.save.left() - 6 - 32, rowY, 32, 28);
+    const double rowY = height - 12 - rowHeight;
+    l.annotate = QRectF(12, rowY, annotateWidth, rowHeight);
+    l.quickComment = QRectF(l.annotate.right() + 6, rowY, quickWidth, rowHeight);
+    l.save = QRectF(width - 12 - 32, rowY, 32, rowHeight);
+    l.copy = QRectF(l.save.left() - 6 - 32, rowY, 32, rowHeight);
     return l;
 }
 
-Rect QuickOverlayLayout::panelRect(const Rect& area)
+Rect QuickOverlayLayout::panelRect(const Rect& area, QSizeF size)
 {
-    return Rect(area.minX() + 20, area.minY() + 20, width, height);
+    return Rect(area.minX() + 20, area.minY() + 20, size.width(), size.height());
 }
 
 QuickOverlayController::QuickOverlayController(DisplaySource& displays, Scheduler& scheduler, AppSettings& settings,
@@ -168,17 +193,18 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
 
     std::vector<DisplayInfo> displays = m_displays.displays();
     const Rect area = displays.empty() ? Rect(0, 0, 1200, 800) : displays.front().visibleFrame;
-    const QRect geometry = Displays::globalToLogical(displays, QuickOverlayLayout::panelRect(area));
-    const QuickOverlayLayout layout = QuickOverlayLayout::make();
+    const QuickOverlayLayout layout = QuickOverlayLayout::make(scale);
+    const QRect geometry = Displays::globalToLogical(displays, QuickOverlayLayout::panelRect(area, layout.size));
     const std::optional<QImage> thumbnail = m_thumbnail;
 
     QPointer<QuickOverlayController> self(this);
     PaintedPanel::Hooks hooks;
     hooks.paint = [layout, thumbnail, scale](QPainter& p) {
+        using QuilloraTheme::ColorRole;
         // The theme the settings choose is the application's palette.
         const Appearance appearance = appearanceOf(QApplication::palette());
-        const QRectF card(1, 1, QuickOverlayLayout::width - 2, QuickOverlayLayout::height - 2);
-        QColor fill = QuilloraTheme::chromeBackground().resolved(appearance);
+        const QRectF card(1, 1, layout.size.width() - 2, layout.size.height() - 2);
+        QColor fill = QuilloraTheme::color(ColorRole::chrome, appearance);
         fill.setAlphaF(0.96f);
         p.setPen(QPen(QuilloraTheme::subtleBorder(), 1.2));
         p.setBrush(fill);
@@ -187,7 +213,8 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
         clip.addRoundedRect(layout.thumbnail, 8, 8);
         p.save();
         p.setClipPath(clip);
-        p.fillRect(layout.thumbnail, QColor(0, 0, 0, 20));
+        p.fillRect(layout.thumbnail,
+                   QuilloraTheme::withOpacity(QuilloraTheme::color(ColorRole::text, appearance), 0.08));
         if (thumbnail && !thumbnail->isNull()) {
             const QSizeF fitted = QSizeF(thumbnail->size()).scaled(layout.thumbnail.size(), Qt::KeepAspectRatio);
             QRectF target(QPointF(0, 0), fitted);
@@ -195,18 +222,22 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.drawImage(target, *thumbnail);
         } else {
-            p.fillRect(layout.thumbnail, QColor(128, 128, 128, 51));
+            p.fillRect(layout.thumbnail,
+                       QuilloraTheme::withOpacity(QuilloraTheme::color(ColorRole::secondaryText, appearance), 0.4));
         }
         p.restore();
+        // On a dark disc, so the white symbol reads over a light picture or letterbox too.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QuilloraTheme::withOpacity(QuilloraTheme::color(ColorRole::scrim, appearance), 0.55));
+        p.drawEllipse(QRectF(layout.close.topLeft() + QPointF(6, 6), QSizeF(18, 18)).adjusted(0.5, 0.5, -0.5, -0.5));
         p.drawPixmap(layout.close.topLeft() + QPointF(6, 6),
-                     SymbolImage::pixmap(QStringLiteral("xmark.circle.fill"), 18, Qt::white));
-        const QFont caption = quilFont(QuilTextStyle::caption, FontWeight::medium, FontDesign::standard, scale);
-        const QColor text = QuilloraTheme::chromeBackground().resolved(appearance).lightness() < 128
-                                ? QColor(Qt::white)
-                                : QColor(Qt::black);
+                     SymbolImage::pixmap(QStringLiteral("xmark.circle.fill"), 18,
+                                         QuilloraTheme::color(ColorRole::onAccent, appearance)));
+        const QFont caption = annotateFont(scale);
+        const QColor text = QuilloraTheme::color(ColorRole::text, appearance);
         auto bordered = [&](const QRectF& r) {
             p.setPen(QPen(QuilloraTheme::subtleBorder(), 1));
-            p.setBrush(QColor(255, 255, 255, 20));
+            p.setBrush(QuilloraTheme::color(ColorRole::input, appearance));
             p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
         };
         bordered(layout.annotate);
@@ -220,11 +251,11 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
         p.setBrush(QuilloraTheme::primaryGradient(layout.quickComment));
         p.drawRoundedRect(layout.quickComment, 6, 6);
         p.drawPixmap(QPointF(layout.quickComment.left() + 7, layout.quickComment.center().y() - 7),
-                     SymbolImage::pixmap(QStringLiteral("1.circle.fill"), 14, Qt::white));
-        p.setPen(Qt::white);
-        p.setFont(quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::rounded, scale));
-        p.drawText(layout.quickComment.adjusted(22, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                   QStringLiteral("1-2-3"));
+                     SymbolImage::pixmap(QStringLiteral("1.circle.fill"), 14,
+                                         QuilloraTheme::color(ColorRole::onAccent, appearance)));
+        p.setPen(QuilloraTheme::color(ColorRole::onAccent, appearance));
+        p.setFont(quickCommentFont(scale));
+        p.drawText(layout.quickComment.adjusted(22, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, quickCommentText);
         bordered(layout.copy);
         p.drawPixmap(layout.copy.center() - QPointF(8, 8),
                      SymbolImage::pixmap(QStringLiteral("doc.on.clipboard"), 16, text));
@@ -274,7 +305,7 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
     };
     auto* panel = new PaintedPanel(std::move(hooks), false, false, m_compositor.isCompositing());
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(0, 0, QuickOverlayLayout::width, QuickOverlayLayout::height), 16, 16);
+    shape.addRoundedRect(QRectF(QPointF(0, 0), layout.size), 16, 16);
     const DropShadow cardShadow{QPointF(0, 4), 14, QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.22)};
     panel->place(geometry, shape, cardShadow);
     panel->show();

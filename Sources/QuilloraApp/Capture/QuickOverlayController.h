@@ -29,11 +29,13 @@ struct QuickOverlayLayout {
     QRectF copy;
     QRectF save;
 
-    static constexpr double width = 282;
-    static constexpr double height = 215;
-    static QuickOverlayLayout make();
+    QSizeF size;
+
+    // 282 by 215 points, the annotate and "1-2-3" buttons and the card wider where their texts
+    // at the interface scale need it.
+    static QuickOverlayLayout make(double uiScale = 1);
     // 20 in from the lower-left corner of the area (global points, bottom-left origin).
-    static Rect panelRect(const Rect& area);
+    static Rect panelRect(const Rect& area, QSizeF size = QSizeF(282, 215));
 };
 
 // The card after a capture: its thumbnail (a click edits, a drag carries the PNG file out),

@@ -10,11 +10,12 @@
 #include "Platform/SyntheticScroller.h"
 #include "Platform/WindowActivation.h"
 #include "Platform/WindowListSource.h"
-#include "Platform/X11WindowList.h"
+#include "Platform/X11/X11WindowList.h"
 #include "Scrolling/ScrollingCaptureError.h"
 #include "Scrolling/ScrollingCapturePanels.h"
 #include "Scrolling/ScrollingHUDLayout.h"
 #include "Scrolling/ScrollingPanelPlacement.h"
+#include "Scrolling/UserScrollRule.h"
 #include "Support/Scheduler.h"
 
 #include <QCoreApplication>
@@ -129,6 +130,7 @@ ScrollingCaptureCoordinator::ScrollingCaptureCoordinator(Services services, Sche
     , m_scheduler(scheduler)
     , m_driver(m_services.scroller, scheduler)
 {
+    m_driver.setPanelHovered([this] { return m_services.panels.pointerOverHud(); });
     if (!m_services.runInBackground)
         m_services.runInBackground = runOnThreadPool;
     if (!m_services.uiScale)
@@ -158,6 +160,7 @@ ScrollingCaptureCoordinator::ScrollingCaptureCoordinator(std::unique_ptr<Session
     , m_scheduler(scheduler)
     , m_driver(m_services.scroller, scheduler)
 {
+    m_driver.setPanelHovered([this] { return m_services.panels.pointerOverHud(); });
     m_services.runInBackground = runOnThreadPool;
     if (!m_services.uiScale)
         m_services.uiScale = [] { return 1.0; };
@@ -222,8 +225,10 @@ void ScrollingCaptureCoordinator::start(const Rect& rect, const std::set<std::ui
     const double primaryHeight = Displays::primaryHeight(geometries);
     m_regionPixels = toRootPixels(*screen, clipped, primaryHeight);
     m_panelPixels = toRootPixels(*screen, *hudFrame, primaryHeight);
+    m_screenPixels = screen->nativeGeometry;
     m_targetWindow = findTargetWindow(m_services.windows, m_regionPixels.center(), excludedWindowIDs);
     m_watchTicks = 0;
+    m_lastOwnStep.reset();
     m_stitchStepCount = 0;
     m_pixelsPerClick.reset();
     m_onComplete = std::move(onComplete);
@@ -383,7 +388,7 @@ void ScrollingCaptureCoordinator::runAutoScrollLoop()
 {
     if (m_targetWindow && m_services.activateWindow)
         m_services.activateWindow(*m_targetWindow);
-    m_driver.begin(m_regionPixels, m_panelPixels);
+    m_driver.begin(m_regionPixels, m_panelPixels, m_screenPixels);
     loopLater(280ms, [this] {
         m_services.stream.drain();
         auto begin = [this] {
@@ -454,6 +459,8 @@ void ScrollingCaptureCoordinator::autoStepDone(ScrollDriver::StepOutcome outcome
         break;
     case ScrollDriver::StepOutcome::scrolled: break;
     }
+    if (clicksSent > 0)
+        m_lastOwnStep = m_scheduler.now();
     loopLater(260ms, [this, clicksSent] {
         waitForFrame(600ms,
                      [this, clicksSent](std::optional<QImage> frame) { autoFrame(std::move(frame), clicksSent); });
@@ -481,7 +488,43 @@ void ScrollingCaptureCoordinator::autoFrame(std::optional<QImage> frame, int cli
         loopLater(500ms, [this] { finish(); });
         return;
     }
-    autoTick();
+    autoQuietLook();
+}
+
+void ScrollingCaptureCoordinator::autoQuietLook()
+{
+    // A step whose redraw has not shown yet would pass for the user's scrolling.
+    if (!m_watchFramesForUser || m_awaitRedraw || !m_lastOwnStep) {
+        autoTick();
+        return;
+    }
+    const auto settled = *m_lastOwnStep + UserScrollRule::ownStepSettle;
+    const auto wait = std::max(0ms, settled - m_scheduler.now());
+    loopLater(wait, [this] {
+        m_services.stream.drain();
+        waitForFrame(150ms, [this](std::optional<QImage> frame) {
+            if (frame && m_hudState.mode() == Mode::autoScrolling) {
+                const std::optional<ScrollStitchStepResult> result = processFrame(*frame);
+                UserScrollRule::Look look;
+                look.mode = m_hudState.mode();
+                look.inputMonitor = !m_watchFramesForUser;
+                if (m_lastOwnStep)
+                    look.sinceOwnStep = m_scheduler.now() - *m_lastOwnStep;
+                look.ownStepShown = !m_awaitRedraw;
+                look.rowsRevealed = result ? result->appendedPixels : 0;
+                if (result && result->reachedHeightLimit) {
+                    setMode(Mode::reachedLimit);
+                    loopLater(650ms, [this] { finish(); });
+                    return;
+                }
+                if (UserScrollRule::userScrolled(look)) {
+                    switchToManual();
+                    return;
+                }
+            }
+            autoTick();
+        });
+    });
 }
 
 // Manual and paused modes stitch the user's own scrolling; at the height limit frames are dropped
@@ -552,10 +595,10 @@ void ScrollingCaptureCoordinator::installMonitors()
     });
     m_services.input.setWheelCallback([this](InputMonitor::Wheel) { onUserWheel(); });
     m_services.input.setKeyCallback([this](std::uint32_t key) { onKey(key, false); });
-    if (const Expected<void> started = m_services.input.start(); !started) {
-        // Without raw input the keys still come through the grabs; only the switch from
-        // auto-scrolling to manual on the user's own wheel is lost.
-    }
+    // Without raw input (always so on Wayland) the keys still come through the grabs and our own
+    // focused windows, and the user's scrolling is told from the frames.
+    m_watchFramesForUser = !m_services.input.start().hasValue();
+    m_ownWindowKeys.install([this](std::uint32_t key) { onKey(key, true); });
     // Held while the pointer is over the region or the panel, so that the key that finishes the
     // capture never reaches the focused program (a Return there could send a message); with
     // the pointer elsewhere the keys are the user's to type. A key another client holds still
@@ -615,11 +658,12 @@ void ScrollingCaptureCoordinator::removeMonitors()
     m_services.input.stop();
     m_services.input.setWheelCallback(nullptr);
     m_services.input.setKeyCallback(nullptr);
+    m_ownWindowKeys.remove();
     holdFinishKeys(false);
     m_services.finishKeys.setPressedCallback(nullptr);
 }
 
-void ScrollingCaptureCoordinator::onKey(std::uint32_t evdevKeyCode, bool fromGrab)
+void ScrollingCaptureCoordinator::onKey(std::uint32_t evdevKeyCode, bool taken)
 {
     // The grab and the raw input may both report one press; the second finds the session ended.
     // Typed with the pointer elsewhere, the finishing keys are the user's own text.
@@ -627,7 +671,7 @@ void ScrollingCaptureCoordinator::onKey(std::uint32_t evdevKeyCode, bool fromGra
     case returnKey:
     case spaceKey:
     case keypadEnterKey:
-        if (fromGrab || pointerOverCapture())
+        if (taken || pointerOverCapture())
             finish();
         break;
     case escapeKeyCode: cancel(); break;
@@ -644,6 +688,11 @@ void ScrollingCaptureCoordinator::onUserWheel()
     const std::optional<QPoint> pointer = m_services.scroller.pointerPosition();
     if (!pointer || !m_regionPixels.contains(*pointer))
         return;
+    switchToManual();
+}
+
+void ScrollingCaptureCoordinator::switchToManual()
+{
     setMode(Mode::manualScrolling);
     startCaptureDriverLoop();
 }

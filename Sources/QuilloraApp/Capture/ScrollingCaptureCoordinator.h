@@ -5,6 +5,7 @@
 #include "Capture/ScrollStitcher.h"
 #include "Platform/ScrollDriver.h"
 #include "Platform/TemporaryEscapeKey.h"
+#include "Scrolling/OwnWindowKeys.h"
 #include "Scrolling/ScrollingHUDState.h"
 #include "Support/Error.h"
 #include "Support/Rect.h"
@@ -111,9 +112,11 @@ private:
     void reportLater(ErrorHandler onError, Error error);
     void installMonitors();
     void removeMonitors();
-    // fromGrab: the press was taken from the focused program, so it always acts.
-    void onKey(std::uint32_t evdevKeyCode, bool fromGrab);
+    // taken: the press came to us alone (a grab, or a window of ours had the focus), so it
+    // always acts.
+    void onKey(std::uint32_t evdevKeyCode, bool taken);
     void onUserWheel();
+    void switchToManual();
     bool pointerOverCapture() const;
     // Every 50 ms while a session runs: holds the finishing keys only while the pointer is over
     // the region or the panel, and ends the capture once the target window has gone.
@@ -139,6 +142,9 @@ private:
     void autoTick();
     void autoStepDone(ScrollDriver::StepOutcome outcome, int clicksSent);
     void autoFrame(std::optional<QImage> frame, int clicksSent);
+    // Without an input monitor: one more frame once our last step has settled, which shows
+    // whether the user is scrolling the page, before the next step.
+    void autoQuietLook();
     void runManualStitchLoop();
     void manualTick();
 
@@ -154,6 +160,7 @@ private:
     QRect m_regionPixels;
     // The heads-up panel in root-window device pixels: a pointer resting there pauses scrolling.
     QRect m_panelPixels;
+    QRect m_screenPixels;
     // The window under the region's centre when the capture started.
     std::optional<std::uint32_t> m_targetWindow;
     int m_watchTicks = 0;
@@ -169,6 +176,12 @@ private:
     CompleteHandler m_onComplete;
     CancelHandler m_onCancel;
     ErrorHandler m_onError;
+
+    // No input monitor runs (Wayland): the user's scrolling is told from the frames.
+    bool m_watchFramesForUser = false;
+    // When our last wheel step ended; none before the first of the loop.
+    std::optional<std::chrono::milliseconds> m_lastOwnStep;
+    OwnWindowKeys m_ownWindowKeys;
 
     TemporaryEscapeKey::Token m_escapeToken = TemporaryEscapeKey::none;
     std::vector<std::uint32_t> m_grabbedKeys;

@@ -10,16 +10,32 @@
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/SymbolImage.h"
+#include "Widgets/ViewColors.h"
 
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quillora {
 
 namespace {
 
-constexpr double stripWidth = 448;
-constexpr double stripHeight = 52;
+QFont captionFont(double uiScale)
+{
+    return quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, uiScale);
+}
+
+QFont completedFont(double uiScale)
+{
+    return quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, uiScale);
+}
+
+QString stepTwoText(int commentCount)
+{
+    return L10n::t(L10nKey::twoStepHudStep2Button, {{QStringLiteral("count"), commentCount}});
+}
 
 } // namespace
 
@@ -49,19 +65,30 @@ TwoStepPasteHUDController::~TwoStepPasteHUDController()
     dismiss();
 }
 
-Rect TwoStepPasteHUDController::panelRect(const Rect& area)
+TwoStepPasteHUDController::Layout TwoStepPasteHUDController::layout(double uiScale, int commentCount)
 {
-    return Rect(area.midX() - stripWidth / 2, area.minY() + 34, stripWidth, stripHeight);
+    const QFont caption = captionFont(uiScale);
+    const QSizeF stepOneText = Fonts::measureLine(L10n::t(L10nKey::twoStepHudStep1Image), caption);
+    const QSizeF stepTwoLabel = Fonts::measureLine(stepTwoText(commentCount), caption);
+    const QSizeF completed = Fonts::measureLine(L10n::t(L10nKey::twoStepHudCompleted), completedFont(uiScale));
+    const double buttonHeight = std::max(32.0, std::ceil(stepTwoLabel.height()) + 12);
+    const double height = std::max({52.0, buttonHeight + 20, std::ceil(completed.height()) + 20});
+    Layout l;
+    const double stepOneLeft = 14 + 21 + 6;
+    l.stepOne = QRectF(stepOneLeft, 0, std::max(150.0, std::ceil(stepOneText.width())), height);
+    const double buttonLeft = l.stepOne.right() + 10 + 14 + 10;
+    l.stepTwoButton = QRectF(buttonLeft, (height - buttonHeight) / 2,
+                             std::max(170.0, 11 + 19 + 5 + std::ceil(stepTwoLabel.width()) + 8), buttonHeight);
+    const double width =
+        std::max({448.0, l.stepTwoButton.right() + 17 + 22 + 14, 14 + 22 + 10 + std::ceil(completed.width()) + 14});
+    l.size = QSizeF(width, height);
+    l.close = QRectF(width - 14 - 22, (height - 22) / 2, 22, 22);
+    return l;
 }
 
-QRectF TwoStepPasteHUDController::stepTwoButtonRect()
+Rect TwoStepPasteHUDController::panelRect(const Rect& area, QSizeF size)
 {
-    return QRectF(14 + 21 + 6 + 150 + 10 + 14 + 10, 10, 170, 32);
-}
-
-QRectF TwoStepPasteHUDController::closeButtonRect()
-{
-    return QRectF(stripWidth - 14 - 22, 15, 22, 22);
+    return Rect(area.midX() - size.width() / 2, area.minY() + 34, size.width(), size.height());
 }
 
 QWidget* TwoStepPasteHUDController::panel() const
@@ -141,30 +168,33 @@ void TwoStepPasteHUDController::show(const QString& commentsText, int commentCou
     m_expectedChangeCount = m_clipboard.changeCount();
 
     const double scale = m_uiScale ? m_uiScale() : 1.0;
+    const Layout l = layout(scale, commentCount);
+    const double stripWidth = l.size.width();
+    const double stripHeight = l.size.height();
     const std::vector<DisplayInfo> displays = m_displays.displays();
-    const QRect geometry =
-        Displays::globalToLogical(displays, panelRect(Displays::panelArea(displays, m_displays.mouseLocation())));
+    const QRect geometry = Displays::globalToLogical(
+        displays, panelRect(Displays::panelArea(displays, m_displays.mouseLocation()), l.size));
     QPointer<TwoStepPasteHUDController> self(this);
     PaintedPanel::Hooks hooks;
-    hooks.paint = [self, scale](QPainter& p) {
+    hooks.paint = [self, scale, l, stripWidth, stripHeight](QPainter& p) {
         if (!self) {
             return;
         }
         const QRectF capsule(0.6, 0.6, stripWidth - 1.2, stripHeight - 1.2);
-        const QColor fill = QuilloraTheme::withOpacity(QuilloraTheme::inkPlumColor(), 0.94);
+        const QColor fill = ViewColors::scrim(0.94);
         const QColor border = QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.6);
         p.setPen(QPen(border, 1.2));
         p.setBrush(fill);
         p.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-        const QFont caption = quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale);
+        const QFont caption = captionFont(scale);
         const QFont badgeFont = quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::rounded, scale);
         const double completed = self->m_stepCompleted ? self->m_completedShown : 0.0;
         if (completed > 0) {
             p.setOpacity(completed);
             p.drawPixmap(QPointF(14, stripHeight / 2 - 11),
                          SymbolImage::pixmap(QStringLiteral("checkmark.circle.fill"), 22, QuilloraTheme::popColor()));
-            p.setPen(Qt::white);
-            p.setFont(quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, scale));
+            p.setPen(ViewColors::onScrim());
+            p.setFont(completedFont(scale));
             p.drawText(QRectF(14 + 22 + 10, 0, stripWidth - 60, stripHeight), Qt::AlignVCenter | Qt::AlignLeft,
                        L10n::t(L10nKey::twoStepHudCompleted));
         }
@@ -176,39 +206,40 @@ void TwoStepPasteHUDController::show(const QString& commentsText, int commentCou
         p.setPen(Qt::NoPen);
         p.setBrush(QuilloraTheme::primaryGradient(badgeOne));
         p.drawEllipse(badgeOne);
-        p.setPen(Qt::white);
+        p.setPen(ViewColors::onScrim());
         p.setFont(badgeFont);
         p.drawText(badgeOne, Qt::AlignCenter, QStringLiteral("1"));
         p.setFont(caption);
-        const QRectF stepOne(badgeOne.right() + 6, 0, 150, stripHeight);
-        p.drawText(stepOne, Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetricsF(caption).elidedText(L10n::t(L10nKey::twoStepHudStep1Image), Qt::ElideRight, 150));
+        const QRectF stepOne = l.stepOne;
+        p.drawText(
+            stepOne, Qt::AlignVCenter | Qt::AlignLeft,
+            QFontMetricsF(caption).elidedText(L10n::t(L10nKey::twoStepHudStep1Image), Qt::ElideRight, stepOne.width()));
         p.drawPixmap(QPointF(stepOne.right() + 10, stripHeight / 2 - 7),
-                     SymbolImage::pixmap(QStringLiteral("arrow.right"), 14, QColor(255, 255, 255, 128)));
-        const QRectF button = stepTwoButtonRect();
+                     SymbolImage::pixmap(QStringLiteral("arrow.right"), 14, ViewColors::onScrim(0.5)));
+        const QRectF button = l.stepTwoButton;
         p.setPen(Qt::NoPen);
         p.setBrush(QuilloraTheme::primaryGradient(button));
         p.drawRoundedRect(button, button.height() / 2, button.height() / 2);
         const QRectF badgeTwo(button.left() + 11, button.center().y() - 9.5, 19, 19);
-        p.setBrush(Qt::white);
+        p.setBrush(ViewColors::onScrim());
         p.drawEllipse(badgeTwo);
-        p.setPen(QuilloraTheme::inkPlumColor());
+        p.setPen(ViewColors::scrim());
         p.setFont(badgeFont);
         p.drawText(badgeTwo, Qt::AlignCenter, QStringLiteral("2"));
-        p.setPen(Qt::white);
+        p.setPen(ViewColors::onScrim());
         p.setFont(caption);
         p.drawText(button.adjusted(11 + 19 + 5, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                   L10n::t(L10nKey::twoStepHudStep2Button, {{QStringLiteral("count"), self->m_commentCount}}));
-        p.drawPixmap(closeButtonRect().topLeft() + QPointF(3, 3),
-                     SymbolImage::pixmap(QStringLiteral("xmark"), 16, QColor(255, 255, 255, 166)));
+                   stepTwoText(self->m_commentCount));
+        p.drawPixmap(l.close.topLeft() + QPointF(3, 3),
+                     SymbolImage::pixmap(QStringLiteral("xmark"), 16, ViewColors::onScrim(0.65)));
     };
-    hooks.release = [self](QPointF at) {
+    hooks.release = [self, l](QPointF at) {
         if (!self || self->m_stepCompleted) {
             return;
         }
-        if (stepTwoButtonRect().contains(at)) {
+        if (l.stepTwoButton.contains(at)) {
             static_cast<void>(self->activateStepTwo());
-        } else if (closeButtonRect().contains(at)) {
+        } else if (l.close.contains(at)) {
             self->dismiss();
         }
     };

@@ -6,6 +6,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
+#include <QSizeF>
 #include <QVariantAnimation>
 
 #include <chrono>
@@ -51,10 +53,17 @@ public:
     double completedShown() const { return m_completedShown; }
     int commentCount() const { return m_commentCount; }
     const QString& pendingCommentsText() const { return m_pendingCommentsText; }
+    // Where the strip's parts lie, in panel coordinates: 448 by 52 points, the step texts and the
+    // button wider and the strip taller where their texts at the interface scale need it.
+    struct Layout {
+        QSizeF size;
+        QRectF stepOne; // the text after the first badge
+        QRectF stepTwoButton;
+        QRectF close;
+    };
+    static Layout layout(double uiScale, int commentCount);
     // Centred, 34 above the bottom of the area (global points, bottom-left origin).
-    static Rect panelRect(const Rect& area);
-    static QRectF stepTwoButtonRect();
-    static QRectF closeButtonRect();
+    static Rect panelRect(const Rect& area, QSizeF size = QSizeF(448, 52));
 
 private:
     void scheduleAutoDismiss(std::chrono::milliseconds after);

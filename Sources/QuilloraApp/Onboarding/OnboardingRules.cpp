@@ -20,6 +20,22 @@ double badgeWidth(int badge, int step)
     return badge == step ? currentBadgeWidth : otherBadgeWidth;
 }
 
+std::optional<L10nKey> screenAccessAdvice(ScreenAccessAnswer answer, const QStringList& desktops)
+{
+    switch (answer) {
+    case ScreenAccessAnswer::none:
+    case ScreenAccessAnswer::granted: return std::nullopt;
+    case ScreenAccessAnswer::failed: return L10nKey::permissionPortalFailed;
+    case ScreenAccessAnswer::refused: break;
+    }
+    // Desktops built on GNOME name it among theirs ("ubuntu:GNOME", "GNOME-Classic:GNOME").
+    if (desktops.contains(QStringLiteral("GNOME"), Qt::CaseInsensitive))
+        return L10nKey::permissionRefusedGnome;
+    if (desktops.contains(QStringLiteral("KDE"), Qt::CaseInsensitive))
+        return L10nKey::permissionRefusedKde;
+    return L10nKey::permissionRefusedOther;
+}
+
 QString readyShortcutText(const std::optional<HotKeyBinding>& binding)
 {
     const QString text = binding ? binding->displayString() : QString();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Localization/L10nKey.h"
 #include "System/GlobalHotKeyAction.h"
 #include "System/HotKeyBinding.h"
+#include "System/PermissionsManager.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <set>
@@ -27,6 +30,10 @@ double badgeWidth(int badge, int step);
 // The quick-comment shortcut named in the first row of the last step; when it has none, the
 // default keys stand in.
 QString readyShortcutText(const std::optional<HotKeyBinding>& binding);
+
+// What the screen-access card tells the user to do after a test capture that gave no picture, on
+// the desktops XDG_CURRENT_DESKTOP names; none while nothing went wrong.
+std::optional<L10nKey> screenAccessAdvice(ScreenAccessAnswer answer, const QStringList& desktops);
 
 // The line under a preset card naming the actions the session refused to register; "" when none.
 QString occupiedText(const std::set<GlobalHotKeyAction>& failed);

@@ -1,5 +1,7 @@
 #include "Onboarding/OnboardingServices.h"
 
+#include "Platform/BackendLoader.h"
+#include "Platform/Clipboard.h"
 #include "Support/Scheduler.h"
 #include "System/PermissionsManager.h"
 #include "System/SystemShortcutSettingsHelper.h"
@@ -9,12 +11,20 @@ namespace quillora {
 OnboardingServices OnboardingServices::system()
 {
     OnboardingServices services;
-    services.hasScreenRecordingPermission = [] { return PermissionsManager::hasScreenRecordingPermission(); };
+    services.hasScreenRecordingPermission = [] { return PermissionsManager::hasConfirmedScreenAccess(); };
     services.requestScreenRecordingPermission = [] { return PermissionsManager::requestScreenRecordingPermission(); };
+    services.lastScreenAccessAnswer = [] { return PermissionsManager::lastScreenAccessAnswer(); };
+    services.desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
     services.canOpenScreenRecordingSettings = PermissionsManager::canOpenScreenRecordingSettings();
     services.openScreenRecordingSettings = [] { PermissionsManager::openScreenRecordingSettings(); };
-    services.canOpenShortcutSettings = SystemShortcutSettingsHelper::isAvailable();
+    services.shortcutGuide = ShortcutGuide::forThisSession();
+    services.canOpenShortcutSettings = services.shortcutGuide.settingsProgram.has_value();
     services.openShortcutSettings = [] { SystemShortcutSettingsHelper::openScreenshotShortcutsSettings(); };
+    services.copyText = [](const QString& text) {
+        ClipboardItem item;
+        item.add(QStringLiteral("text/plain"), text.toUtf8());
+        return BackendLoader::clipboard().write(item);
+    };
     services.scheduler = &Scheduler::system();
     return services;
 }

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "System/PermissionsManager.h"
+#include "System/ShortcutGuide.h"
+
+#include <QString>
+#include <QStringList>
+
 #include <functional>
 
 namespace quillora {
@@ -11,12 +17,19 @@ struct OnboardingServices {
     std::function<bool()> hasScreenRecordingPermission;
     // The desktop's request for screen access; its answer is not used (the check is read after).
     std::function<bool()> requestScreenRecordingPermission;
+    // How the last request went, and the desktops (XDG_CURRENT_DESKTOP) whose advice follows a refusal.
+    std::function<ScreenAccessAnswer()> lastScreenAccessAnswer;
+    QStringList desktops;
     // A settings page for screen access exists (none on X11, where access is always granted).
     bool canOpenScreenRecordingSettings = false;
     std::function<void()> openScreenRecordingSettings;
     // The desktop's keyboard-shortcut settings, when a program for them was found.
     bool canOpenShortcutSettings = false;
     std::function<void()> openShortcutSettings;
+    // Recorded keys, or the commands to bind in the desktop's keyboard settings.
+    ShortcutGuide shortcutGuide;
+    // Puts a text on the clipboard; false when the clipboard did not take it.
+    std::function<bool(const QString& text)> copyText;
     // Drives the one-second permission re-check and the second activation.
     Scheduler* scheduler = nullptr;
 

@@ -9,10 +9,12 @@
 #include "Settings/LanguageChoice.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyManager.h"
+#include "Theme/Motion.h"
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/BorderedButton.h"
 #include "Widgets/Capsule.h"
 #include "Widgets/Card.h"
 #include "Widgets/Divider.h"
@@ -24,21 +26,18 @@
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 
+#include <QBoxLayout>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPropertyAnimation>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace quillora {
-namespace {
-constexpr int badgeAnimation = 200;
-constexpr int stepAnimation = 180;
-} // namespace
 
 OnboardingView::OnboardingView(AppSettings& settings, HotKeyManager& hotKeys, OnboardingServices services,
                                std::function<void()> onOpenDemo, std::function<void()> onFinish, QWidget* parent)
@@ -67,7 +66,8 @@ OnboardingView::OnboardingView(AppSettings& settings, HotKeyManager& hotKeys, On
     auto* steps = new QVBoxLayout(content);
     steps->setContentsMargins(24, 24, 24, 24);
     m_permissions = new PermissionsStep(m_services.canOpenScreenRecordingSettings, content);
-    m_shortcuts = new ShortcutsAndThemeStep(m_services.canOpenShortcutSettings, content);
+    m_shortcuts = new ShortcutsAndThemeStep(m_services.canOpenShortcutSettings, m_services.shortcutGuide.commands,
+                                            m_services.copyText, content);
     m_ready = new ReadyStep(content);
     steps->addWidget(m_permissions);
     steps->addWidget(m_shortcuts);
@@ -84,7 +84,9 @@ OnboardingView::OnboardingView(AppSettings& settings, HotKeyManager& hotKeys, On
     connect(m_permissions, &PermissionsStep::requestClicked, this, [this] {
         if (m_services.requestScreenRecordingPermission)
             (void)m_services.requestScreenRecordingPermission();
-        recheckPermission();
+        // A refusal changes the card's advice even when access stays missing.
+        m_hasPermission = m_services.hasScreenRecordingPermission && m_services.hasScreenRecordingPermission();
+        refresh();
     });
     connect(m_permissions, &PermissionsStep::openSettingsClicked, this, [this] {
         if (m_services.openScreenRecordingSettings)
@@ -180,17 +182,23 @@ QWidget* OnboardingView::makeBottomBar()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(24, 14, 24, 14);
     row->setSpacing(10);
-    m_skip = new QPushButton(bar);
+    // The quiet buttons stand as tall as the gradient ones beside them.
+    m_skip = new BorderedButton(bar);
     m_skip->setObjectName(QStringLiteral("skipButton"));
-    m_skip->setFlat(true);
-    m_skip->setForegroundRole(QPalette::PlaceholderText);
-    m_back = new QPushButton(bar);
+    m_skip->setBordered(false);
+    m_skip->setTone(BorderedButton::Tone::secondary);
+    m_skip->setPadding(8, 7);
+    m_back = new BorderedButton(bar);
     m_back->setObjectName(QStringLiteral("backButton"));
+    m_back->setPadding(16, 7);
+    m_back->setCornerRadius(8);
     m_next = new GradientButton(bar);
     m_next->setObjectName(QStringLiteral("nextButton"));
     m_next->setPadding(20, 7);
-    m_start = new QPushButton(bar);
+    m_start = new BorderedButton(bar);
     m_start->setObjectName(QStringLiteral("startButton"));
+    m_start->setPadding(16, 7);
+    m_start->setCornerRadius(8);
     m_demo = new GradientButton(bar);
     m_demo->setObjectName(QStringLiteral("demoButton"));
     m_demo->setPadding(16, 7);
@@ -198,16 +206,27 @@ QWidget* OnboardingView::makeBottomBar()
     row->addWidget(m_skip);
     row->addWidget(m_back);
     row->addStretch(1);
-    row->addWidget(m_next);
-    row->addWidget(m_start);
-    row->addWidget(m_demo);
+    // The buttons on the right stand side by side while they fit and one above the other when a
+    // language or the scale makes them wider than the bar.
+    auto* trailing = new QWidget(bar);
+    trailing->setObjectName(QStringLiteral("onboardingTrailingButtons"));
+    m_trailing = new QBoxLayout(QBoxLayout::LeftToRight, trailing);
+    m_trailing->setContentsMargins(0, 0, 0, 0);
+    m_trailing->setSpacing(10);
+    for (QWidget* button : std::initializer_list<QWidget*>{m_next, m_start, m_demo}) {
+        button->setParent(trailing);
+        m_trailing->addWidget(button, 0, Qt::AlignRight);
+    }
+    row->addWidget(trailing);
+    m_bottomBar = bar;
+    bar->installEventFilter(this);
 
     // The callbacks only: the owner marks the guide completed and closes the window.
-    connect(m_skip, &QPushButton::clicked, this, [this] {
+    connect(m_skip, &QAbstractButton::clicked, this, [this] {
         if (m_onFinish)
             m_onFinish();
     });
-    connect(m_start, &QPushButton::clicked, this, [this] {
+    connect(m_start, &QAbstractButton::clicked, this, [this] {
         if (m_onFinish)
             m_onFinish();
     });
@@ -216,8 +235,32 @@ QWidget* OnboardingView::makeBottomBar()
             m_onOpenDemo();
     });
     connect(m_next, &QAbstractButton::clicked, this, &OnboardingView::next);
-    connect(m_back, &QPushButton::clicked, this, &OnboardingView::back);
+    connect(m_back, &QAbstractButton::clicked, this, &OnboardingView::back);
     return bar;
+}
+
+void OnboardingView::fitBottomBar()
+{
+    const QMargins margins = m_bottomBar->layout()->contentsMargins();
+    int leading = 0;
+    for (QWidget* button : std::initializer_list<QWidget*>{m_skip, m_back})
+        if (!button->isHidden())
+            leading += button->sizeHint().width() + m_bottomBar->layout()->spacing();
+    int sideBySide = 0;
+    for (QWidget* button : std::initializer_list<QWidget*>{m_next, m_start, m_demo})
+        if (!button->isHidden())
+            sideBySide += button->sizeHint().width() + (sideBySide > 0 ? m_trailing->spacing() : 0);
+    const int room = m_bottomBar->width() - margins.left() - margins.right() - leading;
+    const auto direction = sideBySide <= room ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_trailing->direction() != direction)
+        m_trailing->setDirection(direction);
+}
+
+bool OnboardingView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_bottomBar && event->type() == QEvent::Resize)
+        fitBottomBar();
+    return QWidget::eventFilter(watched, event);
 }
 
 void OnboardingView::next()
@@ -238,7 +281,7 @@ void OnboardingView::setStep(int step)
     for (int index = 0; index < OnboardingRules::stepCount; ++index) {
         m_badges[static_cast<std::size_t>(index)]->setShape(
             OnboardingRules::badgeWidth(index, step), index == step ? Capsule::Fill::gradient : Capsule::Fill::divider,
-            badgeAnimation);
+            Motion::onboardingBadge);
     }
     m_permissions->setVisible(step == 0);
     m_shortcuts->setVisible(step == 1);
@@ -255,8 +298,8 @@ void OnboardingView::fadeInStep()
     auto* effect = new QGraphicsOpacityEffect(content);
     content->setGraphicsEffect(effect);
     auto* fade = new QPropertyAnimation(effect, "opacity", effect);
-    fade->setDuration(stepAnimation);
-    fade->setEasingCurve(QEasingCurve::InOutQuad);
+    fade->setDuration(Motion::onboardingStep);
+    fade->setEasingCurve(Motion::easeInOut());
     fade->setStartValue(0.0);
     fade->setEndValue(1.0);
     // Without the effect afterwards the step draws directly, as it does at rest.
@@ -336,7 +379,12 @@ void OnboardingView::refresh()
     m_languageCode->setFont(quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::rounded, scale));
     m_languageCode->setText(shortCode(LocalizationManager::shared().activeLanguage()));
 
-    m_permissions->refresh(m_hasPermission, scale);
+    m_permissions->refresh(m_hasPermission,
+                           OnboardingRules::screenAccessAdvice(m_services.lastScreenAccessAnswer
+                                                                   ? m_services.lastScreenAccessAnswer()
+                                                                   : ScreenAccessAnswer::none,
+                                                               m_services.desktops),
+                           scale);
     m_shortcuts->refresh(m_usedSystemPreset, m_settings.appTheme(), m_hotKeys.failedRegistrations(), scale);
     m_ready->refresh(OnboardingRules::readyShortcutText(m_settings.binding(GlobalHotKeyAction::quickCommentArea)),
                      scale);
@@ -363,6 +411,7 @@ void OnboardingView::refresh()
     m_demo->setFont(strong);
     m_demo->setText(L10n::t(L10nKey::onboardingOpenDemo));
     m_demo->setVisible(shows(Button::openDemo));
+    fitBottomBar();
 }
 
 void OnboardingView::paintEvent(QPaintEvent*)

@@ -8,14 +8,15 @@
 #include <array>
 #include <functional>
 
+class QBoxLayout;
 class QLabel;
 class QMenu;
-class QPushButton;
 class QScrollArea;
 
 namespace quillora {
 
 class AppSettings;
+class BorderedButton;
 class Capsule;
 class Card;
 class GradientButton;
@@ -58,6 +59,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeHeader();
@@ -69,6 +71,8 @@ private:
     void applyDefaultPreset();
     void applySystemPreset();
     void refresh();
+    // Side by side or stacked, as the bar's width allows.
+    void fitBottomBar();
 
     AppSettings& m_settings;
     HotKeyManager& m_hotKeys;
@@ -91,11 +95,13 @@ private:
     PermissionsStep* m_permissions = nullptr;
     ShortcutsAndThemeStep* m_shortcuts = nullptr;
     ReadyStep* m_ready = nullptr;
-    QPushButton* m_skip = nullptr;
-    QPushButton* m_back = nullptr;
+    BorderedButton* m_skip = nullptr;
+    BorderedButton* m_back = nullptr;
     GradientButton* m_next = nullptr;
-    QPushButton* m_start = nullptr;
+    BorderedButton* m_start = nullptr;
     GradientButton* m_demo = nullptr;
+    QWidget* m_bottomBar = nullptr;
+    QBoxLayout* m_trailing = nullptr;
 };
 
 } // namespace quillora

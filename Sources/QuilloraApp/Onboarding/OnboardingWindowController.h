@@ -1,11 +1,12 @@
 #pragma once
 
 #include "Onboarding/OnboardingServices.h"
-#include "Shell/Adapters/KeptWindowPort.h"
-#include "Shell/Ports/OnboardingPort.h"
+#include "Widgets/KeptWindow.h"
 
 #include <QObject>
 #include <QPointer>
+
+#include <functional>
 
 namespace quillora {
 
@@ -16,7 +17,7 @@ class OnboardingView;
 // The first-run window: made on first show and kept. Each show from hidden gives it a fresh
 // view at the first step; a visible window keeps its step. Finishing, skipping, opening the
 // demo and closing the window all mark the guide completed.
-class OnboardingWindowController final : public QObject, public KeptWindowPort<OnboardingPort> {
+class OnboardingWindowController final : public QObject, public KeptWindow {
     Q_OBJECT
 
 public:
@@ -27,10 +28,10 @@ public:
                                QObject* parent = nullptr);
     ~OnboardingWindowController() override;
 
-    void show() override;
-    void retitle() override;
-    void setOnOpenDemo(std::function<void()> callback) override { m_onOpenDemo = std::move(callback); }
-    void setOnFinish(std::function<void()> callback) override { m_onFinish = std::move(callback); }
+    void show();
+    void retitle();
+    void setOnOpenDemo(std::function<void()> callback) { m_onOpenDemo = std::move(callback); }
+    void setOnFinish(std::function<void()> callback) { m_onFinish = std::move(callback); }
 
     OnboardingView* view() const { return m_view; }
 

@@ -6,6 +6,7 @@
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/BorderedButton.h"
 #include "Widgets/Card.h"
 #include "Widgets/GradientButton.h"
 #include "Widgets/SymbolView.h"
@@ -13,7 +14,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace quillora {
@@ -28,7 +28,7 @@ PermissionsStep::PermissionsStep(bool canOpenSettings, QWidget* parent)
     , m_cardText(new QLabel(m_card))
     , m_buttons(new QWidget(this))
     , m_request(new GradientButton(m_buttons))
-    , m_settings(new QPushButton(m_buttons))
+    , m_settings(new BorderedButton(m_buttons))
     , m_tipSymbol(
           new SymbolView(QStringLiteral("info.circle"), quillora::baseSize(QuilIconSize::compact), QColor(), this))
     , m_tip(new QLabel(this))
@@ -60,6 +60,7 @@ PermissionsStep::PermissionsStep(bool canOpenSettings, QWidget* parent)
     m_request->setPadding(12, 5);
     m_request->setCornerRadius(6);
     m_settings->setObjectName(QStringLiteral("openScreenSettingsButton"));
+    m_settings->setPadding(12, 5);
     buttons->addWidget(m_request);
     buttons->addWidget(m_settings);
     buttons->addStretch(1);
@@ -75,7 +76,7 @@ PermissionsStep::PermissionsStep(bool canOpenSettings, QWidget* parent)
     column->addLayout(tipRow);
 
     connect(m_request, &QAbstractButton::clicked, this, &PermissionsStep::requestClicked);
-    connect(m_settings, &QPushButton::clicked, this, &PermissionsStep::openSettingsClicked);
+    connect(m_settings, &QAbstractButton::clicked, this, &PermissionsStep::openSettingsClicked);
 }
 
 QString PermissionsStep::cardTitle() const
@@ -83,7 +84,12 @@ QString PermissionsStep::cardTitle() const
     return m_cardTitle->text();
 }
 
-void PermissionsStep::refresh(bool hasPermission, double scale)
+QString PermissionsStep::cardText() const
+{
+    return m_cardText->text();
+}
+
+void PermissionsStep::refresh(bool hasPermission, std::optional<L10nKey> advice, double scale)
 {
     m_header->setTexts(L10n::t(L10nKey::onboardingStep1Badge), L10n::t(L10nKey::onboardingStep1Title),
                        L10n::t(L10nKey::onboardingStep1Subtitle), scale);
@@ -97,8 +103,9 @@ void PermissionsStep::refresh(bool hasPermission, double scale)
     m_cardTitle->setText(
         L10n::t(hasPermission ? L10nKey::onboardingStep1GrantedTitle : L10nKey::onboardingStep1NeededTitle));
     m_cardText->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale));
-    m_cardText->setText(
-        L10n::t(hasPermission ? L10nKey::onboardingStep1GrantedSubtitle : L10nKey::onboardingStep1NeededSubtitle));
+    const L10nKey text = hasPermission ? L10nKey::onboardingStep1GrantedSubtitle
+                                       : advice.value_or(L10nKey::onboardingStep1NeededSubtitle);
+    m_cardText->setText(L10n::t(text));
 
     m_buttons->setVisible(!hasPermission);
     m_request->setFont(quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, scale));
@@ -106,6 +113,7 @@ void PermissionsStep::refresh(bool hasPermission, double scale)
     // No desktop page to open on X11: no button that would do nothing.
     m_settings->setVisible(m_canOpenSettings);
     m_settings->setText(L10n::t(L10nKey::onboardingStep1OpenSystemSettings));
+    m_settings->setFont(quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale));
 
     m_tipSymbol->setSymbol(QStringLiteral("info.circle"), ViewColors::secondaryText(palette()));
     m_tipSymbol->setSymbolSize(QuilUIScale::snappedFontSize(quillora::baseSize(QuilIconSize::compact), scale));

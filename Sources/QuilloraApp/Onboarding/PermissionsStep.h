@@ -1,31 +1,37 @@
 #pragma once
 
+#include "Localization/L10nKey.h"
+
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
-class QPushButton;
 
 namespace quillora {
 
+class BorderedButton;
 class Card;
 class GradientButton;
 class StepHeader;
 class SymbolView;
 
 // Step 1 of the guide: screen access. The card shows whether capture is allowed; while it is
-// not, the request button (and a settings button where the desktop has such a page) follow.
+// not, the request button (and a settings button where the desktop has such a page) follow, and
+// after a failed test capture the card says what to do on this desktop.
 class PermissionsStep final : public QWidget {
     Q_OBJECT
 
 public:
     PermissionsStep(bool canOpenSettings, QWidget* parent = nullptr);
 
-    void refresh(bool hasPermission, double scale);
+    void refresh(bool hasPermission, std::optional<L10nKey> advice, double scale);
+    QString cardText() const;
 
     Card* permissionCard() const { return m_card; }
     QString cardTitle() const;
     GradientButton* requestButton() const { return m_request; }
-    QPushButton* settingsButton() const { return m_settings; }
+    BorderedButton* settingsButton() const { return m_settings; }
 
 signals:
     void requestClicked();
@@ -40,7 +46,7 @@ private:
     QLabel* m_cardText;
     QWidget* m_buttons;
     GradientButton* m_request;
-    QPushButton* m_settings;
+    BorderedButton* m_settings;
     SymbolView* m_tipSymbol;
     QLabel* m_tip;
 };

@@ -8,6 +8,7 @@
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/ShortcutCommandList.h"
 #include "Widgets/SymbolView.h"
 #include "Widgets/ViewColors.h"
 
@@ -18,7 +19,8 @@
 
 namespace quillora {
 
-ShortcutsAndThemeStep::ShortcutsAndThemeStep(bool canOpenShortcutSettings, QWidget* parent)
+ShortcutsAndThemeStep::ShortcutsAndThemeStep(bool canOpenShortcutSettings, std::vector<ShortcutCommand> commands,
+                                             std::function<bool(const QString&)> copyText, QWidget* parent)
     : QWidget(parent)
     , m_canOpenShortcutSettings(canOpenShortcutSettings)
     , m_header(new StepHeader(this))
@@ -59,6 +61,15 @@ ShortcutsAndThemeStep::ShortcutsAndThemeStep(bool canOpenShortcutSettings, QWidg
     hint->addWidget(m_hint, 1);
     hint->addWidget(m_link);
     shortcuts->addWidget(m_hintRow);
+    if (!commands.empty()) {
+        // Presets would bind nothing here: the desktop binds the commands itself.
+        m_defaultPreset->hide();
+        m_systemPreset->hide();
+        m_commands = new ShortcutCommandList(std::move(commands), canOpenShortcutSettings, std::move(copyText), this);
+        shortcuts->addWidget(m_commands);
+        connect(m_commands, &ShortcutCommandList::openSettingsClicked, this,
+                &ShortcutsAndThemeStep::openKeyboardSettingsClicked);
+    }
     column->addLayout(shortcuts);
 
     auto* themes = new QVBoxLayout;
@@ -109,7 +120,9 @@ void ShortcutsAndThemeStep::refresh(bool usedSystemPreset, AppThemeMode theme,
                                usedSystemPreset ? occupied : QString(), scale);
 
     const QFont caption = quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale);
-    m_hintRow->setVisible(usedSystemPreset);
+    m_hintRow->setVisible(usedSystemPreset && !m_commands);
+    if (m_commands)
+        m_commands->refresh(scale);
     m_hint->setFont(caption);
     m_hint->setText(L10n::t(L10nKey::onboardingStep2DisableSystemHint));
     m_link->setFont(caption);

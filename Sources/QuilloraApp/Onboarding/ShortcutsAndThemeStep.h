@@ -1,12 +1,15 @@
 #pragma once
 
 #include "System/GlobalHotKeyAction.h"
+#include "System/ShortcutGuide.h"
 #include "Theme/AppThemeMode.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -15,16 +18,20 @@ namespace quillora {
 
 class Card;
 class PresetCard;
+class ShortcutCommandList;
 class StepHeader;
 class SymbolView;
 
 // Step 2 of the guide: the shortcut preset (the program's own keys, or the desktop's Print
-// keys) and the interface theme.
+// keys) and the interface theme. Where the desktop lets no program bind keys, the commands to
+// bind in its keyboard settings take the presets' place.
 class ShortcutsAndThemeStep final : public QWidget {
     Q_OBJECT
 
 public:
-    ShortcutsAndThemeStep(bool canOpenShortcutSettings, QWidget* parent = nullptr);
+    // `commands` empty: the presets; `copyText` copies a command (the clipboard took it or not).
+    ShortcutsAndThemeStep(bool canOpenShortcutSettings, std::vector<ShortcutCommand> commands,
+                          std::function<bool(const QString&)> copyText, QWidget* parent = nullptr);
 
     void refresh(bool usedSystemPreset, AppThemeMode theme, const std::set<GlobalHotKeyAction>& failed, double scale);
 
@@ -32,6 +39,8 @@ public:
     PresetCard* systemPresetCard() const { return m_systemPreset; }
     QWidget* hintRow() const { return m_hintRow; }
     QPushButton* keyboardSettingsLink() const { return m_link; }
+    // None where the presets show.
+    ShortcutCommandList* commandList() const { return m_commands; }
     Card* themeButton(AppThemeMode mode) const { return m_themes.at(mode).card; }
 
 signals:
@@ -55,6 +64,7 @@ private:
     QWidget* m_hintRow;
     QLabel* m_hint;
     QPushButton* m_link;
+    ShortcutCommandList* m_commands = nullptr;
     QLabel* m_themeTitle;
     std::map<AppThemeMode, ThemeButton> m_themes;
 };

@@ -2,7 +2,10 @@
 
 #include "Platform/Clipboard.h"
 
+#include "Platform/NullInputMonitor.h"
 #include "Platform/NullKeyGrabber.h"
+#include "Platform/NullRegionFrameStream.h"
+#include "Platform/NullSyntheticScroller.h"
 #include "Platform/NullWindowList.h"
 #include "Platform/Portal/PortalGlobalShortcuts.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
@@ -10,10 +13,16 @@
 #include "Platform/Wayland/GrimScreenGrabber.h"
 #include "Platform/Wayland/SwayWindowList.h"
 #include "Platform/Wayland/WaylandClipboard.h"
-#include "Platform/X11Connection.h"
-#include "Platform/X11KeyGrabber.h"
-#include "Platform/X11ScreenGrabber.h"
-#include "Platform/X11WindowList.h"
+#include "Platform/Wayland/WaylandRegionFrameStream.h"
+#include "Platform/Wayland/WaylandSyntheticScroller.h"
+#include "Platform/X11/X11CompositorDetector.h"
+#include "Platform/X11/X11Connection.h"
+#include "Platform/X11/X11InputMonitor.h"
+#include "Platform/X11/X11KeyGrabber.h"
+#include "Platform/X11/X11RegionFrameStream.h"
+#include "Platform/X11/X11ScreenGrabber.h"
+#include "Platform/X11/X11SyntheticScroller.h"
+#include "Platform/X11/X11WindowList.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -53,6 +62,36 @@ std::unique_ptr<GlobalKeyGrabber> keyGrabber()
     return std::make_unique<NullKeyGrabber>();
 }
 
+std::unique_ptr<RegionFrameStream> regionStream()
+{
+    switch (SessionBackends::shared().regionStream) {
+    case RegionStreamKind::x11: return std::make_unique<X11RegionFrameStream>();
+    case RegionStreamKind::screencopy: return std::make_unique<WaylandRegionFrameStream>();
+    case RegionStreamKind::none: break;
+    }
+    return std::make_unique<NullRegionFrameStream>();
+}
+
+std::unique_ptr<SyntheticScroller> syntheticScroller()
+{
+    switch (SessionBackends::shared().syntheticScroll) {
+    case SyntheticScrollKind::xtest:
+        if (xcb_connection_t* connection = X11Connection::application())
+            return std::make_unique<X11SyntheticScroller>(connection);
+        break;
+    case SyntheticScrollKind::virtualPointer: return std::make_unique<WaylandSyntheticScroller>();
+    case SyntheticScrollKind::none: break;
+    }
+    return std::make_unique<NullSyntheticScroller>();
+}
+
+std::unique_ptr<InputMonitor> inputMonitor()
+{
+    if (SessionBackends::shared().inputMonitor)
+        return std::make_unique<X11InputMonitor>();
+    return std::make_unique<NullInputMonitor>();
+}
+
 Clipboard& clipboard()
 {
     const SessionBackends& session = SessionBackends::shared();
@@ -61,6 +100,13 @@ Clipboard& clipboard()
     }
     static WaylandClipboard wayland(Clipboard::system(), session.clipboard == ClipboardRoute::dataControl);
     return wayland;
+}
+
+const CompositorDetector& compositor()
+{
+    // With no X connection the X11 detector answers no.
+    static const X11CompositorDetector detector;
+    return detector;
 }
 
 } // namespace quillora::BackendLoader

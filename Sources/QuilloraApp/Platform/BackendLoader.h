@@ -5,8 +5,12 @@
 namespace quillora {
 
 class Clipboard;
+class CompositorDetector;
 class DisplaySource;
 class GlobalKeyGrabber;
+class InputMonitor;
+class RegionFrameStream;
+class SyntheticScroller;
 class ScreenGrabber;
 class WindowListSource;
 
@@ -17,8 +21,16 @@ std::unique_ptr<WindowListSource> windowList(const DisplaySource& displays);
 // X11 grabs when Qt talks X11, the GlobalShortcuts portal on a Wayland session that has it,
 // otherwise none (the actions are then reachable as "quillora --action NAME").
 std::unique_ptr<GlobalKeyGrabber> keyGrabber();
+// The scrolling capture's region stream, wheel and watch of the user's input; a stream that
+// never starts, a wheel never available and a monitor that never starts where the session has none.
+std::unique_ptr<RegionFrameStream> regionStream();
+std::unique_ptr<SyntheticScroller> syntheticScroller();
+std::unique_ptr<InputMonitor> inputMonitor();
 // The process's clipboard for this session (main thread).
 Clipboard& clipboard();
+// Whether windows are composited, as the overlay and the panels ask it. Only X11 answers: on
+// Wayland the overlay always shows a frozen picture and panels stay opaque.
+const CompositorDetector& compositor();
 } // namespace BackendLoader
 
 } // namespace quillora

@@ -1,24 +1,13 @@
 #pragma once
 
-struct xcb_connection_t;
-
 namespace quillora {
 
-// Whether a compositing manager runs (someone owns _NET_WM_CM_S<screen>): translucent panels
-// and window pixmaps need one.
+// Whether the session composites windows: translucent panels and pictures of covered windows
+// need it.
 class CompositorDetector {
 public:
     virtual ~CompositorDetector() = default;
     virtual bool isCompositing() const = 0;
-};
-
-class X11CompositorDetector final : public CompositorDetector {
-public:
-    explicit X11CompositorDetector(xcb_connection_t* connection = nullptr);
-    bool isCompositing() const override;
-
-private:
-    xcb_connection_t* m_connection;
 };
 
 } // namespace quillora

@@ -21,6 +21,12 @@ void configure(QWidget* panel, const Options& options)
     panel->setFocusPolicy(Qt::NoFocus);
 }
 
+void setFixedGeometry(QWidget* panel, const QRect& geometry)
+{
+    panel->setFixedSize(geometry.size());
+    panel->setGeometry(geometry);
+}
+
 std::optional<std::uint32_t> windowNumber(const QWidget* panel)
 {
     if (panel == nullptr || !panel->isVisible() || !panel->testAttribute(Qt::WA_WState_Created)) {

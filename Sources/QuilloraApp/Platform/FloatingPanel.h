@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+class QRect;
 class QWidget;
 
 namespace quillora {
@@ -19,6 +20,10 @@ struct Options {
     bool translucent = true;
 };
 void configure(QWidget* panel, const Options& options);
+// Puts the panel at `geometry` with that as its only size: a toplevel whose minimum and maximum
+// sizes agree floats at its own size on tiling Wayland compositors (sway), which otherwise tile it
+// over the screen; where it lands there is the compositor's choice.
+void setFixedGeometry(QWidget* panel, const QRect& geometry);
 // The panel's window number while it is shown.
 std::optional<std::uint32_t> windowNumber(const QWidget* panel);
 } // namespace FloatingPanel

@@ -17,13 +17,29 @@ bool ScrollDriver::isAvailable() const
     return m_scroller.isAvailable();
 }
 
-void ScrollDriver::begin(const QRect& region, const QRect& panel)
+void ScrollDriver::begin(const QRect& region, const QRect& panel, const QRect& screen)
 {
+    constexpr int parkDistance = 48;
     cancel();
     m_region = region;
     m_panel = panel;
-    if (m_scroller.isAvailable() && !region.isEmpty())
+    m_park.reset();
+    const QPoint right(region.right() + parkDistance, region.center().y());
+    const QPoint left(region.left() - parkDistance, region.center().y());
+    if (screen.contains(right))
+        m_park = right;
+    else if (screen.contains(left))
+        m_park = left;
+    if (m_scroller.isAvailable() && !region.isEmpty()) {
         m_scroller.movePointer(region.center());
+        park();
+    }
+}
+
+void ScrollDriver::park()
+{
+    if (m_park && !m_scroller.pointerPosition())
+        m_scroller.movePointer(*m_park);
 }
 
 void ScrollDriver::step(int clicks, StepDone done)
@@ -54,11 +70,12 @@ void ScrollDriver::click(quint64 generation)
     if (generation != m_generation)
         return;
     if (m_clicksLeft == 0) {
+        park();
         finish(StepOutcome::scrolled);
         return;
     }
     const std::optional<QPoint> pointer = m_scroller.pointerPosition();
-    if (pointer && m_panel.contains(*pointer)) {
+    if ((pointer && m_panel.contains(*pointer)) || (m_panelHovered && m_panelHovered())) {
         finish(StepOutcome::pointerOverPanel);
         return;
     }

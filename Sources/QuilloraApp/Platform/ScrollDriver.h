@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace quillora {
 
@@ -33,9 +34,12 @@ public:
     ScrollDriver(SyntheticScroller& scroller, Scheduler& scheduler);
 
     bool isAvailable() const;
-    // Takes the region and the heads-up panel (root-window device pixels) and moves the pointer
-    // to the region's centre.
-    void begin(const QRect& region, const QRect& panel = {});
+    // Takes the region, the heads-up panel and the region's screen (root-window device pixels)
+    // and moves the pointer to the region's centre.
+    void begin(const QRect& region, const QRect& panel = {}, const QRect& screen = {});
+    // Also asked before each click: where the pointer's position cannot be read (Wayland), the
+    // panel itself knows the pointer rests over it.
+    void setPanelHovered(std::function<bool()> hovered) { m_panelHovered = std::move(hovered); }
     // Sends clicks wheel clicks down, the first at once; done is called once, on the main thread.
     // A step asked for while one runs cancels that one first.
     void step(int clicks, StepDone done);
@@ -50,11 +54,17 @@ public:
 private:
     void click(quint64 generation);
     void finish(StepOutcome outcome);
+    void park();
 
     SyntheticScroller& m_scroller;
     Scheduler& m_scheduler;
     QRect m_region;
     QRect m_panel;
+    // Where the pointer waits between steps when its position cannot be read (Wayland): beside
+    // the region, so that a pointer the compositor draws into its pictures stays out of the
+    // frames; none when the screen has no room beside it.
+    std::optional<QPoint> m_park;
+    std::function<bool()> m_panelHovered;
     // Every begin, step and cancel opens a new generation; a scheduled click of an older one
     // does nothing.
     quint64 m_generation = 0;

@@ -1,5 +1,6 @@
 #include "Platform/SessionBackends.h"
 
+#include "Platform/Portal/PortalNames.h"
 #include "Platform/SessionProbe.h"
 
 #include <cstdio>
@@ -9,6 +10,7 @@ namespace quillora {
 namespace {
 
 constexpr char screencopyGlobal[] = "zwlr_screencopy_manager_v1";
+constexpr char virtualPointerGlobal[] = "zwlr_virtual_pointer_manager_v1";
 
 bool offersDataControl(const QSet<QString>& globals)
 {
@@ -48,16 +50,27 @@ QString name(ClipboardRoute route)
     return QStringLiteral("after-input-only");
 }
 
+QString name(const char* interface, std::optional<unsigned> version)
+{
+    return QStringLiteral("%1 %2").arg(QLatin1String(interface),
+                                       version ? QString::number(*version) : QStringLiteral("none"));
+}
+
 } // namespace
 
 SessionBackends SessionBackends::choose(const SessionProbe& probe)
 {
     SessionBackends b;
+    b.portals = {probe.screenshotPortalVersion, probe.screenCastPortalVersion, probe.remoteDesktopPortalVersion,
+                 probe.globalShortcutsPortalVersion};
     if (probe.platformName == QLatin1String("xcb")) {
         b.screen = ScreenSourceKind::x11;
         b.windows = WindowSourceKind::x11;
         b.clipboard = ClipboardRoute::qt;
         b.xwaylandWarning = probe.waylandSession;
+        b.regionStream = RegionStreamKind::x11;
+        b.syntheticScroll = SyntheticScrollKind::xtest;
+        b.inputMonitor = true;
         b.capabilities = {true, true, true, true, true, true};
         return b;
     }
@@ -73,11 +86,18 @@ SessionBackends SessionBackends::choose(const SessionProbe& probe)
         b.screen = ScreenSourceKind::portal;
     }
     // sway's frames are cut from a frozen screen, which needs a screen source; the portal's
-    // picker takes its own shot.
+    // picker takes its own shot, and only portals that take the interactive option show one.
     if (probe.swayIpc && b.screen != ScreenSourceKind::none) {
         b.windows = WindowSourceKind::swayIpc;
-    } else if (portal) {
+    } else if (portal && *probe.screenshotPortalVersion >= Portal::screenshotInteractiveVersion) {
         b.windows = WindowSourceKind::portalPicker;
+    }
+    // The scrolling capture speaks both protocols itself: no helper program needed.
+    if (probe.globals.contains(QLatin1String(screencopyGlobal))) {
+        b.regionStream = RegionStreamKind::screencopy;
+    }
+    if (probe.globals.contains(QLatin1String(virtualPointerGlobal))) {
+        b.syntheticScroll = SyntheticScrollKind::virtualPointer;
     }
     if (probe.wlCopy && offersDataControl(probe.globals)) {
         b.clipboard = ClipboardRoute::dataControl;
@@ -93,11 +113,13 @@ SessionBackends SessionBackends::choose(const SessionProbe& probe)
 
 QString SessionBackends::summary() const
 {
-    QString line = QStringLiteral("capture: %1; windows: %2; clipboard: %3; cursor: %4; panels: %5")
-                       .arg(name(screen), name(windows), name(clipboard),
-                            capabilities.cursor ? QStringLiteral("yes") : QStringLiteral("no"),
-                            capabilities.panelPlacement ? QStringLiteral("placed") : QStringLiteral("compositor"));
-    return line;
+    return QStringLiteral("capture: %1; windows: %2; clipboard: %3; cursor: %4; panels: %5; portals: %6, %7, %8, %9")
+        .arg(name(screen), name(windows), name(clipboard),
+             capabilities.cursor ? QStringLiteral("yes") : QStringLiteral("no"),
+             capabilities.panelPlacement ? QStringLiteral("placed") : QStringLiteral("compositor"),
+             name("Screenshot", portals.screenshot), name("ScreenCast", portals.screenCast),
+             name("RemoteDesktop", portals.remoteDesktop))
+        .arg(name("GlobalShortcuts", portals.globalShortcuts));
 }
 
 const SessionBackends& SessionBackends::shared()

@@ -19,9 +19,10 @@ struct SessionProbe {
     bool waylandSession = false;
     // The interface names of the compositor's globals; empty off Wayland.
     QSet<QString> globals;
-    // The version of org.freedesktop.portal.Screenshot; none when the portal or the interface is missing.
+    // The versions of the portal interfaces we use; none when the portal or the interface is missing.
     std::optional<unsigned> screenshotPortalVersion;
-    // The version of org.freedesktop.portal.GlobalShortcuts; none when it is missing.
+    std::optional<unsigned> screenCastPortalVersion;
+    std::optional<unsigned> remoteDesktopPortalVersion;
     std::optional<unsigned> globalShortcutsPortalVersion;
     // SWAYSOCK names a socket: sway's IPC tells the window frames.
     bool swayIpc = false;
@@ -35,6 +36,9 @@ enum class WindowSourceKind { x11, swayIpc, portalPicker, none };
 // Qt's clipboard always serves copies made while a window of ours has had input; the route is
 // the one for copies made without one (a hot key's full screen, a repeated area).
 enum class ClipboardRoute { qt, dataControl, none };
+// The scrolling capture's region stream and wheel.
+enum class RegionStreamKind { x11, screencopy, none };
+enum class SyntheticScrollKind { xtest, virtualPointer, none };
 
 // What the user can do in this session; views hide or explain what is false.
 struct SessionCapabilities {
@@ -59,11 +63,25 @@ struct SessionBackends {
     bool xwaylandWarning = false;
     // Global shortcuts go through the GlobalShortcuts portal (a Wayland session that has it).
     bool portalShortcuts = false;
+    RegionStreamKind regionStream = RegionStreamKind::none;
+    SyntheticScrollKind syntheticScroll = SyntheticScrollKind::none;
+    // The user's own wheel and keys can be watched in every program (X11 only): elsewhere the
+    // scrolling capture sees the user's scrolling in its frames alone.
+    bool inputMonitor = false;
     SessionCapabilities capabilities;
+    // The portal interfaces' versions as probed, for the backends that depend on them.
+    struct PortalVersions {
+        std::optional<unsigned> screenshot;
+        std::optional<unsigned> screenCast;
+        std::optional<unsigned> remoteDesktop;
+        std::optional<unsigned> globalShortcuts;
+        friend bool operator==(const PortalVersions&, const PortalVersions&) = default;
+    } portals;
     friend bool operator==(const SessionBackends&, const SessionBackends&) = default;
 
     static SessionBackends choose(const SessionProbe& probe);
-    // One line for the log: "capture: screencopy; windows: sway-ipc; clipboard: data-control; …".
+    // One line for the log: "capture: screencopy; windows: sway-ipc; clipboard: data-control; …;
+    // portals: Screenshot 2, ScreenCast 4, RemoteDesktop none, GlobalShortcuts none".
     QString summary() const;
 
     // This process's choice: probed and logged on first use, after the application object exists.

@@ -45,6 +45,8 @@ SessionProbe probeSession()
     }
     if (probe.platformName == QLatin1String("wayland") || probe.waylandSession) {
         probe.screenshotPortalVersion = portalVersion(Portal::screenshotInterface);
+        probe.screenCastPortalVersion = portalVersion(Portal::screenCastInterface);
+        probe.remoteDesktopPortalVersion = portalVersion(Portal::remoteDesktopInterface);
         probe.globalShortcutsPortalVersion = portalVersion(Portal::globalShortcutsInterface);
     }
     const QString swaySocket = qEnvironmentVariable("SWAYSOCK");

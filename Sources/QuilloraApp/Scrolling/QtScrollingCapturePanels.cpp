@@ -1,8 +1,10 @@
 #include "Scrolling/QtScrollingCapturePanels.h"
 
+#include "Platform/BackendLoader.h"
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/FloatingPanel.h"
+#include "Platform/SessionBackends.h"
 #include "Scrolling/ScrollBorderView.h"
 #include "Scrolling/ScrollingCaptureHUDView.h"
 
@@ -20,13 +22,15 @@ constexpr double hudCornerRadius = 14;
 
 std::unique_ptr<ScrollingCapturePanels> ScrollingCapturePanels::createForSession(const DisplaySource& displays)
 {
-    static X11CompositorDetector compositor;
-    return std::make_unique<QtScrollingCapturePanels>(displays, compositor);
+    return std::make_unique<QtScrollingCapturePanels>(displays, BackendLoader::compositor(),
+                                                      !SessionBackends::shared().wayland);
 }
 
-QtScrollingCapturePanels::QtScrollingCapturePanels(const DisplaySource& displays, const CompositorDetector& compositor)
+QtScrollingCapturePanels::QtScrollingCapturePanels(const DisplaySource& displays, const CompositorDetector& compositor,
+                                                   bool placesPanels)
     : m_displays(displays)
     , m_compositor(compositor)
+    , m_placesPanels(placesPanels)
 {
 }
 
@@ -42,16 +46,18 @@ void QtScrollingCapturePanels::show(const Rect& borderFrame, const Rect& hudFram
     const bool compositing = m_compositor.isCompositing();
     const std::vector<DisplayInfo> displays = m_displays.displays();
 
-    auto* border = new ScrollBorderView;
-    FloatingPanel::configure(border, {.overrideRedirect = true, .transparentForInput = true, .translucent = true});
-    border->setAttribute(Qt::WA_DeleteOnClose);
-    const QRect borderGeometry = Displays::globalToLogical(displays, borderFrame);
-    border->setGeometry(borderGeometry);
-    // Only the ring is ever drawn, so the region inside stays untouched on any server.
-    const QRect ring(QPoint(0, 0), borderGeometry.size());
-    border->setMask(QRegion(ring).subtracted(QRegion(ring.adjusted(4, 4, -4, -4))));
-    border->show();
-    m_border = border;
+    if (m_placesPanels) {
+        auto* border = new ScrollBorderView;
+        FloatingPanel::configure(border, {.overrideRedirect = true, .transparentForInput = true, .translucent = true});
+        border->setAttribute(Qt::WA_DeleteOnClose);
+        const QRect borderGeometry = Displays::globalToLogical(displays, borderFrame);
+        FloatingPanel::setFixedGeometry(border, borderGeometry);
+        // Only the ring is ever drawn, so the region inside stays untouched on any server.
+        const QRect ring(QPoint(0, 0), borderGeometry.size());
+        border->setMask(QRegion(ring).subtracted(QRegion(ring.adjusted(4, 4, -4, -4))));
+        border->show();
+        m_border = border;
+    }
 
     auto* hud = new ScrollingCaptureHUDView(state, uiScale);
     FloatingPanel::configure(hud, {.overrideRedirect = true, .transparentForInput = false, .translucent = compositing});
@@ -61,7 +67,7 @@ void QtScrollingCapturePanels::show(const Rect& borderFrame, const Rect& hudFram
     hud->onEnableAutoScroll = std::move(actions.onEnableAutoScroll);
     hud->onCancel = std::move(actions.onCancel);
     const QRect hudGeometry = Displays::globalToLogical(displays, hudFrame);
-    hud->setGeometry(QRect(hudGeometry.topLeft(), hud->sizeHint()));
+    FloatingPanel::setFixedGeometry(hud, QRect(hudGeometry.topLeft(), hud->sizeHint()));
     if (!compositing) {
         QPainterPath shape;
         shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(hud->sizeHint())), hudCornerRadius, hudCornerRadius);
@@ -86,6 +92,11 @@ void QtScrollingCapturePanels::dismiss()
 bool QtScrollingCapturePanels::isShown() const
 {
     return m_border || m_hud;
+}
+
+bool QtScrollingCapturePanels::pointerOverHud() const
+{
+    return m_hud && m_hud->underMouse();
 }
 
 std::set<std::uint32_t> QtScrollingCapturePanels::windowIDs() const

@@ -19,7 +19,8 @@ void ScrollBorderView::paintEvent(QPaintEvent*)
         return;
     painter.setRenderHint(QPainter::Antialiasing);
     constexpr double width = 2.2;
-    QPen pen(QuilloraTheme::electricQuil.toQColor(), width, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    QPen pen(QuilloraTheme::color(QuilloraTheme::ColorRole::accent), width, Qt::CustomDashLine, Qt::FlatCap,
+             Qt::MiterJoin);
     // 8 on, 5 off, in units of the pen's width.
     pen.setDashPattern({8 / width, 5 / width});
     pen.setDashOffset(0);

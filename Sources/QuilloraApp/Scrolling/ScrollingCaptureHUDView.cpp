@@ -5,6 +5,7 @@
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/ViewColors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,13 +14,6 @@
 namespace quillora {
 
 namespace {
-
-QColor white(double opacity)
-{
-    QColor color(Qt::white);
-    color.setAlphaF(float(opacity));
-    return color;
-}
 
 void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QBrush& brush)
 {
@@ -32,7 +26,7 @@ void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QBr
 void drawCheckCircle(QPainter& painter, const QRectF& square, const QBrush& under)
 {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
+    painter.setBrush(ViewColors::onScrim());
     painter.drawEllipse(square);
     QPen check(under, square.width() * 0.14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(check);
@@ -87,7 +81,8 @@ void ScrollingCaptureHUDView::relayout()
     m_layout = ScrollingHUDLayout::compute(m_uiScale, m_state.statusText());
     if (m_layout.size != before) {
         updateGeometry();
-        resize(sizeHint());
+        // The panel keeps one fixed size at a time, so that tiling compositors float it.
+        setFixedSize(sizeHint());
     }
     update();
 }
@@ -99,7 +94,7 @@ void ScrollingCaptureHUDView::paintEvent(QPaintEvent*)
     const ScrollingHUDLayout& l = m_layout;
     const QRectF panel(QPointF(0, 0), l.size);
 
-    fillRounded(painter, panel, 14, QuilloraTheme::withOpacity(QuilloraTheme::inkPlumColor(), 0.94));
+    fillRounded(painter, panel, 14, ViewColors::scrim(0.94));
     painter.setPen(QPen(QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.55), 1.2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(panel.adjusted(0.6, 0.6, -0.6, -0.6), 14, 14);
@@ -109,7 +104,7 @@ void ScrollingCaptureHUDView::paintEvent(QPaintEvent*)
     painter.setBrush(ScrollingHUDLayout::statusDotColor(m_state.mode()));
     painter.drawEllipse(l.statusDot);
     painter.setFont(ScrollingHUDLayout::statusFont(m_uiScale));
-    painter.setPen(Qt::white);
+    painter.setPen(ViewColors::onScrim());
     const double statusLine = l.statusLines.isEmpty() ? 0 : l.statusText.height() / double(l.statusLines.size());
     for (int i = 0; i < l.statusLines.size(); ++i) {
         const QRectF line(l.statusText.left(), l.statusText.top() + i * statusLine, l.statusText.width(), statusLine);
@@ -117,7 +112,7 @@ void ScrollingCaptureHUDView::paintEvent(QPaintEvent*)
     }
 
     // Preview box.
-    fillRounded(painter, l.previewBox, 10, QColor(0, 0, 0, 82));
+    fillRounded(painter, l.previewBox, 10, ViewColors::scrim(0.32));
     const QImage& preview = m_state.previewImage();
     if (!preview.isNull()) {
         const QRectF target = ScrollingHUDLayout::fittedPreview(preview.size(), l.previewBox);
@@ -130,15 +125,16 @@ void ScrollingCaptureHUDView::paintEvent(QPaintEvent*)
         painter.restore();
     } else {
         drawScrollSymbol(painter, l.previewBox.center(),
-                         QuilUIScale::snappedFontSize(quillora::baseSize(QuilIconSize::large), m_uiScale), white(0.45));
+                         QuilUIScale::snappedFontSize(quillora::baseSize(QuilIconSize::large), m_uiScale),
+                         ViewColors::onScrim(0.45));
     }
-    painter.setPen(QPen(white(0.12), 1));
+    painter.setPen(QPen(ViewColors::onScrim(0.12), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(l.previewBox.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 
     // Size line.
     painter.setFont(ScrollingHUDLayout::sizeFont(m_uiScale));
-    painter.setPen(white(0.82));
+    painter.setPen(ViewColors::onScrim(0.82));
     painter.drawText(l.sizeLine, Qt::AlignCenter,
                      ScrollingHUDLayout::sizeText(m_state.pixelWidth(), m_state.pixelHeight()));
 
@@ -153,7 +149,7 @@ void ScrollingCaptureHUDView::paintEvent(QPaintEvent*)
     drawCheckCircle(painter, QRectF(left, l.doneButton.center().y() - icon / 2, icon, icon),
                     QuilloraTheme::accentColor());
     painter.setFont(doneFont);
-    painter.setPen(Qt::white);
+    painter.setPen(ViewColors::onScrim());
     painter.drawText(QRectF(left + icon + 6, l.doneButton.top(), doneWidth - icon - 6, l.doneButton.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, doneText);
 
@@ -161,11 +157,11 @@ void ScrollingCaptureHUDView::paintEvent(QPaintEvent*)
     painter.setFont(ScrollingHUDLayout::buttonFont(m_uiScale));
     const bool trusted = m_state.hasAccessibility();
     fillRounded(painter, l.toggleButton, 7,
-                trusted ? white(0.12) : QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.18));
-    painter.setPen(trusted ? QColor(Qt::white) : QuilloraTheme::popColor());
+                trusted ? ViewColors::onScrim(0.12) : QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.18));
+    painter.setPen(trusted ? ViewColors::onScrim() : QuilloraTheme::popColor());
     painter.drawText(l.toggleButton, Qt::AlignCenter, L10n::t(ScrollingHUDLayout::toggleKey(trusted, m_state.mode())));
-    fillRounded(painter, l.cancelButton, 7, white(0.08));
-    painter.setPen(white(0.75));
+    fillRounded(painter, l.cancelButton, 7, ViewColors::onScrim(0.08));
+    painter.setPen(ViewColors::onScrim(0.75));
     painter.drawText(l.cancelButton, Qt::AlignCenter, L10n::t(L10nKey::scrollHudCancelButton));
 }
 

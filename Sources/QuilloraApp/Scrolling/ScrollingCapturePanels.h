@@ -31,6 +31,9 @@ public:
     // Harmless when nothing is shown.
     virtual void dismiss() = 0;
     virtual bool isShown() const = 0;
+    // The pointer rests over the heads-up panel, as the panel itself is told (Wayland tells no
+    // client where its windows or the pointer are).
+    virtual bool pointerOverHud() const = 0;
     // The panels' window numbers while they exist.
     virtual std::set<std::uint32_t> windowIDs() const = 0;
 

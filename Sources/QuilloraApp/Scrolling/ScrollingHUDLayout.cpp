@@ -80,7 +80,17 @@ ScrollingHUDLayout ScrollingHUDLayout::compute(double uiScale, const QString& st
 {
     ScrollingHUDLayout layout;
     layout.scale = QuilUIScale::clamp(uiScale);
-    const double width = panelWidth(uiScale);
+    const QFont button = buttonFont(uiScale);
+    const double cancelWidth =
+        std::ceil(Fonts::measureLine(L10n::t(L10nKey::scrollHudCancelButton), button).width()) + 2 * cancelPadding;
+    // Wide enough for the longest text the toggle can take, so the panel keeps its width when
+    // the mode changes and no language's button is cut.
+    double toggleWidth = 0;
+    for (L10nKey key :
+         {L10nKey::scrollHudEnableAutoButton, L10nKey::scrollHudPauseButton, L10nKey::scrollHudResumeButton})
+        toggleWidth = std::max(toggleWidth, std::ceil(Fonts::measureLine(L10n::t(key), button).width()));
+    const double width =
+        std::max(panelWidth(uiScale), 2 * padding + toggleWidth + 2 * cancelPadding + buttonSpacing + cancelWidth);
     const double inner = width - 2 * padding;
     double y = padding;
 
@@ -101,10 +111,7 @@ ScrollingHUDLayout ScrollingHUDLayout::compute(double uiScale, const QString& st
     layout.doneButton = QRectF(padding, y, inner, lineHeight(doneFont(uiScale)) + 2 * donePadding);
     y += layout.doneButton.height() + spacing;
 
-    const QFont button = buttonFont(uiScale);
     const double buttonHeight = lineHeight(button) + 2 * buttonPadding;
-    const double cancelWidth =
-        std::ceil(Fonts::measureLine(L10n::t(L10nKey::scrollHudCancelButton), button).width()) + 2 * cancelPadding;
     layout.cancelButton = QRectF(padding + inner - cancelWidth, y, cancelWidth, buttonHeight);
     layout.toggleButton = QRectF(padding, y, std::max(0.0, inner - cancelWidth - buttonSpacing), buttonHeight);
     y += buttonHeight + padding;

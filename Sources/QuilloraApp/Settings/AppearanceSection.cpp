@@ -133,7 +133,7 @@ QWidget* AppearanceSection::makeScaleRow()
     m_resetScale = new BorderedButton(row);
     m_resetScale->setObjectName(QStringLiteral("resetScaleButton"));
     for (BorderedButton* button : {m_zoomOut, m_zoomIn}) {
-        button->setPadding(6, 4);
+        button->setPadding(6, 3);
         button->setMinimumSize(28, 22);
     }
     m_resetScale->setMinimumHeight(22);

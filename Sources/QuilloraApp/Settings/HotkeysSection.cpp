@@ -8,6 +8,7 @@
 #include "Theme/QuilTextStyle.h"
 #include "Widgets/BorderedButton.h"
 #include "Widgets/GradientButton.h"
+#include "Widgets/ShortcutCommandList.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -20,6 +21,19 @@ namespace quillora {
 
 HotkeysSection::HotkeysSection(SettingsContext& context, QWidget* parent) : FormSection(parent), m_context(context)
 {
+    const ShortcutGuide& guide = m_context.services.shortcutGuide;
+    if (guide.showsCommands()) {
+        // Keys recorded here would bind nothing: the desktop binds the commands itself.
+        m_commands = new ShortcutCommandList(guide.commands, m_context.services.canOpenShortcutSettings,
+                                             m_context.services.copyText, this);
+        addRow(m_commands);
+        connect(m_commands, &ShortcutCommandList::openSettingsClicked, this, [this] {
+            if (m_context.services.openShortcutSettings)
+                m_context.services.openShortcutSettings();
+        });
+        refresh();
+        return;
+    }
     for (const GlobalHotKeyAction action : GlobalHotKeyActions::allCases) {
         auto* row = new HotKeyRecorderRow(action, m_context.settings, m_context.recordingAction, this);
         // Long action names wrap at large text scales instead of widening the window.
@@ -98,6 +112,10 @@ void HotkeysSection::refresh()
     const double scale = m_context.settings.uiScale();
     setTitle(L10n::t(L10nKey::settingsSectionHotkeys),
              quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
+    if (m_commands) {
+        m_commands->refresh(scale);
+        return;
+    }
     const QFont small = quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale);
     m_replace->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
     m_replace->setText(L10n::t(L10nKey::settingsReplaceSystemHotkeys));
@@ -125,6 +143,9 @@ bool HotkeysSection::eventFilter(QObject* watched, QEvent* event)
 
 void HotkeysSection::arrangeButtons()
 {
+    // The commands' list stands in for the buttons where the desktop binds the keys.
+    if (!m_actions)
+        return;
     const bool desktop = m_context.services.canOpenShortcutSettings;
     const int spacing = m_firstLine->spacing();
     const int replace = m_replace->sizeHint().width();

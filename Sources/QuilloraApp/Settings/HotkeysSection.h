@@ -13,10 +13,12 @@ namespace quillora {
 class BorderedButton;
 class GradientButton;
 class HotKeyRecorderRow;
+class ShortcutCommandList;
 struct SettingsContext;
 
 // One recorder row per global action, sharing one recording state, and the shortcut-wide
-// actions: take over the desktop's screenshot keys, open its keyboard settings, reset.
+// actions: take over the desktop's screenshot keys, open its keyboard settings, reset. Where
+// the desktop lets no program bind keys, the commands to bind in its settings instead.
 class HotkeysSection final : public FormSection {
     Q_OBJECT
 
@@ -25,6 +27,8 @@ public:
 
     void refresh();
     HotKeyRecorderRow* row(GlobalHotKeyAction action) const { return m_rows.at(action); }
+    // None where the program binds the keys itself.
+    ShortcutCommandList* commandList() const { return m_commands; }
 
     // Each ends a recording first.
     void applyScreenshotKeysPreset();
@@ -48,6 +52,7 @@ private:
     QWidget* m_actions = nullptr;
     QHBoxLayout* m_firstLine = nullptr;
     QHBoxLayout* m_secondLine = nullptr;
+    ShortcutCommandList* m_commands = nullptr;
 };
 
 } // namespace quillora

@@ -47,7 +47,7 @@ LibrarySection::LibrarySection(SettingsContext& context, QWidget* parent) : Form
     storageLine->addLayout(texts, 1);
     m_clear = new BorderedButton(storage);
     m_clear->setObjectName(QStringLiteral("clearUnpinnedButton"));
-    m_clear->setRole(BorderedButton::Role::destructive);
+    m_clear->setTone(BorderedButton::Tone::destructive);
     storageLine->addWidget(m_clear, 0, Qt::AlignVCenter);
     storageColumn->addLayout(storageLine);
     m_result = new QLabel(storage);

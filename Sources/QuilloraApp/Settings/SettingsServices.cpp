@@ -1,5 +1,7 @@
 #include "Settings/SettingsServices.h"
 
+#include "Platform/BackendLoader.h"
+#include "Platform/Clipboard.h"
 #include "System/SystemShortcutSettingsHelper.h"
 
 #include <QCoreApplication>
@@ -18,8 +20,14 @@ SettingsServices SettingsServices::system()
         return chosen;
     };
     services.now = [] { return QDateTime::currentDateTime(); };
-    services.canOpenShortcutSettings = SystemShortcutSettingsHelper::isAvailable();
+    services.shortcutGuide = ShortcutGuide::forThisSession();
+    services.canOpenShortcutSettings = services.shortcutGuide.settingsProgram.has_value();
     services.openShortcutSettings = [] { SystemShortcutSettingsHelper::openScreenshotShortcutsSettings(); };
+    services.copyText = [](const QString& text) {
+        ClipboardItem item;
+        item.add(QStringLiteral("text/plain"), text.toUtf8());
+        return BackendLoader::clipboard().write(item);
+    };
     return services;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Settings/LoginItem.h"
+#include "System/ShortcutGuide.h"
 #include "Widgets/ToastKind.h"
 
 #include <QDateTime>
@@ -27,9 +28,14 @@ struct SettingsServices {
     // The desktop's keyboard-shortcut settings, when a program for them was found.
     bool canOpenShortcutSettings = false;
     std::function<void()> openShortcutSettings;
+    // Recorded keys, or the commands to bind in the desktop's keyboard settings.
+    ShortcutGuide shortcutGuide;
+    // Puts a text on the clipboard; false when the clipboard did not take it.
+    std::function<bool(const QString& text)> copyText;
 
-    // This program's: its autostart entry, the desktop's folder dialog, the wall clock and the
-    // desktop's keyboard settings. The caller adds onShowOnboarding and showToast.
+    // This program's: its autostart entry, the desktop's folder dialog, the wall clock, the
+    // desktop's keyboard settings and the session's clipboard. The caller adds onShowOnboarding
+    // and showToast.
     static SettingsServices system();
 };
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Settings/SettingsServices.h"
-#include "Shell/Adapters/KeptWindowPort.h"
-#include "Shell/Ports/WindowPort.h"
+#include "Widgets/KeptWindow.h"
 
 #include <QObject>
 
@@ -14,7 +13,7 @@ class SettingsView;
 
 // The settings window: made on first show and kept for the life of the process; closing it
 // hides it (its view, with the summary and the result line, stays as it was).
-class SettingsWindowController final : public QObject, public KeptWindowPort<WindowPort> {
+class SettingsWindowController final : public QObject, public KeptWindow {
     Q_OBJECT
 
 public:
@@ -25,8 +24,8 @@ public:
                              QObject* parent = nullptr);
     ~SettingsWindowController() override;
 
-    void show() override;
-    void retitle() override;
+    void show();
+    void retitle();
 
     SettingsView* view() const { return m_view; }
 

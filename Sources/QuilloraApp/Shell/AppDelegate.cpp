@@ -222,6 +222,7 @@ StatusMenuInputs AppDelegate::statusMenuInputs() const
     StatusMenuInputs inputs;
     AppSettings& settings = m_c.settings;
     inputs.binding = [&settings](GlobalHotKeyAction action) { return settings.binding(action); };
+    inputs.assignedTrigger = m_c.assignedTrigger;
     inputs.clipboardHasImage = ImageImportService::clipboardContainsImage(m_c.clipboard);
     inputs.screenAccessGranted = m_c.hasScreenRecordingPermission();
     inputs.captureCursor = settings.captureCursor();

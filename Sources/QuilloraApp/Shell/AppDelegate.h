@@ -41,6 +41,8 @@ struct AppComponents {
     std::function<bool()> hasScreenRecordingPermission;
     std::function<void()> openScreenRecordingSettings;
     std::function<bool()> isRecordingShortcut;
+    // The trigger the desktop assigned to an action's shortcut (the portal); none elsewhere.
+    std::function<std::optional<QString>(GlobalHotKeyAction)> assignedTrigger;
 };
 
 // The program's top: wires the components together at launch, starts captures (hiding the

@@ -1,6 +1,6 @@
 #include "Shell/InstanceRequest.h"
 
-#include "Shell/ActionArgument.h"
+#include "System/ActionArgument.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -18,12 +18,14 @@
 #include "Platform/QtClipboard.h"
 #include "Platform/QuitSignal.h"
 #include "Platform/TrayHostProbe.h"
-#include "Platform/X11ClipboardReader.h"
+#include "Platform/X11/X11ClipboardReader.h"
 #include "Settings/SettingsServices.h"
 #include "Settings/SettingsView.h"
 #include "Settings/SettingsWindowController.h"
 #include "Shell/Adapters/CoordinatorCapturePort.h"
 #include "Shell/Adapters/EditorControllerPort.h"
+#include "Shell/Adapters/KeptWindowPort.h"
+#include "Shell/Adapters/OnboardingWindowPort.h"
 #include "Shell/Adapters/QuickCardPort.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/ApplicationKeyFilter.h"
@@ -56,7 +58,9 @@ struct Program::Parts {
     EditorWindowController editor{
         library, settings, EditorSessionServices{clipboard, scheduler, FileDialogs::system(), &capture.twoStepStrip()}};
     OnboardingWindowController onboarding{settings, HotKeyManager::shared(), OnboardingServices::system()};
+    OnboardingWindowPort onboardingPort{onboarding};
     std::unique_ptr<SettingsWindowController> settingsWindow;
+    std::unique_ptr<KeptWindowPort<WindowPort, SettingsWindowController>> settingsPort;
     QtApplicationPort application{settings};
     EditorControllerPort editorPort{editor};
     CoordinatorCapturePort capturePort{capture.coordinator()};
@@ -77,11 +81,13 @@ struct Program::Parts {
             capture.toast().show(message, std::nullopt, 2, kind);
         };
         settingsWindow = std::make_unique<SettingsWindowController>(settings, library, std::move(services));
+        settingsPort = std::make_unique<KeptWindowPort<WindowPort, SettingsWindowController>>(*settingsWindow);
         delegate = std::make_unique<AppDelegate>(AppComponents{
             settings, library, clipboard, scheduler, application, editorPort, capturePort, cardPort, capture.toast(),
-            onboarding, *settingsWindow, [] { return PermissionsManager::hasScreenRecordingPermission(); },
+            onboardingPort, *settingsPort, [] { return PermissionsManager::hasScreenRecordingPermission(); },
             [] { PermissionsManager::openScreenRecordingSettings(); },
-            [] { return HotKeyManager::shared().isRecordingShortcut(); }});
+            [] { return HotKeyManager::shared().isRecordingShortcut(); },
+            [](GlobalHotKeyAction action) { return HotKeyManager::shared().assignedTrigger(action); }});
     }
 };
 

@@ -41,14 +41,18 @@ void fill(QMenu& menu, const QList<StatusMenuRow>& rows, const Handler& onChosen
             break;
         }
         case StatusMenuRow::Kind::item: {
-            QAction* action = menu.addAction(literal(row.text));
+            // Qt's menus set what follows a tab right-aligned in one column for every row.
+            QAction* action = menu.addAction(row.shortcutText.isEmpty()
+                                                 ? literal(row.text)
+                                                 : literal(row.text) + QLatin1Char('\t') + literal(row.shortcutText));
             if (!row.symbol.isEmpty())
                 action->setIcon(row.checkable ? checkableIcon(row.symbol, iconColour)
                                               : QIcon(Icons::named(row.symbol, menuIconSize, iconColour)));
             action->setCheckable(row.checkable);
             action->setChecked(row.checked);
             if (!row.shortcut.isEmpty()) {
-                // Shown as a hint; the window-wide commands answer the keys themselves.
+                // The hint is the row's own text, in the catalogue's key names; the keys work
+                // while the menu is open, and the window-wide commands answer them elsewhere.
                 action->setShortcut(row.shortcut);
                 action->setShortcutContext(Qt::WidgetShortcut);
             }

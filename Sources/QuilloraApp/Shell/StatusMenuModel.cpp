@@ -89,10 +89,21 @@ QList<StatusMenuRow> languageRows(const StatusMenuInputs& inputs)
 
 } // namespace
 
-QString menuTitle(const QString& text, const std::optional<HotKeyBinding>& binding)
+QString shortcutText(const std::optional<HotKeyBinding>& binding, const std::optional<QString>& assignedTrigger)
 {
-    const QString shortcut = binding ? binding->displayString() : QString();
-    return shortcut.isEmpty() ? text : text + QStringLiteral("   ") + shortcut;
+    if (!binding)
+        return {};
+    if (assignedTrigger && !assignedTrigger->trimmed().isEmpty())
+        return assignedTrigger->trimmed();
+    return binding->localizedDisplayString();
+}
+
+std::pair<QString, QString> splitHint(const QString& text)
+{
+    const qsizetype gap = text.lastIndexOf(QStringLiteral("   "));
+    if (gap < 0)
+        return {text, QString()};
+    return {text.left(gap).trimmed(), text.mid(gap).trimmed()};
 }
 
 int countdownSeconds(int tag)
@@ -102,38 +113,47 @@ int countdownSeconds(int tag)
 
 QList<StatusMenuRow> rows(const StatusMenuInputs& inputs)
 {
-    const auto titled = [&](L10nKey key, GlobalHotKeyAction action) {
-        return menuTitle(L10n::t(key), inputs.binding ? inputs.binding(action) : std::nullopt);
-    };
     using Command = StatusMenuCommand;
     using Action = GlobalHotKeyAction;
+    const auto bound = [&](L10nKey key, Action action, Command command, QString symbol) {
+        StatusMenuRow row = item(L10n::t(key), command, std::move(symbol));
+        row.shortcutText = shortcutText(inputs.binding ? inputs.binding(action) : std::nullopt,
+                                        inputs.assignedTrigger ? inputs.assignedTrigger(action) : std::nullopt);
+        return row;
+    };
+    const auto withKeys = [](StatusMenuRow row, Qt::Key key, const QString& label) {
+        row.shortcut = QKeySequence(Qt::CTRL | key);
+        row.shortcutText = L10n::t(L10nKey::keyControl) + QLatin1Char('+') + label;
+        return row;
+    };
+    const auto [openImageText, openImageHint] = splitHint(L10n::t(L10nKey::menuOpenImageWithShortcut));
+    StatusMenuRow openImage = item(openImageText, Command::openImageFile, QStringLiteral("folder"));
+    openImage.shortcutText = openImageHint;
 
     StatusMenuRow cursor =
         checkItem(L10n::t(L10nKey::menuCaptureCursor), Command::toggleCaptureCursor, inputs.captureCursor);
     cursor.symbol = QStringLiteral("cursorarrow");
 
     QList<StatusMenuRow> rows{
-        item(titled(L10nKey::menuQuickComment, Action::quickCommentArea), Command::captureQuickComment,
-             QStringLiteral("1.circle.fill")),
+        bound(L10nKey::menuQuickComment, Action::quickCommentArea, Command::captureQuickComment,
+              QStringLiteral("1.circle.fill")),
         separator(),
-        item(titled(L10nKey::menuCaptureArea, Action::captureArea), Command::captureArea, QStringLiteral("crop")),
-        item(titled(L10nKey::menuCaptureWindow, Action::captureWindow), Command::captureWindow,
-             QStringLiteral("macwindow")),
-        item(titled(L10nKey::menuCaptureFullscreen, Action::captureFullscreen), Command::captureFullscreen,
-             QStringLiteral("rectangle.dashed")),
-        item(titled(L10nKey::menuCaptureScrolling, Action::captureScrolling), Command::captureScrolling,
-             QStringLiteral("scroll")),
-        item(titled(L10nKey::menuRepeatLastArea, Action::repeatLastArea), Command::repeatLastArea,
-             QStringLiteral("arrow.clockwise")),
+        bound(L10nKey::menuCaptureArea, Action::captureArea, Command::captureArea, QStringLiteral("crop")),
+        bound(L10nKey::menuCaptureWindow, Action::captureWindow, Command::captureWindow, QStringLiteral("macwindow")),
+        bound(L10nKey::menuCaptureFullscreen, Action::captureFullscreen, Command::captureFullscreen,
+              QStringLiteral("rectangle.dashed")),
+        bound(L10nKey::menuCaptureScrolling, Action::captureScrolling, Command::captureScrolling,
+              QStringLiteral("scroll")),
+        bound(L10nKey::menuRepeatLastArea, Action::repeatLastArea, Command::repeatLastArea,
+              QStringLiteral("arrow.clockwise")),
         submenu(L10n::t(L10nKey::menuDelayedCapture), QStringLiteral("timer"), delayedRows()),
         cursor,
         separator(),
-        item(titled(L10nKey::menuOpenEditor, Action::openEditor), Command::openEditor,
-             QStringLiteral("photo.on.rectangle.angled")),
-        item(titled(inputs.clipboardHasImage ? L10nKey::menuEditFromClipboardActive : L10nKey::menuEditFromClipboard,
-                    Action::editFromClipboard),
-             Command::editFromClipboard, QStringLiteral("doc.on.clipboard")),
-        item(L10n::t(L10nKey::menuOpenImageWithShortcut), Command::openImageFile, QStringLiteral("folder")),
+        bound(L10nKey::menuOpenEditor, Action::openEditor, Command::openEditor,
+              QStringLiteral("photo.on.rectangle.angled")),
+        bound(inputs.clipboardHasImage ? L10nKey::menuEditFromClipboardActive : L10nKey::menuEditFromClipboard,
+              Action::editFromClipboard, Command::editFromClipboard, QStringLiteral("doc.on.clipboard")),
+        openImage,
         item(L10n::t(L10nKey::menuCreateDemo), Command::createDemoCapture, QStringLiteral("sparkles")),
         submenu(L10n::t(L10nKey::menuTheme), sfSymbol(inputs.theme), themeRows(inputs.theme)),
         submenu(L10n::t(L10nKey::languageMenuTitle) + QStringLiteral(" (") + shortCode(inputs.activeLanguage)
@@ -145,13 +165,10 @@ QList<StatusMenuRow> rows(const StatusMenuInputs& inputs)
         rows.append(item(L10n::t(L10nKey::menuGrantScreenAccess), Command::openPermissions));
         rows.append(separator());
     }
-    StatusMenuRow settings = item(L10n::t(L10nKey::menuSettings), Command::openSettings);
-    settings.shortcut = QKeySequence(Qt::CTRL | Qt::Key_Comma);
-    StatusMenuRow quit = item(L10n::t(L10nKey::menuQuit), Command::quitApp);
-    quit.shortcut = QKeySequence(Qt::CTRL | Qt::Key_Q);
-    rows.append(settings);
+    rows.append(
+        withKeys(item(L10n::t(L10nKey::menuSettings), Command::openSettings), Qt::Key_Comma, QStringLiteral(",")));
     rows.append(item(L10n::t(L10nKey::menuOnboarding), Command::showOnboarding));
-    rows.append(quit);
+    rows.append(withKeys(item(L10n::t(L10nKey::menuQuit), Command::quitApp), Qt::Key_Q, QStringLiteral("Q")));
     return rows;
 }
 

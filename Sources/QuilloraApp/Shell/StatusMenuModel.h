@@ -47,7 +47,9 @@ struct StatusMenuRow {
     QString text;
     std::optional<StatusMenuCommand> command;
     QString symbol; // icon name, empty for none
-    QKeySequence shortcut;
+    // Shown right-aligned in the menu's shortcut column, in the active language's key names.
+    QString shortcutText;
+    QKeySequence shortcut; // answered while the menu is open
     bool checkable = false;
     bool checked = false;
     int seconds = 0; // the delayed captures' countdown
@@ -58,6 +60,8 @@ struct StatusMenuRow {
 // What the menu shows depends on; read afresh every time it opens.
 struct StatusMenuInputs {
     std::function<std::optional<HotKeyBinding>(GlobalHotKeyAction)> binding;
+    // The trigger the desktop assigned to the action's shortcut, where it chooses one.
+    std::function<std::optional<QString>(GlobalHotKeyAction)> assignedTrigger;
     bool clipboardHasImage = false;
     bool screenAccessGranted = true;
     bool captureCursor = false;
@@ -69,8 +73,13 @@ struct StatusMenuInputs {
 
 namespace StatusMenuModel {
 
-// The text, then three spaces and the shortcut when the action has one.
-QString menuTitle(const QString& text, const std::optional<HotKeyBinding>& binding);
+// What the shortcut column shows for an action: the trigger the desktop assigned where it
+// reports one, else the bound keys; empty without a binding.
+QString shortcutText(const std::optional<HotKeyBinding>& binding, const std::optional<QString>& assignedTrigger);
+
+// A catalogue text that carries its key hint after three spaces ("Open Image…   Ctrl+O"), split
+// into the text and the hint; a text without one is all text.
+std::pair<QString, QString> splitHint(const QString& text);
 
 QList<StatusMenuRow> rows(const StatusMenuInputs& inputs);
 

@@ -6,6 +6,7 @@
 #include "Support/Scheduler.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QPalette>
 #include <QSystemTrayIcon>
@@ -33,6 +34,7 @@ TrayIconController::TrayIconController(TrayHostProbe& probe, Scheduler& schedule
     , m_scheduler(scheduler)
     , m_rows(std::move(rows))
 {
+    qApp->installEventFilter(this);
 }
 
 TrayIconController::~TrayIconController()
@@ -84,6 +86,18 @@ void TrayIconController::show()
     });
     m_icon->show();
     emit iconShown();
+}
+
+QIcon TrayIconController::icon() const
+{
+    return m_icon ? m_icon->icon() : QIcon();
+}
+
+bool TrayIconController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && m_icon)
+        m_icon->setIcon(MenuBarIcon::icon(iconColour()));
+    return QObject::eventFilter(watched, event);
 }
 
 void TrayIconController::setToolTip(const QString& text)

@@ -2,6 +2,7 @@
 
 #include "Shell/StatusMenuModel.h"
 
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 
@@ -33,6 +34,12 @@ public:
     // The menu as it stands (rebuilt on each opening); exists from start().
     QMenu* menu() const { return m_menu; }
     void rebuildMenu();
+    // The icon in the tray, drawn in the text colour of the theme in force; none before shown.
+    QIcon icon() const;
+
+protected:
+    // A theme change redraws the icon in the new text colour.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void commandChosen(const quillora::StatusMenuRow& row);

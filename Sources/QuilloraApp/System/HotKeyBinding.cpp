@@ -1,5 +1,6 @@
 #include "System/HotKeyBinding.h"
 
+#include "Localization/L10n.h"
 #include "System/KeyCodeTable.h"
 
 #include <QHashFunctions>
@@ -27,20 +28,30 @@ std::optional<std::uint32_t> exactUInt32(const QJsonValue& value)
     return static_cast<std::uint32_t>(number);
 }
 
+QString displayWith(const HotKeyBinding& binding, const QString& controlName)
+{
+    QString text;
+    if (binding.modifiers & HotKeyBinding::controlMask)
+        text += controlName + QLatin1Char('+');
+    if (binding.modifiers & HotKeyBinding::optionMask)
+        text += QStringLiteral("Alt+");
+    if (binding.modifiers & HotKeyBinding::shiftMask)
+        text += QStringLiteral("Shift+");
+    if (binding.modifiers & HotKeyBinding::commandMask)
+        text += QStringLiteral("Super+");
+    return text + HotKeyBinding::keyLabel(binding.keyCode);
+}
+
 } // namespace
 
 QString HotKeyBinding::displayString() const
 {
-    QString text;
-    if (modifiers & controlMask)
-        text += QStringLiteral("Ctrl+");
-    if (modifiers & optionMask)
-        text += QStringLiteral("Alt+");
-    if (modifiers & shiftMask)
-        text += QStringLiteral("Shift+");
-    if (modifiers & commandMask)
-        text += QStringLiteral("Super+");
-    return text + keyLabel(keyCode);
+    return displayWith(*this, QStringLiteral("Ctrl"));
+}
+
+QString HotKeyBinding::localizedDisplayString() const
+{
+    return displayWith(*this, L10n::t(L10nKey::keyControl));
 }
 
 QString HotKeyBinding::keyLabel(std::uint32_t keyCode)

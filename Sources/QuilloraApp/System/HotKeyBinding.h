@@ -30,6 +30,9 @@ struct HotKeyBinding {
     // Modifier names in the fixed order Ctrl, Alt, Shift, Super, each followed by "+", then the
     // key label: "Shift+Super+2", "F5".
     QString displayString() const;
+    // The same with the active language's name of the Ctrl key ("Strg+Shift+4" in German), for
+    // hints a person reads beside other texts of that language.
+    QString localizedDisplayString() const;
 
     // The key's fixed label, or "#" and the code in decimal for keys without one ("#53").
     static QString keyLabel(std::uint32_t keyCode);

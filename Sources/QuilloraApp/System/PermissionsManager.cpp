@@ -1,8 +1,9 @@
 #include "System/PermissionsManager.h"
 
 #include "Localization/L10n.h"
+#include "Platform/Portal/PortalScreenshot.h"
 #include "Platform/SessionBackends.h"
-#include "Platform/X11Connection.h"
+#include "Platform/X11/X11Connection.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,9 +18,56 @@ bool hasScreenRecordingPermission()
     return SessionBackends::shared().capabilities.fullScreen;
 }
 
+namespace {
+
+// The desktop's consent dialog waits for the user.
+constexpr int testCaptureTimeoutMs = 120000;
+
+ScreenAccessAnswer& lastAnswer()
+{
+    static ScreenAccessAnswer answer = ScreenAccessAnswer::none;
+    return answer;
+}
+
+bool capturesThroughPortal()
+{
+    return SessionBackends::shared().screen == ScreenSourceKind::portal;
+}
+
+} // namespace
+
 bool requestScreenRecordingPermission()
 {
-    return hasScreenRecordingPermission();
+    if (!capturesThroughPortal()) {
+        return hasScreenRecordingPermission();
+    }
+    PortalScreenshot portal;
+    lastAnswer() = testScreenAccess(portal);
+    return lastAnswer() == ScreenAccessAnswer::granted;
+}
+
+bool hasConfirmedScreenAccess()
+{
+    if (!capturesThroughPortal()) {
+        return hasScreenRecordingPermission();
+    }
+    return lastAnswer() == ScreenAccessAnswer::granted;
+}
+
+ScreenAccessAnswer lastScreenAccessAnswer()
+{
+    return lastAnswer();
+}
+
+ScreenAccessAnswer testScreenAccess(PortalScreenshot& portal)
+{
+    const Expected<QImage> shot = portal.takeAndWait(false, testCaptureTimeoutMs);
+    if (shot) {
+        return ScreenAccessAnswer::granted;
+    }
+    // Answer 1: the user, or the desktop on their behalf, said no.
+    return shot.error().code == int(PortalScreenshotError::cancelled) ? ScreenAccessAnswer::refused
+                                                                      : ScreenAccessAnswer::failed;
 }
 
 bool hasAccessibilityPermission()

@@ -2,6 +2,12 @@
 
 namespace quillora {
 
+class PortalScreenshot;
+
+// How the last test capture the user asked for went (sessions that capture through the
+// Screenshot portal, where the desktop may ask for consent).
+enum class ScreenAccessAnswer { none, granted, refused, failed };
+
 // The two session permissions the program depends on, asked of the session at every call.
 // On X11 screen capture needs no consent, and synthetic input (for automatic scrolling) is
 // there when the server offers the XTEST extension. Without an X connection (Wayland) capture
@@ -9,8 +15,16 @@ namespace quillora {
 namespace PermissionsManager {
 
 bool hasScreenRecordingPermission();
-// Nothing can be asked on X11; the answer is the check's.
+// Nothing can be asked on X11 or through screencopy; the answer is the check's. Through the
+// Screenshot portal it takes one test capture, which must come from a focused window of ours
+// (GNOME shows its consent dialog to no other), and remembers the answer.
 bool requestScreenRecordingPermission();
+// Access the user has seen work: wherever no consent exists, and after a granted test capture
+// through the portal.
+bool hasConfirmedScreenAccess();
+ScreenAccessAnswer lastScreenAccessAnswer();
+// One test capture through `portal`, waiting for the answer (the picture is dropped).
+ScreenAccessAnswer testScreenAccess(PortalScreenshot& portal);
 
 bool hasAccessibilityPermission();
 // No desktop offers a prompt for synthetic input; the answer is the check's.

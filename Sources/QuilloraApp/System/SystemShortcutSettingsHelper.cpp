@@ -1,8 +1,8 @@
 #include "System/SystemShortcutSettingsHelper.h"
 
+#include "System/ShortcutGuide.h"
+
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QStandardPaths>
 
 #include <array>
 
@@ -38,9 +38,13 @@ std::optional<QString> knownDesktop(const QString& currentDesktop)
 } // namespace
 
 std::optional<Command> findCommand(const QString& currentDesktop,
-                                   const std::function<QString(const QString& name)>& findExecutable)
+                                   const std::function<QString(const QString& name)>& findExecutable,
+                                   OtherDesktops otherDesktops)
 {
     const std::optional<QString> desktop = knownDesktop(currentDesktop);
+    if (!desktop && otherDesktops == OtherDesktops::refused) {
+        return std::nullopt;
+    }
     for (const Candidate& candidate : candidates) {
         if (desktop && *desktop != QLatin1String(candidate.desktop)) {
             continue;
@@ -60,8 +64,7 @@ std::optional<Command> findCommand(const QString& currentDesktop,
 
 std::optional<Command> commandForSession()
 {
-    const QString desktop = QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CURRENT_DESKTOP"));
-    return findCommand(desktop, [](const QString& name) { return QStandardPaths::findExecutable(name); });
+    return ShortcutGuide::forThisSession().settingsProgram;
 }
 
 bool isAvailable()

@@ -18,13 +18,18 @@ struct Command {
     friend bool operator==(const Command&, const Command&) = default;
 };
 
-// The command for the desktop named by `currentDesktop` (XDG_CURRENT_DESKTOP, a colon-separated
-// list): only that desktop's own programs when it is one of the three, else the first program
-// of any of them that `findExecutable` (name to path, empty when absent) finds.
-std::optional<Command> findCommand(const QString& currentDesktop,
-                                   const std::function<QString(const QString& name)>& findExecutable);
+// Whether a desktop that is none of the three may get another desktop's program. On X11 that
+// program's settings may still reach the window manager; a Wayland compositor reads only its own.
+enum class OtherDesktops { allowed, refused };
 
-// findCommand for this session, looking the programs up on PATH.
+// The command for the desktop named by `currentDesktop` (XDG_CURRENT_DESKTOP, a colon-separated
+// list): only that desktop's own programs when it is one of the three, else, where allowed, the
+// first program of any of them that `findExecutable` (name to path, empty when absent) finds.
+std::optional<Command> findCommand(const QString& currentDesktop,
+                                   const std::function<QString(const QString& name)>& findExecutable,
+                                   OtherDesktops otherDesktops);
+
+// The program of this session (ShortcutGuide::forThisSession()).
 std::optional<Command> commandForSession();
 
 // False when no program is found: the settings window then hides its button.

@@ -4,28 +4,37 @@
 
 namespace quillora {
 
-// The quiet push button beside the gradient one: its text on the theme's input fill, veiled by the
-// text colour, inside a hairline of the divider colour, in a rounded rectangle. The destructive
-// role draws the text in the theme's red. Colours are taken from the theme's roles when painted,
-// so the button follows a theme change by itself; padding is in fixed points.
+// The quiet companion of GradientButton: text (with an optional leading symbol) on the card
+// colour inside a hairline border, or with neither for a plain text button. Every colour is the
+// theme's role at paint time, so the button follows the appearance while it is shown; the
+// caller sets the font (and with it the interface scale).
 class BorderedButton final : public QAbstractButton {
     Q_OBJECT
 
 public:
-    enum class Role { normal, destructive };
+    enum class Tone {
+        normal, // primary text
+        secondary, // dimmed text, as a hint next to the main actions
+        destructive, // the theme's red, for deleting
+    };
 
     explicit BorderedButton(QWidget* parent = nullptr);
 
-    Role role() const { return m_role; }
-    void setRole(Role role);
+    void setTone(Tone tone);
+    Tone tone() const { return m_tone; }
+    // Without fill and border: a plain text button.
+    void setBordered(bool bordered);
+    bool isBordered() const { return m_bordered; }
     void setPadding(double horizontal, double vertical);
-
-    // The colours the button paints in now.
-    QColor fillColor() const;
-    QColor textColor() const;
+    void setCornerRadius(double radius);
+    // A symbol name drawn before the text in the text's colour; empty for none.
+    void setSymbol(const QString& symbolName);
+    const QString& symbol() const { return m_symbol; }
+    // The colour the text and symbol take now.
+    QColor foreground() const;
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,9 +42,14 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    Role m_role = Role::normal;
+    double symbolSize() const;
+
+    Tone m_tone = Tone::normal;
+    bool m_bordered = true;
     double m_horizontal = 10;
-    double m_vertical = 4;
+    double m_vertical = 3;
+    double m_radius = 6;
+    QString m_symbol;
     bool m_hovered = false;
 };
 

@@ -23,7 +23,7 @@ void GradientBadge::paintEvent(QPaintEvent*)
     painter.setBrush(QuilloraTheme::primaryGradient(circle));
     painter.drawEllipse(circle);
     painter.setFont(font());
-    painter.setPen(Qt::white);
+    painter.setPen(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent));
     painter.drawText(circle, Qt::AlignCenter, m_text);
 }
 

@@ -54,7 +54,9 @@ double GradientButton::symbolSize() const
         return 0;
     // No room is kept for a symbol the icon set cannot draw.
     const double size = Fonts::metrics(font()).height();
-    return SymbolImage::pixmap(m_symbol, size, Qt::white, 1).isNull() ? 0 : size;
+    return SymbolImage::pixmap(m_symbol, size, QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent), 1).isNull()
+               ? 0
+               : size;
 }
 
 QSize GradientButton::sizeHint() const
@@ -85,12 +87,14 @@ void GradientButton::paintEvent(QPaintEvent*)
     if (!isEnabled())
         painter.setOpacity(0.5);
     painter.fillPath(shape, QuilloraTheme::primaryGradient(bounds));
+    using QuilloraTheme::ColorRole;
+    const QColor onAccent = QuilloraTheme::color(ColorRole::onAccent);
     if (isDown())
-        painter.fillPath(shape, QColor(0, 0, 0, 36));
+        painter.fillPath(shape, QuilloraTheme::withOpacity(QuilloraTheme::color(ColorRole::scrim), 0.16));
     else if (m_hovered)
-        painter.fillPath(shape, QColor(255, 255, 255, 26));
+        painter.fillPath(shape, QuilloraTheme::withOpacity(onAccent, 0.1));
     if (hasFocus()) {
-        QPen focus(QColor(255, 255, 255, 150), 1.5);
+        QPen focus(QuilloraTheme::withOpacity(onAccent, 0.6), 1.5);
         focus.setJoinStyle(Qt::RoundJoin);
         painter.setPen(focus);
         painter.drawRoundedRect(bounds.adjusted(2, 2, -2, -2), m_radius - 2, m_radius - 2);
@@ -104,15 +108,13 @@ void GradientButton::paintEvent(QPaintEvent*)
                                 + (detailWidth > 0 ? symbolSpacing + detailWidth : 0);
     double x = bounds.center().x() - contentWidth / 2;
     if (symbol > 0) {
-        const QPixmap image = SymbolImage::pixmap(
-            m_symbol, symbol, QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent), devicePixelRatioF());
+        const QPixmap image = SymbolImage::pixmap(m_symbol, symbol, onAccent, devicePixelRatioF());
         if (!image.isNull())
             painter.drawPixmap(QRectF(x, bounds.center().y() - symbol / 2, symbol, symbol), image,
                                QRectF(image.rect()));
         x += symbol + symbolSpacing;
     }
     painter.setFont(font());
-    const QColor onAccent = QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent);
     painter.setPen(onAccent);
     painter.drawText(QRectF(x, bounds.top(), bounds.right() - x, bounds.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      text());

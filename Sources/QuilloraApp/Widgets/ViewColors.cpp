@@ -16,6 +16,16 @@ QColor systemGreen()
     return QuilloraTheme::color(QuilloraTheme::ColorRole::success);
 }
 
+QColor scrim(double opacity)
+{
+    return QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::scrim), opacity);
+}
+
+QColor onScrim(double opacity)
+{
+    return QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent), opacity);
+}
+
 void setTextColor(QWidget* widget, const QColor& color)
 {
     // A style sheet of its own rather than a palette: a parent's style sheet changing re-polishes

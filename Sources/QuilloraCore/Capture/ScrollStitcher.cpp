@@ -307,13 +307,14 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
     if (sorted[p85Index] < m_config.stationaryRowDiffThreshold && !anyPixelChanged(prevCoarse, *coarse))
         return rejected(0, false);
 
-    // Margins, learned over the first four moving frames and only ever shrinking. A frame
+    // Margins, learned over the first four moving frames: the header only ever shrinks, the
+    // footer is the second smallest measured (see learnedFooter). A frame
     // found flat below teaches nothing: its header and footer rows differ only because the
     // whole region changed (a repaint), and keeping its zero margins would put the fixed rows
     // into every later band.
     const int movingFrameCount = m_movingFrameCount;
     const std::optional<int> candidateStickyTop = m_candidateStickyTop;
-    const std::optional<int> candidateStickyBottom = m_candidateStickyBottom;
+    const std::vector<int> bottomCandidates = m_bottomCandidates;
     const int stickyTop = m_stickyTopPixels;
     const int stickyBottom = m_stickyBottomPixels;
     ++m_movingFrameCount;
@@ -324,14 +325,23 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
         const int topPx = roundToInt(F * top);
         const int bottomPx = roundToInt(F * bottom);
         m_candidateStickyTop = m_candidateStickyTop ? std::min(*m_candidateStickyTop, topPx) : topPx;
-        m_candidateStickyBottom = m_candidateStickyBottom ? std::min(*m_candidateStickyBottom, bottomPx) : bottomPx;
+        m_bottomCandidates.push_back(bottomPx);
         m_stickyTopPixels = *m_candidateStickyTop;
-        m_stickyBottomPixels = *m_candidateStickyBottom;
+        m_stickyBottomPixels = learnedFooter(m_bottomCandidates);
+    } else {
+        m_learningSteps.clear();
     }
 
     // Matching band between the margins.
     const int J = std::min(m_stickyTopPixels, int(H * 0.35));
-    const int K = std::min(m_stickyBottomPixels, int(H * 0.25));
+    int K = std::min(m_stickyBottomPixels, int(H * 0.25));
+    // A footer found taller than when strips were cut means those strips end in footer rows:
+    // cut them again from their frames. Where a frame lacks the rows for that, the footer keeps
+    // its height.
+    if (!m_middleStrips.isEmpty() && H - K < m_lastCutRow && !recutStrips(H - K)) {
+        m_stickyBottomPixels = stickyBottom;
+        K = std::min(m_stickyBottomPixels, int(H * 0.25));
+    }
     const int bandBottom = H - K;
     const int band = bandBottom - J;
     if (band < minimumBand)
@@ -343,7 +353,7 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
     if (bandStdDev(*coarse, start, end) < flatBandStdDev) {
         m_movingFrameCount = movingFrameCount;
         m_candidateStickyTop = candidateStickyTop;
-        m_candidateStickyBottom = candidateStickyBottom;
+        m_bottomCandidates = bottomCandidates;
         m_stickyTopPixels = stickyTop;
         m_stickyBottomPixels = stickyBottom;
         return rejected(infinity, true);
@@ -512,6 +522,8 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
         m_firstCutRow = bandBottom;
     m_lastCutRow = bandBottom;
     m_middleStrips.append(std::move(strip));
+    if (m_movingFrameCount <= 4)
+        m_learningSteps.push_back({frame, shift, n});
     m_lastFrame = frame;
     m_prevCoarse = std::move(*coarse);
     m_lastCoarseShift = b;
@@ -520,6 +532,30 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
     m_totalHeightPixels += n;
     m_reachedHeightLimit = m_totalHeightPixels >= m_config.maxOutputHeightPixels;
     return {n, m_totalHeightPixels, m_stickyTopPixels, m_stickyBottomPixels, m_reachedHeightLimit, error, true};
+}
+
+int ScrollStitcher::learnedFooter(std::vector<int> candidates)
+{
+    // The second smallest: a footer whose text changed at the first move (a pager's prompt
+    // showing the file name first) measures nothing once, and one such pair must not decide.
+    std::sort(candidates.begin(), candidates.end());
+    return candidates.size() > 1 ? candidates[1] : candidates.front();
+}
+
+bool ScrollStitcher::recutStrips(int cutRow)
+{
+    if (m_learningSteps.size() != std::size_t(m_middleStrips.size()))
+        return false;
+    for (const LearningStep& step : m_learningSteps) {
+        if (cutRow - step.shift < 0)
+            return false;
+    }
+    m_middleStrips.clear();
+    for (const LearningStep& step : m_learningSteps)
+        m_middleStrips.append(step.frame.copy(0, cutRow - step.shift, m_baseWidth, step.rows));
+    m_firstCutRow = cutRow;
+    m_lastCutRow = cutRow;
+    return true;
 }
 
 int ScrollStitcher::headerRows() const

@@ -51,6 +51,10 @@ private:
     // Rows of the first frame at the top of the result, and of the last accepted frame at its
     // bottom (the footer).
     int headerRows() const;
+    static int learnedFooter(std::vector<int> candidates);
+    // Cuts every strip again just above cutRow; false, changing nothing, where a strip's frame
+    // lacks the rows.
+    bool recutStrips(int cutRow);
     int footerRows() const;
 
     static std::vector<double> rowMADs(const GrayBuffer& lhs, const GrayBuffer& rhs);
@@ -73,7 +77,16 @@ private:
     std::vector<std::uint8_t> m_prevFineRowMeans;
     int m_movingFrameCount = 0;
     std::optional<int> m_candidateStickyTop;
-    std::optional<int> m_candidateStickyBottom;
+    // The footer each of the first moving frames measured.
+    std::vector<int> m_bottomCandidates;
+    // The frames accepted while the margins are learned, to cut their strips again when the
+    // footer turns out taller.
+    struct LearningStep {
+        QImage frame;
+        int shift = 0;
+        int rows = 0;
+    };
+    std::vector<LearningStep> m_learningSteps;
     // Coarse shift of the last append: where the next coarse search looks first.
     int m_lastCoarseShift = 0;
     // The band's bottom row at the first and at the last append: the first frame gives the

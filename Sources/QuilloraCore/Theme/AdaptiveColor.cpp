@@ -9,11 +9,6 @@ const QColor& AdaptiveColor::resolved(Appearance appearance) const
     return appearance == Appearance::dark ? dark : light;
 }
 
-const QColor& AdaptiveColor::resolved(const QPalette& palette) const
-{
-    return resolved(appearanceOf(palette));
-}
-
 const QColor& AdaptiveColor::current() const
 {
     return resolved(AppearanceValue::shared().appearance());

@@ -13,7 +13,6 @@ struct AdaptiveColor {
     QColor dark;
 
     const QColor& resolved(Appearance appearance) const;
-    const QColor& resolved(const QPalette& palette) const;
     // Resolved against the program's appearance (AppearanceValue), never a widget's own palette.
     const QColor& current() const;
 };

@@ -270,6 +270,10 @@ QColor color(ColorRole role, Appearance appearance)
     case ColorRole::warning: return QColor(255, 149, 0);
     case ColorRole::destructive: return QColor(255, 59, 48);
     case ColorRole::success: return QColor(52, 199, 89);
+    case ColorRole::canvasMark: return pureWhite.toQColor();
+    case ColorRole::canvasShade: return QColor(0, 0, 0);
+    case ColorRole::checkerLight: return QColor::fromRgbF(0.96f, 0.96f, 0.96f);
+    case ColorRole::checkerDark: return QColor::fromRgbF(0.86f, 0.86f, 0.86f);
     }
     return accentColor();
 }

@@ -87,6 +87,10 @@ enum class ColorRole {
     warning, // attention: a paused state, a flagged capture
     destructive, // deleting and clearing
     success, // a granted or finished state
+    canvasMark, // handles, crop lines and labels drawn over the capture, in either appearance
+    canvasShade, // shadows under handles and the dimming outside a crop
+    checkerLight, // the transparency checkerboard behind see-through margins
+    checkerDark,
 };
 
 // The role's colour in an appearance, and in the appearance the program draws in now.

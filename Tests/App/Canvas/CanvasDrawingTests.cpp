@@ -6,6 +6,8 @@
 #include "Support/PngBytes.h"
 #include "Theme/QuilloraTheme.h"
 
+#include <map>
+
 namespace quillora::test {
 namespace {
 
@@ -169,24 +171,41 @@ TEST_F(CanvasDrawingTest, EmptyStateNamesTheShortcutsThatExist)
 
 TEST_F(CanvasDrawingTest, OnANarrowCanvasTheEmptyHintWrapsInsideTheView)
 {
-    for (const int width : {1000, 420}) {
-        SCOPED_TRACE(width);
-        scroll->resize(width, 500);
-        const QImage picture = grab();
-        const QRgb background = picture.pixel(2, 2);
-        // Ink (text) in the columns of each side: the hint is cut there when any is found.
-        const auto inkInColumns = [&](int from, int to) {
-            int ink = 0;
-            for (int y = 0; y < picture.height(); ++y)
-                for (int x = from; x < to; ++x)
-                    ink += qGray(picture.pixel(x, y)) != qGray(background) ? 1 : 0;
-            return ink;
-        };
-        EXPECT_EQ(inkInColumns(0, 12), 0);
-        EXPECT_EQ(inkInColumns(picture.width() - 12, picture.width()), 0);
-        EXPECT_GT(inkInColumns(12, picture.width() - 12), 200);
-        saveForInspection(picture, QStringLiteral("canvas-empty-%1").arg(width));
-    }
+    // The rows that hold ink at each interface scale, on the wide canvas.
+    std::map<double, int> inkRows;
+    for (const double scale : {1.0, 1.5})
+        for (const int width : {1000, 420}) {
+            SCOPED_TRACE(QStringLiteral("scale %1, width %2").arg(scale).arg(width).toStdString());
+            settings->setUiScale(scale);
+            scroll->resize(width, 500);
+            const QImage picture = grab();
+            const QRgb background = picture.pixel(2, 2);
+            // Ink (text) in the columns of each side: the hint is cut there when any is found.
+            const auto inkInColumns = [&](int from, int to) {
+                int ink = 0;
+                for (int y = 0; y < picture.height(); ++y)
+                    for (int x = from; x < to; ++x)
+                        ink += qGray(picture.pixel(x, y)) != qGray(background) ? 1 : 0;
+                return ink;
+            };
+            EXPECT_EQ(inkInColumns(0, 12), 0);
+            EXPECT_EQ(inkInColumns(picture.width() - 12, picture.width()), 0);
+            EXPECT_GT(inkInColumns(12, picture.width() - 12), 200);
+            if (width == 1000) {
+                int rows = 0;
+                for (int y = 0; y < picture.height(); ++y)
+                    for (int x = 0; x < picture.width(); ++x)
+                        if (qGray(picture.pixel(x, y)) != qGray(background)) {
+                            ++rows;
+                            break;
+                        }
+                inkRows[scale] = rows;
+            }
+            saveForInspection(picture, QStringLiteral("canvas-empty-%1-at-%2").arg(width).arg(scale));
+        }
+    // The hint is sized by the interface scale, as the texts around it are.
+    EXPECT_GE(inkRows[1.5], inkRows[1.0] * 1.3);
+    settings->setUiScale(1);
 }
 
 TEST_F(CanvasDrawingTest, BadgeReportsPixelsWithMarginsAndStaysInsideTheView)

@@ -362,3 +362,58 @@ TEST_F(CoordinatorFixture, NoCallbackOnceTheCoordinatorIsGone)
     completion(SelectionOutcomes::Cancelled{});
     EXPECT_TRUE(story.isEmpty());
 }
+
+TEST_F(CoordinatorFixture, WithTheDesktopsPickerTheWindowEntryStoresItsPictureAsAWindowCapture)
+{
+    int asked = 0;
+    std::function<void(std::optional<Expected<CapturedResult>>)> answer;
+    CaptureCoordinator picking(
+        library, settings,
+        CaptureCoordinator::Services{engine, overlay, countdown, scrolling, toast, sounds, alerts, clipboard,
+                                     [this] { return permission; }, [this] { story << "request"; },
+                                     [this] { story << "permissionAlert"; }, [this] { return stripWindows; },
+                                     [&](auto done) {
+                                         ++asked;
+                                         answer = std::move(done);
+                                     }});
+    picking.onShowQuickOverlay = [this](const CaptureItem& item) {
+        story << "card";
+        last = item;
+    };
+    picking.onCaptureCancelled = [this] { story << "cancelled"; };
+
+    picking.start(CaptureWorkflowMode::standardWindow());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(overlay.begun, 0) << "the desktop draws the picker";
+    QImage picked(300, 200, QImage::Format_RGB32);
+    picked.fill(Qt::darkMagenta);
+    answer(Expected<CapturedResult>(CapturedResult{picked, 2, std::nullopt}));
+    ASSERT_EQ(story, QStringList{"card"});
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->pixelWidth, 300);
+    EXPECT_EQ(last->scaleFactor, 2);
+    EXPECT_EQ(QImage(library.imagePath(last->id)).pixelColor(150, 100), QColor(Qt::darkMagenta));
+    EXPECT_EQ(clipboard.formats().contains("image/png"), true);
+
+    // After a countdown too; closing the picker cancels without an alert.
+    picking.start(CaptureWorkflowMode::delayedWindow(2));
+    EXPECT_EQ(asked, 1);
+    countdown.onComplete();
+    EXPECT_EQ(asked, 2);
+    answer(std::nullopt);
+    EXPECT_EQ(story.last(), "cancelled");
+    EXPECT_TRUE(alerts.alerts.isEmpty());
+
+    // A failed portal is an alert, and nothing is stored.
+    picking.start(CaptureWorkflowMode::standardWindow());
+    answer(Expected<CapturedResult>(makeError(CaptureError::windowNotFound)));
+    EXPECT_EQ(alerts.alerts.size(), 1);
+    EXPECT_EQ(story.last(), "cancelled");
+    EXPECT_EQ(library.items().size(), 1u);
+    EXPECT_EQ(overlay.begun, 0);
+
+    // The area entry still opens the overlay.
+    picking.start(CaptureWorkflowMode::standardArea());
+    EXPECT_EQ(overlay.begun, 1);
+    EXPECT_EQ(asked, 3);
+}

@@ -140,9 +140,13 @@ TEST_F(PanelsFixture, ToastReplacesTheLastAndKeepsItsOwnTime)
         FloatingToastLayout::panelRect(Rect(0, 40, 1920, 1040), FloatingToastLayout::fittingSize("", false, 1));
     EXPECT_EQ(empty.size, Size(180, 38));
     EXPECT_EQ(empty.origin, Point(960 - 90, 40 + 46));
-    const Rect longest = FloatingToastLayout::panelRect(
-        Rect(0, 0, 1920, 1040), FloatingToastLayout::fittingSize(QString(400, u'W'), false, 1.5));
+    const Rect longest = FloatingToastLayout::panelRect(Rect(0, 0, 1920, 1040),
+                                                        FloatingToastLayout::fittingSize(QString(400, u'W'), false, 1));
     EXPECT_EQ(longest.width(), 428);
+    // At a larger interface scale the room grows with the text.
+    const Rect longestLarger = FloatingToastLayout::panelRect(
+        Rect(0, 0, 1920, 1040), FloatingToastLayout::fittingSize(QString(400, u'W'), false, 1.5));
+    EXPECT_EQ(longestLarger.width(), 638);
 }
 
 namespace {
@@ -435,4 +439,43 @@ TEST_F(AllPanelsFixture, TheRingAndTheStripEaseToTheirNewState)
     EXPECT_LT(strip.completedShown(), 0.5) << "the completed line fades in";
     EXPECT_TRUE(QTest::qWaitFor([&] { return strip.completedShown() == 1.0; }, 3000));
     saveForInspection(strip.panel()->grab().toImage(), "capture-strip-completed");
+}
+
+TEST_F(CardFixture, EveryFloatingPanelHasOneFixedSizeAndTakesNoFocus)
+{
+    // sway tiles a toplevel over the screen unless its minimum and maximum sizes agree.
+    CountdownOverlayController countdown{displays, scheduler, escape, compositor, [] { return 1.0; }};
+    FloatingToastController toast{displays, scheduler, compositor, [] { return 1.0; }};
+    FakeClipboard clipboard;
+    TwoStepPasteHUDController strip{displays, scheduler, clipboard, compositor, [] { return 1.0; }};
+    for (const bool compositing : {true, false}) {
+        compositor.compositing = compositing;
+        countdown.start(
+            3, QStringLiteral("Capturing area…"), [] {}, [] {});
+        toast.show(QStringLiteral("Copied"), std::nullopt, 2, ToastKind::success);
+        show(save(1));
+        strip.show(QStringLiteral("1. Fix this"), 1);
+        const struct {
+            const char* what;
+            QWidget* panel;
+        } rows[] = {
+            {"countdown", countdown.panel()},
+            {"toast", toast.panel()},
+            {"card", card.panel()},
+            {"strip", strip.panel()},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(::testing::Message() << row.what << (compositing ? " with" : " without") << " a compositor");
+            ASSERT_NE(row.panel, nullptr);
+            EXPECT_FALSE(row.panel->size().isEmpty());
+            EXPECT_EQ(row.panel->minimumSize(), row.panel->size());
+            EXPECT_EQ(row.panel->maximumSize(), row.panel->size());
+            EXPECT_TRUE(row.panel->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+            EXPECT_TRUE(row.panel->testAttribute(Qt::WA_ShowWithoutActivating));
+        }
+        countdown.cancel();
+        card.dismiss();
+        strip.dismiss();
+        scheduler.advance(10s);
+    }
 }

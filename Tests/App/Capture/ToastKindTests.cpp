@@ -5,6 +5,7 @@
 #include "Support/ManualScheduler.h"
 #include "Support/TestEnvironment.h"
 #include "Theme/Icons.h"
+#include "Theme/QuilIconSize.h"
 #include "Widgets/ToastKind.h"
 
 #include <QLabel>
@@ -92,9 +93,10 @@ TEST(ToastKinds, TheFloatingToastAndTheEditorToastDrawTheKindsSymbol)
         const auto* symbol = capsule.findChild<QLabel*>(QStringLiteral("toastSymbol"));
         ASSERT_TRUE(symbol);
         const QImage drawn = symbol->pixmap().toImage();
-        EXPECT_EQ(drawn,
-                  Icons::named(ToastKinds::symbolName(kind), 13, ToastKinds::colour(kind), capsule.devicePixelRatioF())
-                      .toImage());
+        // At the compact icon size of the interface scale (1 here).
+        EXPECT_EQ(drawn, Icons::named(ToastKinds::symbolName(kind), iconPixels(QuilIconSize::compact, 1),
+                                      ToastKinds::colour(kind), capsule.devicePixelRatioF())
+                             .toImage());
         saveForInspection(capsule.grab().toImage(), QStringLiteral("toast-editor-%1").arg(QLatin1String(nameOf(kind))));
     }
 }

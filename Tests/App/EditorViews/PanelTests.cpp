@@ -187,7 +187,7 @@ TEST_F(ViewsTest, StyleBarShowsTheSectionsOfItsContext)
 
     session->document()->setSelectedAnnotationID(items[6].id);
     EXPECT_TRUE(shown("imageLayerHint"));
-    child<QPushButton>(bar, QStringLiteral("deleteSelected"))->click();
+    child<QAbstractButton>(bar, QStringLiteral("deleteSelected"))->click();
     EXPECT_EQ(session->document()->annotations().size(), items.size() - 1);
 
     // Margins at exactly 0.5 count as none.

@@ -230,7 +230,7 @@ TEST_F(SidebarTest, HeaderEmptyStateAndFooterFollowTheDocument)
     view.show();
     EXPECT_EQ(child<QLabel>(view, QStringLiteral("sidebarTitle"))->text(), QStringLiteral("Comments (0)"));
     EXPECT_TRUE(child<QWidget>(view, QStringLiteral("sidebarEmptyState"))->isVisible());
-    child<QPushButton>(view, QStringLiteral("sidebarSelectPinTool"))->click();
+    child<QAbstractButton>(view, QStringLiteral("sidebarSelectPinTool"))->click();
     EXPECT_EQ(session->activeTool(), AnnotationTool::numberedPin);
     auto* eye = child<QToolButton>(view, QStringLiteral("sidebarFooterPreviewToggle"));
     auto* copyText = child<QToolButton>(view, QStringLiteral("footerCopyTextOnly"));

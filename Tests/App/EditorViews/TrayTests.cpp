@@ -111,6 +111,33 @@ TEST(TrayRulesTest, DragOutModeAndScale)
     EXPECT_EQ(trayCardCaption(itemWith(1, 1, false, 1, 0)), QStringLiteral("Shot"));
 }
 
+// Two captures differ mostly in their time: a caption too long for the card keeps its end from
+// the date (or, with less room, the time) on and gives up the start; one without a time is cut
+// in the middle. Widths: one unit per character.
+TEST(TrayRulesTest, ACutCaptionKeepsItsTime)
+{
+    const auto chars = [](const QString& text) { return double(text.size()); };
+    const struct {
+        const char* caption;
+        double room;
+        const char* shown;
+    } rows[] = {
+        {"Screenshot 04.03 09:05:07", 30, "Screenshot 04.03 09:05:07"},
+        {"Screenshot 04.03 09:05:07", 20, "Scre… 04.03 09:05:07"},
+        {"Screenshot 04.03 09:05:07", 12, "Sc… 09:05:07"},
+        {"Bildschirmfoto 04.03 09:05:07 (Kopie)", 30, "Bildsc… 04.03 09:05:07 (Kopie)"},
+        {"Firefox — Checkout 14:32", 15, "Firefox… 14:32"},
+        {"Screenshot 04.03 09:05:07", 6, "Scr…07"},
+        {"A window title without any time", 15, "A windo…ny time"},
+        {"09:05:07 first", 10, "09:05…irst"},
+    };
+    for (const auto& row : rows) {
+        const QString shown = elidedTrayCaption(QString::fromUtf8(row.caption), row.room, chars);
+        EXPECT_EQ(shown, QString::fromUtf8(row.shown)) << row.caption << " in " << row.room;
+        EXPECT_LE(shown.size(), row.room) << row.caption;
+    }
+}
+
 TEST_F(ViewsTest, ThumbnailsAreReadOnceUntilTheCaptureIsWrittenAgain)
 {
     const CaptureItem item = addCapture(QStringLiteral("One"));

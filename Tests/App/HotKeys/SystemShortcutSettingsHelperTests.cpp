@@ -75,8 +75,8 @@ TEST(SystemShortcutSettingsHelper, ChoosesTheDesktopsOwnProgram)
     };
     for (const CommandCase& c : cases) {
         const auto find = [&](const QString& name) { return c.installed.contains(name) ? "/bin/" + name : QString(); };
-        const std::optional<Command> found =
-            SystemShortcutSettingsHelper::findCommand(QString::fromUtf8(c.desktop), find);
+        const std::optional<Command> found = SystemShortcutSettingsHelper::findCommand(
+            QString::fromUtf8(c.desktop), find, SystemShortcutSettingsHelper::OtherDesktops::allowed);
         EXPECT_EQ(found, c.expected) << c.desktop << " with " << c.installed.join(',').toStdString();
     }
 }

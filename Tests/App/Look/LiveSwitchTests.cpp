@@ -56,9 +56,12 @@ TEST_P(LiveSwitchTest, AnOpenWindowLooksAsOneBuiltInTheNewState)
         QWidget& live = build(window);
         apply(change.to);
         settle();
-        const QStringList liveLook = surveyLook(live);
+        const auto survey = [window](QWidget& shown) {
+            return isPaintedPanel(window) ? surveyPaintedLook(shown) : surveyLook(shown);
+        };
+        const QStringList liveLook = survey(live);
         QWidget& fresh = build(window);
-        const QStringList freshLook = surveyLook(fresh);
+        const QStringList freshLook = survey(fresh);
         const QStringList differences = surveyDifferences(liveLook, freshLook);
         if (!differences.isEmpty()) {
             // Both surveys whole, for a person to compare side by side.

@@ -4,15 +4,27 @@
 // and the means to switch those while the windows are open.
 #include "App/EditorSession/SessionFixture.h"
 #include "App/Onboarding/OnboardingFixture.h"
+#include "Capture/CountdownOverlayController.h"
+#include "Capture/FloatingToastController.h"
+#include "Capture/PaintedPanel.h"
+#include "Capture/QuickOverlayController.h"
+#include "Capture/TwoStepPasteHUDController.h"
 #include "Editor/Views/EditorView.h"
+#include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Onboarding/OnboardingView.h"
+#include "Scrolling/ScrollingCaptureHUDView.h"
+#include "Scrolling/ScrollingHUDState.h"
 #include "Settings/SettingsView.h"
+#include "Shell/StatusMenuBuilder.h"
+#include "Support/FakeCapturePlatform.h"
 #include "Support/FakeKeyGrabber.h"
 #include "System/HotKeyManager.h"
 #include "Theme/AppThemeMode.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
+#include <QMenu>
 #include <QWidget>
 
 #include <functional>
@@ -35,7 +47,7 @@ struct Look {
     }
 };
 
-enum class Window { editor, settings, onboarding };
+enum class Window { editor, settings, onboarding, trayMenu, toast, card, strip, countdown, headsUp };
 
 inline QString windowName(Window window)
 {
@@ -43,9 +55,30 @@ inline QString windowName(Window window)
     case Window::editor: return QStringLiteral("editor");
     case Window::settings: return QStringLiteral("settings");
     case Window::onboarding: return QStringLiteral("onboarding");
+    case Window::trayMenu: return QStringLiteral("trayMenu");
+    case Window::toast: return QStringLiteral("toast");
+    case Window::card: return QStringLiteral("card");
+    case Window::strip: return QStringLiteral("strip");
+    case Window::countdown: return QStringLiteral("countdown");
+    case Window::headsUp: return QStringLiteral("headsUp");
     }
     return {};
 }
+
+// The floating panels, painted by their controllers rather than made of widgets.
+inline bool isPaintedPanel(Window window)
+{
+    return window == Window::toast || window == Window::card || window == Window::strip || window == Window::countdown
+           || window == Window::headsUp;
+}
+
+// Holds what a panel needs while it is shown: the panel goes with it.
+class PanelHost final : public QWidget {
+public:
+    std::unique_ptr<QObject> controller;
+    std::unique_ptr<ScrollingHUDState> headsUpState;
+    ~PanelHost() override { controller.reset(); }
+};
 
 class LookTest : public SessionTest {
 protected:
@@ -55,6 +88,7 @@ protected:
         grabber = installFakeKeyGrabber();
         settings->setHotKeyRegistrar(&registrar);
         HotKeyManager::shared().registerAll(*settings, {});
+        displays.add(QRect(0, 0, 1920, 1080));
         apply(Look{});
     }
 
@@ -117,13 +151,99 @@ protected:
         case Window::editor: return {1180, 760};
         case Window::settings: return {620, 760};
         case Window::onboarding: return {640, 560};
+        default: return {};
         }
-        return {};
+    }
+
+    // The tray menu with the shortcuts bound to the captures, as the tray opens it.
+    QWidget& buildTrayMenu()
+    {
+        auto menu = std::make_unique<QMenu>();
+        StatusMenuInputs inputs;
+        inputs.binding = [this](GlobalHotKeyAction action) { return settings->binding(action); };
+        inputs.theme = settings->appTheme();
+        inputs.languagePreference = settings->languagePreference();
+        inputs.activeLanguage = LocalizationManager::shared().activeLanguage();
+        StatusMenuBuilder::fill(
+            *menu, StatusMenuModel::rows(inputs), [](const StatusMenuRow&) {},
+            QApplication::palette().color(QPalette::WindowText));
+        menu->ensurePolished();
+        menu->adjustSize();
+        menu->show();
+        settle();
+        windows.push_back(std::move(menu));
+        return *windows.back();
+    }
+
+    // A floating panel shown by its controller over fakes, with the longest texts it shows.
+    QWidget& buildPanel(Window window)
+    {
+        auto host = std::make_unique<PanelHost>();
+        const auto scale = [this] { return settings->uiScale(); };
+        QWidget* panel = nullptr;
+        switch (window) {
+        case Window::toast: {
+            auto toast = std::make_unique<FloatingToastController>(displays, scheduler, compositor, scale);
+            toast->show(L10n::t(L10nKey::toastCopiedScreenshot), std::nullopt, 2, ToastKind::success);
+            panel = toast->panel();
+            host->controller = std::move(toast);
+            break;
+        }
+        case Window::card: {
+            auto card = std::make_unique<QuickOverlayController>(displays, scheduler, *settings, compositor);
+            QImage image(320, 200, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::darkCyan);
+            const CaptureItem item =
+                library->saveNewCapture(image, 1, QStringLiteral("Card"), AnnotationDocumentState()).value();
+            card->show(
+                item, *library, [](bool) {}, [] {}, [] {});
+            panel = card->panel();
+            host->controller = std::move(card);
+            break;
+        }
+        case Window::strip: {
+            auto strip = std::make_unique<TwoStepPasteHUDController>(displays, scheduler, clipboard, compositor, scale);
+            strip->show(QStringLiteral("1. Logo is blurry\n2. Fix the total\n3. Typo"), 3);
+            panel = strip->panel();
+            host->controller = std::move(strip);
+            break;
+        }
+        case Window::countdown: {
+            auto countdown =
+                std::make_unique<CountdownOverlayController>(displays, scheduler, escape, compositor, scale);
+            countdown->start(
+                10, L10n::t(L10nKey::countdownFullscreen), [] {}, [] {});
+            panel = countdown->panel();
+            host->controller = std::move(countdown);
+            break;
+        }
+        case Window::headsUp: {
+            host->headsUpState = std::make_unique<ScrollingHUDState>();
+            host->headsUpState->setMode(ScrollingHUDState::Mode::manualScrolling);
+            host->headsUpState->setPixelWidth(1600);
+            host->headsUpState->setPixelHeight(4200);
+            host->headsUpState->setStatusText(L10n::t(L10nKey::scrollHudManualStatus));
+            auto* view = new ScrollingCaptureHUDView(*host->headsUpState, settings->uiScale(), host.get());
+            view->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+            view->resize(view->sizeHint());
+            view->show();
+            panel = view;
+            break;
+        }
+        default: break;
+        }
+        settle();
+        windows.push_back(std::move(host));
+        return *panel;
     }
 
     // The window built now, shown offscreen at its size with its layouts settled.
     QWidget& build(Window window)
     {
+        if (window == Window::trayMenu)
+            return buildTrayMenu();
+        if (isPaintedPanel(window))
+            return buildPanel(window);
         std::unique_ptr<QWidget> widget;
         switch (window) {
         case Window::editor: widget = std::make_unique<EditorView>(*session); break;
@@ -132,6 +252,7 @@ protected:
             widget = std::make_unique<OnboardingView>(
                 *settings, HotKeyManager::shared(), onboardingServices(), [] {}, [] {});
             break;
+        default: break;
         }
         widget->resize(windowSize(window));
         widget->show();
@@ -149,8 +270,20 @@ protected:
         }
     }
 
+    // Every transition running under the widget jumps to its end, as if its time had passed.
+    static void finishAnimations(QObject& root)
+    {
+        for (QAbstractAnimation* animation : root.findChildren<QAbstractAnimation*>())
+            if (animation->state() == QAbstractAnimation::Running && !animation->group())
+                animation->setCurrentTime(animation->totalDuration());
+        settle();
+    }
+
     FakeKeyGrabber* grabber = nullptr;
     CountingRegistrar registrar;
+    FakeDisplaySource displays;
+    FakeCompositor compositor;
+    FakeEscapeKey escape;
     std::vector<std::unique_ptr<QWidget>> windows;
 };
 

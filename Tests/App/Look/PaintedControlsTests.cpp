@@ -81,7 +81,7 @@ TEST_P(PaintedControlsTest, APaintedButtonRepaintsInTheNewTheme)
     apply(Look{other, AppLanguage::en, 1});
     QWidget window;
     auto* button = new BorderedButton(&window);
-    button->setRole(BorderedButton::Role::destructive);
+    button->setTone(BorderedButton::Tone::destructive);
     button->setText(QStringLiteral("Clear Unpinned"));
     button->setGeometry(10, 10, 140, 26);
     window.resize(160, 46);
@@ -91,11 +91,9 @@ TEST_P(PaintedControlsTest, APaintedButtonRepaintsInTheNewTheme)
     apply(Look{GetParam(), AppLanguage::en, 1});
     settle();
     const QColor after = facePixel(*button, window);
-    EXPECT_TRUE(near(after, button->fillColor())) << after.name().toStdString();
+    EXPECT_TRUE(near(after, QuilloraTheme::color(ColorRole::card, appearance()))) << after.name().toStdString();
     EXPECT_GE(contrast(after, before), 3.0) << after.name().toStdString() << " after " << before.name().toStdString();
-    // The face stands off the card it sits on.
-    EXPECT_GE(contrast(after, QuilloraTheme::color(ColorRole::card, appearance())), 1.1) << after.name().toStdString();
-    EXPECT_EQ(button->textColor(), QuilloraTheme::color(ColorRole::destructive, appearance()));
+    EXPECT_EQ(button->foreground(), QuilloraTheme::color(ColorRole::destructive, appearance()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, PaintedControlsTest,

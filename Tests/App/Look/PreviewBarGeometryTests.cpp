@@ -62,6 +62,8 @@ TEST_F(PreviewBarGeometryTest, RowsSitBesideTheirBadgesAndTheListGrowsToItsLimit
                 EXPECT_GE(list->height(), rowsHeight);
             }
             EXPECT_LT(bar->height(), window.height() / 3);
+            saveForInspection(bar->grab().toImage(),
+                              QStringLiteral("preview-bar-%1-comments-at-%2").arg(count).arg(scale));
             if (count == 3 && scale == 1.0) {
                 EXPECT_GE(bar->height(), 130);
                 EXPECT_LE(bar->height(), 175);

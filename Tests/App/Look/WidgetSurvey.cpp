@@ -1,5 +1,8 @@
 #include "App/Look/WidgetSurvey.h"
 
+#include "Capture/PaintedPanel.h"
+#include "Localization/L10n.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -8,14 +11,20 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPaintEngine>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QTextEdit>
+#include <QTextItem>
 #include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
+#include <set>
 
 namespace quillora::test {
 
@@ -94,7 +103,181 @@ QString textOf(const QWidget* widget)
     return {};
 }
 
+// What a painted face draws: its texts with their boxes, and the boxes of its symbols.
+struct PaintedText {
+    QString text;
+    QFont font;
+    QRectF box;
+};
+
+struct Recording {
+    QList<PaintedText> texts;
+    QList<QRectF> symbols;
+};
+
+class RecordingEngine final : public QPaintEngine {
+public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & QPaintEngine::DirtyTransform)
+            transform = state.transform();
+    }
+    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override
+    {
+        drawn.symbols.append(transform.mapRect(r));
+    }
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        const QFontMetricsF metrics(item.font());
+        const QRectF box(p.x(), p.y() - metrics.ascent(), metrics.horizontalAdvance(item.text()), metrics.height());
+        drawn.texts.append({item.text(), item.font(), transform.mapRect(box)});
+    }
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    Type type() const override { return QPaintEngine::User; }
+
+    QTransform transform;
+    Recording drawn;
+};
+
+class RecordingDevice final : public QPaintDevice {
+public:
+    explicit RecordingDevice(QSize size) : m_size(size) {}
+    QPaintEngine* paintEngine() const override { return &engine; }
+    mutable RecordingEngine engine;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    QSize m_size;
+};
+
+// The texts and symbols the widget paints, in its own coordinates.
+Recording record(QWidget& panel)
+{
+    RecordingDevice device(panel.size());
+    panel.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+    return device.engine.drawn;
+}
+
+// The face of a panel in its own coordinates: beyond it lies only its shadow.
+QRectF faceOf(QWidget& panel)
+{
+    if (auto* painted = qobject_cast<PaintedPanel*>(&panel))
+        return QRectF(painted->faceOrigin(), painted->faceGeometry().size());
+    return QRectF(panel.rect());
+}
+
 } // namespace
+
+QStringList surveyPaintedLook(QWidget& panel)
+{
+    QStringList lines;
+    lines << QStringLiteral("panel %1x%2 pixels[%3]")
+                 .arg(panel.width())
+                 .arg(panel.height())
+                 .arg(hashOf(panel.grab().toImage()));
+    const Recording drawn = record(panel);
+    for (const PaintedText& text : drawn.texts)
+        lines << QStringLiteral("text[%1] font[%2 %3] @%4,%5 %6x%7")
+                     .arg(text.text)
+                     .arg(text.font.pixelSize() > 0 ? text.font.pixelSize() : text.font.pointSizeF())
+                     .arg(text.font.weight())
+                     .arg(std::lround(text.box.x()))
+                     .arg(std::lround(text.box.y()))
+                     .arg(std::lround(text.box.width()))
+                     .arg(std::lround(text.box.height()));
+    return lines;
+}
+
+QStringList cutPaintedText(QWidget& panel, const QStringList& mayBeCut)
+{
+    const auto cutFromAllowed = [&](const QString& text) {
+        const QString kept = text.trimmed().chopped(1).trimmed();
+        return std::any_of(mayBeCut.begin(), mayBeCut.end(),
+                           [&](const QString& whole) { return whole.simplified().contains(kept); });
+    };
+    std::set<QString> catalogue;
+    for (std::size_t key = 0; key < L10nKeys::count; ++key)
+        catalogue.insert(L10n::t(static_cast<L10nKey>(key)));
+    const QRectF face = faceOf(panel).adjusted(-0.5, -0.5, 0.5, 0.5);
+    const Recording drawn = record(panel);
+    QStringList found;
+    for (qsizetype i = 0; i < drawn.texts.size(); ++i) {
+        const PaintedText& text = drawn.texts[i];
+        const QString where = QStringLiteral("\"%1\"").arg(text.text);
+        if (!face.contains(text.box))
+            found << QStringLiteral("cut: %1 at %2,%3 %4x%5 leaves the face %6x%7")
+                         .arg(where)
+                         .arg(text.box.x())
+                         .arg(text.box.y())
+                         .arg(text.box.width())
+                         .arg(text.box.height())
+                         .arg(face.width())
+                         .arg(face.height());
+        if (text.text.trimmed().endsWith(QChar(0x2026)) && !catalogue.contains(text.text.trimmed())
+            && !cutFromAllowed(text.text))
+            found << QStringLiteral("cut: %1 is elided").arg(where);
+        for (qsizetype j = i + 1; j < drawn.texts.size(); ++j) {
+            const QRectF overlap = text.box.intersected(drawn.texts[j].box);
+            if (overlap.width() > 1 && overlap.height() > 2)
+                found << QStringLiteral("overlap: %1 and \"%2\"").arg(where, drawn.texts[j].text);
+        }
+        for (const QRectF& symbol : drawn.symbols) {
+            const QRectF overlap = text.box.intersected(symbol);
+            if (overlap.width() > 1 && overlap.height() > 2)
+                found << QStringLiteral("overlap: %1 and a symbol at %2,%3").arg(where).arg(symbol.x()).arg(symbol.y());
+        }
+    }
+    return found;
+}
+
+QStringList cutMenuText(QMenu& menu)
+{
+    QStringList found;
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        QStyleOptionMenuItem option;
+        option.initFrom(&menu);
+        const QFontMetrics metrics(menu.font());
+        const QStringList parts = action->text().split(QLatin1Char('\t'));
+        int needed = 0;
+        for (const QString& part : parts)
+            needed += metrics.horizontalAdvance(QString(part).replace(QStringLiteral("&&"), QStringLiteral("&")));
+        // Room for the text and the hint: the row less the check or icon column and the arrow.
+        const QRect row = menu.actionGeometry(action);
+        const int room = row.width() - 2 * menu.style()->pixelMetric(QStyle::PM_SmallIconSize, &option, &menu);
+        if (needed > room)
+            found
+                << QStringLiteral("cut: menu row \"%1\" needs %2 px, has %3").arg(action->text()).arg(needed).arg(room);
+        if (QMenu* submenu = action->menu()) {
+            submenu->ensurePolished();
+            submenu->adjustSize();
+            found << cutMenuText(*submenu);
+        }
+    }
+    return found;
+}
 
 QStringList surveyLook(QWidget& window)
 {
@@ -183,6 +366,16 @@ QStringList cutTextAndOverlaps(QWidget& window)
                                  .arg(room.height());
             }
         }
+        if (auto* field = qobject_cast<QLineEdit*>(widget);
+            field && field->text().isEmpty() && !field->placeholderText().isEmpty()) {
+            // A line edit keeps two pixels each side of its text and, with a frame, the frame's.
+            const QMargins margins = field->textMargins();
+            const int frame = field->hasFrame() ? 2 * field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+            const int room = field->width() - margins.left() - margins.right() - frame - 4;
+            const int needed = field->fontMetrics().horizontalAdvance(field->placeholderText());
+            if (needed > room)
+                found << QStringLiteral("cut: %1 placeholder needs %2 px, has %3").arg(where).arg(needed).arg(room);
+        }
         auto* button = qobject_cast<QAbstractButton*>(widget);
         const auto* tool = qobject_cast<QToolButton*>(widget);
         if (button && !button->text().isEmpty() && !(tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)) {
@@ -197,15 +390,6 @@ QStringList cutTextAndOverlaps(QWidget& window)
                              .arg(button->width())
                              .arg(button->height());
         }
-        // A form that fills its scrolling view's width reads down, never sideways: content wider
-        // than the view is cut at its edge or needs scrolling across.
-        if (auto* scroll = qobject_cast<QScrollArea*>(widget);
-            scroll && scroll->widgetResizable() && scroll->widget()
-            && scroll->widget()->width() > scroll->viewport()->width())
-            found << QStringLiteral("cut: the content of %1 needs %2 px wide, has %3")
-                         .arg(where)
-                         .arg(scroll->widget()->width())
-                         .arg(scroll->viewport()->width());
         if (QLayout* layout = widget->layout()) {
             QList<QWidget*> laidOut;
             for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -224,6 +408,38 @@ QStringList cutTextAndOverlaps(QWidget& window)
                                      .arg(nameOf(laidOut[i]), nameOf(laidOut[j]), nameOf(widget));
                 }
         }
+    }
+    return found;
+}
+
+QStringList plainPushButtons(QWidget& window)
+{
+    QStringList found;
+    for (QWidget* widget : shownWidgets(window)) {
+        auto* button = qobject_cast<QPushButton*>(widget);
+        if (!button || !button->styleSheet().isEmpty())
+            continue;
+        bool styled = false;
+        for (QWidget* up = button->parentWidget(); up && !styled; up = up->parentWidget())
+            styled =
+                !button->objectName().isEmpty() && up->styleSheet().contains(QLatin1Char('#') + button->objectName());
+        if (!styled)
+            found << QStringLiteral("plain: %1 \"%2\"").arg(nameOf(button), button->text());
+    }
+    return found;
+}
+
+QStringList contentWiderThanView(QWidget& window)
+{
+    QStringList found;
+    for (QWidget* widget : shownWidgets(window)) {
+        auto* scroll = qobject_cast<QScrollArea*>(widget);
+        if (scroll && scroll->widgetResizable() && scroll->widget()
+            && scroll->widget()->width() > scroll->viewport()->width())
+            found << QStringLiteral("cut: the content of %1 needs %2 px wide, has %3")
+                         .arg(nameOf(scroll))
+                         .arg(scroll->widget()->width())
+                         .arg(scroll->viewport()->width());
     }
     return found;
 }

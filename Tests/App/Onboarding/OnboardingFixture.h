@@ -62,8 +62,11 @@ protected:
         s.requestScreenRecordingPermission = [this] {
             ++requests;
             granted = grantOnRequest;
+            answer = answerOnRequest;
             return granted;
         };
+        s.lastScreenAccessAnswer = [this] { return answer; };
+        s.desktops = desktops;
         s.canOpenScreenRecordingSettings = false;
         s.openScreenRecordingSettings = [] {};
         s.canOpenShortcutSettings = true;
@@ -87,6 +90,9 @@ protected:
     ManualScheduler scheduler;
     bool granted = false;
     bool grantOnRequest = false;
+    ScreenAccessAnswer answer = ScreenAccessAnswer::none;
+    ScreenAccessAnswer answerOnRequest = ScreenAccessAnswer::none;
+    QStringList desktops;
     int requests = 0;
     int keyboardSettingsOpened = 0;
     int demoCalls = 0;

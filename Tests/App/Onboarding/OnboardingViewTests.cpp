@@ -6,9 +6,11 @@
 #include "Onboarding/ReadyStep.h"
 #include "Onboarding/ShortcutsAndThemeStep.h"
 #include "System/KeyCodeTable.h"
+#include "Widgets/BorderedButton.h"
 #include "Widgets/Capsule.h"
 #include "Widgets/Card.h"
 #include "Widgets/GradientButton.h"
+#include "Widgets/ShortcutCommandList.h"
 
 #include "Localization/L10n.h"
 
@@ -57,8 +59,8 @@ TEST_F(OnboardingViewTest, ButtonsAndBadgesOfEachStep)
     }
     // Next is not offered on the last step; the view stays there.
     EXPECT_EQ(view->step(), 2);
-    view->findChild<QPushButton*>("backButton")->click();
-    view->findChild<QPushButton*>("backButton")->click();
+    view->findChild<QAbstractButton*>("backButton")->click();
+    view->findChild<QAbstractButton*>("backButton")->click();
     EXPECT_EQ(view->step(), 0);
     EXPECT_EQ(OnboardingRules::bottomButtons(0), (std::vector<Button>{Button::skip, Button::next}));
 }
@@ -66,10 +68,10 @@ TEST_F(OnboardingViewTest, ButtonsAndBadgesOfEachStep)
 TEST_F(OnboardingViewTest, EndingButtonsOnlyCallTheirCallbacks)
 {
     auto view = makeView();
-    view->findChild<QPushButton*>("skipButton")->click();
+    view->findChild<QAbstractButton*>("skipButton")->click();
     view->next();
     view->next();
-    view->findChild<QPushButton*>("startButton")->click();
+    view->findChild<QAbstractButton*>("startButton")->click();
     view->findChild<GradientButton*>("demoButton")->click();
     EXPECT_EQ(finishCalls, 2);
     EXPECT_EQ(demoCalls, 1);
@@ -110,6 +112,72 @@ TEST_F(OnboardingViewTest, RequestGrantedAtOnceSwitchesInTheSameUpdate)
     EXPECT_EQ(requests, 1);
     EXPECT_TRUE(view->hasPermission());
     EXPECT_FALSE(view->permissionsStep()->requestButton()->isVisible());
+}
+
+TEST_F(OnboardingViewTest, ARefusedTestCaptureSaysWhatToDoOnThatDesktop)
+{
+    struct Row {
+        const char* what;
+        QStringList desktops;
+        ScreenAccessAnswer answer;
+        L10nKey advice;
+    };
+    const Row rows[] = {
+        {"Ubuntu's GNOME", {"ubuntu", "GNOME"}, ScreenAccessAnswer::refused, L10nKey::permissionRefusedGnome},
+        {"KDE Plasma", {"KDE"}, ScreenAccessAnswer::refused, L10nKey::permissionRefusedKde},
+        {"sway", {"sway"}, ScreenAccessAnswer::refused, L10nKey::permissionRefusedOther},
+        {"no desktop named", {}, ScreenAccessAnswer::refused, L10nKey::permissionRefusedOther},
+        {"a portal without an answer", {"GNOME"}, ScreenAccessAnswer::failed, L10nKey::permissionPortalFailed},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        granted = false;
+        grantOnRequest = false;
+        answer = ScreenAccessAnswer::none;
+        answerOnRequest = row.answer;
+        desktops = row.desktops;
+        auto view = makeView();
+        view->show();
+        EXPECT_EQ(view->permissionsStep()->cardText(), L10n::t(L10nKey::onboardingStep1NeededSubtitle));
+        view->permissionsStep()->requestButton()->click();
+        EXPECT_EQ(view->permissionsStep()->cardText(), L10n::t(row.advice));
+        EXPECT_TRUE(view->permissionsStep()->requestButton()->isVisible()) << "the user may try again";
+
+        // In a second language, and then granted on the next try.
+        const QString english = view->permissionsStep()->cardText();
+        LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::de));
+        EXPECT_EQ(view->permissionsStep()->cardText(), L10n::t(row.advice));
+        EXPECT_NE(view->permissionsStep()->cardText(), english);
+        LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+        grantOnRequest = true;
+        answerOnRequest = ScreenAccessAnswer::granted;
+        view->permissionsStep()->requestButton()->click();
+        EXPECT_EQ(view->permissionsStep()->cardTitle(), "Screen Recording access granted!");
+        EXPECT_EQ(view->permissionsStep()->cardText(), L10n::t(L10nKey::onboardingStep1GrantedSubtitle));
+    }
+}
+
+TEST(OnboardingRulesTest, ScreenAccessAdviceFollowsTheAnswerAndTheDesktop)
+{
+    using A = ScreenAccessAnswer;
+    const struct {
+        A answer;
+        QStringList desktops;
+        std::optional<L10nKey> advice;
+    } rows[] = {
+        {A::none, {"GNOME"}, std::nullopt},
+        {A::granted, {"GNOME"}, std::nullopt},
+        {A::refused, {"GNOME-Classic", "GNOME"}, L10nKey::permissionRefusedGnome},
+        {A::refused, {"gnome"}, L10nKey::permissionRefusedGnome},
+        {A::refused, {"KDE"}, L10nKey::permissionRefusedKde},
+        {A::refused, {"Unity"}, L10nKey::permissionRefusedOther},
+        {A::failed, {"KDE"}, L10nKey::permissionPortalFailed},
+        {A::failed, {}, L10nKey::permissionPortalFailed},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.desktops.join(':').toStdString());
+        EXPECT_EQ(OnboardingRules::screenAccessAdvice(row.answer, row.desktops), row.advice);
+    }
 }
 
 TEST_F(OnboardingViewTest, GrantedAtCreationShowsTheGrantedCard)
@@ -178,6 +246,43 @@ TEST_F(OnboardingViewTest, KeyboardSettingsLinkOnlyWhereAProgramWasFound)
     EXPECT_FALSE(view.shortcutsStep()->keyboardSettingsLink()->isVisible());
 }
 
+TEST_F(OnboardingViewTest, WithoutDesktopShortcutsTheCommandsTakeThePresetsPlace)
+{
+    OnboardingServices s = services();
+    s.shortcutGuide.commands = {{GlobalHotKeyAction::quickCommentArea, "quillora --action quick-comment"},
+                                {GlobalHotKeyAction::captureArea, "quillora --action area"}};
+    QStringList copied;
+    s.copyText = [&](const QString& text) {
+        copied << text;
+        return true;
+    };
+    OnboardingView view(*settings, HotKeyManager::shared(), s, {}, {});
+    view.resize(580, 490);
+    view.show();
+    view.next();
+    ShortcutsAndThemeStep* step = view.shortcutsStep();
+    ShortcutCommandList* list = step->commandList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_FALSE(step->defaultPresetCard()->isVisible());
+    EXPECT_FALSE(step->systemPresetCard()->isVisible());
+    EXPECT_FALSE(step->hintRow()->isVisible());
+    saveForInspection(step->grab().toImage(), QStringLiteral("onboarding-shortcut-commands"));
+
+    list->copyButton(GlobalHotKeyAction::captureArea)->click();
+    EXPECT_EQ(copied, QStringList{"quillora --action area"});
+    EXPECT_EQ(list->copyButton(GlobalHotKeyAction::captureArea)->text(), "Copied");
+    ASSERT_TRUE(list->openSettingsButton()->isVisible());
+    list->openSettingsButton()->click();
+    EXPECT_EQ(keyboardSettingsOpened, 1);
+
+    s.canOpenShortcutSettings = false;
+    OnboardingView sway(*settings, HotKeyManager::shared(), s, {}, {});
+    sway.show();
+    sway.next();
+    EXPECT_FALSE(sway.shortcutsStep()->commandList()->openSettingsButton()->isVisible());
+}
+
 TEST_F(OnboardingViewTest, ExactlyOneThemeButtonMarksTheStoredTheme)
 {
     auto view = makeView();
@@ -237,8 +342,8 @@ TEST_F(OnboardingViewTest, LanguageMenuSystemEntryAndChecks)
     items[5]->trigger();
     EXPECT_EQ(settings->languagePreference(), AppLanguagePreference::specific(AppLanguage::fr));
     EXPECT_EQ(view->languageCode(), "FR");
-    EXPECT_EQ(view->findChild<QPushButton*>("skipButton")->text(), L10n::t(L10nKey::onboardingSkip));
-    EXPECT_NE(view->findChild<QPushButton*>("skipButton")->text(), "Skip");
+    EXPECT_EQ(view->findChild<QAbstractButton*>("skipButton")->text(), L10n::t(L10nKey::onboardingSkip));
+    EXPECT_NE(view->findChild<QAbstractButton*>("skipButton")->text(), "Skip");
 
     AppLanguages::setPreferredLanguagesOverride(QStringList{"ja"});
     EXPECT_EQ(view->buildLanguageMenu()->actions().first()->text(),
@@ -249,7 +354,7 @@ TEST_F(OnboardingViewTest, ScaleChangesFontsButNotPaddingOrMinimumSize)
 {
     auto view = makeView();
     view->show();
-    auto* skip = view->findChild<QPushButton*>("skipButton");
+    auto* skip = view->findChild<QAbstractButton*>("skipButton");
     const double before = skip->font().pointSizeF();
     const QMargins padding = view->findChild<QWidget*>("stepArea")->layout()->contentsMargins();
     settings->setUiScale(1.5);

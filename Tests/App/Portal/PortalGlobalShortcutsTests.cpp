@@ -1,15 +1,24 @@
 // The GlobalShortcuts adapter against a fake portal on a bus of the test's own.
 #include "FakeShortcutsPortal.h"
 
+#include "Localization/LocalizationManager.h"
 #include "Platform/NullKeyGrabber.h"
 #include "Platform/Portal/PortalGlobalShortcuts.h"
 #include "Platform/Portal/PortalShortcutNames.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyManager.h"
+#include "System/HotKeyRecorderButton.h"
+#include "System/HotKeyRecorderRow.h"
+#include "System/HotKeyRecordingAction.h"
+#include "System/KeyCodeTable.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +179,61 @@ TEST_F(PortalGlobalShortcutsTest, ARefusedBindingMarksItsActionsAndOneTheDesktop
     manager.replaceGrabber(std::make_unique<NullKeyGrabber>());
     manager.registerAll(settings, {});
     QCoreApplication::sendPostedEvents();
+}
+
+TEST_F(PortalGlobalShortcutsTest, ARecordedShortcutGoesToThePortalAndTheRowShowsItsAnswer)
+{
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+    QTemporaryDir dir;
+    AppSettings settings(dir.filePath(QStringLiteral("Quillora.conf")));
+    HotKeyManager& manager = HotKeyManager::shared();
+    auto owned = shortcuts();
+    PortalGlobalShortcuts* grabber = owned.get();
+    manager.replaceGrabber(std::move(owned));
+    settings.setHotKeyRegistrar(&manager);
+    manager.registerAll(settings, {});
+    ASSERT_TRUE(waitUntil([&] { return grabber->isBound(); }));
+
+    HotKeyRecordingAction recording;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* area = new HotKeyRecorderRow(GlobalHotKeyAction::captureArea, settings, recording, &window);
+    auto* focus = new QLineEdit(&window);
+    layout->addWidget(area);
+    layout->addWidget(focus);
+    window.show();
+    EXPECT_EQ(area->recorderButton()->look().text, QStringLiteral("Meta+SHIFT+LOGO+6"));
+
+    // Shift+Super+F5 pressed in the row; the desktop binds it under a trigger of its own choice.
+    portal->triggers.insert(QStringLiteral("keys-63-65"), QStringLiteral("Ctrl+Alt+F5"));
+    const auto pressF5 = [&] {
+        constexpr std::uint32_t f5 = 96;
+        QKeyEvent event(QEvent::KeyPress, *KeyCodeTable::qtKey(f5), Qt::ShiftModifier | Qt::MetaModifier,
+                        *KeyCodeTable::xKeycode(f5), 0, 0);
+        QApplication::sendEvent(focus, &event);
+    };
+    area->recorderButton()->click();
+    pressF5();
+    EXPECT_EQ(settings.binding(GlobalHotKeyAction::captureArea), (HotKeyBinding{96, 0x300}));
+    ASSERT_TRUE(waitUntil([&] { return area->recorderButton()->look().text == QStringLiteral("Ctrl+Alt+F5"); }))
+        << area->recorderButton()->look().text.toStdString();
+    EXPECT_TRUE(portal->boundIds.contains(QStringLiteral("keys-63-65")));
+    EXPECT_FALSE(portal->boundIds.contains(QStringLiteral("keys-7-65"))) << "the old keys are given up";
+    EXPECT_TRUE(portal->preferredTriggers.contains(QStringLiteral("SHIFT+LOGO+F5")));
+    EXPECT_EQ(area->warningText(), QString());
+
+    // The user cancels the desktop's dialog for the next recording: the row says it is not bound.
+    portal->bindResponse = 1;
+    area->recorderButton()->click();
+    pressF5();
+    ASSERT_TRUE(waitUntil([&] { return !area->warningText().isEmpty(); }));
+    EXPECT_EQ(area->warningText(), QStringLiteral("Shortcut is used by the desktop or another app"));
+    EXPECT_EQ(area->recorderButton()->look().text, QStringLiteral("Shift+Super+F5"));
+
+    manager.replaceGrabber(std::make_unique<NullKeyGrabber>());
+    manager.registerAll(settings, {});
+    QCoreApplication::sendPostedEvents();
+    LocalizationManager::shared().setPreference(AppLanguagePreference::system());
 }
 
 } // namespace

@@ -15,6 +15,10 @@
 #include "Support/FakeSyntheticScroller.h"
 #include "Support/ManualScheduler.h"
 
+#include <QKeyEvent>
+#include <QWidget>
+#include <QtTest/QTest>
+
 #include <gtest/gtest.h>
 
 using namespace quillora;
@@ -40,6 +44,7 @@ public:
         actions = {};
     }
     bool isShown() const override { return shown; }
+    bool pointerOverHud() const override { return shown && hovered; }
     std::set<std::uint32_t> windowIDs() const override
     {
         return shown ? std::set<std::uint32_t>{701, 702} : std::set<std::uint32_t>{};
@@ -48,6 +53,7 @@ public:
     Rect hudFrame;
     Actions actions;
     bool shown = false;
+    bool hovered = false;
     int shows = 0;
 };
 
@@ -518,4 +524,101 @@ TEST_F(Session, WithoutSyntheticInputTheCaptureIsManualAndAutoStaysOff)
     panels.actions.onDone();
     ASSERT_EQ(story, QStringList{"complete"});
     EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, 300)), -1);
+}
+
+// Wayland: no monitor of the user's input and no pointer position to read.
+struct FramesOnlySession : Session {
+    FramesOnlySession()
+    {
+        input.startError = Error{QStringLiteral("Quillora.ScrollInput"), 4, QStringLiteral("not on Wayland")};
+        scroller.pointerReadable = false;
+    }
+};
+
+TEST_F(FramesOnlySession, AutoCaptureStillScrollsToTheBottomAndGivesThePage)
+{
+    start();
+    ASSERT_TRUE(runUntilReport(60s));
+    ASSERT_EQ(story, QStringList{"complete"});
+    EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, maxOffset)), -1);
+    // Into the region before every click, beside it between steps, so that a pointer the
+    // compositor draws into its pictures is never stitched.
+    ASSERT_GT(scroller.moves.size(), 2 * 3);
+    EXPECT_GE(scroller.moves.count(regionPixels.center()), scroller.clicks);
+    EXPECT_EQ(scroller.moves.back(), QPoint(regionPixels.right() + 48, regionPixels.center().y()));
+}
+
+TEST_F(FramesOnlySession, TheUsersScrollingSeenInTheFramesSwitchesAutoToManual)
+{
+    start();
+    run(1500ms);
+    ASSERT_GT(scroller.clicks, 0);
+    ASSERT_EQ(coordinator->hudState().mode(), Mode::autoScrolling);
+    // The user scrolls the page on: a frame taken once our step has settled shows it.
+    for (int i = 0; i < 10 && coordinator->hudState().mode() == Mode::autoScrolling; ++i) {
+        userOffset += 30;
+        run(100ms);
+    }
+    ASSERT_EQ(coordinator->hudState().mode(), Mode::manualScrolling);
+    EXPECT_EQ(coordinator->hudState().statusText(),
+              QStringLiteral("Scroll down manually with the mouse wheel or touchpad"));
+    const int clicks = scroller.clicks;
+    for (int i = 0; i < 5; ++i) {
+        userOffset += 40;
+        run(100ms);
+    }
+    run(3000ms);
+    EXPECT_EQ(scroller.clicks, clicks) << "auto-scrolling stopped";
+    EXPECT_TRUE(story.isEmpty()) << "manual mode never finishes by itself";
+    panels.actions.onDone();
+    run(100ms);
+    ASSERT_EQ(story, QStringList{"complete"});
+    EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, offset())), -1);
+}
+
+TEST_F(FramesOnlySession, ThePanelsOwnHoverPausesAutoScrolling)
+{
+    start();
+    run(1500ms);
+    panels.hovered = true;
+    run(300ms);
+    const int clicks = scroller.clicks;
+    run(5000ms);
+    EXPECT_EQ(scroller.clicks, clicks);
+    EXPECT_TRUE(story.isEmpty()) << "waiting over the panel is no stall";
+    panels.hovered = false;
+    run(300ms);
+    EXPECT_GT(scroller.clicks, clicks);
+}
+
+TEST_F(FramesOnlySession, KeysActOnlyInAWindowOfOursAndNeverReachIt)
+{
+    // A window of ours with the focus: Return, Space, keypad Enter finish, Escape cancels; other
+    // keys pass. Elsewhere nothing can see them, and nothing grabs them.
+    struct KeyLog : QWidget {
+        QList<int> keys;
+        void keyPressEvent(QKeyEvent* event) override { keys << event->key(); }
+    };
+    const struct Row {
+        Qt::Key key;
+        const char* outcome;
+    } rows[] = {{Qt::Key_Return, "complete"},
+                {Qt::Key_Space, "complete"},
+                {Qt::Key_Enter, "complete"},
+                {Qt::Key_Escape, "cancel"}};
+    for (const Row& row : rows) {
+        KeyLog window;
+        story.clear();
+        start();
+        run(1500ms);
+        EXPECT_TRUE(keys.grabbed().empty()) << "the pointer's place is unknown: nothing is grabbed";
+        QTest::keyClick(&window, Qt::Key_A);
+        QTest::keyClick(&window, row.key);
+        QTest::keyClick(&window, row.key);
+        run(1000ms);
+        EXPECT_EQ(story, QStringList{row.outcome}) << row.key;
+        EXPECT_EQ(window.keys, (QList<int>{Qt::Key_A, row.key}))
+            << "taken while the capture ran, then the window's again";
+        expectIdle();
+    }
 }

@@ -126,6 +126,23 @@ TEST(ScrollingHUDState, EqualValuesNotifyNobody)
     EXPECT_EQ(mode.count(), 1);
 }
 
+TEST(ScrollingCaptureHUDView, ALongerStatusGivesThePanelANewFixedSize)
+{
+    // One size at a time (minimum = maximum): sway floats such a toplevel instead of tiling it.
+    ScrollingHUDState state;
+    state.setStatusText(QStringLiteral("Scroll"));
+    ScrollingCaptureHUDView view(state, 1.0);
+    const QSize shortStatus = view.size();
+    EXPECT_EQ(view.minimumSize(), shortStatus);
+    EXPECT_EQ(view.maximumSize(), shortStatus);
+    state.setStatusText(QStringLiteral("Scroll the page slowly and steadily; the capture follows every line you "
+                                       "scroll, and stops when you press Done or reach the bottom of the page"));
+    EXPECT_GT(view.height(), shortStatus.height());
+    EXPECT_EQ(view.minimumSize(), view.size());
+    EXPECT_EQ(view.maximumSize(), view.size());
+    EXPECT_EQ(view.size(), view.layout().size.toSize());
+}
+
 TEST(ScrollingCaptureHUDView, ButtonsCallTheirActionsAndTheViewSizesThePanel)
 {
     ScrollingHUDState state;

@@ -56,7 +56,7 @@ TEST(SessionBackendsTest, ProbeResultsChooseTheBackendsRowByRow)
          ClipboardRoute::dataControl,
          {true, true, true, true, true, false}},
         {"wlroots without sway's IPC",
-         probe("wayland", {screencopy}, 1),
+         probe("wayland", {screencopy}, 2),
          ScreenSourceKind::screencopy,
          WindowSourceKind::portalPicker,
          ClipboardRoute::none,
@@ -73,6 +73,18 @@ TEST(SessionBackendsTest, ProbeResultsChooseTheBackendsRowByRow)
          WindowSourceKind::portalPicker,
          ClipboardRoute::dataControl,
          {true, true, true, false, true, false}},
+        {"Screenshot portal 1 has no interactive picker",
+         probe("wayland", {"wl_compositor"}, 1),
+         ScreenSourceKind::portal,
+         WindowSourceKind::none,
+         ClipboardRoute::none,
+         {true, false, true, false, false, false}},
+        {"Screenshot portal 1 beside sway's IPC",
+         probe("wayland", {"wl_compositor"}, 1, true),
+         ScreenSourceKind::portal,
+         WindowSourceKind::swayIpc,
+         ClipboardRoute::none,
+         {true, true, true, false, false, false}},
         {"Wayland with nothing",
          probe("wayland", {"wl_compositor"}, std::nullopt, true),
          ScreenSourceKind::none,
@@ -121,16 +133,53 @@ TEST(SessionBackendsTest, GlobalShortcutsGoThroughThePortalOnlyOnAWaylandSession
     EXPECT_FALSE(SessionBackends::choose(xwayland).portalShortcuts) << "Qt on X11 grabs keys itself";
 }
 
-TEST(SessionBackendsTest, SummaryNamesEveryChoice)
+TEST(SessionBackendsTest, PortalVersionsAreKeptAsProbedWhateverTheChoice)
 {
-    EXPECT_EQ(SessionBackends::choose(probe("wayland", {screencopy, dataControl}, 4, true)).summary(),
+    struct Row {
+        const char* what;
+        const char* platform;
+        std::optional<unsigned> screenshot, screenCast, remoteDesktop, globalShortcuts;
+    };
+    const Row rows[] = {
+        {"all four", "wayland", 2, 5, 2, 1},
+        {"none", "wayland", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"ScreenCast without Screenshot", "wayland", std::nullopt, 4, std::nullopt, std::nullopt},
+        {"version 0 is a version", "wayland", 0, 0, std::nullopt, std::nullopt},
+        {"XWayland keeps them for the log", "xcb", 3, 4, 1, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SessionProbe p = probe(row.platform, {screencopy}, row.screenshot);
+        p.screenCastPortalVersion = row.screenCast;
+        p.remoteDesktopPortalVersion = row.remoteDesktop;
+        p.globalShortcutsPortalVersion = row.globalShortcuts;
+        const SessionBackends b = SessionBackends::choose(p);
+        EXPECT_EQ(b.portals, (SessionBackends::PortalVersions{row.screenshot, row.screenCast, row.remoteDesktop,
+                                                              row.globalShortcuts}));
+    }
+    SessionProbe zero = probe("wayland", {}, 0);
+    EXPECT_EQ(SessionBackends::choose(zero).screen, ScreenSourceKind::portal) << "version 0 still takes shots";
+    EXPECT_EQ(SessionBackends::choose(zero).windows, WindowSourceKind::none) << "but shows no picker";
+}
+
+TEST(SessionBackendsTest, SummaryNamesEveryChoiceAndPortalVersion)
+{
+    SessionProbe sway = probe("wayland", {screencopy, dataControl}, 4, true);
+    sway.screenCastPortalVersion = 5;
+    EXPECT_EQ(SessionBackends::choose(sway).summary(),
               QStringLiteral("capture: screencopy; windows: sway-ipc; clipboard: data-control; cursor: yes; panels: "
-                             "compositor"));
+                             "compositor; portals: Screenshot 4, ScreenCast 5, RemoteDesktop none, GlobalShortcuts "
+                             "none"));
     EXPECT_EQ(SessionBackends::choose(probe("xcb")).summary(),
-              QStringLiteral("capture: x11-shm; windows: x11; clipboard: qt; cursor: yes; panels: placed"));
+              QStringLiteral("capture: x11-shm; windows: x11; clipboard: qt; cursor: yes; panels: placed; portals: "
+                             "Screenshot none, ScreenCast none, RemoteDesktop none, GlobalShortcuts none"));
+    SessionProbe plasma = probe("offscreen");
+    plasma.remoteDesktopPortalVersion = 2;
+    plasma.globalShortcutsPortalVersion = 1;
     EXPECT_EQ(
-        SessionBackends::choose(probe("offscreen")).summary(),
-        QStringLiteral("capture: none; windows: none; clipboard: after-input-only; cursor: no; panels: compositor"));
+        SessionBackends::choose(plasma).summary(),
+        QStringLiteral("capture: none; windows: none; clipboard: after-input-only; cursor: no; panels: "
+                       "compositor; portals: Screenshot none, ScreenCast none, RemoteDesktop 2, GlobalShortcuts 1"));
 }
 
 TEST(OutputSplitTest, PiecesFollowTheLogicalGeometryAtTheHighestScale)
@@ -208,4 +257,33 @@ TEST(NativeRegionTest, DevicePixelsMapToTheLogicalRectangleOfTheirScreen)
               (NativeRegion{1, QRect(1970, 5, 101, 50), QRect(101, 11, 201, 99), 2}));
     EXPECT_EQ(locateNativeRegion(displays, QRect(5000, 5000, 10, 10)), std::nullopt);
     EXPECT_EQ(locateNativeRegion(displays, QRect()), std::nullopt);
+}
+
+TEST(SessionBackendsTest, ScrollingCaptureTakesTheCompositorsProtocolsAndWatchesInputOnlyOnX11)
+{
+    struct Row {
+        const char* what;
+        SessionProbe probe;
+        RegionStreamKind stream;
+        SyntheticScrollKind scroll;
+        bool monitor;
+    };
+    const Row rows[] = {
+        {"X11", probe("xcb"), RegionStreamKind::x11, SyntheticScrollKind::xtest, true},
+        {"sway, without grim too",
+         probe("wayland", {screencopy, "zwlr_virtual_pointer_manager_v1"}, std::nullopt, true, false),
+         RegionStreamKind::screencopy, SyntheticScrollKind::virtualPointer, false},
+        {"screencopy without the virtual pointer: manual only", probe("wayland", {screencopy}),
+         RegionStreamKind::screencopy, SyntheticScrollKind::none, false},
+        {"GNOME or KDE", probe("wayland", {"wl_compositor"}, 2), RegionStreamKind::none, SyntheticScrollKind::none,
+         false},
+        {"offscreen", probe("offscreen", {screencopy}), RegionStreamKind::none, SyntheticScrollKind::none, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const SessionBackends b = SessionBackends::choose(row.probe);
+        EXPECT_EQ(b.regionStream, row.stream);
+        EXPECT_EQ(b.syntheticScroll, row.scroll);
+        EXPECT_EQ(b.inputMonitor, row.monitor);
+    }
 }

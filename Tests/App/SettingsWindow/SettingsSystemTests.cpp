@@ -8,13 +8,16 @@
 #include "System/HotKeyRecordingAction.h"
 #include "System/KeyCodeTable.h"
 #include "System/LaunchAtLogin.h"
+#include "Widgets/BorderedButton.h"
 #include "Widgets/GradientButton.h"
 #include "Widgets/HidingWindow.h"
+#include "Widgets/ShortcutCommandList.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -159,6 +162,69 @@ TEST_F(SettingsSystemTest, DesktopShortcutSettingsButtonOnlyWhereAProgramWasFoun
     auto without = makeView(std::move(s));
     without->show();
     EXPECT_FALSE(without->findChild<QAbstractButton*>(QStringLiteral("desktopShortcutSettingsButton"))->isVisible());
+}
+
+TEST_F(SettingsSystemTest, WithoutDesktopShortcutsEachActionShowsItsCommandToCopy)
+{
+    SettingsServices s = services();
+    s.shortcutGuide.commands = {{GlobalHotKeyAction::captureArea, "quillora --action area"},
+                                {GlobalHotKeyAction::captureFullscreen, "'/opt/My Apps/quillora' --action fullscreen"}};
+    QStringList copied;
+    bool clipboardTakes = true;
+    s.copyText = [&](const QString& text) {
+        copied << text;
+        return clipboardTakes;
+    };
+    auto view = makeView(std::move(s));
+    view->show();
+    ShortcutCommandList* list = view->hotkeys()->commandList();
+    ASSERT_NE(list, nullptr);
+    // Recorded keys and the key presets would bind nothing on this desktop.
+    EXPECT_TRUE(view->findChildren<HotKeyRecorderRow*>().isEmpty());
+    EXPECT_EQ(view->findChild<QAbstractButton*>(QStringLiteral("replaceSystemHotkeysButton")), nullptr);
+    EXPECT_EQ(list->commandLabel(GlobalHotKeyAction::captureFullscreen)->text(),
+              "'/opt/My Apps/quillora' --action fullscreen");
+    EXPECT_TRUE(list->commandLabel(GlobalHotKeyAction::captureArea)->isVisible());
+    saveForInspection(view->hotkeys()->grab().toImage(), QStringLiteral("settings-hotkeys-commands"));
+
+    QAbstractButton* area = list->copyButton(GlobalHotKeyAction::captureArea);
+    QAbstractButton* fullScreen = list->copyButton(GlobalHotKeyAction::captureFullscreen);
+    EXPECT_EQ(area->text(), "Copy");
+    area->click();
+    EXPECT_EQ(copied, QStringList{"quillora --action area"});
+    EXPECT_EQ(area->text(), "Copied");
+    EXPECT_EQ(fullScreen->text(), "Copy");
+    EXPECT_FALSE(list->copyFailedLabel()->isVisible());
+
+    // A refused copy says so and leaves the command to copy by hand; no row claims a copy.
+    clipboardTakes = false;
+    fullScreen->click();
+    EXPECT_EQ(copied.last(), "'/opt/My Apps/quillora' --action fullscreen");
+    EXPECT_TRUE(list->copyFailedLabel()->isVisible());
+    EXPECT_EQ(list->copyFailedLabel()->text(), "Couldn’t copy the command. Select it and copy it by hand.");
+    EXPECT_EQ(area->text(), "Copy");
+    EXPECT_EQ(fullScreen->text(), "Copy");
+    EXPECT_TRUE(list->commandLabel(GlobalHotKeyAction::captureFullscreen)->textInteractionFlags()
+                & Qt::TextSelectableByMouse);
+
+    // A second language while the window is open.
+    clipboardTakes = true;
+    area->click();
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::de));
+    EXPECT_EQ(area->text(), "Kopiert");
+    EXPECT_EQ(fullScreen->text(), "Kopieren");
+    EXPECT_EQ(list->openSettingsButton()->text(), "Tastatureinstellungen öffnen…");
+
+    ASSERT_TRUE(list->openSettingsButton()->isVisible());
+    list->openSettingsButton()->click();
+    EXPECT_EQ(shortcutSettingsOpened, 1);
+
+    SettingsServices sway = services();
+    sway.shortcutGuide.commands = {{GlobalHotKeyAction::captureArea, "quillora --action area"}};
+    sway.canOpenShortcutSettings = false;
+    auto without = makeView(std::move(sway));
+    without->show();
+    EXPECT_FALSE(without->hotkeys()->commandList()->openSettingsButton()->isVisible());
 }
 
 TEST_F(SettingsSystemTest, WindowIsMadeOnceAndCloseOnlyHidesIt)

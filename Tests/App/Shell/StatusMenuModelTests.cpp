@@ -34,7 +34,7 @@ TEST_F(StatusMenuModelTest, RowsInOrderWithShortcutsOnlyWhereBound)
     inputs.activeLanguage = AppLanguage::en;
     const QStringList expected{"Quillora 1-2-3 with Comments",
                                "---",
-                               "Capture Area   Shift+Super+2",
+                               "Capture Area",
                                "Capture Window",
                                "Full Screen",
                                "Scrolling Capture",
@@ -44,7 +44,7 @@ TEST_F(StatusMenuModelTest, RowsInOrderWithShortcutsOnlyWhereBound)
                                "---",
                                "Open Editor & Capture Tray",
                                "Edit from Clipboard (1-2-3)",
-                               "Open Image…   Ctrl+O",
+                               "Open Image…",
                                "Create Demo Screenshot (Try Editor)",
                                "Appearance Theme",
                                "Language (EN)",
@@ -55,6 +55,10 @@ TEST_F(StatusMenuModelTest, RowsInOrderWithShortcutsOnlyWhereBound)
     const auto rows = StatusMenuModel::rows(inputs);
     EXPECT_EQ(texts(rows), expected);
     EXPECT_EQ(rows.constLast().shortcut, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(rows.constLast().shortcutText, QStringLiteral("Ctrl+Q"));
+    EXPECT_EQ(rows.at(2).shortcutText, QStringLiteral("Shift+Super+2"));
+    EXPECT_EQ(rows.at(3).shortcutText, QString());
+    EXPECT_EQ(rows.at(12).shortcutText, QStringLiteral("Ctrl+O"));
     EXPECT_EQ(rows.at(rows.size() - 3).shortcut, QKeySequence(Qt::CTRL | Qt::Key_Comma));
     EXPECT_EQ(rows.at(2).symbol, QStringLiteral("crop"));
 
@@ -104,6 +108,47 @@ TEST_F(StatusMenuModelTest, ConditionalRowsAndCheckMarks)
     inputs.languagePreference = AppLanguagePreference::specific(AppLanguage::de);
     EXPECT_TRUE(StatusMenuModel::rows(inputs).at(15).children.at(8).checked);
     EXPECT_FALSE(StatusMenuModel::rows(inputs).at(15).children.at(0).checked);
+}
+
+// The shortcut column shows what works: the trigger the desktop assigned where it reports one
+// (the portal), else the bound keys in the active language's key names; nothing without a binding.
+TEST_F(StatusMenuModelTest, ShortcutColumnShowsTheAssignedTriggerInTheLanguagesKeyNames)
+{
+    const HotKeyBinding controlShift4{21, HotKeyBinding::controlMask | HotKeyBinding::shiftMask};
+    struct Case {
+        AppLanguage language;
+        std::optional<HotKeyBinding> binding;
+        std::optional<QString> assigned;
+        QString shown;
+    } cases[] = {
+        {AppLanguage::en, controlShift4, std::nullopt, QStringLiteral("Ctrl+Shift+4")},
+        {AppLanguage::de, controlShift4, std::nullopt, QStringLiteral("Strg+Shift+4")},
+        {AppLanguage::de, controlShift4, QStringLiteral("Alt+Print"), QStringLiteral("Alt+Print")},
+        {AppLanguage::de, controlShift4, QStringLiteral("  "), QStringLiteral("Strg+Shift+4")},
+        {AppLanguage::en, std::nullopt, QStringLiteral("Alt+Print"), QString()},
+    };
+    for (const Case& c : cases) {
+        LocalizationManager::shared().setPreference(AppLanguagePreference::specific(c.language));
+        EXPECT_EQ(StatusMenuModel::shortcutText(c.binding, c.assigned), c.shown) << c.shown.toStdString();
+    }
+
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::de));
+    StatusMenuInputs inputs;
+    inputs.binding = [&](GlobalHotKeyAction) { return std::optional(controlShift4); };
+    inputs.assignedTrigger = [](GlobalHotKeyAction action) -> std::optional<QString> {
+        if (action == GlobalHotKeyAction::captureWindow)
+            return QStringLiteral("Super+W");
+        return std::nullopt;
+    };
+    const auto rows = StatusMenuModel::rows(inputs);
+    EXPECT_EQ(rows.at(2).text, QStringLiteral("Bereich aufnehmen"));
+    EXPECT_EQ(rows.at(2).shortcutText, QStringLiteral("Strg+Shift+4"));
+    EXPECT_EQ(rows.at(3).shortcutText, QStringLiteral("Super+W"));
+    // The hint the catalogue writes into the open-image text moves to the column too.
+    EXPECT_EQ(rows.at(12).text, QStringLiteral("Bild öffnen…"));
+    EXPECT_EQ(rows.at(12).shortcutText, QStringLiteral("Strg+O"));
+    EXPECT_EQ(rows.constLast().shortcutText, QStringLiteral("Strg+Q"));
+    EXPECT_EQ(StatusMenuModel::splitHint(QStringLiteral("Plain")), (std::pair{QStringLiteral("Plain"), QString()}));
 }
 
 TEST_F(StatusMenuModelTest, DelayTagsBelowTwoCountOne)

@@ -55,6 +55,69 @@ TEST(StatusMenuBuilder, BuildsRowsSubmenusAndHandsTheChosenRowOn)
     EXPECT_EQ(chosen->command, StatusMenuCommand::quitApp);
 }
 
+// Every hint sits after a tab, so the menu sets them in one column on the right: the hints of
+// the global shortcuts, of the open-image row and of Settings and Quit begin at the same x, in
+// German key names.
+TEST(StatusMenuBuilder, ShortcutHintsStandInOneColumnOnTheRight)
+{
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::de));
+    QApplication::setPalette(QuilloraTheme::palette(Appearance::light));
+    StatusMenuInputs inputs;
+    inputs.binding = [](GlobalHotKeyAction action) -> std::optional<HotKeyBinding> {
+        if (action == GlobalHotKeyAction::captureArea)
+            return HotKeyBinding{21, HotKeyBinding::controlMask | HotKeyBinding::shiftMask};
+        if (action == GlobalHotKeyAction::quickCommentArea)
+            return HotKeyBinding{19, HotKeyBinding::commandMask | HotKeyBinding::shiftMask};
+        return std::nullopt;
+    };
+    QMenu menu;
+    StatusMenuBuilder::fill(
+        menu, StatusMenuModel::rows(inputs), [](const StatusMenuRow&) {}, Qt::black);
+    menu.ensurePolished();
+    menu.adjustSize();
+    const QList<QAction*> actions = menu.actions();
+    EXPECT_EQ(actions.at(2)->text(), QStringLiteral("Bereich aufnehmen\tStrg+Shift+4"));
+    EXPECT_EQ(actions.at(12)->text(), QString::fromUtf8("Bild öffnen…\tStrg+O"));
+    EXPECT_EQ(actions.constLast()->text(), QStringLiteral("Quillora beenden\tStrg+Q"));
+    const QImage whole = menu.grab().toImage();
+    test::saveForInspection(whole, QStringLiteral("tray-menu-shortcut-column-de"));
+    const double dpr = whole.devicePixelRatio();
+    // Where a row's hint begins: the left edge of its last run of ink, the runs parted by a
+    // gap wider than a space.
+    const auto hintStart = [&](QAction* action) {
+        const QRect row = menu.actionGeometry(action);
+        const QColor background(whole.pixel(int((row.right() - 2) * dpr), int(row.center().y() * dpr)));
+        // Inside the row's band only: the menu's frame runs along the first row's top.
+        const auto inkAt = [&](int x) {
+            for (int y = int((row.top() + 3) * dpr); y < int((row.bottom() - 3) * dpr); ++y)
+                if (std::abs(QColor(whole.pixel(x, y)).lightness() - background.lightness()) > 90)
+                    return true;
+            return false;
+        };
+        int x = int(row.right() * dpr) - 1;
+        while (x > 0 && !inkAt(x))
+            --x;
+        int start = x;
+        for (int gap = 0; x > int(row.left() * dpr) && gap < int(16 * dpr); --x) {
+            if (inkAt(x)) {
+                start = x;
+                gap = 0;
+            } else {
+                ++gap;
+            }
+        }
+        return start / dpr;
+    };
+    QList<double> starts;
+    for (int index : {0, 2, 12, 17, 19})
+        starts.append(hintStart(actions.at(index)));
+    for (double start : starts) {
+        EXPECT_GT(start, menu.width() / 2) << "hints sit on the right";
+        EXPECT_NEAR(start, starts.first(), 2) << "hints line up in one column";
+    }
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+}
+
 // The pixels of the capture-cursor row, checked or not, as the tray's menu draws it in a theme.
 QImage cursorRow(Appearance appearance, bool checked)
 {
@@ -127,6 +190,37 @@ TEST(TrayIconController, MakesTheIconOnlyOnceAHostAppearsAndRebuildsTheMenuOnOpe
     clipboardHasImage = true;
     emit tray.menu()->aboutToShow();
     EXPECT_TRUE(tray.menu()->actions().at(11)->text().endsWith(QString::fromUtf8("•")));
+}
+
+// The icon is drawn in the theme's text colour; switching the theme while it is shown redraws
+// it, as a fresh icon would be drawn.
+TEST(TrayIconController, TheIconFollowsAThemeChangeWhileShown)
+{
+    FakeTrayHostProbe probe;
+    probe.present = true;
+    test::ManualScheduler scheduler;
+    QApplication::setPalette(QuilloraTheme::palette(Appearance::light));
+    TrayIconController tray(probe, scheduler, [] { return StatusMenuModel::rows(StatusMenuInputs{}); });
+    tray.start();
+    ASSERT_TRUE(tray.isShown());
+    // The darkest (light theme) or lightest (dark theme) ink of the icon.
+    const auto ink = [&] {
+        const QImage image = tray.icon().pixmap(36, 36).toImage();
+        int darkest = 255;
+        int lightest = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 200) {
+                    darkest = std::min(darkest, qGray(image.pixel(x, y)));
+                    lightest = std::max(lightest, qGray(image.pixel(x, y)));
+                }
+        return std::pair{darkest, lightest};
+    };
+    EXPECT_LT(ink().first, 100) << "dark ink on the light theme";
+    QApplication::setPalette(QuilloraTheme::palette(Appearance::dark));
+    EXPECT_GT(ink().second, 200) << "light ink once the theme is dark";
+    EXPECT_GT(ink().first, 150);
+    QApplication::setPalette(QuilloraTheme::palette(Appearance::light));
 }
 
 } // namespace

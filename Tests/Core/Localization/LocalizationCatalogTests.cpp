@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 378u);
+    ASSERT_EQ(L10nKeys::count, 387u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(367), L10nKey::scrollHudCancelButton);
@@ -84,8 +84,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 378);
-    EXPECT_EQ(twoParts, 294);
+    EXPECT_EQ(caseNames.size(), 387);
+    EXPECT_EQ(twoParts, 303);
     EXPECT_EQ(threeParts, 84);
     EXPECT_EQ(shortest, 8);
     EXPECT_EQ(longest, 39);
@@ -128,7 +128,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"menu", {{80, 102}, {341, 345}}},
         {"demo", {{103, 106}}},
         {"settings", {{107, 144}, {349, 351}, {369, 369}}},
-        {"permission", {{145, 148}, {374, 374}}},
+        {"permission", {{145, 148}, {374, 374}, {383, 386}}},
         {"captureError", {{149, 155}}},
         {"overlay", {{156, 168}, {352, 356}}},
         {"countdown", {{169, 172}}},
@@ -144,6 +144,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"hotkeyAction", {{348, 348}}},
         {"scroll", {{357, 367}, {371, 372}}},
         {"key", {{376, 377}}},
+        {"shortcutCommand", {{378, 382}}},
     };
     std::vector<QString> expected(L10nKeys::count);
     for (const Family& f : families)
@@ -407,6 +408,7 @@ TEST(LocalizationCatalog, TheProductNameStaysInLatinLetters)
                               "settings.replaceSystemInstructions",
                               "permission.alertMessage",
                               "permission.waylandMessage",
+                              "permission.refusedKde",
                               "onboarding.windowTitle",
                               "onboarding.startWorking",
                               "onboarding.step1.subtitle",
@@ -416,7 +418,7 @@ TEST(LocalizationCatalog, TheProductNameStaysInLatinLetters)
                               "onboarding.step2.presetQuilloraTitle",
                               "editor.dropToOpen",
                               "editor.settingsHelp"};
-    ASSERT_EQ(named.size(), 24);
+    ASSERT_EQ(named.size(), 25);
     const QString name = QStringLiteral("Quillora");
     for (L10nKey k : allKeys()) {
         const QString raw = rawValue(k);

@@ -195,6 +195,39 @@ INSTANTIATE_TEST_SUITE_P(TextPages, StitchedTextPage,
                                                               StitchKernels::Level::avx2)),
                          textParamName);
 
+// A pager shows the file's name in its prompt until the first move, then a colon: the footer
+// measures nothing at the first move and a line at every later one. The prompt row must end the
+// result once and never stand in for a line of the page.
+TEST(ScrollStitcher, APagerPromptThatChangesAtTheFirstMoveEndsThePageOnce)
+{
+    const TextRegion region = textRegions[0];
+    const TextPage page(region.width, 320);
+    for (const int step : {TextPage::linePitch * 2, 5 * TextPage::linePitch, 20 * TextPage::linePitch}) {
+        SCOPED_TRACE(step);
+        ScrollStitcher stitcher;
+        int accepted = 0;
+        QImage last;
+        for (int i = 0, offset = 0; i < 10 && offset + region.height <= page.height(); ++i, offset += step) {
+            last =
+                page.pagerFrame(offset, region.height, i == 0 ? QStringLiteral("numbered.txt") : QStringLiteral(":"));
+            if (stitcher.appendFrame(last).appendedPixels > 0 && i > 0)
+                accepted = offset;
+        }
+        const std::optional<QImage> image = stitcher.buildFinalImage();
+        ASSERT_TRUE(image);
+        ASSERT_GT(accepted, 0);
+        const int content = accepted + region.height - TextPage::linePitch;
+        ASSERT_EQ(image->height(), content + TextPage::linePitch);
+        EXPECT_EQ(firstDifferingRow(image->copy(0, 0, region.width, content), page.top(content)), -1);
+        EXPECT_EQ(
+            firstDifferingRow(image->copy(0, content, region.width, TextPage::linePitch),
+                              last.copy(0, region.height - TextPage::linePitch, region.width, TextPage::linePitch)),
+            -1);
+        if (step == 5 * TextPage::linePitch)
+            saveForInspection(*image, QStringLiteral("stitched-pager-prompt"));
+    }
+}
+
 TEST(ScrollStitcher, SmallTextOnAWideRegionIsMatchedAtEveryCoarseRow)
 {
     // Lines of 15 px text 22 px apart seen through 12-row coarse rows (a 4K-wide region at 1x):

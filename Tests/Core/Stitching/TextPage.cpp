@@ -9,10 +9,10 @@ TextPage::TextPage(int width, int lines, int period) : m_page(width, lines * lin
 {
     m_page.fill(Qt::white);
     QPainter painter(&m_page);
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setPixelSize(14);
-    font.setStyleHint(QFont::Monospace);
-    painter.setFont(font);
+    m_font = QFont(QStringLiteral("DejaVu Sans Mono"));
+    m_font.setPixelSize(14);
+    m_font.setStyleHint(QFont::Monospace);
+    painter.setFont(m_font);
     painter.setPen(Qt::black);
     for (int line = 0; line < lines; ++line) {
         const int n = (period > 0 ? line % period : line) + 1;
@@ -24,6 +24,18 @@ TextPage::TextPage(int width, int lines, int period) : m_page(width, lines * lin
 QImage TextPage::frame(int offset, int frameHeight) const
 {
     return m_page.copy(0, offset, m_page.width(), frameHeight);
+}
+
+QImage TextPage::pagerFrame(int offset, int frameHeight, const QString& prompt) const
+{
+    QImage image = frame(offset, frameHeight);
+    QPainter painter(&image);
+    const QRect line(0, frameHeight - linePitch, image.width(), linePitch);
+    painter.fillRect(line, Qt::white);
+    painter.setFont(m_font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(2, line.top() + 13), prompt);
+    return image;
 }
 
 QImage TextPage::top(int rows) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 
 namespace quillora::test {
@@ -17,11 +18,14 @@ public:
     int height() const { return m_page.height(); }
     // The region showing the page from row offset down, frameHeight rows.
     QImage frame(int offset, int frameHeight) const;
+    // The region of a pager: the page from row offset down above one prompt line at the bottom.
+    QImage pagerFrame(int offset, int frameHeight, const QString& prompt) const;
     // The page's rows [0, rows), as a perfect stitch from the top gives them.
     QImage top(int rows) const;
 
 private:
     QImage m_page;
+    QFont m_font;
 };
 
 } // namespace quillora::test

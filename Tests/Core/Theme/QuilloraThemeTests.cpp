@@ -105,18 +105,12 @@ TEST(QuilloraTheme, SurfacesResolveToTheirLightOrDarkConstant)
          {0.961, 0.925, 0.945},
          {0.169, 0.122, 0.204}},
     };
-    QPalette darkWindow;
-    darkWindow.setColor(QPalette::Window, QColor(40, 40, 40));
-    QPalette lightWindow;
-    lightWindow.setColor(QPalette::Window, QColor(236, 236, 236));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         expectColor(c.light, c.lightRgb);
         expectColor(c.dark, c.darkRgb);
         EXPECT_EQ(c.adaptive.resolved(Appearance::light), c.light);
         EXPECT_EQ(c.adaptive.resolved(Appearance::dark), c.dark);
-        EXPECT_EQ(c.adaptive.resolved(darkWindow), c.dark);
-        EXPECT_EQ(c.adaptive.resolved(lightWindow), c.light);
         EXPECT_EQ(&c.viewColor, &c.adaptive) << "the views share the one adaptive colour";
     }
 }

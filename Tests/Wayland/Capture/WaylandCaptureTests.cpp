@@ -96,6 +96,7 @@ TEST_F(WaylandCaptureTest, TheSessionChoosesScreencopySwayAndDataControl)
     EXPECT_TRUE(probe.globals.contains(QStringLiteral("zwlr_screencopy_manager_v1")));
     EXPECT_TRUE(probe.globals.contains(QStringLiteral("zwlr_data_control_manager_v1")));
     EXPECT_TRUE(probe.screenshotPortalVersion.has_value());
+    EXPECT_TRUE(probe.screenCastPortalVersion.has_value()) << "portal-wlr serves ScreenCast";
     EXPECT_TRUE(probe.swayIpc);
     const SessionBackends& chosen = SessionBackends::shared();
     EXPECT_EQ(chosen.screen, ScreenSourceKind::screencopy);

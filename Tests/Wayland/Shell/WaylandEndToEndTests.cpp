@@ -71,7 +71,7 @@ public:
         }
     }
 
-    bool start()
+    bool start(const QStringList& arguments = {QStringLiteral("--autostart")})
     {
         m_watcher.start(watcherTool(), {QStringLiteral("watch"), m_root.filePath(QStringLiteral("watcher.log"))});
         if (!m_watcher.waitForStarted(5000)) {
@@ -79,8 +79,36 @@ public:
         }
         m_program.setProcessEnvironment(m_environment);
         m_program.setProcessChannelMode(QProcess::SeparateChannels);
-        m_program.start(QStringLiteral(QUILLORA_PROGRAM), {QStringLiteral("--autostart")});
+        m_program.start(QStringLiteral(QUILLORA_PROGRAM), arguments);
         return m_program.waitForStarted(5000);
+    }
+
+    // `quillora --action NAME` as a desktop's shortcut runs it beside the running program: its
+    // exit code, or -1 when it did not end in time.
+    int runAction(const QString& name)
+    {
+        QProcess second;
+        second.setProcessEnvironment(m_environment);
+        second.start(QStringLiteral(QUILLORA_PROGRAM), {QStringLiteral("--action"), name});
+        if (!second.waitForFinished(10000)) {
+            second.kill();
+            second.waitForFinished(5000);
+            return -1;
+        }
+        m_errors += second.readAllStandardError();
+        return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+    }
+
+    // The stored captures' pixel sizes, in the index's order.
+    QList<QSize> librarySizes() const
+    {
+        QList<QSize> sizes;
+        for (const QJsonValue& value : libraryEntries()) {
+            const QJsonObject entry = value.toObject();
+            sizes << QSize(entry.value(QStringLiteral("pixelWidth")).toInt(),
+                           entry.value(QStringLiteral("pixelHeight")).toInt());
+        }
+        return sizes;
     }
 
     QString waitForTrayItem()
@@ -172,6 +200,9 @@ void fullScreenFromTheTrayMenu(bool withGrim, const char* backend, const char* p
     const QImage pasted = pastedPng();
     EXPECT_EQ(pasted.size(), QSize(1920, 1080));
     quillora::test::saveForInspection(pasted, QString::fromLatin1(picture));
+    // The choice, with the portals' versions, is logged once however many captures follow.
+    EXPECT_EQ(run.errors().count("quillora: capture: "), 1) << run.errors().toStdString();
+    EXPECT_TRUE(run.errors().contains("portals: Screenshot ")) << run.errors().toStdString();
 
     run.click(item, QStringLiteral("Quit Quillora"));
     EXPECT_TRUE(run.program().waitForFinished(5000));
@@ -299,4 +330,159 @@ TEST(WaylandEndToEnd, FullScreenFromTheTrayMenuThroughScreencopy)
 TEST(WaylandEndToEnd, FullScreenFromTheTrayMenuThroughThePortalWithoutGrim)
 {
     fullScreenFromTheTrayMenu(false, "capture: portal", "wayland-program-full-screen-portal");
+}
+
+namespace {
+
+// The area overlay up over the whole screen, then a 400 x 300 drag stored as a capture.
+void dragAnAreaOnceTheOverlayIsUp(WaylandProgramRun& run, qsizetype capturesBefore)
+{
+    ASSERT_TRUE(QTest::qWaitFor([] { return fullScreenWindows() == QStringList{QStringLiteral("1920x1080")}; }, 10000))
+        << "no overlay: " << run.errors().toStdString();
+    ASSERT_TRUE(drag(QPoint(310, 210), QPoint(710, 510)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.libraryEntries().size() == capturesBefore + 1; }, 20000))
+        << "no capture in the library: " << run.errors().toStdString();
+    EXPECT_TRUE(run.librarySizes().contains(QSize(400, 300))) << run.errors().toStdString();
+}
+
+void quit(WaylandProgramRun& run, const QString& item)
+{
+    run.click(item, QStringLiteral("Quit Quillora"));
+    EXPECT_TRUE(run.program().waitForFinished(5000));
+    EXPECT_EQ(run.program().exitCode(), 0) << run.errors().toStdString();
+}
+
+} // namespace
+
+// What a sway binding such as `bindsym $mod+Shift+6 exec quillora --action area` does.
+TEST(WaylandEndToEnd, ActionCommandsAreRunByTheRunningProgram)
+{
+    WaylandProgramRun run(true);
+    ASSERT_TRUE(run.start());
+    const QString item = run.waitForTrayItem();
+    ASSERT_FALSE(item.isEmpty()) << run.errors().toStdString();
+
+    EXPECT_EQ(run.runAction(QStringLiteral("fullscreen")), 0) << run.errors().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.libraryEntries().size() == 1; }, 20000))
+        << "no capture in the library: " << run.errors().toStdString();
+    EXPECT_EQ(run.librarySizes(), QList<QSize>{QSize(1920, 1080)});
+
+    EXPECT_EQ(run.runAction(QStringLiteral("area")), 0) << run.errors().toStdString();
+    dragAnAreaOnceTheOverlayIsUp(run, 1);
+    EXPECT_EQ(run.program().state(), QProcess::Running) << "the running program did the captures";
+    quit(run, item);
+}
+
+TEST(WaylandEndToEnd, AFirstLaunchWithAnActionStartsInTheTrayAndRunsIt)
+{
+    {
+        WaylandProgramRun run(true);
+        ASSERT_TRUE(run.start({QStringLiteral("--action"), QStringLiteral("fullscreen")}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run.libraryEntries().size() == 1; }, 20000))
+            << "no capture in the library: " << run.errors().toStdString();
+        EXPECT_EQ(run.librarySizes(), QList<QSize>{QSize(1920, 1080)});
+        const QString item = run.waitForTrayItem();
+        ASSERT_FALSE(item.isEmpty()) << "not in the tray: " << run.errors().toStdString();
+        quit(run, item);
+    }
+    {
+        WaylandProgramRun run(true);
+        ASSERT_TRUE(run.start({QStringLiteral("--action"), QStringLiteral("area")}));
+        dragAnAreaOnceTheOverlayIsUp(run, 0);
+        const QString item = run.waitForTrayItem();
+        ASSERT_FALSE(item.isEmpty()) << "not in the tray: " << run.errors().toStdString();
+        quit(run, item);
+    }
+}
+
+namespace {
+
+// A window of the program as sway's tree shows it: where its content lies on the output, and
+// whether sway floats it.
+struct SwayWindow {
+    QRect content;
+    bool floating = false;
+};
+
+std::vector<SwayWindow> windowsOf(qint64 pid)
+{
+    QProcess sway;
+    sway.start(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")});
+    sway.waitForFinished(5000);
+    std::vector<SwayWindow> found;
+    std::function<void(const QJsonObject&, bool)> visit = [&](const QJsonObject& node, bool floating) {
+        if (node.value(QStringLiteral("pid")).toInteger() == pid && node.value(QStringLiteral("visible")).toBool()) {
+            const QJsonObject rect = node.value(QStringLiteral("rect")).toObject();
+            const QJsonObject inner = node.value(QStringLiteral("window_rect")).toObject();
+            found.push_back(
+                {QRect(rect.value(QStringLiteral("x")).toInt() + inner.value(QStringLiteral("x")).toInt(),
+                       rect.value(QStringLiteral("y")).toInt() + inner.value(QStringLiteral("y")).toInt(),
+                       inner.value(QStringLiteral("width")).toInt(), inner.value(QStringLiteral("height")).toInt()),
+                 floating});
+        }
+        for (const QJsonValue& child : node.value(QStringLiteral("nodes")).toArray()) {
+            visit(child.toObject(), floating);
+        }
+        for (const QJsonValue& child : node.value(QStringLiteral("floating_nodes")).toArray()) {
+            visit(child.toObject(), true);
+        }
+    };
+    visit(QJsonDocument::fromJson(sway.readAllStandardOutput()).object(), false);
+    return found;
+}
+
+} // namespace
+
+TEST(WaylandEndToEnd, TheCardFloatsAtItsOwnSizeAndItsButtonsWork)
+{
+    WaylandProgramRun run(true);
+    ASSERT_TRUE(run.start());
+    const QString item = run.waitForTrayItem();
+    ASSERT_FALSE(item.isEmpty()) << run.errors().toStdString();
+    const qint64 pid = run.program().processId();
+    run.click(item, QStringLiteral("Full Screen"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.libraryEntries().size() == 1; }, 20000)) << run.errors().toStdString();
+
+    // The card: floating, at its own size, not tiled over the screen.
+    std::optional<SwayWindow> card;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::vector<SwayWindow> windows = windowsOf(pid);
+            card = windows.size() == 1 ? std::optional(windows.front()) : std::nullopt;
+            return card && card->content.width() > 0;
+        },
+        10000))
+        << run.errors().toStdString();
+    EXPECT_TRUE(card->floating);
+    EXPECT_EQ(card->content.size(), QSize(282, 215));
+    // It shows: the card's face between the thumbnail (of the bare desktop) and the buttons is
+    // not the desktop.
+    const QPoint face = card->content.topLeft() + QPoint(141, 160);
+    QImage screen;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QProcess grim;
+            grim.start(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-")});
+            grim.waitForFinished(5000);
+            screen = QImage::fromData(grim.readAllStandardOutput(), "PPM");
+            return !screen.isNull() && screen.pixel(face) != screen.pixel(5, 5);
+        },
+        5000));
+    quillora::test::saveForInspection(screen, QStringLiteral("wayland-program-card"));
+
+    // Its "Annotate" button (12, 175, 92 x 28 on the card) opens the editor in place of the card.
+    const QPoint annotate = card->content.topLeft() + QPoint(12 + 46, 175 + 14);
+    ASSERT_TRUE(drag(annotate, annotate));
+    std::vector<SwayWindow> after;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            after = windowsOf(pid);
+            return after.size() == 1 && !after.front().floating;
+        },
+        10000))
+        << after.size() << " windows " << run.errors().toStdString();
+
+    run.click(item, QStringLiteral("Quit Quillora"));
+    EXPECT_TRUE(run.program().waitForFinished(5000));
+    EXPECT_EQ(run.program().exitCode(), 0) << run.errors().toStdString();
 }

@@ -1,7 +1,7 @@
 // Reading another program's clipboard on a real X server: an owner that never sends what it
 // announces costs one short deadline, not a time-out per flavour, and the program keeps going.
 #include "Platform/QtClipboard.h"
-#include "Platform/X11ClipboardReader.h"
+#include "Platform/X11/X11ClipboardReader.h"
 #include "Storage/ImageImportService.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyManager.h"

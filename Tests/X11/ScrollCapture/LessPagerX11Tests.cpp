@@ -11,7 +11,7 @@
 #include "Platform/SyntheticScroller.h"
 #include "Platform/TemporaryEscapeKey.h"
 #include "Platform/WindowActivation.h"
-#include "Platform/X11WindowList.h"
+#include "Platform/X11/X11WindowList.h"
 #include "Scrolling/ScrollingCapturePanels.h"
 #include "Support/Scheduler.h"
 
@@ -83,7 +83,7 @@ int repeatedLines(const QList<QImage>& lines)
 }
 
 // `less` in an xterm of its own over a file of numbered lines in capitals (no descenders, so a
-// blank row separates every two lines), its prompt a plain colon from the start.
+// blank row separates every two lines), its prompt showing the file's name until the first move.
 class LessPager {
 public:
     explicit LessPager(const QString& title, const QString& geometry, int lines)
@@ -95,26 +95,9 @@ public:
                 file.write(QStringLiteral("LINE %1 OF THE NUMBERED PAGE\n").arg(n, 4, 10, QLatin1Char('0')).toLatin1());
         }
         file.close();
-        m_xterm.start(QStringLiteral("xterm"), {"-geometry",
-                                                geometry,
-                                                "-title",
-                                                title,
-                                                "-bg",
-                                                "white",
-                                                "-fg",
-                                                "black",
-                                                "+sb",
-                                                "-fa",
-                                                "DejaVu Sans Mono",
-                                                "-fs",
-                                                "10",
-                                                "-e",
-                                                "less",
-                                                "--mouse",
-                                                "--wheel-lines=5",
-                                                "-S",
-                                                "-Ps:",
-                                                path});
+        m_xterm.start(QStringLiteral("xterm"),
+                      {"-geometry", geometry, "-title", title, "-bg", "white", "-fg", "black", "+sb", "-fa",
+                       "DejaVu Sans Mono", "-fs", "10", "-e", "less", "--mouse", "--wheel-lines=5", "-S", path});
         m_title = title;
     }
     ~LessPager()

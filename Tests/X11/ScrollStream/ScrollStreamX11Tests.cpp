@@ -1,7 +1,7 @@
 // The region stream against a real X server (Xvfb): frames of a window of known content.
 #include "Platform/RegionStreamError.h"
-#include "Platform/X11RegionFrameStream.h"
-#include "Platform/X11RegionGrabber.h"
+#include "Platform/X11/X11RegionFrameStream.h"
+#include "Platform/X11/X11RegionGrabber.h"
 
 #include "Support/TestEnvironment.h"
 

@@ -65,10 +65,11 @@ TEST(ProgramEndToEnd, TrayMenuThroughAStatusNotifierHostAndAFullScreenCapture)
 
     const QStringList rows = run.menuRows(item);
     ASSERT_GE(rows.size(), 20) << rows.join('\n').toStdString();
-    EXPECT_EQ(rows.at(0), QStringLiteral("Quillora 1-2-3 with Comments   Shift+Super+2"));
+    // The hint after a tab, which the menu sets in its shortcut column.
+    EXPECT_EQ(rows.at(0), QStringLiteral("Quillora 1-2-3 with Comments\tShift+Super+2"));
     EXPECT_EQ(rows.at(1), QStringLiteral("---"));
-    EXPECT_TRUE(rows.at(2).startsWith(QStringLiteral("Capture Area   Shift+Super+"))) << rows.at(2).toStdString();
-    EXPECT_TRUE(rows.contains(QStringLiteral("Quit Quillora")));
+    EXPECT_TRUE(rows.at(2).startsWith(QStringLiteral("Capture Area\tShift+Super+"))) << rows.at(2).toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Quit Quillora\tCtrl+Q")));
 
     run.menuRows(item, QStringLiteral("Full Screen"));
     ASSERT_TRUE(waitFor([&] { return run.libraryCount() == 1; }, 20s)) << "no capture in the library";

@@ -33,9 +33,15 @@ QColor pop(double alpha = 1)
     return c;
 }
 
-QColor grey(double level, double alpha)
+// White and black of the marks drawn over the capture, from the theme.
+QColor mark(double alpha = 1)
 {
-    return QColor::fromRgbF(float(level), float(level), float(level), float(alpha));
+    return QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::canvasMark), alpha);
+}
+
+QColor shade(double alpha)
+{
+    return QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::canvasShade), alpha);
 }
 
 QPen dashedPen(const QColor& color, double width, double on, double off)
@@ -67,7 +73,7 @@ void outline(QPainter& p, const Rect& r, bool selected, bool hovered, double sel
 void withShadow(QPainter& p, const QRectF& bounds, double blur, double alpha,
                 const std::function<void(QPainter&)>& draw)
 {
-    const DropShadow shadow{QPointF(0, 1), blur, QColor::fromRgbF(0, 0, 0, float(alpha))};
+    const DropShadow shadow{QPointF(0, 1), blur, shade(alpha)};
     shadow.paint(p, bounds, draw);
     draw(p);
 }
@@ -80,8 +86,8 @@ QRectF handleBox(Point c, double reach)
 
 void drawCheckerboard(QPainter& p, const QRectF& r)
 {
-    p.fillRect(r, grey(0.96, 1));
-    const QColor dark = grey(0.86, 1);
+    p.fillRect(r, QuilloraTheme::color(QuilloraTheme::ColorRole::checkerLight));
+    const QColor dark = QuilloraTheme::color(QuilloraTheme::ColorRole::checkerDark);
     for (int i = int(std::floor(r.top() / 10)); i < int(std::ceil(r.bottom() / 10)); ++i)
         for (int j = int(std::floor(r.left() / 10)); j < int(std::ceil(r.right() / 10)); ++j)
             if ((i + j) % 2 == 0)
@@ -90,8 +96,10 @@ void drawCheckerboard(QPainter& p, const QRectF& r)
 
 void drawEmptyState(QPainter& p, const CanvasScene& scene)
 {
-    const QFont font = Fonts::make(14, FontWeight::medium);
-    const QSizeF size = Fonts::measureLine(scene.emptyStateMessage, font);
+    const QFont font = Fonts::make(14 * scene.uiScale, FontWeight::medium);
+    QSizeF size = Fonts::measureLine(scene.emptyStateMessage, font);
+    // Whole pixels and one to spare: a line measured exactly may still break before its last word.
+    size.setWidth(std::ceil(size.width()) + 1);
     p.setFont(font);
     p.setPen(scene.secondaryTextColor);
     // One line where it fits; on a narrower canvas it wraps between words, inset from the edges.
@@ -288,15 +296,15 @@ void drawCropOverlay(QPainter& p, const CanvasGeometry& g)
     dim.setFillRule(Qt::OddEvenFill);
     dim.addRect(g.expandedImageRect().toQt());
     dim.addRect(c.toQt());
-    p.fillPath(dim, QColor::fromRgbF(0, 0, 0, 0.48f));
-    p.setPen(Pens::make(QColor::fromRgbF(1, 1, 1, 0.28f), g.screenWidth(1)));
+    p.fillPath(dim, shade(0.48));
+    p.setPen(Pens::make(mark(0.28), g.screenWidth(1)));
     for (int i = 1; i <= 2; ++i) {
         const double x = c.minX() + i * c.width() / 3;
         const double y = c.minY() + i * c.height() / 3;
         p.drawLine(QPointF(x, c.minY()), QPointF(x, c.maxY()));
         p.drawLine(QPointF(c.minX(), y), QPointF(c.maxX(), y));
     }
-    strokeRect(p, c, Pens::make(QColor::fromRgbF(1, 1, 1, 0.95f), g.screenWidth(1.6)));
+    strokeRect(p, c, Pens::make(mark(0.95), g.screenWidth(1.6)));
 }
 
 void drawCropHandles(QPainter& p, const Rect& r, const CanvasScene& scene)
@@ -310,7 +318,7 @@ void drawCropHandles(QPainter& p, const Rect& r, const CanvasScene& scene)
         withShadow(p, handleBox(Point::fromQt(corner), L + 14), 4, 0.45, [&](QPainter& q) {
             q.setBrush(Qt::NoBrush);
             q.setPen(lit(h) ? Pens::make(brand(), 4.2, Qt::RoundCap, Qt::RoundJoin)
-                            : Pens::make(Qt::white, 3.4, Qt::RoundCap, Qt::RoundJoin));
+                            : Pens::make(mark(), 3.4, Qt::RoundCap, Qt::RoundJoin));
             q.drawPolyline(QList<QPointF>{a, corner, b});
         });
     };
@@ -328,7 +336,7 @@ void drawCropHandles(QPainter& p, const Rect& r, const CanvasScene& scene)
         const QRectF pill(c.x - size.width() / 2, c.y - size.height() / 2, size.width(), size.height());
         withShadow(p, handleBox(c, 28), 4, 0.45, [&](QPainter& q) {
             q.setPen(Pens::make(brand(), 1.2));
-            q.setBrush(lit(h) ? brand() : QColor(Qt::white));
+            q.setBrush(lit(h) ? brand() : mark());
             q.drawRoundedRect(pill, thickness / 2, thickness / 2);
         });
     }
@@ -345,8 +353,8 @@ void drawCanvasEdgeHandles(QPainter& p, const Rect& r, const CanvasScene& scene)
         const bool lit = scene.activeCanvasEdgeHandle == h || scene.hoveredEdgeHandle == h;
         const Point c = handlePoint(h, r);
         withShadow(p, handleBox(c, 24), 3, 0.25, [&](QPainter& q) {
-            q.setPen(lit ? Pens::make(Qt::white, 1.5) : Pens::make(brand(0.65), 1.2));
-            q.setBrush(lit ? brand() : QColor(Qt::white));
+            q.setPen(lit ? Pens::make(mark(), 1.5) : Pens::make(brand(0.65), 1.2));
+            q.setBrush(lit ? brand() : mark());
             if (isCorner(h)) {
                 const double d = lit ? 9 : 7;
                 q.drawEllipse(QRectF(c.x - d / 2, c.y - d / 2, d, d));
@@ -369,8 +377,8 @@ void drawResizeHandles(QPainter& p, const AnnotationItem& item, const CanvasGeom
         const bool control = h.handle == AnnotationHandle::arrowControlPoint;
         const double radius = control ? 5.2 : 4.8;
         withShadow(p, handleBox(v, 14), 3, 0.35, [&](QPainter& q) {
-            q.setPen(Pens::make(control ? QColor(Qt::white) : brand(), 1.8));
-            q.setBrush(control ? brand() : QColor(Qt::white));
+            q.setPen(Pens::make(control ? mark() : brand(), 1.8));
+            q.setBrush(control ? brand() : mark());
             q.drawEllipse(QPointF(v.x, v.y), radius, radius);
         });
     }
@@ -383,12 +391,10 @@ void drawBadge(QPainter& p, const CanvasScene& scene, const Rect& imageRect, con
     const QSizeF t = Fonts::measureLine(text, font);
     const QRectF badge = badgeRect(QSizeF(t.width() + 20, t.height() + 10), anchor, scene.bounds.width);
     p.setPen(Pens::make(brand(0.65), 1));
-    QColor fill = QuilloraTheme::inkPlum.toQColor();
-    fill.setAlphaF(0.92f);
-    p.setBrush(fill);
+    p.setBrush(QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::scrim), 0.92));
     p.drawRoundedRect(badge, badge.height() / 2, badge.height() / 2);
     p.setFont(font);
-    p.setPen(Qt::white);
+    p.setPen(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent));
     p.drawText(QRectF(badge.x() + 10, badge.y() + 5, t.width(), t.height()), Qt::TextSingleLine, text);
 }
 
@@ -458,7 +464,7 @@ void paint(QPainter& p, const CanvasScene& scene, CanvasCaches& caches)
                     Qt::IntersectClip);
     p.drawImage(R.toQt().topLeft() + shadowOffset, shadow);
     p.restore();
-    const QColor sheet = fill ? fill->toQColor() : QColor::fromRgbF(1, 1, 1, 0.95f);
+    const QColor sheet = fill ? fill->toQColor() : mark(0.95);
     p.fillRect(R.toQt(), sheet);
 
     p.save();
@@ -485,8 +491,7 @@ void paint(QPainter& p, const CanvasScene& scene, CanvasCaches& caches)
     if (!E.isEmpty()) {
         const bool dark = E.fill == CanvasExpansionFill::dark;
         strokeRect(p, Rect(0, 0, F.width, F.height),
-                   dashedPen(dark ? QColor::fromRgbF(1, 1, 1, 0.1f) : QColor::fromRgbF(0, 0, 0, 0.1f), g.screenWidth(1),
-                             g.screenWidth(4), g.screenWidth(4)));
+                   dashedPen(dark ? mark(0.1) : shade(0.1), g.screenWidth(1), g.screenWidth(4), g.screenWidth(4)));
     }
     drawPass1Overlays(p, scene, caches, g);
     const std::vector<AnnotationRenderer::RedactionCover> covers = drawPass2Redactions(p, scene, caches);

@@ -35,6 +35,8 @@ struct CanvasScene {
     std::optional<CanvasEdgeHandle> activeCanvasEdgeHandle;
     QString emptyStateMessage;
     QColor secondaryTextColor;
+    // The interface scale the empty-state message is sized by.
+    double uiScale = 1;
 };
 
 } // namespace quillora

@@ -306,10 +306,15 @@ void VectorCanvasView::beginInlineTextEditing(Point image, const std::optional<Q
         background = style.color.toQColor();
         const bool nearBrand =
             std::abs(style.color.red - brand.red) <= 0.12 && std::abs(style.color.green - brand.green) <= 0.12;
-        border = nearBrand ? QColor::fromRgbF(1, 1, 1, 0.85f) : brand.toQColor();
+        border = nearBrand
+                     ? QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::canvasMark), 0.85)
+                     : brand.toQColor();
     } else {
-        background = AppearanceValue::shared().appearance() == Appearance::dark ? QColor::fromRgbF(0, 0, 0, 0.14f)
-                                                                                : QColor::fromRgbF(1, 1, 1, 0.14f);
+        using QuilloraTheme::ColorRole;
+        background = QuilloraTheme::withOpacity(
+            QuilloraTheme::color(AppearanceValue::shared().appearance() == Appearance::dark ? ColorRole::canvasShade
+                                                                                            : ColorRole::canvasMark),
+            0.14);
         border = brand.toQColor();
         border.setAlphaF(0.9f);
     }

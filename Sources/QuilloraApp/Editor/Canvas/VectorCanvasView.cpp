@@ -374,6 +374,7 @@ void VectorCanvasView::paintEvent(QPaintEvent* event)
             CanvasPainter::emptyStateMessage(settings.shortcutLabel(GlobalHotKeyAction::captureArea),
                                              settings.shortcutLabel(GlobalHotKeyAction::quickCommentArea));
         scene.secondaryTextColor = palette().color(QPalette::PlaceholderText);
+        scene.uiScale = settings.uiScale();
     }
     CanvasPainter::paint(painter, scene, m_caches);
 }

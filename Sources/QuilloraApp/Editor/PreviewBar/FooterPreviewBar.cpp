@@ -43,7 +43,10 @@ FooterPreviewBar::FooterPreviewBar(EditorSession& session, QWidget* parent) : QW
     m_close = new QToolButton(this);
     m_close->setObjectName(QStringLiteral("footerPreviewClose"));
     m_close->setAutoRaise(true);
-    connect(m_close, &QToolButton::clicked, this, [this] { m_session.setShowFooterPreview(false); });
+    connect(m_close, &QToolButton::clicked, this, [this] {
+        emit closeClicked();
+        m_session.setShowFooterPreview(false);
+    });
     titleRow->addWidget(m_close);
     column->addLayout(titleRow);
 
@@ -199,8 +202,16 @@ void FooterPreviewBar::refreshNow()
                               QStringLiteral("QToolButton{border:none;color:%1;}").arg(StyleSheets::css(closeColour)));
     m_close->setIcon(Icons::named(QStringLiteral("xmark"), compact, closeColour));
     m_close->setIconSize(QSize(compact, compact));
-    StyleSheets::setIfChanged(*m_scroll,
-                              QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:transparent;}"));
+    // The scroll bar as a thin handle in the card's text colour: with the area's sheet alone Qt
+    // would draw it half styled, as empty boxes.
+    StyleSheets::setIfChanged(
+        *m_scroll,
+        QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:transparent;}"
+                       "QScrollBar:vertical{width:8px;background:transparent;margin:2px;}"
+                       "QScrollBar::handle:vertical{background:%1;border-radius:2px;min-height:20px;}"
+                       "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"
+                       "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}")
+            .arg(StyleSheets::css(QuilloraTheme::withOpacity(colours.text, 0.35))));
     // Grows with its rows up to the limit, then scrolls; a scrolling list gives its rows the
     // room the scroll bar leaves.
     const int limit = int(QuilUIScale::scaledDimension(114, scale, 0.92, 1.4));

@@ -32,6 +32,10 @@ public:
     QScrollArea* list() const { return m_scroll; }
     bool showsBrandLine() const;
 
+signals:
+    // The bar's own close button, just before it switches the preview off.
+    void closeClicked();
+
 public slots:
     void refresh();
 

@@ -1,15 +1,13 @@
 #include "Editor/PreviewBar/FooterPreviewColors.h"
 
-#include "Theme/QuilloraTheme.h"
+#include "Rendering/FooterTheme.h"
 
 namespace quillora {
 
 FooterPreviewColors footerPreviewColors(FooterTheme theme)
 {
-    if (theme == FooterTheme::dark)
-        return {QuilloraTheme::obsidianFooterBG(), QuilloraTheme::obsidianDivider(),
-                QColor::fromRgbF(0.98, 0.96, 0.97)};
-    return {QuilloraTheme::blushFooterBG(), QuilloraTheme::blushDivider(), QuilloraTheme::inkPlum.toQColor()};
+    // The card's own colours, so the preview shows what the exported card will.
+    return {backgroundColor(theme), dividerColor(theme), commentTextColor(theme)};
 }
 
 } // namespace quillora

@@ -4,6 +4,8 @@
 #include "Editor/Sidebar/PinBadgeView.h"
 #include "Localization/L10n.h"
 #include "Theme/Icons.h"
+#include "Theme/Motion.h"
+#include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
@@ -11,26 +13,47 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace quillora {
 
 namespace {
 
-QToolButton* smallButton(QWidget* parent, const QString& objectName, const QString& glyph, const QString& symbol)
+QToolButton* smallButton(QWidget* parent, const QString& objectName, const QString& symbol)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
     button->setAutoRaise(true);
-    button->setText(glyph);
-    button->setIcon(Icons::named(symbol, 12, parent->palette().color(QPalette::WindowText)));
+    button->setProperty("symbol", symbol);
     button->setStyleSheet(QStringLiteral("QToolButton{border:none;padding:0 2px;}"));
     return button;
+}
+
+// The symbol at the compact size of the scale, in the colour at that opacity; a disabled
+// button shows it dimmed to 0.3 instead.
+void setSymbol(QToolButton& button, double scale, const QColor& colour, double opacity)
+{
+    const int side = iconPixels(QuilIconSize::compact, scale);
+    const QString symbol = button.property("symbol").toString();
+    QIcon icon;
+    icon.addPixmap(Icons::named(symbol, side, QuilloraTheme::withOpacity(colour, opacity)), QIcon::Normal);
+    icon.addPixmap(Icons::named(symbol, side, QuilloraTheme::withOpacity(colour, 0.3)), QIcon::Disabled);
+    button.setIcon(icon);
+    button.setIconSize(QSize(side, side));
+}
+
+QColor mix(const QColor& from, const QColor& to, double t)
+{
+    const auto channel = [t](double a, double b) { return a + (b - a) * t; };
+    return QColor::fromRgbF(float(channel(from.redF(), to.redF())), float(channel(from.greenF(), to.greenF())),
+                            float(channel(from.blueF(), to.blueF())), float(channel(from.alphaF(), to.alphaF())));
 }
 
 } // namespace
@@ -62,16 +85,12 @@ CommentRowView::CommentRowView(QWidget* parent) : QFrame(parent)
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(6);
     m_grip = new QLabel(m_controls);
-    m_grip->setPixmap(Icons::named(QStringLiteral("line.3.horizontal"), 12,
-                                   QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText)));
     m_grip->setObjectName(QStringLiteral("commentRowGrip"));
     controls->addWidget(m_grip);
     controls->addStretch(1);
-    m_up = smallButton(m_controls, QStringLiteral("commentRowUp"), QStringLiteral("▴"), QStringLiteral("chevron.up"));
-    m_down =
-        smallButton(m_controls, QStringLiteral("commentRowDown"), QStringLiteral("▾"), QStringLiteral("chevron.down"));
-    m_delete =
-        smallButton(m_controls, QStringLiteral("commentRowDelete"), QStringLiteral("×"), QStringLiteral("trash"));
+    m_up = smallButton(m_controls, QStringLiteral("commentRowUp"), QStringLiteral("chevron.up"));
+    m_down = smallButton(m_controls, QStringLiteral("commentRowDown"), QStringLiteral("chevron.down"));
+    m_delete = smallButton(m_controls, QStringLiteral("commentRowDelete"), QStringLiteral("trash"));
     controls->addWidget(m_up);
     controls->addWidget(m_down);
     controls->addWidget(m_delete);
@@ -94,11 +113,25 @@ bool CommentRowView::controlsShown() const
     return m_state && (m_state->isHovered || m_state->isSelected);
 }
 
+QVariantAnimation* CommentRowView::highlightAnimation() const
+{
+    return m_highlight && m_highlight->state() == QAbstractAnimation::Running ? m_highlight.data() : nullptr;
+}
+
 void CommentRowView::setState(const CommentRowState& state)
 {
     // Every other row of a keystroke's refresh is unchanged: nothing to do.
     if (m_state == state)
         return;
+    const bool wasHighlighted = controlsShown();
+    const bool hadState = m_state.has_value();
+    // What shows now, mid-change or at rest, is where a new change starts from.
+    if (hadState) {
+        const QPen border = paintedBorder();
+        m_fromFill = paintedFill();
+        m_fromBorder = border.color();
+        m_fromBorderWidth = border.widthF();
+    }
     m_state = state;
     const NumberedPinEntry& pin = state.pin;
     const double side = QuilUIScale::scaledDimension(22, state.uiScale, 0.92, 1.35);
@@ -119,6 +152,84 @@ void CommentRowView::setState(const CommentRowState& state)
     m_up->setEnabled(pin.sequenceIndex > 0);
     m_down->setEnabled(pin.sequenceIndex + 1 < state.totalCount);
     m_delete->setToolTip(L10n::t(L10nKey::sidebarDeletePinHelp));
+    // The grip in the tertiary colour, the arrows in the text colour at 0.7, delete in the secondary.
+    using QuilloraTheme::ColorRole;
+    const QColor text = QuilloraTheme::color(ColorRole::text);
+    m_grip->setPixmap(Icons::named(QStringLiteral("line.3.horizontal"),
+                                   iconPixels(QuilIconSize::compact, state.uiScale),
+                                   QuilloraTheme::withOpacity(text, 0.3)));
+    setSymbol(*m_up, state.uiScale, text, 0.7);
+    setSymbol(*m_down, state.uiScale, text, 0.7);
+    setSymbol(*m_delete, state.uiScale, QuilloraTheme::color(ColorRole::secondaryText), 1);
+    if (hadState && wasHighlighted != controlsShown() && isVisible())
+        animateHighlight(controlsShown());
+    else if (!highlightAnimation())
+        settleHighlight();
+    update();
+}
+
+QColor CommentRowView::restingFill() const
+{
+    if (m_state && m_state->isSelected)
+        return QuilloraTheme::subtleTintBackground();
+    if (m_state && m_state->isHovered)
+        return QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.06);
+    return QuilloraTheme::cardBackground().current();
+}
+
+QPen CommentRowView::restingBorder() const
+{
+    if (m_state && m_state->isDropTarget)
+        return QPen(QuilloraTheme::accentColor(), 2.2);
+    if (m_state && m_state->isSelected)
+        return QPen(QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.65), 1.5);
+    return QPen(QuilloraTheme::dividerColor().current(), 1);
+}
+
+QColor CommentRowView::paintedFill() const
+{
+    return highlightAnimation() ? mix(m_fromFill, restingFill(), m_progress) : restingFill();
+}
+
+QPen CommentRowView::paintedBorder() const
+{
+    QPen border = restingBorder();
+    if (highlightAnimation()) {
+        border.setColor(mix(m_fromBorder, border.color(), m_progress));
+        border.setWidthF(m_fromBorderWidth + (border.widthF() - m_fromBorderWidth) * m_progress);
+    }
+    return border;
+}
+
+void CommentRowView::animateHighlight(bool highlighted)
+{
+    if (m_highlight) {
+        m_highlight->stop();
+        m_highlight->deleteLater();
+    }
+    m_progress = 0;
+    // The controls fade in place; they leave the layout only once faded out.
+    m_controls->setVisible(true);
+    if (!m_controlsFade) {
+        m_controlsFade = new QGraphicsOpacityEffect(m_controls);
+        m_controls->setGraphicsEffect(m_controlsFade);
+    }
+    m_controlsFade->setOpacity(highlighted ? 0 : 1);
+    m_highlight = Motion::progress(this, Motion::commentRowHighlight, Motion::easeInOut());
+    connect(m_highlight, &QVariantAnimation::valueChanged, this, [this, highlighted](const QVariant& value) {
+        m_progress = value.toDouble();
+        if (m_controlsFade)
+            m_controlsFade->setOpacity(highlighted ? m_progress : 1 - m_progress);
+        update();
+    });
+    connect(m_highlight, &QVariantAnimation::finished, this, &CommentRowView::settleHighlight);
+    m_highlight->start();
+}
+
+void CommentRowView::settleHighlight()
+{
+    m_progress = 1;
+    m_controls->setGraphicsEffect(nullptr);
     m_controls->setVisible(controlsShown());
     update();
 }
@@ -128,21 +239,8 @@ void CommentRowView::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = QuilloraTheme::cardBackground().current();
-    if (m_state && m_state->isSelected) {
-        fill = QuilloraTheme::subtleTintBackground();
-    } else if (m_state && m_state->isHovered) {
-        fill = QuilloraTheme::accentColor();
-        fill.setAlphaF(0.06);
-    }
-    QPen border(QuilloraTheme::dividerColor().current(), 1);
-    if (m_state && m_state->isDropTarget) {
-        border = QPen(QuilloraTheme::accentColor(), 2.2);
-    } else if (m_state && m_state->isSelected) {
-        QColor accent = QuilloraTheme::accentColor();
-        accent.setAlphaF(0.65);
-        border = QPen(accent, 1.5);
-    }
+    const QColor fill = paintedFill();
+    const QPen border = paintedBorder();
     const double inset = border.widthF() / 2;
     const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     painter.setBrush(fill);
@@ -207,7 +305,7 @@ void CommentRowView::startDrag()
         const QRectF badge(10, 6, 22, 22);
         painter.setBrush(QuilloraTheme::primaryGradient(badge));
         painter.drawEllipse(badge);
-        painter.setPen(Qt::white);
+        painter.setPen(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent));
         painter.setFont(quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::rounded, m_state->uiScale));
         painter.drawText(badge, Qt::AlignCenter, m_state->pin.label);
         painter.setPen(palette().color(QPalette::WindowText));

@@ -3,13 +3,18 @@
 #include "Models/NumberedPinEntry.h"
 #include "Models/PinBadgeShape.h"
 
+#include <QColor>
 #include <QFrame>
+#include <QPen>
 #include <QPoint>
+#include <QPointer>
 
 #include <optional>
 
+class QGraphicsOpacityEffect;
 class QToolButton;
 class QLabel;
+class QVariantAnimation;
 
 namespace quillora {
 
@@ -40,6 +45,8 @@ public:
     const CommentRowState& state() const { return *m_state; }
     CommentTextEdit* commentEdit() const { return m_edit; }
     bool controlsShown() const;
+    // The change of fill, border and controls running now, or none.
+    QVariantAnimation* highlightAnimation() const;
     // Forgets the shown state, so the next setState redoes every text (after a language change).
     void invalidate() { m_state.reset(); }
 
@@ -71,6 +78,14 @@ protected:
 
 private:
     void startDrag();
+    // Fill and border the state gives, in the theme's colours of now.
+    QColor restingFill() const;
+    QPen restingBorder() const;
+    // What is painted now: the resting look, or the way to it while the highlight changes.
+    QColor paintedFill() const;
+    QPen paintedBorder() const;
+    void animateHighlight(bool highlighted);
+    void settleHighlight();
 
     std::optional<CommentRowState> m_state;
     PinBadgeView* m_badge = nullptr;
@@ -82,6 +97,13 @@ private:
     QToolButton* m_delete = nullptr;
     QPoint m_pressPos;
     bool m_pressed = false;
+    // While the highlight changes: the fill and border it changes from, and how far it has come.
+    QPointer<QVariantAnimation> m_highlight;
+    QPointer<QGraphicsOpacityEffect> m_controlsFade;
+    QColor m_fromFill;
+    QColor m_fromBorder;
+    double m_fromBorderWidth = 1;
+    double m_progress = 1;
 };
 
 } // namespace quillora

@@ -7,6 +7,7 @@
 #include "System/AppSettings.h"
 #include "Theme/Icons.h"
 #include "Theme/LookEvents.h"
+#include "Theme/Motion.h"
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
@@ -14,9 +15,11 @@
 #include "Widgets/ViewColors.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -180,7 +183,30 @@ void CommentsSidebarFooter::refresh()
 
 void CommentsSidebarFooter::refreshCommentsButton()
 {
-    m_copyText->setVisible(m_session.document()->hasNonEmptyComments());
+    const bool shown = m_session.document()->hasNonEmptyComments();
+    if (shown == m_copyTextShown)
+        return;
+    m_copyTextShown = shown;
+    if (m_copyTextFade)
+        m_copyTextFade->stop();
+    if (!isVisible()) {
+        m_copyText->setVisible(shown);
+        return;
+    }
+    // Fades in where it will stand, or out before it leaves the row.
+    m_copyText->setVisible(true);
+    auto* effect = new QGraphicsOpacityEffect(m_copyText);
+    m_copyText->setGraphicsEffect(effect);
+    m_copyTextFade = new QPropertyAnimation(effect, "opacity", m_copyText);
+    m_copyTextFade->setDuration(Motion::copyTextButton);
+    m_copyTextFade->setEasingCurve(Motion::easeInOut());
+    m_copyTextFade->setStartValue(shown ? 0.0 : 1.0);
+    m_copyTextFade->setEndValue(shown ? 1.0 : 0.0);
+    connect(m_copyTextFade, &QPropertyAnimation::finished, m_copyText, [this] {
+        m_copyText->setGraphicsEffect(nullptr);
+        m_copyText->setVisible(m_copyTextShown);
+    });
+    m_copyTextFade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void CommentsSidebarFooter::fitSubtitle()

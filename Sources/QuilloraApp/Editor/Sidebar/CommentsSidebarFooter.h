@@ -2,12 +2,14 @@
 
 #include "Export/CopyMode.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 
 class QLabel;
 class QMenu;
+class QPropertyAnimation;
 class QPushButton;
 class QLabel;
 class QToolButton;
@@ -52,6 +54,9 @@ private:
     GradientButton* m_copy = nullptr;
     QPushButton* m_copyClose = nullptr;
     QToolButton* m_copyText = nullptr;
+    // Shown while any comment has text; it fades in and out.
+    bool m_copyTextShown = true;
+    QPointer<QPropertyAnimation> m_copyTextFade;
 };
 
 } // namespace quillora

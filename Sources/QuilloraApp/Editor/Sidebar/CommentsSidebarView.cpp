@@ -1,5 +1,6 @@
 #include "Editor/Sidebar/CommentsSidebarView.h"
 
+#include "Editor/Controls/ControlSize.h"
 #include "Editor/Controls/StyleSheets.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/Sidebar/CommentRowView.h"
@@ -11,16 +12,19 @@
 #include "System/AppSettings.h"
 #include "Theme/Icons.h"
 #include "Theme/LookEvents.h"
+#include "Theme/Motion.h"
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/Divider.h"
+#include "Widgets/GradientButton.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -35,12 +39,9 @@ namespace {
 // own wish, so that the footer's buttons keep their height.
 constexpr int shortestBody = 36;
 
-QFrame* divider(QWidget* parent)
+QWidget* divider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    return line;
+    return new Divider(Qt::Horizontal, parent);
 }
 
 } // namespace
@@ -102,9 +103,12 @@ CommentsSidebarView::CommentsSidebarView(EditorSession& session, QWidget* parent
     m_emptySubtitle->setAlignment(Qt::AlignCenter);
     m_emptySubtitle->setWordWrap(true);
     empty->addWidget(m_emptySubtitle);
-    m_selectPinTool = new QPushButton(m_empty);
+    m_selectPinTool = new GradientButton(m_empty);
     m_selectPinTool->setObjectName(QStringLiteral("sidebarSelectPinTool"));
-    connect(m_selectPinTool, &QPushButton::clicked, this,
+    m_selectPinTool->setPadding(10, 4);
+    m_selectPinTool->setCornerRadius(6);
+    m_selectPinTool->setSymbol(QStringLiteral("1.circle.fill"));
+    connect(m_selectPinTool, &QAbstractButton::clicked, this,
             [this] { m_session.setActiveTool(AnnotationTool::numberedPin); });
     empty->addWidget(m_selectPinTool, 0, Qt::AlignHCenter);
     empty->addStretch(1);
@@ -302,17 +306,23 @@ void CommentsSidebarView::refreshHeader()
     m_emptySubtitle->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale));
     m_emptySubtitle->setText(L10n::t(L10nKey::sidebarEmptySubtitle));
     m_selectPinTool->setText(L10n::t(L10nKey::sidebarSelectPinTool));
-    const int pinSymbol = iconPixels(QuilIconSize::compact, scale);
-    m_selectPinTool->setIcon(Icons::named(QStringLiteral("1.circle.fill"), pinSymbol, QuilloraTheme::accentColor()));
-    m_selectPinTool->setIconSize(QSize(pinSymbol, pinSymbol));
     if (auto* hero = m_empty->findChild<QLabel*>(QStringLiteral("sidebarEmptyHero")))
         hero->setPixmap(Icons::named(QStringLiteral("1.circle.fill"), iconPixels(QuilIconSize::hero, scale) + 4,
                                      QuilloraTheme::accentColor()));
+    applyControlSize(*m_selectPinTool, controlSizeFor(scale));
     m_selectPinTool->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
-    StyleSheets::setIfChanged(*this, QStringLiteral("#commentsSidebar{background:%1;} #sidebarHeader{background:%2;}"
-                                                    "#sidebarPinList,#sidebarPinList>QWidget>QWidget{background:%1;}")
-                                         .arg(QuilloraTheme::chromeBackground().current().name(),
-                                              QuilloraTheme::secondaryChromeBackground().current().name()));
+    // The lists' scroll bars are thin handles in the secondary colour: a style sheet on the list
+    // would otherwise leave Qt's bar half styled, drawn as empty boxes.
+    StyleSheets::setIfChanged(
+        *this, QStringLiteral("#commentsSidebar{background:%1;} #sidebarHeader{background:%2;}"
+                              "#sidebarPinList,#sidebarPinList>QWidget>QWidget{background:%1;}"
+                              "QScrollBar:vertical{width:8px;background:transparent;margin:2px;}"
+                              "QScrollBar::handle:vertical{background:%3;border-radius:2px;min-height:24px;}"
+                              "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"
+                              "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}")
+                   .arg(QuilloraTheme::chromeBackground().current().name(),
+                        QuilloraTheme::secondaryChromeBackground().current().name(),
+                        StyleSheets::css(QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText))));
 }
 
 std::optional<std::int64_t> CommentsSidebarView::indexOf(const QUuid& pinID) const
@@ -339,9 +349,20 @@ void CommentsSidebarView::focusFromDocument(const QUuid& pinID)
     if (!row)
         return;
     setFocusedPin(pinID);
-    // Centres the row in the list.
+    // Centres the row in the list, easing out; the bar clamps a target past either end.
     const int centre = row->y() + row->height() / 2;
-    m_scroll->verticalScrollBar()->setValue(centre - m_scroll->viewport()->height() / 2);
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    const int target = std::clamp(centre - m_scroll->viewport()->height() / 2, bar->minimum(), bar->maximum());
+    if (m_focusScroll)
+        m_focusScroll->stop();
+    if (target == bar->value())
+        return;
+    m_focusScroll = new QPropertyAnimation(bar, "value", this);
+    m_focusScroll->setDuration(Motion::sidebarFocusScroll);
+    m_focusScroll->setEasingCurve(Motion::easeOut());
+    m_focusScroll->setStartValue(bar->value());
+    m_focusScroll->setEndValue(target);
+    m_focusScroll->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void CommentsSidebarView::advanceAfterEnter(const QUuid& from)

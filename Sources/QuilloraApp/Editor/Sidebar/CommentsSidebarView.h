@@ -5,19 +5,22 @@
 #include <QHash>
 #include <QList>
 #include <QMetaObject>
+#include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
 #include <optional>
 
 class QLabel;
-class QPushButton;
+class QPropertyAnimation;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
 namespace quillora {
+
+class GradientButton;
 
 class AnnotationDocument;
 class CommentRowView;
@@ -86,7 +89,8 @@ private:
     QWidget* m_empty = nullptr;
     QLabel* m_emptyTitle = nullptr;
     QLabel* m_emptySubtitle = nullptr;
-    QPushButton* m_selectPinTool = nullptr;
+    GradientButton* m_selectPinTool = nullptr;
+    QPointer<QPropertyAnimation> m_focusScroll;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_listHost = nullptr;
     QVBoxLayout* m_list = nullptr;

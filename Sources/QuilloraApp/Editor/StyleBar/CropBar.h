@@ -3,10 +3,11 @@
 #include "Editor/StyleBar/OptionPanel.h"
 
 class QLabel;
-class QPushButton;
-class QToolButton;
 
 namespace quillora {
+
+class BorderedButton;
+class GradientButton;
 
 // Apply, Cancel and the crop hint, while the crop tool is active.
 class CropBar final : public OptionPanel {
@@ -16,8 +17,8 @@ public:
     void refresh() override;
 
 private:
-    QToolButton* m_apply;
-    QPushButton* m_cancel;
+    GradientButton* m_apply;
+    BorderedButton* m_cancel;
     QLabel* m_hint;
 };
 

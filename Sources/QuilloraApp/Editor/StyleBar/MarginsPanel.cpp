@@ -6,9 +6,9 @@
 #include "Editor/StyleBar/StyleBarActions.h"
 #include "Localization/L10n.h"
 #include "Theme/QuilTextStyle.h"
+#include "Widgets/BorderedButton.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -23,12 +23,12 @@ MarginsPanel::MarginsPanel(EditorSession& session, QWidget* parent) : OptionPane
     for (CanvasExpansionFill fill : CanvasExpansionFills::allCases)
         fills << displayName(fill);
     m_fill = addPicker(QStringLiteral("marginFillPicker"), fills);
-    m_reset = new QPushButton(this);
+    m_reset = new BorderedButton(this);
     m_reset->setObjectName(QStringLiteral("marginsReset"));
     row().addWidget(m_reset);
     connect(m_fill, &SegmentedPicker::activated, this,
             [this](int i) { StyleBarActions::setMarginFill(m_session, CanvasExpansionFills::allCases[size_t(i)]); });
-    connect(m_reset, &QPushButton::clicked, this, [this] { StyleBarActions::resetMargins(m_session); });
+    connect(m_reset, &QAbstractButton::clicked, this, [this] { StyleBarActions::resetMargins(m_session); });
 }
 
 void MarginsPanel::refresh()

@@ -3,9 +3,10 @@
 #include "Editor/StyleBar/OptionPanel.h"
 
 class QLabel;
-class QPushButton;
 
 namespace quillora {
+
+class BorderedButton;
 
 class SegmentedPicker;
 
@@ -19,7 +20,7 @@ public:
 private:
     QLabel* m_label;
     SegmentedPicker* m_fill;
-    QPushButton* m_reset;
+    BorderedButton* m_reset;
 };
 
 } // namespace quillora

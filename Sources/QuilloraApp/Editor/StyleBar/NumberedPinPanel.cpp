@@ -117,8 +117,9 @@ void NumberedPinPanel::refresh()
         button.setMinimumSize(presetSize);
         button.setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
         StyleSheets::setIfChanged(
-            button, current ? QStringLiteral("QToolButton{color:white;border:none;border-radius:5px;background:%1;}")
-                                  .arg(StyleSheets::gradient())
+            button, current ? QStringLiteral("QToolButton{color:%2;border:none;border-radius:5px;background:%1;}")
+                                  .arg(StyleSheets::gradient(),
+                                       StyleSheets::css(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent)))
                             : QStringLiteral("QToolButton{border:none;border-radius:5px;background:%1;}").arg(input));
     }
     const NumberingStyle style = OptionBindings::pinStyle(m_session);

@@ -2,7 +2,6 @@
 
 #include "Editor/Controls/ControlSize.h"
 #include "Editor/Controls/FlowRowsLayout.h"
-#include "Editor/Controls/StyleSheets.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/StyleBar/ColorPaletteView.h"
 #include "Editor/StyleBar/CropBar.h"
@@ -18,17 +17,14 @@
 #include "Editor/StyleBar/ZoomControls.h"
 #include "Localization/L10n.h"
 #include "System/AppSettings.h"
-#include "Theme/Icons.h"
 #include "Theme/LookEvents.h"
-#include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/BorderedButton.h"
 #include "Widgets/Divider.h"
-#include "Widgets/ViewColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 
 namespace quillora {
 
@@ -73,12 +69,14 @@ StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWid
     m_imageHint->setObjectName(QStringLiteral("imageLayerHint"));
     m_idleHint = new QLabel(this);
     m_idleHint->setObjectName(QStringLiteral("idleHint"));
-    m_delete = new QPushButton(this);
+    m_delete = new BorderedButton(this);
     m_delete->setObjectName(QStringLiteral("deleteSelected"));
-    connect(m_delete, &QPushButton::clicked, this, [this] { StyleBarActions::deleteSelected(m_session); });
-    m_resetCrop = new QPushButton(this);
+    m_delete->setTone(BorderedButton::Tone::destructive);
+    m_delete->setSymbol(QStringLiteral("trash"));
+    connect(m_delete, &QAbstractButton::clicked, this, [this] { StyleBarActions::deleteSelected(m_session); });
+    m_resetCrop = new BorderedButton(this);
     m_resetCrop->setObjectName(QStringLiteral("resetCrop"));
-    connect(m_resetCrop, &QPushButton::clicked, this, [this] { StyleBarActions::resetCrop(m_session); });
+    connect(m_resetCrop, &QAbstractButton::clicked, this, [this] { StyleBarActions::resetCrop(m_session); });
     m_marginsDivider = shortDivider(this);
     m_margins = new MarginsPanel(session, this);
     for (QWidget* widget : std::initializer_list<QWidget*>{m_palette, m_paletteDivider, m_stroke, m_redact, m_spotlight,
@@ -143,9 +141,14 @@ void StyleOptionsBar::refresh()
 void StyleOptionsBar::refreshNow()
 {
     const double scale = m_session.settings().uiScale();
-    // First: a changed style sheet polishes the controls again, and what follows sets their fonts.
-    StyleSheets::setIfChanged(*this, QStringLiteral("#styleOptionsBar{background:%1;}")
-                                         .arg(StyleSheets::css(QuilloraTheme::secondaryChromeBackground().current())));
+    // One surface under every section and row, whatever the bar is named in its window: the
+    // sections paint nothing of their own, so the bar's colour shows between and behind them.
+    const QColor surface = QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryChrome);
+    if (palette().color(QPalette::Window) != surface) {
+        QPalette own = palette();
+        own.setColor(QPalette::Window, surface);
+        setPalette(own);
+    }
     const AnnotationDocument& document = *m_session.document();
     const std::optional<AnnotationItem> selected = document.selectedAnnotation();
     m_context = styleBarContext(m_session.activeTool(), selected);
@@ -184,11 +187,6 @@ void StyleOptionsBar::refreshNow()
     m_idleHint->setText(L10n::t(L10nKey::editorIdleSelectHint));
     const ControlSize size = controlSizeFor(scale);
     m_delete->setText(L10n::t(L10nKey::editorDelete));
-    const int trash = iconPixels(QuilIconSize::compact, scale);
-    m_delete->setIcon(QIcon(
-        Icons::named(QStringLiteral("trash"), trash, QuilloraTheme::color(QuilloraTheme::ColorRole::destructive))));
-    m_delete->setIconSize(QSize(trash, trash));
-    ViewColors::setTextColor(m_delete, QuilloraTheme::color(QuilloraTheme::ColorRole::destructive));
     m_delete->setToolTip(L10n::t(L10nKey::editorDeleteSelectedHelp));
     applyControlSize(*m_delete, size);
     m_delete->setFont(caption);

@@ -8,10 +8,10 @@
 #include <QWidget>
 
 class QLabel;
-class QPushButton;
 
 namespace quillora {
 
+class BorderedButton;
 class ColorPaletteView;
 class CropBar;
 class EditorSession;
@@ -63,8 +63,8 @@ private:
     CropBar* m_crop = nullptr;
     QLabel* m_imageHint = nullptr;
     QLabel* m_idleHint = nullptr;
-    QPushButton* m_delete = nullptr;
-    QPushButton* m_resetCrop = nullptr;
+    BorderedButton* m_delete = nullptr;
+    BorderedButton* m_resetCrop = nullptr;
     QWidget* m_marginsDivider = nullptr;
     MarginsPanel* m_margins = nullptr;
     ExportSection* m_export = nullptr;

@@ -19,6 +19,7 @@
 #include "Widgets/Divider.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,9 +29,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace quillora {
 
 using StyleSheets::css;
+
+namespace {
+// What a frameless line edit keeps beside its text: two pixels each side and the cursor's width.
+constexpr int searchTextMargins = 6;
+} // namespace
 
 CaptureTrayView::CaptureTrayView(EditorSession& session, QWidget* parent)
     : QWidget(parent)
@@ -165,9 +173,14 @@ void CaptureTrayView::refreshNow()
     }
     {
         const QSignalBlocker blocker(m_search);
-        m_search->setPlaceholderText(L10n::t(L10nKey::traySearchPlaceholder));
-        m_search->setFont(quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale));
-        m_search->setFixedWidth(int(sizes.searchWidth));
+        const QString placeholder = L10n::t(L10nKey::traySearchPlaceholder);
+        const QFont font = quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale);
+        m_search->setPlaceholderText(placeholder);
+        m_search->setFont(font);
+        // The scaled width, widened where the text grows faster with the scale than the field
+        // does, or a language's placeholder is longer: the hint is never cut.
+        m_search->setFixedWidth(std::max(int(std::ceil(sizes.searchWidth)),
+                                         QFontMetrics(font).horizontalAdvance(placeholder) + searchTextMargins));
         if (m_search->text() != m_session.traySearchText())
             m_search->setText(m_session.traySearchText());
     }
@@ -202,19 +215,19 @@ void CaptureTrayView::refreshStyle()
         *m_header,
         QStringLiteral(
             "#trayHeader{background:%1;}"
-            "QToolButton[current=\"true\"]{background:%2;color:white;border:none;border-radius:9px;padding:3px 9px;}"
+            "QToolButton[current=\"true\"]{background:%2;color:%5;border:none;border-radius:9px;padding:3px 9px;}"
             "QToolButton[current=\"false\"]{background:%3;color:%4;border:none;border-radius:9px;padding:3px 9px;}"
             "#traySearchBox{background:%3;border-radius:7px;}"
             "#traySearchField{background:transparent;}"
             "#trayTitle{color:%4;}"
             "#traySearchClear,#trayCollapse{border:none;color:%4;}")
-            .arg(css(secondaryChrome), StyleSheets::gradient(), css(input), css(secondary)));
-    StyleSheets::setIfChanged(
-        *m_list, QStringLiteral("QListView{background:%1;padding:6px 7px 0px 7px;}"
-                                "QScrollBar:horizontal{height:6px;background:transparent;}"
-                                "QScrollBar::handle:horizontal{background:rgba(128,128,128,110);border-radius:3px;}"
-                                "QScrollBar::add-line,QScrollBar::sub-line{width:0px;}")
-                     .arg(css(chrome)));
+            .arg(css(secondaryChrome), StyleSheets::gradient(), css(input), css(secondary),
+                 css(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent))));
+    StyleSheets::setIfChanged(*m_list, QStringLiteral("QListView{background:%1;padding:6px 7px 0px 7px;}"
+                                                      "QScrollBar:horizontal{height:6px;background:transparent;}"
+                                                      "QScrollBar::handle:horizontal{background:%2;border-radius:3px;}"
+                                                      "QScrollBar::add-line,QScrollBar::sub-line{width:0px;}")
+                                           .arg(css(chrome), css(secondary)));
     StyleSheets::setIfChanged(*m_empty, QStringLiteral("background:%1;color:%2;").arg(css(chrome), css(secondary)));
 }
 

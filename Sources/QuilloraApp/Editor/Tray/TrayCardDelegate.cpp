@@ -157,8 +157,10 @@ void TrayCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                              QFontMetricsF(captionFont).height());
     painter->setFont(captionFont);
     painter->setPen(selected ? text : secondary);
+    const QFontMetricsF captionMetrics(captionFont);
     painter->drawText(captionRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetricsF(captionFont).elidedText(trayCardCaption(item), Qt::ElideRight, sizes.cardWidth));
+                      elidedTrayCaption(trayCardCaption(item), sizes.cardWidth,
+                                        [&](const QString& text) { return captionMetrics.horizontalAdvance(text); }));
     painter->restore();
 }
 

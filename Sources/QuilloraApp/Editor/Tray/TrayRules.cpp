@@ -2,6 +2,8 @@
 
 #include "Theme/QuilUIScale.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace quillora {
@@ -74,6 +76,68 @@ L10nKey trayEmptyStateKey(bool libraryIsEmpty)
 QString trayCardCaption(const CaptureItem& item)
 {
     return item.commentPreview.isEmpty() ? item.title : item.commentPreview;
+}
+
+namespace {
+
+const QString ellipsis = QStringLiteral("\u2026");
+
+// The longest start of `head` that fits before "…" and `tail`; none when not even one
+// character does.
+std::optional<QString> fitHead(const QString& head, const QString& tail, double room,
+                               const std::function<double(const QString&)>& advance)
+{
+    for (qsizetype n = head.size(); n > 0; --n) {
+        if (head[n - 1].isLowSurrogate())
+            continue;
+        const QString kept = head.left(n).trimmed();
+        if (kept.isEmpty())
+            break;
+        if (advance(kept + ellipsis + tail) <= room)
+            return kept + ellipsis + tail;
+    }
+    return std::nullopt;
+}
+
+QString elidedInMiddle(const QString& text, double room, const std::function<double(const QString&)>& advance)
+{
+    // Drop characters from the middle outwards until both ends and "…" fit.
+    for (qsizetype keep = text.size() - 1; keep > 0; --keep) {
+        qsizetype front = (keep + 1) / 2;
+        if (front > 0 && text[front - 1].isHighSurrogate())
+            ++front;
+        qsizetype back = keep - front;
+        if (back > 0 && text[text.size() - back].isLowSurrogate())
+            --back;
+        const QString candidate = text.left(front).trimmed() + ellipsis + text.right(back).trimmed();
+        if (advance(candidate) <= room)
+            return candidate;
+    }
+    return ellipsis;
+}
+
+} // namespace
+
+QString elidedTrayCaption(const QString& caption, double room, const std::function<double(const QString&)>& advance)
+{
+    if (advance(caption) <= room)
+        return caption;
+    static const QRegularExpression timeOfDay(
+        QStringLiteral("(\\d{1,2}[./]\\d{1,2}\\.?\\s+)?\\b\\d{1,2}:\\d{2}(:\\d{2})?\\b"));
+    QRegularExpressionMatch last;
+    for (QRegularExpressionMatchIterator it = timeOfDay.globalMatch(caption); it.hasNext();)
+        last = it.next();
+    if (last.hasMatch() && last.capturedStart() > 0) {
+        // From the date on when it fits, else from the time on.
+        const qsizetype fromDate = last.capturedStart();
+        const qsizetype fromTime = last.capturedStart(1) >= 0 ? last.capturedEnd(1) : fromDate;
+        for (const qsizetype start : {fromDate, fromTime}) {
+            const QString tail = QLatin1Char(' ') + caption.mid(start).trimmed();
+            if (const std::optional<QString> fitted = fitHead(caption.left(start), tail, room, advance))
+                return *fitted;
+        }
+    }
+    return elidedInMiddle(caption, room, advance);
 }
 
 } // namespace quillora

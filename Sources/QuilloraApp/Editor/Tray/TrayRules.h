@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace quillora {
@@ -53,5 +54,10 @@ double dragOutScale(ExportScaleMode mode, double captureScale);
 L10nKey trayEmptyStateKey(bool libraryIsEmpty);
 // The comment preview when there is one, else the title.
 QString trayCardCaption(const CaptureItem& item);
+// The caption as it fits `room` by the width function `advance`: whole when it fits; else cut
+// before its last time of day, keeping the end from the date on ("Scre… 04.03 09:05:07 (copy)")
+// or, with less room, from the time on, since the time tells two captures apart; a caption
+// without a time, or whose end alone does not fit, is cut in the middle.
+QString elidedTrayCaption(const QString& caption, double room, const std::function<double(const QString&)>& advance);
 
 } // namespace quillora

@@ -36,7 +36,7 @@ void DropOverlay::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(1.25, 1.25, -1.25, -1.25);
-    const QColor fill = QuilloraTheme::withOpacity(QuilloraTheme::inkPlumColor(), 0.68);
+    const QColor fill = QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::scrim), 0.68);
     p.setBrush(fill);
     QPen dash(QuilloraTheme::accentColor(), 2.5);
     dash.setDashPattern({8 / 2.5, 6 / 2.5});
@@ -48,7 +48,10 @@ void DropOverlay::paintEvent(QPaintEvent*)
     const double textHeight = Fonts::metrics(font).height();
     const double top = r.center().y() - (side + 8 + textHeight) / 2;
     const qreal ratio = devicePixelRatioF();
-    QImage symbol = Icons::named(QStringLiteral("photo.badge.plus"), side, Qt::white, ratio).toImage();
+    // Any opaque colour: the gradient replaces it.
+    QImage symbol = Icons::named(QStringLiteral("photo.badge.plus"), side,
+                                 QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent), ratio)
+                        .toImage();
     {
         QPainter tint(&symbol);
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);

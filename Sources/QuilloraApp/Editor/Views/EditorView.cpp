@@ -17,7 +17,9 @@
 #include "Localization/L10n.h"
 #include "System/AppSettings.h"
 #include "Theme/LookEvents.h"
+#include "Theme/Motion.h"
 #include "Widgets/Divider.h"
+#include "Widgets/SlideInHost.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -36,7 +38,10 @@ QWidget* line(Qt::Orientation orientation, QWidget* parent)
 
 } // namespace
 
-EditorView::EditorView(EditorSession& session, QWidget* parent) : QWidget(parent), m_session(session)
+EditorView::EditorView(EditorSession& session, QWidget* parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_previewDuration(Motion::previewBarToggle)
 {
     setAcceptDrops(true);
     // The group memory first, so that the palette redraws with it.
@@ -74,10 +79,21 @@ EditorView::EditorView(EditorSession& session, QWidget* parent) : QWidget(parent
     canvasColumn->setSpacing(0);
     m_scroll = new CanvasScrollView(session, m_canvasArea);
     canvasColumn->addWidget(m_scroll);
-    m_footerPreview = new FooterPreviewBar(session, m_canvasArea);
-    canvasColumn->addWidget(m_footerPreview);
+    auto* preview = new FooterPreviewBar(session);
+    m_footerPreview = preview;
+    m_footerPreviewHost = new SlideInHost(preview, m_canvasArea);
+    canvasColumn->addWidget(m_footerPreviewHost);
+    connect(preview, &FooterPreviewBar::closeClicked, this, [this] { m_previewDuration = Motion::previewBarClose; });
     m_toast = new ToastCapsule(m_canvasArea);
+    m_toast->setUiScale(session.settings().uiScale());
     m_dropOverlay = new DropOverlay(m_canvasArea);
+    m_dropOverlay->setUiScale(session.settings().uiScale());
+    // The capsule and the overlay draw their colours when painted; their sizes follow the scale.
+    followLook(this, m_session.settings(), [this] {
+        m_toast->setUiScale(m_session.settings().uiScale());
+        m_toast->update();
+        m_dropOverlay->setUiScale(m_session.settings().uiScale());
+    });
     m_canvasArea->installEventFilter(this);
     mainRow->addWidget(m_canvasArea, 1);
     m_sidebarDivider = line(Qt::Vertical, this);
@@ -126,7 +142,9 @@ void EditorView::watchDocument()
 void EditorView::refreshPanels()
 {
     const AnnotationDocument* document = m_session.document();
-    m_footerPreview->setVisible(m_session.showFooterPreview() && document && document->effectiveHasComments());
+    m_footerPreviewHost->setShown(m_session.showFooterPreview() && document && document->effectiveHasComments(),
+                                  m_previewDuration);
+    m_previewDuration = Motion::previewBarToggle;
     m_sidebarDivider->setVisible(m_session.showCommentsSidebar());
     m_sidebar->setVisible(m_session.showCommentsSidebar());
     m_tray->setVisible(m_session.showCaptureTray());

@@ -12,6 +12,7 @@ namespace quillora {
 class CanvasScrollView;
 class DropOverlay;
 class EditorSession;
+class SlideInHost;
 class ToastCapsule;
 class TopToolbar;
 class VectorCanvasView;
@@ -30,6 +31,8 @@ public:
     VectorCanvasView* canvas() const;
     CanvasScrollView* canvasScrollView() const { return m_scroll; }
     ToastCapsule* toast() const { return m_toast; }
+    // The comments-card preview's place under the canvas, which moves it in and out.
+    SlideInHost* footerPreviewHost() const { return m_footerPreviewHost; }
     bool isDropTargeted() const { return m_isDropTargeted; }
     const ToolMemory& toolMemory() const { return m_memory; }
 
@@ -58,6 +61,9 @@ private:
     ToastCapsule* m_toast = nullptr;
     DropOverlay* m_dropOverlay = nullptr;
     QWidget* m_footerPreview = nullptr;
+    SlideInHost* m_footerPreviewHost = nullptr;
+    // How long the preview's next move takes: its own close button is quicker than the eye.
+    int m_previewDuration;
     QWidget* m_sidebarDivider = nullptr;
     QWidget* m_sidebar = nullptr;
     QWidget* m_tray = nullptr;

@@ -2,8 +2,11 @@
 
 #include "Support/Fonts.h"
 #include "Theme/Icons.h"
+#include "Theme/Motion.h"
+#include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/ViewColors.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -27,11 +30,32 @@ ToastCapsule::ToastCapsule(QWidget* parent) : QWidget(parent)
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("toastSymbol"));
     m_text = new QLabel(this);
-    m_text->setFont(quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, 1));
-    m_text->setStyleSheet(QStringLiteral("color: white;"));
+    m_text->setObjectName(QStringLiteral("toastText"));
     row->addWidget(m_icon);
     row->addWidget(m_text);
+    applyLook();
     hide();
+}
+
+void ToastCapsule::setUiScale(double scale)
+{
+    if (scale == m_uiScale)
+        return;
+    m_uiScale = scale;
+    applyLook();
+    if (isVisible()) {
+        finishAnimation();
+        adjustSize();
+        place();
+    }
+}
+
+void ToastCapsule::applyLook()
+{
+    m_text->setFont(quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, m_uiScale));
+    ViewColors::setTextColor(m_text, QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent));
+    m_icon->setPixmap(Icons::named(ToastKinds::symbolName(m_kind), iconPixels(QuilIconSize::compact, m_uiScale),
+                                   ToastKinds::colour(m_kind), devicePixelRatioF()));
 }
 
 void ToastCapsule::setMessage(const std::optional<QString>& message, ToastKind kind)
@@ -46,7 +70,7 @@ void ToastCapsule::setMessage(const std::optional<QString>& message, ToastKind k
         return;
     finishAnimation();
     m_kind = kind;
-    m_icon->setPixmap(Icons::named(ToastKinds::symbolName(kind), 13, ToastKinds::colour(kind), devicePixelRatioF()));
+    applyLook();
     const QRect before = geometry();
     m_text->setText(*message);
     adjustSize();
@@ -77,8 +101,8 @@ void ToastCapsule::setMessage(const std::optional<QString>& message, ToastKind k
     }
     for (int i = 0; i < group->animationCount(); ++i) {
         auto* animation = static_cast<QPropertyAnimation*>(group->animationAt(i));
-        animation->setDuration(200);
-        animation->setEasingCurve(QEasingCurve::InOutQuad);
+        animation->setDuration(Motion::toast);
+        animation->setEasingCurve(Motion::easeInOut());
     }
     m_animation = group;
     connect(group, &QAbstractAnimation::finished, this, &ToastCapsule::dropEffects);
@@ -124,7 +148,7 @@ void ToastCapsule::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QColor fill = QuilloraTheme::withOpacity(QuilloraTheme::inkPlumColor(), 0.92);
+    const QColor fill = QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::scrim), 0.92);
     const QColor border = QuilloraTheme::withOpacity(
         m_kind == ToastKind::success ? QuilloraTheme::accentColor() : ToastKinds::colour(m_kind), 0.45);
     p.setPen(QPen(border, 1));

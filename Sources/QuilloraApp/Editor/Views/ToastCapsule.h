@@ -21,6 +21,9 @@ public:
     // slides and fades in, or when shown already resizes as the text fades in, over 0.2 s.
     // The symbol and the rim's colour show the kind.
     void setMessage(const std::optional<QString>& message, ToastKind kind = ToastKind::success);
+    // Text and symbol at the interface scale; a shown capsule takes its new size at once.
+    void setUiScale(double scale);
+    double uiScale() const { return m_uiScale; }
     bool isAnimating() const;
     QString message() const;
     ToastKind kind() const { return m_kind; }
@@ -33,11 +36,13 @@ protected:
 private:
     void finishAnimation();
     void dropEffects();
+    void applyLook();
 
     QLabel* m_icon;
     QLabel* m_text;
     QPointer<QAbstractAnimation> m_animation;
     ToastKind m_kind = ToastKind::success;
+    double m_uiScale = 1;
 };
 
 } // namespace quillora

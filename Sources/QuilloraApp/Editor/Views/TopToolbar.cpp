@@ -1,6 +1,7 @@
 #include "Editor/Views/TopToolbar.h"
 
 #include "Editor/Controls/ControlSize.h"
+#include "Editor/Controls/StyleSheets.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/Views/MinimalIconButton.h"
 #include "Editor/Views/ToolPalette.h"
@@ -70,6 +71,17 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
     applyControlSize(*m_captureButton, controlSizeFor(scale));
     m_captureButton->setFont(quilFont(QuilTextStyle::body, FontWeight::medium, FontDesign::standard, scale));
     m_captureButton->setPopupMode(QToolButton::InstantPopup);
+    // The bordered look of the painted buttons, from the theme; the menu opens from the whole face.
+    {
+        using QuilloraTheme::ColorRole;
+        m_captureButton->setStyleSheet(
+            QStringLiteral("QToolButton{background:%1;border:1px solid %2;border-radius:6px;padding:1px 8px;color:%3;}"
+                           "QToolButton:hover{background:%4;}"
+                           "QToolButton::menu-indicator{image:none;width:0px;}")
+                .arg(StyleSheets::css(QuilloraTheme::color(ColorRole::card)),
+                     StyleSheets::css(QuilloraTheme::color(ColorRole::divider)), StyleSheets::css(text),
+                     StyleSheets::css(QuilloraTheme::color(ColorRole::input))));
+    }
     m_captureMenu = new QMenu(m_captureButton);
     connect(m_captureMenu, &QMenu::aboutToShow, this, &TopToolbar::rebuildCaptureMenu);
     m_captureButton->setMenu(m_captureMenu);

@@ -9,5 +9,9 @@ inline constexpr char screenshotInterface[] = "org.freedesktop.portal.Screenshot
 inline constexpr char requestInterface[] = "org.freedesktop.portal.Request";
 inline constexpr char sessionInterface[] = "org.freedesktop.portal.Session";
 inline constexpr char globalShortcutsInterface[] = "org.freedesktop.portal.GlobalShortcuts";
+inline constexpr char screenCastInterface[] = "org.freedesktop.portal.ScreenCast";
+inline constexpr char remoteDesktopInterface[] = "org.freedesktop.portal.RemoteDesktop";
+// The Screenshot portal takes the "interactive" option (the desktop's own picker) from this version on.
+inline constexpr unsigned screenshotInteractiveVersion = 2;
 
 } // namespace quillora::Portal

@@ -1,7 +1,7 @@
-#include "Platform/CompositorDetector.h"
+#include "Platform/X11/X11CompositorDetector.h"
 
-#include "Platform/X11Atoms.h"
-#include "Platform/X11Connection.h"
+#include "Platform/X11/X11Atoms.h"
+#include "Platform/X11/X11Connection.h"
 
 #include <xcb/xcb.h>
 

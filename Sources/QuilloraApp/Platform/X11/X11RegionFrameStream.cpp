@@ -1,16 +1,11 @@
-#include "Platform/X11RegionFrameStream.h"
+#include "Platform/X11/X11RegionFrameStream.h"
 
-#include "Platform/X11RegionGrabber.h"
+#include "Platform/X11/X11RegionGrabber.h"
 
 #include <algorithm>
 #include <chrono>
 
 namespace quillora {
-
-std::unique_ptr<RegionFrameStream> RegionFrameStream::createForSession()
-{
-    return std::make_unique<X11RegionFrameStream>();
-}
 
 X11RegionFrameStream::~X11RegionFrameStream()
 {

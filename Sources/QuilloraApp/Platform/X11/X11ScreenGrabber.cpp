@@ -1,6 +1,6 @@
-#include "Platform/X11ScreenGrabber.h"
+#include "Platform/X11/X11ScreenGrabber.h"
 
-#include "Platform/X11Connection.h"
+#include "Platform/X11/X11Connection.h"
 #include "Rendering/ParallelFor.h"
 
 #include <QPainter>

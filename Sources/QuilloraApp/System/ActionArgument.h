@@ -19,8 +19,14 @@ std::optional<GlobalHotKeyAction> action(const QString& name);
 QString name(GlobalHotKeyAction action);
 // Every name, in the actions' declaration order.
 QStringList names();
-// The command line that runs the action in the running program ("quillora --action area").
-QString command(GlobalHotKeyAction action);
+// How a desktop's shortcut starts this program: "quillora" when PATH finds this very program
+// (`onPath`, the canonical path PATH gives for "quillora", empty when none), otherwise the
+// canonical path of the running program, in single quotes when it holds a character a shell
+// or a desktop's command field would read otherwise.
+QString program(const QString& runningProgram, const QString& onPath);
+// The command line that runs the action in the running program ("quillora --action area"); ""
+// for an action without a name.
+QString command(GlobalHotKeyAction action, const QString& program);
 
 } // namespace ActionArgument
 

@@ -1,4 +1,4 @@
-#include "Platform/X11RegionGrabber.h"
+#include "Platform/X11/X11RegionGrabber.h"
 
 #include "Platform/RegionStreamError.h"
 

@@ -1,4 +1,4 @@
-#include "Platform/X11Connection.h"
+#include "Platform/X11/X11Connection.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

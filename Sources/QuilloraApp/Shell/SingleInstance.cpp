@@ -1,4 +1,4 @@
-#include "Platform/SingleInstance.h"
+#include "Shell/SingleInstance.h"
 
 #include "Storage/LibraryFolder.h"
 #include "Support/Scheduler.h"

@@ -1,4 +1,4 @@
-#include "Platform/X11ClipboardReader.h"
+#include "Platform/X11/X11ClipboardReader.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

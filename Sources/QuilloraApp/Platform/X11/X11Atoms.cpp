@@ -1,4 +1,4 @@
-#include "Platform/X11Atoms.h"
+#include "Platform/X11/X11Atoms.h"
 
 #include <QHash>
 

@@ -1,4 +1,6 @@
-#include "Shell/ActionArgument.h"
+#include "System/ActionArgument.h"
+
+#include <QRegularExpression>
 
 namespace quillora::ActionArgument {
 
@@ -47,10 +49,22 @@ QStringList names()
     return result;
 }
 
-QString command(GlobalHotKeyAction action)
+QString program(const QString& runningProgram, const QString& onPath)
+{
+    if (!onPath.isEmpty() && onPath == runningProgram)
+        return QStringLiteral("quillora");
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_/.,:@+-]+$"));
+    if (plain.match(runningProgram).hasMatch())
+        return runningProgram;
+    QString quoted = runningProgram;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString command(GlobalHotKeyAction action, const QString& program)
 {
     const QString actionName = name(action);
-    return actionName.isEmpty() ? QString() : QStringLiteral("quillora --action ") + actionName;
+    return actionName.isEmpty() ? QString() : program + QStringLiteral(" --action ") + actionName;
 }
 
 } // namespace quillora::ActionArgument

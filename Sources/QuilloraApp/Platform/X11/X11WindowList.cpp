@@ -1,9 +1,9 @@
-#include "Platform/X11WindowList.h"
+#include "Platform/X11/X11WindowList.h"
 
-#include "Platform/CompositorDetector.h"
 #include "Platform/WindowListRules.h"
-#include "Platform/X11Atoms.h"
-#include "Platform/X11Connection.h"
+#include "Platform/X11/X11Atoms.h"
+#include "Platform/X11/X11CompositorDetector.h"
+#include "Platform/X11/X11Connection.h"
 
 #include <QtEndian>
 

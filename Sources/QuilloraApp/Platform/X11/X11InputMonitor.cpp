@@ -1,4 +1,4 @@
-#include "Platform/X11InputMonitor.h"
+#include "Platform/X11/X11InputMonitor.h"
 
 #include "Platform/ScrollInputError.h"
 
@@ -36,11 +36,6 @@ QSet<std::uint16_t> xtestDevices(xcb_connection_t* connection)
 }
 
 } // namespace
-
-std::unique_ptr<InputMonitor> InputMonitor::createForSession()
-{
-    return std::make_unique<X11InputMonitor>();
-}
 
 X11InputMonitor::X11InputMonitor(Synthetic synthetic) : m_synthetic(synthetic) {}
 

@@ -1,6 +1,4 @@
-#include "Platform/X11SyntheticScroller.h"
-
-#include "Platform/X11Connection.h"
+#include "Platform/X11/X11SyntheticScroller.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -14,23 +12,7 @@ namespace {
 
 constexpr std::uint8_t wheelDownButton = 5;
 
-// Without a display nothing is ever available and nothing is sent.
-class UnavailableScroller final : public SyntheticScroller {
-public:
-    bool isAvailable() const override { return false; }
-    std::optional<QPoint> pointerPosition() const override { return std::nullopt; }
-    void movePointer(QPoint) override {}
-    void wheelDown() override {}
-};
-
 } // namespace
-
-std::unique_ptr<SyntheticScroller> SyntheticScroller::createForSession()
-{
-    if (xcb_connection_t* connection = X11Connection::application())
-        return std::make_unique<X11SyntheticScroller>(connection);
-    return std::make_unique<UnavailableScroller>();
-}
 
 X11SyntheticScroller::X11SyntheticScroller(xcb_connection_t* connection) : m_connection(connection)
 {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Capture/CapturedResult.h"
+#include "Platform/Portal/PortalScreenshot.h"
+#include "Support/Expected.h"
+
+#include <QDBusConnection>
+
+#include <functional>
+#include <optional>
+
+namespace quillora {
+
+class DisplaySource;
+
+// The window entry where the compositor tells no window frames: the Screenshot portal's
+// interactive shot, whose picker the desktop draws. Its picture enters the capture road as a
+// window capture (at the highest scale of the screens, as the portal takes it, without a title).
+class PortalWindowPicker {
+public:
+    // None when the user closed the picker; otherwise the capture or why there is none.
+    using Handler = std::function<void(std::optional<Expected<CapturedResult>>)>;
+    // The user chooses at their own pace; a picker left open longer is given up.
+    static constexpr int pickerTimeoutMs = 10 * 60 * 1000;
+
+    explicit PortalWindowPicker(const DisplaySource& displays, QDBusConnection bus = QDBusConnection::sessionBus());
+
+    // `done` is called exactly once, on this thread; a second pick while one runs ends the first
+    // as closed.
+    void pick(Handler done);
+
+private:
+    const DisplaySource& m_displays;
+    PortalScreenshot m_portal;
+};
+
+} // namespace quillora

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Platform/InputMonitor.h"
+#include "Platform/ScrollInputError.h"
+
+namespace quillora {
+
+// A session where no program may watch the input of others (Wayland): it never starts.
+class NullInputMonitor final : public InputMonitor {
+public:
+    Expected<void> start() override
+    {
+        return scrollInputError(ScrollInputError::unsupported,
+                                QStringLiteral("this session lets no program watch the input of others"));
+    }
+    void stop() override {}
+    bool isRunning() const override { return false; }
+};
+
+} // namespace quillora

@@ -1,0 +1,45 @@
+#include "System/ShortcutGuide.h"
+
+#include "Platform/SessionBackends.h"
+#include "System/ActionArgument.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+namespace quillora {
+
+ShortcutGuide ShortcutGuide::choose(const ShortcutSession& session)
+{
+    using SystemShortcutSettingsHelper::OtherDesktops;
+    ShortcutGuide guide;
+    guide.settingsProgram =
+        SystemShortcutSettingsHelper::findCommand(session.currentDesktop, session.findExecutable,
+                                                  session.qtWayland ? OtherDesktops::refused : OtherDesktops::allowed);
+    if (!session.qtWayland || session.portalShortcuts)
+        return guide;
+    const QString program = ActionArgument::program(session.runningProgram, session.programOnPath);
+    for (const GlobalHotKeyAction action : GlobalHotKeyActions::allCases) {
+        const QString command = ActionArgument::command(action, program);
+        if (!command.isEmpty())
+            guide.commands.push_back(ShortcutCommand{action, command});
+    }
+    return guide;
+}
+
+ShortcutGuide ShortcutGuide::forThisSession()
+{
+    const SessionBackends& backends = SessionBackends::shared();
+    ShortcutSession session;
+    session.qtWayland = backends.wayland;
+    session.portalShortcuts = backends.portalShortcuts;
+    session.currentDesktop = QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CURRENT_DESKTOP"));
+    session.runningProgram = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("quillora"));
+    session.programOnPath = onPath.isEmpty() ? QString() : QFileInfo(onPath).canonicalFilePath();
+    session.findExecutable = [](const QString& name) { return QStandardPaths::findExecutable(name); };
+    return choose(session);
+}
+
+} // namespace quillora
