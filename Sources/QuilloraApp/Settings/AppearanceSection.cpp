@@ -2,6 +2,7 @@
 
 #include "Localization/L10n.h"
 #include "Settings/AppIconPreview.h"
+#include "Settings/FittedPicker.h"
 #include "Settings/LanguageChoice.h"
 #include "Settings/SettingsContext.h"
 #include "Settings/SettingsRules.h"
@@ -12,6 +13,7 @@
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/BorderedButton.h"
 #include "Widgets/Card.h"
 #include "Widgets/SymbolView.h"
 #include "Widgets/ViewColors.h"
@@ -21,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -69,6 +70,7 @@ QWidget* AppearanceSection::makeBrandRow()
     column->addStretch(1);
     column->addLayout(wordmark);
     m_iconNote = secondaryLabel(row);
+    m_iconNote->setObjectName(QStringLiteral("iconNote"));
     column->addWidget(m_iconNote);
     column->addStretch(1);
     layout->addLayout(column, 1);
@@ -114,36 +116,40 @@ QWidget* AppearanceSection::makeScaleRow()
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
     m_scaleLabel = new QLabel(row);
-    line->addWidget(m_scaleLabel);
-    line->addStretch(1);
+    m_scaleLabel->setWordWrap(true);
+    line->addWidget(m_scaleLabel, 1);
     auto* controls = new QHBoxLayout;
     controls->setSpacing(6);
-    m_zoomOut = new QToolButton(row);
+    m_zoomOut = new BorderedButton(row);
     m_zoomOut->setText(QStringLiteral("A\u2212"));
     m_zoomOut->setObjectName(QStringLiteral("zoomOutButton"));
     m_percentage = new QLabel(row);
     m_percentage->setObjectName(QStringLiteral("scalePercentage"));
     m_percentage->setAlignment(Qt::AlignCenter);
     m_percentage->setMinimumWidth(46);
-    m_zoomIn = new QToolButton(row);
+    m_zoomIn = new BorderedButton(row);
     m_zoomIn->setText(QStringLiteral("A+"));
     m_zoomIn->setObjectName(QStringLiteral("zoomInButton"));
-    m_resetScale = new QToolButton(row);
+    m_resetScale = new BorderedButton(row);
     m_resetScale->setObjectName(QStringLiteral("resetScaleButton"));
-    for (QToolButton* button : {m_zoomOut, m_zoomIn})
+    for (BorderedButton* button : {m_zoomOut, m_zoomIn}) {
+        button->setPadding(6, 3);
         button->setMinimumSize(28, 22);
+    }
     m_resetScale->setMinimumHeight(22);
     controls->addWidget(m_zoomOut);
     controls->addWidget(m_percentage);
     controls->addWidget(m_zoomIn);
     controls->addWidget(m_resetScale);
     line->addLayout(controls);
+    line->setAlignment(controls, Qt::AlignVCenter);
     column->addLayout(line);
     m_scaleHint = secondaryLabel(row);
+    m_scaleHint->setObjectName(QStringLiteral("uiScaleHint"));
     column->addWidget(m_scaleHint);
-    connect(m_zoomOut, &QToolButton::clicked, this, [this] { (void)m_context.settings.zoomOutUI(); });
-    connect(m_zoomIn, &QToolButton::clicked, this, [this] { (void)m_context.settings.zoomInUI(); });
-    connect(m_resetScale, &QToolButton::clicked, this, [this] { (void)m_context.settings.resetUIScale(); });
+    connect(m_zoomOut, &QAbstractButton::clicked, this, [this] { (void)m_context.settings.zoomOutUI(); });
+    connect(m_zoomIn, &QAbstractButton::clicked, this, [this] { (void)m_context.settings.zoomInUI(); });
+    connect(m_resetScale, &QAbstractButton::clicked, this, [this] { (void)m_context.settings.resetUIScale(); });
     return row;
 }
 
@@ -154,8 +160,10 @@ QWidget* AppearanceSection::makeLanguageRow()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     auto* line = new QHBoxLayout;
+    line->setSpacing(12);
     m_languageLabel = new QLabel(row);
-    m_language = new QComboBox(row);
+    m_languageLabel->setWordWrap(true);
+    m_language = new FittedPicker(row);
     m_language->setObjectName(QStringLiteral("languagePicker"));
     const auto choices = LanguageChoice::all(AppLanguage::en);
     for (const LanguageChoice& choice : choices) {
@@ -163,11 +171,11 @@ QWidget* AppearanceSection::makeLanguageRow()
         if (m_language->count() == 1)
             m_language->insertSeparator(1);
     }
-    line->addWidget(m_languageLabel);
-    line->addStretch(1);
-    line->addWidget(m_language);
+    line->addWidget(m_languageLabel, 1);
+    line->addWidget(m_language, 0, Qt::AlignVCenter);
     column->addLayout(line);
     m_languageHint = secondaryLabel(row);
+    m_languageHint->setObjectName(QStringLiteral("languageHint"));
     column->addWidget(m_languageHint);
     connect(m_language, &QComboBox::activated, this, [this](int index) {
         const QString value = m_language->itemData(index).toString();

@@ -7,10 +7,10 @@
 
 class QComboBox;
 class QLabel;
-class QToolButton;
 
 namespace quillora {
 
+class BorderedButton;
 class Card;
 class Wordmark;
 class SymbolView;
@@ -46,10 +46,10 @@ private:
     QLabel* m_iconNote = nullptr;
     std::map<AppThemeMode, ThemeCard> m_themeCards;
     QLabel* m_scaleLabel = nullptr;
-    QToolButton* m_zoomOut = nullptr;
+    BorderedButton* m_zoomOut = nullptr;
     QLabel* m_percentage = nullptr;
-    QToolButton* m_zoomIn = nullptr;
-    QToolButton* m_resetScale = nullptr;
+    BorderedButton* m_zoomIn = nullptr;
+    BorderedButton* m_resetScale = nullptr;
     QLabel* m_scaleHint = nullptr;
     QLabel* m_languageLabel = nullptr;
     QComboBox* m_language = nullptr;

@@ -6,14 +6,16 @@
 #include "System/HotKeyRecorderRow.h"
 #include "System/HotKeyRecordingAction.h"
 #include "Theme/QuilTextStyle.h"
+#include "Widgets/BorderedButton.h"
 #include "Widgets/GradientButton.h"
 #include "Widgets/ShortcutCommandList.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillora {
 
@@ -40,6 +42,11 @@ HotkeysSection::HotkeysSection(SettingsContext& context, QWidget* parent) : Form
             if (label)
                 label->setWordWrap(true);
         }
+        // The names take the row's free width before they wrap, not only their own first guess.
+        if (auto* line = qobject_cast<QBoxLayout*>(row->layout()); line && line->count() > 1) {
+            line->setStretch(0, 1);
+            line->setStretch(1, 0);
+        }
         m_rows[action] = row;
         addRow(row);
     }
@@ -57,11 +64,11 @@ HotkeysSection::HotkeysSection(SettingsContext& context, QWidget* parent) : Form
     m_replace->setObjectName(QStringLiteral("replaceSystemHotkeysButton"));
     m_replace->setPadding(10, 4);
     m_replace->setCornerRadius(6);
-    m_desktopSettings = new QPushButton(actions);
+    m_desktopSettings = new BorderedButton(actions);
     m_desktopSettings->setObjectName(QStringLiteral("desktopShortcutSettingsButton"));
     // Only where the desktop has a program for its keyboard settings: no dead button.
     m_desktopSettings->setVisible(m_context.services.canOpenShortcutSettings);
-    m_reset = new QPushButton(actions);
+    m_reset = new BorderedButton(actions);
     m_reset->setObjectName(QStringLiteral("resetHotkeysButton"));
     m_firstLine->addWidget(m_replace);
     m_firstLine->addWidget(m_desktopSettings);
@@ -71,6 +78,7 @@ HotkeysSection::HotkeysSection(SettingsContext& context, QWidget* parent) : Form
     column->addLayout(m_firstLine);
     column->addLayout(m_secondLine);
     m_instructions = new QLabel(actions);
+    m_instructions->setObjectName(QStringLiteral("replaceInstructions"));
     m_instructions->setForegroundRole(QPalette::PlaceholderText);
     m_instructions->setWordWrap(true);
     column->addWidget(m_instructions);
@@ -79,8 +87,8 @@ HotkeysSection::HotkeysSection(SettingsContext& context, QWidget* parent) : Form
     actions->installEventFilter(this);
 
     connect(m_replace, &QAbstractButton::clicked, this, &HotkeysSection::applyScreenshotKeysPreset);
-    connect(m_reset, &QPushButton::clicked, this, &HotkeysSection::resetToDefaults);
-    connect(m_desktopSettings, &QPushButton::clicked, this, [this] {
+    connect(m_reset, &QAbstractButton::clicked, this, &HotkeysSection::resetToDefaults);
+    connect(m_desktopSettings, &QAbstractButton::clicked, this, [this] {
         if (m_context.services.openShortcutSettings)
             m_context.services.openShortcutSettings();
     });
@@ -135,20 +143,33 @@ bool HotkeysSection::eventFilter(QObject* watched, QEvent* event)
 
 void HotkeysSection::arrangeButtons()
 {
-    if (!m_actions || !m_context.services.canOpenShortcutSettings)
+    // The commands' list stands in for the buttons where the desktop binds the keys.
+    if (!m_actions)
         return;
-    const int needed = m_replace->sizeHint().width() + m_desktopSettings->sizeHint().width()
-                       + m_reset->sizeHint().width() + 2 * m_firstLine->spacing();
-    const bool oneLine = needed <= m_actions->width();
-    const bool onFirstLine = m_firstLine->indexOf(m_desktopSettings) >= 0;
-    if (oneLine == onFirstLine)
-        return;
-    if (oneLine) {
-        m_secondLine->removeWidget(m_desktopSettings);
-        m_firstLine->insertWidget(1, m_desktopSettings);
-    } else {
-        m_firstLine->removeWidget(m_desktopSettings);
-        m_secondLine->insertWidget(0, m_desktopSettings);
+    const bool desktop = m_context.services.canOpenShortcutSettings;
+    const int spacing = m_firstLine->spacing();
+    const int replace = m_replace->sizeHint().width();
+    const int desktopWidth = desktop ? m_desktopSettings->sizeHint().width() + spacing : 0;
+    const int reset = m_reset->sizeHint().width();
+    // The row asks only for its tightest arrangement, so that the form can narrow to it.
+    m_actions->setMinimumWidth(std::max(replace, desktopWidth + reset));
+    const int room = m_actions->width();
+    // What does not fit beside the replace button moves to the second line, in the same order:
+    // the desktop's settings first, then the reset button, which stays on the right.
+    const bool resetFirst = replace + spacing + reset <= room;
+    const bool desktopFirst = resetFirst && replace + desktopWidth + spacing + reset <= room;
+    const bool desktopIsFirst = m_firstLine->indexOf(m_desktopSettings) >= 0;
+    const bool resetIsFirst = m_firstLine->indexOf(m_reset) >= 0;
+    if (desktopFirst != desktopIsFirst) {
+        (desktopIsFirst ? m_firstLine : m_secondLine)->removeWidget(m_desktopSettings);
+        if (desktopFirst)
+            m_firstLine->insertWidget(1, m_desktopSettings);
+        else
+            m_secondLine->insertWidget(0, m_desktopSettings);
+    }
+    if (resetFirst != resetIsFirst) {
+        (resetIsFirst ? m_firstLine : m_secondLine)->removeWidget(m_reset);
+        (resetFirst ? m_firstLine : m_secondLine)->addWidget(m_reset);
     }
 }
 

@@ -7,10 +7,10 @@
 
 class QHBoxLayout;
 class QLabel;
-class QPushButton;
 
 namespace quillora {
 
+class BorderedButton;
 class GradientButton;
 class HotKeyRecorderRow;
 class ShortcutCommandList;
@@ -39,14 +39,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // One line while the three buttons fit, else the desktop-settings button on a second line.
+    // One line while the three buttons fit; else the desktop-settings button, then also the reset
+    // button, go to a second line.
     void arrangeButtons();
 
     SettingsContext& m_context;
     std::map<GlobalHotKeyAction, HotKeyRecorderRow*> m_rows;
     GradientButton* m_replace = nullptr;
-    QPushButton* m_desktopSettings = nullptr;
-    QPushButton* m_reset = nullptr;
+    BorderedButton* m_desktopSettings = nullptr;
+    BorderedButton* m_reset = nullptr;
     QLabel* m_instructions = nullptr;
     QWidget* m_actions = nullptr;
     QHBoxLayout* m_firstLine = nullptr;

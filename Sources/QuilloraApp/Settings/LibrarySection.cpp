@@ -8,12 +8,12 @@
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/BorderedButton.h"
 #include "Widgets/ViewColors.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -39,14 +39,15 @@ LibrarySection::LibrarySection(SettingsContext& context, QWidget* parent) : Form
     m_summary->setObjectName(QStringLiteral("storageSummary"));
     m_summary->setWordWrap(true);
     m_pinnedHint = new QLabel(storage);
+    m_pinnedHint->setObjectName(QStringLiteral("pinnedHint"));
     m_pinnedHint->setForegroundRole(QPalette::PlaceholderText);
     m_pinnedHint->setWordWrap(true);
     texts->addWidget(m_summary);
     texts->addWidget(m_pinnedHint);
     storageLine->addLayout(texts, 1);
-    m_clear = new QPushButton(storage);
+    m_clear = new BorderedButton(storage);
     m_clear->setObjectName(QStringLiteral("clearUnpinnedButton"));
-    ViewColors::setTextColor(m_clear, QuilloraTheme::color(QuilloraTheme::ColorRole::destructive, Appearance::light));
+    m_clear->setTone(BorderedButton::Tone::destructive);
     storageLine->addWidget(m_clear, 0, Qt::AlignVCenter);
     storageColumn->addLayout(storageLine);
     m_result = new QLabel(storage);
@@ -62,13 +63,14 @@ LibrarySection::LibrarySection(SettingsContext& context, QWidget* parent) : Form
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         m_onboardingLabel = new QLabel(row);
+        m_onboardingLabel->setObjectName(QStringLiteral("onboardingLabel"));
         m_onboardingLabel->setForegroundRole(QPalette::PlaceholderText);
         m_onboardingLabel->setWordWrap(true);
-        m_onboarding = new QPushButton(row);
+        m_onboarding = new BorderedButton(row);
         m_onboarding->setObjectName(QStringLiteral("openOnboardingButton"));
         line->addWidget(m_onboardingLabel, 1);
         line->addWidget(m_onboarding);
-        connect(m_onboarding, &QPushButton::clicked, this, [this] { m_context.services.onShowOnboarding(); });
+        connect(m_onboarding, &QAbstractButton::clicked, this, [this] { m_context.services.onShowOnboarding(); });
         addRow(row);
     }
 
@@ -77,7 +79,7 @@ LibrarySection::LibrarySection(SettingsContext& context, QWidget* parent) : Form
         if (const auto policy = libraryRetentionPolicyFromRawValue(m_retention->itemData(index).toInt()))
             m_context.settings.setRetentionPolicy(*policy);
     });
-    connect(m_clear, &QPushButton::clicked, this, &LibrarySection::clearUnpinned);
+    connect(m_clear, &QAbstractButton::clicked, this, &LibrarySection::clearUnpinned);
     refresh();
 }
 
@@ -131,6 +133,7 @@ void LibrarySection::refresh()
     m_summary->setText(m_storageSummary.isEmpty() ? L10n::t(L10nKey::settingsCalculatingStorage) : m_storageSummary);
     m_pinnedHint->setFont(caption);
     m_pinnedHint->setText(L10n::t(L10nKey::settingsPinnedProtectedHint));
+    m_clear->setFont(caption);
     m_clear->setText(L10n::t(L10nKey::settingsClearUnpinned));
     m_result->setFont(caption);
     m_result->setText(m_clearMessage.value_or(QString()));
@@ -138,6 +141,7 @@ void LibrarySection::refresh()
     if (m_onboarding) {
         m_onboardingLabel->setFont(body);
         m_onboardingLabel->setText(L10n::t(L10nKey::settingsOnboardingLabel));
+        m_onboarding->setFont(caption);
         m_onboarding->setText(L10n::t(L10nKey::settingsOpenOnboarding));
     }
 }

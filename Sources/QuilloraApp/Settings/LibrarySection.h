@@ -6,9 +6,10 @@
 
 class QComboBox;
 class QLabel;
-class QPushButton;
 
 namespace quillora {
+
+class BorderedButton;
 
 struct SettingsContext;
 
@@ -40,10 +41,10 @@ private:
     QComboBox* m_retention = nullptr;
     QLabel* m_summary = nullptr;
     QLabel* m_pinnedHint = nullptr;
-    QPushButton* m_clear = nullptr;
+    BorderedButton* m_clear = nullptr;
     QLabel* m_result = nullptr;
     QLabel* m_onboardingLabel = nullptr;
-    QPushButton* m_onboarding = nullptr;
+    BorderedButton* m_onboarding = nullptr;
 };
 
 } // namespace quillora

@@ -1,6 +1,7 @@
 #include "Settings/PickerRow.h"
 
-#include <QComboBox>
+#include "Settings/FittedPicker.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -12,12 +13,13 @@ PickerRow PickerRow::make(QWidget* parent, const char* pickerName)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* title = new QLabel(row);
-    auto* picker = new QComboBox(row);
+    // A long title wraps beside the picker rather than widening the form.
+    title->setWordWrap(true);
+    auto* picker = new FittedPicker(row);
     picker->setObjectName(QLatin1String(pickerName));
-    picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    layout->addWidget(title);
-    layout->addStretch(1);
-    layout->addWidget(picker);
+    layout->setSpacing(12);
+    layout->addWidget(title, 1);
+    layout->addWidget(picker, 0, Qt::AlignVCenter);
     return PickerRow{row, title, picker};
 }
 

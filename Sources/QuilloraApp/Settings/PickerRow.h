@@ -6,7 +6,7 @@ class QWidget;
 
 namespace quillora {
 
-// A form row of a title on the left and a picker on the right.
+// A form row of a title on the left, wrapping when long, and a picker on the right.
 struct PickerRow {
     QWidget* row;
     QLabel* title;

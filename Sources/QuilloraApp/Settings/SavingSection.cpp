@@ -7,12 +7,12 @@
 #include "Settings/SettingsRules.h"
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
+#include "Widgets/BorderedButton.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -80,12 +80,13 @@ QWidget* SavingSection::makeFolderRow()
     m_folderLabel = new QLabel(row);
     m_folderPath = new ElidedPathLabel(row);
     m_folderPath->setObjectName(QStringLiteral("saveFolderPath"));
-    m_chooseFolder = new QPushButton(row);
+    m_chooseFolder = new BorderedButton(row);
+    m_chooseFolder->setPadding(12, 5);
     m_chooseFolder->setObjectName(QStringLiteral("chooseFolderButton"));
     line->addWidget(m_folderLabel);
     line->addWidget(m_folderPath, 1);
     line->addWidget(m_chooseFolder);
-    connect(m_chooseFolder, &QPushButton::clicked, this, &SavingSection::chooseFolder);
+    connect(m_chooseFolder, &QAbstractButton::clicked, this, &SavingSection::chooseFolder);
     return row;
 }
 
@@ -112,6 +113,7 @@ void SavingSection::refresh()
     m_scaleLabel->setText(L10n::t(L10nKey::settingsExportScale));
     m_templateLabel->setText(L10n::t(L10nKey::settingsFileNameTemplate));
     m_folderLabel->setText(L10n::t(L10nKey::settingsFolderLabel));
+    m_chooseFolder->setFont(quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale));
     m_chooseFolder->setText(L10n::t(L10nKey::settingsChooseFolder));
 
     {

@@ -5,9 +5,10 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace quillora {
+
+class BorderedButton;
 
 class ElidedPathLabel;
 struct SettingsContext;
@@ -38,7 +39,7 @@ private:
     QLabel* m_example = nullptr;
     QLabel* m_folderLabel = nullptr;
     ElidedPathLabel* m_folderPath = nullptr;
-    QPushButton* m_chooseFolder = nullptr;
+    BorderedButton* m_chooseFolder = nullptr;
 };
 
 } // namespace quillora

@@ -12,10 +12,12 @@
 #include "Theme/AppearanceValue.h"
 #include "Theme/QuilTextStyle.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillora {
 
@@ -26,15 +28,15 @@ SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, 
     , m_context(std::make_unique<SettingsContext>(
           SettingsContext{settings, library, std::move(services), *m_recordingAction}))
 {
-    setMinimumSize(540, 580);
+    setMinimumSize(baseMinimum);
     setAutoFillBackground(true);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
-    // Only at the largest text scales, when a row cannot shrink further.
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The form reads down only: the window never gets narrower than the form's rows allow.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(m_scroll);
 
     auto* form = new QWidget(m_scroll);
@@ -111,9 +113,14 @@ void SettingsView::refreshAll()
     m_saving->refresh();
     m_library->refresh();
     m_hotkeys->refresh();
-    // A picker keeps the width of its first texts unless told to follow them (a new language).
-    for (QComboBox* picker : findChildren<QComboBox*>())
-        picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Long texts wrap and rows reflow; what still cannot narrow (a picker, a button) widens the
+    // window instead of being cut.
+    // Nested layouts keep their old measures until the next layout pass; measured now, they must
+    // forget them first.
+    for (QLayout* layout : m_scroll->widget()->findChildren<QLayout*>())
+        layout->invalidate();
+    const int form = m_scroll->widget()->minimumSizeHint().width() + m_scroll->verticalScrollBar()->sizeHint().width();
+    setMinimumWidth(std::max(baseMinimum.width(), form));
     m_refreshing = false;
 }
 

@@ -23,6 +23,9 @@ class SettingsView final : public QWidget {
     Q_OBJECT
 
 public:
+    // The form's smallest size; a look whose rows cannot narrow that far widens it.
+    static constexpr QSize baseMinimum{540, 580};
+
     SettingsView(AppSettings& settings, CaptureLibraryStore& library, SettingsServices services,
                  QWidget* parent = nullptr);
     ~SettingsView() override;

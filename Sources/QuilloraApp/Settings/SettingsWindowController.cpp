@@ -3,6 +3,7 @@
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Settings/SettingsView.h"
+#include "Theme/LookEvents.h"
 #include "Widgets/HidingWindow.h"
 
 #include <QGuiApplication>
@@ -36,8 +37,11 @@ void SettingsWindowController::create()
     auto* layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = new SettingsView(m_settings, m_library, m_services, m_window);
-    m_view->setMinimumSize(0, 0);
+    // The window's own minimum height holds; its minimum width follows what the form needs.
+    m_view->setMinimumHeight(0);
     layout->addWidget(m_view);
+    followMinimumWidth();
+    followLook(m_window, m_settings, [this] { followMinimumWidth(); });
     m_window->setOnClose([this] { reportVisibility(false); });
     retitle();
     // Centred on the primary screen.
@@ -45,6 +49,11 @@ void SettingsWindowController::create()
         const QRect available = screen->availableGeometry();
         m_window->move(available.center() - QPoint(contentSize.width() / 2, contentSize.height() / 2));
     }
+}
+
+void SettingsWindowController::followMinimumWidth()
+{
+    m_window->setMinimumSize(minimumSize.expandedTo(QSize(m_view->minimumWidth(), 0)));
 }
 
 void SettingsWindowController::show()

@@ -31,6 +31,7 @@ public:
 
 private:
     void create();
+    void followMinimumWidth();
 
     AppSettings& m_settings;
     CaptureLibraryStore& m_library;

@@ -1,5 +1,7 @@
 #include "Settings/ToggleRow.h"
 
+#include "Widgets/ToggleBox.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -11,7 +13,7 @@ namespace quillora {
 ToggleRow::ToggleRow(const char* boxName, QWidget* parent)
     : QWidget(parent)
     , m_title(new QLabel(this))
-    , m_box(new QCheckBox(this))
+    , m_box(new ToggleBox(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -3,10 +3,10 @@
 #include "Localization/L10n.h"
 #include "System/GlobalHotKeyAction.h"
 #include "Theme/QuilTextStyle.h"
+#include "Widgets/BorderedButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,7 +20,7 @@ ShortcutCommandList::ShortcutCommandList(std::vector<ShortcutCommand> commands, 
     , m_copyText(std::move(copyText))
     , m_intro(new QLabel(this))
     , m_copyFailed(new QLabel(this))
-    , m_openSettings(new QPushButton(this))
+    , m_openSettings(new BorderedButton(this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -33,7 +33,7 @@ ShortcutCommandList::ShortcutCommandList(std::vector<ShortcutCommand> commands, 
     // The action's name above its command, so long names in any language keep the command whole.
     for (const ShortcutCommand& entry : m_commands) {
         const GlobalHotKeyAction action = entry.action;
-        Row row{new QLabel(this), new QLabel(entry.command, this), new QPushButton(this)};
+        Row row{new QLabel(this), new QLabel(entry.command, this), new BorderedButton(this)};
         row.name->setWordWrap(true);
         // The user may copy it by hand, where the clipboard refuses.
         row.command->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -49,7 +49,7 @@ ShortcutCommandList::ShortcutCommandList(std::vector<ShortcutCommand> commands, 
         block->addLayout(line);
         column->addLayout(block);
         m_rows.emplace(action, row);
-        connect(row.copy, &QPushButton::clicked, this, [this, action] { copy(action); });
+        connect(row.copy, &QAbstractButton::clicked, this, [this, action] { copy(action); });
     }
 
     m_copyFailed->setObjectName(QStringLiteral("shortcutCommandCopyFailed"));
@@ -61,7 +61,7 @@ ShortcutCommandList::ShortcutCommandList(std::vector<ShortcutCommand> commands, 
     // Only where the desktop has a program for its keyboard settings: no dead button.
     m_openSettings->setVisible(canOpenSettings);
     column->addWidget(m_openSettings, 0, Qt::AlignLeft);
-    connect(m_openSettings, &QPushButton::clicked, this, &ShortcutCommandList::openSettingsClicked);
+    connect(m_openSettings, &QAbstractButton::clicked, this, &ShortcutCommandList::openSettingsClicked);
 }
 
 void ShortcutCommandList::copy(GlobalHotKeyAction action)

@@ -10,9 +10,10 @@
 #include <vector>
 
 class QLabel;
-class QPushButton;
 
 namespace quillora {
+
+class BorderedButton;
 
 // Where the desktop lets no program bind global keys: per action its name, the command to bind
 // in the desktop's keyboard settings (selectable) and a button that copies it; below, a button
@@ -28,8 +29,8 @@ public:
     void refresh(double scale);
 
     QLabel* commandLabel(GlobalHotKeyAction action) const { return m_rows.at(action).command; }
-    QPushButton* copyButton(GlobalHotKeyAction action) const { return m_rows.at(action).copy; }
-    QPushButton* openSettingsButton() const { return m_openSettings; }
+    BorderedButton* copyButton(GlobalHotKeyAction action) const { return m_rows.at(action).copy; }
+    BorderedButton* openSettingsButton() const { return m_openSettings; }
     QLabel* copyFailedLabel() const { return m_copyFailed; }
 
 signals:
@@ -39,7 +40,7 @@ private:
     struct Row {
         QLabel* name;
         QLabel* command;
-        QPushButton* copy;
+        BorderedButton* copy;
     };
 
     void copy(GlobalHotKeyAction action);
@@ -49,7 +50,7 @@ private:
     std::map<GlobalHotKeyAction, Row> m_rows;
     QLabel* m_intro;
     QLabel* m_copyFailed;
-    QPushButton* m_openSettings;
+    BorderedButton* m_openSettings;
     // The row whose command the clipboard took last, and whether the last copy failed.
     std::optional<GlobalHotKeyAction> m_copied;
     bool m_failed = false;

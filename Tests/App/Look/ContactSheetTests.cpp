@@ -5,6 +5,9 @@
 #include "Widgets/BorderedButton.h"
 
 #include <QPainter>
+#include <QScrollArea>
+
+#include <algorithm>
 
 namespace quillora::test {
 namespace {
@@ -60,6 +63,44 @@ TEST_P(ContactSheetTest, EveryLookOfTheWindowOnOneSheet)
                           shots[i]);
     painter.end();
     saveForInspection(sheet, QStringLiteral("contact-sheet-") + windowName(window));
+}
+
+using SettingsSheetTest = LookTest;
+
+// The settings form whole, every section down to the last shortcut row, on one sheet per language
+// with both themes at the scales 1 and 1.5 side by side; each form also on its own.
+TEST_F(SettingsSheetTest, EverySectionOfTheFormOnOneSheetPerLanguage)
+{
+    for (AppLanguage language : {AppLanguage::en, AppLanguage::de}) {
+        QList<QImage> forms;
+        for (double scale : {1.0, 1.5})
+            for (AppThemeMode theme : {AppThemeMode::blushLight, AppThemeMode::obsidianDark}) {
+                const Look look{theme, language, scale};
+                apply(look);
+                auto& view = static_cast<SettingsView&>(build(Window::settings));
+                const QImage form = view.scrollArea()->widget()->grab().toImage();
+                saveForInspection(form, QStringLiteral("settings-form-") + look.name());
+                forms.append(form);
+                windows.clear();
+            }
+        ASSERT_EQ(forms.size(), 4);
+        int width = 0;
+        int height = 0;
+        for (const QImage& form : forms) {
+            width += form.width() + 10;
+            height = std::max(height, form.height());
+        }
+        QImage sheet(width - 10, height, QImage::Format_ARGB32_Premultiplied);
+        sheet.fill(Qt::gray);
+        QPainter painter(&sheet);
+        int x = 0;
+        for (const QImage& form : forms) {
+            painter.drawImage(QPoint(x, 0), form);
+            x += form.width() + 10;
+        }
+        painter.end();
+        saveForInspection(sheet, QStringLiteral("contact-sheet-settings-form-") + rawValue(language));
+    }
 }
 
 class StyleBarSurfaceTest : public LookTest {};

@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+
+#include <cstdlib>
 
 namespace quillora::test {
 namespace {
@@ -18,6 +21,25 @@ const Switch switches[] = {
     {"scale", Look{AppThemeMode::blushLight, AppLanguage::en, 1.5}},
     {"all three", Look{AppThemeMode::obsidianDark, AppLanguage::ru, 0.85}},
 };
+
+// Pixels whose colour differs by more than a rounding step; every pixel when the sizes differ.
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    const QImage first = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage second = b.convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(first.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(second.constScanLine(y));
+        for (int x = 0; x < first.width(); ++x)
+            if (std::abs(qRed(p[x]) - qRed(q[x])) > 2 || std::abs(qGreen(p[x]) - qGreen(q[x])) > 2
+                || std::abs(qBlue(p[x]) - qBlue(q[x])) > 2)
+                ++count;
+    }
+    return count;
+}
 
 class LiveSwitchTest : public LookTest, public ::testing::WithParamInterface<Window> {};
 
@@ -57,7 +79,35 @@ TEST_P(LiveSwitchTest, AnOpenWindowLooksAsOneBuiltInTheNewState)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, LiveSwitchTest, ::testing::Values(Window::editor, Window::onboarding),
+// What is painted rather than set on a widget (painted buttons, cards, dividers) shows in the
+// pixels only: after each change the open settings window paints exactly what a fresh one paints.
+using LiveSwitchPixelsTest = LookTest;
+
+TEST_F(LiveSwitchPixelsTest, AnOpenSettingsWindowPaintsAsOneBuiltInTheNewState)
+{
+    for (const Switch& change : switches) {
+        SCOPED_TRACE(change.name);
+        apply(Look{});
+        QWidget& live = build(Window::settings);
+        apply(change.to);
+        settle();
+        QWidget& fresh = build(Window::settings);
+        const QImage livePixels = live.grab().toImage();
+        const QImage freshPixels = fresh.grab().toImage();
+        const int differing = differingPixels(livePixels, freshPixels);
+        if (differing > 0) {
+            const QString stem =
+                QStringLiteral("look-settings-%1").arg(QString::fromLatin1(change.name).replace(' ', '-'));
+            saveForInspection(livePixels, stem + QStringLiteral("-live"));
+            saveForInspection(freshPixels, stem + QStringLiteral("-fresh"));
+        }
+        EXPECT_EQ(differing, 0) << change.name;
+        windows.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LiveSwitchTest,
+                         ::testing::Values(Window::editor, Window::settings, Window::onboarding),
                          [](const auto& info) { return windowName(info.param).toStdString(); });
 
 } // namespace

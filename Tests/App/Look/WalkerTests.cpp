@@ -38,9 +38,13 @@ TEST_P(WalkerTest, NoTextIsCutAndNoSiblingsOverlapInAnyLook)
                 QStringList found = window == Window::trayMenu ? cutMenuText(static_cast<QMenu&>(shown))
                                     : isPaintedPanel(window)   ? cutPaintedText(shown, mayBeCut(window))
                                                                : cutTextAndOverlaps(shown);
-                // Every button of the editor and onboarding is a painted one or styled from the theme.
-                if (window == Window::editor || window == Window::onboarding)
+                // Every button of the editor, settings and onboarding is a painted one or styled from
+                // the theme.
+                if (window == Window::editor || window == Window::settings || window == Window::onboarding)
                     found << plainPushButtons(shown);
+                // The settings form reads down: no row sticks out of the window sideways.
+                if (window == Window::settings)
+                    found << contentWiderThanView(shown);
                 // Onboarding's later steps bring the Back, start and demo buttons.
                 if (auto* onboarding = qobject_cast<OnboardingView*>(&shown))
                     for (int step = 1; step < 3; ++step) {
@@ -51,6 +55,14 @@ TEST_P(WalkerTest, NoTextIsCutAndNoSiblingsOverlapInAnyLook)
                     }
                 EXPECT_TRUE(found.isEmpty()) << look.name().toStdString() << ":\n"
                                              << found.join(QLatin1Char('\n')).toStdString();
+                // The settings form reflows down to the narrowest window it allows.
+                if (window == Window::settings) {
+                    shown.resize(shown.minimumWidth(), shown.height());
+                    settle();
+                    const QStringList narrow = cutTextAndOverlaps(shown) + contentWiderThanView(shown);
+                    EXPECT_TRUE(narrow.isEmpty()) << look.name().toStdString() << " at " << shown.width() << " px:\n"
+                                                  << narrow.join(QLatin1Char('\n')).toStdString();
+                }
                 windows.clear();
             }
 }

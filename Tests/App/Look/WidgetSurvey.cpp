@@ -15,6 +15,7 @@
 #include <QPaintEngine>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
 #include <QTextEdit>
@@ -70,6 +71,16 @@ bool paintsBase(const QWidget* widget)
 {
     return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
            || qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractItemView*>(widget);
+}
+
+// Framed buttons and pickers fill their face with the button colour.
+bool paintsButton(const QWidget* widget)
+{
+    if (const auto* push = qobject_cast<const QPushButton*>(widget))
+        return !push->isFlat();
+    if (const auto* tool = qobject_cast<const QToolButton*>(widget))
+        return !tool->autoRaise();
+    return qobject_cast<const QComboBox*>(widget) != nullptr;
 }
 
 QRect placeIn(QWidget& window, const QWidget* widget)
@@ -293,6 +304,8 @@ QStringList surveyLook(QWidget& window)
                      colour(p.color(QPalette::WindowText)), colour(p.color(QPalette::ButtonText)),
                      colour(p.color(QPalette::Text)),
                      paintsBase(widget) ? colour(p.color(QPalette::Base)) : QStringLiteral("-"));
+        if (paintsButton(widget))
+            line += QStringLiteral(" button[%1]").arg(colour(p.color(QPalette::Button)));
         line += QStringLiteral(" style[%1]").arg(widget->styleSheet());
         if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->icon().isNull())
             line += QStringLiteral(" icon[%1]").arg(hashOf(button->icon().pixmap(button->iconSize()).toImage()));
@@ -412,6 +425,21 @@ QStringList plainPushButtons(QWidget& window)
                 !button->objectName().isEmpty() && up->styleSheet().contains(QLatin1Char('#') + button->objectName());
         if (!styled)
             found << QStringLiteral("plain: %1 \"%2\"").arg(nameOf(button), button->text());
+    }
+    return found;
+}
+
+QStringList contentWiderThanView(QWidget& window)
+{
+    QStringList found;
+    for (QWidget* widget : shownWidgets(window)) {
+        auto* scroll = qobject_cast<QScrollArea*>(widget);
+        if (scroll && scroll->widgetResizable() && scroll->widget()
+            && scroll->widget()->width() > scroll->viewport()->width())
+            found << QStringLiteral("cut: the content of %1 needs %2 px wide, has %3")
+                         .arg(nameOf(scroll))
+                         .arg(scroll->widget()->width())
+                         .arg(scroll->viewport()->width());
     }
     return found;
 }

@@ -19,6 +19,10 @@ QStringList surveyDifferences(const QStringList& live, const QStringList& fresh,
 // elided) and every pair of siblings in one layout that overlap; one line each.
 QStringList cutTextAndOverlaps(QWidget& window);
 
+// Every form wider than the scrolling view it fills: it reads down, so what sticks out sideways is
+// cut at the view's edge; one line each.
+QStringList contentWiderThanView(QWidget& window);
+
 // Every visible push button drawn by the platform style as it is: neither its own style sheet nor
 // one of an ancestor names it, so it looks like none of the painted controls beside it.
 QStringList plainPushButtons(QWidget& window);

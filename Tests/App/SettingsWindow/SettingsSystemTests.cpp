@@ -8,16 +8,17 @@
 #include "System/HotKeyRecordingAction.h"
 #include "System/KeyCodeTable.h"
 #include "System/LaunchAtLogin.h"
+#include "Widgets/BorderedButton.h"
 #include "Widgets/GradientButton.h"
 #include "Widgets/HidingWindow.h"
 #include "Widgets/ShortcutCommandList.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
-#include <QPushButton>
 #include <QStandardPaths>
 
 using namespace quillora;
@@ -151,7 +152,7 @@ TEST_F(SettingsSystemTest, DesktopShortcutSettingsButtonOnlyWhereAProgramWasFoun
 {
     auto with = makeView();
     with->show();
-    auto* button = with->findChild<QPushButton*>(QStringLiteral("desktopShortcutSettingsButton"));
+    auto* button = with->findChild<QAbstractButton*>(QStringLiteral("desktopShortcutSettingsButton"));
     ASSERT_TRUE(button->isVisible());
     button->click();
     EXPECT_EQ(shortcutSettingsOpened, 1);
@@ -160,7 +161,7 @@ TEST_F(SettingsSystemTest, DesktopShortcutSettingsButtonOnlyWhereAProgramWasFoun
     s.canOpenShortcutSettings = false;
     auto without = makeView(std::move(s));
     without->show();
-    EXPECT_FALSE(without->findChild<QPushButton*>(QStringLiteral("desktopShortcutSettingsButton"))->isVisible());
+    EXPECT_FALSE(without->findChild<QAbstractButton*>(QStringLiteral("desktopShortcutSettingsButton"))->isVisible());
 }
 
 TEST_F(SettingsSystemTest, WithoutDesktopShortcutsEachActionShowsItsCommandToCopy)
@@ -186,8 +187,8 @@ TEST_F(SettingsSystemTest, WithoutDesktopShortcutsEachActionShowsItsCommandToCop
     EXPECT_TRUE(list->commandLabel(GlobalHotKeyAction::captureArea)->isVisible());
     saveForInspection(view->hotkeys()->grab().toImage(), QStringLiteral("settings-hotkeys-commands"));
 
-    QPushButton* area = list->copyButton(GlobalHotKeyAction::captureArea);
-    QPushButton* fullScreen = list->copyButton(GlobalHotKeyAction::captureFullscreen);
+    QAbstractButton* area = list->copyButton(GlobalHotKeyAction::captureArea);
+    QAbstractButton* fullScreen = list->copyButton(GlobalHotKeyAction::captureFullscreen);
     EXPECT_EQ(area->text(), "Copy");
     area->click();
     EXPECT_EQ(copied, QStringList{"quillora --action area"});
@@ -254,6 +255,26 @@ TEST_F(SettingsSystemTest, WindowIsMadeOnceAndCloseOnlyHidesIt)
     settings->setLanguagePreference(AppLanguagePreference::specific(AppLanguage::de));
     EXPECT_NE(window->windowTitle(), "Quillora Settings");
     EXPECT_FALSE(window->windowTitle().isEmpty());
+}
+
+// Rows that cannot narrow (a long picker, the replace button) at a large scale in a long-worded
+// language widen the window's minimum rather than being cut; back at the normal look it is the
+// usual one again.
+TEST_F(SettingsSystemTest, TheWindowsMinimumWidthFollowsWhatTheFormNeeds)
+{
+    SettingsWindowController controller(*settings, *library, services());
+    controller.show();
+    HidingWindow* window = controller.window();
+    settings->setLanguagePreference(AppLanguagePreference::specific(AppLanguage::ru));
+    settings->setUiScale(1.5);
+    EXPECT_GT(window->minimumWidth(), SettingsWindowController::minimumSize.width());
+    EXPECT_EQ(window->minimumWidth(), controller.view()->minimumWidth());
+    EXPECT_GE(window->width(), window->minimumWidth());
+    EXPECT_EQ(window->minimumHeight(), SettingsWindowController::minimumSize.height());
+
+    settings->setLanguagePreference(AppLanguagePreference::specific(AppLanguage::en));
+    settings->setUiScale(1.0);
+    EXPECT_EQ(window->minimumSize(), SettingsWindowController::minimumSize);
 }
 
 } // namespace

@@ -7,10 +7,10 @@
 #include "Settings/SettingsRules.h"
 #include "Widgets/Card.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
 using namespace quillora;
@@ -109,14 +109,14 @@ TEST_F(SettingsViewTest, StorageSummaryAndClearingUnpinned)
     view->show();
     EXPECT_TRUE(view->storageSummary().endsWith("(captures: 5, pinned: 2)")) << view->storageSummary().toStdString();
 
-    child<QPushButton>(*view, "clearUnpinnedButton")->click();
+    child<QAbstractButton>(*view, "clearUnpinnedButton")->click();
     EXPECT_EQ(view->clearMessage(), QString("Deleted captures: 3"));
     EXPECT_TRUE(view->storageSummary().endsWith("(captures: 2, pinned: 2)"));
     EXPECT_EQ(library->items().size(), 2);
     EXPECT_TRUE(child<QLabel>(*view, "clearMessage")->isVisible());
 
     const QString before = view->storageSummary();
-    child<QPushButton>(*view, "clearUnpinnedButton")->click();
+    child<QAbstractButton>(*view, "clearUnpinnedButton")->click();
     EXPECT_EQ(view->clearMessage(), QString("No unpinned captures to clear"));
     EXPECT_EQ(view->storageSummary(), before);
 
@@ -149,7 +149,7 @@ TEST_F(SettingsViewTest, RetentionIsOnlyStored)
 TEST_F(SettingsViewTest, OnboardingRowOnlyWithItsCallback)
 {
     auto with = makeView();
-    child<QPushButton>(*with, "openOnboardingButton")->click();
+    child<QAbstractButton>(*with, "openOnboardingButton")->click();
     EXPECT_EQ(onboardingRequests, 1);
 
     SettingsServices s = services();
@@ -215,7 +215,7 @@ TEST_F(SettingsViewTest, FolderChooserStartsAtTheSavedFolderAndCancelKeepsIt)
 {
     settings->setSaveDirectoryPath(dir.filePath("gone/away"));
     auto view = makeView();
-    auto* choose = child<QPushButton>(*view, "chooseFolderButton");
+    auto* choose = child<QAbstractButton>(*view, "chooseFolderButton");
     choose->click();
     EXPECT_EQ(folderPanelStarts, QStringList{dir.filePath("gone/away")});
     EXPECT_EQ(settings->saveDirectoryPath(), dir.filePath("gone/away"));

@@ -1,7 +1,8 @@
 #include "Editor/Controls/SegmentedPicker.h"
 
+#include "Widgets/SegmentButton.h"
+
 #include <QHBoxLayout>
-#include <QToolButton>
 
 namespace quillora {
 
@@ -18,7 +19,11 @@ void SegmentedPicker::setTitles(const QStringList& titles)
     qDeleteAll(m_segments);
     m_segments.clear();
     for (int i = 0; i < titles.size(); ++i) {
-        auto* button = new QToolButton(this);
+        auto* button = new SegmentButton(this);
+        button->setPosition(titles.size() == 1       ? SegmentButton::Position::only
+                            : i == 0                 ? SegmentButton::Position::first
+                            : i == titles.size() - 1 ? SegmentButton::Position::last
+                                                     : SegmentButton::Position::middle);
         button->setText(titles[i]);
         button->setCheckable(true);
         button->setAutoRaise(false);
