@@ -73,10 +73,16 @@ TEST_F(WindowsX11Test, ClosingOnboardingThroughTheWindowManagerRecordsCompletion
     QTest::qWait(300);
     saveScreenArea(*onboarding.window(), QStringLiteral("x11-onboarding"));
 
+    // The window manager takes Alt+F4 for the active window; on a loaded machine the activation
+    // may not have reached it by the first press, so the press is repeated until the window goes.
     const QString id = QString::number(onboarding.window()->winId());
-    xdotool({"windowactivate", "--sync", id});
-    xdotool({"key", "--clearmodifiers", "alt+F4"});
-    ASSERT_TRUE(QTest::qWaitFor([&onboarding] { return !onboarding.isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            xdotool({"windowactivate", "--sync", id});
+            xdotool({"key", "--clearmodifiers", "alt+F4"});
+            return QTest::qWaitFor([&onboarding] { return !onboarding.isVisible(); }, 1500);
+        },
+        12000));
     EXPECT_EQ(QSettings(settingsPath, QSettings::IniFormat).value("quillora.hasCompletedOnboarding").toString(),
               "true");
 }

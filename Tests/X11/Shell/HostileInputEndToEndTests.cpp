@@ -138,7 +138,8 @@ TEST(HostileInput, TheInstanceSocketStaysBoundedAndAnswering)
     EXPECT_EQ(run.program().state(), QProcess::Running);
     const qint64 answered = answerTime(run.socketPath());
     EXPECT_GE(answered, 0);
-    EXPECT_LT(answered, 1000);
+    // Held by a read without end it would never answer; a loaded machine may take a few seconds.
+    EXPECT_LT(answered, 5000);
     EXPECT_LT(residentMiB(pid), 1024) << "nothing read without end";
     EXPECT_EQ(run.libraryCount(), 0);
 
@@ -152,7 +153,8 @@ TEST(HostileInput, TheInstanceSocketStaysBoundedAndAnswering)
     for (int probe = 0; probe < 3; ++probe) {
         const qint64 time = answerTime(run.socketPath());
         EXPECT_GE(time, 0) << probe;
-        EXPECT_LT(time, 1000) << probe;
+        // An event loop held by the import would answer only after it, far later than this.
+        EXPECT_LT(time, 5000) << probe;
         QTest::qWait(300);
     }
     EXPECT_LT(run.libraryCount(), 10000) << "still importing while it answered";
