@@ -1,6 +1,7 @@
 #include "Platform/Portal/PortalGlobalShortcuts.h"
 
 #include "Platform/Portal/PortalNames.h"
+#include "Platform/Portal/PortalReply.h"
 #include "System/KeyCodeTable.h"
 
 #include <QDBusError>
@@ -12,29 +13,6 @@
 #include <algorithm>
 
 namespace quillora {
-
-namespace {
-
-QVariantMap resultsOf(const QDBusMessage& response)
-{
-    const QList<QVariant> arguments = response.arguments();
-    if (arguments.size() < 2)
-        return {};
-    const QVariant results = arguments.at(1);
-    if (results.canConvert<QDBusArgument>())
-        return qdbus_cast<QVariantMap>(results.value<QDBusArgument>());
-    return results.toMap();
-}
-
-// A session handle comes as an object path, or as text from portals that follow the older wording.
-QString pathText(const QVariant& value)
-{
-    if (value.canConvert<QDBusObjectPath>() && value.userType() == qMetaTypeId<QDBusObjectPath>())
-        return value.value<QDBusObjectPath>().path();
-    return value.toString();
-}
-
-} // namespace
 
 PortalGlobalShortcuts::PortalGlobalShortcuts(QDBusConnection bus, QObject* parent)
     : QObject(parent)
@@ -163,7 +141,8 @@ void PortalGlobalShortcuts::request(const QString& method, const QList<QVariant>
                     return;
                 }
                 // Older portals choose the path themselves.
-                const QString handle = reply.arguments().isEmpty() ? QString() : pathText(reply.arguments().front());
+                const QString handle =
+                    reply.arguments().isEmpty() ? QString() : Portal::pathText(reply.arguments().front());
                 if (!handle.isEmpty() && handle != expected) {
                     m_pendingRequest = handle;
                     m_bus.connect(QString::fromLatin1(Portal::service), handle,
@@ -240,8 +219,8 @@ void PortalGlobalShortcuts::onCreateResponse(const QDBusMessage& message)
 {
     if (!takeResponse(message, SLOT(onCreateResponse(QDBusMessage))))
         return;
-    const QVariantMap results = resultsOf(message);
-    const QString session = pathText(results.value(QStringLiteral("session_handle")));
+    const QVariantMap results = Portal::resultsOf(message);
+    const QString session = Portal::pathText(results.value(QStringLiteral("session_handle")));
     if (message.arguments().value(0).toUInt() != 0 || session.isEmpty()) {
         m_state = State::idle;
         refuseAll();
@@ -269,7 +248,7 @@ void PortalGlobalShortcuts::onBindResponse(const QDBusMessage& message)
         refuseAll();
     } else {
         const QList<PortalShortcut> bound =
-            PortalShortcut::listFrom(resultsOf(message).value(QStringLiteral("shortcuts")));
+            PortalShortcut::listFrom(Portal::resultsOf(message).value(QStringLiteral("shortcuts")));
         takeTriggers(bound);
         // What the desktop left out of its answer is not bound.
         for (const auto& entry : m_shortcuts) {
@@ -287,7 +266,7 @@ void PortalGlobalShortcuts::onBindResponse(const QDBusMessage& message)
 void PortalGlobalShortcuts::onActivated(const QDBusMessage& message)
 {
     const QList<QVariant> arguments = message.arguments();
-    if (m_session.isEmpty() || arguments.size() < 2 || pathText(arguments.at(0)) != m_session)
+    if (m_session.isEmpty() || arguments.size() < 2 || Portal::pathText(arguments.at(0)) != m_session)
         return;
     const std::optional<Keys> keys = PortalShortcutNames::keysOfId(arguments.at(1).toString());
     if (keys && m_shortcuts.contains({keys->evdevKeyCode, keys->xModifierMask}))
@@ -297,7 +276,7 @@ void PortalGlobalShortcuts::onActivated(const QDBusMessage& message)
 void PortalGlobalShortcuts::onShortcutsChanged(const QDBusMessage& message)
 {
     const QList<QVariant> arguments = message.arguments();
-    if (m_session.isEmpty() || arguments.size() < 2 || pathText(arguments.at(0)) != m_session)
+    if (m_session.isEmpty() || arguments.size() < 2 || Portal::pathText(arguments.at(0)) != m_session)
         return;
     takeTriggers(PortalShortcut::listFrom(arguments.at(1)));
 }

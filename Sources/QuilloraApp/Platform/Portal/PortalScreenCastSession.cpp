@@ -1,6 +1,7 @@
 #include "Platform/Portal/PortalScreenCastSession.h"
 
 #include "Platform/Portal/PortalNames.h"
+#include "Platform/Portal/PortalReply.h"
 
 #include <QDBusArgument>
 #include <QDBusObjectPath>
@@ -15,25 +16,6 @@ Error portalScreenCastError(PortalScreenCastError code, const QString& message)
 }
 
 namespace {
-
-QVariantMap resultsOf(const QDBusMessage& response)
-{
-    const QList<QVariant> arguments = response.arguments();
-    if (arguments.size() < 2)
-        return {};
-    const QVariant results = arguments.at(1);
-    if (results.canConvert<QDBusArgument>())
-        return qdbus_cast<QVariantMap>(results.value<QDBusArgument>());
-    return results.toMap();
-}
-
-// A session handle comes as text (as documented) or as an object path.
-QString pathText(const QVariant& value)
-{
-    if (value.userType() == qMetaTypeId<QDBusObjectPath>())
-        return value.value<QDBusObjectPath>().path();
-    return value.toString();
-}
 
 std::optional<std::pair<int, int>> intPair(const QVariant& value)
 {
@@ -165,7 +147,8 @@ void PortalScreenCastSession::request(const char* interface, const QString& meth
                     return;
                 }
                 // Older portals choose the path themselves.
-                const QString handle = reply.arguments().isEmpty() ? QString() : pathText(reply.arguments().front());
+                const QString handle =
+                    reply.arguments().isEmpty() ? QString() : Portal::pathText(reply.arguments().front());
                 if (!handle.isEmpty() && handle != m_pendingRequest) {
                     stopListening();
                     m_pendingRequest = handle;
@@ -204,7 +187,7 @@ void PortalScreenCastSession::onResponse(const QDBusMessage& message)
                                   QStringLiteral("the portal answered %1 to %2").arg(response).arg(m_pendingMethod)));
         return;
     }
-    advance(resultsOf(message));
+    advance(Portal::resultsOf(message));
 }
 
 void PortalScreenCastSession::advance(const QVariantMap& results)
@@ -212,7 +195,7 @@ void PortalScreenCastSession::advance(const QVariantMap& results)
     const QString restoreToken = m_tokens.load ? m_tokens.load() : QString();
     switch (m_step) {
     case Step::creating: {
-        m_session = pathText(results.value(QStringLiteral("session_handle")));
+        m_session = Portal::pathText(results.value(QStringLiteral("session_handle")));
         if (m_session.isEmpty()) {
             finish(portalScreenCastError(PortalScreenCastError::failed, QStringLiteral("no session handle")));
             return;
