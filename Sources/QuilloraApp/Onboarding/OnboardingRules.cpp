@@ -46,6 +46,14 @@ QString readyShortcutText(const std::optional<HotKeyBinding>& binding)
     return fallback ? fallback->localizedDisplayString() : QStringLiteral("Shift+Super+2");
 }
 
+QString readyFirstRowTitle(const std::optional<HotKeyBinding>& binding, const std::vector<ShortcutCommand>& commands)
+{
+    for (const ShortcutCommand& command : commands)
+        if (command.action == GlobalHotKeyAction::quickCommentArea)
+            return L10n::t(L10nKey::onboardingStep3Row1Command, {{QStringLiteral("command"), command.command}});
+    return L10n::t(L10nKey::onboardingStep3Row1Title, {{QStringLiteral("shortcut"), readyShortcutText(binding)}});
+}
+
 QString occupiedText(const std::set<GlobalHotKeyAction>& failed)
 {
     if (failed.empty())
