@@ -67,6 +67,9 @@ struct CaptureSystem::Parts {
     {
         // The notice before a repeat without a stored area is shown while the overlay opens.
         overlay.setKeptAbove([this] { return std::vector<QWidget*>{toast.panel()}; });
+        toast.followLook(settings);
+        strip.followLook(settings);
+        countdown.followLook(settings);
     }
 
     std::function<void(PortalWindowPicker::Handler)> pickWindowThroughPortal()

@@ -5,6 +5,7 @@
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/FloatingPanel.h"
+#include "Theme/LookEvents.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/SymbolImage.h"
@@ -119,6 +120,59 @@ void CountdownOverlayController::userCancelled()
     }
 }
 
+void CountdownOverlayController::followLook(const AppSettings& settings)
+{
+    quillora::followLook(this, settings, [this] {
+        if (m_panel) {
+            place();
+        }
+    });
+}
+
+void CountdownOverlayController::place()
+{
+    m_scale = m_uiScale ? m_uiScale() : 1.0;
+    m_size = panelSize(m_label, m_scale);
+    const QRect geometry = Displays::globalToLogical(m_displays.displays(), panelRect(m_area, m_size));
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), m_size), 16, 16);
+    m_panel->place(geometry, shape, PaintedPanel::windowShadow());
+    m_panel->update();
+}
+
+void CountdownOverlayController::paint(QPainter& p) const
+{
+    const QSizeF size = m_size;
+    const double scale = m_scale;
+    const QRectF bounds(0.6, 0.6, size.width() - 1.2, size.height() - 1.2);
+    const QColor fill = ViewColors::scrim(0.92);
+    const QColor border = QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.55);
+    p.setPen(QPen(border, 1.2));
+    p.setBrush(fill);
+    p.drawRoundedRect(bounds, 16, 16);
+    const QRectF ring(padX + 1.5, (size.height() - ringSide) / 2.0 + 1.5, ringSide - 3, ringSide - 3);
+    QPen track(ViewColors::onScrim(0.18), 3);
+    p.setPen(track);
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(ring);
+    QPen progress(QBrush(QuilloraTheme::primaryGradient(ring)), 3);
+    progress.setCapStyle(Qt::RoundCap);
+    p.setPen(progress);
+    p.drawArc(ring, 90 * 16, static_cast<int>(-m_ringFraction * 360 * 16));
+    p.setPen(ViewColors::onScrim());
+    p.setFont(quilFont(QuilTextStyle::heading, FontWeight::heavy, FontDesign::rounded, scale));
+    p.drawText(ring, Qt::AlignCenter, QString::number(m_remaining));
+    const QRectF textArea(textX, padY, closeButtonRect(size).left() - 4 - textX, size.height() - 2 * padY);
+    p.setFont(labelFont(scale));
+    p.drawText(textArea, Qt::AlignLeft | Qt::AlignTop,
+               QFontMetricsF(p.font()).elidedText(m_label, Qt::ElideRight, textArea.width()));
+    p.setPen(ViewColors::onScrim(0.65));
+    p.setFont(hintFont(scale));
+    p.drawText(textArea, Qt::AlignLeft | Qt::AlignBottom, L10n::t(L10nKey::countdownEscCancel));
+    p.drawPixmap(closeButtonRect(size).topLeft() + QPointF(2, 2),
+                 SymbolImage::pixmap(QStringLiteral("xmark.circle.fill"), 22, ViewColors::onScrim(0.75)));
+}
+
 void CountdownOverlayController::start(int seconds, const QString& label, std::function<void()> onComplete,
                                        std::function<void()> onCancel)
 {
@@ -130,56 +184,23 @@ void CountdownOverlayController::start(int seconds, const QString& label, std::f
     m_onComplete = std::move(onComplete);
     m_onCancel = std::move(onCancel);
 
-    const double scale = m_uiScale ? m_uiScale() : 1.0;
-    const QSizeF size = panelSize(label, scale);
     const std::vector<DisplayInfo> displays = m_displays.displays();
-    const QRect geometry =
-        Displays::globalToLogical(displays, panelRect(Displays::panelArea(displays, m_displays.mouseLocation()), size));
+    m_area = Displays::panelArea(displays, m_displays.mouseLocation());
     QPointer<CountdownOverlayController> self(this);
     PaintedPanel::Hooks hooks;
-    hooks.paint = [self, scale, size](QPainter& p) {
-        if (!self) {
-            return;
+    hooks.paint = [self](QPainter& p) {
+        if (self) {
+            self->paint(p);
         }
-        const QRectF bounds(0.6, 0.6, size.width() - 1.2, size.height() - 1.2);
-        const QColor fill = ViewColors::scrim(0.92);
-        const QColor border = QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.55);
-        p.setPen(QPen(border, 1.2));
-        p.setBrush(fill);
-        p.drawRoundedRect(bounds, 16, 16);
-        const QRectF ring(padX + 1.5, (size.height() - ringSide) / 2.0 + 1.5, ringSide - 3, ringSide - 3);
-        QPen track(ViewColors::onScrim(0.18), 3);
-        p.setPen(track);
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(ring);
-        QPen progress(QBrush(QuilloraTheme::primaryGradient(ring)), 3);
-        progress.setCapStyle(Qt::RoundCap);
-        p.setPen(progress);
-        p.drawArc(ring, 90 * 16, static_cast<int>(-self->m_ringFraction * 360 * 16));
-        p.setPen(ViewColors::onScrim());
-        p.setFont(quilFont(QuilTextStyle::heading, FontWeight::heavy, FontDesign::rounded, scale));
-        p.drawText(ring, Qt::AlignCenter, QString::number(self->m_remaining));
-        const QRectF textArea(textX, padY, closeButtonRect(size).left() - 4 - textX, size.height() - 2 * padY);
-        p.setFont(labelFont(scale));
-        p.drawText(textArea, Qt::AlignLeft | Qt::AlignTop,
-                   QFontMetricsF(p.font()).elidedText(self->m_label, Qt::ElideRight, textArea.width()));
-        p.setPen(ViewColors::onScrim(0.65));
-        p.setFont(hintFont(scale));
-        p.drawText(textArea, Qt::AlignLeft | Qt::AlignBottom, L10n::t(L10nKey::countdownEscCancel));
-        p.drawPixmap(closeButtonRect(size).topLeft() + QPointF(2, 2),
-                     SymbolImage::pixmap(QStringLiteral("xmark.circle.fill"), 22, ViewColors::onScrim(0.75)));
     };
-    hooks.release = [self, size](QPointF at) {
-        if (self && closeButtonRect(size).contains(at)) {
+    hooks.release = [self](QPointF at) {
+        if (self && closeButtonRect(self->m_size).contains(at)) {
             self->userCancelled();
         }
     };
-    auto* panel = new PaintedPanel(std::move(hooks), true, false, m_compositor.isCompositing());
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(QPointF(0, 0), size), 16, 16);
-    panel->place(geometry, shape, PaintedPanel::windowShadow());
-    panel->show();
-    m_panel = panel;
+    m_panel = new PaintedPanel(std::move(hooks), true, false, m_compositor.isCompositing());
+    place();
+    m_panel->show();
 
     m_escapeToken = m_escapeKey.acquire([self] {
         if (self) {

@@ -13,10 +13,13 @@
 
 #include <chrono>
 
+class QPainter;
+
 namespace quillora {
 
 class CompositorDetector;
 class DisplaySource;
+class AppSettings;
 class PaintedPanel;
 
 // The few seconds before a delayed capture: a small panel near the top-right corner of the
@@ -40,6 +43,8 @@ public:
                std::function<void()> onCancel) override;
     void cancel() override;
     std::optional<std::uint32_t> activeWindowID() const override;
+    // A shown countdown takes the theme, language and interface scale of these settings as they change.
+    void followLook(const AppSettings& settings);
 
     int remaining() const { return m_remaining; }
     int total() const { return m_total; }
@@ -56,6 +61,9 @@ public:
     static Rect panelRect(const Rect& area, QSizeF size = QSizeF(236, 64));
 
 private:
+    // Sizes and places the shown panel for the interface scale now, on the screen it came up on.
+    void place();
+    void paint(QPainter& p) const;
     void dismissPanelOnly();
     void runTick(int value, quint64 generation);
     void userCancelled();
@@ -74,6 +82,9 @@ private:
     int m_total = 3;
     QString m_label;
     double m_ringFraction = 1;
+    Rect m_area;
+    double m_scale = 1;
+    QSizeF m_size;
     QVariantAnimation m_ring;
     std::function<void()> m_onComplete;
     std::function<void()> m_onCancel;

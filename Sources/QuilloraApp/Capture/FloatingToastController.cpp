@@ -4,6 +4,7 @@
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/FloatingPanel.h"
+#include "Theme/LookEvents.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/SymbolImage.h"
@@ -74,6 +75,62 @@ void FloatingToastController::dismiss()
     PaintedPanel::discard(m_panel);
 }
 
+void FloatingToastController::place()
+{
+    m_scale = m_uiScale ? m_uiScale() : 1.0;
+    const QSizeF fitting = FloatingToastLayout::fittingSize(m_message, m_swatch.has_value(), m_scale);
+    const QRect geometry =
+        Displays::globalToLogical(m_displays.displays(), FloatingToastLayout::panelRect(m_area, fitting));
+    m_size = geometry.size();
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(0, 0, geometry.width(), geometry.height()), geometry.height() / 2.0,
+                         geometry.height() / 2.0);
+    m_panel->place(geometry, shape, PaintedPanel::windowShadow());
+    m_panel->update();
+}
+
+void FloatingToastController::paint(QPainter& p) const
+{
+    const QSize size = m_size;
+    const QRectF capsule = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = capsule.height() / 2;
+    const QColor fill = ViewColors::scrim(0.94);
+    const QColor border = QuilloraTheme::withOpacity(
+        m_kind == ToastKind::success ? QuilloraTheme::accentColor() : ToastKinds::colour(m_kind), 0.55);
+    p.setPen(QPen(border, 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(capsule, radius, radius);
+    const QFont font = messageFont(m_scale);
+    const QSizeF text = Fonts::measureLine(m_message, font);
+    const double icon = m_swatch ? 14 : 16 * m_scale;
+    const double contentWidth = std::min(icon + 8 + text.width(), capsule.width() - 28);
+    double x = (size.width() - contentWidth) / 2;
+    const double midY = size.height() / 2.0;
+    if (m_swatch) {
+        p.setBrush(*m_swatch);
+        QPen rim(ViewColors::onScrim(0.85), 1.2);
+        p.setPen(rim);
+        p.drawEllipse(QRectF(x, midY - 7, 14, 14));
+    } else {
+        p.drawPixmap(QPointF(x, midY - icon / 2),
+                     SymbolImage::pixmap(ToastKinds::symbolName(m_kind), icon, ToastKinds::colour(m_kind)));
+    }
+    x += icon + 8;
+    p.setFont(font);
+    p.setPen(ViewColors::onScrim());
+    const QRectF textRect(x, 0, size.width() - x - 14, size.height());
+    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetricsF(font).elidedText(m_message, Qt::ElideRight, textRect.width()));
+}
+
+void FloatingToastController::followLook(const AppSettings& settings)
+{
+    quillora::followLook(this, settings, [this] {
+        if (m_panel)
+            place();
+    });
+}
+
 void FloatingToastController::show(const QString& message, std::optional<QColor> swatchColor, double duration,
                                    ToastKind kind)
 {
@@ -81,54 +138,19 @@ void FloatingToastController::show(const QString& message, std::optional<QColor>
     m_message = message;
     m_swatch = swatchColor;
     m_kind = kind;
-    const double scale = m_uiScale ? m_uiScale() : 1.0;
     const std::vector<DisplayInfo> displays = m_displays.displays();
-    const Rect area = Displays::panelArea(displays, m_displays.mouseLocation());
-    const QSizeF fitting = FloatingToastLayout::fittingSize(message, swatchColor.has_value(), scale);
-    const Rect rect = FloatingToastLayout::panelRect(area, fitting);
-    const QRect geometry = Displays::globalToLogical(displays, rect);
+    m_area = Displays::panelArea(displays, m_displays.mouseLocation());
 
+    QPointer<FloatingToastController> self(this);
     PaintedPanel::Hooks hooks;
-    hooks.paint = [message, swatchColor, kind, scale, size = geometry.size()](QPainter& p) {
-        const QRectF capsule = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
-        const double radius = capsule.height() / 2;
-        const QColor fill = ViewColors::scrim(0.94);
-        const QColor border = QuilloraTheme::withOpacity(
-            kind == ToastKind::success ? QuilloraTheme::accentColor() : ToastKinds::colour(kind), 0.55);
-        p.setPen(QPen(border, 1));
-        p.setBrush(fill);
-        p.drawRoundedRect(capsule, radius, radius);
-        const QFont font = messageFont(scale);
-        const QSizeF text = Fonts::measureLine(message, font);
-        const double icon = swatchColor ? 14 : 16 * scale;
-        const double contentWidth = std::min(icon + 8 + text.width(), capsule.width() - 28);
-        double x = (size.width() - contentWidth) / 2;
-        const double midY = size.height() / 2.0;
-        if (swatchColor) {
-            p.setBrush(*swatchColor);
-            QPen rim(ViewColors::onScrim(0.85), 1.2);
-            p.setPen(rim);
-            p.drawEllipse(QRectF(x, midY - 7, 14, 14));
-        } else {
-            p.drawPixmap(QPointF(x, midY - icon / 2),
-                         SymbolImage::pixmap(ToastKinds::symbolName(kind), icon, ToastKinds::colour(kind)));
-        }
-        x += icon + 8;
-        p.setFont(font);
-        p.setPen(ViewColors::onScrim());
-        const QRectF textRect(x, 0, size.width() - x - 14, size.height());
-        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetricsF(font).elidedText(message, Qt::ElideRight, textRect.width()));
+    hooks.paint = [self](QPainter& p) {
+        if (self)
+            self->paint(p);
     };
     // Beyond the window manager, like the overlay, so that it can stay above the overlay's panels.
-    auto* panel = new PaintedPanel(std::move(hooks), true, true, m_compositor.isCompositing());
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(0, 0, geometry.width(), geometry.height()), geometry.height() / 2.0,
-                         geometry.height() / 2.0);
-    panel->place(geometry, shape, PaintedPanel::windowShadow());
-    panel->show();
-    m_panel = panel;
-    QPointer<FloatingToastController> self(this);
+    m_panel = new PaintedPanel(std::move(hooks), true, true, m_compositor.isCompositing());
+    place();
+    m_panel->show();
     m_dismissTask = m_scheduler.schedule(std::chrono::milliseconds(std::llround(duration * 1000)), this, [self] {
         if (self) {
             self->m_dismissTask = Scheduler::noTask;

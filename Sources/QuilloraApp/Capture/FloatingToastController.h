@@ -6,12 +6,16 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QSizeF>
 
 #include <functional>
 
+class QPainter;
+
 namespace quillora {
 
+class AppSettings;
 class CompositorDetector;
 class DisplaySource;
 class PaintedPanel;
@@ -37,12 +41,18 @@ public:
               ToastKind kind = ToastKind::success) override;
     void dismiss();
     std::optional<std::uint32_t> activeWindowID() const override;
+    // A shown toast takes the theme, language and interface scale of these settings as they change.
+    void followLook(const AppSettings& settings);
 
     QWidget* panel() const;
     const QString& message() const { return m_message; }
     ToastKind kind() const { return m_kind; }
 
 private:
+    // Sizes and places the shown panel for the interface scale now, on the screen it came up on.
+    void place();
+    void paint(QPainter& p) const;
+
     DisplaySource& m_displays;
     Scheduler& m_scheduler;
     const CompositorDetector& m_compositor;
@@ -52,6 +62,9 @@ private:
     QString m_message;
     std::optional<QColor> m_swatch;
     ToastKind m_kind = ToastKind::success;
+    Rect m_area;
+    double m_scale = 1;
+    QSize m_size;
 };
 
 } // namespace quillora

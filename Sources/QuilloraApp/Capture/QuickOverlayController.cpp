@@ -9,6 +9,7 @@
 #include "Storage/CaptureLibraryStore.h"
 #include "System/AppSettings.h"
 #include "Theme/Appearance.h"
+#include "Theme/LookEvents.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/SymbolImage.h"
@@ -74,6 +75,12 @@ QuickOverlayController::QuickOverlayController(DisplaySource& displays, Schedule
     , m_settings(settings)
     , m_compositor(compositor)
 {
+    // A shown card takes the theme, language and interface scale as they change.
+    followLook(this, settings, [this] {
+        if (m_panel) {
+            place();
+        }
+    });
 }
 
 QuickOverlayController::~QuickOverlayController()
@@ -178,6 +185,84 @@ void QuickOverlayController::startDrag()
     drag->exec(Qt::CopyAction);
 }
 
+void QuickOverlayController::place()
+{
+    m_scale = m_settings.uiScale();
+    m_layout = QuickOverlayLayout::make(m_scale);
+    const QRect geometry =
+        Displays::globalToLogical(m_displays.displays(), QuickOverlayLayout::panelRect(m_area, m_layout.size));
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), m_layout.size), 16, 16);
+    const DropShadow cardShadow{QPointF(0, 4), 14, QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.22)};
+    m_panel->place(geometry, shape, cardShadow);
+    m_panel->update();
+}
+
+void QuickOverlayController::paint(QPainter& p) const
+{
+    using QuilloraTheme::ColorRole;
+    // The theme the settings choose is the application's palette.
+    const Appearance appearance = appearanceOf(QApplication::palette());
+    const QRectF card(1, 1, m_layout.size.width() - 2, m_layout.size.height() - 2);
+    QColor fill = QuilloraTheme::color(ColorRole::chrome, appearance);
+    fill.setAlphaF(0.96f);
+    p.setPen(QPen(QuilloraTheme::subtleBorder(), 1.2));
+    p.setBrush(fill);
+    p.drawRoundedRect(card, 16, 16);
+    QPainterPath clip;
+    clip.addRoundedRect(m_layout.thumbnail, 8, 8);
+    p.save();
+    p.setClipPath(clip);
+    p.fillRect(m_layout.thumbnail, QuilloraTheme::withOpacity(QuilloraTheme::color(ColorRole::text, appearance), 0.08));
+    if (m_thumbnail && !m_thumbnail->isNull()) {
+        const QSizeF fitted = QSizeF(m_thumbnail->size()).scaled(m_layout.thumbnail.size(), Qt::KeepAspectRatio);
+        QRectF target(QPointF(0, 0), fitted);
+        target.moveCenter(m_layout.thumbnail.center());
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(target, *m_thumbnail);
+    } else {
+        p.fillRect(m_layout.thumbnail,
+                   QuilloraTheme::withOpacity(QuilloraTheme::color(ColorRole::secondaryText, appearance), 0.4));
+    }
+    p.restore();
+    // On a dark disc, so the white symbol reads over a light picture or letterbox too.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QuilloraTheme::withOpacity(QuilloraTheme::color(ColorRole::scrim, appearance), 0.55));
+    p.drawEllipse(QRectF(m_layout.close.topLeft() + QPointF(6, 6), QSizeF(18, 18)).adjusted(0.5, 0.5, -0.5, -0.5));
+    p.drawPixmap(m_layout.close.topLeft() + QPointF(6, 6),
+                 SymbolImage::pixmap(QStringLiteral("xmark.circle.fill"), 18,
+                                     QuilloraTheme::color(ColorRole::onAccent, appearance)));
+    const QFont caption = annotateFont(m_scale);
+    const QColor text = QuilloraTheme::color(ColorRole::text, appearance);
+    auto bordered = [&](const QRectF& r) {
+        p.setPen(QPen(QuilloraTheme::subtleBorder(), 1));
+        p.setBrush(QuilloraTheme::color(ColorRole::input, appearance));
+        p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    };
+    bordered(m_layout.annotate);
+    p.drawPixmap(QPointF(m_layout.annotate.left() + 8, m_layout.annotate.center().y() - 7),
+                 SymbolImage::pixmap(QStringLiteral("pencil.tip"), 14, text));
+    p.setFont(caption);
+    p.setPen(text);
+    p.drawText(m_layout.annotate.adjusted(26, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft,
+               L10n::t(L10nKey::quickOverlayAnnotate));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QuilloraTheme::primaryGradient(m_layout.quickComment));
+    p.drawRoundedRect(m_layout.quickComment, 6, 6);
+    p.drawPixmap(QPointF(m_layout.quickComment.left() + 7, m_layout.quickComment.center().y() - 7),
+                 SymbolImage::pixmap(QStringLiteral("1.circle.fill"), 14,
+                                     QuilloraTheme::color(ColorRole::onAccent, appearance)));
+    p.setPen(QuilloraTheme::color(ColorRole::onAccent, appearance));
+    p.setFont(quickCommentFont(m_scale));
+    p.drawText(m_layout.quickComment.adjusted(22, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, quickCommentText);
+    bordered(m_layout.copy);
+    p.drawPixmap(m_layout.copy.center() - QPointF(8, 8),
+                 SymbolImage::pixmap(QStringLiteral("doc.on.clipboard"), 16, text));
+    bordered(m_layout.save);
+    p.drawPixmap(m_layout.save.center() - QPointF(8, 8),
+                 SymbolImage::pixmap(QStringLiteral("square.and.arrow.down"), 16, text));
+}
+
 void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& library,
                                   std::function<void(bool)> onEdit, std::function<void()> onCopy,
                                   std::function<void()> onSave)
@@ -189,97 +274,34 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
     m_onEdit = std::move(onEdit);
     m_onCopy = std::move(onCopy);
     m_onSave = std::move(onSave);
-    const double scale = m_settings.uiScale();
-
-    std::vector<DisplayInfo> displays = m_displays.displays();
-    const Rect area = displays.empty() ? Rect(0, 0, 1200, 800) : displays.front().visibleFrame;
-    const QuickOverlayLayout layout = QuickOverlayLayout::make(scale);
-    const QRect geometry = Displays::globalToLogical(displays, QuickOverlayLayout::panelRect(area, layout.size));
-    const std::optional<QImage> thumbnail = m_thumbnail;
+    const std::vector<DisplayInfo> displays = m_displays.displays();
+    m_area = displays.empty() ? Rect(0, 0, 1200, 800) : displays.front().visibleFrame;
 
     QPointer<QuickOverlayController> self(this);
     PaintedPanel::Hooks hooks;
-    hooks.paint = [layout, thumbnail, scale](QPainter& p) {
-        using QuilloraTheme::ColorRole;
-        // The theme the settings choose is the application's palette.
-        const Appearance appearance = appearanceOf(QApplication::palette());
-        const QRectF card(1, 1, layout.size.width() - 2, layout.size.height() - 2);
-        QColor fill = QuilloraTheme::color(ColorRole::chrome, appearance);
-        fill.setAlphaF(0.96f);
-        p.setPen(QPen(QuilloraTheme::subtleBorder(), 1.2));
-        p.setBrush(fill);
-        p.drawRoundedRect(card, 16, 16);
-        QPainterPath clip;
-        clip.addRoundedRect(layout.thumbnail, 8, 8);
-        p.save();
-        p.setClipPath(clip);
-        p.fillRect(layout.thumbnail,
-                   QuilloraTheme::withOpacity(QuilloraTheme::color(ColorRole::text, appearance), 0.08));
-        if (thumbnail && !thumbnail->isNull()) {
-            const QSizeF fitted = QSizeF(thumbnail->size()).scaled(layout.thumbnail.size(), Qt::KeepAspectRatio);
-            QRectF target(QPointF(0, 0), fitted);
-            target.moveCenter(layout.thumbnail.center());
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawImage(target, *thumbnail);
-        } else {
-            p.fillRect(layout.thumbnail,
-                       QuilloraTheme::withOpacity(QuilloraTheme::color(ColorRole::secondaryText, appearance), 0.4));
+    hooks.paint = [self](QPainter& p) {
+        if (self) {
+            self->paint(p);
         }
-        p.restore();
-        // On a dark disc, so the white symbol reads over a light picture or letterbox too.
-        p.setPen(Qt::NoPen);
-        p.setBrush(QuilloraTheme::withOpacity(QuilloraTheme::color(ColorRole::scrim, appearance), 0.55));
-        p.drawEllipse(QRectF(layout.close.topLeft() + QPointF(6, 6), QSizeF(18, 18)).adjusted(0.5, 0.5, -0.5, -0.5));
-        p.drawPixmap(layout.close.topLeft() + QPointF(6, 6),
-                     SymbolImage::pixmap(QStringLiteral("xmark.circle.fill"), 18,
-                                         QuilloraTheme::color(ColorRole::onAccent, appearance)));
-        const QFont caption = annotateFont(scale);
-        const QColor text = QuilloraTheme::color(ColorRole::text, appearance);
-        auto bordered = [&](const QRectF& r) {
-            p.setPen(QPen(QuilloraTheme::subtleBorder(), 1));
-            p.setBrush(QuilloraTheme::color(ColorRole::input, appearance));
-            p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        };
-        bordered(layout.annotate);
-        p.drawPixmap(QPointF(layout.annotate.left() + 8, layout.annotate.center().y() - 7),
-                     SymbolImage::pixmap(QStringLiteral("pencil.tip"), 14, text));
-        p.setFont(caption);
-        p.setPen(text);
-        p.drawText(layout.annotate.adjusted(26, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                   L10n::t(L10nKey::quickOverlayAnnotate));
-        p.setPen(Qt::NoPen);
-        p.setBrush(QuilloraTheme::primaryGradient(layout.quickComment));
-        p.drawRoundedRect(layout.quickComment, 6, 6);
-        p.drawPixmap(QPointF(layout.quickComment.left() + 7, layout.quickComment.center().y() - 7),
-                     SymbolImage::pixmap(QStringLiteral("1.circle.fill"), 14,
-                                         QuilloraTheme::color(ColorRole::onAccent, appearance)));
-        p.setPen(QuilloraTheme::color(ColorRole::onAccent, appearance));
-        p.setFont(quickCommentFont(scale));
-        p.drawText(layout.quickComment.adjusted(22, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, quickCommentText);
-        bordered(layout.copy);
-        p.drawPixmap(layout.copy.center() - QPointF(8, 8),
-                     SymbolImage::pixmap(QStringLiteral("doc.on.clipboard"), 16, text));
-        bordered(layout.save);
-        p.drawPixmap(layout.save.center() - QPointF(8, 8),
-                     SymbolImage::pixmap(QStringLiteral("square.and.arrow.down"), 16, text));
     };
     hooks.press = [self](QPointF at) {
         if (self) {
             self->m_pressAt = at;
         }
     };
-    hooks.move = [self, layout](QPointF at) {
-        if (self && self->m_pressAt && layout.thumbnail.contains(*self->m_pressAt)
+    hooks.move = [self](QPointF at) {
+        if (self && self->m_pressAt && self->m_layout.thumbnail.contains(*self->m_pressAt)
             && (at - *self->m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
             self->m_pressAt.reset();
             self->startDrag();
         }
     };
-    hooks.release = [self, layout](QPointF at) {
+    hooks.release = [self](QPointF at) {
         if (!self || !self->m_pressAt) {
             return;
         }
         self->m_pressAt.reset();
+        const QuickOverlayLayout& layout = self->m_layout;
         // The close button sits over the thumbnail and wins.
         const std::pair<QRectF, Part> parts[] = {
             {layout.close, Part::close},       {layout.thumbnail, Part::thumbnail},
@@ -292,24 +314,23 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
             }
         }
     };
-    hooks.toolTip = [layout](QPointF at) {
-        if (layout.copy.contains(at)) {
+    hooks.toolTip = [self](QPointF at) {
+        if (!self) {
+            return QString();
+        }
+        if (self->m_layout.copy.contains(at)) {
             return L10n::t(L10nKey::quickOverlayCopyHelp);
         }
-        return layout.save.contains(at) ? L10n::t(L10nKey::quickOverlaySaveHelp) : QString();
+        return self->m_layout.save.contains(at) ? L10n::t(L10nKey::quickOverlaySaveHelp) : QString();
     };
     hooks.hover = [self](bool inside) {
         if (self) {
             self->hoverChanged(inside);
         }
     };
-    auto* panel = new PaintedPanel(std::move(hooks), false, false, m_compositor.isCompositing());
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(QPointF(0, 0), layout.size), 16, 16);
-    const DropShadow cardShadow{QPointF(0, 4), 14, QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.22)};
-    panel->place(geometry, shape, cardShadow);
-    panel->show();
-    m_panel = panel;
+    m_panel = new PaintedPanel(std::move(hooks), false, false, m_compositor.isCompositing());
+    place();
+    m_panel->show();
     scheduleAutoDismiss(shownTime);
 }
 

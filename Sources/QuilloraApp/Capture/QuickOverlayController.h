@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
+
 namespace quillora {
 
 class AppSettings;
@@ -67,6 +69,9 @@ public:
     std::optional<QString> dragOutFile();
 
 private:
+    // Sizes and places the shown card for the interface scale now, on the screen it came up on.
+    void place();
+    void paint(QPainter& p) const;
     void scheduleAutoDismiss(std::chrono::milliseconds after);
     void startDrag();
 
@@ -84,6 +89,9 @@ private:
     std::function<void()> m_onCopy;
     std::function<void()> m_onSave;
     std::optional<QPointF> m_pressAt;
+    Rect m_area;
+    double m_scale = 1;
+    QuickOverlayLayout m_layout;
 };
 
 } // namespace quillora

@@ -7,6 +7,7 @@
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/FloatingPanel.h"
+#include "Theme/LookEvents.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/SymbolImage.h"
@@ -153,6 +154,86 @@ void TwoStepPasteHUDController::watchClipboard()
     });
 }
 
+void TwoStepPasteHUDController::followLook(const AppSettings& settings)
+{
+    quillora::followLook(this, settings, [this] {
+        if (m_panel) {
+            place();
+        }
+    });
+}
+
+void TwoStepPasteHUDController::place()
+{
+    m_scale = m_uiScale ? m_uiScale() : 1.0;
+    m_layout = layout(m_scale, m_commentCount);
+    const double stripHeight = m_layout.size.height();
+    const QRect geometry = Displays::globalToLogical(m_displays.displays(), panelRect(m_area, m_layout.size));
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), m_layout.size), stripHeight / 2, stripHeight / 2);
+    m_panel->place(geometry, shape, PaintedPanel::windowShadow());
+    m_panel->update();
+}
+
+void TwoStepPasteHUDController::paint(QPainter& p) const
+{
+    const Layout& l = m_layout;
+    const double scale = m_scale;
+    const double stripWidth = l.size.width();
+    const double stripHeight = l.size.height();
+    const QRectF capsule(0.6, 0.6, stripWidth - 1.2, stripHeight - 1.2);
+    const QColor fill = ViewColors::scrim(0.94);
+    const QColor border = QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.6);
+    p.setPen(QPen(border, 1.2));
+    p.setBrush(fill);
+    p.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+    const QFont caption = captionFont(scale);
+    const QFont badgeFont = quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::rounded, scale);
+    const double completed = m_stepCompleted ? m_completedShown : 0.0;
+    if (completed > 0) {
+        p.setOpacity(completed);
+        p.drawPixmap(QPointF(14, stripHeight / 2 - 11),
+                     SymbolImage::pixmap(QStringLiteral("checkmark.circle.fill"), 22, QuilloraTheme::popColor()));
+        p.setPen(ViewColors::onScrim());
+        p.setFont(completedFont(scale));
+        p.drawText(QRectF(14 + 22 + 10, 0, stripWidth - 60, stripHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                   L10n::t(L10nKey::twoStepHudCompleted));
+    }
+    if (completed >= 1) {
+        return;
+    }
+    p.setOpacity(1 - completed);
+    const QRectF badgeOne(14, stripHeight / 2 - 10.5, 21, 21);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QuilloraTheme::primaryGradient(badgeOne));
+    p.drawEllipse(badgeOne);
+    p.setPen(ViewColors::onScrim());
+    p.setFont(badgeFont);
+    p.drawText(badgeOne, Qt::AlignCenter, QStringLiteral("1"));
+    p.setFont(caption);
+    const QRectF stepOne = l.stepOne;
+    p.drawText(
+        stepOne, Qt::AlignVCenter | Qt::AlignLeft,
+        QFontMetricsF(caption).elidedText(L10n::t(L10nKey::twoStepHudStep1Image), Qt::ElideRight, stepOne.width()));
+    p.drawPixmap(QPointF(stepOne.right() + 10, stripHeight / 2 - 7),
+                 SymbolImage::pixmap(QStringLiteral("arrow.right"), 14, ViewColors::onScrim(0.5)));
+    const QRectF button = l.stepTwoButton;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QuilloraTheme::primaryGradient(button));
+    p.drawRoundedRect(button, button.height() / 2, button.height() / 2);
+    const QRectF badgeTwo(button.left() + 11, button.center().y() - 9.5, 19, 19);
+    p.setBrush(ViewColors::onScrim());
+    p.drawEllipse(badgeTwo);
+    p.setPen(ViewColors::scrim());
+    p.setFont(badgeFont);
+    p.drawText(badgeTwo, Qt::AlignCenter, QStringLiteral("2"));
+    p.setPen(ViewColors::onScrim());
+    p.setFont(caption);
+    p.drawText(button.adjusted(11 + 19 + 5, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, stepTwoText(m_commentCount));
+    p.drawPixmap(l.close.topLeft() + QPointF(3, 3),
+                 SymbolImage::pixmap(QStringLiteral("xmark"), 16, ViewColors::onScrim(0.65)));
+}
+
 void TwoStepPasteHUDController::show(const QString& commentsText, int commentCount)
 {
     dismiss();
@@ -167,88 +248,28 @@ void TwoStepPasteHUDController::show(const QString& commentsText, int commentCou
     // The image copy that comes with this strip has just been written.
     m_expectedChangeCount = m_clipboard.changeCount();
 
-    const double scale = m_uiScale ? m_uiScale() : 1.0;
-    const Layout l = layout(scale, commentCount);
-    const double stripWidth = l.size.width();
-    const double stripHeight = l.size.height();
     const std::vector<DisplayInfo> displays = m_displays.displays();
-    const QRect geometry = Displays::globalToLogical(
-        displays, panelRect(Displays::panelArea(displays, m_displays.mouseLocation()), l.size));
+    m_area = Displays::panelArea(displays, m_displays.mouseLocation());
     QPointer<TwoStepPasteHUDController> self(this);
     PaintedPanel::Hooks hooks;
-    hooks.paint = [self, scale, l, stripWidth, stripHeight](QPainter& p) {
-        if (!self) {
-            return;
+    hooks.paint = [self](QPainter& p) {
+        if (self) {
+            self->paint(p);
         }
-        const QRectF capsule(0.6, 0.6, stripWidth - 1.2, stripHeight - 1.2);
-        const QColor fill = ViewColors::scrim(0.94);
-        const QColor border = QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.6);
-        p.setPen(QPen(border, 1.2));
-        p.setBrush(fill);
-        p.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-        const QFont caption = captionFont(scale);
-        const QFont badgeFont = quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::rounded, scale);
-        const double completed = self->m_stepCompleted ? self->m_completedShown : 0.0;
-        if (completed > 0) {
-            p.setOpacity(completed);
-            p.drawPixmap(QPointF(14, stripHeight / 2 - 11),
-                         SymbolImage::pixmap(QStringLiteral("checkmark.circle.fill"), 22, QuilloraTheme::popColor()));
-            p.setPen(ViewColors::onScrim());
-            p.setFont(completedFont(scale));
-            p.drawText(QRectF(14 + 22 + 10, 0, stripWidth - 60, stripHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                       L10n::t(L10nKey::twoStepHudCompleted));
-        }
-        if (completed >= 1) {
-            return;
-        }
-        p.setOpacity(1 - completed);
-        const QRectF badgeOne(14, stripHeight / 2 - 10.5, 21, 21);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QuilloraTheme::primaryGradient(badgeOne));
-        p.drawEllipse(badgeOne);
-        p.setPen(ViewColors::onScrim());
-        p.setFont(badgeFont);
-        p.drawText(badgeOne, Qt::AlignCenter, QStringLiteral("1"));
-        p.setFont(caption);
-        const QRectF stepOne = l.stepOne;
-        p.drawText(
-            stepOne, Qt::AlignVCenter | Qt::AlignLeft,
-            QFontMetricsF(caption).elidedText(L10n::t(L10nKey::twoStepHudStep1Image), Qt::ElideRight, stepOne.width()));
-        p.drawPixmap(QPointF(stepOne.right() + 10, stripHeight / 2 - 7),
-                     SymbolImage::pixmap(QStringLiteral("arrow.right"), 14, ViewColors::onScrim(0.5)));
-        const QRectF button = l.stepTwoButton;
-        p.setPen(Qt::NoPen);
-        p.setBrush(QuilloraTheme::primaryGradient(button));
-        p.drawRoundedRect(button, button.height() / 2, button.height() / 2);
-        const QRectF badgeTwo(button.left() + 11, button.center().y() - 9.5, 19, 19);
-        p.setBrush(ViewColors::onScrim());
-        p.drawEllipse(badgeTwo);
-        p.setPen(ViewColors::scrim());
-        p.setFont(badgeFont);
-        p.drawText(badgeTwo, Qt::AlignCenter, QStringLiteral("2"));
-        p.setPen(ViewColors::onScrim());
-        p.setFont(caption);
-        p.drawText(button.adjusted(11 + 19 + 5, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                   stepTwoText(self->m_commentCount));
-        p.drawPixmap(l.close.topLeft() + QPointF(3, 3),
-                     SymbolImage::pixmap(QStringLiteral("xmark"), 16, ViewColors::onScrim(0.65)));
     };
-    hooks.release = [self, l](QPointF at) {
+    hooks.release = [self](QPointF at) {
         if (!self || self->m_stepCompleted) {
             return;
         }
-        if (l.stepTwoButton.contains(at)) {
+        if (self->m_layout.stepTwoButton.contains(at)) {
             static_cast<void>(self->activateStepTwo());
-        } else if (l.close.contains(at)) {
+        } else if (self->m_layout.close.contains(at)) {
             self->dismiss();
         }
     };
-    auto* panel = new PaintedPanel(std::move(hooks), false, false, m_compositor.isCompositing());
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(0, 0, stripWidth, stripHeight), stripHeight / 2, stripHeight / 2);
-    panel->place(geometry, shape, PaintedPanel::windowShadow());
-    panel->show();
-    m_panel = panel;
+    m_panel = new PaintedPanel(std::move(hooks), false, false, m_compositor.isCompositing());
+    place();
+    m_panel->show();
     scheduleAutoDismiss(shownTime);
     watchClipboard();
 }

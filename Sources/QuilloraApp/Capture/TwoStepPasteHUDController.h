@@ -15,8 +15,11 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
+
 namespace quillora {
 
+class AppSettings;
 class Clipboard;
 class CompositorDetector;
 class DisplaySource;
@@ -46,6 +49,8 @@ public:
     bool activateStepTwo();
     void dismiss();
     std::optional<std::uint32_t> activeWindowID() const;
+    // A shown strip takes the theme, language and interface scale of these settings as they change.
+    void followLook(const AppSettings& settings);
 
     QWidget* panel() const;
     bool stepCompleted() const { return m_stepCompleted; }
@@ -66,6 +71,9 @@ public:
     static Rect panelRect(const Rect& area, QSizeF size = QSizeF(448, 52));
 
 private:
+    // Sizes and places the shown strip for the interface scale now, on the screen it came up on.
+    void place();
+    void paint(QPainter& p) const;
     void scheduleAutoDismiss(std::chrono::milliseconds after);
     void watchClipboard();
     // False once another program has taken the clipboard since the strip's copy.
@@ -87,6 +95,9 @@ private:
     QVariantAnimation m_stepFade;
     // The clipboard's change count while it holds what this strip is about, or a later copy of ours.
     quint64 m_expectedChangeCount = 0;
+    Rect m_area;
+    double m_scale = 1;
+    Layout m_layout;
 };
 
 } // namespace quillora

@@ -38,12 +38,20 @@ std::optional<L10nKey> screenAccessAdvice(ScreenAccessAnswer answer, const QStri
 
 QString readyShortcutText(const std::optional<HotKeyBinding>& binding)
 {
-    const QString text = binding ? binding->displayString() : QString();
+    const QString text = binding ? binding->localizedDisplayString() : QString();
     if (!text.isEmpty())
         return text;
     // The quick-comment default, written the way shortcuts are shown here.
     const auto fallback = defaultBinding(GlobalHotKeyAction::quickCommentArea);
-    return fallback ? fallback->displayString() : QStringLiteral("Shift+Super+2");
+    return fallback ? fallback->localizedDisplayString() : QStringLiteral("Shift+Super+2");
+}
+
+QString readyFirstRowTitle(const std::optional<HotKeyBinding>& binding, const std::vector<ShortcutCommand>& commands)
+{
+    for (const ShortcutCommand& command : commands)
+        if (command.action == GlobalHotKeyAction::quickCommentArea)
+            return L10n::t(L10nKey::onboardingStep3Row1Command, {{QStringLiteral("command"), command.command}});
+    return L10n::t(L10nKey::onboardingStep3Row1Title, {{QStringLiteral("shortcut"), readyShortcutText(binding)}});
 }
 
 QString occupiedText(const std::set<GlobalHotKeyAction>& failed)

@@ -4,6 +4,7 @@
 #include "System/GlobalHotKeyAction.h"
 #include "System/HotKeyBinding.h"
 #include "System/PermissionsManager.h"
+#include "System/ShortcutGuide.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,9 @@ double badgeWidth(int badge, int step);
 // The quick-comment shortcut named in the first row of the last step; when it has none, the
 // default keys stand in.
 QString readyShortcutText(const std::optional<HotKeyBinding>& binding);
+// The last step's first row: press the quick-comment shortcut; where the desktop binds commands
+// (the guide lists them) no keys of ours work, so it names the command the user bound instead.
+QString readyFirstRowTitle(const std::optional<HotKeyBinding>& binding, const std::vector<ShortcutCommand>& commands);
 
 // What the screen-access card tells the user to do after a test capture that gave no picture, on
 // the desktops XDG_CURRENT_DESKTOP names; none while nothing went wrong.

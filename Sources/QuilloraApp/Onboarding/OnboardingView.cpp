@@ -386,7 +386,8 @@ void OnboardingView::refresh()
                                                                m_services.desktops),
                            scale);
     m_shortcuts->refresh(m_usedSystemPreset, m_settings.appTheme(), m_hotKeys.failedRegistrations(), scale);
-    m_ready->refresh(OnboardingRules::readyShortcutText(m_settings.binding(GlobalHotKeyAction::quickCommentArea)),
+    m_ready->refresh(OnboardingRules::readyFirstRowTitle(m_settings.binding(GlobalHotKeyAction::quickCommentArea),
+                                                         m_services.shortcutGuide.commands),
                      scale);
 
     const auto buttons = OnboardingRules::bottomButtons(m_step);

@@ -48,12 +48,12 @@ ReadyStep::ReadyStep(QWidget* parent) : QWidget(parent), m_header(new StepHeader
     column->addWidget(m_tip);
 }
 
-void ReadyStep::refresh(const QString& shortcutText, double scale)
+void ReadyStep::refresh(const QString& firstRowTitle, double scale)
 {
     m_header->setTexts(L10n::t(L10nKey::onboardingStep3Badge), L10n::t(L10nKey::onboardingStep3Title), QString(),
                        scale);
     const QString titles[] = {
-        L10n::t(L10nKey::onboardingStep3Row1Title, {{QStringLiteral("shortcut"), shortcutText}}),
+        firstRowTitle,
         L10n::t(L10nKey::onboardingStep3Row2Title),
         L10n::t(L10nKey::onboardingStep3Row3Title),
     };

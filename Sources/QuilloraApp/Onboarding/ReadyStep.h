@@ -19,7 +19,7 @@ class ReadyStep final : public QWidget {
 public:
     explicit ReadyStep(QWidget* parent = nullptr);
 
-    void refresh(const QString& shortcutText, double scale);
+    void refresh(const QString& firstRowTitle, double scale);
     QString rowTitle(int row) const;
 
 private:

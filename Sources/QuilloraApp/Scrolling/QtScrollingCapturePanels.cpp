@@ -8,17 +8,9 @@
 #include "Scrolling/ScrollBorderView.h"
 #include "Scrolling/ScrollingCaptureHUDView.h"
 
-#include <QPainterPath>
 #include <QRegion>
 
 namespace quillora {
-
-namespace {
-
-// The heads-up view's own corner radius.
-constexpr double hudCornerRadius = 14;
-
-} // namespace
 
 std::unique_ptr<ScrollingCapturePanels> ScrollingCapturePanels::createForSession(const DisplaySource& displays)
 {
@@ -69,9 +61,7 @@ void QtScrollingCapturePanels::show(const Rect& borderFrame, const Rect& hudFram
     const QRect hudGeometry = Displays::globalToLogical(displays, hudFrame);
     FloatingPanel::setFixedGeometry(hud, QRect(hudGeometry.topLeft(), hud->sizeHint()));
     if (!compositing) {
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(hud->sizeHint())), hudCornerRadius, hudCornerRadius);
-        hud->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+        hud->setMask(hud->roundedOutline());
     }
     hud->show();
     hud->raise();

@@ -1,9 +1,12 @@
 #include "Scrolling/ScrollingCaptureHUDView.h"
 
 #include "Localization/L10n.h"
+#include "Localization/LocalizationManager.h"
 #include "Scrolling/ScrollingHUDState.h"
+#include "Theme/AppearanceValue.h"
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilUIScale.h"
+#include "Theme/QuilUIScaleValue.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/ViewColors.h"
 
@@ -68,6 +71,20 @@ ScrollingCaptureHUDView::ScrollingCaptureHUDView(ScrollingHUDState& state, doubl
     connect(&state, &ScrollingHUDState::pixelHeightChanged, this, refresh);
     connect(&state, &ScrollingHUDState::previewImageChanged, this, refresh);
     connect(&state, &ScrollingHUDState::statusTextChanged, this, [this] { relayout(); });
+    // While it is shown the panel takes the program's theme, language and interface scale as they change.
+    connect(&AppearanceValue::shared(), &AppearanceValue::appearanceChanged, this, [this] { relayout(); });
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, [this] { relayout(); });
+    connect(&QuilUIScaleValue::shared(), &QuilUIScaleValue::scaleChanged, this, [this](double scale) {
+        m_uiScale = scale;
+        relayout();
+    });
+}
+
+QRegion ScrollingCaptureHUDView::roundedOutline() const
+{
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(sizeHint())), cornerRadius, cornerRadius);
+    return QRegion(shape.toFillPolygon().toPolygon());
 }
 
 QSize ScrollingCaptureHUDView::sizeHint() const
@@ -83,6 +100,9 @@ void ScrollingCaptureHUDView::relayout()
         updateGeometry();
         // The panel keeps one fixed size at a time, so that tiling compositors float it.
         setFixedSize(sizeHint());
+        // Without a compositor the panel is cut to its rounded outline, which follows its size.
+        if (!mask().isEmpty())
+            setMask(roundedOutline());
     }
     update();
 }
@@ -94,10 +114,10 @@ void ScrollingCaptureHUDView::paintEvent(QPaintEvent*)
     const ScrollingHUDLayout& l = m_layout;
     const QRectF panel(QPointF(0, 0), l.size);
 
-    fillRounded(painter, panel, 14, ViewColors::scrim(0.94));
+    fillRounded(painter, panel, cornerRadius, ViewColors::scrim(0.94));
     painter.setPen(QPen(QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.55), 1.2));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(panel.adjusted(0.6, 0.6, -0.6, -0.6), 14, 14);
+    painter.drawRoundedRect(panel.adjusted(0.6, 0.6, -0.6, -0.6), cornerRadius, cornerRadius);
 
     // Status row.
     painter.setPen(Qt::NoPen);

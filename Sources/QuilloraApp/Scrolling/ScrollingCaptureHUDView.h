@@ -2,6 +2,7 @@
 
 #include "Scrolling/ScrollingHUDLayout.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -22,7 +23,11 @@ public:
     std::function<void()> onEnableAutoScroll;
     std::function<void()> onCancel;
 
+    static constexpr double cornerRadius = 14;
+
     const ScrollingHUDLayout& layout() const { return m_layout; }
+    // The panel's rounded shape as a region, for a mask where no compositor runs.
+    QRegion roundedOutline() const;
     QSize sizeHint() const override;
 
 protected:

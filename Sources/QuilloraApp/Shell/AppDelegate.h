@@ -43,6 +43,8 @@ struct AppComponents {
     std::function<bool()> isRecordingShortcut;
     // The trigger the desktop assigned to an action's shortcut (the portal); none elsewhere.
     std::function<std::optional<QString>(GlobalHotKeyAction)> assignedTrigger;
+    // The desktop binds the actions' commands to keys (see ShortcutGuide): no keys of ours work.
+    bool shortcutsAsCommands = false;
 };
 
 // The program's top: wires the components together at launch, starts captures (hiding the

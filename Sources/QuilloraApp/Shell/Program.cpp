@@ -38,6 +38,7 @@
 #include "System/HotKeyManager.h"
 #include "System/KeyCodeTable.h"
 #include "System/PermissionsManager.h"
+#include "System/ShortcutGuide.h"
 #include "Widgets/HidingWindow.h"
 
 #include <QApplication>
@@ -87,7 +88,8 @@ struct Program::Parts {
             onboardingPort, *settingsPort, [] { return PermissionsManager::hasScreenRecordingPermission(); },
             [] { PermissionsManager::openScreenRecordingSettings(); },
             [] { return HotKeyManager::shared().isRecordingShortcut(); },
-            [](GlobalHotKeyAction action) { return HotKeyManager::shared().assignedTrigger(action); }});
+            [](GlobalHotKeyAction action) { return HotKeyManager::shared().assignedTrigger(action); },
+            ShortcutGuide::forThisSession().showsCommands()});
     }
 };
 

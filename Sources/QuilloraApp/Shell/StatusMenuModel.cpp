@@ -117,8 +117,9 @@ QList<StatusMenuRow> rows(const StatusMenuInputs& inputs)
     using Action = GlobalHotKeyAction;
     const auto bound = [&](L10nKey key, Action action, Command command, QString symbol) {
         StatusMenuRow row = item(L10n::t(key), command, std::move(symbol));
-        row.shortcutText = shortcutText(inputs.binding ? inputs.binding(action) : std::nullopt,
-                                        inputs.assignedTrigger ? inputs.assignedTrigger(action) : std::nullopt);
+        if (!inputs.shortcutsAsCommands)
+            row.shortcutText = shortcutText(inputs.binding ? inputs.binding(action) : std::nullopt,
+                                            inputs.assignedTrigger ? inputs.assignedTrigger(action) : std::nullopt);
         return row;
     };
     const auto withKeys = [](StatusMenuRow row, Qt::Key key, const QString& label) {

@@ -62,6 +62,9 @@ struct StatusMenuInputs {
     std::function<std::optional<HotKeyBinding>(GlobalHotKeyAction)> binding;
     // The trigger the desktop assigned to the action's shortcut, where it chooses one.
     std::function<std::optional<QString>(GlobalHotKeyAction)> assignedTrigger;
+    // The desktop binds commands to keys (a Wayland desktop without the shortcuts portal): no keys
+    // of ours work, so the global actions show none.
+    bool shortcutsAsCommands = false;
     bool clipboardHasImage = false;
     bool screenAccessGranted = true;
     bool captureCursor = false;

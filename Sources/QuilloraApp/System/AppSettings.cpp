@@ -478,7 +478,7 @@ void AppSettings::applySystemScreenshotReplacementPreset()
 QString AppSettings::shortcutLabel(GlobalHotKeyAction action) const
 {
     const auto current = binding(action);
-    return current ? current->displayString() : QString();
+    return current ? current->localizedDisplayString() : QString();
 }
 
 // Interface scale --------------------------------------------------------------------------------

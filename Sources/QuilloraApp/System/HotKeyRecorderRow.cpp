@@ -285,7 +285,7 @@ void HotKeyRecorderRow::refresh()
         look.textColor = secondary;
     } else {
         // Where the desktop chooses the trigger (the portal), the one it chose is what works.
-        look.text = HotKeyManager::shared().assignedTrigger(m_action).value_or(binding->displayString());
+        look.text = HotKeyManager::shared().assignedTrigger(m_action).value_or(binding->localizedDisplayString());
         look.font = quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::monospaced, scale);
         look.textColor = warned ? systemOrange : accent;
     }

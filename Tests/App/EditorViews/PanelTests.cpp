@@ -20,6 +20,7 @@
 #include "Editor/StyleBar/ValueLabel.h"
 #include "Editor/Tray/CaptureTrayView.h"
 #include "Localization/LocalizationManager.h"
+#include "Widgets/ThemedCheckBox.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -138,6 +139,72 @@ TEST_F(ViewsTest, RefreshingEveryPanelWritesNothing)
         session->setActiveTool(tool);
         bar.refresh();
         EXPECT_EQ(watch.writes(scheduler).join(QLatin1Char(',')).toStdString(), "") << rawValue(tool).toStdString();
+    }
+}
+
+namespace {
+
+double luminance(QColor color)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double contrast(QColor a, QColor b)
+{
+    const double first = luminance(a), second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// The strongest contrast any pixel of the area has against the colour.
+double strongestContrast(const QImage& image, const QRect& area, QColor against)
+{
+    double best = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, contrast(image.pixelColor(x, y), against));
+    return best;
+}
+
+} // namespace
+
+// The shape's Fill check box was the platform's control, faint on the dark style bar: painted from
+// the theme, its box stands out from the bar, checked or not, and so does its tick, in both themes.
+TEST_F(ViewsTest, StyleBarCheckBoxesReadInBothThemes)
+{
+    const QList<AnnotationItem> items = oneOfEach();
+    openNew(QStringLiteral("Fill"), stateWith(items));
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(themeName(appearance).toStdString());
+        ThemeScope theme(appearance);
+        StyleOptionsBar bar(*session);
+        bar.resize(1400, 40);
+        bar.show();
+        session->document()->setSelectedAnnotationID(items[1].id);
+        auto* fill = child<ThemedCheckBox>(bar, QStringLiteral("strokeFill"));
+        ASSERT_NE(fill, nullptr);
+        for (const bool checked : {false, true}) {
+            fill->setChecked(checked);
+            QApplication::processEvents();
+            // The bar's picture, so the check box stands on the bar's own background.
+            const QImage image = bar.grab().toImage();
+            saveForInspection(
+                image.copy(
+                    fill->geometry().translated(fill->parentWidget()->mapTo(&bar, QPoint())).adjusted(-20, -6, 20, 6)),
+                QStringLiteral("stylebar-fill-%1-%2")
+                    .arg(themeName(appearance), checked ? QStringLiteral("on") : QStringLiteral("off")));
+            const int side = int(fill->boxSide());
+            const QPoint origin = fill->mapTo(&bar, QPoint(0, 0));
+            const QColor background = image.pixelColor(origin + QPoint(-2, fill->height() / 2));
+            const QRect box(origin + QPoint(1, (fill->height() - side) / 2), QSize(side, side));
+            EXPECT_GE(strongestContrast(image, box, background), 3.0) << (checked ? "checked" : "unchecked");
+            if (checked)
+                EXPECT_GE(strongestContrast(image, box.adjusted(side / 4, side / 4, -side / 4, -side / 4),
+                                            image.pixelColor(box.topLeft() + QPoint(3, side / 2))),
+                          3.0)
+                    << "the tick on its fill";
+        }
+        session->document()->setSelectedAnnotationID(std::nullopt);
     }
 }
 

@@ -1,6 +1,9 @@
 #include "System/HotKeyRecorderRow.h"
 
+#include "Editor/Views/CaptureMenuModel.h"
+#include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
+#include "Onboarding/OnboardingRules.h"
 #include "Support/FakeKeyGrabber.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyManager.h"
@@ -101,6 +104,25 @@ TEST_F(HotKeyRecorderRowTest, IdleRowsShowTheirShortcutsAndClearButtons)
     HotKeyRecorderRow& clipboard = row(GlobalHotKeyAction::editFromClipboard);
     EXPECT_EQ(clipboard.recorderButton()->look().text, "Not set");
     EXPECT_TRUE(clipboard.clearButton()->isHidden());
+}
+
+// Every place that shows a binding names Ctrl as the active language does: the rows showed
+// "Ctrl" in German, where the key is "Strg".
+TEST_F(HotKeyRecorderRowTest, ShortcutsAreShownInTheLanguagesKeyNames)
+{
+    const HotKeyBinding controlShift4{21, HotKeyBinding::controlMask | HotKeyBinding::shiftMask};
+    settings->setBinding(controlShift4, GlobalHotKeyAction::captureArea);
+    settings->setBinding(controlShift4, GlobalHotKeyAction::quickCommentArea);
+    for (const auto& [language, shown] : {std::pair{AppLanguage::en, QStringLiteral("Ctrl+Shift+4")},
+                                          std::pair{AppLanguage::de, QStringLiteral("Strg+Shift+4")}}) {
+        LocalizationManager::shared().setPreference(AppLanguagePreference::specific(language));
+        EXPECT_EQ(row(GlobalHotKeyAction::captureArea).recorderButton()->look().text, shown);
+        EXPECT_EQ(settings->shortcutLabel(GlobalHotKeyAction::captureArea), shown);
+        const QString title = L10n::t(L10nKey::editorCaptureArea);
+        EXPECT_EQ(CaptureMenuModel::captureMenuTitle(title, GlobalHotKeyAction::captureArea, *settings),
+                  title + QStringLiteral(" (") + shown + QLatin1Char(')'));
+        EXPECT_EQ(OnboardingRules::readyShortcutText(controlShift4), shown);
+    }
 }
 
 TEST_F(HotKeyRecorderRowTest, RecordingSuspendsTheHotKeysAndAnAcceptedKeyIsStored)

@@ -13,13 +13,14 @@ namespace {
 struct Switch {
     const char* name;
     Look to;
+    bool changesLanguage;
 };
 
 const Switch switches[] = {
-    {"theme", Look{AppThemeMode::obsidianDark, AppLanguage::en, 1}},
-    {"language", Look{AppThemeMode::blushLight, AppLanguage::de, 1}},
-    {"scale", Look{AppThemeMode::blushLight, AppLanguage::en, 1.5}},
-    {"all three", Look{AppThemeMode::obsidianDark, AppLanguage::ru, 0.85}},
+    {"theme", Look{AppThemeMode::obsidianDark, AppLanguage::en, 1}, false},
+    {"language", Look{AppThemeMode::blushLight, AppLanguage::de, 1}, true},
+    {"scale", Look{AppThemeMode::blushLight, AppLanguage::en, 1.5}, false},
+    {"all three", Look{AppThemeMode::obsidianDark, AppLanguage::ru, 0.85}, true},
 };
 
 // Pixels whose colour differs by more than a rounding step; every pixel when the sizes differ.
@@ -41,6 +42,13 @@ int differingPixels(const QImage& a, const QImage& b)
     return count;
 }
 
+// The toast's message, the countdown's label and the heads-up panel's status are worded by whoever
+// shows the panel, in the language of that moment; the panel keeps them as given.
+bool showsCallersWords(Window window)
+{
+    return window == Window::toast || window == Window::countdown || window == Window::headsUp;
+}
+
 class LiveSwitchTest : public LookTest, public ::testing::WithParamInterface<Window> {};
 
 // With the window open, each change of theme, language or scale leaves every widget as the same
@@ -49,6 +57,8 @@ TEST_P(LiveSwitchTest, AnOpenWindowLooksAsOneBuiltInTheNewState)
 {
     const Window window = GetParam();
     for (const Switch& change : switches) {
+        if (change.changesLanguage && showsCallersWords(window))
+            continue;
         SCOPED_TRACE(change.name);
         apply(Look{});
         if (window == Window::editor)
@@ -107,7 +117,8 @@ TEST_F(LiveSwitchPixelsTest, AnOpenSettingsWindowPaintsAsOneBuiltInTheNewState)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LiveSwitchTest,
-                         ::testing::Values(Window::editor, Window::settings, Window::onboarding),
+                         ::testing::Values(Window::editor, Window::settings, Window::onboarding, Window::toast,
+                                           Window::card, Window::strip, Window::countdown, Window::headsUp),
                          [](const auto& info) { return windowName(info.param).toStdString(); });
 
 } // namespace

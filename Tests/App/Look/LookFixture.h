@@ -21,6 +21,7 @@
 #include "Support/FakeKeyGrabber.h"
 #include "System/HotKeyManager.h"
 #include "Theme/AppThemeMode.h"
+#include "Theme/QuilUIScaleValue.h"
 
 #include <QAbstractAnimation>
 #include <QApplication>
@@ -107,6 +108,8 @@ protected:
         settings->setAppTheme(look.theme);
         LocalizationManager::shared().setPreference(AppLanguagePreference::specific(look.language));
         settings->setUiScale(look.scale);
+        // The program's settings write the process-wide scale the heads-up panel reads.
+        QuilUIScaleValue::shared().setScale(look.scale);
     }
 
     // An editor with a capture whose pins carry short and long comments, the sidebar open.
@@ -184,6 +187,7 @@ protected:
         switch (window) {
         case Window::toast: {
             auto toast = std::make_unique<FloatingToastController>(displays, scheduler, compositor, scale);
+            toast->followLook(*settings);
             toast->show(L10n::t(L10nKey::toastCopiedScreenshot), std::nullopt, 2, ToastKind::success);
             panel = toast->panel();
             host->controller = std::move(toast);
@@ -203,6 +207,7 @@ protected:
         }
         case Window::strip: {
             auto strip = std::make_unique<TwoStepPasteHUDController>(displays, scheduler, clipboard, compositor, scale);
+            strip->followLook(*settings);
             strip->show(QStringLiteral("1. Logo is blurry\n2. Fix the total\n3. Typo"), 3);
             panel = strip->panel();
             host->controller = std::move(strip);
@@ -211,6 +216,7 @@ protected:
         case Window::countdown: {
             auto countdown =
                 std::make_unique<CountdownOverlayController>(displays, scheduler, escape, compositor, scale);
+            countdown->followLook(*settings);
             countdown->start(
                 10, L10n::t(L10nKey::countdownFullscreen), [] {}, [] {});
             panel = countdown->panel();

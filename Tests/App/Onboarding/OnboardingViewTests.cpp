@@ -319,6 +319,42 @@ TEST_F(OnboardingViewTest, FirstReadyRowNamesTheQuickCommentShortcutLive)
     }
 }
 
+// Where the desktop binds commands to keys, the default keys bind nothing: the last step names
+// the quick-comment command the user bound instead, in the active language.
+TEST_F(OnboardingViewTest, FirstReadyRowNamesTheCommandWhereTheDesktopBindsCommands)
+{
+    const std::vector<ShortcutCommand> commands{
+        {GlobalHotKeyAction::captureArea, "quillora --action area"},
+        {GlobalHotKeyAction::quickCommentArea, "quillora --action quick-comment"}};
+    const auto binding = defaultBinding(GlobalHotKeyAction::quickCommentArea);
+    struct Row {
+        AppLanguage language;
+        std::vector<ShortcutCommand> commands;
+        const char* title;
+    } rows[] = {
+        {AppLanguage::en, {}, "Press Shift+Super+2"},
+        {AppLanguage::en, commands, "Press the shortcut you bound to quillora --action quick-comment"},
+        {AppLanguage::de, commands,
+         "Drücken Sie das Tastenkürzel, das Sie quillora --action quick-comment zugewiesen haben"},
+        // A guide without the quick-comment command falls back to the keys.
+        {AppLanguage::en, {commands.front()}, "Press Shift+Super+2"},
+    };
+    for (const Row& row : rows) {
+        LocalizationManager::shared().setPreference(AppLanguagePreference::specific(row.language));
+        EXPECT_EQ(OnboardingRules::readyFirstRowTitle(binding, row.commands), QString::fromUtf8(row.title));
+    }
+
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+    OnboardingServices s = services();
+    s.shortcutGuide.commands = commands;
+    OnboardingView view(*settings, HotKeyManager::shared(), s, {}, {});
+    view.show();
+    view.next();
+    view.next();
+    EXPECT_EQ(view.readyStep()->rowTitle(0),
+              QStringLiteral("Press the shortcut you bound to quillora --action quick-comment"));
+}
+
 TEST_F(OnboardingViewTest, LanguageMenuSystemEntryAndChecks)
 {
     AppLanguages::setPreferredLanguagesOverride(QStringList{"de-AT", "en-US"});

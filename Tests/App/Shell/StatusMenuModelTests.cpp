@@ -151,6 +151,37 @@ TEST_F(StatusMenuModelTest, ShortcutColumnShowsTheAssignedTriggerInTheLanguagesK
     EXPECT_EQ(StatusMenuModel::splitHint(QStringLiteral("Plain")), (std::pair{QStringLiteral("Plain"), QString()}));
 }
 
+// Where the desktop binds commands to keys, the default keys bind nothing: the rows of the global
+// actions show no keys, whatever is stored or reported; the program's own keys still work.
+TEST_F(StatusMenuModelTest, WhereTheDesktopBindsCommandsTheGlobalActionsShowNoKeys)
+{
+    const HotKeyBinding shiftSuper2{19, HotKeyBinding::commandMask | HotKeyBinding::shiftMask};
+    struct Case {
+        bool asCommands;
+        std::optional<QString> assigned;
+        QString shown;
+    } cases[] = {
+        {false, std::nullopt, QStringLiteral("Shift+Super+2")},
+        {false, QStringLiteral("Alt+Print"), QStringLiteral("Alt+Print")},
+        {true, std::nullopt, QString()},
+        {true, QStringLiteral("Alt+Print"), QString()},
+    };
+    // The rows of the global actions: quick comment, the five captures, the editor and the clipboard.
+    const int globalRows[] = {0, 2, 3, 4, 5, 6, 10, 11};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        StatusMenuInputs inputs;
+        inputs.binding = [&](GlobalHotKeyAction) { return std::optional(shiftSuper2); };
+        inputs.assignedTrigger = [&](GlobalHotKeyAction) { return c.assigned; };
+        inputs.shortcutsAsCommands = c.asCommands;
+        const auto rows = StatusMenuModel::rows(inputs);
+        for (const int index : globalRows)
+            EXPECT_EQ(rows.at(index).shortcutText, c.shown) << rows.at(index).text.toStdString();
+        EXPECT_EQ(rows.at(12).shortcutText, QStringLiteral("Ctrl+O"));
+        EXPECT_EQ(rows.constLast().shortcutText, QStringLiteral("Ctrl+Q"));
+    }
+}
+
 TEST_F(StatusMenuModelTest, DelayTagsBelowTwoCountOne)
 {
     EXPECT_EQ(StatusMenuModel::countdownSeconds(0), 1);

@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 390u);
+    ASSERT_EQ(L10nKeys::count, 391u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(367), L10nKey::scrollHudCancelButton);
@@ -84,9 +84,9 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 390);
+    EXPECT_EQ(caseNames.size(), 391);
     EXPECT_EQ(twoParts, 306);
-    EXPECT_EQ(threeParts, 84);
+    EXPECT_EQ(threeParts, 85);
     EXPECT_EQ(shortest, 8);
     EXPECT_EQ(longest, 39);
     EXPECT_EQ(rawValue(*key("onboarding.step2.presetQuilloraSubtitle")).size(), 39);
@@ -134,7 +134,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"countdown", {{169, 172}}},
         {"quickOverlay", {{173, 175}}},
         {"twoStepHud", {{176, 178}}},
-        {"onboarding", {{179, 213}, {370, 370}}},
+        {"onboarding", {{179, 213}, {370, 370}, {390, 390}}},
         {"editor", {{214, 258}, {346, 347}}},
         {"numbering", {{259, 267}}},
         {"canvas", {{268, 277}}},
@@ -228,6 +228,7 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
 
     const QMap<QString, QSet<QString>> expected{
         {"area", {"canvas.emptyHintBothShortcuts"}},
+        {"command", {"onboarding.step3.row1Command"}},
         {"count",
          {"settings.storageSummary", "settings.clearedCount", "twoStepHud.step2Button", "sidebar.title", "tray.title",
           "toast.importedCount", "toast.copiedCardWithComments", "toast.importProgress"}},
@@ -261,7 +262,7 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
     QSet<QString> keysWithPlaceholders;
     for (const auto& keys : keysByPlaceholder)
         keysWithPlaceholders.unite(keys);
-    EXPECT_EQ(keysWithPlaceholders.size(), 40);
+    EXPECT_EQ(keysWithPlaceholders.size(), 41);
 
     const std::pair<const char*, QStringList> orders[] = {
         {"settings.fileNameExample", {"example", "tokens"}}, {"settings.storageSummary", {"size", "count", "pinned"}},

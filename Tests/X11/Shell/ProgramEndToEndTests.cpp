@@ -237,10 +237,10 @@ QString typeIntoTheFirstDemoComment(ProgramRun& run)
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), editor});
     QThread::msleep(500);
     saveScreen(QStringLiteral("program-demo-in-editor"));
-    // Into the first comment's text, at its end: the sidebar's first row (below the style bar's two
-    // rows of the pin tool), near the window's right edge.
+    // Into the first comment's text, at its end: the sidebar's first row (below the style bar's one
+    // row of the pin tool), near the window's right edge.
     const QRect frame = ProgramRun::windowGeometry(editor);
-    xdotool({QStringLiteral("mousemove"), QString::number(frame.right() - 140), QString::number(frame.top() + 185),
+    xdotool({QStringLiteral("mousemove"), QString::number(frame.right() - 140), QString::number(frame.top() + 160),
              QStringLiteral("click"), QStringLiteral("1")});
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+End")});
     saveScreen(QStringLiteral("program-comment-focused"));

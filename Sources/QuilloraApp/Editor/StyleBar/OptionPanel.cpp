@@ -8,6 +8,8 @@
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
+#include "Widgets/ThemedCheckBox.h"
+
 #include <QToolButton>
 
 namespace quillora {
@@ -45,7 +47,7 @@ GridSlider* OptionPanel::addSlider(const QString& objectName, double minimum, do
 
 QCheckBox* OptionPanel::addCheckbox(const QString& objectName, const QString& title)
 {
-    auto* checkbox = new QCheckBox(title, this);
+    auto* checkbox = new ThemedCheckBox(title, this);
     checkbox->setObjectName(objectName);
     m_row->addWidget(checkbox);
     return checkbox;

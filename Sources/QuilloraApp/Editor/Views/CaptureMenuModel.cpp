@@ -8,7 +8,7 @@ namespace quillora::CaptureMenuModel {
 QString captureMenuTitle(const QString& title, GlobalHotKeyAction action, const AppSettings& settings)
 {
     const std::optional<HotKeyBinding> binding = settings.binding(action);
-    const QString shortcut = binding ? binding->displayString() : QString();
+    const QString shortcut = binding ? binding->localizedDisplayString() : QString();
     return shortcut.isEmpty() ? title : title + QStringLiteral(" (") + shortcut + QLatin1Char(')');
 }
 
