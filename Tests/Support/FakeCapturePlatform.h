@@ -56,6 +56,16 @@ public:
     std::optional<Point> mouse;
 };
 
+// A 1920 x 1080 screen at scale 1 and, right of it, a 2x screen of 1280 x 720 points: the pair
+// the multi-screen tables use.
+inline std::vector<DisplayInfo> screenBesideATwiceScaledOne()
+{
+    FakeDisplaySource screens;
+    screens.add(QRect(0, 0, 1920, 1080));
+    screens.add(QRect(1920, 0, 1280, 720), 2);
+    return screens.displays();
+}
+
 // Paints a recognisable picture for every grab: each device pixel's colour encodes its
 // position (red = x mod 256, green = y mod 256), so crops can be checked by their corners.
 class FakeScreenGrabber final : public ScreenGrabber {

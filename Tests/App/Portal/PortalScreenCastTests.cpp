@@ -7,6 +7,7 @@
 #include "Platform/Portal/PortalSyntheticScroller.h"
 #include "Platform/RegionStreamError.h"
 #include "Support/ExpectedMatchers.h"
+#include "Support/FakeCapturePlatform.h"
 
 #include <QDBusObjectPath>
 #include <QTest>
@@ -29,20 +30,6 @@ MATCHER_P2(FailsWith, domain, code, negation ? "did not fail so" : "failed so")
         return true;
     *result_listener << "failed with " << describe(arg.error());
     return false;
-}
-
-std::vector<DisplayInfo> twoScreens()
-{
-    // A 1920 x 1080 screen at scale 1 and a 2x screen of 1280 x 720 points right of it.
-    DisplayInfo left;
-    left.logicalGeometry = QRect(0, 0, 1920, 1080);
-    left.nativeGeometry = QRect(0, 0, 1920, 1080);
-    DisplayInfo right;
-    right.displayID = 1;
-    right.logicalGeometry = QRect(1920, 0, 1280, 720);
-    right.nativeGeometry = QRect(1920, 0, 2560, 1440);
-    right.scaleFactor = 2;
-    return {left, right};
 }
 
 class PortalScreenCastTest : public ::testing::Test {
@@ -100,7 +87,7 @@ TEST_F(PortalScreenCastTest, ARemoteDesktopSessionSharesTheMonitorsAndScrollsInT
     ASSERT_EQ(cast->streams().size(), 2);
     EXPECT_EQ(cast->streams().at(1), (PortalScreenCastSession::Stream{42, QPoint(1920, 0), QSize(1280, 720)}));
 
-    PortalSyntheticScroller scroller(cast, twoScreens);
+    PortalSyntheticScroller scroller(cast, screenBesideATwiceScaledOne);
     EXPECT_TRUE(scroller.isAvailable());
     EXPECT_EQ(scroller.pointerPosition(), std::nullopt);
     // Device pixel (2560, 200) of the 2x screen is its point (320, 100).
@@ -134,7 +121,7 @@ TEST_F(PortalScreenCastTest, WithoutRemoteDesktopTheScreenCastIsPersistedAndScro
     const QVariantMap sources = portal->last(QStringLiteral("ScreenCast.SelectSources")).options;
     EXPECT_EQ(sources.value(QStringLiteral("types")).toUInt(), 1u);
     EXPECT_EQ(sources.value(QStringLiteral("persist_mode")).toUInt(), 2u);
-    PortalSyntheticScroller scroller(cast, twoScreens);
+    PortalSyntheticScroller scroller(cast, screenBesideATwiceScaledOne);
     EXPECT_FALSE(scroller.isAvailable());
     EXPECT_EQ(scroller.absence(), SyntheticScroller::Absence::notOffered);
     scroller.wheelDown();
@@ -147,7 +134,7 @@ TEST_F(PortalScreenCastTest, ControlLeftUnticked_SharesTheScreenButLeavesScrolli
     portal->devices = 0;
     const auto cast = session(true);
     ASSERT_THAT(startAndWait(*cast), IsOk());
-    PortalSyntheticScroller scroller(cast, twoScreens);
+    PortalSyntheticScroller scroller(cast, screenBesideATwiceScaledOne);
     EXPECT_FALSE(scroller.isAvailable());
     EXPECT_EQ(scroller.absence(), SyntheticScroller::Absence::refused);
 }
@@ -177,7 +164,7 @@ TEST_F(PortalScreenCastTest, RefusalCancelAndSilenceEachEndTheStartWithTheirErro
         EXPECT_TRUE(QTest::qWaitFor([this] { return portal->names().contains("Session.Close"); }, 5000));
         EXPECT_TRUE(storedToken.isEmpty());
 
-        PortalRegionFrameStream stream(session(true), twoScreens);
+        PortalRegionFrameStream stream(session(true), screenBesideATwiceScaledOne);
         std::optional<Expected<void>> prepared;
         stream.prepare([&prepared](Expected<void> ready) { prepared = std::move(ready); });
         ASSERT_TRUE(QTest::qWaitFor([&prepared] { return prepared.has_value(); }, 10000));
@@ -209,7 +196,7 @@ TEST_F(PortalScreenCastTest, TheRestoreTokenIsKeptAndEachStartUsesTheNewestOne)
 
 TEST_F(PortalScreenCastTest, AStreamThatNeverSendsAFrameEndsWhenItsTimeIsUp)
 {
-    PortalRegionFrameStream stream(session(true), twoScreens);
+    PortalRegionFrameStream stream(session(true), screenBesideATwiceScaledOne);
     stream.setFirstFrameTimeout(300ms);
     std::optional<Expected<void>> prepared;
     stream.prepare([&prepared](Expected<void> ready) { prepared = std::move(ready); });

@@ -1,6 +1,7 @@
 // Frames of a screen-cast stream: byte orders, padded rows, the region's crop and its stream.
 #include "Platform/Portal/StreamFrameCopy.h"
 #include "Platform/Portal/StreamPlacement.h"
+#include "Support/FakeCapturePlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -105,14 +106,7 @@ TEST(StreamFrameCopy, TheCropScalesLogicalRegionsToFramePixelsAndKeepsTheWantedS
 
 TEST(StreamPlacement, ARegionFindsTheStreamOfItsMonitorInLogicalCoordinates)
 {
-    DisplayInfo left;
-    left.logicalGeometry = QRect(0, 0, 1920, 1080);
-    left.nativeGeometry = QRect(0, 0, 1920, 1080);
-    DisplayInfo right;
-    right.logicalGeometry = QRect(1920, 0, 1280, 720);
-    right.nativeGeometry = QRect(1920, 0, 2560, 1440);
-    right.scaleFactor = 2;
-    const std::vector<DisplayInfo> displays{left, right};
+    const std::vector<DisplayInfo> displays = test::screenBesideATwiceScaledOne();
     using Stream = PortalScreenCastSession::Stream;
     const QList<Stream> placed{{7, QPoint(0, 0), QSize(1920, 1080)}, {8, QPoint(1920, 0), QSize(1280, 720)}};
 

@@ -1,6 +1,7 @@
 #include "Platform/SessionBackends.h"
 #include "Platform/Wayland/NativeRegion.h"
 #include "Platform/Wayland/OutputSplit.h"
+#include "Support/FakeCapturePlatform.h"
 
 #include <QColor>
 #include <QPainter>
@@ -277,18 +278,11 @@ TEST(OutputSplitTest, SplitCutsEachScreensPixels)
 
 TEST(NativeRegionTest, DevicePixelsMapToTheLogicalRectangleOfTheirScreen)
 {
-    DisplayInfo left;
-    left.logicalGeometry = QRect(0, 0, 1920, 1080);
-    left.nativeGeometry = QRect(0, 0, 1920, 1080);
-    DisplayInfo right;
-    right.logicalGeometry = QRect(1920, 0, 1280, 720);
-    right.nativeGeometry = QRect(1920, 0, 2560, 1440);
-    right.scaleFactor = 2;
-    const std::vector<DisplayInfo> displays{left, right};
+    const std::vector<DisplayInfo> displays = test::screenBesideATwiceScaledOne();
 
-    EXPECT_EQ(locateNativeRegion(displays, left.nativeGeometry),
+    EXPECT_EQ(locateNativeRegion(displays, displays[0].nativeGeometry),
               (NativeRegion{0, QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 1}));
-    EXPECT_EQ(locateNativeRegion(displays, right.nativeGeometry),
+    EXPECT_EQ(locateNativeRegion(displays, displays[1].nativeGeometry),
               (NativeRegion{1, QRect(1920, 0, 1280, 720), QRect(0, 0, 2560, 1440), 2}));
     // A window frame on the 2x screen; odd device pixels round outwards in points.
     EXPECT_EQ(locateNativeRegion(displays, QRect(2021, 11, 201, 99)),

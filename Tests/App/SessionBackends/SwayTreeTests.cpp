@@ -1,5 +1,6 @@
 #include "Platform/Wayland/NativeRegion.h"
 #include "Platform/Wayland/SwayTree.h"
+#include "Support/FakeCapturePlatform.h"
 
 #include <QJsonDocument>
 
@@ -54,14 +55,7 @@ TEST(SwayTreeTest, VisibleWindowsFrontToBackWithoutOursOrHiddenOnes)
 
 TEST(SwayTreeTest, LogicalFramesBecomeDevicePixelsOfTheirScreen)
 {
-    DisplayInfo left;
-    left.logicalGeometry = QRect(0, 0, 1920, 1080);
-    left.nativeGeometry = QRect(0, 0, 1920, 1080);
-    DisplayInfo right;
-    right.logicalGeometry = QRect(1920, 0, 1280, 720);
-    right.nativeGeometry = QRect(1920, 0, 2560, 1440);
-    right.scaleFactor = 2;
-    const std::vector<DisplayInfo> displays{left, right};
+    const std::vector<DisplayInfo> displays = test::screenBesideATwiceScaledOne();
     EXPECT_EQ(logicalToNative(displays, QRect(100, 100, 400, 300)), QRect(100, 100, 400, 300));
     EXPECT_EQ(logicalToNative(displays, QRect(1970, 5, 101, 50)), QRect(2020, 10, 202, 100));
     EXPECT_EQ(logicalToNative(displays, QRect(5000, 0, 10, 10)), std::nullopt);
