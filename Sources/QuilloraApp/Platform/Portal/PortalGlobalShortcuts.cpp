@@ -112,9 +112,7 @@ void PortalGlobalShortcuts::request(const QString& method, const QList<QVariant>
                                     const char* responseSlot)
 {
     // The Response comes on a path made of our bus name and the token: listen before asking.
-    QString sender = m_bus.baseService().mid(1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    m_pendingRequest = QStringLiteral("%1/request/%2/%3").arg(QString::fromLatin1(Portal::path), sender, token);
+    m_pendingRequest = Portal::requestPath(m_bus, token);
     m_bus.connect(QString::fromLatin1(Portal::service), m_pendingRequest, QString::fromLatin1(Portal::requestInterface),
                   QStringLiteral("Response"), this, responseSlot);
     QDBusMessage call =

@@ -1,10 +1,21 @@
 #include "Platform/Portal/PortalReply.h"
 
+#include "Platform/Portal/PortalNames.h"
+
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 
 namespace quillora::Portal {
+
+QString requestPath(const QDBusConnection& bus, const QString& token)
+{
+    QString sender = bus.baseService();
+    if (sender.startsWith(QLatin1Char(':')))
+        sender.remove(0, 1);
+    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+    return QStringLiteral("%1/request/%2/%3").arg(QString::fromLatin1(path), sender, token);
+}
 
 QVariantMap resultsOf(const QDBusMessage& response)
 {

@@ -121,10 +121,8 @@ void PortalScreenCastSession::request(const char* interface, const QString& meth
     options.insert(QStringLiteral("handle_token"), token);
     arguments.append(options);
     // The Response comes on a path made of our bus name and the token: listen before asking.
-    QString sender = m_bus.baseService().mid(1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
     stopListening();
-    m_pendingRequest = QStringLiteral("%1/request/%2/%3").arg(QString::fromLatin1(Portal::path), sender, token);
+    m_pendingRequest = Portal::requestPath(m_bus, token);
     m_bus.connect(QString::fromLatin1(Portal::service), m_pendingRequest, QString::fromLatin1(Portal::requestInterface),
                   QStringLiteral("Response"), this, SLOT(onResponse(QDBusMessage)));
     QDBusMessage call =

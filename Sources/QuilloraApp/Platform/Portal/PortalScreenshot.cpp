@@ -1,6 +1,7 @@
 #include "Platform/Portal/PortalScreenshot.h"
 
 #include "Platform/Portal/PortalNames.h"
+#include "Platform/Portal/PortalReply.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -24,15 +25,6 @@ Error portalScreenshotError(PortalScreenshotError code, const QString& message)
 }
 
 namespace {
-
-QString senderPart(const QDBusConnection& bus)
-{
-    QString name = bus.baseService();
-    if (name.startsWith(QLatin1Char(':'))) {
-        name.remove(0, 1);
-    }
-    return name.replace(QLatin1Char('.'), QLatin1Char('_'));
-}
 
 // A file the portal wrote for this request: a regular file of ours, not a link, no older than the request.
 bool madeForUs(const QString& path, const QDateTime& requestedAt)
@@ -80,7 +72,7 @@ void PortalScreenshot::take(bool interactive, Handler done, int timeoutMs)
     const QString token =
         QStringLiteral("quillora%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
     // Listen before asking: the answer may come before the call returns.
-    listen(QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(senderPart(m_bus), token));
+    listen(Portal::requestPath(m_bus, token));
     QDBusMessage call =
         QDBusMessage::createMethodCall(QString::fromLatin1(Portal::service), QString::fromLatin1(Portal::path),
                                        QString::fromLatin1(Portal::screenshotInterface), QStringLiteral("Screenshot"));
