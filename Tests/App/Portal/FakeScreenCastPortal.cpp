@@ -1,5 +1,7 @@
 #include "FakeScreenCastPortal.h"
 
+#include "FakePortalRequest.h"
+
 #include "Platform/Portal/PortalNames.h"
 
 #include <QDBusArgument>
@@ -108,19 +110,6 @@ QString FakeScreenCastPortal::introspect(const QString&) const
     return {};
 }
 
-void FakeScreenCastPortal::respond(const QDBusMessage& call, const QString& token, unsigned code,
-                                   const QVariantMap& results)
-{
-    QString sender = call.service().mid(1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    const QString request = QStringLiteral("%1/request/%2/%3").arg(QString::fromLatin1(Portal::path), sender, token);
-    m_bus.send(call.createReply(QVariant::fromValue(QDBusObjectPath(request))));
-    QDBusMessage response =
-        QDBusMessage::createSignal(request, QString::fromLatin1(Portal::requestInterface), QStringLiteral("Response"));
-    response << code << results;
-    m_bus.send(response);
-}
-
 bool FakeScreenCastPortal::handleMessage(const QDBusMessage& message, const QDBusConnection&)
 {
     const QString interface = message.interface();
@@ -148,20 +137,17 @@ bool FakeScreenCastPortal::handleMessage(const QDBusMessage& message, const QDBu
                                     .arg(QString::fromLatin1(Portal::path),
                                          call.options.value(QStringLiteral("session_handle_token")).toString())
                                     .arg(++m_sessions);
-        respond(message, token, 0, {{QStringLiteral("session_handle"), session}});
+        answerRequest(m_bus, message, token, 0, {{QStringLiteral("session_handle"), session}});
         return true;
     }
     if (method == QLatin1String("SelectDevices") || method == QLatin1String("SelectSources")) {
-        respond(message, token, 0, {});
+        answerRequest(m_bus, message, token, 0, {});
         return true;
     }
     if (method == QLatin1String("Start")) {
         if (!startResponse) {
             // Leaves the request open: the Response never comes.
-            QString sender = message.service().mid(1);
-            sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-            m_bus.send(message.createReply(QVariant::fromValue(QDBusObjectPath(
-                QStringLiteral("%1/request/%2/%3").arg(QString::fromLatin1(Portal::path), sender, token)))));
+            m_bus.send(message.createReply(QVariant::fromValue(QDBusObjectPath(fakeRequestPath(message, token)))));
             return true;
         }
         QVariantMap results;
@@ -182,7 +168,7 @@ bool FakeScreenCastPortal::handleMessage(const QDBusMessage& message, const QDBu
                 results.insert(QStringLiteral("devices"), devices);
             results.insert(QStringLiteral("restore_token"), QStringLiteral("token-%1").arg(++m_tokens));
         }
-        respond(message, token, *startResponse, results);
+        answerRequest(m_bus, message, token, *startResponse, results);
         return true;
     }
     if (method == QLatin1String("OpenPipeWireRemote")) {

@@ -51,8 +51,6 @@ public:
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
 private:
-    void respond(const QDBusMessage& call, const QString& token, unsigned code, const QVariantMap& results);
-
     QDBusConnection m_bus;
     int m_sessions = 0;
     int m_tokens = 0;

@@ -1,5 +1,7 @@
 #include "FakeShortcutsPortal.h"
 
+#include "FakePortalRequest.h"
+
 #include "Platform/Portal/PortalNames.h"
 
 #include <QDBusObjectPath>
@@ -52,19 +54,6 @@ QString FakeShortcutsPortal::introspect(const QString&) const
     return {};
 }
 
-void FakeShortcutsPortal::respond(const QDBusMessage& call, const QString& token, unsigned code,
-                                  const QVariantMap& results)
-{
-    QString sender = call.service().mid(1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    const QString request = QStringLiteral("%1/request/%2/%3").arg(QString::fromLatin1(Portal::path), sender, token);
-    m_bus.send(call.createReply(QVariant::fromValue(QDBusObjectPath(request))));
-    QDBusMessage response =
-        QDBusMessage::createSignal(request, QString::fromLatin1(Portal::requestInterface), QStringLiteral("Response"));
-    response << code << results;
-    m_bus.send(response);
-}
-
 QList<PortalShortcut> FakeShortcutsPortal::answered(const QList<PortalShortcut>& asked) const
 {
     QList<PortalShortcut> result;
@@ -104,8 +93,8 @@ bool FakeShortcutsPortal::handleMessage(const QDBusMessage& message, const QDBus
                       .arg(QString::fromLatin1(Portal::path),
                            options.value(QStringLiteral("session_handle_token")).toString())
                       .arg(++m_sessions);
-        respond(message, options.value(QStringLiteral("handle_token")).toString(), 0,
-                {{QStringLiteral("session_handle"), session}});
+        answerRequest(m_bus, message, options.value(QStringLiteral("handle_token")).toString(), 0,
+                      {{QStringLiteral("session_handle"), session}});
         return true;
     }
     if (message.member() == QLatin1String("BindShortcuts")) {
@@ -120,7 +109,8 @@ bool FakeShortcutsPortal::handleMessage(const QDBusMessage& message, const QDBus
         QVariantMap results;
         if (bindResponse == 0)
             results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(answered(asked)));
-        respond(message, optionsAt(3).value(QStringLiteral("handle_token")).toString(), bindResponse, results);
+        answerRequest(m_bus, message, optionsAt(3).value(QStringLiteral("handle_token")).toString(), bindResponse,
+                      results);
         return true;
     }
     return false;

@@ -57,7 +57,6 @@ public:
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
 private:
-    void respond(const QDBusMessage& call, const QString& token, unsigned code, const QVariantMap& results);
     QList<PortalShortcut> answered(const QList<PortalShortcut>& asked) const;
 
     QDBusConnection m_bus;
