@@ -1,10 +1,10 @@
 #include "Widgets/ThemedCheckBox.h"
 
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/CheckBoxFace.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@ ThemedCheckBox::ThemedCheckBox(const QString& title, QWidget* parent) : QCheckBo
 
 double ThemedCheckBox::boxSide() const
 {
-    return std::max(14.0, std::round(QFontMetricsF(font()).height() * 0.95));
+    return CheckBoxFace::side(font());
 }
 
 QSize ThemedCheckBox::sizeHint() const
@@ -33,38 +33,15 @@ bool ThemedCheckBox::hitButton(const QPoint& position) const
 
 void ThemedCheckBox::paintEvent(QPaintEvent*)
 {
-    using QuilloraTheme::ColorRole;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled())
         painter.setOpacity(0.45);
     const double side = boxSide();
     const QRectF box(1, (height() - side) / 2.0, side, side);
-    const double radius = side * 0.25;
-    if (isChecked()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QuilloraTheme::primaryGradient(box));
-        painter.drawRoundedRect(box, radius, radius);
-        QPen tick(QuilloraTheme::color(ColorRole::onAccent), std::max(1.6, side * 0.13), Qt::SolidLine, Qt::RoundCap,
-                  Qt::RoundJoin);
-        painter.setPen(tick);
-        painter.setBrush(Qt::NoBrush);
-        QPainterPath path(box.topLeft() + QPointF(0.26 * side, 0.52 * side));
-        path.lineTo(box.topLeft() + QPointF(0.43 * side, 0.69 * side));
-        path.lineTo(box.topLeft() + QPointF(0.75 * side, 0.34 * side));
-        painter.drawPath(path);
-    } else {
-        painter.setPen(QPen(QuilloraTheme::color(ColorRole::secondaryText), 1.3));
-        painter.setBrush(QuilloraTheme::color(ColorRole::input));
-        painter.drawRoundedRect(box.adjusted(0.65, 0.65, -0.65, -0.65), radius, radius);
-    }
-    if (hasFocus()) {
-        painter.setPen(QPen(QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.6), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
-    }
+    CheckBoxFace::paint(painter, box, {checkState(), isDown(), hasFocus()});
     if (!text().isEmpty()) {
-        painter.setPen(QuilloraTheme::color(ColorRole::text));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QuilloraTheme::color(QuilloraTheme::ColorRole::text));
         painter.setFont(font());
         const QRectF title(box.right() + gap, 0, width() - box.right() - gap, height());
         painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,

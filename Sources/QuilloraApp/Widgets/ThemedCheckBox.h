@@ -4,9 +4,7 @@
 
 namespace quillora {
 
-// A check box painted from the theme's colour roles at paint time, so that it reads in either
-// appearance: an input-coloured box with a secondary-text rim, filled with the accent gradient and
-// an on-accent tick when checked, and its title in the text colour.
+// A check box with its title beside it in the text colour, the box the shared painted face.
 class ThemedCheckBox final : public QCheckBox {
     Q_OBJECT
 

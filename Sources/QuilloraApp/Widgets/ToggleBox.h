@@ -4,10 +4,8 @@
 
 namespace quillora {
 
-// A check box without a text of its own, painted from the theme's roles: a rounded square framed
-// in the secondary text colour, filled with the accent and marked in the on-accent colour when on.
-// Qt's own box frames itself in shades of the window colour, which all but vanish in the dark
-// theme. Its side follows its font, so it grows with the interface scale.
+// A check box without a text of its own, for a form row whose title stands apart: the shared
+// painted face centred in room for its focus ring.
 class ToggleBox final : public QCheckBox {
     Q_OBJECT
 
@@ -20,9 +18,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& position) const override;
-
-private:
-    double side() const;
 };
 
 } // namespace quillora

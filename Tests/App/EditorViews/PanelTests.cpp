@@ -20,6 +20,7 @@
 #include "Editor/StyleBar/ValueLabel.h"
 #include "Editor/Tray/CaptureTrayView.h"
 #include "Localization/LocalizationManager.h"
+#include "Support/Contrast.h"
 #include "Widgets/ThemedCheckBox.h"
 
 #include <QCheckBox>
@@ -141,32 +142,6 @@ TEST_F(ViewsTest, RefreshingEveryPanelWritesNothing)
         EXPECT_EQ(watch.writes(scheduler).join(QLatin1Char(',')).toStdString(), "") << rawValue(tool).toStdString();
     }
 }
-
-namespace {
-
-double luminance(QColor color)
-{
-    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-}
-
-double contrast(QColor a, QColor b)
-{
-    const double first = luminance(a), second = luminance(b);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
-
-// The strongest contrast any pixel of the area has against the colour.
-double strongestContrast(const QImage& image, const QRect& area, QColor against)
-{
-    double best = 1;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            best = std::max(best, contrast(image.pixelColor(x, y), against));
-    return best;
-}
-
-} // namespace
 
 // The shape's Fill check box was the platform's control, faint on the dark style bar: painted from
 // the theme, its box stands out from the bar, checked or not, and so does its tick, in both themes.

@@ -1,31 +1,18 @@
 #include "App/Look/LookFixture.h"
 
 #include "Editor/Controls/SegmentedPicker.h"
+#include "Support/Contrast.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/BorderedButton.h"
 
 #include <QToolButton>
 
-#include <cmath>
+#include <cstdlib>
 
 namespace quillora::test {
 namespace {
 
 using QuilloraTheme::ColorRole;
-
-// Relative luminance and contrast ratio as the accessibility guidelines define them.
-double luminance(QColor c)
-{
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double contrast(QColor a, QColor b)
-{
-    const double first = luminance(a);
-    const double second = luminance(b);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
 
 bool near(QColor a, QColor b)
 {

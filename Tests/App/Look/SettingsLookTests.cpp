@@ -1,10 +1,17 @@
 #include "App/Look/LookFixture.h"
 
+#include "Support/Contrast.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/CheckBoxFace.h"
+#include "Widgets/ToggleBox.h"
 #include "Widgets/Wordmark.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+
+#include <cmath>
 
 namespace quillora::test {
 namespace {
@@ -35,6 +42,48 @@ TEST_P(SettingsLookTest, HintsAreSecondaryTheWordmarkIsOneWordAndButtonsArePaint
         EXPECT_FALSE(label->text() == QStringLiteral("Quil") || label->text() == QStringLiteral("lora"));
 
     EXPECT_TRUE(view.findChildren<QPushButton*>().isEmpty());
+}
+
+// Every toggle of the form is the check box of the style bar: its box stands out from its card, on
+// or off, and its tick from the box's fill, at both ends of the interface scale and in between.
+TEST_P(SettingsLookTest, TogglesAndTheirTicksReadAtEveryScale)
+{
+    for (const double scale : {0.85, 1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        apply(Look{GetParam(), AppLanguage::en, scale});
+        QWidget* form = static_cast<SettingsView&>(build(Window::settings)).scrollArea()->widget();
+        const QList<ToggleBox*> boxes = form->findChildren<ToggleBox*>();
+        ASSERT_EQ(boxes.size(), 6);
+        for (const bool checked : {false, true}) {
+            for (ToggleBox* box : boxes) {
+                const QSignalBlocker blocker(box);
+                box->setChecked(checked);
+            }
+            settle();
+            const QImage image = form->grab().toImage();
+            for (const ToggleBox* toggle : boxes) {
+                SCOPED_TRACE(toggle->objectName().toStdString() + (checked ? " on" : " off"));
+                const int side = int(CheckBoxFace::side(toggle->font()));
+                const QRect box(toggle->mapTo(form, QPoint(int(std::lround((toggle->width() - side) / 2.0)),
+                                                           int(std::lround((toggle->height() - side) / 2.0)))),
+                                QSize(side, side));
+                if (toggle == boxes.first())
+                    saveForInspection(
+                        image.copy(box.adjusted(-12, -6, 12, 6)),
+                        QStringLiteral("settings-toggle-%1-%2-%3")
+                            .arg(rawValue(GetParam()), checked ? QStringLiteral("on") : QStringLiteral("off"))
+                            .arg(int(scale * 100)));
+                const QColor card = image.pixelColor(toggle->mapTo(form, QPoint(0, toggle->height() / 2)));
+                EXPECT_GE(strongestContrast(image, box, card), 3.0);
+                if (checked) {
+                    EXPECT_GE(strongestContrast(image, box.adjusted(side / 4, side / 4, -side / 4, -side / 4),
+                                                image.pixelColor(box.topLeft() + QPoint(3, side / 2))),
+                              3.0)
+                        << "the tick on its fill";
+                }
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, SettingsLookTest,
