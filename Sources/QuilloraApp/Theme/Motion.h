@@ -5,7 +5,7 @@
 class QObject;
 class QVariantAnimation;
 
-// How long the views' transitions run and on which curve, in one place.
+// How long the views' transitions run, on which curve and from where, in one place.
 namespace quillora::Motion {
 
 // Milliseconds.
@@ -17,6 +17,9 @@ inline constexpr int copyTextButton = 160; // the footer's copy-text button comi
 inline constexpr int sidebarFocusScroll = 200; // the sidebar scrolling to a focused row
 inline constexpr int onboardingBadge = 200; // the onboarding step badges
 inline constexpr int onboardingStep = 180; // the onboarding step content
+
+// The scale the footer's copy-text button comes in from and leaves to, about its centre.
+inline constexpr double copyTextButtonScale = 0.92;
 
 // Ease in and out, and the ease out of the sidebar's scroll.
 QEasingCurve easeInOut();

@@ -7,6 +7,7 @@
 #include "Theme/Motion.h"
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
+#include "Widgets/ScaleFadeEffect.h"
 #include "Widgets/SlideInHost.h"
 
 #include <QGraphicsEffect>
@@ -124,17 +125,28 @@ TEST_F(MotionTest, CommentRowsFadeTheirHighlightAndControls)
 }
 
 // The copy-text button comes and goes over 0.16 s as the first comment gets text or the last
-// loses it.
-TEST_F(MotionTest, CopyTextButtonFadesWithTheComments)
+// loses it, scaling from and to 0.92 about its centre as it fades.
+TEST_F(MotionTest, CopyTextButtonScalesAndFadesWithTheComments)
 {
     EditorView& editor = editorWithComments();
     auto* copyText = editor.findChild<QToolButton*>(QStringLiteral("footerCopyTextOnly"));
     ASSERT_TRUE(copyText->isVisible());
+    const auto effect = [copyText] { return qobject_cast<ScaleFadeEffect*>(copyText->graphicsEffect()); };
+    const auto runTo = [copyText](int time) {
+        copyText->findChild<QPropertyAnimation*>()->setCurrentTime(time);
+        settle();
+    };
     for (const NumberedPinEntry& pin : session->document()->numberedPins())
         session->document()->updatePinComment(pin.id, QString());
     settle();
     EXPECT_EQ(runningDurations(*copyText), QList<int>{Motion::copyTextButton});
     EXPECT_TRUE(copyText->isVisible()) << "fading out";
+    ASSERT_NE(effect(), nullptr);
+    EXPECT_EQ(effect()->scale(), 1);
+    EXPECT_EQ(effect()->opacity(), 1);
+    runTo(Motion::copyTextButton - 1);
+    EXPECT_NEAR(effect()->scale(), Motion::copyTextButtonScale, 0.001);
+    EXPECT_NEAR(effect()->opacity(), 0, 0.01);
     finishAnimations(editor);
     EXPECT_FALSE(copyText->isVisible());
 
@@ -142,9 +154,60 @@ TEST_F(MotionTest, CopyTextButtonFadesWithTheComments)
     settle();
     EXPECT_TRUE(copyText->isVisible());
     EXPECT_EQ(runningDurations(*copyText), QList<int>{Motion::copyTextButton});
+    ASSERT_NE(effect(), nullptr);
+    EXPECT_EQ(effect()->scale(), Motion::copyTextButtonScale);
+    EXPECT_EQ(effect()->opacity(), 0);
+    runTo(Motion::copyTextButton / 2);
+    EXPECT_GT(effect()->scale(), Motion::copyTextButtonScale);
+    EXPECT_LT(effect()->scale(), 1);
+    EXPECT_EQ(copyText->size(), copyText->sizeHint()) << "the row keeps its room while it grows";
     finishAnimations(editor);
     EXPECT_TRUE(copyText->isVisible());
     EXPECT_EQ(copyText->graphicsEffect(), nullptr);
+}
+
+// Part of the way, the widget under the effect is drawn smaller about its centre and see-through.
+TEST_F(MotionTest, AScaleFadeDrawsTheWidgetShrunkAboutItsCentre)
+{
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette white;
+    white.setColor(QPalette::Window, Qt::white);
+    window.setPalette(white);
+    auto* face = new QWidget(&window);
+    QPalette red;
+    red.setColor(QPalette::Window, Qt::red);
+    face->setPalette(red);
+    face->setAutoFillBackground(true);
+    face->setGeometry(50, 20, 200, 100);
+    auto* effect = new ScaleFadeEffect(0.9, face);
+    face->setGraphicsEffect(effect);
+    window.resize(300, 140);
+    window.show();
+    effect->setProgress(0.5);
+    settle();
+    const QImage shot = window.grab().toImage();
+    // Scale 0.95: 190 by 95, centred on the widget's centre, red at half opacity over white.
+    const auto tinted = [&shot](int x, int y) { return qGreen(shot.pixel(x, y)) < 200; };
+    int left = -1, right = -1, top = -1, bottom = -1;
+    for (int x = 0; x < shot.width(); ++x)
+        if (tinted(x, 70)) {
+            left = left < 0 ? x : left;
+            right = x;
+        }
+    for (int y = 0; y < shot.height(); ++y)
+        if (tinted(150, y)) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    EXPECT_NEAR(left, 55, 1);
+    EXPECT_NEAR(right, 244, 1);
+    EXPECT_NEAR(top, 23, 1);
+    EXPECT_NEAR(bottom, 117, 1);
+    EXPECT_NEAR(qGreen(shot.pixel(150, 70)), 128, 3) << "half faded";
+    effect->setProgress(1);
+    settle();
+    EXPECT_EQ(window.grab().toImage().pixel(51, 21), QColor(Qt::red).rgb()) << "as it is at the end";
 }
 
 // A comment focused from the document scrolls its row to the middle of the list over 0.2 s,

@@ -12,10 +12,10 @@
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/GradientButton.h"
+#include "Widgets/ScaleFadeEffect.h"
 #include "Widgets/ViewColors.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -193,11 +193,11 @@ void CommentsSidebarFooter::refreshCommentsButton()
         m_copyText->setVisible(shown);
         return;
     }
-    // Fades in where it will stand, or out before it leaves the row.
+    // Grows and fades in where it will stand, or shrinks and fades out before it leaves the row.
     m_copyText->setVisible(true);
-    auto* effect = new QGraphicsOpacityEffect(m_copyText);
+    auto* effect = new ScaleFadeEffect(Motion::copyTextButtonScale, m_copyText);
     m_copyText->setGraphicsEffect(effect);
-    m_copyTextFade = new QPropertyAnimation(effect, "opacity", m_copyText);
+    m_copyTextFade = new QPropertyAnimation(effect, "progress", m_copyText);
     m_copyTextFade->setDuration(Motion::copyTextButton);
     m_copyTextFade->setEasingCurve(Motion::easeInOut());
     m_copyTextFade->setStartValue(shown ? 0.0 : 1.0);

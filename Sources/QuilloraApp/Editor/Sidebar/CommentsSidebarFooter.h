@@ -54,7 +54,7 @@ private:
     GradientButton* m_copy = nullptr;
     QPushButton* m_copyClose = nullptr;
     QToolButton* m_copyText = nullptr;
-    // Shown while any comment has text; it fades in and out.
+    // Shown while any comment has text; it scales and fades in and out.
     bool m_copyTextShown = true;
     QPointer<QPropertyAnimation> m_copyTextFade;
 };
