@@ -1,5 +1,7 @@
 #include "Support/Contrast.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,6 +26,18 @@ double strongestContrast(const QImage& image, const QRect& area, QColor against)
         for (int x = area.left(); x <= area.right(); ++x)
             best = std::max(best, contrast(image.pixelColor(x, y), against));
     return best;
+}
+
+void expectCheckBoxReads(const QImage& image, const QRect& box, QColor beside, bool checked)
+{
+    EXPECT_GE(strongestContrast(image, box, beside), 3.0) << (checked ? "checked" : "unchecked");
+    if (checked) {
+        const int quarter = box.width() / 4;
+        EXPECT_GE(strongestContrast(image, box.adjusted(quarter, quarter, -quarter, -quarter),
+                                    image.pixelColor(box.topLeft() + QPoint(3, box.height() / 2))),
+                  3.0)
+            << "the tick on its fill";
+    }
 }
 
 } // namespace quillora::test

@@ -172,15 +172,48 @@ TEST_F(ViewsTest, StyleBarCheckBoxesReadInBothThemes)
             const QPoint origin = fill->mapTo(&bar, QPoint(0, 0));
             const QColor background = image.pixelColor(origin + QPoint(-2, fill->height() / 2));
             const QRect box(origin + QPoint(1, (fill->height() - side) / 2), QSize(side, side));
-            EXPECT_GE(strongestContrast(image, box, background), 3.0) << (checked ? "checked" : "unchecked");
-            if (checked)
-                EXPECT_GE(strongestContrast(image, box.adjusted(side / 4, side / 4, -side / 4, -side / 4),
-                                            image.pixelColor(box.topLeft() + QPoint(3, side / 2))),
-                          3.0)
-                    << "the tick on its fill";
+            expectCheckBoxReads(image, box, background, checked);
         }
         session->document()->setSelectedAnnotationID(std::nullopt);
     }
+}
+
+// The pin options' White outline was the platform's small box, the same size at every interface
+// scale: it is the style bar's painted check box, grown with the body text, and reads in both themes.
+TEST_F(ViewsTest, PinPopoverOutlineIsThePaintedCheckBox)
+{
+    openNew(QStringLiteral("Outline"), stateWith({pinAt(10, 10)}));
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(themeName(appearance).toStdString());
+        const ThemeScope theme(appearance);
+        double sideAtOne = 0;
+        for (const double scale : {1.0, 1.5}) {
+            SCOPED_TRACE(scale);
+            settings->setUiScale(scale);
+            PinSettingsPopoverView popover(*session);
+            popover.show();
+            auto* outline = child<ThemedCheckBox>(popover, QStringLiteral("pinOutline"));
+            ASSERT_NE(outline, nullptr);
+            EXPECT_EQ(outline->text(), L10n::t(L10nKey::numberingOutline));
+            for (const bool checked : {false, true}) {
+                {
+                    const QSignalBlocker blocker(outline);
+                    outline->setChecked(checked);
+                }
+                QApplication::processEvents();
+                const QImage image = popover.grab().toImage();
+                const int side = int(outline->boxSide());
+                const QPoint origin = outline->mapTo(&popover, QPoint(0, 0));
+                expectCheckBoxReads(image, QRect(origin + QPoint(1, (outline->height() - side) / 2), QSize(side, side)),
+                                    image.pixelColor(origin + QPoint(-2, outline->height() / 2)), checked);
+            }
+            if (scale == 1)
+                sideAtOne = outline->boxSide();
+            else
+                EXPECT_GT(outline->boxSide(), sideAtOne * 1.3);
+        }
+    }
+    settings->setUiScale(1);
 }
 
 TEST_F(ViewsTest, StyleBarShowsTheSectionsOfItsContext)

@@ -73,14 +73,8 @@ TEST_P(SettingsLookTest, TogglesAndTheirTicksReadAtEveryScale)
                         QStringLiteral("settings-toggle-%1-%2-%3")
                             .arg(rawValue(GetParam()), checked ? QStringLiteral("on") : QStringLiteral("off"))
                             .arg(int(scale * 100)));
-                const QColor card = image.pixelColor(toggle->mapTo(form, QPoint(0, toggle->height() / 2)));
-                EXPECT_GE(strongestContrast(image, box, card), 3.0);
-                if (checked) {
-                    EXPECT_GE(strongestContrast(image, box.adjusted(side / 4, side / 4, -side / 4, -side / 4),
-                                                image.pixelColor(box.topLeft() + QPoint(3, side / 2))),
-                              3.0)
-                        << "the tick on its fill";
-                }
+                expectCheckBoxReads(image, box, image.pixelColor(toggle->mapTo(form, QPoint(0, toggle->height() / 2))),
+                                    checked);
             }
         }
     }

@@ -11,8 +11,9 @@
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/Divider.h"
+#include "Widgets/ThemedCheckBox.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -49,12 +50,10 @@ PinSettingsPopoverView::PinSettingsPopoverView(EditorSession& session, QWidget* 
     m_shape = new SegmentedPicker(shapes, this);
     m_shape->setObjectName(QStringLiteral("pinShapePicker"));
     column->addWidget(m_shape);
-    m_outline = new QCheckBox(this);
+    m_outline = new ThemedCheckBox(QString(), this);
     m_outline->setObjectName(QStringLiteral("pinOutline"));
     column->addWidget(m_outline);
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    column->addWidget(line);
+    column->addWidget(new Divider(Qt::Horizontal, this));
     auto* help = new QVBoxLayout;
     help->setSpacing(5);
     for (int i = 0; i < 4; ++i) {
