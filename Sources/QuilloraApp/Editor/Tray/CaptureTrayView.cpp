@@ -264,14 +264,14 @@ void CaptureTrayView::runMenuAction(int row, TrayMenuAction menuAction)
     const CaptureItem item = m_model->item(row);
     if (const std::optional<CopyMode> mode = copyModeOf(menuAction)) {
         if (!m_session.copyCaptureFromTray(item, *mode))
-            m_session.showToast(L10n::t(L10nKey::toastNothingToCopy), ToastKind::information);
+            m_session.showToast(Wording(L10nKey::toastNothingToCopy), ToastKind::information);
         return;
     }
     switch (menuAction) {
     case TrayMenuAction::togglePin:
         if (const Expected<void> pinned = m_session.library().togglePin(item.id); !pinned)
             m_session.showToast(
-                L10n::t(L10nKey::toastSaveErrorWithReason, {{QStringLiteral("reason"), pinned.error().message}}),
+                Wording(L10nKey::toastSaveErrorWithReason, {{QStringLiteral("reason"), pinned.error().message}}),
                 ToastKind::error);
         break;
     case TrayMenuAction::duplicate: m_session.duplicateCapture(item); break;
