@@ -13,14 +13,13 @@ namespace {
 struct Switch {
     const char* name;
     Look to;
-    bool changesLanguage;
 };
 
 const Switch switches[] = {
-    {"theme", Look{AppThemeMode::obsidianDark, AppLanguage::en, 1}, false},
-    {"language", Look{AppThemeMode::blushLight, AppLanguage::de, 1}, true},
-    {"scale", Look{AppThemeMode::blushLight, AppLanguage::en, 1.5}, false},
-    {"all three", Look{AppThemeMode::obsidianDark, AppLanguage::ru, 0.85}, true},
+    {"theme", Look{AppThemeMode::obsidianDark, AppLanguage::en, 1}},
+    {"language", Look{AppThemeMode::blushLight, AppLanguage::de, 1}},
+    {"scale", Look{AppThemeMode::blushLight, AppLanguage::en, 1.5}},
+    {"all three", Look{AppThemeMode::obsidianDark, AppLanguage::ru, 0.85}},
 };
 
 // Pixels whose colour differs by more than a rounding step; every pixel when the sizes differ.
@@ -42,13 +41,6 @@ int differingPixels(const QImage& a, const QImage& b)
     return count;
 }
 
-// The toast's message, the countdown's label and the heads-up panel's status are worded by whoever
-// shows the panel, in the language of that moment; the panel keeps them as given.
-bool showsCallersWords(Window window)
-{
-    return window == Window::toast || window == Window::countdown || window == Window::headsUp;
-}
-
 class LiveSwitchTest : public LookTest, public ::testing::WithParamInterface<Window> {};
 
 // With the window open, each change of theme, language or scale leaves every widget as the same
@@ -57,8 +49,6 @@ TEST_P(LiveSwitchTest, AnOpenWindowLooksAsOneBuiltInTheNewState)
 {
     const Window window = GetParam();
     for (const Switch& change : switches) {
-        if (change.changesLanguage && showsCallersWords(window))
-            continue;
         SCOPED_TRACE(change.name);
         apply(Look{});
         if (window == Window::editor)

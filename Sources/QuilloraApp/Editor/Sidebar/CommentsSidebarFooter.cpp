@@ -1,6 +1,5 @@
 #include "Editor/Sidebar/CommentsSidebarFooter.h"
 
-#include "Editor/Controls/StyleSheets.h"
 #include "Editor/Session/EditorSession.h"
 #include "Localization/L10n.h"
 #include "Rendering/FooterTheme.h"
@@ -13,6 +12,7 @@
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/GradientButton.h"
 #include "Widgets/ScaleFadeEffect.h"
+#include "Widgets/StyleSheets.h"
 #include "Widgets/ViewColors.h"
 
 #include <QEvent>
