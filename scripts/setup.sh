@@ -15,6 +15,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # run time
   fonts-quicksand fonts-dejavu-core sound-theme-freedesktop
+  # the Chinese texts, and the language menu's own name for Chinese in every language
+  fonts-wqy-microhei
   # tests
   xvfb xauth xdotool xclip openbox trayer webp dbus-x11 desktop-file-utils picom x11-utils x11-xkb-utils x11-xserver-utils
   xterm less

@@ -133,8 +133,17 @@ public:
     void drawTextItem(const QPointF& p, const QTextItem& item) override
     {
         const QFontMetricsF metrics(item.font());
-        const QRectF box(p.x(), p.y() - metrics.ascent(), metrics.horizontalAdvance(item.text()), metrics.height());
-        drawn.texts.append({item.text(), item.font(), transform.mapRect(box)});
+        const double advance = metrics.horizontalAdvance(item.text());
+        const QRectF box = transform.mapRect(QRectF(p.x(), p.y() - metrics.ascent(), advance, metrics.height()));
+        const QPointF start = transform.map(p);
+        // One line in two scripts comes as one item per font (Chinese, then a Latin "…"): it is one text.
+        if (!drawn.texts.isEmpty() && QLineF(start, m_lineEnd).length() < 1) {
+            drawn.texts.last().text += item.text();
+            drawn.texts.last().box |= box;
+        } else {
+            drawn.texts.append({item.text(), item.font(), box});
+        }
+        m_lineEnd = transform.map(p + QPointF(advance, 0));
     }
     void drawPath(const QPainterPath&) override {}
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
@@ -142,6 +151,9 @@ public:
 
     QTransform transform;
     Recording drawn;
+
+private:
+    QPointF m_lineEnd{-1e9, -1e9};
 };
 
 class RecordingDevice final : public QPaintDevice {
