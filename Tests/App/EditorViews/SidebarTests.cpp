@@ -304,6 +304,29 @@ TEST_F(ViewsTest, TheSidebarsEmptyStateAndFooterAreNotCutInA960By540Editor)
     saveForInspection(view.grab().toImage(), QStringLiteral("sidebar-empty-960x540"));
 }
 
+// The empty state and the footer stand on the theme's own colours, never on the window's grey.
+TEST_F(ViewsTest, TheSidebarsEmptyStateAndFooterTakeTheThemesColours)
+{
+    openNew(QStringLiteral("Plain"));
+    session->setShowCommentsSidebar(true);
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(themeName(appearance).toStdString());
+        ThemeScope theme(appearance);
+        CommentsSidebarView sidebar(*session);
+        sidebar.resize(300, 640);
+        sidebar.show();
+        QApplication::processEvents();
+        const QImage image = sidebar.grab().toImage();
+        const auto colourAt = [&](const QString& name) {
+            QWidget* part = child<QWidget>(sidebar, name);
+            return image.pixelColor(part->mapTo(&sidebar, QPoint(3, 3))).name();
+        };
+        EXPECT_EQ(colourAt(QStringLiteral("sidebarEmptyScroll")), QuilloraTheme::chromeBackground().current().name());
+        EXPECT_EQ(colourAt(QStringLiteral("sidebarFooter")),
+                  QuilloraTheme::secondaryChromeBackground().current().name());
+    }
+}
+
 TEST(PinBadgeTest, PaddingByLabelLength)
 {
     EXPECT_EQ(PinBadgeView::horizontalPadding(QStringLiteral("7")), 0);

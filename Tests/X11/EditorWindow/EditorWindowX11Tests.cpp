@@ -20,6 +20,7 @@
 #include "Support/TestEnvironment.h"
 #include "Support/Xdotool.h"
 #include "System/AppSettings.h"
+#include "Theme/QuilloraTheme.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,26 @@ TEST_F(EditorWindowX11Test, TheToastShowsItsTextOnScreenAfterReplacingAnother)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !toast->isAnimating(); }, 3000));
     EXPECT_GT(whiteInCapsule(), 20);
     saveWindow(QStringLiteral("x11-editor-toast"));
+}
+
+// On a real display the sidebar's empty state and footer show the theme's colours: Qt's grey
+// there is the window colour of the desktop's palette, which the offscreen tests never meet.
+TEST_F(EditorWindowX11Test, TheSidebarStandsOnTheThemesColoursOnScreen)
+{
+    openOnScreen(library->saveNewCapture(test::pageCapture(800, 500), 1, QStringLiteral("Plain"), {}).value());
+    controller->session().setShowCommentsSidebar(true);
+    QTest::qWait(300);
+    const auto onScreen = [&](const QString& name) {
+        auto* part = controller->window()->findChild<QWidget*>(name);
+        EXPECT_TRUE(part && part->isVisible()) << name.toStdString();
+        if (!part)
+            return QString();
+        const QPoint at = part->mapToGlobal(QPoint(3, 3));
+        return part->screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0).name();
+    };
+    EXPECT_EQ(onScreen(QStringLiteral("sidebarEmptyScroll")), QuilloraTheme::chromeBackground().current().name());
+    EXPECT_EQ(onScreen(QStringLiteral("sidebarFooter")), QuilloraTheme::secondaryChromeBackground().current().name());
+    saveWindow(QStringLiteral("x11-editor-sidebar-empty"));
 }
 
 TEST_F(EditorWindowX11Test, ThePointerHoversOneToolSlotAtATime)

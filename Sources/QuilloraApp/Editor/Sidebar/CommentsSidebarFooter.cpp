@@ -33,6 +33,8 @@ CommentsSidebarFooter::CommentsSidebarFooter(EditorSession& session, QWidget* pa
     , m_session(session)
 {
     setObjectName(QStringLiteral("sidebarFooter"));
+    // A plain widget paints no style-sheet background unless asked to.
+    setAttribute(Qt::WA_StyledBackground);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);

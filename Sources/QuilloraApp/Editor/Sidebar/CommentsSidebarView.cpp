@@ -311,11 +311,13 @@ void CommentsSidebarView::refreshHeader()
                                      QuilloraTheme::accentColor()));
     applyControlSize(*m_selectPinTool, controlSizeFor(scale));
     m_selectPinTool->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
-    StyleSheets::setIfChanged(*this, QStringLiteral("#commentsSidebar{background:%1;} #sidebarHeader{background:%2;}"
-                                                    "#sidebarPinList,#sidebarPinList>QWidget>QWidget{background:%1;}")
-                                             .arg(QuilloraTheme::chromeBackground().current().name(),
-                                                  QuilloraTheme::secondaryChromeBackground().current().name())
-                                         + StyleSheets::thinScrollBars());
+    StyleSheets::setIfChanged(*this,
+                              QStringLiteral("#commentsSidebar{background:%1;} #sidebarHeader{background:%2;}"
+                                             "#sidebarPinList,#sidebarPinList>QWidget>QWidget,#sidebarEmptyScroll,"
+                                             "#sidebarEmptyScroll>QWidget>QWidget{background:%1;}")
+                                      .arg(QuilloraTheme::chromeBackground().current().name(),
+                                           QuilloraTheme::secondaryChromeBackground().current().name())
+                                  + StyleSheets::thinScrollBars());
 }
 
 std::optional<std::int64_t> CommentsSidebarView::indexOf(const QUuid& pinID) const
