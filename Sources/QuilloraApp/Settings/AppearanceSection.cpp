@@ -137,6 +137,11 @@ QWidget* AppearanceSection::makeScaleRow()
         button->setMinimumSize(28, 22);
     }
     m_resetScale->setMinimumHeight(22);
+    // Its room stays while it is hidden: appearing at the first step, it would push "A+" away from
+    // under a pointer pressing it again.
+    QSizePolicy kept = m_resetScale->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    m_resetScale->setSizePolicy(kept);
     controls->addWidget(m_zoomOut);
     controls->addWidget(m_percentage);
     controls->addWidget(m_zoomIn);

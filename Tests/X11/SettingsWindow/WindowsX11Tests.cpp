@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace quillora;
 using quillora::test::xdotool;
 
@@ -85,6 +87,30 @@ TEST_F(WindowsX11Test, ClosingOnboardingThroughTheWindowManagerRecordsCompletion
         12000));
     EXPECT_EQ(QSettings(settingsPath, QSettings::IniFormat).value("quillora.hasCompletedOnboarding").toString(),
               "true");
+}
+
+// "A+" clicked again and again steps the scale each time: the reset button that comes with the
+// first step does not take its place under the pointer.
+TEST_F(WindowsX11Test, PressingAPlusThreeTimesStepsTheScaleThreeTimes)
+{
+    SettingsServices services = SettingsServices::system();
+    SettingsWindowController window(*settings, *library, services);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
+    xdotool({"windowactivate", "--sync", QString::number(window.window()->winId())});
+    QTest::qWait(300);
+    auto* plus = window.window()->findChild<QWidget*>(QStringLiteral("zoomInButton"));
+    ASSERT_TRUE(plus);
+    const QPoint at = plus->mapToGlobal(plus->rect().center());
+    xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+    const double start = settings->uiScale();
+    ASSERT_DOUBLE_EQ(start, 1.0);
+    for (int press = 1; press <= 3; ++press) {
+        xdotool({"click", "1"});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(settings->uiScale() - (start + 0.1 * press)) < 0.01; }, 3000))
+            << "press " << press << " left the scale at " << settings->uiScale();
+    }
+    saveScreenArea(*window.window(), QStringLiteral("x11-settings-scaled-up"));
 }
 
 TEST_F(WindowsX11Test, ShortcutRecordedInTheSettingsWindowFiresAfterwards)
