@@ -129,6 +129,36 @@ TEST_F(CanvasDrawingTest, TheSheetCastsItsShadowBelowIt)
     EXPECT_GT(below, above);
 }
 
+// A dark capture fitted at any size has no light line at its edges: the sheet under it ends where
+// the picture ends, on the same device pixel.
+TEST_F(CanvasDrawingTest, ADarkCaptureShowsNoSheetBesideItAtAnyFit)
+{
+    QImage black(1920, 1080, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    const Expected<CaptureItem> item = library->saveNewCapture(black, 1, QStringLiteral("Dark desktop"), {});
+    ASSERT_TRUE(item.hasValue());
+    session->openCapture(item.value(), false);
+    scroll->show();
+    // The dark theme's sheet is light: beside a black picture any of it shows.
+    settings->setAppTheme(AppThemeMode::obsidianDark);
+    const std::unique_ptr<AppSettings, void (*)(AppSettings*)> lightAgain(
+        settings.get(), [](AppSettings* s) { s->setAppTheme(AppThemeMode::blushLight); });
+    for (const QSize viewport : {QSize(1000, 800), QSize(861, 520), QSize(937, 611), QSize(1203, 707)}) {
+        SCOPED_TRACE(viewport.width());
+        scroll->resize(viewport);
+        const QImage picture = grab();
+        const Rect r = canvas->geometry().imageDrawRect();
+        const int background = QColor(picture.pixel(2, 2)).lightness();
+        const int row = int(r.midY());
+        const int column = int(r.midX());
+        for (int x = std::max(int(r.minX()) - 3, 0); x <= std::min(int(r.maxX()) + 3, picture.width() - 1); ++x)
+            EXPECT_LE(QColor(picture.pixel(x, row)).lightness(), background) << "at x " << x;
+        for (int y = std::max(int(r.minY()) - 3, 0); y <= std::min(int(r.maxY()) + 3, picture.height() - 1); ++y)
+            EXPECT_LE(QColor(picture.pixel(column, y)).lightness(), background) << "at y " << y;
+    }
+    saveForInspection(grab(), QStringLiteral("canvas-dark-capture"));
+}
+
 TEST_F(CanvasDrawingTest, ScreenshotsOfEveryKindSelectedInTurnCropAndMargins)
 {
     const QList<AnnotationItem> kinds = everyKind();

@@ -84,6 +84,12 @@ QRectF handleBox(Point c, double reach)
     return QRectF(c.x - reach, c.y - reach, 2 * reach, 2 * reach);
 }
 
+QRectF onDevicePixels(const QRectF& r, double dpr)
+{
+    return QRectF(QPointF(std::round(r.left() * dpr) / dpr, std::round(r.top() * dpr) / dpr),
+                  QPointF(std::round(r.right() * dpr) / dpr, std::round(r.bottom() * dpr) / dpr));
+}
+
 void drawCheckerboard(QPainter& p, const QRectF& r)
 {
     p.fillRect(r, QuilloraTheme::color(QuilloraTheme::ColorRole::checkerLight));
@@ -464,26 +470,27 @@ void paint(QPainter& p, const CanvasScene& scene, CanvasCaches& caches)
                     Qt::IntersectClip);
     p.drawImage(R.toQt().topLeft() + shadowOffset, shadow);
     p.restore();
+    // The sheet and the picture share their edges on whole device pixels: a sheet edge part-way
+    // into a pixel would show as a light line beside a dark picture.
+    const double dpr = p.device()->devicePixelRatioF();
+    const QRectF sheetRect = onDevicePixels(R.toQt(), dpr);
     const QColor sheet = fill ? fill->toQColor() : mark(0.95);
-    p.fillRect(R.toQt(), sheet);
+    p.fillRect(sheetRect, sheet);
 
     p.save();
-    p.setClipRect(R.toQt(), Qt::IntersectClip);
+    p.setClipRect(sheetRect, Qt::IntersectClip);
     if (!E.isEmpty()) {
         if (!fill)
-            drawCheckerboard(p, R.toQt());
+            drawCheckerboard(p, sheetRect);
         else
-            p.fillRect(R.toQt(), sheet);
+            p.fillRect(sheetRect, sheet);
     }
     // The picture itself: shown smaller than its pixels, a copy of a reduction made once.
-    const double dpr = p.device()->devicePixelRatioF();
-    const Rect pictureView = g.toView(Rect(0, 0, F.width, F.height));
-    const QSize devicePixels(int(std::lround(pictureView.width() * dpr)), int(std::lround(pictureView.height() * dpr)));
+    const QRectF picture = onDevicePixels(g.toView(Rect(0, 0, F.width, F.height)).toQt(), dpr);
+    const QSize devicePixels(int(std::lround(picture.width() * dpr)), int(std::lround(picture.height() * dpr)));
     const QImage* reduced = caches.displayImage(*scene.baseImage, devicePixels);
-    if (reduced) {
-        const QPointF at(std::round(pictureView.minX() * dpr) / dpr, std::round(pictureView.minY() * dpr) / dpr);
-        p.drawImage(QRectF(at, QSizeF(devicePixels) / dpr), *reduced);
-    }
+    if (reduced)
+        p.drawImage(picture, *reduced);
     p.translate(R.minX() - s * V.minX(), R.minY() - s * V.minY());
     p.scale(s, s);
     if (!reduced)
