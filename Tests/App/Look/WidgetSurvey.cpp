@@ -381,7 +381,10 @@ QStringList cutTextAndOverlaps(QWidget& window)
         if (button && !button->text().isEmpty() && !(tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)) {
             // A button that says it can give way (a key hint it drops) needs only its minimum.
             const QSize minimum = button->minimumSizeHint();
-            const QSize needed = minimum.isValid() ? minimum.boundedTo(button->sizeHint()) : button->sizeHint();
+            QSize needed = minimum.isValid() ? minimum.boundedTo(button->sizeHint()) : button->sizeHint();
+            // One whose text breaks onto lines needs the height of its lines at its width.
+            if (button->hasHeightForWidth())
+                needed.setHeight(button->heightForWidth(button->width()));
             if (needed.width() > button->width() + 1 || needed.height() > button->height() + 1)
                 found << QStringLiteral("cut: %1 needs %2x%3, has %4x%5")
                              .arg(where)
