@@ -128,26 +128,41 @@ TEST_P(LiveSwitchTest, AnOpenWindowLooksAsOneBuiltInTheNewState)
 // What is painted rather than set on a widget (painted buttons, cards, dividers, the canvas)
 // shows in the pixels only: after each change the open window paints exactly what a fresh one
 // paints. The editor shows a capture with pins and comments; onboarding is compared at each step.
+// What the editor shows besides its toolbar and tray.
+enum class EditorContent { comments, commentsAndPreview, pinTool, noPins };
+
 struct PixelCase {
+    const char* name;
     Window window;
-    int step;
+    int onboardingStep = 0;
+    EditorContent editor = EditorContent::comments;
 
-    friend void PrintTo(const PixelCase& shown, std::ostream* out) { *out << shown.name(); }
-
-    std::string name() const
-    {
-        return (windowName(window) + (window == Window::onboarding ? QStringLiteral("Step%1").arg(step) : QString()))
-            .toStdString();
-    }
+    friend void PrintTo(const PixelCase& shown, std::ostream* out) { *out << shown.name; }
 };
 
 class LiveSwitchPixelsTest : public LookTest, public ::testing::WithParamInterface<PixelCase> {
 protected:
+    // The editor's capture and its state before the window is built.
+    void prepare(const PixelCase& shown)
+    {
+        if (shown.window != Window::editor)
+            return;
+        if (shown.editor == EditorContent::noPins) {
+            openNew(QStringLiteral("Checkout page"), {}, 900, 560);
+            session->setShowCommentsSidebar(true);
+        } else {
+            openCaptureWithComments();
+        }
+        session->setShowFooterPreview(shown.editor == EditorContent::commentsAndPreview);
+        session->setActiveTool(shown.editor == EditorContent::pinTool ? AnnotationTool::numberedPin
+                                                                      : AnnotationTool::arrow);
+    }
+
     QWidget& open(const PixelCase& shown)
     {
         QWidget& window = build(shown.window);
         if (auto* onboarding = qobject_cast<OnboardingView*>(&window))
-            while (onboarding->step() < shown.step)
+            while (onboarding->step() < shown.onboardingStep)
                 onboarding->next();
         finishAnimations(window);
         return window;
@@ -170,8 +185,7 @@ TEST_P(LiveSwitchPixelsTest, AnOpenWindowPaintsAsOneBuiltInTheNewState)
     for (const Switch& change : switches) {
         SCOPED_TRACE(change.name);
         apply(change.from);
-        if (shown.window == Window::editor)
-            openCaptureWithComments();
+        prepare(shown);
         QWidget& live = open(shown);
         apply(change.to);
         settle();
@@ -183,7 +197,7 @@ TEST_P(LiveSwitchPixelsTest, AnOpenWindowPaintsAsOneBuiltInTheNewState)
         if (differing > 0) {
             const QString stem =
                 QStringLiteral("look-pixels-%1-%2")
-                    .arg(QString::fromStdString(shown.name()), QString::fromLatin1(change.name).replace(' ', '-'));
+                    .arg(QLatin1String(shown.name), QString::fromLatin1(change.name).replace(' ', '-'));
             saveForInspection(livePixels, stem + QStringLiteral("-live"));
             saveForInspection(freshPixels, stem + QStringLiteral("-fresh"));
             const auto [map, box] = differenceMap(livePixels, freshPixels);
@@ -197,11 +211,16 @@ TEST_P(LiveSwitchPixelsTest, AnOpenWindowPaintsAsOneBuiltInTheNewState)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, LiveSwitchPixelsTest,
-                         ::testing::Values(PixelCase{Window::editor, 0}, PixelCase{Window::settings, 0},
-                                           PixelCase{Window::onboarding, 0}, PixelCase{Window::onboarding, 1},
-                                           PixelCase{Window::onboarding, 2}),
-                         [](const auto& info) { return info.param.name(); });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, LiveSwitchPixelsTest,
+    ::testing::Values(PixelCase{"editor", Window::editor},
+                      PixelCase{"editorWithPreview", Window::editor, 0, EditorContent::commentsAndPreview},
+                      PixelCase{"editorPinTool", Window::editor, 0, EditorContent::pinTool},
+                      PixelCase{"editorNoPins", Window::editor, 0, EditorContent::noPins},
+                      PixelCase{"settings", Window::settings}, PixelCase{"onboardingStep1", Window::onboarding, 0},
+                      PixelCase{"onboardingStep2", Window::onboarding, 1},
+                      PixelCase{"onboardingStep3", Window::onboarding, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Windows, LiveSwitchTest,
                          ::testing::Values(Window::editor, Window::settings, Window::onboarding, Window::toast,
