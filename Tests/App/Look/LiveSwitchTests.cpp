@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -19,6 +20,8 @@ struct Switch {
     Look from;
     Look to;
     bool changesLanguage;
+    // A look passed through on the way, for a window switched twice.
+    std::optional<Look> through = std::nullopt;
 };
 
 // Away from the default look one part at a time and all at once, and back to it from the
@@ -29,6 +32,7 @@ const Switch switches[] = {
     {"scale", Look{}, Look{AppThemeMode::blushLight, AppLanguage::en, 1.5}, false},
     {"all three", Look{}, Look{AppThemeMode::obsidianDark, AppLanguage::ru, 0.85}, true},
     {"back", Look{AppThemeMode::obsidianDark, AppLanguage::de, 1.5}, Look{}, true},
+    {"there and back", Look{}, Look{}, true, Look{AppThemeMode::obsidianDark, AppLanguage::zh, 1.5}},
 };
 
 bool samePixel(QRgb p, QRgb q)
@@ -100,6 +104,10 @@ TEST_P(LiveSwitchTest, AnOpenWindowLooksAsOneBuiltInTheNewState)
         if (window == Window::editor)
             openCaptureWithComments();
         QWidget& live = build(window);
+        if (change.through) {
+            apply(*change.through);
+            settle();
+        }
         apply(change.to);
         settle();
         const auto survey = [window](QWidget& shown) {
@@ -136,13 +144,16 @@ struct PixelCase {
     Window window;
     int onboardingStep = 0;
     EditorContent editor = EditorContent::comments;
+    // The window is switched while it shows its first step or the editor's plain content, and
+    // brought to the case's content only afterwards: what it builds later is in the new look too.
+    bool contentAfterSwitch = false;
 
     friend void PrintTo(const PixelCase& shown, std::ostream* out) { *out << shown.name; }
 };
 
 class LiveSwitchPixelsTest : public LookTest, public ::testing::WithParamInterface<PixelCase> {
 protected:
-    // The editor's capture and its state before the window is built.
+    // The editor's capture, before the window is built.
     void prepare(const PixelCase& shown)
     {
         if (shown.window != Window::editor)
@@ -153,18 +164,26 @@ protected:
         } else {
             openCaptureWithComments();
         }
-        session->setShowFooterPreview(shown.editor == EditorContent::commentsAndPreview);
-        session->setActiveTool(shown.editor == EditorContent::pinTool ? AnnotationTool::numberedPin
-                                                                      : AnnotationTool::arrow);
+    }
+
+    // The editor's preview and tool (kept by the session the editors share) or onboarding's step.
+    void showContent(const PixelCase& shown, QWidget& window)
+    {
+        if (shown.window == Window::editor) {
+            session->setShowFooterPreview(shown.editor == EditorContent::commentsAndPreview);
+            session->setActiveTool(shown.editor == EditorContent::pinTool ? AnnotationTool::numberedPin
+                                                                          : AnnotationTool::arrow);
+        }
+        if (auto* onboarding = qobject_cast<OnboardingView*>(&window))
+            while (onboarding->step() < shown.onboardingStep)
+                onboarding->next();
+        finishAnimations(window);
     }
 
     QWidget& open(const PixelCase& shown)
     {
         QWidget& window = build(shown.window);
-        if (auto* onboarding = qobject_cast<OnboardingView*>(&window))
-            while (onboarding->step() < shown.onboardingStep)
-                onboarding->next();
-        finishAnimations(window);
+        showContent(shown, window);
         return window;
     }
 
@@ -186,10 +205,14 @@ TEST_P(LiveSwitchPixelsTest, AnOpenWindowPaintsAsOneBuiltInTheNewState)
         SCOPED_TRACE(change.name);
         apply(change.from);
         prepare(shown);
-        QWidget& live = open(shown);
+        QWidget& live = open(shown.contentAfterSwitch ? PixelCase{"plain", shown.window} : shown);
+        if (change.through) {
+            apply(*change.through);
+            settle();
+        }
         apply(change.to);
         settle();
-        finishAnimations(live);
+        showContent(shown, live);
         QWidget& fresh = open(shown);
         const QImage livePixels = pixelsWhileActive(live);
         const QImage freshPixels = pixelsWhileActive(fresh);
@@ -211,16 +234,23 @@ TEST_P(LiveSwitchPixelsTest, AnOpenWindowPaintsAsOneBuiltInTheNewState)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, LiveSwitchPixelsTest,
-    ::testing::Values(PixelCase{"editor", Window::editor},
-                      PixelCase{"editorWithPreview", Window::editor, 0, EditorContent::commentsAndPreview},
-                      PixelCase{"editorPinTool", Window::editor, 0, EditorContent::pinTool},
-                      PixelCase{"editorNoPins", Window::editor, 0, EditorContent::noPins},
-                      PixelCase{"settings", Window::settings}, PixelCase{"onboardingStep1", Window::onboarding, 0},
-                      PixelCase{"onboardingStep2", Window::onboarding, 1},
-                      PixelCase{"onboardingStep3", Window::onboarding, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+const PixelCase pixelCases[] = {
+    {"editor", Window::editor},
+    {"editorWithPreview", Window::editor, 0, EditorContent::commentsAndPreview},
+    {"editorPinTool", Window::editor, 0, EditorContent::pinTool},
+    {"editorNoPins", Window::editor, 0, EditorContent::noPins},
+    {"editorPreviewAfterSwitch", Window::editor, 0, EditorContent::commentsAndPreview, true},
+    {"editorPinToolAfterSwitch", Window::editor, 0, EditorContent::pinTool, true},
+    {"settings", Window::settings},
+    {"onboardingStep1", Window::onboarding, 0},
+    {"onboardingStep2", Window::onboarding, 1},
+    {"onboardingStep3", Window::onboarding, 2},
+    {"onboardingStep2AfterSwitch", Window::onboarding, 1, EditorContent::comments, true},
+    {"onboardingStep3AfterSwitch", Window::onboarding, 2, EditorContent::comments, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, LiveSwitchPixelsTest, ::testing::ValuesIn(pixelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Windows, LiveSwitchTest,
                          ::testing::Values(Window::editor, Window::settings, Window::onboarding, Window::toast,
