@@ -148,14 +148,14 @@ public:
 
 class NoCountdown final : public CountdownPresenter {
 public:
-    void start(int, const QString&, std::function<void()>, std::function<void()>) override {}
+    void start(int, const Wording&, std::function<void()>, std::function<void()>) override {}
     void cancel() override {}
     std::optional<std::uint32_t> activeWindowID() const override { return std::nullopt; }
 };
 
 class NoToast final : public ToastPresenter {
 public:
-    void show(const QString&, std::optional<QColor>, double, ToastKind) override {}
+    void show(const Wording&, std::optional<QColor>, double, ToastKind) override {}
     std::optional<std::uint32_t> activeWindowID() const override { return std::nullopt; }
 };
 

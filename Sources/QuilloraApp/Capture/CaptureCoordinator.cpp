@@ -72,7 +72,7 @@ void CaptureCoordinator::start(const CaptureWorkflowMode& mode)
     case Kind::repeatLastArea: {
         const std::optional<Rect> last = m_settings.lastAreaRect();
         if (!last) {
-            m_services.toast.show(L10n::t(L10nKey::toastSelectAreaFirst), std::nullopt, toastDuration,
+            m_services.toast.show(Wording(L10nKey::toastSelectAreaFirst), std::nullopt, toastDuration,
                                   ToastKind::information);
             beginInteractiveCapture(SelectionMode::area, false);
             return;
@@ -94,7 +94,7 @@ void CaptureCoordinator::start(const CaptureWorkflowMode& mode)
                                                                  : L10nKey::countdownFullscreen;
         const Kind kind = mode.kind;
         m_services.countdown.start(
-            mode.seconds, L10n::t(label),
+            mode.seconds, label,
             [self, kind] {
                 if (!self) {
                     return;
@@ -236,7 +236,7 @@ void CaptureCoordinator::handleOutcome(SelectionOutcome outcome, bool cursorAtSt
         if (m_settings.playSound()) {
             m_services.sounds.play(QString::fromLatin1(colorSound));
         }
-        m_services.toast.show(L10n::t(L10nKey::toastCopiedColor, {{QStringLiteral("hex"), colour->hex}}),
+        m_services.toast.show(Wording(L10nKey::toastCopiedColor, {{QStringLiteral("hex"), colour->hex}}),
                               QColor::fromRgbF(static_cast<float>(colour->r), static_cast<float>(colour->g),
                                                static_cast<float>(colour->b)),
                               toastDuration);
@@ -294,7 +294,7 @@ void CaptureCoordinator::finishCapture(bool quickComment, Expected<CapturedResul
     }
     if (!SmartClipboardManager::writeImageOnly(capture.image, capture.scaleFactor, m_services.clipboard)) {
         // The capture stays in the library; the user learns that the clipboard does not hold it.
-        m_services.toast.show(L10n::t(L10nKey::toastCopyFailed), std::nullopt, toastDuration, ToastKind::error);
+        m_services.toast.show(Wording(L10nKey::toastCopyFailed), std::nullopt, toastDuration, ToastKind::error);
     }
     if (m_settings.openEditorDirectly()) {
         if (onOpenEditor) {

@@ -132,7 +132,7 @@ void CountdownOverlayController::followLook(const AppSettings& settings)
 void CountdownOverlayController::place()
 {
     m_scale = m_uiScale ? m_uiScale() : 1.0;
-    m_size = panelSize(m_label, m_scale);
+    m_size = panelSize(m_label.text(), m_scale);
     const QRect geometry = Displays::globalToLogical(m_displays.displays(), panelRect(m_area, m_size));
     QPainterPath shape;
     shape.addRoundedRect(QRectF(QPointF(0, 0), m_size), 16, 16);
@@ -165,7 +165,7 @@ void CountdownOverlayController::paint(QPainter& p) const
     const QRectF textArea(textX, padY, closeButtonRect(size).left() - 4 - textX, size.height() - 2 * padY);
     p.setFont(labelFont(scale));
     p.drawText(textArea, Qt::AlignLeft | Qt::AlignTop,
-               QFontMetricsF(p.font()).elidedText(m_label, Qt::ElideRight, textArea.width()));
+               QFontMetricsF(p.font()).elidedText(m_label.text(), Qt::ElideRight, textArea.width()));
     p.setPen(ViewColors::onScrim(0.65));
     p.setFont(hintFont(scale));
     p.drawText(textArea, Qt::AlignLeft | Qt::AlignBottom, L10n::t(L10nKey::countdownEscCancel));
@@ -173,7 +173,7 @@ void CountdownOverlayController::paint(QPainter& p) const
                  SymbolImage::pixmap(QStringLiteral("xmark.circle.fill"), 22, ViewColors::onScrim(0.75)));
 }
 
-void CountdownOverlayController::start(int seconds, const QString& label, std::function<void()> onComplete,
+void CountdownOverlayController::start(int seconds, const Wording& label, std::function<void()> onComplete,
                                        std::function<void()> onCancel)
 {
     cancel();

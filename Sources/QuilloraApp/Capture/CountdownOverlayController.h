@@ -39,7 +39,7 @@ public:
                                const CompositorDetector& compositor, std::function<double()> uiScale);
     ~CountdownOverlayController() override;
 
-    void start(int seconds, const QString& label, std::function<void()> onComplete,
+    void start(int seconds, const Wording& label, std::function<void()> onComplete,
                std::function<void()> onCancel) override;
     void cancel() override;
     std::optional<std::uint32_t> activeWindowID() const override;
@@ -48,7 +48,7 @@ public:
 
     int remaining() const { return m_remaining; }
     int total() const { return m_total; }
-    const QString& label() const { return m_label; }
+    QString label() const { return m_label.text(); }
     // The part of the ring drawn now, on its way to remaining / total.
     double ringFraction() const { return m_ringFraction; }
     QWidget* panel() const;
@@ -80,7 +80,7 @@ private:
     quint64 m_generation = 0;
     int m_remaining = 0;
     int m_total = 3;
-    QString m_label;
+    Wording m_label;
     double m_ringFraction = 1;
     Rect m_area;
     double m_scale = 1;

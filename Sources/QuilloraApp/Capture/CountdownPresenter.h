@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "Localization/Wording.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +13,8 @@ class CountdownPresenter {
 public:
     virtual ~CountdownPresenter() = default;
     // Exactly one of the handlers runs later, or neither when cancel() or a new start() stops it.
-    virtual void start(int seconds, const QString& label, std::function<void()> onComplete,
+    // The label follows a change of language while the countdown runs.
+    virtual void start(int seconds, const Wording& label, std::function<void()> onComplete,
                        std::function<void()> onCancel) = 0;
     // Stops a running countdown silently.
     virtual void cancel() = 0;

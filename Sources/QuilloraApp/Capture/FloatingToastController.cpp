@@ -78,7 +78,7 @@ void FloatingToastController::dismiss()
 void FloatingToastController::place()
 {
     m_scale = m_uiScale ? m_uiScale() : 1.0;
-    const QSizeF fitting = FloatingToastLayout::fittingSize(m_message, m_swatch.has_value(), m_scale);
+    const QSizeF fitting = FloatingToastLayout::fittingSize(m_message.text(), m_swatch.has_value(), m_scale);
     const QRect geometry =
         Displays::globalToLogical(m_displays.displays(), FloatingToastLayout::panelRect(m_area, fitting));
     m_size = geometry.size();
@@ -101,7 +101,8 @@ void FloatingToastController::paint(QPainter& p) const
     p.setBrush(fill);
     p.drawRoundedRect(capsule, radius, radius);
     const QFont font = messageFont(m_scale);
-    const QSizeF text = Fonts::measureLine(m_message, font);
+    const QString message = m_message.text();
+    const QSizeF text = Fonts::measureLine(message, font);
     const double icon = m_swatch ? 14 : 16 * m_scale;
     const double contentWidth = std::min(icon + 8 + text.width(), capsule.width() - 28);
     double x = (size.width() - contentWidth) / 2;
@@ -120,7 +121,7 @@ void FloatingToastController::paint(QPainter& p) const
     p.setPen(ViewColors::onScrim());
     const QRectF textRect(x, 0, size.width() - x - 14, size.height());
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetricsF(font).elidedText(m_message, Qt::ElideRight, textRect.width()));
+               QFontMetricsF(font).elidedText(message, Qt::ElideRight, textRect.width()));
 }
 
 void FloatingToastController::followLook(const AppSettings& settings)
@@ -131,7 +132,7 @@ void FloatingToastController::followLook(const AppSettings& settings)
     });
 }
 
-void FloatingToastController::show(const QString& message, std::optional<QColor> swatchColor, double duration,
+void FloatingToastController::show(const Wording& message, std::optional<QColor> swatchColor, double duration,
                                    ToastKind kind)
 {
     dismiss();

@@ -37,7 +37,7 @@ public:
                             std::function<double()> uiScale);
     ~FloatingToastController() override;
 
-    void show(const QString& message, std::optional<QColor> swatchColor, double duration,
+    void show(const Wording& message, std::optional<QColor> swatchColor, double duration,
               ToastKind kind = ToastKind::success) override;
     void dismiss();
     std::optional<std::uint32_t> activeWindowID() const override;
@@ -45,7 +45,7 @@ public:
     void followLook(const AppSettings& settings);
 
     QWidget* panel() const;
-    const QString& message() const { return m_message; }
+    QString message() const { return m_message.text(); }
     ToastKind kind() const { return m_kind; }
 
 private:
@@ -59,7 +59,7 @@ private:
     std::function<double()> m_uiScale;
     QPointer<PaintedPanel> m_panel;
     Scheduler::TaskId m_dismissTask = Scheduler::noTask;
-    QString m_message;
+    Wording m_message;
     std::optional<QColor> m_swatch;
     ToastKind m_kind = ToastKind::success;
     Rect m_area;

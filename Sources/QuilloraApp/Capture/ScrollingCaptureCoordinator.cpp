@@ -249,9 +249,9 @@ void ScrollingCaptureCoordinator::begin(const Rect& rect, const std::set<std::ui
     }
     const double uiScale = m_services.uiScale();
     const bool trusted = m_driver.isAvailable();
-    const QString status = L10n::t(trusted ? L10nKey::scrollHudAutoStatus : manualStatusKey(m_services.scroller));
+    const Wording status(trusted ? L10nKey::scrollHudAutoStatus : manualStatusKey(m_services.scroller));
     // Warn before anything shows: a panel over the region would be stitched into the image.
-    const QSizeF panelSize = ScrollingHUDLayout::compute(uiScale, status).size;
+    const QSizeF panelSize = ScrollingHUDLayout::compute(uiScale, status.text()).size;
     const auto hudFrame =
         ScrollingPanelPlacement::hudFrame(displays, std::size_t(screen - displays.data()), clipped, panelSize);
     if (!hudFrame) {
@@ -284,7 +284,7 @@ void ScrollingCaptureCoordinator::begin(const Rect& rect, const std::set<std::ui
     m_hudState.setPixelWidth(int(std::lround(clipped.width() * m_targetScaleFactor)));
     m_hudState.setPixelHeight(int(std::lround(clipped.height() * m_targetScaleFactor)));
     m_hudState.setPreviewImage(QImage());
-    m_hudState.setStatusText(status);
+    m_hudState.setStatus(status);
 
     m_stitcher = std::make_shared<ScrollStitcher>(stitcherConfig(m_targetScaleFactor));
 
@@ -404,10 +404,10 @@ void ScrollingCaptureCoordinator::setMode(Mode mode)
 {
     m_hudState.setMode(mode);
     switch (mode) {
-    case Mode::autoScrolling: m_hudState.setStatusText(L10n::t(L10nKey::scrollHudAutoStatus)); break;
-    case Mode::manualScrolling: m_hudState.setStatusText(L10n::t(manualStatusKey(m_services.scroller))); break;
-    case Mode::paused: m_hudState.setStatusText(L10n::t(L10nKey::scrollHudPausedStatus)); break;
-    case Mode::reachedLimit: m_hudState.setStatusText(L10n::t(L10nKey::scrollHudLimitReached)); break;
+    case Mode::autoScrolling: m_hudState.setStatus(L10nKey::scrollHudAutoStatus); break;
+    case Mode::manualScrolling: m_hudState.setStatus(manualStatusKey(m_services.scroller)); break;
+    case Mode::paused: m_hudState.setStatus(L10nKey::scrollHudPausedStatus); break;
+    case Mode::reachedLimit: m_hudState.setStatus(L10nKey::scrollHudLimitReached); break;
     }
 }
 
@@ -526,7 +526,7 @@ void ScrollingCaptureCoordinator::autoFrame(std::optional<QImage> frame, int cli
         ++m_stalls;
     }
     if (m_stalls > 2) {
-        m_hudState.setStatusText(L10n::t(L10nKey::scrollHudBottomReached));
+        m_hudState.setStatus(L10nKey::scrollHudBottomReached);
         loopLater(500ms, [this] { finish(); });
         return;
     }

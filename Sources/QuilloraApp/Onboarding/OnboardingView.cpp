@@ -19,6 +19,7 @@
 #include "Widgets/Card.h"
 #include "Widgets/Divider.h"
 #include "Widgets/GradientButton.h"
+#include "Widgets/StyleSheets.h"
 #include "Widgets/SymbolView.h"
 #include "Widgets/ViewColors.h"
 #include "Widgets/Wordmark.h"
@@ -34,6 +35,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -59,8 +61,9 @@ OnboardingView::OnboardingView(AppSettings& settings, HotKeyManager& hotKeys, On
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
+    // A step taller than the window (long languages at a large interface scale) shows that it
+    // scrolls, as the settings window does.
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(m_scroll);
     content->setObjectName(QStringLiteral("stepArea"));
     auto* steps = new QVBoxLayout(content);
@@ -378,6 +381,7 @@ void OnboardingView::refresh()
     m_globe->setSymbolSize(QuilUIScale::snappedFontSize(quillora::baseSize(QuilIconSize::compact), scale));
     m_languageCode->setFont(quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::rounded, scale));
     m_languageCode->setText(shortCode(LocalizationManager::shared().activeLanguage()));
+    StyleSheets::setThinScrollBar(*m_scroll->verticalScrollBar());
 
     m_permissions->refresh(m_hasPermission,
                            OnboardingRules::screenAccessAdvice(m_services.lastScreenAccessAnswer

@@ -1,6 +1,19 @@
 #include "Scrolling/ScrollingHUDState.h"
 
+#include "Localization/LocalizationManager.h"
+
 namespace quillora {
+
+ScrollingHUDState::ScrollingHUDState(QObject* parent) : QObject(parent)
+{
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, [this] {
+        const QString text = m_status.text();
+        if (text == m_statusText)
+            return;
+        m_statusText = text;
+        emit statusTextChanged();
+    });
+}
 
 void ScrollingHUDState::setMode(Mode mode)
 {
@@ -42,11 +55,12 @@ void ScrollingHUDState::setPreviewImage(const QImage& image)
     emit previewImageChanged();
 }
 
-void ScrollingHUDState::setStatusText(const QString& text)
+void ScrollingHUDState::setStatus(const Wording& status)
 {
-    if (text == m_statusText)
+    if (status == m_status)
         return;
-    m_statusText = text;
+    m_status = status;
+    m_statusText = status.text();
     emit statusTextChanged();
 }
 

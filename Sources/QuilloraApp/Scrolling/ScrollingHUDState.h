@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Localization/Wording.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -15,13 +17,13 @@ class ScrollingHUDState final : public QObject {
     Q_PROPERTY(int pixelWidth READ pixelWidth WRITE setPixelWidth NOTIFY pixelWidthChanged)
     Q_PROPERTY(int pixelHeight READ pixelHeight WRITE setPixelHeight NOTIFY pixelHeightChanged)
     Q_PROPERTY(QImage previewImage READ previewImage WRITE setPreviewImage NOTIFY previewImageChanged)
-    Q_PROPERTY(QString statusText READ statusText WRITE setStatusText NOTIFY statusTextChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY statusTextChanged)
 
 public:
     enum class Mode { autoScrolling, manualScrolling, paused, reachedLimit };
     Q_ENUM(Mode)
 
-    explicit ScrollingHUDState(QObject* parent = nullptr) : QObject(parent) {}
+    explicit ScrollingHUDState(QObject* parent = nullptr);
 
     Mode mode() const { return m_mode; }
     bool hasAccessibility() const { return m_hasAccessibility; }
@@ -29,6 +31,7 @@ public:
     int pixelHeight() const { return m_pixelHeight; }
     // A null image is "no preview".
     const QImage& previewImage() const { return m_previewImage; }
+    // The status in the active language.
     const QString& statusText() const { return m_statusText; }
 
     void setMode(Mode mode);
@@ -37,7 +40,8 @@ public:
     void setPixelHeight(int height);
     // The same image (shared data) or none over none notifies nobody.
     void setPreviewImage(const QImage& image);
-    void setStatusText(const QString& text);
+    // Worded again when the language changes while the panel is up.
+    void setStatus(const Wording& status);
 
 signals:
     void modeChanged();
@@ -53,6 +57,7 @@ private:
     int m_pixelWidth = 0;
     int m_pixelHeight = 0;
     QImage m_previewImage;
+    Wording m_status;
     QString m_statusText;
 };
 

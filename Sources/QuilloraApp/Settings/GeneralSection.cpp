@@ -28,7 +28,7 @@ GeneralSection::GeneralSection(SettingsContext& context, QWidget* parent) : Form
             m_launchAtLogin->box()->setChecked(outcome.enabled);
         }
         if (outcome.failed && m_context.services.showToast)
-            m_context.services.showToast(L10n::t(L10nKey::settingsLaunchAtLoginFailed), ToastKind::error);
+            m_context.services.showToast(Wording(L10nKey::settingsLaunchAtLoginFailed), ToastKind::error);
     });
     connect(m_playSound->box(), &QCheckBox::toggled, &settings, &AppSettings::setPlaySound);
     connect(m_openEditor->box(), &QCheckBox::toggled, &settings, &AppSettings::setOpenEditorDirectly);

@@ -97,7 +97,7 @@ void LibrarySection::clearUnpinned()
         // Nothing was removed: the library kept every capture it could not forget on disk.
         if (m_context.services.showToast)
             m_context.services.showToast(
-                L10n::t(L10nKey::toastSaveErrorWithReason, {{QStringLiteral("reason"), count.error().message}}),
+                Wording(L10nKey::toastSaveErrorWithReason, {{QStringLiteral("reason"), count.error().message}}),
                 ToastKind::error);
         refreshStorageSummary();
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Localization/Wording.h"
 #include "Settings/LoginItem.h"
 #include "System/ShortcutGuide.h"
 #include "Widgets/ToastKind.h"
@@ -20,7 +21,7 @@ struct SettingsServices {
     // Opens the first-run window; empty: the Library section has no onboarding row.
     std::function<void()> onShowOnboarding;
     // The floating toast, for failures the window cannot show in place.
-    std::function<void(const QString& message, ToastKind kind)> showToast;
+    std::function<void(const Wording& message, ToastKind kind)> showToast;
     LoginItem loginItem;
     // A modal folder chooser starting in `start`; none when cancelled.
     std::function<std::optional<QString>(QWidget* parent, const QString& start)> chooseFolder;

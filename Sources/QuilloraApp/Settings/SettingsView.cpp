@@ -11,6 +11,7 @@
 #include "System/HotKeyRecordingAction.h"
 #include "Theme/AppearanceValue.h"
 #include "Theme/QuilTextStyle.h"
+#include "Widgets/StyleSheets.h"
 
 #include <QEvent>
 #include <QScrollArea>
@@ -113,6 +114,7 @@ void SettingsView::refreshAll()
     m_saving->refresh();
     m_library->refresh();
     m_hotkeys->refresh();
+    StyleSheets::setThinScrollBar(*m_scroll->verticalScrollBar());
     // Long texts wrap and rows reflow; what still cannot narrow (a picker, a button) widens the
     // window instead of being cut.
     // Nested layouts keep their old measures until the next layout pass; measured now, they must

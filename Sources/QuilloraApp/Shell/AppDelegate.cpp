@@ -93,11 +93,11 @@ void AppDelegate::wire()
             },
             [self, item] {
                 if (self && !self->m_c.editor.copyCaptureFromTray(item, CopyMode::imageOnly))
-                    self->m_c.floatingToast.show(L10n::t(L10nKey::toastCopyFailed), std::nullopt, 2, ToastKind::error);
+                    self->m_c.floatingToast.show(Wording(L10nKey::toastCopyFailed), std::nullopt, 2, ToastKind::error);
             },
             [self, item] {
                 if (self && !self->m_c.editor.saveCaptureToDisk(item))
-                    self->m_c.floatingToast.show(L10n::t(L10nKey::toastSaveError), std::nullopt, 2, ToastKind::error);
+                    self->m_c.floatingToast.show(Wording(L10nKey::toastSaveError), std::nullopt, 2, ToastKind::error);
             });
     });
     m_c.editor.setOnTriggerCapture([self](const CaptureWorkflowMode& mode) {
@@ -265,8 +265,8 @@ bool AppDelegate::handleApplicationKey(int qtKey, Qt::KeyboardModifiers modifier
 
 void AppDelegate::showUIScaleToast()
 {
-    const QString text = L10n::t(L10nKey::toastUiScaleChanged,
-                                 {{QStringLiteral("percent"), QuilUIScale::percentageLabel(m_c.settings.uiScale())}});
+    const Wording text(L10nKey::toastUiScaleChanged,
+                       {{QStringLiteral("percent"), QuilUIScale::percentageLabel(m_c.settings.uiScale())}});
     if (m_c.editor.windowExists() && m_c.editor.isWindowActive())
         m_c.editor.showToast(text);
     else
@@ -318,7 +318,7 @@ void AppDelegate::settingsWindowClosed()
 void AppDelegate::editFromClipboard()
 {
     if (!ImageImportService::clipboardContainsImage(m_c.clipboard)) {
-        m_c.floatingToast.show(L10n::t(L10nKey::toastNoClipboardImage), std::nullopt, 2, ToastKind::information);
+        m_c.floatingToast.show(Wording(L10nKey::toastNoClipboardImage), std::nullopt, 2, ToastKind::information);
         return;
     }
     m_c.editor.open(std::nullopt, false);
@@ -329,7 +329,7 @@ void AppDelegate::createDemoCapture()
 {
     const auto item = DemoCapture::create(m_c.library, m_c.settings.defaultNumberingOptions());
     if (!item) {
-        m_c.floatingToast.show(L10n::t(L10nKey::toastSaveError), std::nullopt, 2, ToastKind::error);
+        m_c.floatingToast.show(Wording(L10nKey::toastSaveError), std::nullopt, 2, ToastKind::error);
         return;
     }
     m_c.editor.open(*item, true);

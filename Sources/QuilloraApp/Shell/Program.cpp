@@ -78,7 +78,7 @@ struct Program::Parts {
             qt->setForeignReader([](const auto& wanted) { return X11ClipboardReader::read(wanted); });
         SettingsServices services = SettingsServices::system();
         services.onShowOnboarding = [this] { onboarding.show(); };
-        services.showToast = [this](const QString& message, ToastKind kind) {
+        services.showToast = [this](const Wording& message, ToastKind kind) {
             capture.toast().show(message, std::nullopt, 2, kind);
         };
         settingsWindow = std::make_unique<SettingsWindowController>(settings, library, std::move(services));

@@ -69,10 +69,10 @@ public:
 
 class FakeCountdown final : public CountdownPresenter {
 public:
-    void start(int s, const QString& l, std::function<void()> done, std::function<void()> cancelled) override
+    void start(int s, const Wording& l, std::function<void()> done, std::function<void()> cancelled) override
     {
         seconds = s;
-        label = l;
+        label = l.text();
         onComplete = std::move(done);
         onCancel = std::move(cancelled);
     }
@@ -95,9 +95,9 @@ public:
 
 class FakeToast final : public ToastPresenter {
 public:
-    void show(const QString& m, std::optional<QColor> s, double d, ToastKind k) override
+    void show(const Wording& m, std::optional<QColor> s, double d, ToastKind k) override
     {
-        messages.append(m);
+        messages.append(m.text());
         kind = k;
         swatch = s;
         duration = d;

@@ -43,10 +43,11 @@ struct PanelsFixture : ::testing::Test {
 struct CountdownFixture : PanelsFixture {
     CountdownOverlayController countdown{displays, scheduler, escape, compositor, [] { return 1.0; }};
     QStringList log;
-    void start(int seconds, const QString& label = "Capturing area…")
+    void start(int seconds, L10nKey label = L10nKey::countdownArea)
     {
         countdown.start(
-            seconds, label, [this, label] { log << "done " + label; }, [this, label] { log << "cancel " + label; });
+            seconds, label, [this, label] { log << "done " + rawValue(label); },
+            [this, label] { log << "cancel " + rawValue(label); });
     }
 };
 
@@ -77,7 +78,7 @@ TEST_F(CountdownFixture, TicksOncePerSecondThenHandsOnAfterThePanelHasGone)
         scheduler.advance(69ms);
         EXPECT_TRUE(log.isEmpty());
         scheduler.advance(1ms);
-        EXPECT_EQ(log, QStringList{"done Capturing area…"});
+        EXPECT_EQ(log, QStringList{"done countdown.area"});
     }
     // Placed 20 in from the top-right corner of the visible frame of the screen under the pointer.
     EXPECT_EQ(CountdownOverlayController::panelRect(Rect(1920, 56, 1280, 1024)),
@@ -88,17 +89,17 @@ TEST_F(CountdownFixture, CancelPathsRunAtMostTheirOwnHandler)
 {
     start(3);
     escape.press();
-    EXPECT_EQ(log, QStringList{"cancel Capturing area…"});
+    EXPECT_EQ(log, QStringList{"cancel countdown.area"});
     EXPECT_FALSE(countdown.panel());
     scheduler.runAll();
     EXPECT_EQ(log.size(), 1);
 
     log.clear();
-    start(3, "first");
-    start(2, "second");
-    EXPECT_EQ(countdown.label(), "second");
+    start(3, L10nKey::countdownArea);
+    start(2, L10nKey::countdownWindow);
+    EXPECT_EQ(countdown.label(), L10n::t(L10nKey::countdownWindow));
     scheduler.runAll();
-    EXPECT_EQ(log, QStringList{"done second"});
+    EXPECT_EQ(log, QStringList{"done countdown.window"});
 
     log.clear();
     start(1);
@@ -121,12 +122,12 @@ TEST_F(CountdownFixture, CancelLeavesAnEscapeKeyItDoesNotHold)
 TEST_F(PanelsFixture, ToastReplacesTheLastAndKeepsItsOwnTime)
 {
     FloatingToastController toast(displays, scheduler, compositor, [] { return 1.0; });
-    toast.show("first", std::nullopt, 2.0);
+    toast.show(L10nKey::toastCropReset, std::nullopt, 2.0);
     scheduler.advance(1500ms);
-    toast.show("second", QColor(Qt::red), 2.0);
+    toast.show(L10nKey::toastSaveError, QColor(Qt::red), 2.0);
     scheduler.advance(1000ms);
     ASSERT_TRUE(toast.panel()) << "the first toast's timer removed the second";
-    EXPECT_EQ(toast.message(), "second");
+    EXPECT_EQ(toast.message(), L10n::t(L10nKey::toastSaveError));
     saveForInspection(toast.panel()->grab().toImage(), "capture-toast");
     EXPECT_TRUE(toast.panel()->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_TRUE(toast.panel()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
@@ -366,10 +367,10 @@ struct AllPanelsFixture : CardFixture {
     // Each floating panel of the capture road, shown afresh.
     std::vector<std::pair<const char*, PaintedPanel*>> showAll()
     {
-        toast.show("Copied", std::nullopt, 2);
+        toast.show(L10nKey::toastCopiedScreenshot, std::nullopt, 2);
         strip.show("1. Fix this", 1);
         countdown.start(
-            3, "Capturing area…", [] {}, [] {});
+            3, L10nKey::countdownArea, [] {}, [] {});
         show(save(1));
         return {{"toast", qobject_cast<PaintedPanel*>(toast.panel())},
                 {"strip", qobject_cast<PaintedPanel*>(strip.panel())},
@@ -427,7 +428,7 @@ TEST_F(CardFixture, FollowsTheThemeOfTheSettings)
 TEST_F(AllPanelsFixture, TheRingAndTheStripEaseToTheirNewState)
 {
     countdown.start(
-        3, "Capturing area…", [] {}, [] {});
+        3, L10nKey::countdownArea, [] {}, [] {});
     EXPECT_EQ(countdown.ringFraction(), 1.0) << "the ring starts full";
     scheduler.advance(CountdownOverlayController::tick);
     ASSERT_EQ(countdown.remaining(), 2);
@@ -451,8 +452,8 @@ TEST_F(CardFixture, EveryFloatingPanelHasOneFixedSizeAndTakesNoFocus)
     for (const bool compositing : {true, false}) {
         compositor.compositing = compositing;
         countdown.start(
-            3, QStringLiteral("Capturing area…"), [] {}, [] {});
-        toast.show(QStringLiteral("Copied"), std::nullopt, 2, ToastKind::success);
+            3, L10nKey::countdownArea, [] {}, [] {});
+        toast.show(L10nKey::toastCopiedScreenshot, std::nullopt, 2, ToastKind::success);
         show(save(1));
         strip.show(QStringLiteral("1. Fix this"), 1);
         const struct {

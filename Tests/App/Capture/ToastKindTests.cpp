@@ -73,7 +73,7 @@ TEST(ToastKinds, TheFloatingToastAndTheEditorToastDrawTheKindsSymbol)
 
     for (const ToastKind kind : {ToastKind::success, ToastKind::error, ToastKind::information}) {
         SCOPED_TRACE(nameOf(kind));
-        floating.show(QStringLiteral("Save failed"), std::nullopt, 2, kind);
+        floating.show(L10nKey::toastSaveError, std::nullopt, 2, kind);
         ASSERT_TRUE(floating.panel());
         EXPECT_EQ(floating.kind(), kind);
         const QImage panel = floating.panel()->grab().toImage();

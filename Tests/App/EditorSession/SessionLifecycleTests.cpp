@@ -2,6 +2,8 @@
 // tray filter.
 #include "SessionFixture.h"
 
+#include "Localization/LocalizationManager.h"
+
 #include <QFile>
 
 namespace quillora::test {
@@ -334,30 +336,44 @@ TEST_F(Lifecycle, ADestroyedSessionLeavesNoTimerBehind)
 {
     openNew(QStringLiteral("X"));
     session->persistCurrentDocumentDebounced(true);
-    session->showToast(QStringLiteral("hello"));
+    session->showToast(L10nKey::toastCropReset);
     session.reset();
     EXPECT_EQ(scheduler.runAll(), 0);
 }
 
+// A toast up when the language changes is worded again in the new one, without restarting its time.
+TEST_F(Lifecycle, AToastUpSpeaksTheNewLanguage)
+{
+    session->showToast(Wording(L10nKey::toastSavedFile, {{QStringLiteral("file"), QStringLiteral("Shot.png")}}));
+    scheduler.advance(1s);
+    QSignalSpy changes(session.get(), &EditorSession::toastMessageChanged);
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::de));
+    EXPECT_EQ(session->toastMessage(), L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), "Shot.png"}}));
+    EXPECT_EQ(changes.count(), 1);
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+    scheduler.advance(1400ms);
+    EXPECT_FALSE(session->toastMessage()) << "the change of language kept the toast up";
+}
+
 TEST_F(Lifecycle, ToastTimeline)
 {
-    session->showToast(QStringLiteral("first"));
+    session->showToast(L10nKey::toastCropReset);
     scheduler.advance(1s);
-    session->showToast(QStringLiteral("second"));
-    EXPECT_EQ(session->toastMessage(), QStringLiteral("second"));
+    session->showToast(L10nKey::toastSaveError);
+    EXPECT_EQ(session->toastMessage(), L10n::t(L10nKey::toastSaveError));
     scheduler.advance(2399ms);
-    EXPECT_EQ(session->toastMessage(), QStringLiteral("second"));
+    EXPECT_EQ(session->toastMessage(), L10n::t(L10nKey::toastSaveError));
     scheduler.advance(1ms);
     EXPECT_FALSE(session->toastMessage());
 
     // The same text again restarts the timer without a second notification.
-    session->showToast(QStringLiteral("same"));
+    session->showToast(L10nKey::toastCreatedCopy);
     scheduler.advance(2s);
     QSignalSpy changes(session.get(), &EditorSession::toastMessageChanged);
-    session->showToast(QStringLiteral("same"));
+    session->showToast(L10nKey::toastCreatedCopy);
     EXPECT_EQ(changes.count(), 0);
     scheduler.advance(2s);
-    EXPECT_EQ(session->toastMessage(), QStringLiteral("same"));
+    EXPECT_EQ(session->toastMessage(), L10n::t(L10nKey::toastCreatedCopy));
     scheduler.advance(400ms);
     EXPECT_FALSE(session->toastMessage());
 }

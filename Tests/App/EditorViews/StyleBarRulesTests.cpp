@@ -87,12 +87,12 @@ TEST(StyleBarActionsTest, TextsOfValuesZoomAndExportSize)
     EXPECT_EQ(zoomLabel(true, 2), QStringLiteral("Fit"));
     EXPECT_EQ(zoomLabel(false, 1.155), QStringLiteral("116%"));
     EXPECT_EQ(exportSizeText(Size(1600, 1200)), QStringLiteral("1600×1200"));
-    EXPECT_EQ(exportScaleToast(ExportScaleMode::compact1x, std::nullopt, 2),
+    EXPECT_EQ(exportScaleToast(ExportScaleMode::compact1x, std::nullopt, 2).text(),
               L10n::t(L10nKey::toastExportScale, {{QStringLiteral("mode"), displayName(ExportScaleMode::compact1x)}}));
-    EXPECT_EQ(exportScaleToast(ExportScaleMode::retina2x, Size(800, 600), 1),
+    EXPECT_EQ(exportScaleToast(ExportScaleMode::retina2x, Size(800, 600), 1).text(),
               L10n::t(L10nKey::toastExportScale2xFrom1x, {{QStringLiteral("dims"), QStringLiteral("800×600 px")}}));
     EXPECT_EQ(
-        exportScaleToast(ExportScaleMode::compact1x, Size(400, 300), 2),
+        exportScaleToast(ExportScaleMode::compact1x, Size(400, 300), 2).text(),
         L10n::t(L10nKey::toastExportScaleWithDims, {{QStringLiteral("mode"), displayName(ExportScaleMode::compact1x)},
                                                     {QStringLiteral("dims"), QStringLiteral("400×300 px")}}));
 }
@@ -288,10 +288,10 @@ TEST_F(BindingsTest, ExportScaleChangeToastsOnlyOnChange)
     setExportScale(*session, ExportScaleMode::retina2x);
     EXPECT_TRUE(shownToasts.isEmpty());
     setExportScale(*session, ExportScaleMode::compact1x);
-    EXPECT_EQ(lastToast(), StyleBarActions::exportScaleToast(ExportScaleMode::compact1x, std::nullopt, 2));
+    EXPECT_EQ(lastToast(), StyleBarActions::exportScaleToast(ExportScaleMode::compact1x, std::nullopt, 2).text());
     openNew(QStringLiteral("One x"), {}, 800, 600, 1);
     setExportScale(*session, ExportScaleMode::retina2x);
-    EXPECT_EQ(lastToast(), StyleBarActions::exportScaleToast(ExportScaleMode::retina2x, Size(800, 600), 1));
+    EXPECT_EQ(lastToast(), StyleBarActions::exportScaleToast(ExportScaleMode::retina2x, Size(800, 600), 1).text());
 }
 
 TEST_F(BindingsTest, CropCancelKeepsTheDocumentsCrop)

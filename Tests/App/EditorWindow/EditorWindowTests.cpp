@@ -389,12 +389,12 @@ TEST_F(EditorWindowTest, AReplacedToastAnimatesInTheSameCapsule)
     controller->open(addCapture(QStringLiteral("Shot"), 800, 600), false);
     settle();
     ToastCapsule* toast = controller->view()->toast();
-    session().showToast(QStringLiteral("Copied"));
+    session().showToast(L10nKey::toastCropReset);
     EXPECT_TRUE(toast->isAnimating());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !toast->isAnimating(); }, 2000));
     const int shortWidth = toast->width();
-    session().showToast(QStringLiteral("Saved to a much longer place"));
-    EXPECT_EQ(toast->message(), QStringLiteral("Saved to a much longer place"));
+    session().showToast(L10nKey::toastPastedOntoCanvas);
+    EXPECT_EQ(toast->message(), L10n::t(L10nKey::toastPastedOntoCanvas));
     EXPECT_TRUE(toast->isAnimating());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !toast->isAnimating(); }, 2000));
     EXPECT_GT(toast->width(), shortWidth);
@@ -411,11 +411,11 @@ TEST_F(EditorWindowTest, ScreenshotOfTheWindow)
     controller->open(addCapture(QStringLiteral("Shot"), 1600, 1000), false);
     session().document()->addAnnotation(
         AnnotationItem(AnnotationKind::Arrow{Point(200, 200), Point(700, 500), std::nullopt}), true);
-    session().showToast(QStringLiteral("Copied to clipboard"));
+    session().showToast(L10nKey::toastCopiedScreenshot);
     settle();
     // Once the toast has come in.
     ToastCapsule* toast = controller->view()->toast();
-    EXPECT_EQ(toast->message(), QStringLiteral("Copied to clipboard"));
+    EXPECT_EQ(toast->message(), L10n::t(L10nKey::toastCopiedScreenshot));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(toast->graphicsEffect());

@@ -19,7 +19,6 @@ struct Switch {
     const char* name;
     Look from;
     Look to;
-    bool changesLanguage;
     // A look passed through on the way, for a window switched twice.
     std::optional<Look> through = std::nullopt;
 };
@@ -27,12 +26,12 @@ struct Switch {
 // Away from the default look one part at a time and all at once, and back to it from the
 // darkest, largest and longest-worded one.
 const Switch switches[] = {
-    {"theme", Look{}, Look{AppThemeMode::obsidianDark, AppLanguage::en, 1}, false},
-    {"language", Look{}, Look{AppThemeMode::blushLight, AppLanguage::de, 1}, true},
-    {"scale", Look{}, Look{AppThemeMode::blushLight, AppLanguage::en, 1.5}, false},
-    {"all three", Look{}, Look{AppThemeMode::obsidianDark, AppLanguage::ru, 0.85}, true},
-    {"back", Look{AppThemeMode::obsidianDark, AppLanguage::de, 1.5}, Look{}, true},
-    {"there and back", Look{}, Look{}, true, Look{AppThemeMode::obsidianDark, AppLanguage::zh, 1.5}},
+    {"theme", Look{}, Look{AppThemeMode::obsidianDark, AppLanguage::en, 1}},
+    {"language", Look{}, Look{AppThemeMode::blushLight, AppLanguage::de, 1}},
+    {"scale", Look{}, Look{AppThemeMode::blushLight, AppLanguage::en, 1.5}},
+    {"all three", Look{}, Look{AppThemeMode::obsidianDark, AppLanguage::ru, 0.85}},
+    {"back", Look{AppThemeMode::obsidianDark, AppLanguage::de, 1.5}, Look{}},
+    {"there and back", Look{}, Look{}, Look{AppThemeMode::obsidianDark, AppLanguage::zh, 1.5}},
 };
 
 bool samePixel(QRgb p, QRgb q)
@@ -82,13 +81,6 @@ std::pair<QImage, QRect> differenceMap(const QImage& live, const QImage& fresh)
     return {map, box};
 }
 
-// The toast's message, the countdown's label and the heads-up panel's status are worded by whoever
-// shows the panel, in the language of that moment; the panel keeps them as given.
-bool showsCallersWords(Window window)
-{
-    return window == Window::toast || window == Window::countdown || window == Window::headsUp;
-}
-
 class LiveSwitchTest : public LookTest, public ::testing::WithParamInterface<Window> {};
 
 // With the window open, each change of theme, language or scale leaves every widget as the same
@@ -97,8 +89,6 @@ TEST_P(LiveSwitchTest, AnOpenWindowLooksAsOneBuiltInTheNewState)
 {
     const Window window = GetParam();
     for (const Switch& change : switches) {
-        if (change.changesLanguage && showsCallersWords(window))
-            continue;
         SCOPED_TRACE(change.name);
         apply(change.from);
         if (window == Window::editor)

@@ -139,7 +139,7 @@ protected:
     {
         SettingsServices s;
         s.onShowOnboarding = [] {};
-        s.showToast = [](const QString&, ToastKind) {};
+        s.showToast = [](const Wording&, ToastKind) {};
         s.loginItem = LoginItem{[] { return false; }, [](bool) { return true; }};
         s.chooseFolder = [](QWidget*, const QString&) { return std::optional<QString>(); };
         s.now = [] { return QDateTime(QDate(2026, 3, 4), QTime(9, 5, 7)); };
@@ -188,7 +188,7 @@ protected:
         case Window::toast: {
             auto toast = std::make_unique<FloatingToastController>(displays, scheduler, compositor, scale);
             toast->followLook(*settings);
-            toast->show(L10n::t(L10nKey::toastCopiedScreenshot), std::nullopt, 2, ToastKind::success);
+            toast->show(L10nKey::toastCopiedScreenshot, std::nullopt, 2, ToastKind::success);
             panel = toast->panel();
             host->controller = std::move(toast);
             break;
@@ -218,7 +218,7 @@ protected:
                 std::make_unique<CountdownOverlayController>(displays, scheduler, escape, compositor, scale);
             countdown->followLook(*settings);
             countdown->start(
-                10, L10n::t(L10nKey::countdownFullscreen), [] {}, [] {});
+                10, L10nKey::countdownFullscreen, [] {}, [] {});
             panel = countdown->panel();
             host->controller = std::move(countdown);
             break;
@@ -228,7 +228,7 @@ protected:
             host->headsUpState->setMode(ScrollingHUDState::Mode::manualScrolling);
             host->headsUpState->setPixelWidth(1600);
             host->headsUpState->setPixelHeight(4200);
-            host->headsUpState->setStatusText(L10n::t(L10nKey::scrollHudManualStatus));
+            host->headsUpState->setStatus(L10nKey::scrollHudManualStatus);
             auto* view = new ScrollingCaptureHUDView(*host->headsUpState, settings->uiScale(), host.get());
             view->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
             view->resize(view->sizeHint());

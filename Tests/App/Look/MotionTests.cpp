@@ -182,7 +182,7 @@ TEST_F(MotionTest, SidebarEasesToAFocusedRow)
 TEST_F(MotionTest, ToastFollowsTheInterfaceScale)
 {
     EditorView& editor = editorWithComments();
-    session->showToast(QStringLiteral("Copied"));
+    session->showToast(L10nKey::toastCropReset);
     settle();
     ToastCapsule* toast = editor.toast();
     ASSERT_TRUE(toast->isVisible());

@@ -5,6 +5,7 @@
 #include "Scrolling/ScrollingHUDState.h"
 
 #include "Localization/L10n.h"
+#include "Localization/LocalizationManager.h"
 #include "Support/TestEnvironment.h"
 #include "Theme/QuilloraTheme.h"
 
@@ -110,7 +111,7 @@ TEST(ScrollingHUDState, EqualValuesNotifyNobody)
     QSignalSpy status(&state, &ScrollingHUDState::statusTextChanged);
     state.setMode(Mode::manualScrolling);
     state.setPreviewImage(QImage());
-    state.setStatusText(QString());
+    state.setStatus(Wording());
     EXPECT_EQ(mode.count() + preview.count() + status.count(), 0);
     QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::red);
@@ -126,17 +127,32 @@ TEST(ScrollingHUDState, EqualValuesNotifyNobody)
     EXPECT_EQ(mode.count(), 1);
 }
 
+// The status stays in the language of the moment while the panel is up, and notifies the view.
+TEST(ScrollingHUDState, TheStatusFollowsAChangeOfLanguage)
+{
+    ScrollingHUDState state;
+    state.setStatus(L10nKey::scrollHudPausedStatus);
+    QSignalSpy status(&state, &ScrollingHUDState::statusTextChanged);
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::ru));
+    EXPECT_EQ(state.statusText(), L10n::t(L10nKey::scrollHudPausedStatus));
+    EXPECT_EQ(status.count(), 1);
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+    EXPECT_EQ(state.statusText(), QStringLiteral("Paused — scroll manually or click Done"));
+    state.setStatus(L10nKey::scrollHudPausedStatus);
+    EXPECT_EQ(status.count(), 2) << "the same status again notifies nobody";
+}
+
 TEST(ScrollingCaptureHUDView, ALongerStatusGivesThePanelANewFixedSize)
 {
     // One size at a time (minimum = maximum): sway floats such a toplevel instead of tiling it.
     ScrollingHUDState state;
-    state.setStatusText(QStringLiteral("Scroll"));
+    // One word, then a status that needs both lines.
+    state.setStatus(L10nKey::scrollHudPauseButton);
     ScrollingCaptureHUDView view(state, 1.0);
     const QSize shortStatus = view.size();
     EXPECT_EQ(view.minimumSize(), shortStatus);
     EXPECT_EQ(view.maximumSize(), shortStatus);
-    state.setStatusText(QStringLiteral("Scroll the page slowly and steadily; the capture follows every line you "
-                                       "scroll, and stops when you press Done or reach the bottom of the page"));
+    state.setStatus(L10nKey::scrollHudNoRemoteControl);
     EXPECT_GT(view.height(), shortStatus.height());
     EXPECT_EQ(view.minimumSize(), view.size());
     EXPECT_EQ(view.maximumSize(), view.size());
@@ -146,7 +162,7 @@ TEST(ScrollingCaptureHUDView, ALongerStatusGivesThePanelANewFixedSize)
 TEST(ScrollingCaptureHUDView, ButtonsCallTheirActionsAndTheViewSizesThePanel)
 {
     ScrollingHUDState state;
-    state.setStatusText(L10n::t(L10nKey::scrollHudManualStatus));
+    state.setStatus(L10nKey::scrollHudManualStatus);
     state.setPixelWidth(800);
     state.setPixelHeight(1200);
     int done = 0, toggled = 0, enabled = 0, cancelled = 0;

@@ -46,7 +46,7 @@ protected:
     {
         SettingsServices s;
         s.onShowOnboarding = [this] { ++onboardingRequests; };
-        s.showToast = [this](const QString& message, ToastKind) { toasts << message; };
+        s.showToast = [this](const Wording& message, ToastKind) { toasts << message.text(); };
         s.loginItem = LoginItem{[this] { return loginEnabled; },
                                 [this](bool enabled) {
                                     if (!loginWritable)

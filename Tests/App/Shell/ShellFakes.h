@@ -67,7 +67,7 @@ public:
         m_log.add(QStringLiteral("editor.save"));
         return saveSucceeds;
     }
-    void showToast(const QString& message) override { m_log.add(QStringLiteral("editor.toast ") + message); }
+    void showToast(const Wording& message) override { m_log.add(QStringLiteral("editor.toast ") + message.text()); }
     void zoomInCanvas() override { m_log.add(QStringLiteral("editor.zoomIn")); }
     void zoomOutCanvas() override { m_log.add(QStringLiteral("editor.zoomOut")); }
     void resetCanvasZoom() override { m_log.add(QStringLiteral("editor.resetZoom")); }
@@ -151,9 +151,9 @@ private:
 class FakeFloatingToast final : public ToastPresenter {
 public:
     explicit FakeFloatingToast(CallLog& log) : m_log(log) {}
-    void show(const QString& message, std::optional<QColor>, double seconds, ToastKind kind) override
+    void show(const Wording& message, std::optional<QColor>, double seconds, ToastKind kind) override
     {
-        m_log.add(QStringLiteral("toast %1 %2").arg(message).arg(seconds));
+        m_log.add(QStringLiteral("toast %1 %2").arg(message.text()).arg(seconds));
         lastKind = kind;
     }
     std::optional<std::uint32_t> activeWindowID() const override { return std::nullopt; }

@@ -1,6 +1,7 @@
 #include "Localization/L10n.h"
 #include "Localization/LocalizationCatalog.h"
 #include "Localization/LocalizationManager.h"
+#include "Localization/Wording.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,25 @@ TEST_F(L10nTest, FillsPlaceholdersInTheActiveLanguage)
               QStringLiteral("Quillora — Shot"));
     EXPECT_EQ(L10n::t(L10nKey::settingsStorageSummary, {{"size", "2 MB"}, {"count", 12}, {"pinned", 3}}),
               QStringLiteral("Used: 2 MB (captures: 12, pinned: 3)"));
+}
+
+// A wording kept by a panel speaks whichever language is active when it is read, its keyed
+// placeholder values included; fixed values stay as given.
+TEST_F(L10nTest, AWordingSpeaksTheLanguageActiveWhenRead)
+{
+    const Wording copied(L10nKey::toastCopiedFromTray, {{QStringLiteral("mode"), L10nKey::copyModeImageOnlyName}});
+    const Wording saved(L10nKey::toastSavedFile, {{QStringLiteral("file"), QStringLiteral("Shot.png")}});
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::de, AppLanguage::ru}) {
+        use(language);
+        EXPECT_EQ(copied.text(), L10n::t(L10nKey::toastCopiedFromTray,
+                                         {{QStringLiteral("mode"), L10n::t(L10nKey::copyModeImageOnlyName)}}));
+        EXPECT_EQ(saved.text(), L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), "Shot.png"}}));
+    }
+    EXPECT_NE(copied.text(), text(L10nKey::toastCopiedFromTray, AppLanguage::en));
+    EXPECT_EQ(Wording().text(), QString());
+    EXPECT_TRUE(Wording().isEmpty());
+    EXPECT_EQ(Wording(L10nKey::toastCropReset), Wording(L10nKey::toastCropReset));
+    EXPECT_NE(saved, Wording(L10nKey::toastSavedFile, {{QStringLiteral("file"), QStringLiteral("Other.png")}}));
 }
 
 TEST_F(L10nTest, MissingArgumentsStayExtraOnesAreIgnoredLaterPairsWin)

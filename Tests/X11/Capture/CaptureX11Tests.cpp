@@ -248,7 +248,7 @@ TEST_F(CaptureX11, EscapeCancelsOnceAndColourPickCopiesHex)
     xdotool({"key", "Escape"});
     ASSERT_TRUE(harness.waitFor("cancelled"));
     // A later reply proves nothing else came in between.
-    harness.send("toast probe");
+    harness.send("toast toast.selectAreaFirst");
     ASSERT_TRUE(harness.waitFor("toast shown"));
     EXPECT_EQ(harness.seen.filter("cancelled").size(), 1);
     EXPECT_EQ(harness.pngCount(), 0);
@@ -334,7 +334,7 @@ TEST_F(CaptureX11, OwnPanelsStayOutOfLaterCaptures)
         ASSERT_EQ(baseline.size(), QSize(1920, 1080));
         const QRect cardArea(20, 1080 - 20 - 215, 282, 215);
         const QRect toastArea(1920 / 2 - 220, 1080 - 46 - 48, 440, 48);
-        harness.send("toast Burned in?");
+        harness.send("toast toast.copiedScreenshot");
         ASSERT_TRUE(harness.waitFor("toast shown"));
         harness.send("strip");
         ASSERT_TRUE(harness.waitFor("strip shown"));

@@ -137,10 +137,10 @@ TEST_F(EditorWindowX11Test, TheToastShowsItsTextOnScreenAfterReplacingAnother)
                 white += QColor(shot.pixel(x, y)).lightness() > 200 ? 1 : 0;
         return white;
     };
-    controller->session().showToast(QStringLiteral("Opened first"));
+    controller->session().showToast(L10nKey::toastCropReset);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !toast->isAnimating(); }, 3000));
     EXPECT_GT(whiteInCapsule(), 20);
-    controller->session().showToast(QStringLiteral("Opened the second one"));
+    controller->session().showToast(L10nKey::toastPastedOntoCanvas);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !toast->isAnimating(); }, 3000));
     EXPECT_GT(whiteInCapsule(), 20);
     saveWindow(QStringLiteral("x11-editor-toast"));

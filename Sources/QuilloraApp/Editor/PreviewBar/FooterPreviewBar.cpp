@@ -1,6 +1,5 @@
 #include "Editor/PreviewBar/FooterPreviewBar.h"
 
-#include "Editor/Controls/StyleSheets.h"
 #include "Editor/PreviewBar/FooterPreviewColors.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/Sidebar/PinBadgeView.h"
@@ -13,6 +12,7 @@
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/StyleSheets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,6 +3,7 @@
 #include "Storage/ImportQueue.h"
 
 #include "Localization/L10n.h"
+#include "Localization/LocalizationManager.h"
 #include "Platform/Clipboard.h"
 #include "Platform/FileDialogs.h"
 #include "Storage/CaptureLibraryStore.h"
@@ -35,6 +36,10 @@ EditorSession::EditorSession(CaptureLibraryStore& library, AppSettings& settings
     connect(this, &EditorSession::traySearchTextChanged, this, &EditorSession::filteredTrayItemsChanged);
     connect(&library, &CaptureLibraryStore::itemsChanged, this, &EditorSession::filteredTrayItemsChanged);
     connect(&library, &CaptureLibraryStore::itemsChanged, this, &EditorSession::leaveRemovedCapture);
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, [this] {
+        if (m_toastMessage)
+            setToastMessage(m_toastWording.text());
+    });
 }
 
 EditorSession::EditorSession(CaptureLibraryStore& library, AppSettings& settings, QObject* parent)
@@ -294,14 +299,14 @@ void EditorSession::duplicateCapture(CaptureItem item)
     if (!copy || !copy.value())
         return;
     openCapture(*copy.value(), false);
-    showToast(L10n::t(L10nKey::toastCreatedCopy));
+    showToast(Wording(L10nKey::toastCreatedCopy));
 }
 
 void EditorSession::deleteCapture(CaptureItem item)
 {
     if (const Expected<void> deleted = m_library.deleteCapture(item.id); !deleted) {
         // The capture stays in the library and on screen; say why it could not go.
-        showToast(L10n::t(L10nKey::toastSaveErrorWithReason, {{QStringLiteral("reason"), deleted.error().message}}),
+        showToast(Wording(L10nKey::toastSaveErrorWithReason, {{QStringLiteral("reason"), deleted.error().message}}),
                   ToastKind::error);
         return;
     }
@@ -355,7 +360,7 @@ void EditorSession::persistCurrentDocument(bool refreshThumbnail)
     m_unsavedStates.insert(id, m_document->state());
     if (!m_saveErrorReported.contains(id)) {
         m_saveErrorReported.insert(id);
-        showToast(L10n::t(L10nKey::toastSaveError), ToastKind::error);
+        showToast(Wording(L10nKey::toastSaveError), ToastKind::error);
     }
 }
 
@@ -383,9 +388,11 @@ void EditorSession::flushPendingSave()
         persistCurrentDocument(m_pendingSaveRefreshesThumbnail);
 }
 
-void EditorSession::showToast(const QString& message, ToastKind kind)
+void EditorSession::showToast(const Wording& wording, ToastKind kind)
 {
     m_services.scheduler.cancel(m_toastTask);
+    m_toastWording = wording;
+    const QString message = wording.text();
     const bool kindChanged = kind != m_toastKind;
     m_toastKind = kind;
     if (kindChanged && m_toastMessage == message)

@@ -2,6 +2,7 @@
 
 #include "Editor/Session/TrayFilter.h"
 #include "Export/CopyMode.h"
+#include "Localization/Wording.h"
 #include "Models/AnnotationDocument.h"
 #include "Models/AnnotationItem.h"
 #include "Models/AnnotationStyle.h"
@@ -228,8 +229,9 @@ public:
     // Writes a debounced save that is still waiting, now: every way of quitting calls it, so
     // the last edits are not lost.
     void flushPendingSave();
-    // Shows the text for 2.4 s from this call, replacing any toast up.
-    void showToast(const QString& message, ToastKind kind = ToastKind::success);
+    // Shows the text for 2.4 s from this call, replacing any toast up; worded anew when the
+    // language changes while it is up.
+    void showToast(const Wording& wording, ToastKind kind = ToastKind::success);
     // The library's items the tray shows under trayFilter and traySearchText, in library order;
     // computed on every read. Notifies when the filter, the search text or the library changes.
     QList<CaptureItem> filteredTrayItems() const;
@@ -356,7 +358,7 @@ private:
     // The initial document of an imported capture: the settings' numbering defaults, comments
     // on in quick-comment mode.
     AnnotationDocumentState importedInitialState(bool quickCommentMode) const;
-    bool saveAndOpenImported(const ImportedImage& image, bool quickCommentMode, const QString& toast);
+    bool saveAndOpenImported(const ImportedImage& image, bool quickCommentMode, const Wording& toast);
 
     // copyToClipboard and saveToDisk, telling whether they copied or wrote.
     bool copyOpenCapture(std::optional<CopyMode> mode, bool closeAfter);
@@ -393,6 +395,7 @@ private:
     TrayFilter m_trayFilter = TrayFilter::all;
     QString m_traySearchText;
     std::optional<QString> m_toastMessage;
+    Wording m_toastWording;
     ToastKind m_toastKind = ToastKind::success;
 
     Callback m_onRequestCloseWindow;

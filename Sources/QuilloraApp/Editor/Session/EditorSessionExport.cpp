@@ -78,7 +78,7 @@ bool EditorSession::copyOpenCapture(std::optional<CopyMode> mode, bool closeAfte
         *m_baseImage, m_document->state(), pins, m_scaleFactor, copyMode, m_settings.footerTheme(),
         m_settings.showBrandWatermark(), outputScale(m_scaleFactor), m_services.clipboard);
     if (!copied) {
-        showToast(L10n::t(L10nKey::toastNothingToCopy), ToastKind::information);
+        showToast(Wording(L10nKey::toastNothingToCopy), ToastKind::information);
         return false;
     }
     const bool effectiveComments = m_document->effectiveHasComments();
@@ -87,8 +87,8 @@ bool EditorSession::copyOpenCapture(std::optional<CopyMode> mode, bool closeAfte
         m_services.twoStepPaste->show(CommentFormatter::plainText(commented), int(commented.size()));
     }
     const L10nKey toast = copyToastKey(copyMode, effectiveComments);
-    showToast(toast == L10nKey::toastCopiedCardWithComments ? L10n::t(toast, {{QStringLiteral("count"), pins.size()}})
-                                                            : L10n::t(toast));
+    showToast(toast == L10nKey::toastCopiedCardWithComments ? Wording(toast, {{QStringLiteral("count"), pins.size()}})
+                                                            : Wording(toast));
     if (closeAfter) {
         QPointer<EditorSession> self(this);
         m_services.scheduler.schedule(closeAfterCopyDelay, this, [self] {
@@ -112,7 +112,7 @@ bool EditorSession::copyCaptureFromTray(const CaptureItem& item, CopyMode mode)
         *image, stored.state(), stored.numberedPins(), scale, mode, m_settings.footerTheme(),
         m_settings.showBrandWatermark(), outputScale(scale), m_services.clipboard);
     if (copied)
-        showToast(L10n::t(L10nKey::toastCopiedFromTray, {{QStringLiteral("mode"), displayName(mode)}}));
+        showToast(Wording(L10nKey::toastCopiedFromTray, {{QStringLiteral("mode"), nameKey(mode)}}));
     return copied;
 }
 
@@ -186,7 +186,7 @@ bool EditorSession::saveOpenCapture(bool interactive)
         renderForSaving(m_settings, *m_baseImage, *m_document, m_scaleFactor, outputScale(m_scaleFactor));
     std::optional<EncodedImage> encoded = encodeForSaving(rendered, m_settings.exportFormat());
     if (!encoded) {
-        showToast(L10n::t(L10nKey::toastRenderFailed), ToastKind::error);
+        showToast(Wording(L10nKey::toastRenderFailed), ToastKind::error);
         return false;
     }
     const QString fileName = saveFileName(m_settings, m_currentTitle, QDateTime::currentDateTime(), encoded->format);
@@ -208,17 +208,17 @@ bool EditorSession::saveOpenCapture(bool interactive)
         if (target.format != encoded->format)
             encoded = encodeForSaving(rendered, target.format);
         if (!encoded) {
-            showToast(L10n::t(L10nKey::toastRenderFailed), ToastKind::error);
+            showToast(Wording(L10nKey::toastRenderFailed), ToastKind::error);
             return false;
         }
         const QString location = SaveTarget::renamedFor(target.path, encoded->format);
         const Expected<void> written = AtomicFile::write(location, encoded->bytes, AtomicFile::Access::userDefault);
         if (!written) {
-            showToast(L10n::t(L10nKey::toastSaveErrorWithReason, {{QStringLiteral("reason"), written.error().message}}),
+            showToast(Wording(L10nKey::toastSaveErrorWithReason, {{QStringLiteral("reason"), written.error().message}}),
                       ToastKind::error);
             return false;
         }
-        showToast(L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), QFileInfo(location).fileName()}}));
+        showToast(Wording(L10nKey::toastSavedFile, {{QStringLiteral("file"), QFileInfo(location).fileName()}}));
         return true;
     }
 
@@ -226,13 +226,13 @@ bool EditorSession::saveOpenCapture(bool interactive)
     const Expected<void> written =
         AtomicFile::write(QDir(folder.path).filePath(fileName), encoded->bytes, AtomicFile::Access::userDefault);
     if (!written)
-        showToast(L10n::t(L10nKey::toastSaveError), ToastKind::error);
+        showToast(Wording(L10nKey::toastSaveError), ToastKind::error);
     else if (folder.isFallback)
-        showToast(L10n::t(L10nKey::toastSavedInOtherFolder,
+        showToast(Wording(L10nKey::toastSavedInOtherFolder,
                           {{QStringLiteral("folder"), shownFolder(folder.path)}, {QStringLiteral("file"), fileName}}),
                   ToastKind::information);
     else
-        showToast(L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), fileName}}));
+        showToast(Wording(L10nKey::toastSavedFile, {{QStringLiteral("file"), fileName}}));
     return written.hasValue();
 }
 

@@ -22,12 +22,12 @@ AnnotationDocumentState EditorSession::importedInitialState(bool quickCommentMod
     return state;
 }
 
-bool EditorSession::saveAndOpenImported(const ImportedImage& image, bool quickCommentMode, const QString& toast)
+bool EditorSession::saveAndOpenImported(const ImportedImage& image, bool quickCommentMode, const Wording& toast)
 {
     const Expected<CaptureItem> item = m_library.saveNewCapture(image.image, image.scaleFactor, image.suggestedTitle,
                                                                 importedInitialState(quickCommentMode));
     if (!item) {
-        showToast(L10n::t(L10nKey::toastImportFailed), ToastKind::error);
+        showToast(Wording(L10nKey::toastImportFailed), ToastKind::error);
         return false;
     }
     openCapture(*item, quickCommentMode);
@@ -39,10 +39,10 @@ bool EditorSession::importFromClipboard(bool quickCommentMode)
 {
     const std::optional<ImportedImage> image = ImageImportService::readFromClipboard(m_services.clipboard);
     if (!image) {
-        showToast(L10n::t(L10nKey::toastNoClipboardImage), ToastKind::information);
+        showToast(Wording(L10nKey::toastNoClipboardImage), ToastKind::information);
         return false;
     }
-    return saveAndOpenImported(*image, quickCommentMode, L10n::t(L10nKey::toastPastedFromClipboard));
+    return saveAndOpenImported(*image, quickCommentMode, L10nKey::toastPastedFromClipboard);
 }
 
 bool EditorSession::importFromData(const QByteArray& data, const std::optional<QString>& suggestedTitle,
@@ -52,7 +52,7 @@ bool EditorSession::importFromData(const QByteArray& data, const std::optional<Q
     const Expected<ImportedImage> image = ImageImportService::decode(data, title);
     if (!image)
         return false;
-    return saveAndOpenImported(*image, quickCommentMode, L10n::t(L10nKey::toastImageImported));
+    return saveAndOpenImported(*image, quickCommentMode, L10nKey::toastImageImported);
 }
 
 namespace {
@@ -68,7 +68,7 @@ void EditorSession::importFromPaths(const QStringList& paths, bool quickCommentM
 {
     if (paths.isEmpty()) {
         if (!isImportingFiles())
-            showToast(L10n::t(L10nKey::toastOpenFileFailed), ToastKind::error);
+            showToast(Wording(L10nKey::toastOpenFileFailed), ToastKind::error);
         return;
     }
     if (!m_importQueue)
@@ -109,7 +109,7 @@ void EditorSession::savePathImport(Expected<ImportedImage> image)
     m_pathImport.sinceProgress.start();
     if (m_pathImport.last && m_currentCaptureID != m_pathImport.last->id)
         openCapture(*m_pathImport.last, m_pathImport.lastQuickCommentMode);
-    showToast(L10n::t(L10nKey::toastImportProgress, {{QStringLiteral("count"), qlonglong(m_pathImport.done)},
+    showToast(Wording(L10nKey::toastImportProgress, {{QStringLiteral("count"), qlonglong(m_pathImport.done)},
                                                      {QStringLiteral("total"), qlonglong(m_pathImport.total)}}),
               ToastKind::information);
 }
@@ -118,13 +118,13 @@ void EditorSession::finishPathImport()
 {
     const PathImport finished = std::exchange(m_pathImport, PathImport());
     if (!finished.last) {
-        showToast(L10n::t(L10nKey::toastOpenFileFailed), ToastKind::error);
+        showToast(Wording(L10nKey::toastOpenFileFailed), ToastKind::error);
         return;
     }
     openCapture(*finished.last, finished.lastQuickCommentMode);
     showToast(finished.imported == 1
-                  ? L10n::t(L10nKey::toastOpenedFile, {{QStringLiteral("title"), finished.last->title}})
-                  : L10n::t(L10nKey::toastImportedCount, {{QStringLiteral("count"), finished.imported}}));
+                  ? Wording(L10nKey::toastOpenedFile, {{QStringLiteral("title"), finished.last->title}})
+                  : Wording(L10nKey::toastImportedCount, {{QStringLiteral("count"), finished.imported}}));
 }
 
 void EditorSession::openFileDialog()

@@ -29,7 +29,7 @@ bool EditorSession::pasteImageOntoCurrentCanvas()
     const std::optional<EncodedImage> png =
         pasted ? SmartClipboardManager::encode(pasted->image, ExportImageFormat::png, 0.9) : std::nullopt;
     if (!png) {
-        showToast(L10n::t(L10nKey::toastNoClipboardImage), ToastKind::information);
+        showToast(Wording(L10nKey::toastNoClipboardImage), ToastKind::information);
         return false;
     }
 
@@ -57,7 +57,7 @@ bool EditorSession::pasteImageOntoCurrentCanvas()
     setActiveTool(AnnotationTool::select);
     m_document->setSelectedAnnotationID(overlay.id);
     persistCurrentDocument(true);
-    showToast(L10n::t(L10nKey::toastPastedOntoCanvas));
+    showToast(Wording(L10nKey::toastPastedOntoCanvas));
     return true;
 }
 
@@ -73,7 +73,7 @@ bool EditorSession::copySelectedAnnotation()
         return false;
     setCopiedAnnotation(*found);
     setCopiedAnnotationClipboardCount(m_services.clipboard.changeCount());
-    showToast(L10n::t(L10nKey::toastAnnotationCopied));
+    showToast(Wording(L10nKey::toastAnnotationCopied));
     return true;
 }
 

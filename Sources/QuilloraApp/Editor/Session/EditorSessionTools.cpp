@@ -141,7 +141,7 @@ void EditorSession::applyPendingCrop()
     if (m_activeTool == AnnotationTool::crop)
         setActiveTool(AnnotationTool::select);
     persistCurrentDocument(true);
-    showToast(L10n::t(fullCanvas ? L10nKey::toastCropReset : L10nKey::toastCropApplied));
+    showToast(Wording(fullCanvas ? L10nKey::toastCropReset : L10nKey::toastCropApplied));
 }
 
 void EditorSession::cancelPendingCrop()
@@ -160,7 +160,7 @@ void EditorSession::selectWholeCanvas()
     m_document->setSelectedAnnotationID(std::nullopt);
     setActiveTool(AnnotationTool::select);
     setIsCanvasSelected(true);
-    showToast(L10n::t(L10nKey::toastCanvasSelected));
+    showToast(Wording(L10nKey::toastCanvasSelected));
 }
 
 void EditorSession::zoomInCanvas()

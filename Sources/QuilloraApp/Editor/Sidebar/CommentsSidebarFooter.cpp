@@ -1,6 +1,5 @@
 #include "Editor/Sidebar/CommentsSidebarFooter.h"
 
-#include "Editor/Controls/StyleSheets.h"
 #include "Editor/Session/EditorSession.h"
 #include "Localization/L10n.h"
 #include "Rendering/FooterTheme.h"
@@ -12,6 +11,7 @@
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/GradientButton.h"
+#include "Widgets/StyleSheets.h"
 #include "Widgets/ViewColors.h"
 
 #include <QEvent>

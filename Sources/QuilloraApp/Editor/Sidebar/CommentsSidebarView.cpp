@@ -1,7 +1,6 @@
 #include "Editor/Sidebar/CommentsSidebarView.h"
 
 #include "Editor/Controls/ControlSize.h"
-#include "Editor/Controls/StyleSheets.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/Sidebar/CommentRowView.h"
 #include "Editor/Sidebar/CommentTextEdit.h"
@@ -19,6 +18,7 @@
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/Divider.h"
 #include "Widgets/GradientButton.h"
+#include "Widgets/StyleSheets.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -313,18 +313,11 @@ void CommentsSidebarView::refreshHeader()
                                      QuilloraTheme::accentColor()));
     applyControlSize(*m_selectPinTool, controlSizeFor(scale));
     m_selectPinTool->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
-    // The lists' scroll bars are thin handles in the secondary colour: a style sheet on the list
-    // would otherwise leave Qt's bar half styled, drawn as empty boxes.
-    StyleSheets::setIfChanged(
-        *this, QStringLiteral("#commentsSidebar{background:%1;} #sidebarHeader{background:%2;}"
-                              "#sidebarPinList,#sidebarPinList>QWidget>QWidget{background:%1;}"
-                              "QScrollBar:vertical{width:8px;background:transparent;margin:2px;}"
-                              "QScrollBar::handle:vertical{background:%3;border-radius:2px;min-height:24px;}"
-                              "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"
-                              "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}")
-                   .arg(QuilloraTheme::chromeBackground().current().name(),
-                        QuilloraTheme::secondaryChromeBackground().current().name(),
-                        StyleSheets::css(QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText))));
+    StyleSheets::setIfChanged(*this, QStringLiteral("#commentsSidebar{background:%1;} #sidebarHeader{background:%2;}"
+                                                    "#sidebarPinList,#sidebarPinList>QWidget>QWidget{background:%1;}")
+                                             .arg(QuilloraTheme::chromeBackground().current().name(),
+                                                  QuilloraTheme::secondaryChromeBackground().current().name())
+                                         + StyleSheets::thinScrollBars());
 }
 
 std::optional<std::int64_t> CommentsSidebarView::indexOf(const QUuid& pinID) const

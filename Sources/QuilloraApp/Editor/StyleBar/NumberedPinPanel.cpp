@@ -3,7 +3,6 @@
 #include "Editor/Controls/ControlSize.h"
 #include "Editor/Controls/GridSlider.h"
 #include "Editor/Controls/Popover.h"
-#include "Editor/Controls/StyleSheets.h"
 #include "Editor/PinSettings/PinSettingsPopoverView.h"
 #include "Editor/StyleBar/OptionBindings.h"
 #include "Editor/StyleBar/StyleBarActions.h"
@@ -14,6 +13,7 @@
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/StyleSheets.h"
 
 #include <QFrame>
 #include <QMenu>

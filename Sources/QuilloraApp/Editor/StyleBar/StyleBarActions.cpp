@@ -54,15 +54,15 @@ QString exportSizeText(const Size& pixels)
     return QStringLiteral("%1×%2").arg(std::llround(pixels.width)).arg(std::llround(pixels.height));
 }
 
-QString exportScaleToast(ExportScaleMode mode, const std::optional<Size>& pixels, double scaleFactor)
+Wording exportScaleToast(ExportScaleMode mode, const std::optional<Size>& pixels, double scaleFactor)
 {
     if (!pixels)
-        return L10n::t(L10nKey::toastExportScale, {{QStringLiteral("mode"), displayName(mode)}});
+        return Wording(L10nKey::toastExportScale, {{QStringLiteral("mode"), l10nKey(mode)}});
     const QString dims = exportSizeText(*pixels) + QStringLiteral(" px");
     if (mode == ExportScaleMode::retina2x && scaleFactor <= 1)
-        return L10n::t(L10nKey::toastExportScale2xFrom1x, {{QStringLiteral("dims"), dims}});
-    return L10n::t(L10nKey::toastExportScaleWithDims,
-                   {{QStringLiteral("mode"), displayName(mode)}, {QStringLiteral("dims"), dims}});
+        return Wording(L10nKey::toastExportScale2xFrom1x, {{QStringLiteral("dims"), dims}});
+    return Wording(L10nKey::toastExportScaleWithDims,
+                   {{QStringLiteral("mode"), l10nKey(mode)}, {QStringLiteral("dims"), dims}});
 }
 
 QString zoomLabel(bool fitToWindow, double zoomLevel)

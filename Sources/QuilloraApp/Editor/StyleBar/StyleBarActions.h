@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Export/ExportScaleMode.h"
+#include "Localization/Wording.h"
 #include "Models/CanvasExpansionFill.h"
 #include "Support/Size.h"
 
@@ -27,7 +28,7 @@ void setExportScale(EditorSession& session, ExportScaleMode mode);
 // "1600×1200".
 QString exportSizeText(const Size& pixels);
 // The toast after a change to the mode, given the size an export has now and the capture's scale.
-QString exportScaleToast(ExportScaleMode mode, const std::optional<Size>& pixels, double scaleFactor);
+Wording exportScaleToast(ExportScaleMode mode, const std::optional<Size>& pixels, double scaleFactor);
 // "Fit" while fitting, else the zoom as a whole percentage, halves away from zero.
 QString zoomLabel(bool fitToWindow, double zoomLevel);
 // v × 100 rounded half away from zero, with a percent sign.

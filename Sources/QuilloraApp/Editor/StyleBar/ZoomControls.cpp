@@ -1,6 +1,5 @@
 #include "Editor/StyleBar/ZoomControls.h"
 
-#include "Editor/Controls/StyleSheets.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/StyleBar/StyleBarActions.h"
 #include "Theme/Icons.h"
@@ -8,6 +7,7 @@
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/StyleSheets.h"
 
 #include <QToolButton>
 

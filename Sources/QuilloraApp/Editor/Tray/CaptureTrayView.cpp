@@ -1,6 +1,5 @@
 #include "Editor/Tray/CaptureTrayView.h"
 
-#include "Editor/Controls/StyleSheets.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/Tray/TrayCardDelegate.h"
 #include "Editor/Tray/TrayDragOut.h"
@@ -17,6 +16,7 @@
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/Divider.h"
+#include "Widgets/StyleSheets.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -223,11 +223,9 @@ void CaptureTrayView::refreshStyle()
             "#traySearchClear,#trayCollapse{border:none;color:%4;}")
             .arg(css(secondaryChrome), StyleSheets::gradient(), css(input), css(secondary),
                  css(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent))));
-    StyleSheets::setIfChanged(*m_list, QStringLiteral("QListView{background:%1;padding:6px 7px 0px 7px;}"
-                                                      "QScrollBar:horizontal{height:6px;background:transparent;}"
-                                                      "QScrollBar::handle:horizontal{background:%2;border-radius:3px;}"
-                                                      "QScrollBar::add-line,QScrollBar::sub-line{width:0px;}")
-                                           .arg(css(chrome), css(secondary)));
+    StyleSheets::setIfChanged(*m_list,
+                              QStringLiteral("QListView{background:%1;padding:6px 7px 0px 7px;}").arg(css(chrome))
+                                  + StyleSheets::thinScrollBars());
     StyleSheets::setIfChanged(*m_empty, QStringLiteral("background:%1;color:%2;").arg(css(chrome), css(secondary)));
 }
 
@@ -264,14 +262,14 @@ void CaptureTrayView::runMenuAction(int row, TrayMenuAction menuAction)
     const CaptureItem item = m_model->item(row);
     if (const std::optional<CopyMode> mode = copyModeOf(menuAction)) {
         if (!m_session.copyCaptureFromTray(item, *mode))
-            m_session.showToast(L10n::t(L10nKey::toastNothingToCopy), ToastKind::information);
+            m_session.showToast(Wording(L10nKey::toastNothingToCopy), ToastKind::information);
         return;
     }
     switch (menuAction) {
     case TrayMenuAction::togglePin:
         if (const Expected<void> pinned = m_session.library().togglePin(item.id); !pinned)
             m_session.showToast(
-                L10n::t(L10nKey::toastSaveErrorWithReason, {{QStringLiteral("reason"), pinned.error().message}}),
+                Wording(L10nKey::toastSaveErrorWithReason, {{QStringLiteral("reason"), pinned.error().message}}),
                 ToastKind::error);
         break;
     case TrayMenuAction::duplicate: m_session.duplicateCapture(item); break;

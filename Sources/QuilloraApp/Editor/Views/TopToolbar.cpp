@@ -1,7 +1,6 @@
 #include "Editor/Views/TopToolbar.h"
 
 #include "Editor/Controls/ControlSize.h"
-#include "Editor/Controls/StyleSheets.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/Views/MinimalIconButton.h"
 #include "Editor/Views/ToolPalette.h"
@@ -16,6 +15,7 @@
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/Divider.h"
+#include "Widgets/StyleSheets.h"
 #include "Widgets/Wordmark.h"
 
 #include <QGraphicsOpacityEffect>

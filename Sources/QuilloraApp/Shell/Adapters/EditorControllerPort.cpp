@@ -58,7 +58,7 @@ bool EditorControllerPort::saveCaptureToDisk(const CaptureItem& item)
     return m_editor.session().saveCaptureToDisk(item);
 }
 
-void EditorControllerPort::showToast(const QString& message)
+void EditorControllerPort::showToast(const Wording& message)
 {
     m_editor.session().showToast(message);
 }

@@ -21,7 +21,7 @@ public:
     bool importFromClipboard(bool quickCommentMode) override;
     bool copyCaptureFromTray(const CaptureItem& item, CopyMode mode) override;
     bool saveCaptureToDisk(const CaptureItem& item) override;
-    void showToast(const QString& message) override;
+    void showToast(const Wording& message) override;
     void zoomInCanvas() override;
     void zoomOutCanvas() override;
     void resetCanvasZoom() override;

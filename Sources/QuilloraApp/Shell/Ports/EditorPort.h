@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Export/CopyMode.h"
+#include "Localization/Wording.h"
 #include "Storage/CaptureItem.h"
 
 #include <QString>
@@ -30,7 +31,7 @@ public:
     virtual bool importFromClipboard(bool quickCommentMode) = 0;
     [[nodiscard]] virtual bool copyCaptureFromTray(const CaptureItem& item, CopyMode mode) = 0;
     [[nodiscard]] virtual bool saveCaptureToDisk(const CaptureItem& item) = 0;
-    virtual void showToast(const QString& message) = 0;
+    virtual void showToast(const Wording& message) = 0;
     virtual void zoomInCanvas() = 0;
     virtual void zoomOutCanvas() = 0;
     virtual void resetCanvasZoom() = 0;

@@ -115,8 +115,8 @@ int main(int argc, char** argv)
             const bool on = words[2] == QLatin1String("1");
             if (words[1] == QLatin1String("freeze"))
                 settings.setFreezeScreenOnSelection(on);
-        } else if (words[0] == QLatin1String("toast")) {
-            system.toast().show(line.mid(6), std::nullopt, 30);
+        } else if (words[0] == QLatin1String("toast") && words.size() == 2 && l10nKeyFromRawValue(words[1])) {
+            system.toast().show(*l10nKeyFromRawValue(words[1]), std::nullopt, 30);
             say(QStringLiteral("toast shown"));
         } else if (words[0] == QLatin1String("strip")) {
             system.twoStepStrip().show(QStringLiteral("1. first"), 1);
