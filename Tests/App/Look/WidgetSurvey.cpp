@@ -311,6 +311,9 @@ QStringList surveyLook(QWidget& window)
             line += QStringLiteral(" icon[%1]").arg(hashOf(button->icon().pixmap(button->iconSize()).toImage()));
         if (const auto* label = qobject_cast<const QLabel*>(widget))
             line += QStringLiteral(" pixmap[%1]").arg(hashOf(label->pixmap().toImage()));
+        // The keyboard focus shows as a ring on most controls.
+        if (widget == window.focusWidget())
+            line += QStringLiteral(" focus");
         lines.push_back({place, line});
     }
     std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
