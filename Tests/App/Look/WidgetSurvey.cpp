@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace quillora::test {
@@ -133,8 +134,21 @@ public:
     void drawTextItem(const QPointF& p, const QTextItem& item) override
     {
         const QFontMetricsF metrics(item.font());
-        const QRectF box(p.x(), p.y() - metrics.ascent(), metrics.horizontalAdvance(item.text()), metrics.height());
-        drawn.texts.append({item.text(), item.font(), transform.mapRect(box)});
+        const QRectF box = transform.mapRect(
+            QRectF(p.x(), p.y() - metrics.ascent(), metrics.horizontalAdvance(item.text()), metrics.height()));
+        const QPointF origin = transform.map(p);
+        // A text whose characters come from two fonts (Chinese with a Latin "…") is drawn as one
+        // item per font, each starting where the last ended on the same baseline: one text again.
+        if (!drawn.texts.isEmpty() && std::abs(origin.y() - lastOrigin.y()) < 0.5
+            && std::abs(origin.x() - drawn.texts.last().box.right()) < 1) {
+            PaintedText& last = drawn.texts.last();
+            last.text += item.text();
+            last.box |= box;
+            lastOrigin = origin;
+            return;
+        }
+        drawn.texts.append({item.text(), item.font(), box});
+        lastOrigin = origin;
     }
     void drawPath(const QPainterPath&) override {}
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
@@ -142,6 +156,7 @@ public:
 
     QTransform transform;
     Recording drawn;
+    QPointF lastOrigin;
 };
 
 class RecordingDevice final : public QPaintDevice {
