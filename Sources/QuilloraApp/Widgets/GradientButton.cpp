@@ -12,6 +12,7 @@
 namespace quillora {
 namespace {
 constexpr double symbolSpacing = 6;
+constexpr int wrapFlags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap;
 } // namespace
 
 GradientButton::GradientButton(QWidget* parent) : QAbstractButton(parent)
@@ -48,6 +49,34 @@ void GradientButton::setDetail(const QString& detail, const QFont& font)
     update();
 }
 
+void GradientButton::wrapWords()
+{
+    m_wordWrap = true;
+    // It may narrow to its longest word and grow to the height of its lines.
+    QSizePolicy policy = sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Preferred);
+    policy.setVerticalPolicy(QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
+double GradientButton::textRoom(double width) const
+{
+    const double symbol = symbolSize();
+    return width - 2 * m_horizontal - (symbol > 0 ? symbol + symbolSpacing : 0);
+}
+
+bool GradientButton::wraps(int width) const
+{
+    return m_wordWrap && textRoom(width) < Fonts::measureLine(text(), font()).width();
+}
+
+QSizeF GradientButton::wrappedText(double room) const
+{
+    return Fonts::metrics(font()).boundingRect(QRectF(0, 0, std::max(room, 1.0), 1e6), wrapFlags, text()).size();
+}
+
 double GradientButton::symbolSize() const
 {
     if (m_symbol.isEmpty())
@@ -71,10 +100,24 @@ QSize GradientButton::sizeHint() const
 
 QSize GradientButton::minimumSizeHint() const
 {
-    const QSizeF textSize = Fonts::measureLine(text(), font());
+    QSizeF textSize = Fonts::measureLine(text(), font());
+    if (m_wordWrap) {
+        double widest = 0;
+        for (const QString& word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, Fonts::measureLine(word, font()).width());
+        textSize.setWidth(widest);
+    }
     const double symbol = symbolSize();
     const double width = textSize.width() + (symbol > 0 ? symbol + symbolSpacing : 0) + 2 * m_horizontal;
     return QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(textSize.height() + 2 * m_vertical)));
+}
+
+int GradientButton::heightForWidth(int width) const
+{
+    if (!wraps(width))
+        return sizeHint().height();
+    const double text = wrappedText(textRoom(width)).height();
+    return static_cast<int>(std::ceil(std::max(text, symbolSize()) + 2 * m_vertical));
 }
 
 void GradientButton::paintEvent(QPaintEvent*)
@@ -100,7 +143,9 @@ void GradientButton::paintEvent(QPaintEvent*)
         painter.drawRoundedRect(bounds.adjusted(2, 2, -2, -2), m_radius - 2, m_radius - 2);
     }
 
-    const QSizeF textSize = Fonts::measureLine(text(), font());
+    // One line where it fits, else the text broken onto lines in the room beside the symbol.
+    const bool wrapped = wraps(width());
+    const QSizeF textSize = wrapped ? wrappedText(textRoom(width())) : Fonts::measureLine(text(), font());
     const double symbol = symbolSize();
     const double detailWidth =
         m_detail.isEmpty() || width() < sizeHint().width() ? 0 : Fonts::measureLine(m_detail, m_detailFont).width();
@@ -116,8 +161,12 @@ void GradientButton::paintEvent(QPaintEvent*)
     }
     painter.setFont(font());
     painter.setPen(onAccent);
-    painter.drawText(QRectF(x, bounds.top(), bounds.right() - x, bounds.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     text());
+    if (wrapped)
+        // A pixel of slack so that the longest line, measured to the fraction, breaks as measured.
+        painter.drawText(QRectF(x, bounds.top(), textSize.width() + 1, bounds.height()), wrapFlags, text());
+    else
+        painter.drawText(QRectF(x, bounds.top(), bounds.right() - x, bounds.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         text());
     if (detailWidth > 0) {
         x += textSize.width() + symbolSpacing;
         painter.setFont(m_detailFont);

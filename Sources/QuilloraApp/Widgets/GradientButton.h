@@ -22,9 +22,16 @@ public:
     void setDetail(const QString& detail, const QFont& font);
     const QString& detail() const { return m_detail; }
 
+    // Where the room is narrower than the text's one line, the text breaks onto centred lines
+    // instead of being cut; the button then grows in height.
+    void wrapWords();
+
     QSize sizeHint() const override;
-    // Without the detail, which gives way first when the room is short.
+    // Without the detail, which gives way first when the room is short; with word wrap, as wide
+    // as the longest word.
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return m_wordWrap; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,6 +40,12 @@ protected:
 
 private:
     double symbolSize() const;
+    // The room the text has beside the symbol within a face `width` wide.
+    double textRoom(double width) const;
+    // Whether the text breaks onto lines in a face `width` wide.
+    bool wraps(int width) const;
+    // The box of the text broken onto lines within `room`.
+    QSizeF wrappedText(double room) const;
 
     double m_horizontal = 20;
     double m_vertical = 7;
@@ -41,6 +54,7 @@ private:
     QString m_detail;
     QFont m_detailFont;
     bool m_hovered = false;
+    bool m_wordWrap = false;
 };
 
 } // namespace quillora

@@ -42,15 +42,17 @@ TEST_P(WalkerTest, NoTextIsCutAndNoSiblingsOverlapInAnyLook)
                 // the theme.
                 if (window == Window::editor || window == Window::settings || window == Window::onboarding)
                     found << plainPushButtons(shown);
-                // The settings form reads down: no row sticks out of the window sideways.
-                if (window == Window::settings)
+                // The settings form, the editor's sidebar and onboarding's steps read down: nothing
+                // sticks out of its scrolling view sideways.
+                if (window == Window::editor || window == Window::settings || window == Window::onboarding)
                     found << contentWiderThanView(shown);
                 // Onboarding's later steps bring the Back, start and demo buttons.
                 if (auto* onboarding = qobject_cast<OnboardingView*>(&shown))
                     for (int step = 1; step < 3; ++step) {
                         onboarding->next();
                         finishAnimations(shown);
-                        for (const QString& line : cutTextAndOverlaps(shown) + plainPushButtons(shown))
+                        for (const QString& line :
+                             cutTextAndOverlaps(shown) + plainPushButtons(shown) + contentWiderThanView(shown))
                             found << QStringLiteral("step %1: %2").arg(step).arg(line);
                     }
                 EXPECT_TRUE(found.isEmpty()) << look.name().toStdString() << ":\n"
@@ -119,7 +121,8 @@ TEST_F(EditorWalkerTest, EveryStyleBarContextThePinPopoverAndThePreviewBar)
                 session->setShowCommentsSidebar(true);
                 QWidget& editor = build(Window::editor);
                 const auto check = [&](const QString& where, QWidget& shown) {
-                    const QStringList found = cutTextAndOverlaps(shown) + plainPushButtons(shown);
+                    const QStringList found =
+                        cutTextAndOverlaps(shown) + plainPushButtons(shown) + contentWiderThanView(shown);
                     EXPECT_TRUE(found.isEmpty()) << where.toStdString() << ":\n"
                                                  << found.join(QLatin1Char('\n')).toStdString();
                 };

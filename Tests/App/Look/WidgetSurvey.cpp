@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace quillora::test {
@@ -323,6 +324,9 @@ QStringList surveyLook(QWidget& window)
             line += QStringLiteral(" icon[%1]").arg(hashOf(button->icon().pixmap(button->iconSize()).toImage()));
         if (const auto* label = qobject_cast<const QLabel*>(widget))
             line += QStringLiteral(" pixmap[%1]").arg(hashOf(label->pixmap().toImage()));
+        // The keyboard focus shows as a ring on most controls.
+        if (widget == window.focusWidget())
+            line += QStringLiteral(" focus");
         lines.push_back({place, line});
     }
     std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
@@ -393,7 +397,10 @@ QStringList cutTextAndOverlaps(QWidget& window)
         if (button && !button->text().isEmpty() && !(tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)) {
             // A button that says it can give way (a key hint it drops) needs only its minimum.
             const QSize minimum = button->minimumSizeHint();
-            const QSize needed = minimum.isValid() ? minimum.boundedTo(button->sizeHint()) : button->sizeHint();
+            QSize needed = minimum.isValid() ? minimum.boundedTo(button->sizeHint()) : button->sizeHint();
+            // One whose text breaks onto lines needs the height of its lines at its width.
+            if (button->hasHeightForWidth())
+                needed.setHeight(button->heightForWidth(button->width()));
             if (needed.width() > button->width() + 1 || needed.height() > button->height() + 1)
                 found << QStringLiteral("cut: %1 needs %2x%3, has %4x%5")
                              .arg(where)

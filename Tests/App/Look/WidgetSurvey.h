@@ -8,8 +8,8 @@ class QWidget;
 namespace quillora::test {
 
 // What a person sees of every visible widget of a window, one line each in reading order:
-// kind, place, size, texts, tooltip, font, colours and icon. Two windows that show the same
-// give the same lines.
+// kind, place, size, texts, tooltip, font, colours, icon and whether it has the keyboard focus. Two windows that show
+// the same give the same lines.
 QStringList surveyLook(QWidget& window);
 
 // Where the two surveys part, at most `limit` lines of both sides.

@@ -108,6 +108,8 @@ CommentsSidebarView::CommentsSidebarView(EditorSession& session, QWidget* parent
     m_selectPinTool->setPadding(10, 4);
     m_selectPinTool->setCornerRadius(6);
     m_selectPinTool->setSymbol(QStringLiteral("1.circle.fill"));
+    // The state is as wide as the sidebar: a long language's label breaks onto two lines.
+    m_selectPinTool->wrapWords();
     connect(m_selectPinTool, &QAbstractButton::clicked, this,
             [this] { m_session.setActiveTool(AnnotationTool::numberedPin); });
     empty->addWidget(m_selectPinTool, 0, Qt::AlignHCenter);

@@ -67,6 +67,14 @@ TrayCardDelegate::TrayCardDelegate(const TrayListModel& model, TrayThumbnailCach
 {
 }
 
+void TrayCardDelegate::setUiScale(double scale)
+{
+    if (scale == m_uiScale)
+        return;
+    m_uiScale = scale;
+    emit sizeHintChanged(QModelIndex());
+}
+
 QSize TrayCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
     const TraySizes sizes = traySizes(m_uiScale);

@@ -18,7 +18,8 @@ class TrayCardDelegate final : public QStyledItemDelegate {
 public:
     TrayCardDelegate(const TrayListModel& model, TrayThumbnailCache& cache, QObject* parent = nullptr);
 
-    void setUiScale(double scale) { m_uiScale = scale; }
+    // A new scale resizes every card: the view lays its cards out again.
+    void setUiScale(double scale);
     void setCurrentCaptureID(std::optional<QUuid> id) { m_current = id; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

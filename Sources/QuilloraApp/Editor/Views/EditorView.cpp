@@ -60,6 +60,14 @@ EditorView::EditorView(EditorSession& session, QWidget* parent)
         connect(rebuilt, &TopToolbar::captureRequested, this, &EditorView::requestCapture);
         // The layout hands back the item that held the old toolbar; it is ours to delete.
         delete column->replaceWidget(m_toolbar, rebuilt);
+        rebuilt->show();
+        // A control of the old toolbar that had the keyboard focus hands it to its counterpart,
+        // built in the same order, before hiding would pass it on to the next control in the window.
+        if (QWidget* focused = focusWidget(); focused && m_toolbar->isAncestorOf(focused)) {
+            const qsizetype index = m_toolbar->findChildren<QWidget*>().indexOf(focused);
+            if (QWidget* counterpart = rebuilt->findChildren<QWidget*>().value(index))
+                counterpart->setFocus(Qt::OtherFocusReason);
+        }
         m_toolbar->hide();
         m_toolbar->deleteLater();
         m_toolbar = rebuilt;
