@@ -7,6 +7,7 @@
 #include "Shell/SingleInstance.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "System/ActionArgument.h"
+#include "Widgets/MenuCheckStyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     // A peer that goes away mid-answer is a failed write, not the end of the program.
     std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
+    MenuCheckStyle::install();
     QApplication::setApplicationName(QStringLiteral("Quillora"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillora"));
     // Closing windows never ends the program: it stays in the tray.

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #ifdef QUILLORA_TEST_WIDGETS
+#include "Widgets/MenuCheckStyle.h"
+
 #include <QApplication>
 using TestApplication = QApplication;
 #else
@@ -22,6 +24,9 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     // As the program does at start: one reader limit for every image.
     quillora::ImageLimits::installReaderLimit();
+#ifdef QUILLORA_TEST_WIDGETS
+    quillora::MenuCheckStyle::install();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -280,9 +280,18 @@ protected:
     static void finishAnimations(QObject& root)
     {
         for (QAbstractAnimation* animation : root.findChildren<QAbstractAnimation*>())
-            if (animation->state() == QAbstractAnimation::Running && !animation->group())
+            if (animation->state() != QAbstractAnimation::Stopped && !animation->group())
                 animation->setCurrentTime(animation->totalDuration());
         settle();
+    }
+
+    // Stops the clock of every running animation where it is, so that a loaded machine cannot move
+    // it on between the steps of a test; setCurrentTime still moves a held one.
+    static void holdAnimations(QObject& root)
+    {
+        for (QAbstractAnimation* animation : root.findChildren<QAbstractAnimation*>())
+            if (animation->state() == QAbstractAnimation::Running && !animation->group())
+                animation->pause();
     }
 
     FakeKeyGrabber* grabber = nullptr;

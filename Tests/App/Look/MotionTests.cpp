@@ -30,12 +30,12 @@ protected:
         return static_cast<EditorView&>(build(Window::editor));
     }
 
-    // The running animations under the widget, by duration.
+    // The animations under the widget that have started and not ended, by duration.
     static QList<int> runningDurations(QObject& root)
     {
         QList<int> durations;
         for (QAbstractAnimation* animation : root.findChildren<QAbstractAnimation*>())
-            if (animation->state() == QAbstractAnimation::Running)
+            if (animation->state() != QAbstractAnimation::Stopped)
                 durations << animation->duration();
         return durations;
     }
@@ -138,6 +138,7 @@ TEST_F(MotionTest, CopyTextButtonScalesAndFadesWithTheComments)
     };
     for (const NumberedPinEntry& pin : session->document()->numberedPins())
         session->document()->updatePinComment(pin.id, QString());
+    holdAnimations(editor);
     settle();
     EXPECT_EQ(runningDurations(*copyText), QList<int>{Motion::copyTextButton});
     EXPECT_TRUE(copyText->isVisible()) << "fading out";
@@ -151,6 +152,7 @@ TEST_F(MotionTest, CopyTextButtonScalesAndFadesWithTheComments)
     EXPECT_FALSE(copyText->isVisible());
 
     session->document()->updatePinComment(session->document()->numberedPins().first().id, QStringLiteral("Back"));
+    holdAnimations(editor);
     settle();
     EXPECT_TRUE(copyText->isVisible());
     EXPECT_EQ(runningDurations(*copyText), QList<int>{Motion::copyTextButton});

@@ -5,6 +5,7 @@
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/BorderedButton.h"
 
+#include <QMenu>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -81,6 +82,40 @@ TEST_P(PaintedControlsTest, APaintedButtonRepaintsInTheNewTheme)
     EXPECT_TRUE(near(after, QuilloraTheme::color(ColorRole::card, appearance()))) << after.name().toStdString();
     EXPECT_GE(contrast(after, before), 3.0) << after.name().toStdString() << " after " << before.name().toStdString();
     EXPECT_EQ(button->foreground(), QuilloraTheme::color(ColorRole::destructive, appearance()));
+}
+
+// A menu of choices marks only the chosen one, with a check mark that reads on the menu; the
+// others have nothing beside them, not an empty box each.
+TEST_P(PaintedControlsTest, AChoiceMenuMarksOnlyTheChosenItem)
+{
+    apply(Look{GetParam(), AppLanguage::en, 1});
+    QMenu menu;
+    QList<QAction*> choices;
+    for (const char* name : {"Card (universal)", "Image + Text", "Image Only"}) {
+        QAction* action = menu.addAction(QString::fromLatin1(name));
+        action->setCheckable(true);
+        choices << action;
+    }
+    choices[1]->setChecked(true);
+    menu.popup(QPoint(0, 0));
+    settle();
+    const QImage shot = menu.grab().toImage();
+    saveForInspection(shot, QStringLiteral("menu-choices-%1").arg(rawValue(GetParam())));
+    for (QAction* action : choices) {
+        SCOPED_TRACE(action->text().toStdString());
+        // The mark's column: from the menu's left edge to where the text begins.
+        const QRect row = menu.actionGeometry(action);
+        const QColor background = shot.pixelColor(row.right() - 4, row.center().y());
+        double strongest = 1;
+        for (int y = row.top() + 2; y < row.bottom() - 1; ++y)
+            for (int x = row.left() + 2; x < row.left() + 24; ++x)
+                strongest = std::max(strongest, contrast(shot.pixelColor(x, y), background));
+        if (action->isChecked())
+            EXPECT_GE(strongest, 3.0);
+        else
+            EXPECT_LT(strongest, 1.1);
+    }
+    menu.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, PaintedControlsTest,
