@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTest>
+#include <QToolButton>
 
 #include <cstdlib>
 #include <optional>
@@ -140,6 +141,39 @@ struct PixelCase {
 
     friend void PrintTo(const PixelCase& shown, std::ostream* out) { *out << shown.name; }
 };
+
+// The pin settings popover stays open while the interface scale changes (the text-size keys reach
+// it): it then shows what a popover opened afresh at the new scale shows.
+using PopoverLiveSwitchTest = LookTest;
+
+TEST_F(PopoverLiveSwitchTest, AnOpenPinPopoverTakesANewInterfaceScale)
+{
+    apply(Look{});
+    openCaptureWithComments();
+    session->setActiveTool(AnnotationTool::numberedPin);
+    QWidget& editor = build(Window::editor);
+    settle();
+    const auto open = [&editor] {
+        editor.findChild<QToolButton*>(QStringLiteral("pinMoreOptions"))->click();
+        settle();
+        return editor.findChild<QWidget*>(QStringLiteral("pinSettingsPopoverWindow"));
+    };
+    QWidget* popover = open();
+    ASSERT_TRUE(popover && popover->isVisible());
+    apply(Look{AppThemeMode::blushLight, AppLanguage::en, 1.5});
+    settle();
+    popover = editor.findChild<QWidget*>(QStringLiteral("pinSettingsPopoverWindow"));
+    ASSERT_TRUE(popover && popover->isVisible()) << "the change closed the popover";
+    const QStringList live = surveyLook(*popover);
+    popover->close();
+    settle();
+    QWidget* fresh = open();
+    ASSERT_TRUE(fresh);
+    const QStringList differences = surveyDifferences(live, surveyLook(*fresh));
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(QLatin1Char('\n')).toStdString();
+    fresh->close();
+    settle();
+}
 
 class LiveSwitchPixelsTest : public LookTest, public ::testing::WithParamInterface<PixelCase> {
 protected:

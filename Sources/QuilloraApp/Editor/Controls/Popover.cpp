@@ -15,10 +15,17 @@ Popover::Popover(QWidget* parent) : QFrame(parent, Qt::Popup)
 
 void Popover::setContent(QWidget* content)
 {
-    if (m_content)
+    if (m_content) {
+        // Out of the layout at once, so that the new content alone sizes the popover.
+        layout()->removeWidget(m_content);
+        m_content->hide();
         m_content->deleteLater();
+    }
     m_content = content;
     layout()->addWidget(content);
+    // Shown (and polished) now rather than by the layout's queued show, so that a popover already
+    // on screen measures its new content at once.
+    content->show();
 }
 
 void Popover::showBelow(QWidget& anchor)

@@ -88,6 +88,7 @@ void NumberedPinPanel::togglePopover()
     m_popover->setObjectName(QStringLiteral("pinSettingsPopoverWindow"));
     m_popover->setAttribute(Qt::WA_DeleteOnClose);
     m_popover->setContent(new PinSettingsPopoverView(m_session, m_popover));
+    m_popoverScale = uiScale();
     connect(m_popover, &Popover::dismissed, this, [this] { m_popover = nullptr; });
     m_popover->showBelow(*m_options);
 }
@@ -95,6 +96,13 @@ void NumberedPinPanel::togglePopover()
 void NumberedPinPanel::refresh()
 {
     const double scale = uiScale();
+    // The popover's pickers and stepper take their sizes when built: open across a change of the
+    // interface scale (the text-size keys reach it), it is built again at the new one.
+    if (m_popover && scale != m_popoverScale) {
+        m_popoverScale = scale;
+        m_popover->setContent(new PinSettingsPopoverView(m_session, m_popover));
+        m_popover->showBelow(*m_options);
+    }
     const QSignalBlocker sliderBlocker(m_slider);
     const QSignalBlocker commentsBlocker(m_comments);
     m_label->setName(L10n::t(L10nKey::editorPinSize));

@@ -36,6 +36,8 @@ private:
     QCheckBox* m_comments;
     QToolButton* m_options;
     Popover* m_popover = nullptr;
+    // The interface scale the open popover was built at.
+    double m_popoverScale = 1;
 };
 
 } // namespace quillora
