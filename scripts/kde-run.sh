@@ -49,32 +49,9 @@ esac
 
 kwin=$1
 program=$2
-started=()
-work=$(mktemp -d /tmp/quillora-kde.XXXXXX)
-cleanup() {
-  local i
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-    kill "${started[i]}" 2>/dev/null || true
-  done
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-    wait "${started[i]}" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Polls a condition for up to twenty seconds.
-wait_for() {
-  local what=$1
-  shift
-  for _ in $(seq 1 400); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  echo "kde-run: $what did not come up" >&2
-  tail -n 30 "$work"/*.log >&2 || true
-  return 1
-}
+session_script=kde-run session_polls=400 session_log_tail=30
+# shellcheck source=private-session.sh
+. "$here/private-session.sh"
 
 export HOME="$work/home"
 export XDG_RUNTIME_DIR="$work/run"
@@ -85,30 +62,7 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME/Quillora" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 printf '[General]\nquillora.hasCompletedOnboarding=true\n' >"$XDG_CONFIG_HOME/Quillora/Quillora.conf"
 
-# A session bus without service folders: nothing starts unless started here.
-cat >"$work/bus.conf" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-EOF
-dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile &
-started+=($!)
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
-wait_for "the session bus" test -S "$XDG_RUNTIME_DIR/bus"
-
-has_name() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
-}
+start_session_bus
 
 export XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
 QT_QPA_PLATFORM=offscreen "$kwin" --virtual --no-lockscreen --width 1920 --height 1080 --socket wayland-kde \

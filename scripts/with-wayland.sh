@@ -53,32 +53,9 @@ case "${1:-}" in
   ;;
 esac
 
-started=()
-work=$(mktemp -d /tmp/quillora-wayland.XXXXXX)
-cleanup() {
-  local i
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-    kill "${started[i]}" 2>/dev/null || true
-  done
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-    wait "${started[i]}" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Polls a condition for up to ten seconds.
-wait_for() {
-  local what=$1
-  shift
-  for _ in $(seq 1 200); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  echo "with-wayland: $what did not come up" >&2
-  tail -n 20 "$work"/*.log >&2 || true
-  return 1
-}
+session_script=with-wayland session_polls=200 session_log_tail=20
+# shellcheck source=private-session.sh
+. "$here/private-session.sh"
 
 export HOME="$work/home"
 export XDG_RUNTIME_DIR="$work/run"
@@ -86,30 +63,7 @@ export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
-# A session bus without service folders: nothing starts unless started here.
-cat >"$work/bus.conf" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-EOF
-dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile &
-started+=($!)
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
-wait_for "the session bus" test -S "$XDG_RUNTIME_DIR/bus"
-
-has_name() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
-}
+start_session_bus
 
 mkdir -p "$XDG_CONFIG_HOME/sway"
 cat >"$XDG_CONFIG_HOME/sway/config" <<EOF
