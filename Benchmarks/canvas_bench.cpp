@@ -5,8 +5,8 @@
 #include "Editor/Session/EditorSession.h"
 #include "Models/AnnotationDocument.h"
 #include "Platform/Clipboard.h"
-#include "Platform/FileDialogs.h"
 #include "Storage/CaptureLibraryStore.h"
+#include "Support/NoDialogs.h"
 #include "Support/NullClipboard.h"
 #include "Support/Scheduler.h"
 #include "Support/SyntheticImages.h"
@@ -85,13 +85,8 @@ QList<AnnotationItem> scene(double w, double h)
     return items;
 }
 
+using bench::NoDialogs;
 using bench::NullClipboard;
-
-class NoDialogs final : public FileDialogs {
-public:
-    QStringList chooseFilesToOpen(const OpenRequest&) override { return {}; }
-    std::optional<SaveChoice> chooseSaveLocation(const SaveRequest&) override { return std::nullopt; }
-};
 
 // A library with the 5K capture and its annotations, a session and the canvas in a window.
 struct Editor {

@@ -9,16 +9,15 @@
 #include "Capture/SelectionOverlay.h"
 #include "Capture/SelectionOverlayController.h"
 #include "Capture/ToastPresenter.h"
-#include "Platform/AlertPresenter.h"
 #include "Platform/Clipboard.h"
 #include "Platform/OwnWindowHider.h"
 #include "Platform/QtDisplaySource.h"
-#include "Platform/SoundPlayer.h"
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/X11ScreenGrabber.h"
 #include "Platform/X11/X11WindowList.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/Scheduler.h"
+#include "Support/SilentAlerts.h"
 #include "System/AppSettings.h"
 
 #include <benchmark/benchmark.h>
@@ -159,12 +158,6 @@ public:
     std::optional<std::uint32_t> activeWindowID() const override { return std::nullopt; }
 };
 
-class Silent final : public SoundPlayer, public AlertPresenter {
-public:
-    void play(const QString&) override {}
-    void showWarning(const QString&, const QString&) override {}
-};
-
 void BM_AreaToClipboard(benchmark::State& state)
 {
     if (!needsX11(state)) {
@@ -183,7 +176,7 @@ void BM_AreaToClipboard(benchmark::State& state)
     NoCountdown countdown;
     ScrollingCaptureCoordinator scrolling(Scheduler::system());
     NoToast toast;
-    Silent silent;
+    bench::SilentAlerts silent;
     CaptureCoordinator coordinator(library, settings,
                                    {engine,
                                     overlay,

@@ -2,12 +2,12 @@
 // copying it in the rich mode, and a burst of debounced edits.
 #include "Editor/Session/EditorSession.h"
 #include "Export/SmartClipboardManager.h"
-#include "Platform/FileDialogs.h"
 #include "Rendering/AnnotationRenderer.h"
 #include "Storage/AtomicFile.h"
 #include "Storage/CaptureIndexFile.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Storage/LibraryFolder.h"
+#include "Support/NoDialogs.h"
 #include "Support/SyntheticImages.h"
 #include "System/AppSettings.h"
 
@@ -72,12 +72,6 @@ public:
 private:
     std::map<TaskId, std::function<void()>> m_tasks;
     TaskId m_next = 1;
-};
-
-class NoDialogs final : public FileDialogs {
-public:
-    QStringList chooseFilesToOpen(const OpenRequest&) override { return {}; }
-    std::optional<SaveChoice> chooseSaveLocation(const SaveRequest&) override { return std::nullopt; }
 };
 
 // Fifty marks over the capture, ten of them commented pins.
@@ -145,7 +139,7 @@ struct BenchLibrary {
     std::optional<CaptureItem> capture;
     RecordingClipboard clipboard;
     StepScheduler scheduler;
-    NoDialogs dialogs;
+    bench::NoDialogs dialogs;
 };
 
 // Made once: the benchmark functions run several times while iterations are calibrated.

@@ -11,11 +11,11 @@
 #include "Editor/Tray/CaptureTrayView.h"
 #include "Editor/Tray/TrayListView.h"
 #include "Platform/Clipboard.h"
-#include "Platform/FileDialogs.h"
 #include "Storage/AtomicFile.h"
 #include "Storage/CaptureIndexFile.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Storage/LibraryFolder.h"
+#include "Support/NoDialogs.h"
 #include "Support/NullClipboard.h"
 #include "Support/Scheduler.h"
 #include "System/AppSettings.h"
@@ -36,6 +36,7 @@ using namespace quillora;
 
 namespace {
 
+using bench::NoDialogs;
 using bench::NullClipboard;
 
 // Holds delayed actions without running them: the debounced save is not part of a keystroke.
@@ -48,12 +49,6 @@ public:
 
 private:
     TaskId m_next = 0;
-};
-
-class NoDialogs final : public FileDialogs {
-public:
-    QStringList chooseFilesToOpen(const OpenRequest&) override { return {}; }
-    std::optional<SaveChoice> chooseSaveLocation(const SaveRequest&) override { return std::nullopt; }
 };
 
 QByteArray thumbnailPng(int index)

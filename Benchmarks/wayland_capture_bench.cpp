@@ -10,18 +10,17 @@
 #include "Capture/ScreenCaptureEngine.h"
 #include "Capture/ScrollingCaptureCoordinator.h"
 #include "Capture/SelectionOverlayController.h"
-#include "Platform/AlertPresenter.h"
 #include "Platform/BackendLoader.h"
 #include "Platform/CompositorDetector.h"
 #include "Platform/OwnWindowHider.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
 #include "Platform/QtDisplaySource.h"
-#include "Platform/SoundPlayer.h"
 #include "Platform/TemporaryEscapeKey.h"
 #include "Platform/Wayland/GrimScreenGrabber.h"
 #include "Platform/Wayland/SwayWindowList.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/Scheduler.h"
+#include "Support/SilentAlerts.h"
 #include "System/AppSettings.h"
 
 #include <QCoreApplication>
@@ -117,13 +116,6 @@ void BM_EngineOnScreencopy(benchmark::State& state)
     state.SetLabel(snapshot ? "snapshot of all screens + window list" : "full screen");
 }
 
-class Silent final : public SoundPlayer, public AlertPresenter {
-public:
-    void play(const QString&) override {}
-    void showWarning(const QString&, const QString& text) override { lastWarning = text; }
-    QString lastWarning;
-};
-
 // The capture road as the program builds it (overlay, panels, coordinator), on the screen source
 // the benchmark names instead of the session's choice, so both sources run side by side.
 struct CaptureRoad {
@@ -136,7 +128,7 @@ struct CaptureRoad {
     QtOwnWindowHider hider;
     const CompositorDetector& compositor = BackendLoader::compositor();
     HotKeyEscapeKey escapeKey;
-    Silent silent;
+    bench::SilentAlerts silent;
     FloatingToastController toast{displays, Scheduler::system(), compositor, [] { return 1.0; }};
     ScreenCaptureEngine engine;
     SelectionOverlayController overlay{displays, escapeKey, Scheduler::system(), BackendLoader::clipboard(),
