@@ -95,6 +95,8 @@ int main(int argc, char** argv)
     }
 
     Program program;
+    // A library folder made anew while running is written only under its own lock.
+    program.library().setWriterLock([&instance] { return instance.retakeLibraryLock(); });
     QObject::connect(&instance, &SingleInstance::requestReceived, &program.delegate(),
                      &AppDelegate::handleInstanceRequest);
     QObject::connect(&program, &Program::trayIconShown, [] { std::fputs("quillora: tray icon shown\n", stderr); });

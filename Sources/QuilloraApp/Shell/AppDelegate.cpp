@@ -122,6 +122,16 @@ void AppDelegate::wire()
         if (self && !visible)
             self->settingsWindowClosed();
     });
+    // What the library has to say of itself, from its opening on.
+    connect(&m_c.library, &CaptureLibraryStore::noticesPending, this, &AppDelegate::showLibraryNotices);
+    showLibraryNotices();
+}
+
+void AppDelegate::showLibraryNotices()
+{
+    // Longer than the usual toast: the user did nothing to expect it.
+    for (const LibraryNotice notice : m_c.library.takeNotices())
+        m_c.floatingToast.show(wording(notice), std::nullopt, 6, ToastKind::information);
 }
 
 void AppDelegate::reopen()

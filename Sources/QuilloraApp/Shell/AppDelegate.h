@@ -91,6 +91,7 @@ public:
 private:
     void updateActivationPolicy();
     void pruneLibrary();
+    void showLibraryNotices();
 
     AppComponents m_c;
     bool m_editorOpen = false;

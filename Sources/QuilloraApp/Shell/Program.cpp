@@ -114,6 +114,11 @@ AppDelegate& Program::delegate()
     return *m_parts->delegate;
 }
 
+CaptureLibraryStore& Program::library()
+{
+    return m_parts->library;
+}
+
 void Program::start(bool launchedAtLogin)
 {
     Parts& p = *m_parts;

@@ -280,6 +280,19 @@ SingleInstance::Outcome SingleInstance::handOver(const InstanceRequest& request,
     return toLibraryHolder ? Outcome::libraryOwned : Outcome::unavailable;
 }
 
+bool SingleInstance::retakeLibraryLock()
+{
+    // The old lock goes first: when the old folder is put back, it is the one to take again.
+    if (m_libraryLock >= 0)
+        ::close(m_libraryLock);
+    m_libraryLock = takeLock(libraryLockPath());
+    if (m_libraryLock < 0)
+        return false;
+    const QByteArray path = QFile::encodeName(socketPath()) + '\n';
+    return ::ftruncate(m_libraryLock, 0) == 0
+           && ::pwrite(m_libraryLock, path.constData(), std::size_t(path.size()), 0) == ssize_t(path.size());
+}
+
 SingleInstance::Outcome SingleInstance::claimOrHandOver(const InstanceRequest& request,
                                                         std::chrono::milliseconds timeout)
 {

@@ -39,6 +39,11 @@ public:
     // Takes the locks, or hands request to the program that holds them and waits for its answer.
     [[nodiscard]] Outcome claimOrHandOver(const InstanceRequest& request, std::chrono::milliseconds timeout);
 
+    // The library folder was made anew or replaced while this process held its lock: takes the
+    // lock of the folder now there (letting go of the old one) and names our socket in it. False
+    // when another process holds it.
+    [[nodiscard]] bool retakeLibraryLock();
+
     QString socketPath() const;
     QString libraryLockPath() const;
 

@@ -1,9 +1,10 @@
 #include "Platform/PrivateTemporaryFolder.h"
 
+#include "Support/XdgBaseDirectory.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cerrno>
 
@@ -40,12 +41,9 @@ std::optional<QString> path()
         if (ensurePrivateDirectory(folder))
             return folder;
     }
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (!cache.isEmpty()) {
-        const QString folder = QDir(cache).filePath(QStringLiteral("tmp"));
-        if (ensurePrivateDirectory(folder))
-            return folder;
-    }
+    const QString folder = XdgBaseDirectory::cacheHome() + QStringLiteral("/Quillora/tmp");
+    if (ensurePrivateDirectory(folder))
+        return folder;
     return std::nullopt;
 }
 

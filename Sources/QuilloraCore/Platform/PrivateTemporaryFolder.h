@@ -7,7 +7,7 @@
 namespace quillora::PrivateTemporaryFolder {
 
 // The per-user folder for temporary files, mode 0700: "$XDG_RUNTIME_DIR/quillora", else
-// "tmp" under the cache location. Created on first use; refused (none) when the path exists but
+// "Quillora/tmp" under $XDG_CACHE_HOME. Created on first use; refused (none) when the path exists but
 // is not a directory of ours, such as a symbolic link planted by someone else.
 std::optional<QString> path();
 

@@ -6,18 +6,20 @@
 #include "Platform/PrivateTemporaryFolder.h"
 #include "Storage/AtomicFile.h"
 #include "Storage/ByteCountFormat.h"
+#include "Storage/CaptureImageHeader.h"
 #include "Storage/CaptureImageReader.h"
 #include "Storage/CaptureIndexFile.h"
 #include "Storage/CaptureThumbnail.h"
 #include "Storage/CaptureTitles.h"
+#include "Storage/ImageImportService.h"
 #include "Storage/SetAside.h"
 #include "Storage/TemporaryExportName.h"
 #include "Support/JsonFormat.h"
+#include "Support/XdgBaseDirectory.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QFileSystemWatcher>
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +53,11 @@ Error folderError(const QString& path)
     return Errors::fileError(QFileDevice::OpenError, QStringLiteral("%1: the folder cannot be created").arg(path));
 }
 
+QDateTime fileTime(std::int64_t milliseconds)
+{
+    return JsonFormat::wholeSeconds(QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC));
+}
+
 } // namespace
 
 CaptureLibraryStore::CaptureLibraryStore(const std::optional<QString>& directory, Clock clock, IdSource newId,
@@ -61,17 +68,21 @@ CaptureLibraryStore::CaptureLibraryStore(const std::optional<QString>& directory
     , m_newId(std::move(newId))
 {
     m_folder.create();
-    loadIndex();
+    m_opened = m_folder.identity();
+    if (loadIndex()) {
+        // Written at once, so the next start finds it whole and says nothing again. A write that
+        // fails leaves the damaged index in place, to be rebuilt from the same files next time.
+        (void)persistIndex(m_items);
+        raise(LibraryNotice::recovered);
+    }
+    watchFolder();
     if (const std::optional<QString> exports = PrivateTemporaryFolder::path())
         TemporaryExportName::removeStale(*exports, QDateTime::currentDateTimeUtc());
 }
 
 QString CaptureLibraryStore::defaultDirectory()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.local/share");
-    return base + QStringLiteral("/Quillora/Library");
+    return XdgBaseDirectory::dataHome() + QStringLiteral("/Quillora/Library");
 }
 
 QDateTime CaptureLibraryStore::now() const
@@ -95,9 +106,79 @@ void CaptureLibraryStore::setItems(QList<CaptureItem> items)
     emit itemsChanged();
 }
 
+QList<LibraryNotice> CaptureLibraryStore::takeNotices()
+{
+    return std::exchange(m_notices, {});
+}
+
+void CaptureLibraryStore::raise(LibraryNotice notice)
+{
+    m_notices.append(notice);
+    emit noticesPending();
+}
+
+// --- The folder itself ---
+
+void CaptureLibraryStore::watchFolder()
+{
+    if (!m_opened)
+        return;
+    if (!m_watcher) {
+        m_watcher = new QFileSystemWatcher(this);
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &CaptureLibraryStore::checkFolder);
+    }
+    // A folder moved or deleted drops out of the watcher: the one now at the path is watched anew.
+    if (!m_watcher->directories().contains(m_folder.path()))
+        m_watcher->addPath(m_folder.path());
+}
+
+void CaptureLibraryStore::checkFolder()
+{
+    const std::optional<LibraryFolder::Identity> current = m_folder.identity();
+    if (current == m_opened)
+        return;
+    const bool hadFolder = m_opened.has_value();
+    m_opened = current;
+    m_holdsLock = false;
+    m_readableDocuments.clear();
+    m_savingMarkers.clear();
+    m_addingMarkers.clear();
+    m_indexNeedsSetAside = false;
+    // The user hears of it before the list drops what is no longer there; what the new folder
+    // needs mending is mended by the first write, which takes its lock first.
+    if (hadFolder)
+        raise(LibraryNotice::folderReplaced);
+    if (current)
+        loadIndex();
+    else
+        setItems({});
+    watchFolder();
+}
+
+Expected<void> CaptureLibraryStore::claimFolder()
+{
+    checkFolder();
+    if (!m_opened) {
+        // The folder went (the user was told): a new one takes its place.
+        if (!m_folder.create())
+            return folderError(m_folder.path());
+        m_opened = m_folder.identity();
+        if (!m_opened)
+            return folderError(m_folder.path());
+        loadIndex();
+        watchFolder();
+    }
+    if (!m_holdsLock) {
+        if (m_writerLock && !m_writerLock())
+            return Error(ErrorCode::libraryFolderTaken, L10n::t(L10nKey::libraryErrorFolderTaken));
+        m_holdsLock = true;
+    }
+    return {};
+}
+
 // --- Index ---
 
-void CaptureLibraryStore::loadIndex()
+bool CaptureLibraryStore::loadIndex()
 {
     const QString path = m_folder.indexPath();
     // Listing a large folder is mostly the kernel's work: it runs beside the parsing of the index
@@ -111,12 +192,12 @@ void CaptureLibraryStore::loadIndex()
     if (listing)
         for (const QString& name : listing->temporaries)
             m_folder.removeFile(name);
-    if (!data) {
-        m_indexNeedsSetAside = indexPresent;
-        setItems({});
-        return;
-    }
-    CaptureIndexReadResult result = CaptureIndexFile::read(*data);
+    CaptureIndexReadResult result;
+    if (data)
+        result = CaptureIndexFile::read(*data);
+    else
+        result.unreadable = indexPresent;
+    const bool damaged = indexPresent && result.unreadable;
     bool dropped = result.lostSomething();
 
     QSet<QUuid> listed;
@@ -138,23 +219,86 @@ void CaptureLibraryStore::loadIndex()
             refreshFromDocument(item);
         kept.append(std::move(item));
     }
+    m_indexNeedsSetAside = dropped || damaged;
+    if (!listing) {
+        sortInListOrder(kept);
+        setItems(std::move(kept));
+        return false;
+    }
+
     // The markers go once an index holding what they stand for is written.
-    if (listing)
-        for (const QUuid& id : listing->saving) {
-            if (listed.contains(id))
-                m_savingMarkers.insert(id);
-            else
-                m_folder.unmarkSaving(id);
+    for (const QUuid& id : listing->saving) {
+        if (listed.contains(id))
+            m_savingMarkers.insert(id);
+        else
+            m_folder.unmarkSaving(id);
+    }
+    // What the journal proves to be leftovers: a deletion the index no longer names is finished;
+    // a new capture that an index read whole does not name never reached it. A damaged or
+    // missing index may have named it: then it is listed again below.
+    const bool indexWhole = data && !result.lostSomething();
+    QSet<QUuid> leftovers;
+    for (const QUuid& id : listing->removing) {
+        if (!listed.contains(id)) {
+            leftovers.insert(id);
+            if (!m_folder.removeCaptureFiles(id))
+                continue;
         }
-    m_indexNeedsSetAside = dropped;
-    // Images that no entry names are what an interrupted save or deletion left; when the index
-    // did not read whole, one of them may be a capture it lost, so they stay.
-    if (listing && !result.lostSomething())
-        for (const QUuid& id : listing->withImage)
-            if (!listed.contains(id))
-                m_folder.removeCaptureFiles(id);
+        m_folder.unmark(id, LibraryFolder::Journal::removing);
+    }
+    for (const QUuid& id : listing->adding) {
+        if (listed.contains(id)) {
+            m_folder.unmark(id, LibraryFolder::Journal::adding);
+        } else if (indexWhole) {
+            leftovers.insert(id);
+            if (m_folder.removeCaptureFiles(id))
+                m_folder.unmark(id, LibraryFolder::Journal::adding);
+        } else {
+            m_addingMarkers.insert(id);
+        }
+    }
+
+    // Every other capture in the folder is listed, whatever the index says of it.
+    QList<QUuid> found;
+    for (const QUuid& id : listing->withImage)
+        if (!listed.contains(id) && !leftovers.contains(id))
+            found.append(id);
+    std::sort(found.begin(), found.end());
+    bool rebuilt = false;
+    for (const QUuid& id : std::as_const(found))
+        if (std::optional<CaptureItem> item = rebuildEntry(id)) {
+            kept.append(std::move(*item));
+            rebuilt = true;
+        }
     sortInListOrder(kept);
     setItems(std::move(kept));
+    return damaged || rebuilt;
+}
+
+std::optional<CaptureItem> CaptureLibraryStore::rebuildEntry(const QUuid& id)
+{
+    const QString imagePath = m_folder.imagePath(id);
+    const std::optional<CaptureImageHeader::Header> header = CaptureImageHeader::read(imagePath);
+    if (!header)
+        return std::nullopt;
+    // The image is written once, when the capture enters the library; the document at every save.
+    const std::optional<std::int64_t> written = LibraryFolder::modificationTime(imagePath);
+    const QDateTime createdAt = written ? fileTime(*written) : JsonFormat::wholeSeconds(now());
+    QDateTime updatedAt = createdAt;
+    CaptureDigest digest;
+    const QString statePath = m_folder.statePath(id);
+    if (const std::optional<QByteArray> data = AtomicFile::read(statePath, LibraryFolder::maxDocumentBytes))
+        if (const Expected<AnnotationDocumentState> state = AnnotationDocumentState::fromFileData(*data)) {
+            m_readableDocuments.insert(id);
+            digest = extractStats(*state);
+            if (const std::optional<std::int64_t> saved = LibraryFolder::modificationTime(statePath))
+                updatedAt = std::max(updatedAt, fileTime(*saved));
+        }
+    // A capture's scale is kept only in the index: the image's resolution is all that is left.
+    const double scale = ImageImportService::scaleFactorForResolution(header->horizontalDpi, header->verticalDpi);
+    return CaptureItem(id, createdAt, updatedAt, defaultTitle(createdAt), header->size.width(), header->size.height(),
+                       scale, false, digest.annotationCount, digest.pinCount, digest.commentCount,
+                       digest.commentPreview, digest.searchableComments);
 }
 
 void CaptureLibraryStore::refreshFromDocument(CaptureItem& item)
@@ -190,9 +334,10 @@ Expected<void> CaptureLibraryStore::persistIndex(const QList<CaptureItem>& items
     const QString path = m_folder.indexPath();
     if (m_indexNeedsSetAside) {
         // Keep what the index held before replacing it; when it cannot be kept, leave it alone.
-        // Something other than a file (a link, a FIFO) is moved, never opened.
-        const bool kept =
-            LibraryFolder::isRegularFile(path) ? SetAside::copyAside(path, now()) : SetAside::moveAside(path, now());
+        // Something other than a file (a link, a FIFO) is moved, never opened, and so is a file
+        // too large to have been read.
+        const bool copy = LibraryFolder::isRegularFile(path) && QFileInfo(path).size() <= LibraryFolder::maxIndexBytes;
+        const bool kept = copy ? SetAside::copyAside(path, now()) : SetAside::moveAside(path, now());
         if (!kept && QFileInfo(path).exists())
             return Errors::fileError(QFileDevice::CopyError,
                                      QStringLiteral("%1: the earlier index cannot be kept").arg(path));
@@ -203,6 +348,9 @@ Expected<void> CaptureLibraryStore::persistIndex(const QList<CaptureItem>& items
     for (const QUuid& id : std::as_const(m_savingMarkers))
         m_folder.unmarkSaving(id);
     m_savingMarkers.clear();
+    for (const QUuid& id : std::as_const(m_addingMarkers))
+        m_folder.unmark(id, LibraryFolder::Journal::adding);
+    m_addingMarkers.clear();
     return {};
 }
 
@@ -212,6 +360,8 @@ Expected<CaptureItem> CaptureLibraryStore::saveNewCapture(const QImage& image, d
                                                           const std::optional<QString>& title,
                                                           const AnnotationDocumentState& initialState)
 {
+    if (Expected<void> claimed = claimFolder(); !claimed)
+        return claimed.error();
     if (!m_folder.create())
         return folderError(m_folder.path());
     const QUuid id = m_newId ? m_newId() : QUuid::createUuid();
@@ -225,15 +375,13 @@ Expected<CaptureItem> CaptureLibraryStore::saveNewCapture(const QImage& image, d
     if (!document)
         return document.error();
 
-    // With an index on disk, files no entry names are known leftovers the next open removes.
-    const bool firstIndex = !QFileInfo(m_folder.indexPath()).exists() && !QFileInfo(m_folder.indexPath()).isSymLink();
-    if (firstIndex)
-        if (Expected<void> written = persistIndex(m_items); !written)
-            return written.error();
+    // The marker names the files as a cut-off save's leftovers until the index lists them.
+    if (!m_folder.mark(id, LibraryFolder::Journal::adding))
+        return Errors::fileError(QFileDevice::OpenError,
+                                 QStringLiteral("%1: the new capture cannot be marked").arg(m_folder.path()));
     const auto fail = [&](const Error& error) -> Expected<CaptureItem> {
-        m_folder.removeCaptureFiles(id);
-        if (firstIndex)
-            QFile::remove(m_folder.indexPath());
+        if (m_folder.removeCaptureFiles(id))
+            m_folder.unmark(id, LibraryFolder::Journal::adding);
         return error;
     };
     if (Expected<void> written = m_folder.writeFile(m_folder.imagePath(id), *png); !written)
@@ -253,6 +401,7 @@ Expected<CaptureItem> CaptureLibraryStore::saveNewCapture(const QImage& image, d
     sortInListOrder(items);
     if (Expected<void> written = persistIndex(items); !written)
         return fail(written.error());
+    m_folder.unmark(id, LibraryFolder::Journal::adding);
     m_readableDocuments.insert(id);
     setItems(std::move(items));
     return item;
@@ -298,6 +447,8 @@ bool CaptureLibraryStore::prepareDocumentOverwrite(const QUuid& id)
 bool CaptureLibraryStore::updateDocumentState(const QUuid& id, const AnnotationDocumentState& state,
                                               const std::optional<QImage>& baseImage, bool refreshThumbnail)
 {
+    if (!claimFolder())
+        return false;
     const qsizetype index = indexOf(id);
     if (index < 0)
         return false;
@@ -340,6 +491,8 @@ bool CaptureLibraryStore::updateDocumentState(const QUuid& id, const AnnotationD
 
 Expected<void> CaptureLibraryStore::togglePin(const QUuid& id)
 {
+    if (Expected<void> claimed = claimFolder(); !claimed)
+        return claimed;
     const qsizetype index = indexOf(id);
     if (index < 0)
         return {};
@@ -371,13 +524,10 @@ Expected<std::optional<CaptureItem>> CaptureLibraryStore::duplicateCapture(const
 
 Expected<void> CaptureLibraryStore::deleteCapture(const QUuid& id)
 {
-    QList<CaptureItem> items = m_items;
-    items.removeIf([&](const CaptureItem& item) { return item.id == id; });
-    if (Expected<void> written = persistIndex(items); !written)
-        return written;
-    setItems(std::move(items));
-    m_folder.removeCaptureFiles(id);
-    m_readableDocuments.remove(id);
+    if (Expected<void> claimed = claimFolder(); !claimed)
+        return claimed;
+    if (const Expected<int> removed = removeCaptures({id}); !removed)
+        return removed.error();
     return {};
 }
 
@@ -390,11 +540,20 @@ Expected<int> CaptureLibraryStore::removeCaptures(const QList<QUuid>& ids)
     const QSet<QUuid> gone(ids.cbegin(), ids.cend());
     QList<CaptureItem> items = m_items;
     items.removeIf([&](const CaptureItem& item) { return gone.contains(item.id); });
-    if (Expected<void> written = persistIndex(items); !written)
+    // Marked before the index drops them, so that files a crash leaves behind are known to be
+    // leftovers. A marker that cannot be made (a full disk) does not stop the deletion that
+    // makes room: a crash then leaves the capture to be listed again, not lost.
+    for (const QUuid& id : ids)
+        m_folder.mark(id, LibraryFolder::Journal::removing);
+    if (Expected<void> written = persistIndex(items); !written) {
+        for (const QUuid& id : ids)
+            m_folder.unmark(id, LibraryFolder::Journal::removing);
         return written.error();
+    }
     setItems(std::move(items));
     for (const QUuid& id : ids) {
-        m_folder.removeCaptureFiles(id);
+        if (m_folder.removeCaptureFiles(id))
+            m_folder.unmark(id, LibraryFolder::Journal::removing);
         m_readableDocuments.remove(id);
     }
     return int(ids.size());
@@ -404,6 +563,8 @@ Expected<int> CaptureLibraryStore::pruneExpiredCaptures(std::int64_t olderThanDa
 {
     if (olderThanDays < 1)
         return 0;
+    if (Expected<void> claimed = claimFolder(); !claimed)
+        return claimed.error();
     std::int64_t age = 0;
     std::int64_t cutoff = 0;
     // A day count too large for the clock leaves nothing old enough.
@@ -419,6 +580,8 @@ Expected<int> CaptureLibraryStore::pruneExpiredCaptures(std::int64_t olderThanDa
 
 Expected<int> CaptureLibraryStore::clearUnpinnedCaptures()
 {
+    if (Expected<void> claimed = claimFolder(); !claimed)
+        return claimed.error();
     QList<QUuid> unpinned;
     for (const CaptureItem& item : std::as_const(m_items))
         if (!item.isPinned)

@@ -6,6 +6,7 @@
 #include "Storage/CaptureDigest.h"
 #include "Storage/CaptureItem.h"
 #include "Storage/LibraryFolder.h"
+#include "Storage/LibraryNotice.h"
 #include "Support/Expected.h"
 
 #include <QDateTime>
@@ -20,6 +21,8 @@
 #include <functional>
 #include <optional>
 
+class QFileSystemWatcher;
+
 namespace quillora {
 
 // The capture library on disk: the one component that reads and writes its files. Keeps the
@@ -32,9 +35,16 @@ namespace quillora {
 // would replace it. Every change is reported as done only once the index on disk holds it, and
 // the list in memory stays what a restart would read. Writes order the files so that whatever a
 // crash leaves is put right on the next open: a capture's files are written before the index
-// lists it and removed (the image last) after the index no longer does, so files with an image
-// that no entry names are leftovers and are removed; a document save marks its capture until the
-// index holds it, and a marked entry is refreshed from its document.
+// lists it and removed (the image last) after the index no longer does, and each change is
+// journalled by a marker beside them until the index holds it. Only what a marker proves to be
+// a leftover of its own (a cut-off new capture, a deletion the index already holds) and its own
+// temporary files are ever removed at open; a capture the index does not name is listed again,
+// rebuilt from its files, never removed. An index that is missing or does not read is rebuilt
+// that way from the captures in the folder and written at once, and the user is told once.
+//
+// The folder is watched: when it is moved, deleted or replaced while the program runs, the user
+// is told, the list shows what is at the library's place now, and the next write makes the
+// folder anew and takes the writer's lock there first.
 //
 // The folder is private (0700), files are created 0600, and nothing is written through a link
 // or read from a FIFO, device or link in the folder.
@@ -46,8 +56,9 @@ public:
     // The current time and the ids of new captures; tests pass their own.
     using Clock = std::function<QDateTime()>;
     using IdSource = std::function<QUuid()>;
-
-    // Error domain and code of a capture image that cannot be encoded as PNG.
+    // Takes the writer's lock of the folder at the library's path; false when another program
+    // holds it.
+    using WriterLock = std::function<bool()>;
 
     // Uses the folder (the default one when none is given), creates it and reads the index once.
     explicit CaptureLibraryStore(const std::optional<QString>& directory = std::nullopt, Clock clock = {},
@@ -58,6 +69,18 @@ public:
 
     const QList<CaptureItem>& items() const { return m_items; }
     const QString& baseDirectory() const { return m_folder.path(); }
+
+    // What the user is to be told, in order, each handed out once; noticesPending says that
+    // there is something new. Notices of the opening wait here until someone takes them.
+    QList<LibraryNotice> takeNotices();
+    // Called before the first write into a folder at the library's path other than the one the
+    // store opened (made anew after that one went, or put in its place); a refusal fails the
+    // write. The lock of the folder opened is the caller's before the store is made.
+    void setWriterLock(WriterLock lock) { m_writerLock = std::move(lock); }
+    // Whether the folder at the library's path is still the one the list was read from; when it
+    // is not, tells the user and lists what is there now. The folder's watcher calls this, and
+    // so does every write.
+    void checkFolder();
 
     // The paths of a capture's three files.
     QString imagePath(const QUuid& id) const { return m_folder.imagePath(id); }
@@ -109,13 +132,23 @@ public:
 
 signals:
     void itemsChanged();
+    void noticesPending();
 
 private:
     QDateTime now() const;
     qsizetype indexOf(const QUuid& id) const;
     void setItems(QList<CaptureItem> items);
 
-    void loadIndex();
+    // Reads the index and the folder's listing into the list; true when the index was missing
+    // or damaged and entries were rebuilt from the captures found (or it held none).
+    bool loadIndex();
+    // An entry for a capture found in the folder: size from its image, digest from its document,
+    // dates from the files, the default title; none when its image does not read as a PNG.
+    std::optional<CaptureItem> rebuildEntry(const QUuid& id);
+    void raise(LibraryNotice notice);
+    void watchFolder();
+    // Before a write: the folder at the library's path exists and its writer's lock is held.
+    Expected<void> claimFolder();
     // Brings a marked entry's digest (and updatedAt) up to date from its document when they
     // differ.
     void refreshFromDocument(CaptureItem& item);
@@ -142,6 +175,14 @@ private:
     QSet<QUuid> m_readableDocuments;
     // Saving markers on disk that the next successful index write makes needless.
     QSet<QUuid> m_savingMarkers;
+    // The same for the markers of new captures that a damaged index may have listed.
+    QSet<QUuid> m_addingMarkers;
+    QList<LibraryNotice> m_notices;
+    WriterLock m_writerLock;
+    // The folder the list was read from, and whether its writer's lock is held.
+    std::optional<LibraryFolder::Identity> m_opened;
+    bool m_holdsLock = true;
+    QFileSystemWatcher* m_watcher = nullptr;
 };
 
 } // namespace quillora

@@ -43,6 +43,28 @@ bool isQtSaveFileName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
+const char* markerSuffix(LibraryFolder::Journal journal)
+{
+    switch (journal) {
+    case LibraryFolder::Journal::saving: return ".saving";
+    case LibraryFolder::Journal::adding: return ".adding";
+    case LibraryFolder::Journal::removing: return ".removing";
+    }
+    return ".saving";
+}
+
+// ".<ID>" and a marker's suffix: the capture and what it journals.
+std::optional<std::pair<QUuid, LibraryFolder::Journal>> markerName(QByteArrayView name)
+{
+    if (!name.startsWith('.'))
+        return std::nullopt;
+    for (const auto journal :
+         {LibraryFolder::Journal::saving, LibraryFolder::Journal::adding, LibraryFolder::Journal::removing})
+        if (const std::optional<QUuid> id = idWithSuffix(name.sliced(1), markerSuffix(journal)))
+            return std::pair(*id, journal);
+    return std::nullopt;
+}
+
 } // namespace
 
 LibraryFolder::LibraryFolder(QString path) : m_path(std::move(path)) {}
@@ -108,9 +130,12 @@ std::optional<LibraryFolder::Listing> LibraryFolder::list() const
         const QByteArrayView name(entry->d_name);
         if (const std::optional<QUuid> id = idWithSuffix(name, ".png")) {
             listing.withImage.insert(*id);
-        } else if (name.startsWith(".") && name.endsWith(".saving")) {
-            if (const std::optional<QUuid> id = idWithSuffix(name.sliced(1), ".saving"))
-                listing.saving.insert(*id);
+        } else if (const std::optional<std::pair<QUuid, Journal>> marker = markerName(name)) {
+            switch (marker->second) {
+            case Journal::saving: listing.saving.insert(marker->first); break;
+            case Journal::adding: listing.adding.insert(marker->first); break;
+            case Journal::removing: listing.removing.insert(marker->first); break;
+            }
         } else if (name.startsWith(".") || (name.size() > 7 && name[name.size() - 7] == '.')) {
             const QString text = QFile::decodeName(entry->d_name);
             if (AtomicFile::isTemporaryName(text) || isQtSaveFileName(text))
@@ -125,31 +150,40 @@ std::optional<LibraryFolder::Listing> LibraryFolder::list() const
     return listing;
 }
 
-QString LibraryFolder::savingMarkerPath(const QUuid& id) const
+QString LibraryFolder::markerPath(const QUuid& id, Journal journal) const
 {
-    return m_path + QStringLiteral("/.") + idText(id) + QStringLiteral(".saving");
+    return m_path + QStringLiteral("/.") + idText(id) + QLatin1String(markerSuffix(journal));
 }
 
-bool LibraryFolder::markSaving(const QUuid& id) const
+bool LibraryFolder::mark(const QUuid& id, Journal journal) const
 {
-    const int fd = ::open(QFile::encodeName(savingMarkerPath(id)).constData(),
+    const int fd = ::open(QFile::encodeName(markerPath(id, journal)).constData(),
                           O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0)
         return false;
     return ::close(fd) == 0;
 }
 
-void LibraryFolder::unmarkSaving(const QUuid& id) const
+void LibraryFolder::unmark(const QUuid& id, Journal journal) const
 {
-    ::unlink(QFile::encodeName(savingMarkerPath(id)).constData());
+    ::unlink(QFile::encodeName(markerPath(id, journal)).constData());
 }
 
-void LibraryFolder::removeCaptureFiles(const QUuid& id) const
+std::optional<LibraryFolder::Identity> LibraryFolder::identity() const
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(m_path).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return std::nullopt;
+    return Identity{std::uint64_t(status.st_dev), std::uint64_t(status.st_ino)};
+}
+
+bool LibraryFolder::removeCaptureFiles(const QUuid& id) const
 {
     QFile::remove(thumbnailPath(id));
     QFile::remove(statePath(id));
     unmarkSaving(id);
-    QFile::remove(imagePath(id));
+    const QByteArray image = QFile::encodeName(imagePath(id));
+    return ::unlink(image.constData()) == 0 || errno == ENOENT;
 }
 
 void LibraryFolder::removeFile(const QString& name) const

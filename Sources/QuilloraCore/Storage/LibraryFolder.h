@@ -32,12 +32,26 @@ public:
     static constexpr qint64 maxIndexEntries = 100000;
     static constexpr qint64 maxIndexBytes = maxIndexEntries * 4096;
 
+    // The markers that journal a change of a capture's files until the index holds it, so that
+    // what a crash cut off is known at the next open without looking at every file.
+    enum class Journal {
+        // ".<ID>.saving": a document save, made before the document is written.
+        saving,
+        // ".<ID>.adding": a new capture, made before its first file is written.
+        adding,
+        // ".<ID>.removing": a deletion, made before the index that drops the capture is written.
+        removing,
+    };
+
     // What one listing of the folder found.
     struct Listing {
         // Captures whose image file is present.
         QSet<QUuid> withImage;
         // Captures with a document save under way or not yet in the index (their markers).
         QSet<QUuid> saving;
+        // Captures being added or removed when the listing was made (their markers).
+        QSet<QUuid> adding;
+        QSet<QUuid> removing;
         // Temporary files left by an interrupted write (ours, and Qt's save files of older
         // versions), by name.
         QStringList temporaries;
@@ -50,12 +64,22 @@ public:
     QString imagePath(const QUuid& id) const;
     QString statePath(const QUuid& id) const;
     QString thumbnailPath(const QUuid& id) const;
-    // ".<ID>.saving": made before a document is written and removed once the index holds what
-    // was written, so that a save a crash cut off is known at the next open without looking at
-    // every document.
-    QString savingMarkerPath(const QUuid& id) const;
-    bool markSaving(const QUuid& id) const;
-    void unmarkSaving(const QUuid& id) const;
+    QString markerPath(const QUuid& id, Journal journal) const;
+    // Made durable with the next write in the folder (each write syncs the folder).
+    bool mark(const QUuid& id, Journal journal) const;
+    void unmark(const QUuid& id, Journal journal) const;
+    QString savingMarkerPath(const QUuid& id) const { return markerPath(id, Journal::saving); }
+    bool markSaving(const QUuid& id) const { return mark(id, Journal::saving); }
+    void unmarkSaving(const QUuid& id) const { unmark(id, Journal::saving); }
+
+    // Which folder the path names now (device and inode), to tell the folder the library was
+    // opened on from one made or put in its place since; none when there is no folder there.
+    struct Identity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        friend bool operator==(const Identity&, const Identity&) = default;
+    };
+    std::optional<Identity> identity() const;
 
     // Makes the folder (0700) with any missing parents, and takes group and other access away
     // from an existing one of ours; true when it exists afterwards.
@@ -64,9 +88,9 @@ public:
     // library); none when the folder cannot be listed, which must not read as "no captures".
     std::optional<Listing> list() const;
     // Removes the thumbnail, document and image files and the saving marker, each on its own,
-    // the image last: a capture
-    // interrupted while being removed still has its image, which marks its leftovers.
-    void removeCaptureFiles(const QUuid& id) const;
+    // the image last: a capture interrupted while being removed still has its image, which its
+    // marker names as a leftover. True when no image is left.
+    bool removeCaptureFiles(const QUuid& id) const;
     void removeFile(const QString& name) const;
     // The sizes of the folder's files added up: hidden entries, subfolders and links left out;
     // 0 when the folder cannot be listed.

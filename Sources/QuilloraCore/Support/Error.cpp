@@ -24,6 +24,7 @@ constexpr Row kCodes[] = {
     {ErrorCode::importTooLarge, "Quillora.Import", 2},
     {ErrorCode::importUnreadableFile, "Quillora.Import", 3},
     {ErrorCode::libraryEncodePng, "Quillora.Library", 1},
+    {ErrorCode::libraryFolderTaken, "Quillora.Library", 2},
     {ErrorCode::demoImageUnavailable, "Quillora.Demo", 1},
 };
 

@@ -27,6 +27,7 @@ enum class ErrorCode {
     importUnreadableFile,
     // "Quillora.Library"
     libraryEncodePng,
+    libraryFolderTaken, // the library's folder was replaced and another program writes it now
     // "Quillora.Demo"
     demoImageUnavailable,
 };

@@ -92,12 +92,13 @@ TEST_F(LibraryTest, AnIndexWithUnreadableEntriesKeepsTheRestAndIsKeptAsideBefore
         QJsonDocument(QJsonArray{broken, entryJson(good, QStringLiteral("good")), badId}).toJson();
     writeBytes(indexPath(), original);
 
+    // The entry that does not read is rebuilt from its capture's files; the index is rewritten
+    // at once, after a copy of it is kept.
     auto store = openStore();
-    ASSERT_EQ(store->items().size(), 1);
-    EXPECT_EQ(store->items().first().id, good);
-    EXPECT_EQ(fileBytes(indexPath()), original);
-
-    EXPECT_TRUE(store->togglePin(good));
+    ASSERT_EQ(store->items().size(), 2);
+    const CaptureItem& kept = store->items().at(ids(store->items()).indexOf(good));
+    EXPECT_EQ(kept.title, QStringLiteral("good"));
+    EXPECT_TRUE(ids(store->items()).contains(noTitle));
     const QStringList aside = filesStartingWith(folder, QStringLiteral("index.json.unreadable-"));
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(aside.first(), QStringLiteral("index.json.unreadable-20240303T100000Z"));
@@ -120,7 +121,6 @@ TEST_F(LibraryTest, AnIndexThatDoesNotReadAtAllIsKeptAsideToo)
         writeBytes(indexPath(), damaged);
         auto store = openStore();
         EXPECT_TRUE(store->items().isEmpty());
-        EXPECT_EQ(fileBytes(indexPath()), damaged);
         const QUuid id = store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("new"), {})->id;
         const QStringList aside = filesStartingWith(folder, QStringLiteral("index.json.unreadable-"));
         ASSERT_EQ(aside.size(), 1);

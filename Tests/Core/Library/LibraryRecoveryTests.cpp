@@ -1,6 +1,7 @@
 // What an interrupted or failed write leaves, and how the next open or the failing operation
 // itself deals with it: an index that cannot be written fails the change and keeps the list as
-// on disk; leftovers of crashes are removed or taken up; ids listed twice are read once.
+// on disk; leftovers of crashes that the journal proves are removed, every other capture is
+// listed; ids listed twice are read once.
 #include "LibraryFixture.h"
 
 #include "Storage/LibraryFolder.h"
@@ -38,16 +39,30 @@ TEST_F(LibraryTest, AnIndexThatCannotBeWrittenFailsEveryChangeAndKeepsTheListAsO
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), files) << "no capture file was removed";
 }
 
-TEST_F(LibraryTest, OpeningRemovesCrashLeftoversButNoCaptureTheIndexListsOrMightHaveLost)
+TEST_F(LibraryTest, OpeningRemovesOnlyLeftoversItsJournalProvesAndListsEveryOtherCapture)
 {
     auto store = openStore();
     const QUuid kept = store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("kept"), {})->id;
-    const QUuid orphan = QUuid::createUuid();
+    const QUuid deletionNotWritten = store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("d"), {})->id;
+    const LibraryFolder files(folder);
+    const auto copyCapture = [&](const QUuid& id, bool withDocument) {
+        QFile::copy(store->imagePath(kept), store->imagePath(id));
+        if (withDocument)
+            QFile::copy(store->stateURL(kept), store->stateURL(id));
+    };
+    // Unnamed by the index and unmarked: a capture, whatever became of its entry.
+    const QUuid unnamed = QUuid::createUuid();
+    copyCapture(unnamed, true);
+    // A deletion that the index already holds, cut off before the image went.
     const QUuid halfDeleted = QUuid::createUuid();
-    const QString orphanImage = store->imagePath(orphan);
-    QFile::copy(store->imagePath(kept), orphanImage);
-    QFile::copy(store->stateURL(kept), store->stateURL(orphan));
-    QFile::copy(store->imagePath(kept), store->imagePath(halfDeleted));
+    copyCapture(halfDeleted, false);
+    files.mark(halfDeleted, LibraryFolder::Journal::removing);
+    // A new capture cut off before the index named it.
+    const QUuid cutOffSave = QUuid::createUuid();
+    copyCapture(cutOffSave, true);
+    files.mark(cutOffSave, LibraryFolder::Journal::adding);
+    // A deletion cut off before the index dropped the entry: nothing was deleted.
+    files.mark(deletionNotWritten, LibraryFolder::Journal::removing);
     // Temporary files of interrupted writes, ours and those of Qt's save files.
     const QStringList temporaries{QStringLiteral(".index.json.tmp-Ab12Cd"),
                                   QLatin1Char('.') + LibraryFolder::idText(kept) + QStringLiteral(".json.tmp-x1Y2z3"),
@@ -55,28 +70,36 @@ TEST_F(LibraryTest, OpeningRemovesCrashLeftoversButNoCaptureTheIndexListsOrMight
                                   LibraryFolder::idText(kept) + QStringLiteral("_thumb.png.ZZ9zz9")};
     for (const QString& name : temporaries)
         writeBytes(folder + QLatin1Char('/') + name, "partial");
-    // A document without an image is no leftover of ours: it stays.
+    // A document without an image is no capture to list, and no leftover of ours: it stays.
     const QUuid documentOnly = QUuid::createUuid();
     QFile::copy(store->stateURL(kept), store->stateURL(documentOnly));
-    const std::uint64_t before = store->calculateStorageBytes();
 
     auto reopened = openStore();
-    EXPECT_EQ(ids(reopened->items()), QList<QUuid>{kept});
-    EXPECT_FALSE(QFile::exists(orphanImage));
-    EXPECT_FALSE(QFile::exists(reopened->stateURL(orphan)));
-    EXPECT_FALSE(QFile::exists(reopened->imagePath(halfDeleted)));
+    const QList<QUuid> listed = ids(reopened->items());
+    EXPECT_EQ(QSet<QUuid>(listed.cbegin(), listed.cend()), (QSet<QUuid>{kept, deletionNotWritten, unnamed}));
+    EXPECT_TRUE(QFile::exists(reopened->imagePath(unnamed)));
+    for (const QUuid& id : {halfDeleted, cutOffSave}) {
+        EXPECT_FALSE(QFile::exists(reopened->imagePath(id)));
+        EXPECT_FALSE(QFile::exists(reopened->stateURL(id)));
+    }
+    for (const QUuid& id : {halfDeleted, cutOffSave, deletionNotWritten})
+        for (const auto journal : {LibraryFolder::Journal::adding, LibraryFolder::Journal::removing})
+            EXPECT_FALSE(QFile::exists(files.markerPath(id, journal)));
     for (const QString& name : temporaries)
         EXPECT_FALSE(QFile::exists(folder + QLatin1Char('/') + name)) << name.toStdString();
     EXPECT_TRUE(QFile::exists(reopened->stateURL(documentOnly)));
-    EXPECT_LT(reopened->calculateStorageBytes(), before);
 
-    // An index with an entry that does not read may hold the capture of an unlisted image: it stays.
+    // An index with an entry that does not read may have named a cut-off save: it is listed too.
     QJsonArray entries = QJsonDocument::fromJson(fileBytes(indexPath())).array();
     entries.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("not an id")}});
     writeBytes(indexPath(), QJsonDocument(entries).toJson());
-    QFile::copy(reopened->imagePath(kept), orphanImage);
+    copyCapture(cutOffSave, true);
+    files.mark(cutOffSave, LibraryFolder::Journal::adding);
     reopened = openStore();
-    EXPECT_TRUE(QFile::exists(orphanImage));
+    EXPECT_TRUE(ids(reopened->items()).contains(cutOffSave));
+    EXPECT_TRUE(QFile::exists(reopened->imagePath(cutOffSave)));
+    EXPECT_FALSE(QFile::exists(files.markerPath(cutOffSave, LibraryFolder::Journal::adding)))
+        << "the index written at the opening names it";
 }
 
 TEST_F(LibraryTest, ADocumentSaveTheIndexMissedBringsItsEntryUpToDate)

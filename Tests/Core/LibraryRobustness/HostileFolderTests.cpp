@@ -75,12 +75,13 @@ TEST_F(LibraryTest, NothingInPlaceOfALibraryFileIsWrittenThroughReadFromOrWaited
             auto store = openStore();
             ASSERT_TRUE(store->saveNewCapture(sampleImage(40, 30), 1, QStringLiteral("x"), {}));
         }
-        // The index: the store opens at once with an empty list and sets the obstacle aside at
-        // the next write instead of writing through it.
+        // The index: the store opens at once, lists the capture rebuilt from its files and sets
+        // the obstacle aside for the index it writes instead of writing through it.
         place(obstacle, indexPath(), outside);
         {
             auto store = openStore();
-            EXPECT_TRUE(store->items().isEmpty());
+            EXPECT_EQ(store->items().size(), 1);
+            EXPECT_TRUE(isRegular(indexPath()));
             ASSERT_TRUE(store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("y"), {}));
             EXPECT_TRUE(isRegular(indexPath()));
             EXPECT_EQ(QDir(folder)

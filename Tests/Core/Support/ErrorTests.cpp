@@ -27,6 +27,7 @@ TEST(Error, EachCodeHasItsDomainAndNumberAndIsFoundFromThem)
         {ErrorCode::importTooLarge, "Quillora.Import", 2},
         {ErrorCode::importUnreadableFile, "Quillora.Import", 3},
         {ErrorCode::libraryEncodePng, "Quillora.Library", 1},
+        {ErrorCode::libraryFolderTaken, "Quillora.Library", 2},
     };
     for (const Case& c : cases) {
         const Error error(c.code, QStringLiteral("m"));

@@ -1,0 +1,90 @@
+#include "Storage/CaptureImageHeader.h"
+
+#include "Rendering/BitmapLimits.h"
+
+#include <QFile>
+
+#include <libdeflate.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillora::CaptureImageHeader {
+
+namespace {
+
+// The chunks before the image data fit in this much: a colour profile is the largest of them.
+constexpr std::size_t headBytes = 256 * 1024;
+
+std::uint32_t bigEndian32(const unsigned char* p)
+{
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
+}
+
+} // namespace
+
+std::optional<Header> parse(QByteArrayView head)
+{
+    static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(head.data());
+    const std::size_t size = std::size_t(head.size());
+    // The signature, then the header chunk: length 13, "IHDR", 13 bytes and its checksum.
+    if (size < 33 || std::memcmp(bytes, signature, 8) != 0 || bigEndian32(bytes + 8) != 13
+        || std::memcmp(bytes + 12, "IHDR", 4) != 0
+        || std::uint32_t(libdeflate_crc32(0, bytes + 12, 17)) != bigEndian32(bytes + 29))
+        return std::nullopt;
+    const std::uint32_t width = bigEndian32(bytes + 16);
+    const std::uint32_t height = bigEndian32(bytes + 20);
+    const std::optional<QSize> checked = BitmapLimits::checkedSize(double(width), double(height));
+    if (!checked)
+        return std::nullopt;
+    Header header{*checked};
+    std::size_t at = 33;
+    while (size - at >= 12) {
+        const std::uint32_t length = bigEndian32(bytes + at);
+        const unsigned char* type = bytes + at + 4;
+        if (length > size - at - 12 || std::memcmp(type, "IDAT", 4) == 0)
+            break;
+        // Pixels per unit across and down, then the unit: 1 is the metre.
+        if (std::memcmp(type, "pHYs", 4) == 0 && length == 9 && type[12] == 1
+            && std::uint32_t(libdeflate_crc32(0, type, 13)) == bigEndian32(type + 13)) {
+            header.horizontalDpi = bigEndian32(type + 4) * 0.0254;
+            header.verticalDpi = bigEndian32(type + 8) * 0.0254;
+            break;
+        }
+        at += 12 + std::size_t(length);
+    }
+    return header;
+}
+
+std::optional<Header> read(const QString& path)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray head(qsizetype(headBytes), Qt::Uninitialized);
+    std::size_t total = 0;
+    while (total < headBytes) {
+        const ssize_t got = ::read(fd, head.data() + total, headBytes - total);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        total += std::size_t(got);
+    }
+    ::close(fd);
+    return parse(QByteArrayView(head.constData(), qsizetype(total)));
+}
+
+} // namespace quillora::CaptureImageHeader
