@@ -1,12 +1,16 @@
 #include "ShellFakes.h"
 
+#include "Capture/FloatingToastController.h"
 #include "Localization/LocalizationManager.h"
 #include "Shell/AppDelegate.h"
 #include "Storage/CaptureLibraryStore.h"
+#include "Storage/LibraryNotice.h"
 #include "Support/FakeClipboard.h"
 #include "Support/ManualScheduler.h"
 #include "System/AppSettings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -264,6 +268,48 @@ TEST_F(AppDelegateTest, SecondLaunchRequestsAndAFailedDemo)
                                 onboarding, settingsWindow, [] { return true; }, [] {}, [] { return false; }});
     d.createDemoCapture();
     EXPECT_EQ(failLog.calls, QStringList{"toast Save failed 2"});
+}
+
+TEST_F(AppDelegateTest, TheLibraryTellsOnceOfItsRecoveryAndLaterOfItsFolderGoing)
+{
+    const QString libraryFolder = folder.filePath(QStringLiteral("Damaged"));
+    {
+        CaptureLibraryStore earlier(libraryFolder);
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(earlier.saveNewCapture(image, 1, QStringLiteral("kept"), {}));
+    }
+    QFile index(libraryFolder + QStringLiteral("/index.json"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    index.close();
+
+    CaptureLibraryStore recovered(libraryFolder);
+    test::CallLog noticeLog;
+    test::FakeFloatingToast noticeToast(noticeLog);
+    AppDelegate d(AppComponents{settings, recovered, clipboard, scheduler, app, editor, capture, card, noticeToast,
+                                onboarding, settingsWindow, [] { return true; }, [] {}, [] { return false; }});
+    d.launch(true);
+    d.wire();
+    EXPECT_EQ(noticeLog.calls, QStringList{"toast Library rebuilt from the captures in its folder 6"});
+    EXPECT_EQ(recovered.items().size(), 1);
+
+    noticeLog.calls.clear();
+    ASSERT_TRUE(QDir().rename(libraryFolder, libraryFolder + QStringLiteral(".moved")));
+    recovered.checkFolder();
+    EXPECT_EQ(noticeLog.calls, QStringList{"toast Library folder moved or deleted: using a new one 6"});
+}
+
+// The toast has one line: what the library says must fit it whole in every language.
+TEST_F(AppDelegateTest, LibraryNoticesFitTheToastInEveryLanguage)
+{
+    for (const AppLanguage language : AppLanguages::allCases) {
+        LocalizationManager::shared().setPreference(AppLanguagePreference::specific(language));
+        for (const LibraryNotice notice : {LibraryNotice::recovered, LibraryNotice::folderReplaced}) {
+            const QString text = wording(notice).text();
+            EXPECT_LT(FloatingToastLayout::fittingSize(text, false, 1.0).width(), 420) << text.toStdString();
+        }
+    }
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
 }
 
 } // namespace

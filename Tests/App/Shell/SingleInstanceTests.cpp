@@ -187,6 +187,32 @@ TEST(SingleInstance, TheLibraryHasOneWriterWhateverRuntimeFolderEachLaunchSees)
     EXPECT_EQ(received, request);
 }
 
+TEST(SingleInstance, ALibraryFolderMadeAnewIsLockedAgainSoALaterLaunchHandsOverInsteadOfWriting)
+{
+    QTemporaryDir root;
+    const QString library = root.filePath(QStringLiteral("Library"));
+    SingleInstance first(root.filePath(QStringLiteral("run-a")), library);
+    ASSERT_EQ(first.claimOrHandOver({}, 1s), SingleInstance::Outcome::primary);
+    ASSERT_TRUE(QDir().rename(library, library + QStringLiteral(".moved")));
+    ASSERT_TRUE(QDir().mkpath(library));
+    ASSERT_TRUE(first.retakeLibraryLock());
+
+    auto second = std::async(std::launch::async, [&] {
+        SingleInstance other(root.filePath(QStringLiteral("run-b")), library);
+        return other.claimOrHandOver({}, 5s);
+    });
+    processEventsUntilReady(second);
+    EXPECT_EQ(second.get(), SingleInstance::Outcome::handedOver) << "a second writer of the new folder";
+
+    // Another holder took the folder made anew first: it stays theirs.
+    ASSERT_TRUE(QDir().rename(library, library + QStringLiteral(".second")));
+    ASSERT_TRUE(QDir().mkpath(library));
+    QFile lock(library + QStringLiteral("/.writer.lock"));
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(first.retakeLibraryLock());
+}
+
 TEST(SingleInstance, AWriterThatCannotBeReachedKeepsTheLibraryToItself)
 {
     QTemporaryDir root;
