@@ -78,11 +78,11 @@ TEST_F(Import, FailuresAndTheirToasts)
     EXPECT_FALSE(session->importFromData(QByteArrayLiteral("not an image"), std::nullopt, false));
     EXPECT_TRUE(shownToasts.isEmpty());
 
-    // A library that cannot write: the library folder is replaced by a file.
-    ASSERT_TRUE(QDir(library->baseDirectory()).removeRecursively());
-    QFile blocker(library->baseDirectory());
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    // A library that cannot write: a folder stands where the index goes. (A library folder
+    // that goes away takes its captures out of the list, the open one too.)
+    const QString index = library->baseDirectory() + QStringLiteral("/index.json");
+    ASSERT_TRUE(QFile::remove(index));
+    ASSERT_TRUE(QDir().mkdir(index));
     clipboard.replaceFromOutside(pngItem(pngBytes(solidImage(20, 20))));
     EXPECT_FALSE(session->importFromClipboard(false));
     EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastImportFailed));
