@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 391u);
+    ASSERT_EQ(L10nKeys::count, 394u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(367), L10nKey::scrollHudCancelButton);
@@ -84,8 +84,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 391);
-    EXPECT_EQ(twoParts, 306);
+    EXPECT_EQ(caseNames.size(), 394);
+    EXPECT_EQ(twoParts, 309);
     EXPECT_EQ(threeParts, 85);
     EXPECT_EQ(shortest, 8);
     EXPECT_EQ(longest, 39);
@@ -122,7 +122,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"footerTheme", {{39, 40}}},
         {"copyMode", {{41, 55}}},
         {"exportScale", {{56, 57}}},
-        {"library", {{58, 60}}},
+        {"library", {{58, 60}, {391, 393}}},
         {"import", {{61, 65}}},
         {"hotkey", {{66, 79}}},
         {"menu", {{80, 102}, {341, 345}}},
@@ -420,8 +420,9 @@ TEST(LocalizationCatalog, TheProductNameStaysInLatinLetters)
                               "editor.dropToOpen",
                               "editor.settingsHelp",
                               "scroll.screenSharingRefused",
-                              "scroll.hudNoRemoteControl"};
-    ASSERT_EQ(named.size(), 27);
+                              "scroll.hudNoRemoteControl",
+                              "library.errorFolderTaken"};
+    ASSERT_EQ(named.size(), 28);
     const QString name = QStringLiteral("Quillora");
     for (L10nKey k : allKeys()) {
         const QString raw = rawValue(k);
