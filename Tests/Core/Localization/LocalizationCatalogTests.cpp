@@ -56,13 +56,13 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 391u);
+    ASSERT_EQ(L10nKeys::count, 392u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
-    EXPECT_EQ(L10nKeys::at(367), L10nKey::scrollHudCancelButton);
-    EXPECT_EQ(rawValue(L10nKeys::at(367)), QStringLiteral("scroll.hudCancelButton"));
-    EXPECT_EQ(L10nKeys::at(348), L10nKey::hotkeyActionCaptureScrolling);
-    EXPECT_EQ(rawValue(L10nKey::hotkeyActionCaptureScrolling), QStringLiteral("hotkeyAction.captureScrolling"));
+    EXPECT_EQ(L10nKeys::at(368), L10nKey::scrollHudCancelButton);
+    EXPECT_EQ(rawValue(L10nKeys::at(368)), QStringLiteral("scroll.hudCancelButton"));
+    EXPECT_EQ(L10nKeys::at(70), L10nKey::hotkeyActionCaptureScrolling);
+    EXPECT_EQ(rawValue(L10nKey::hotkeyActionCaptureScrolling), QStringLiteral("hotkey.action.captureScrolling"));
     EXPECT_EQ(rawValue(L10nKey::copyModeBakedCardName), QStringLiteral("copyMode.bakedCard.name"));
     EXPECT_EQ(rawValue(L10nKey::hotkeyActionQuickCommentArea), QStringLiteral("hotkey.action.quickCommentArea"));
 
@@ -84,9 +84,9 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 391);
+    EXPECT_EQ(caseNames.size(), 392);
     EXPECT_EQ(twoParts, 306);
-    EXPECT_EQ(threeParts, 85);
+    EXPECT_EQ(threeParts, 86);
     EXPECT_EQ(shortest, 8);
     EXPECT_EQ(longest, 39);
     EXPECT_EQ(rawValue(*key("onboarding.step2.presetQuilloraSubtitle")).size(), 39);
@@ -97,7 +97,7 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
 TEST(LocalizationCatalog, UnknownRawKeysGiveNone)
 {
     for (const char* raw :
-         {"", "toast.copiedrich", "toast.copiedRich ", " toast.copiedRich", "toast", "hotkey.action.captureScrolling",
+         {"", "toast.copiedrich", "toast.copiedRich ", " toast.copiedRich", "toast", "hotkeyAction.captureScrolling",
           "toastCopiedRich", "TOAST.COPIEDRICH", "toast.copiedRich.", "toast.copied"})
         EXPECT_EQ(key(raw), std::nullopt) << '"' << raw << '"';
     EXPECT_EQ(key("toast.copiedRich"), L10nKey::toastCopiedRich);
@@ -124,27 +124,26 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"exportScale", {{56, 57}}},
         {"library", {{58, 60}}},
         {"import", {{61, 65}}},
-        {"hotkey", {{66, 79}}},
-        {"menu", {{80, 102}, {341, 345}}},
-        {"demo", {{103, 106}}},
-        {"settings", {{107, 144}, {349, 351}, {369, 369}}},
-        {"permission", {{145, 148}, {374, 374}, {383, 386}}},
-        {"captureError", {{149, 155}}},
-        {"overlay", {{156, 168}, {352, 356}}},
-        {"countdown", {{169, 172}}},
-        {"quickOverlay", {{173, 175}}},
-        {"twoStepHud", {{176, 178}}},
-        {"onboarding", {{179, 213}, {370, 370}, {390, 390}}},
-        {"editor", {{214, 258}, {346, 347}}},
-        {"numbering", {{259, 267}}},
-        {"canvas", {{268, 277}}},
-        {"sidebar", {{278, 292}}},
-        {"tray", {{293, 309}}},
-        {"toast", {{310, 340}, {368, 368}, {373, 373}, {375, 375}}},
-        {"hotkeyAction", {{348, 348}}},
-        {"scroll", {{357, 367}, {371, 372}, {387, 389}}},
-        {"key", {{376, 377}}},
-        {"shortcutCommand", {{378, 382}}},
+        {"hotkey", {{66, 80}}},
+        {"menu", {{81, 103}, {343, 347}}},
+        {"demo", {{104, 107}}},
+        {"settings", {{108, 145}, {350, 352}, {370, 370}}},
+        {"permission", {{146, 149}, {375, 375}, {384, 387}}},
+        {"captureError", {{150, 156}}},
+        {"overlay", {{157, 169}, {353, 357}}},
+        {"countdown", {{170, 173}}},
+        {"quickOverlay", {{174, 176}}},
+        {"twoStepHud", {{177, 179}}},
+        {"onboarding", {{180, 214}, {371, 371}, {391, 391}}},
+        {"editor", {{215, 259}, {348, 349}}},
+        {"numbering", {{260, 268}}},
+        {"canvas", {{269, 278}}},
+        {"sidebar", {{279, 293}}},
+        {"tray", {{294, 310}}},
+        {"toast", {{311, 342}, {369, 369}, {374, 374}, {376, 376}}},
+        {"scroll", {{358, 368}, {372, 373}, {388, 390}}},
+        {"key", {{377, 378}}},
+        {"shortcutCommand", {{379, 383}}},
     };
     std::vector<QString> expected(L10nKeys::count);
     for (const Family& f : families)
@@ -178,7 +177,7 @@ TEST(LocalizationCatalog, KeysOfEnumerationCasesAreConsecutive)
          {".name", ".short", ".subtitle"}},
         {"exportScale", {"retina2x", "compact1x"}, {""}},
         {"hotkey.action",
-         {"quickCommentArea", "captureArea", "captureWindow", "captureFullscreen", "repeatLastArea",
+         {"quickCommentArea", "captureArea", "captureWindow", "captureFullscreen", "captureScrolling", "repeatLastArea",
           "editFromClipboard", "openEditor"},
          {""}},
         {"captureError",
@@ -419,9 +418,8 @@ TEST(LocalizationCatalog, TheProductNameStaysInLatinLetters)
                               "onboarding.step2.presetQuilloraTitle",
                               "editor.dropToOpen",
                               "editor.settingsHelp",
-                              "scroll.screenSharingRefused",
-                              "scroll.hudNoRemoteControl"};
-    ASSERT_EQ(named.size(), 27);
+                              "scroll.screenSharingRefused"};
+    ASSERT_EQ(named.size(), 26);
     const QString name = QStringLiteral("Quillora");
     for (L10nKey k : allKeys()) {
         const QString raw = rawValue(k);
