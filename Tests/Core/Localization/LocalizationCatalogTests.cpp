@@ -56,12 +56,12 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 392u);
+    ASSERT_EQ(L10nKeys::count, 395u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
-    EXPECT_EQ(L10nKeys::at(368), L10nKey::scrollHudCancelButton);
-    EXPECT_EQ(rawValue(L10nKeys::at(368)), QStringLiteral("scroll.hudCancelButton"));
-    EXPECT_EQ(L10nKeys::at(70), L10nKey::hotkeyActionCaptureScrolling);
+    EXPECT_EQ(L10nKeys::at(371), L10nKey::scrollHudCancelButton);
+    EXPECT_EQ(rawValue(L10nKeys::at(371)), QStringLiteral("scroll.hudCancelButton"));
+    EXPECT_EQ(L10nKeys::at(73), L10nKey::hotkeyActionCaptureScrolling);
     EXPECT_EQ(rawValue(L10nKey::hotkeyActionCaptureScrolling), QStringLiteral("hotkey.action.captureScrolling"));
     EXPECT_EQ(rawValue(L10nKey::copyModeBakedCardName), QStringLiteral("copyMode.bakedCard.name"));
     EXPECT_EQ(rawValue(L10nKey::hotkeyActionQuickCommentArea), QStringLiteral("hotkey.action.quickCommentArea"));
@@ -84,8 +84,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 392);
-    EXPECT_EQ(twoParts, 306);
+    EXPECT_EQ(caseNames.size(), 395);
+    EXPECT_EQ(twoParts, 309);
     EXPECT_EQ(threeParts, 86);
     EXPECT_EQ(shortest, 8);
     EXPECT_EQ(longest, 39);
@@ -123,27 +123,28 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"copyMode", {{41, 55}}},
         {"exportScale", {{56, 57}}},
         {"library", {{58, 60}}},
-        {"import", {{61, 65}}},
-        {"hotkey", {{66, 80}}},
-        {"menu", {{81, 103}, {343, 347}}},
-        {"demo", {{104, 107}}},
-        {"settings", {{108, 145}, {350, 352}, {370, 370}}},
-        {"permission", {{146, 149}, {375, 375}, {384, 387}}},
-        {"captureError", {{150, 156}}},
-        {"overlay", {{157, 169}, {353, 357}}},
-        {"countdown", {{170, 173}}},
-        {"quickOverlay", {{174, 176}}},
-        {"twoStepHud", {{177, 179}}},
-        {"onboarding", {{180, 214}, {371, 371}, {391, 391}}},
-        {"editor", {{215, 259}, {348, 349}}},
-        {"numbering", {{260, 268}}},
-        {"canvas", {{269, 278}}},
-        {"sidebar", {{279, 293}}},
-        {"tray", {{294, 310}}},
-        {"toast", {{311, 342}, {369, 369}, {374, 374}, {376, 376}}},
-        {"scroll", {{358, 368}, {372, 373}, {388, 390}}},
-        {"key", {{377, 378}}},
-        {"shortcutCommand", {{379, 383}}},
+        {"unit", {{61, 63}}},
+        {"import", {{64, 68}}},
+        {"hotkey", {{69, 83}}},
+        {"menu", {{84, 106}, {346, 350}}},
+        {"demo", {{107, 110}}},
+        {"settings", {{111, 148}, {353, 355}, {373, 373}}},
+        {"permission", {{149, 152}, {378, 378}, {387, 390}}},
+        {"captureError", {{153, 159}}},
+        {"overlay", {{160, 172}, {356, 360}}},
+        {"countdown", {{173, 176}}},
+        {"quickOverlay", {{177, 179}}},
+        {"twoStepHud", {{180, 182}}},
+        {"onboarding", {{183, 217}, {374, 374}, {394, 394}}},
+        {"editor", {{218, 262}, {351, 352}}},
+        {"numbering", {{263, 271}}},
+        {"canvas", {{272, 281}}},
+        {"sidebar", {{282, 296}}},
+        {"tray", {{297, 313}}},
+        {"toast", {{314, 345}, {372, 372}, {377, 377}, {379, 379}}},
+        {"scroll", {{361, 371}, {375, 376}, {391, 393}}},
+        {"key", {{380, 381}}},
+        {"shortcutCommand", {{382, 386}}},
     };
     std::vector<QString> expected(L10nKeys::count);
     for (const Family& f : families)
