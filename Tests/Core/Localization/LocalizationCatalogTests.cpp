@@ -56,12 +56,12 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 395u);
+    ASSERT_EQ(L10nKeys::count, 396u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
-    EXPECT_EQ(L10nKeys::at(371), L10nKey::scrollHudCancelButton);
-    EXPECT_EQ(rawValue(L10nKeys::at(371)), QStringLiteral("scroll.hudCancelButton"));
-    EXPECT_EQ(L10nKeys::at(73), L10nKey::hotkeyActionCaptureScrolling);
+    EXPECT_EQ(L10nKeys::at(372), L10nKey::scrollHudCancelButton);
+    EXPECT_EQ(rawValue(L10nKeys::at(372)), QStringLiteral("scroll.hudCancelButton"));
+    EXPECT_EQ(L10nKeys::at(74), L10nKey::hotkeyActionCaptureScrolling);
     EXPECT_EQ(rawValue(L10nKey::hotkeyActionCaptureScrolling), QStringLiteral("hotkey.action.captureScrolling"));
     EXPECT_EQ(rawValue(L10nKey::copyModeBakedCardName), QStringLiteral("copyMode.bakedCard.name"));
     EXPECT_EQ(rawValue(L10nKey::hotkeyActionQuickCommentArea), QStringLiteral("hotkey.action.quickCommentArea"));
@@ -84,8 +84,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 395);
-    EXPECT_EQ(twoParts, 309);
+    EXPECT_EQ(caseNames.size(), 396);
+    EXPECT_EQ(twoParts, 310);
     EXPECT_EQ(threeParts, 86);
     EXPECT_EQ(shortest, 8);
     EXPECT_EQ(longest, 39);
@@ -124,27 +124,27 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"exportScale", {{56, 57}}},
         {"library", {{58, 60}}},
         {"unit", {{61, 63}}},
-        {"import", {{64, 68}}},
-        {"hotkey", {{69, 83}}},
-        {"menu", {{84, 106}, {346, 350}}},
-        {"demo", {{107, 110}}},
-        {"settings", {{111, 148}, {353, 355}, {373, 373}}},
-        {"permission", {{149, 152}, {378, 378}, {387, 390}}},
-        {"captureError", {{153, 159}}},
-        {"overlay", {{160, 172}, {356, 360}}},
-        {"countdown", {{173, 176}}},
-        {"quickOverlay", {{177, 179}}},
-        {"twoStepHud", {{180, 182}}},
-        {"onboarding", {{183, 217}, {374, 374}, {394, 394}}},
-        {"editor", {{218, 262}, {351, 352}}},
-        {"numbering", {{263, 271}}},
-        {"canvas", {{272, 281}}},
-        {"sidebar", {{282, 296}}},
-        {"tray", {{297, 313}}},
-        {"toast", {{314, 345}, {372, 372}, {377, 377}, {379, 379}}},
-        {"scroll", {{361, 371}, {375, 376}, {391, 393}}},
-        {"key", {{380, 381}}},
-        {"shortcutCommand", {{382, 386}}},
+        {"import", {{64, 69}}},
+        {"hotkey", {{70, 84}}},
+        {"menu", {{85, 107}, {347, 351}}},
+        {"demo", {{108, 111}}},
+        {"settings", {{112, 149}, {354, 356}, {374, 374}}},
+        {"permission", {{150, 153}, {379, 379}, {388, 391}}},
+        {"captureError", {{154, 160}}},
+        {"overlay", {{161, 173}, {357, 361}}},
+        {"countdown", {{174, 177}}},
+        {"quickOverlay", {{178, 180}}},
+        {"twoStepHud", {{181, 183}}},
+        {"onboarding", {{184, 218}, {375, 375}, {395, 395}}},
+        {"editor", {{219, 263}, {352, 353}}},
+        {"numbering", {{264, 272}}},
+        {"canvas", {{273, 282}}},
+        {"sidebar", {{283, 297}}},
+        {"tray", {{298, 314}}},
+        {"toast", {{315, 346}, {373, 373}, {378, 378}, {380, 380}}},
+        {"scroll", {{362, 372}, {376, 377}, {392, 394}}},
+        {"key", {{381, 382}}},
+        {"shortcutCommand", {{383, 387}}},
     };
     std::vector<QString> expected(L10nKeys::count);
     for (const Family& f : families)
