@@ -15,6 +15,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # run time
   fonts-quicksand fonts-dejavu-core sound-theme-freedesktop
+  # Qt's own texts (file dialogs, text field menus, standard buttons) in the interface language
+  qt6-translations-l10n
   # the Chinese texts, and the language menu's own name for Chinese in every language
   fonts-wqy-microhei
   # tests

@@ -17,6 +17,8 @@ public:
         // The file types on offer, as MIME types, in order.
         QStringList mimeTypes;
         bool allowsMultipleSelection = false;
+        // What the dialog's file-type line calls them all ("Images").
+        QString typeName;
     };
 
     struct FileType {

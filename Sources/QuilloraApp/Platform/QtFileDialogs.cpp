@@ -60,7 +60,9 @@ void QtFileDialogs::prepareOpenDialog(QFileDialog& dialog, const OpenRequest& re
     dialog.setWindowTitle(request.title);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    dialog.setNameFilter(combinedNameFilter(request.mimeTypes));
+    const QString patterns = combinedNameFilter(request.mimeTypes);
+    dialog.setNameFilter(request.typeName.isEmpty() ? patterns
+                                                    : QStringLiteral("%1 (%2)").arg(request.typeName, patterns));
 }
 
 void QtFileDialogs::prepareSaveDialog(QFileDialog& dialog, const SaveRequest& request)

@@ -96,7 +96,7 @@ ScrollingHUDLayout ScrollingHUDLayout::compute(double uiScale, const QString& st
 
     const QFont status = statusFont(uiScale);
     const double textWidth = inner - dotSize - dotSpacing;
-    layout.statusLines = wrapped(statusText, status, textWidth, 2);
+    layout.statusLines = wrapped(statusText, status, textWidth, maxStatusLines);
     const double statusHeight = std::max(dotSize, lineHeight(status) * double(layout.statusLines.size()));
     layout.statusDot = QRectF(padding, y + (statusHeight - dotSize) / 2, dotSize, dotSize);
     layout.statusText = QRectF(padding + dotSize + dotSpacing, y, textWidth, statusHeight);

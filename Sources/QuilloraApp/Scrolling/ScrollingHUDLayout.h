@@ -19,8 +19,10 @@ struct ScrollingHUDLayout {
     QSizeF size;
     QRectF statusDot;
     QRectF statusText;
-    // At most two lines, the second cut with an ellipsis.
+    // At most maxStatusLines lines, the last cut with an ellipsis: every status of the catalogue
+    // fits whole in every language, so only an unforeseen text is ever cut.
     QStringList statusLines;
+    static constexpr int maxStatusLines = 4;
     QRectF previewBox;
     QRectF sizeLine;
     QRectF doneButton;

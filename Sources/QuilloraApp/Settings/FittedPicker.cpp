@@ -1,5 +1,7 @@
 #include "Settings/FittedPicker.h"
 
+#include "Widgets/WheelNeedsFocus.h"
+
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -12,6 +14,7 @@ FittedPicker::FittedPicker(QWidget* parent) : QComboBox(parent)
 {
     // Changed texts then ask the layout for a new size.
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    WheelNeedsFocus::install(*this);
 }
 
 QSize FittedPicker::sizeHint() const

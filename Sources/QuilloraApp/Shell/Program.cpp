@@ -30,6 +30,7 @@
 #include "Shell/AppDelegate.h"
 #include "Shell/ApplicationKeyFilter.h"
 #include "Shell/QtApplicationPort.h"
+#include "Shell/QtTranslations.h"
 #include "Shell/ShortcutWiring.h"
 #include "Shell/TrayIconController.h"
 #include "Storage/CaptureLibraryStore.h"
@@ -52,6 +53,8 @@ namespace quillora {
 struct Program::Parts {
     AppSettings& settings = AppSettings::shared();
     Scheduler& scheduler = Scheduler::system();
+    // After the settings, which hand the stored language over, and before any window is built.
+    QtTranslations qtTranslations;
     Clipboard& clipboard = BackendLoader::clipboard();
     CaptureLibraryStore library;
     CaptureSystem capture{library, settings, clipboard, scheduler};

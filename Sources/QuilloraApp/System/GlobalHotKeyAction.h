@@ -28,8 +28,7 @@ enum class GlobalHotKeyAction : std::uint32_t {
 
 namespace GlobalHotKeyActions {
 inline constexpr std::uint32_t shiftSuper = HotKeyBinding::shiftMask | HotKeyBinding::commandMask;
-// `name` is the key of the action's stored override. The scrolling capture's catalogue key does
-// not follow the others' "hotkey.action." pattern.
+// `name` is the key of the action's stored override.
 struct Row {
     GlobalHotKeyAction value;
     const char* name;

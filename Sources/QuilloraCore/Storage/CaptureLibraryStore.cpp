@@ -2,10 +2,10 @@
 
 #include "Export/SmartClipboardManager.h"
 #include "Localization/L10n.h"
+#include "Localization/NumberFormat.h"
 #include "Models/AnnotationDocument.h"
 #include "Platform/PrivateTemporaryFolder.h"
 #include "Storage/AtomicFile.h"
-#include "Storage/ByteCountFormat.h"
 #include "Storage/CaptureImageHeader.h"
 #include "Storage/CaptureImageReader.h"
 #include "Storage/CaptureIndexFile.h"
@@ -596,7 +596,7 @@ std::uint64_t CaptureLibraryStore::calculateStorageBytes() const
 
 QString CaptureLibraryStore::formatByteCount(std::uint64_t bytes)
 {
-    return ByteCountFormat::format(bytes);
+    return NumberFormat::byteCount(bytes);
 }
 
 std::optional<QString> CaptureLibraryStore::exportTemporaryFile(const QUuid& id, CopyMode mode, FooterTheme footerTheme,

@@ -1,14 +1,13 @@
 #include "Storage/CaptureTitles.h"
 
 #include "Localization/L10n.h"
-
-#include <QLocale>
+#include "Localization/NumberFormat.h"
 
 namespace quillora::CaptureTitles {
 
 QString defaultTitle(const QDateTime& timestamp)
 {
-    const QString text = QLocale().toString(timestamp.toLocalTime(), QStringLiteral("dd.MM HH:mm:ss"));
+    const QString text = NumberFormat::dateTime(timestamp);
     return L10n::t(L10nKey::libraryDefaultTitle, {{QStringLiteral("timestamp"), text}});
 }
 

@@ -1,5 +1,6 @@
 #include "Theme/QuilUIScale.h"
 
+#include "Localization/NumberFormat.h"
 #include "Support/Numeric.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ double scaledDimension(double base, double scale, double minFactor, double maxFa
 
 QString percentageLabel(double scale)
 {
-    return QString::number(qint64(Numeric::roundHalfAwayFromZero(clamp(scale) * 100))) + QLatin1Char('%');
+    return NumberFormat::percent(Numeric::roundHalfAwayFromZero(clamp(scale) * 100));
 }
 
 } // namespace quillora::QuilUIScale

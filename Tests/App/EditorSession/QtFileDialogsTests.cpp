@@ -22,13 +22,16 @@ namespace {
 TEST(QtFileDialogs, OpenDialogShowsEveryImageTypeAtOnceAndSeveralFiles)
 {
     QFileDialog dialog;
-    QtFileDialogs::prepareOpenDialog(dialog,
-                                     {QStringLiteral("Open Image"), ImageImportService::supportedContentTypes(), true});
+    QtFileDialogs::prepareOpenDialog(dialog, {QStringLiteral("Open Image"), ImageImportService::supportedContentTypes(),
+                                              true, QStringLiteral("Images")});
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Open Image"));
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
     ASSERT_EQ(dialog.nameFilters().size(), 1);
-    const QStringList patterns = dialog.nameFilters().constFirst().split(u' ');
+    // The file-type line has a name, not a bare list of patterns.
+    const QString filter = dialog.nameFilters().constFirst();
+    ASSERT_TRUE(filter.startsWith(QStringLiteral("Images (")) && filter.endsWith(u')')) << qPrintable(filter);
+    const QStringList patterns = filter.mid(8).chopped(1).split(u' ');
     for (const char* pattern : {"*.png", "*.jpg", "*.heic", "*.webp", "*.tiff", "*.gif", "*.bmp", "*.svg"})
         EXPECT_TRUE(patterns.contains(QLatin1String(pattern))) << pattern;
 }

@@ -82,6 +82,14 @@ TEST_F(Export, CopyModesTable)
     }
 }
 
+TEST_F(Export, ACardOfOnePinNamesNoRange)
+{
+    openNew(QStringLiteral("Shot"), stateWith({pinAt(20, 20, QStringLiteral("Only one"))}), 400, 300, 1);
+    session->copyToClipboard(CopyMode::bakedCard, false);
+    EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastCopiedCardWithOneComment));
+    EXPECT_FALSE(lastToast().contains(QChar(0x2013))) << qPrintable(lastToast());
+}
+
 TEST_F(Export, CopyRendersAtTheExportScaleAndTheCardAddsRows)
 {
     openPinned();

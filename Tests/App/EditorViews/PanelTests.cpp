@@ -23,13 +23,19 @@
 #include "Support/Contrast.h"
 #include "Widgets/ThemedCheckBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <functional>
 
 namespace quillora::test {
 namespace {
@@ -614,3 +620,47 @@ TEST_F(ViewsTest, SidebarAndPopoverWidthsFollowTheScaleWithinTheirLimits)
 
 } // namespace
 } // namespace quillora::test
+
+// The style bar's sliders and steppers keep their value while a wheel passes over them unfocused:
+// the wheel goes on to what holds them.
+TEST(WheelNeedsFocusTest, AnUnfocusedSliderOrStepperPassesTheWheelOn)
+{
+    struct Holder final : QWidget {
+        int wheels = 0;
+        void wheelEvent(QWheelEvent* event) override
+        {
+            ++wheels;
+            event->accept();
+        }
+    };
+    const auto turn = [](QWidget& target) {
+        const QPointF inside(target.width() / 2.0, target.height() / 2.0);
+        QWheelEvent event(inside, target.mapToGlobal(inside), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        // As from the window system (sendEvent would clear the mark): Qt hands only such a wheel on
+        // to the parent.
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(&target, &event);
+    };
+    Holder holder;
+    auto* slider = new quillora::GridSlider(0, 1, 0.1, &holder);
+    auto* stepper = new quillora::LetterStepper(&holder);
+    stepper->setRange(1, 99);
+    auto* focusSink = new QLineEdit(&holder);
+    holder.show();
+    holder.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&holder));
+    const QList<std::pair<QWidget*, std::function<int()>>> controls = {
+        {slider, [slider] { return slider->value(); }}, {stepper, [stepper] { return stepper->value(); }}};
+    for (const auto& [control, value] : controls) {
+        SCOPED_TRACE(control->metaObject()->className());
+        focusSink->setFocus();
+        const int before = value(), wheelsBefore = holder.wheels;
+        turn(*control);
+        EXPECT_EQ(value(), before);
+        EXPECT_EQ(holder.wheels, wheelsBefore + 1);
+        control->setFocus();
+        turn(*control);
+        EXPECT_NE(value(), before) << "focused, the wheel changes the value";
+    }
+}

@@ -9,6 +9,7 @@
 #include "Support/TestEnvironment.h"
 #include "Theme/QuilloraTheme.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -78,18 +79,20 @@ TEST(ScrollingHUDLayout, PreviewIsFittedIntoTheBoxKeepingItsAspect)
     }
 }
 
-TEST(ScrollingHUDLayout, LongStatusWrapsToTwoLinesAndIsCut)
+TEST(ScrollingHUDLayout, ALongStatusWrapsToItsLineLimitAndIsCut)
 {
     const ScrollingHUDLayout one = ScrollingHUDLayout::compute(1.0, QStringLiteral("Paused"));
     ASSERT_EQ(one.statusLines.size(), 1);
     const QString longText =
         QStringLiteral("Scroll down manually with wheel or trackpad, then press Done when the page has ended, "
-                       "or Cancel to leave without a capture at all");
+                       "or Cancel to leave without a capture at all, whatever the page may still hold below "
+                       "the part that was already taken");
     const ScrollingHUDLayout cut = ScrollingHUDLayout::compute(1.0, longText);
-    ASSERT_EQ(cut.statusLines.size(), 2);
+    ASSERT_EQ(cut.statusLines.size(), ScrollingHUDLayout::maxStatusLines);
     EXPECT_TRUE(cut.statusLines.back().endsWith(QChar(0x2026)));
     EXPECT_GT(cut.size.height(), one.size.height());
-    EXPECT_EQ(cut.size.height() - one.size.height(), cut.statusText.height() / 2);
+    EXPECT_EQ(cut.size.height() - one.size.height(),
+              cut.statusText.height() * (ScrollingHUDLayout::maxStatusLines - 1) / ScrollingHUDLayout::maxStatusLines);
 
     // The controls sit inside the padding, the cancel button at the right, 6 after the toggle.
     for (double scale : {0.85, 1.0, 1.5}) {
@@ -99,6 +102,29 @@ TEST(ScrollingHUDLayout, LongStatusWrapsToTwoLinesAndIsCut)
         EXPECT_DOUBLE_EQ(l.doneButton.width(), l.size.width() - 24);
         EXPECT_DOUBLE_EQ(l.previewBox.height(), 158);
         EXPECT_DOUBLE_EQ(l.size.height(), std::ceil(l.cancelButton.bottom() + 12));
+    }
+}
+
+// Every status the panel can show must fit whole in every language: a cut status
+// loses the instruction after its colon.
+TEST(ScrollingHUDLayout, EveryStatusFitsItsTwoLinesInEveryLanguage)
+{
+    const L10nKey statuses[] = {L10nKey::scrollHudAutoStatus,          L10nKey::scrollHudManualStatus,
+                                L10nKey::scrollHudPausedStatus,        L10nKey::scrollHudBottomReached,
+                                L10nKey::scrollHudLimitReached,        L10nKey::scrollHudNoRemoteControl,
+                                L10nKey::scrollHudRemoteControlRefused};
+    for (const AppLanguage language : AppLanguages::allCases) {
+        for (const L10nKey key : statuses) {
+            const QString text = L10n::resolve(key, language);
+            for (const double scale : {1.0, 1.5}) {
+                const ScrollingHUDLayout layout = ScrollingHUDLayout::compute(scale, text);
+                const auto unspaced = [](QString line) {
+                    return line.remove(QRegularExpression(QStringLiteral("\\s")));
+                };
+                EXPECT_EQ(unspaced(layout.statusLines.join(QString())), unspaced(text))
+                    << qPrintable(rawValue(language)) << " at " << scale;
+            }
+        }
     }
 }
 

@@ -36,7 +36,7 @@ TEST(GlobalHotKeyActionTest, TableOfRawValuesKeysAndDefaults)
          HotKeyBinding{26, shiftCommand}, "Shift+Super+7"},
         {GlobalHotKeyAction::captureFullscreen, 4, "captureFullscreen", "hotkey.action.captureFullscreen",
          HotKeyBinding{28, shiftCommand}, "Shift+Super+8"},
-        {GlobalHotKeyAction::captureScrolling, 8, "captureScrolling", "hotkeyAction.captureScrolling",
+        {GlobalHotKeyAction::captureScrolling, 8, "captureScrolling", "hotkey.action.captureScrolling",
          HotKeyBinding{25, shiftCommand}, "Shift+Super+9"},
         {GlobalHotKeyAction::repeatLastArea, 6, "repeatLastArea", "hotkey.action.repeatLastArea",
          HotKeyBinding{15, shiftCommand}, "Shift+Super+R"},

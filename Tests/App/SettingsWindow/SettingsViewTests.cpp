@@ -8,10 +8,16 @@
 #include "Widgets/Card.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace quillora;
 using namespace quillora::test;
@@ -238,3 +244,56 @@ TEST_F(SettingsViewTest, LongSavePathIsElidedInTheMiddle)
 }
 
 } // namespace
+
+namespace {
+
+void turnWheel(QWidget& target, int angle)
+{
+    const QPointF inside(target.width() / 2.0, target.height() / 2.0);
+    QWheelEvent event(inside, target.mapToGlobal(inside), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    // As from the window system (sendEvent would clear the mark): Qt hands only such a wheel on to
+    // the parent.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(&target, &event);
+}
+
+} // namespace
+
+// One notch over the closed language picker used to switch the whole interface; scrolling the
+// page past it at a larger scale did it by accident.
+TEST_F(SettingsViewTest, AWheelOverAClosedPickerScrollsThePageAndChangesNothing)
+{
+    auto view = makeView();
+    view->resize(560, 420);
+    view->show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    auto* page = view->findChild<QScrollArea*>();
+    ASSERT_TRUE(page);
+    QScrollBar* bar = page->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the page must scroll for this table";
+    const QList<QComboBox*> pickers = view->findChildren<QComboBox*>();
+    ASSERT_GE(pickers.size(), 5);
+    const AppLanguagePreference language = settings->languagePreference();
+    for (QComboBox* picker : pickers) {
+        SCOPED_TRACE(picker->objectName().toStdString());
+        page->ensureWidgetVisible(picker);
+        const int index = picker->currentIndex();
+        const int before = bar->value();
+        QSignalSpy activated(picker, &QComboBox::activated);
+        turnWheel(*picker, bar->value() == bar->maximum() ? 120 : -120);
+        EXPECT_EQ(picker->currentIndex(), index);
+        EXPECT_EQ(activated.count(), 0);
+        EXPECT_NE(bar->value(), before) << "the page scrolls instead";
+    }
+    EXPECT_EQ(settings->languagePreference(), language);
+
+    // Once the user has focused a picker, the wheel steps through its choices as usual.
+    auto* format = child<QComboBox>(*view, "formatPicker");
+    format->setCurrentIndex(0);
+    format->setFocus();
+    ASSERT_TRUE(format->hasFocus());
+    turnWheel(*format, -120);
+    EXPECT_EQ(format->currentIndex(), 1);
+}

@@ -2,7 +2,6 @@
 #include "LibraryFixture.h"
 
 #include "Export/LibraryRetentionPolicy.h"
-#include "Storage/ByteCountFormat.h"
 #include "Storage/LibraryFolder.h"
 #include "Storage/TemporaryExportName.h"
 
@@ -118,37 +117,6 @@ TEST_F(LibraryTest, StorageSizeCountsEveryVisibleFileInTheFolder)
     EXPECT_GT(expected, 1234u);
 
     EXPECT_EQ(CaptureLibraryStore(folder + QStringLiteral("/sub/inner/not-a-folder")).calculateStorageBytes(), 0u);
-}
-
-TEST(ByteCountFormat, UsesOnlyKilobytesMegabytesAndGigabytes)
-{
-    struct Case {
-        std::uint64_t bytes;
-        const char* c;
-        const char* german;
-    };
-    const Case cases[] = {
-        {0, "0 KB", "0 KB"},
-        {1, "1 KB", "1 KB"},
-        {499, "1 KB", "1 KB"},
-        {1000, "1 KB", "1 KB"},
-        {1499, "1 KB", "1 KB"},
-        {1500, "2 KB", "2 KB"},
-        {999'499, "999 KB", "999 KB"},
-        {999'500, "1 MB", "1 MB"},
-        {1'234'567, "1.2 MB", "1,2 MB"},
-        {25'000'000, "25 MB", "25 MB"},
-        {999'949'999, "999.9 MB", "999,9 MB"},
-        {999'950'000, "1 GB", "1 GB"},
-        {1'234'567'890, "1.23 GB", "1,23 GB"},
-        {1'500'000'000'000, "1500 GB", "1.500 GB"},
-        {std::numeric_limits<std::uint64_t>::max(), "9223372036.85 GB", "9.223.372.036,85 GB"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ByteCountFormat::format(c.bytes, QLocale::c()), QString::fromUtf8(c.c)) << c.bytes;
-        EXPECT_EQ(ByteCountFormat::format(c.bytes, QLocale(QLocale::German)), QString::fromUtf8(c.german)) << c.bytes;
-    }
-    EXPECT_EQ(CaptureLibraryStore::formatByteCount(2500), ByteCountFormat::format(2500, QLocale()));
 }
 
 TEST(TemporaryExportName, ReplacesSlashesAndColonsAndStaysWithinAFileNameLength)

@@ -180,11 +180,12 @@ TEST_F(CaptureTitlesTest, DefaultTitleUsesLocalTimeAndTheActiveLanguage)
         const char* title;
     };
     const Case cases[] = {
-        // Berlin is an hour ahead of UTC in winter, two hours in summer.
-        {utcTime(2024, 3, 3, 8, 5, 7, 900), AppLanguage::en, "Screenshot 03.03 09:05:07"},
-        {utcTime(2024, 7, 14, 22, 30, 0), AppLanguage::en, "Screenshot 15.07 00:30:00"},
-        {utcTime(2024, 3, 3, 8, 5, 7), AppLanguage::ru, "Снимок 03.03 09:05:07"},
-        {utcTime(2024, 3, 3, 8, 5, 7), AppLanguage::de, "Bildschirmfoto 03.03 09:05:07"},
+        // Berlin is an hour ahead of UTC in winter, two hours in summer. The date and the time are
+        // written as the interface language writes them, not as the German desktop locale does.
+        {utcTime(2024, 3, 3, 8, 5, 7, 900), AppLanguage::en, "Screenshot 3/3/24 9:05:07 AM"},
+        {utcTime(2024, 7, 14, 22, 30, 0), AppLanguage::en, "Screenshot 7/15/24 12:30:00 AM"},
+        {utcTime(2024, 3, 3, 8, 5, 7), AppLanguage::ru, "Снимок 03.03.2024 09:05:07"},
+        {utcTime(2024, 3, 3, 8, 5, 7), AppLanguage::de, "Bildschirmfoto 03.03.24 09:05:07"},
     };
     for (const Case& c : cases) {
         LocalizationManager::shared().applyPreference(AppLanguagePreference::specific(c.language));
@@ -204,10 +205,10 @@ TEST_F(CaptureTitlesTest, CopyTitlesAddTheSuffixEachTime)
                                                        [] { return utcTime(2024, 3, 3, 8, 5, 7); });
     const Expected<CaptureItem> saved = store->saveNewCapture(sampleImage(8, 8), 1, std::nullopt, {});
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->title, QStringLiteral("Screenshot 03.03 09:05:07"));
+    EXPECT_EQ(saved->title, QStringLiteral("Screenshot 3/3/24 9:05:07 AM"));
     const Expected<std::optional<CaptureItem>> copy = store->duplicateCapture(saved->id);
     ASSERT_TRUE(copy && *copy);
-    EXPECT_EQ((*copy)->title, QStringLiteral("Screenshot 03.03 09:05:07 (copy)"));
+    EXPECT_EQ((*copy)->title, QStringLiteral("Screenshot 3/3/24 9:05:07 AM (copy)"));
 }
 
 TEST_F(LibraryTest, ThumbnailOfAGrabWithItsFourthByteZeroIsOpaqueAndShowsTheCapture)

@@ -56,13 +56,13 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 394u);
+    ASSERT_EQ(L10nKeys::count, 399u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
-    EXPECT_EQ(L10nKeys::at(367), L10nKey::scrollHudCancelButton);
-    EXPECT_EQ(rawValue(L10nKeys::at(367)), QStringLiteral("scroll.hudCancelButton"));
-    EXPECT_EQ(L10nKeys::at(348), L10nKey::hotkeyActionCaptureScrolling);
-    EXPECT_EQ(rawValue(L10nKey::hotkeyActionCaptureScrolling), QStringLiteral("hotkeyAction.captureScrolling"));
+    EXPECT_EQ(L10nKeys::at(372), L10nKey::scrollHudCancelButton);
+    EXPECT_EQ(rawValue(L10nKeys::at(372)), QStringLiteral("scroll.hudCancelButton"));
+    EXPECT_EQ(L10nKeys::at(74), L10nKey::hotkeyActionCaptureScrolling);
+    EXPECT_EQ(rawValue(L10nKey::hotkeyActionCaptureScrolling), QStringLiteral("hotkey.action.captureScrolling"));
     EXPECT_EQ(rawValue(L10nKey::copyModeBakedCardName), QStringLiteral("copyMode.bakedCard.name"));
     EXPECT_EQ(rawValue(L10nKey::hotkeyActionQuickCommentArea), QStringLiteral("hotkey.action.quickCommentArea"));
 
@@ -84,9 +84,9 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 394);
-    EXPECT_EQ(twoParts, 309);
-    EXPECT_EQ(threeParts, 85);
+    EXPECT_EQ(caseNames.size(), 399);
+    EXPECT_EQ(twoParts, 313);
+    EXPECT_EQ(threeParts, 86);
     EXPECT_EQ(shortest, 8);
     EXPECT_EQ(longest, 39);
     EXPECT_EQ(rawValue(*key("onboarding.step2.presetQuilloraSubtitle")).size(), 39);
@@ -97,7 +97,7 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
 TEST(LocalizationCatalog, UnknownRawKeysGiveNone)
 {
     for (const char* raw :
-         {"", "toast.copiedrich", "toast.copiedRich ", " toast.copiedRich", "toast", "hotkey.action.captureScrolling",
+         {"", "toast.copiedrich", "toast.copiedRich ", " toast.copiedRich", "toast", "hotkeyAction.captureScrolling",
           "toastCopiedRich", "TOAST.COPIEDRICH", "toast.copiedRich.", "toast.copied"})
         EXPECT_EQ(key(raw), std::nullopt) << '"' << raw << '"';
     EXPECT_EQ(key("toast.copiedRich"), L10nKey::toastCopiedRich);
@@ -122,29 +122,29 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"footerTheme", {{39, 40}}},
         {"copyMode", {{41, 55}}},
         {"exportScale", {{56, 57}}},
-        {"library", {{58, 60}, {391, 393}}},
-        {"import", {{61, 65}}},
-        {"hotkey", {{66, 79}}},
-        {"menu", {{80, 102}, {341, 345}}},
-        {"demo", {{103, 106}}},
-        {"settings", {{107, 144}, {349, 351}, {369, 369}}},
-        {"permission", {{145, 148}, {374, 374}, {383, 386}}},
-        {"captureError", {{149, 155}}},
-        {"overlay", {{156, 168}, {352, 356}}},
-        {"countdown", {{169, 172}}},
-        {"quickOverlay", {{173, 175}}},
-        {"twoStepHud", {{176, 178}}},
-        {"onboarding", {{179, 213}, {370, 370}, {390, 390}}},
-        {"editor", {{214, 258}, {346, 347}}},
-        {"numbering", {{259, 267}}},
-        {"canvas", {{268, 277}}},
-        {"sidebar", {{278, 292}}},
-        {"tray", {{293, 309}}},
-        {"toast", {{310, 340}, {368, 368}, {373, 373}, {375, 375}}},
-        {"hotkeyAction", {{348, 348}}},
-        {"scroll", {{357, 367}, {371, 372}, {387, 389}}},
-        {"key", {{376, 377}}},
-        {"shortcutCommand", {{378, 382}}},
+        {"library", {{58, 60}, {396, 398}}},
+        {"unit", {{61, 63}}},
+        {"import", {{64, 69}}},
+        {"hotkey", {{70, 84}}},
+        {"menu", {{85, 107}, {347, 351}}},
+        {"demo", {{108, 111}}},
+        {"settings", {{112, 149}, {354, 356}, {374, 374}}},
+        {"permission", {{150, 153}, {379, 379}, {388, 391}}},
+        {"captureError", {{154, 160}}},
+        {"overlay", {{161, 173}, {357, 361}}},
+        {"countdown", {{174, 177}}},
+        {"quickOverlay", {{178, 180}}},
+        {"twoStepHud", {{181, 183}}},
+        {"onboarding", {{184, 218}, {375, 375}, {395, 395}}},
+        {"editor", {{219, 263}, {352, 353}}},
+        {"numbering", {{264, 272}}},
+        {"canvas", {{273, 282}}},
+        {"sidebar", {{283, 297}}},
+        {"tray", {{298, 314}}},
+        {"toast", {{315, 346}, {373, 373}, {378, 378}, {380, 380}}},
+        {"scroll", {{362, 372}, {376, 377}, {392, 394}}},
+        {"key", {{381, 382}}},
+        {"shortcutCommand", {{383, 387}}},
     };
     std::vector<QString> expected(L10nKeys::count);
     for (const Family& f : families)
@@ -178,7 +178,7 @@ TEST(LocalizationCatalog, KeysOfEnumerationCasesAreConsecutive)
          {".name", ".short", ".subtitle"}},
         {"exportScale", {"retina2x", "compact1x"}, {""}},
         {"hotkey.action",
-         {"quickCommentArea", "captureArea", "captureWindow", "captureFullscreen", "repeatLastArea",
+         {"quickCommentArea", "captureArea", "captureWindow", "captureFullscreen", "captureScrolling", "repeatLastArea",
           "editFromClipboard", "openEditor"},
          {""}},
         {"captureError",
@@ -420,9 +420,8 @@ TEST(LocalizationCatalog, TheProductNameStaysInLatinLetters)
                               "editor.dropToOpen",
                               "editor.settingsHelp",
                               "scroll.screenSharingRefused",
-                              "scroll.hudNoRemoteControl",
                               "library.errorFolderTaken"};
-    ASSERT_EQ(named.size(), 28);
+    ASSERT_EQ(named.size(), 27);
     const QString name = QStringLiteral("Quillora");
     for (L10nKey k : allKeys()) {
         const QString raw = rawValue(k);

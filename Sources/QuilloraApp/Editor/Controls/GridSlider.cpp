@@ -1,5 +1,7 @@
 #include "Editor/Controls/GridSlider.h"
 
+#include "Widgets/WheelNeedsFocus.h"
+
 #include <cmath>
 
 namespace quillora {
@@ -9,6 +11,7 @@ GridSlider::GridSlider(double minimum, double maximum, double step, QWidget* par
     , m_minimum(minimum)
     , m_step(step)
 {
+    WheelNeedsFocus::install(*this);
     setRange(0, int(std::lround((maximum - minimum) / step)));
     setSingleStep(1);
     setPageStep(1);

@@ -1,5 +1,7 @@
 #include "Editor/Controls/LetterStepper.h"
 
+#include "Widgets/WheelNeedsFocus.h"
+
 namespace quillora {
 
 namespace {
@@ -24,6 +26,7 @@ int lettersToNumber(const QString& text)
 LetterStepper::LetterStepper(QWidget* parent) : QSpinBox(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    WheelNeedsFocus::install(*this);
 }
 
 void LetterStepper::setNumberingStyle(NumberingStyle style)

@@ -87,8 +87,12 @@ bool EditorSession::copyOpenCapture(std::optional<CopyMode> mode, bool closeAfte
         m_services.twoStepPaste->show(CommentFormatter::plainText(commented), int(commented.size()));
     }
     const L10nKey toast = copyToastKey(copyMode, effectiveComments);
-    showToast(toast == L10nKey::toastCopiedCardWithComments ? Wording(toast, {{QStringLiteral("count"), pins.size()}})
-                                                            : Wording(toast));
+    if (toast != L10nKey::toastCopiedCardWithComments)
+        showToast(Wording(toast));
+    else if (pins.size() == 1)
+        showToast(Wording(L10nKey::toastCopiedCardWithOneComment));
+    else
+        showToast(Wording(toast, {{QStringLiteral("count"), pins.size()}}));
     if (closeAfter) {
         QPointer<EditorSession> self(this);
         m_services.scheduler.schedule(closeAfterCopyDelay, this, [self] {

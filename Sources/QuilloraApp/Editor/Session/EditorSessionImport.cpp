@@ -133,6 +133,7 @@ void EditorSession::openFileDialog()
     request.title = L10n::t(L10nKey::importOpenPanelTitle);
     request.mimeTypes = ImageImportService::supportedContentTypes();
     request.allowsMultipleSelection = true;
+    request.typeName = L10n::t(L10nKey::importFileTypeImages);
     const QStringList paths = m_services.fileDialogs.chooseFilesToOpen(request);
     if (!paths.isEmpty())
         importFromPaths(paths, false);

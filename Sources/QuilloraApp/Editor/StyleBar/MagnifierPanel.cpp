@@ -3,6 +3,7 @@
 #include "Editor/Controls/SegmentedPicker.h"
 #include "Editor/StyleBar/OptionBindings.h"
 #include "Localization/L10n.h"
+#include "Localization/NumberFormat.h"
 #include "Theme/QuilTextStyle.h"
 
 #include <QLabel>
@@ -15,9 +16,10 @@ MagnifierPanel::MagnifierPanel(EditorSession& session, QWidget* parent) : Option
     setObjectName(QStringLiteral("magnifierPanel"));
     m_caption = new QLabel(L10n::t(L10nKey::editorMagnifierZoom), this);
     row().addWidget(m_caption);
-    // Fixed texts, the same in every language.
-    m_zoom = addPicker(QStringLiteral("magnifierZoomPicker"),
-                       {QStringLiteral("1.5×"), QStringLiteral("2×"), QStringLiteral("3×")});
+    QStringList labels;
+    for (const double zoom : zooms)
+        labels.append(NumberFormat::factor(zoom));
+    m_zoom = addPicker(QStringLiteral("magnifierZoomPicker"), labels);
     connect(m_zoom, &SegmentedPicker::activated, this,
             [this](int i) { OptionBindings::setMagnifierZoom(m_session, zooms[size_t(i)]); });
 }

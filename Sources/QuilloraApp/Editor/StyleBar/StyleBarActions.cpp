@@ -2,6 +2,7 @@
 
 #include "Editor/Session/EditorSession.h"
 #include "Localization/L10n.h"
+#include "Localization/NumberFormat.h"
 #include "System/AppSettings.h"
 
 #include <cmath>
@@ -69,12 +70,12 @@ QString zoomLabel(bool fitToWindow, double zoomLevel)
 {
     if (fitToWindow)
         return L10n::t(L10nKey::editorZoomFit);
-    return roundedText(zoomLevel * 100) + QLatin1Char('%');
+    return NumberFormat::percent(zoomLevel * 100);
 }
 
 QString percentText(double value)
 {
-    return roundedText(value * 100) + QLatin1Char('%');
+    return NumberFormat::percent(value * 100);
 }
 
 QString wholeText(double value)
