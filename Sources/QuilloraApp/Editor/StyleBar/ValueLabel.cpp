@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace quillora {
 
 ValueLabel::ValueLabel(const QString& name, double baseWidth, QWidget* parent)
@@ -39,7 +41,10 @@ void ValueLabel::setValue(const QString& value, double uiScale)
     ViewColors::setTextColor(m_value, dimmed);
     m_name->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, uiScale));
     m_value->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::monospaced, uiScale));
-    m_value->setFixedWidth(int(QuilUIScale::scaledDimension(m_baseWidth, uiScale, 0.92, 1.4)));
+    // The base width holds the usual values still as they change; a language that spaces its
+    // units ("100 %") may need a little more.
+    const int base = int(QuilUIScale::scaledDimension(m_baseWidth, uiScale, 0.92, 1.4));
+    m_value->setFixedWidth(std::max(base, m_value->fontMetrics().horizontalAdvance(value) + 2));
     m_value->setText(value);
 }
 
