@@ -1,19 +1,23 @@
-// The real program's capture road as a user meets it after something went wrong: a capture
-// error alert still open when the next hot key comes.
+// The real program's capture road as a user meets it after something went wrong (a capture
+// error alert still open when the next hot key comes) and at its end (quitting after a copy).
 #include "ProgramRun.h"
 
 #include "Support/TestEnvironment.h"
 #include "Support/Xdotool.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 
 using namespace std::chrono_literals;
 
@@ -91,6 +95,63 @@ TEST(CaptureRoadEndToEnd, AnOpenCaptureErrorAlertLeavesTheNextOverlayWorking)
     }
     EXPECT_EQ(run.libraryCount(), 0);
     EXPECT_EQ(run.program().state(), QProcess::Running);
+}
+
+// Before, Qt handed the clipboard to the desktop's clipboard manager only as it tore down, and
+// waited 5 s there for a manager that never answers (and said so as a Qt warning). A manager that
+// answers still gets every flavour, the screenshot's large TIFF included.
+TEST(CaptureRoadEndToEnd, QuittingAfterACopyHandsTheImageToTheClipboardManagerWithoutWaitingLong)
+{
+    const struct {
+        const char* name;
+        bool answers;
+    } managers[] = {{"a manager that saves", true}, {"a manager that never answers", false}};
+    for (const auto& m : managers) {
+        SCOPED_TRACE(m.name);
+        ProgramRun run;
+        ASSERT_TRUE(run.startSessionBus());
+        ASSERT_TRUE(run.startWatcher());
+        run.markOnboardingCompleted();
+        QTemporaryDir kept;
+        QProcess manager;
+        QStringList arguments{kept.path()};
+        if (!m.answers)
+            arguments.prepend(QStringLiteral("--silent"));
+        manager.start(QCoreApplication::applicationDirPath() + QStringLiteral("/FakeClipboardManager"), arguments);
+        QByteArray said;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                said += manager.readAllStandardOutput();
+                return said.contains("ready");
+            },
+            5s));
+        ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
+        const QString item = run.waitForTrayItem(20s);
+        ASSERT_FALSE(item.isEmpty());
+        run.menuRows(item, QStringLiteral("Full Screen"));
+        ASSERT_TRUE(waitFor([] { return !ProgramRun::clipboardPng().isNull(); }, 20s)) << "nothing copied";
+
+        QElapsedTimer quitting;
+        quitting.start();
+        ::kill(pid_t(run.program().processId()), SIGTERM);
+        // A generous bound; the figure itself is printed.
+        EXPECT_TRUE(run.program().waitForFinished(3000)) << "quitting waits for the clipboard manager";
+        std::printf("quit after a copy, %s: %lld ms\n", m.name, static_cast<long long>(quitting.elapsed()));
+        EXPECT_EQ(run.program().exitCode(), 0);
+        if (m.answers) {
+            EXPECT_TRUE(waitFor(
+                [&] {
+                    said += manager.readAllStandardOutput();
+                    return said.contains("saved 2");
+                },
+                5s))
+                << said.toStdString();
+            EXPECT_EQ(QImage(kept.filePath(QStringLiteral("image_png"))).size(), QSize(1920, 1080));
+            EXPECT_EQ(QImage(kept.filePath(QStringLiteral("image_tiff"))).size(), QSize(1920, 1080));
+        }
+        manager.closeWriteChannel();
+        EXPECT_TRUE(manager.waitForFinished(5000));
+    }
 }
 
 } // namespace quillora::test
