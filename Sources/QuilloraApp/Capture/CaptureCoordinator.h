@@ -29,8 +29,8 @@ class ToastPresenter;
 
 // Runs every capture request from the permission check to the hand-off of the saved library
 // item. Each request ends at most once in exactly one of onOpenEditor, onShowQuickOverlay and
-// onCaptureCancelled, or in none when a newer request closes its countdown or overlay first.
-// Main thread only.
+// onCaptureCancelled, or in none when a newer request closes its countdown or overlay first, or
+// takes its place while both wait for a capture under way. Main thread only.
 class CaptureCoordinator final : public QObject {
     Q_OBJECT
 
