@@ -149,6 +149,7 @@ public:
 class FakeAlertPresenter final : public AlertPresenter {
 public:
     void showWarning(const QString& title, const QString& text) override { alerts.append({title, text}); }
+    bool dismiss() override { return false; }
     QList<QPair<QString, QString>> alerts;
 };
 

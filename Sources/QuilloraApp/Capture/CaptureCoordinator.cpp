@@ -13,8 +13,29 @@
 #include "System/AppSettings.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace quillora {
+
+class CaptureCoordinator::Step {
+public:
+    explicit Step(CaptureCoordinator& owner) : m_owner(&owner) { ++owner.m_busy; }
+    ~Step()
+    {
+        if (m_owner && --m_owner->m_busy == 0 && m_owner->m_queued) {
+            QTimer::singleShot(0, m_owner, [owner = m_owner] {
+                if (owner) {
+                    owner->runQueued();
+                }
+            });
+        }
+    }
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+
+private:
+    QPointer<CaptureCoordinator> m_owner;
+};
 
 CaptureCoordinator::CaptureCoordinator(CaptureLibraryStore& library, AppSettings& settings, Services services,
                                        QObject* parent)
@@ -51,8 +72,32 @@ void CaptureCoordinator::cancelled()
     }
 }
 
+bool CaptureCoordinator::busy() const
+{
+    return m_busy > 0 || m_services.engine.isGrabbing();
+}
+
+void CaptureCoordinator::runQueued()
+{
+    if (!busy() && m_queued) {
+        start(*std::exchange(m_queued, std::nullopt));
+    }
+}
+
 void CaptureCoordinator::start(const CaptureWorkflowMode& mode)
 {
+    if (busy()) {
+        m_queued = mode;
+        return;
+    }
+    if (m_services.alerts.dismiss()) {
+        // The alert of an earlier failure leaves the screen (and the pictures) first.
+        m_queued = mode;
+        auto settling = std::make_shared<Step>(*this);
+        QTimer::singleShot(ScreenCaptureEngine::settleTime, this, [settling]() mutable { settling.reset(); });
+        return;
+    }
+    const Step step(*this);
     if (!m_services.hasScreenRecordingPermission()) {
         m_services.requestScreenRecordingPermission();
         m_services.showPermissionAlert();
@@ -99,6 +144,7 @@ void CaptureCoordinator::start(const CaptureWorkflowMode& mode)
                 if (!self) {
                     return;
                 }
+                const Step step(*self);
                 if (kind == Kind::delayedArea) {
                     self->beginInteractiveCapture(SelectionMode::area, false);
                 } else if (kind == Kind::delayedWindow) {
@@ -163,7 +209,11 @@ void CaptureCoordinator::beginInteractiveCapture(SelectionMode mode, bool quickC
         excluded, cursorAtStart,
         [self, generation, mode, quickComment, cursorAtStart,
          windows = std::move(windows)](ScreenCaptureEngine::SnapshotMap snapshots) mutable {
-            if (!self || self->m_selectionGeneration != generation) {
+            if (!self) {
+                return;
+            }
+            const Step step(*self);
+            if (self->m_selectionGeneration != generation) {
                 return;
             }
             const QString hint = quickComment ? L10n::t(L10nKey::overlayQuickCommentHint) : QString();
@@ -177,6 +227,7 @@ void CaptureCoordinator::beginInteractiveCapture(SelectionMode mode, bool quickC
                 },
                 [self, cursorAtStart, quickComment](SelectionOutcome outcome) {
                     if (self) {
+                        const Step step(*self);
                         self->handleOutcome(std::move(outcome), cursorAtStart, quickComment);
                     }
                 });
@@ -217,6 +268,7 @@ void CaptureCoordinator::handleOutcome(SelectionOutcome outcome, bool cursorAtSt
             scroll->rect, currentExcludedWindowIDs(),
             [self, quickComment](CapturedResult result) {
                 if (self) {
+                    const Step step(*self);
                     auto shared = std::make_shared<CapturedResult>(std::move(result));
                     self->performCapture(quickComment, [shared](auto done) { done(*shared); });
                 }
@@ -251,6 +303,7 @@ void CaptureCoordinator::performCapture(bool quickComment, Action action)
     QPointer<CaptureCoordinator> self(this);
     action([self, quickComment](Expected<CapturedResult> result) {
         if (self) {
+            const Step step(*self);
             self->finishCapture(quickComment, std::move(result));
         }
     });

@@ -29,8 +29,8 @@ class ToastPresenter;
 
 // Runs every capture request from the permission check to the hand-off of the saved library
 // item. Each request ends at most once in exactly one of onOpenEditor, onShowQuickOverlay and
-// onCaptureCancelled, or in none when a newer request closes its countdown or overlay first.
-// Main thread only.
+// onCaptureCancelled, or in none when a newer request closes its countdown or overlay first, or
+// takes its place while both wait for a capture under way. Main thread only.
 class CaptureCoordinator final : public QObject {
     Q_OBJECT
 
@@ -84,12 +84,23 @@ private:
     void captureFullscreen();
     void showError(const QString& description);
     void cancelled();
+    // Marks a step of ours as running for its lifetime; when the last one ends, the request kept
+    // meanwhile starts on the next turn of the event loop. Every handler of a grab runs as one.
+    class Step;
+    bool busy() const;
+    void runQueued();
 
     CaptureLibraryStore& m_library;
     AppSettings& m_settings;
     Services m_services;
     // Stands for the selection task: a newer selection makes the older preparation stale.
     quint64 m_selectionGeneration = 0;
+    // While a step of ours or a grab is under way (either may wait in an event loop of its own:
+    // the portal's answer, the permission alert), a request that comes is kept, the newest only,
+    // and started afterwards, never inside it: a flood of hot keys or --action launches cannot
+    // nest until the stack overflows.
+    int m_busy = 0;
+    std::optional<CaptureWorkflowMode> m_queued;
 };
 
 } // namespace quillora

@@ -57,6 +57,14 @@ Expected<QImage> ScreenCaptureEngine::cropArea(const QImage& screenImage, const 
     return cropped;
 }
 
+std::optional<QImage> ScreenCaptureEngine::grab(const QRect& nativeRect, bool showsCursor)
+{
+    ++m_grabsUnderway;
+    std::optional<QImage> image = m_grabber.grab(nativeRect, showsCursor);
+    --m_grabsUnderway;
+    return image;
+}
+
 void ScreenCaptureEngine::grabExcluding(std::vector<QRect> nativeRects, const WindowIDSet& excluded, bool showsCursor,
                                         std::function<void(std::vector<std::optional<QImage>>)> done)
 {
@@ -68,7 +76,7 @@ void ScreenCaptureEngine::grabExcluding(std::vector<QRect> nativeRects, const Wi
         std::vector<std::optional<QImage>> images;
         images.reserve(nativeRects.size());
         for (const QRect& r : nativeRects) {
-            images.push_back(m_grabber.grab(r, showsCursor));
+            images.push_back(grab(r, showsCursor));
         }
         if (restore) {
             m_hider.restore();
@@ -187,7 +195,7 @@ void ScreenCaptureEngine::captureWindow(std::uint32_t windowID, bool showsCursor
         done(makeError(CaptureError::windowNotFound));
         return;
     }
-    const std::optional<QImage> image = m_grabber.grab(native, showsCursor);
+    const std::optional<QImage> image = grab(native, showsCursor);
     if (!image) {
         done(makeError(CaptureError::windowNotFound));
         return;

@@ -47,12 +47,15 @@ public:
     std::vector<SelectableWindowInfo> listSelectableWindows(const WindowIDSet& excluded);
     void captureAllDisplaysSnapshot(const WindowIDSet& excluded, bool showsCursor, SnapshotHandler done);
     Expected<CapturedResult> cropFromSnapshot(const FrozenDisplaySnapshot& snapshot, const Rect& rect) const;
+    // Whether a grab is on the stack: a backend may wait for its answer in an event loop of its own.
+    bool isGrabbing() const { return m_grabsUnderway > 0; }
 
     // The area C (global points) of a whole-screen image of frame F at scale s.
     static Expected<QImage> cropArea(const QImage& screenImage, const Rect& screenFrame, double scale,
                                      const Rect& clipped);
 
 private:
+    std::optional<QImage> grab(const QRect& nativeRect, bool showsCursor);
     // Grabs the rectangles with the listed panels hidden; the handler gets one image (or none)
     // per rectangle.
     void grabExcluding(std::vector<QRect> nativeRects, const WindowIDSet& excluded, bool showsCursor,
@@ -65,6 +68,7 @@ private:
     Scheduler& m_scheduler;
     // Bounds delayed grabs to the engine's life.
     QObject m_lifetime;
+    int m_grabsUnderway = 0;
 };
 
 } // namespace quillora

@@ -1,20 +1,34 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QString>
+
+class QMessageBox;
 
 namespace quillora {
 
-// The modal warning alert.
+// The warning alert of a failed capture.
 class AlertPresenter {
 public:
     virtual ~AlertPresenter() = default;
-    // Returns once the user has closed it.
+    // Shows the alert and returns at once: it runs no event loop of its own, so a capture
+    // requested while it is open is neither held up nor nested inside it.
     virtual void showWarning(const QString& title, const QString& text) = 0;
+    // Closes an alert still open (a new capture makes it moot, and its overlay would cover it);
+    // says whether one was.
+    virtual bool dismiss() = 0;
 };
 
+// One alert at a time, above other windows, not modal.
 class QtAlertPresenter final : public AlertPresenter {
 public:
+    ~QtAlertPresenter() override;
     void showWarning(const QString& title, const QString& text) override;
+    bool dismiss() override;
+
+private:
+    QPointer<QMessageBox> m_box;
 };
 
 } // namespace quillora

@@ -1,6 +1,7 @@
 #include "Platform/BackendLoader.h"
 
 #include "Platform/Clipboard.h"
+#include "Platform/ClipboardHandOver.h"
 
 #include "Platform/NullInputMonitor.h"
 #include "Platform/NullKeyGrabber.h"
@@ -19,6 +20,7 @@
 #include "Platform/Wayland/WaylandClipboard.h"
 #include "Platform/Wayland/WaylandRegionFrameStream.h"
 #include "Platform/Wayland/WaylandSyntheticScroller.h"
+#include "Platform/X11/X11ClipboardHandOver.h"
 #include "Platform/X11/X11CompositorDetector.h"
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/X11InputMonitor.h"
@@ -133,6 +135,16 @@ Clipboard& clipboard()
     }
     static WaylandClipboard wayland(Clipboard::system(), session.clipboard == ClipboardRoute::dataControl);
     return wayland;
+}
+
+ClipboardHandOver& clipboardHandOver()
+{
+    if (SessionBackends::shared().wayland) {
+        static NullClipboardHandOver none;
+        return none;
+    }
+    static X11ClipboardHandOver x11;
+    return x11;
 }
 
 const CompositorDetector& compositor()

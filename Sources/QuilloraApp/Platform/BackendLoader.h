@@ -5,6 +5,7 @@
 namespace quillora {
 
 class Clipboard;
+class ClipboardHandOver;
 class CompositorDetector;
 class DisplaySource;
 class GlobalKeyGrabber;
@@ -29,6 +30,8 @@ std::unique_ptr<SyntheticScroller> syntheticScroller();
 std::unique_ptr<InputMonitor> inputMonitor();
 // The process's clipboard for this session (main thread).
 Clipboard& clipboard();
+// How the clipboard's contents outlive the program at quit (main thread).
+ClipboardHandOver& clipboardHandOver();
 // Whether windows are composited, as the overlay and the panels ask it. Only X11 answers: on
 // Wayland the overlay always shows a frozen picture and panels stay opaque.
 const CompositorDetector& compositor();

@@ -1,38 +1,86 @@
 #include "Platform/SoundPlayer.h"
 
-#include <canberra.h>
+#include "Platform/CanberraSoundContext.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace quillora {
+
+// Shared with the sound system's finish handler, which may come after the player is gone.
+struct CanberraSoundPlayer::State {
+    std::atomic<bool> playing{false};
+};
+
+namespace {
+
+std::unique_ptr<SoundContext> contextFor(const SoundOutputProbe::Findings& findings)
+{
+    if (!SoundOutputProbe::canPlay(findings)) {
+        return nullptr;
+    }
+    return CanberraSoundContext::create();
+}
+
+// Releases the context on a thread of its own and waits a bounded time for it.
+void release(std::unique_ptr<SoundContext> context)
+{
+    struct Release {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool released = false;
+    };
+    auto state = std::make_shared<Release>();
+    std::thread releaser([state, context = std::move(context)]() mutable {
+        context.reset();
+        const std::lock_guard lock(state->mutex);
+        state->released = true;
+        state->done.notify_all();
+    });
+    std::unique_lock lock(state->mutex);
+    if (state->done.wait_for(lock, CanberraSoundPlayer::releaseLimit, [&] { return state->released; })) {
+        lock.unlock();
+        releaser.join();
+        return;
+    }
+    // The sound system holds on (a device that never opens): the process may end around it.
+    releaser.detach();
+}
+
+} // namespace
 
 CanberraSoundPlayer::CanberraSoundPlayer() : CanberraSoundPlayer(SoundOutputProbe::probe()) {}
 
 CanberraSoundPlayer::CanberraSoundPlayer(const SoundOutputProbe::Findings& findings)
+    : CanberraSoundPlayer(contextFor(findings))
 {
-    if (!SoundOutputProbe::canPlay(findings))
-        return;
-    if (ca_context_create(&m_context) != CA_SUCCESS) {
-        m_context = nullptr;
-        return;
-    }
-    ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, "Quillora", CA_PROP_APPLICATION_ID,
-                            "app.quillora.Quillora", nullptr);
+}
+
+CanberraSoundPlayer::CanberraSoundPlayer(std::unique_ptr<SoundContext> context)
+    : m_context(std::move(context))
+    , m_state(std::make_shared<State>())
+{
 }
 
 CanberraSoundPlayer::~CanberraSoundPlayer()
 {
-    if (m_context != nullptr) {
-        ca_context_destroy(m_context);
+    if (m_context) {
+        release(std::move(m_context));
     }
 }
 
 void CanberraSoundPlayer::play(const QString& eventId)
 {
-    if (m_context == nullptr) {
+    if (m_context == nullptr || m_state->playing.exchange(true)) {
         return;
     }
-    const QByteArray id = eventId.toUtf8();
-    // Asynchronous; an error (no sound server, no theme entry) only means silence.
-    ca_context_play(m_context, 0, CA_PROP_EVENT_ID, id.constData(), nullptr);
+    // An error (no sound server, no theme entry) only means silence.
+    const bool started = m_context->play(eventId.toUtf8(), [state = m_state] { state->playing.store(false); });
+    if (!started) {
+        m_state->playing.store(false);
+    }
 }
 
 } // namespace quillora

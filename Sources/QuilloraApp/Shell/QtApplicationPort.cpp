@@ -1,5 +1,7 @@
 #include "Shell/QtApplicationPort.h"
 
+#include "Platform/BackendLoader.h"
+#include "Platform/ClipboardHandOver.h"
 #include "Platform/WindowActivation.h"
 #include "System/AppSettings.h"
 
@@ -21,7 +23,8 @@ void QtApplicationPort::activate()
 
 void QtApplicationPort::quit()
 {
-    QCoreApplication::exit(0);
+    // What the user copied stays pasteable after we are gone, and quitting does not wait for it.
+    BackendLoader::clipboardHandOver().handOver([] { QCoreApplication::exit(0); });
 }
 
 } // namespace quillora

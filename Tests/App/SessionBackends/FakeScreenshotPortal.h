@@ -12,6 +12,10 @@
 #include <QTimer>
 #include <QVariantMap>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace quillora::test {
 
 // A bus of the test's own, which starts nothing by itself.
@@ -70,6 +74,17 @@ public:
     Answer answer;
     int calls = 0;
     QVariantMap lastOptions;
+    // A portal whose dialog nobody closes: answers wait for release().
+    bool hold = false;
+    // Runs just before each answer goes out (the portal writing its file).
+    std::function<void()> beforeAnswer;
+    int held() const { return int(m_held.size()); }
+    // Sends every answer held back, oldest first.
+    void release()
+    {
+        for (const auto& [path, a] : std::exchange(m_held, {}))
+            respond(path, a);
+    }
 
 public slots:
     QDBusObjectPath Screenshot(const QString&, const QVariantMap& options, const QDBusMessage& message)
@@ -81,17 +96,26 @@ public slots:
                                  ? QStringLiteral("/org/freedesktop/portal/desktop/request/%1/own").arg(sender)
                                  : QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
                                        .arg(sender, options.value(QStringLiteral("handle_token")).toString());
-        QTimer::singleShot(answer.delayMs, this, [this, path, a = answer] {
-            QDBusMessage signal = QDBusMessage::createSignal(path, QString::fromLatin1(Portal::requestInterface),
-                                                             QStringLiteral("Response"));
-            signal << a.response << a.results;
-            m_bus.send(signal);
-        });
+        if (hold)
+            m_held.emplace_back(path, answer);
+        else
+            QTimer::singleShot(answer.delayMs, this, [this, path, a = answer] { respond(path, a); });
         return QDBusObjectPath(path);
     }
 
 private:
+    void respond(const QString& path, const Answer& a)
+    {
+        if (beforeAnswer)
+            beforeAnswer();
+        QDBusMessage signal =
+            QDBusMessage::createSignal(path, QString::fromLatin1(Portal::requestInterface), QStringLiteral("Response"));
+        signal << a.response << a.results;
+        m_bus.send(signal);
+    }
+
     QDBusConnection m_bus;
+    std::vector<std::pair<QString, Answer>> m_held;
 };
 
 } // namespace quillora::test

@@ -8,7 +8,11 @@
 
 namespace quillora {
 
-PortalScreenGrabber::PortalScreenGrabber(const DisplaySource& displays) : m_displays(displays) {}
+PortalScreenGrabber::PortalScreenGrabber(const DisplaySource& displays, QDBusConnection bus)
+    : m_displays(displays)
+    , m_portal(std::move(bus))
+{
+}
 
 std::optional<QImage> PortalScreenGrabber::grab(const QRect& nativeRect, bool)
 {

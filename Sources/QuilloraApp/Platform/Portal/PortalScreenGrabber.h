@@ -14,7 +14,7 @@ class DisplaySource;
 // never shows the pointer.
 class PortalScreenGrabber final : public ScreenGrabber {
 public:
-    explicit PortalScreenGrabber(const DisplaySource& displays);
+    explicit PortalScreenGrabber(const DisplaySource& displays, QDBusConnection bus = QDBusConnection::sessionBus());
 
     std::optional<QImage> grab(const QRect& nativeRect, bool showsCursor) override;
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+namespace quillora {
+
+// Before the program ends: what it put on the clipboard goes to the desktop's clipboard manager,
+// so that other programs can still paste it afterwards.
+class ClipboardHandOver {
+public:
+    virtual ~ClipboardHandOver() = default;
+    // `done` comes once (on the event loop) when the manager has the contents, at once when there
+    // is no manager or nothing of ours on the clipboard, and at the latest after a short limit.
+    virtual void handOver(std::function<void()> done) = 0;
+};
+
+// Sessions whose clipboard outlives the program, or that have no manager to hand it to.
+class NullClipboardHandOver final : public ClipboardHandOver {
+public:
+    void handOver(std::function<void()> done) override { done(); }
+};
+
+} // namespace quillora
