@@ -1,7 +1,8 @@
 #include "Support/SettingsLocation.h"
 
+#include "Support/XdgBaseFolders.h"
+
 #include <QFile>
-#include <QStandardPaths>
 
 #include <cerrno>
 
@@ -13,8 +14,7 @@ namespace quillora::SettingsLocation {
 
 QString defaultFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/Quillora/Quillora.conf");
+    return XdgBaseFolders::configHome() + QStringLiteral("/Quillora/Quillora.conf");
 }
 
 bool isUsableFile(const QString& path)
