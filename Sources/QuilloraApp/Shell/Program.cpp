@@ -114,6 +114,11 @@ AppDelegate& Program::delegate()
     return *m_parts->delegate;
 }
 
+void Program::showStartNotice(const Wording& message)
+{
+    m_parts->capture.toast().show(message, std::nullopt, 8, ToastKind::error);
+}
+
 void Program::start(bool launchedAtLogin)
 {
     Parts& p = *m_parts;

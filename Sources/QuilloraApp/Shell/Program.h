@@ -7,6 +7,7 @@
 namespace quillora {
 
 class AppDelegate;
+class Wording;
 struct InstanceRequest;
 
 // The running program: every long-lived component on its real backend, made once at start and
@@ -22,6 +23,8 @@ public:
     // The launch: tray icon, hot keys, pruning, and the first window unless this is a login launch.
     void start(bool launchedAtLogin);
     AppDelegate& delegate();
+    // An error the user must see although the program runs on (a library it cannot write).
+    void showStartNotice(const Wording& message);
 
 signals:
     // The tray icon is registered with a tray host (the start-up timings and tests wait for it).
