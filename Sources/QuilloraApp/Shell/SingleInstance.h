@@ -31,7 +31,7 @@ public:
         busy, // the running program turned the request away each time, until the time ran out
         libraryOwned, // another process writes the library and could not be reached
         lockNotAFile, // the library's lock is a link, a FIFO or anything else but a regular file
-        libraryUnwritable, // the library folder does not exist and cannot be made
+        libraryUnwritable, // the library folder cannot be made, or neither written nor read
         noSpace, // no space left to make the library folder
         unavailable // the folders, the socket or the hand-over failed
     };
@@ -53,7 +53,7 @@ public:
     QString socketPath() const;
     QString libraryLockPath() const;
     LibraryAccess libraryAccess() const { return m_access; }
-    // The system's reason for the last failure of the claim ("Permission denied"); empty when none.
+    // What the claim failed on and the system's reason ("<path>: Permission denied"); empty when none.
     const QString& problem() const { return m_problem; }
 
     // Peers that connected and have not yet sent a whole request; beyond this the oldest is told
@@ -81,7 +81,10 @@ private:
     void turnAway(QLocalSocket* socket);
     void readFrom(QLocalSocket* socket);
     QStringList holderSocketPaths() const;
+    // primary to go on (with the library's access found), libraryOwned when another process holds
+    // the lock, else why the start cannot go on.
     Outcome claimLibraryLock();
+    // Names this socket in the library's lock for launches that see another runtime folder.
     bool publishSocketPath();
     Outcome handOver(const InstanceRequest& request, std::chrono::milliseconds timeout, bool toLibraryHolder);
 
