@@ -7,11 +7,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -316,6 +318,57 @@ TEST(SingleInstance, AFullOrReadOnlyLibraryStartsAndSaysWhy)
         for (int i = 0; i < 50 && !received; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_EQ(received, request);
+    }
+}
+
+// A library folder without write permission, the lock of an earlier start still in it or not:
+// the program opens it for reading and stays the one a second launch reaches. Root passes every
+// permission check, so as root the test runs itself again as an unprivileged user.
+TEST(SingleInstance, AFolderWithoutWritePermissionOpensForReading)
+{
+    if (::geteuid() == 0) {
+        QProcess self;
+        self.setProcessChannelMode(QProcess::MergedChannels);
+        self.start(QStringLiteral("setpriv"),
+                   {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                    QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+                    QStringLiteral("--gtest_filter=SingleInstance.AFolderWithoutWritePermissionOpensForReading")});
+        if (!self.waitForStarted(5000))
+            GTEST_SKIP() << "setpriv is missing: no unprivileged user to try this as";
+        ASSERT_TRUE(self.waitForFinished(60000));
+        const QByteArray output = self.readAll();
+        EXPECT_EQ(self.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return;
+    }
+    for (const bool startedBefore : {true, false}) {
+        SCOPED_TRACE(startedBefore ? "started before" : "never started");
+        QTemporaryDir root;
+        const QString run = root.filePath(QStringLiteral("run"));
+        const QString library = root.filePath(QStringLiteral("Library"));
+        ASSERT_TRUE(QDir().mkpath(library));
+        if (startedBefore) {
+            SingleInstance earlier(run, library);
+            ASSERT_EQ(earlier.claimOrHandOver({}, 1s), SingleInstance::Outcome::primary);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(library).constData(), 0500), 0);
+
+        SingleInstance first(run, library);
+        EXPECT_EQ(first.claimOrHandOver({}, 10s), SingleInstance::Outcome::primary);
+        EXPECT_EQ(first.libraryAccess(), SingleInstance::LibraryAccess::readOnly);
+        std::optional<InstanceRequest> received;
+        QObject::connect(&first, &SingleInstance::requestReceived, [&](const InstanceRequest& r) { received = r; });
+        const InstanceRequest request{InstanceRequest::Kind::open, {QStringLiteral("/tmp/one.png")}};
+        auto second = std::async(std::launch::async, [&] {
+            SingleInstance other(run, library);
+            return other.claimOrHandOver(request, 5s);
+        });
+        processEventsUntilReady(second);
+        EXPECT_EQ(second.get(), SingleInstance::Outcome::handedOver);
+        for (int i = 0; i < 50 && !received; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(received, request);
+        ::chmod(QFile::encodeName(library).constData(), 0700);
     }
 }
 
