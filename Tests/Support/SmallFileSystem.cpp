@@ -15,7 +15,8 @@ std::unique_ptr<SmallFileSystem> SmallFileSystem::mount(const QString& folder, q
 {
     if (!QDir().mkpath(folder))
         return nullptr;
-    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
+    // Few files too, so that filling it leaves no room even for an empty one or a folder.
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",nr_inodes=256,mode=0700";
     if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData())
         != 0)
         return nullptr;
@@ -45,6 +46,13 @@ bool SmallFileSystem::fill() const
     // Whatever a partial block can still take.
     while (::write(fd, block.constData(), 1) > 0) {}
     ::close(fd);
+    for (int i = 0; full; ++i) {
+        const int file = ::open(QFile::encodeName(m_path + QStringLiteral("/.filler-%1").arg(i)).constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (file < 0)
+            return errno == ENOSPC;
+        ::close(file);
+    }
     return full;
 }
 

@@ -15,7 +15,8 @@ public:
     ~SmallFileSystem();
 
     const QString& path() const { return m_path; }
-    // Fills every free byte with one file, so the next write fails with "No space left on device".
+    // Fills every free byte and every free file slot, so that the next write, new file or new
+    // folder fails with "No space left on device".
     bool fill() const;
     bool makeReadOnly() const;
 

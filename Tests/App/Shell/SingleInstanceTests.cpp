@@ -261,7 +261,14 @@ TEST(SingleInstance, ALockThatIsNoRegularFileIsNamedAtOnce)
 TEST(SingleInstance, AFullOrReadOnlyLibraryStartsAndSaysWhy)
 {
     using Access = SingleInstance::LibraryAccess;
-    enum class Setup { fullWithEarlierLock, fullFresh, readOnlyWithEarlierLock, readOnlyEmpty, readOnlyNoFolder };
+    enum class Setup {
+        fullWithEarlierLock,
+        fullFresh,
+        fullNoFolder,
+        readOnlyWithEarlierLock,
+        readOnlyEmpty,
+        readOnlyNoFolder
+    };
     const struct {
         const char* name;
         Setup setup;
@@ -271,6 +278,8 @@ TEST(SingleInstance, AFullOrReadOnlyLibraryStartsAndSaysWhy)
     } cases[] = {
         {"full, started before", Setup::fullWithEarlierLock, SingleInstance::Outcome::primary, Access::full, ""},
         {"full, never started", Setup::fullFresh, SingleInstance::Outcome::primary, Access::full, ""},
+        {"full, no library folder", Setup::fullNoFolder, SingleInstance::Outcome::noSpace, Access::writable,
+         "No space left on device"},
         {"read-only, started before", Setup::readOnlyWithEarlierLock, SingleInstance::Outcome::primary,
          Access::readOnly, ""},
         {"read-only, empty", Setup::readOnlyEmpty, SingleInstance::Outcome::primary, Access::readOnly, ""},
@@ -286,13 +295,13 @@ TEST(SingleInstance, AFullOrReadOnlyLibraryStartsAndSaysWhy)
         const std::unique_ptr<test::SmallFileSystem> disk = test::SmallFileSystem::mount(data, 256 * 1024);
         if (!disk)
             GTEST_SKIP() << "a small file system could not be mounted (needs the right to mount)";
-        if (c.setup != Setup::readOnlyNoFolder)
+        if (c.setup != Setup::readOnlyNoFolder && c.setup != Setup::fullNoFolder)
             ASSERT_TRUE(QDir().mkpath(library));
         if (c.setup == Setup::fullWithEarlierLock || c.setup == Setup::readOnlyWithEarlierLock) {
             SingleInstance earlier(run, library);
             ASSERT_EQ(earlier.claimOrHandOver({}, 1s), SingleInstance::Outcome::primary);
         }
-        if (c.setup == Setup::fullWithEarlierLock || c.setup == Setup::fullFresh)
+        if (c.setup == Setup::fullWithEarlierLock || c.setup == Setup::fullFresh || c.setup == Setup::fullNoFolder)
             ASSERT_TRUE(disk->fill());
         else
             ASSERT_TRUE(disk->makeReadOnly());
