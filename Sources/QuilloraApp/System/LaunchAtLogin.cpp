@@ -30,7 +30,12 @@ bool makePrivateFolders(const QString& folder)
     for (qsizetype slash = native.indexOf('/', 1); slash != -1; slash = native.indexOf('/', slash + 1))
         if (!make(native.left(slash)))
             return false;
-    return make(native);
+    if (!make(native))
+        return false;
+    // An older version left the folder open to writes by all under umask 000: close it.
+    if (status.st_uid == ::geteuid() && (status.st_mode & 022) != 0)
+        ::chmod(native.constData(), status.st_mode & 07755);
+    return true;
 }
 
 // The entry's text, also through a link (dotfiles are often linked in), but only from a regular

@@ -149,6 +149,13 @@ TEST(LaunchAtLoginTest, TheEntryAndItsNewFolderAreClosedToOthersWhateverTheUmask
         EXPECT_EQ(status.st_mode & 07777, 0644u);
         EXPECT_TRUE(LaunchAtLogin::isEnabled());
     }
+    // A folder an older version left open to all is closed to writes by others.
+    const QByteArray folder = QFile::encodeName(config + QStringLiteral("/autostart"));
+    ASSERT_EQ(::chmod(folder.constData(), 0777), 0);
+    ASSERT_TRUE(LaunchAtLogin::setEnabled(true, QStringLiteral("/usr/bin/quillora")));
+    struct stat status {};
+    ASSERT_EQ(::stat(folder.constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0755u);
     qputenv("XDG_CONFIG_HOME", saved);
 }
 
