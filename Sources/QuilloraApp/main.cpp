@@ -1,4 +1,5 @@
 // Quillora: a screenshot and annotation tool that lives in the tray.
+#include "Localization/Wording.h"
 #include "Platform/ImageLimits.h"
 #include "Platform/PrivateTemporaryFolder.h"
 #include "Shell/AppDelegate.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     }
     const QString library = CaptureLibraryStore::defaultDirectory();
     SingleInstance instance(QDir(*runtime).filePath(QStringLiteral("instance")), library);
+    const QString where = QDir::toNativeSeparators(library);
     switch (instance.claimOrHandOver(arguments.request(), std::chrono::seconds(10))) {
     case SingleInstance::Outcome::handedOver: return 0;
     case SingleInstance::Outcome::refused:
@@ -82,14 +84,31 @@ int main(int argc, char** argv)
                      "quillora: the running instance refused the request: one launch opens at most %lld files\n",
                      static_cast<long long>(InstanceRequest::maximumPaths));
         return 1;
+    case SingleInstance::Outcome::busy:
+        std::fputs("quillora: the running instance was too busy to take the request in time; nothing was handed "
+                   "over\n",
+                   stderr);
+        return 1;
     case SingleInstance::Outcome::libraryOwned:
         std::fprintf(stderr,
-                     "quillora: another instance owns the library %s and cannot be reached; exiting without "
-                     "touching it\n",
-                     qPrintable(QDir::toNativeSeparators(library)));
+                     "quillora: another instance holds the lock of the library %s and cannot be reached; exiting "
+                     "without touching it\n",
+                     qPrintable(where));
+        return 1;
+    case SingleInstance::Outcome::lockNotAFile:
+        std::fprintf(stderr, "quillora: the lock %s; remove it and start again\n", qPrintable(instance.problem()));
+        return 1;
+    case SingleInstance::Outcome::libraryUnwritable:
+        std::fprintf(stderr, "quillora: cannot write the library: %s\n", qPrintable(instance.problem()));
+        return 1;
+    case SingleInstance::Outcome::noSpace:
+        std::fprintf(stderr, "quillora: no space left for the library: %s\n", qPrintable(instance.problem()));
         return 1;
     case SingleInstance::Outcome::unavailable:
-        std::fputs("quillora: another instance is running but did not answer\n", stderr);
+        if (instance.problem().isEmpty())
+            std::fputs("quillora: another instance is running but did not answer\n", stderr);
+        else
+            std::fprintf(stderr, "quillora: cannot start: %s\n", qPrintable(instance.problem()));
         return 1;
     case SingleInstance::Outcome::primary: break;
     }
@@ -104,6 +123,18 @@ int main(int argc, char** argv)
     // once the event loop turns.
     program.start(arguments.autostart || arguments.action.has_value());
     program.delegate().openFiles(arguments.files);
+    switch (instance.libraryAccess()) {
+    case SingleInstance::LibraryAccess::writable: break;
+    case SingleInstance::LibraryAccess::readOnly:
+        std::fprintf(stderr, "quillora: cannot write the library %s; opened it read-only\n", qPrintable(where));
+        program.showStartNotice(Wording(L10nKey::toastLibraryReadOnly));
+        break;
+    case SingleInstance::LibraryAccess::full:
+        std::fprintf(stderr, "quillora: no space left for the library %s; new captures cannot be saved\n",
+                     qPrintable(where));
+        program.showStartNotice(Wording(L10nKey::toastLibraryFull));
+        break;
+    }
     if (arguments.action) {
         QTimer::singleShot(0, &program.delegate(),
                            [&program, action = *arguments.action] { program.delegate().handleHotKey(action); });

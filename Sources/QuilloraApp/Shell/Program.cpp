@@ -122,6 +122,11 @@ CaptureLibraryStore& Program::library()
     return m_parts->library;
 }
 
+void Program::showStartNotice(const Wording& message)
+{
+    m_parts->capture.toast().show(message, std::nullopt, 8, ToastKind::error);
+}
+
 void Program::start(bool launchedAtLogin)
 {
     Parts& p = *m_parts;

@@ -8,6 +8,7 @@ namespace quillora {
 
 class AppDelegate;
 class CaptureLibraryStore;
+class Wording;
 struct InstanceRequest;
 
 // The running program: every long-lived component on its real backend, made once at start and
@@ -24,6 +25,8 @@ public:
     void start(bool launchedAtLogin);
     AppDelegate& delegate();
     CaptureLibraryStore& library();
+    // An error the user must see although the program runs on (a library it cannot write).
+    void showStartNotice(const Wording& message);
 
 signals:
     // The tray icon is registered with a tray host (the start-up timings and tests wait for it).

@@ -1,12 +1,15 @@
 #include "Shell/SingleInstance.h"
 
+#include "Storage/AtomicFile.h"
 #include "Storage/LibraryFolder.h"
 #include "Support/Scheduler.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -18,6 +21,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -27,6 +31,8 @@ namespace {
 
 constexpr auto acknowledgement = "ok\n";
 constexpr auto tooManyFiles = "too-many\n";
+// Too many peers wait: the launch is told to try again.
+constexpr auto turnedAway = "busy\n";
 // A peer that sends nothing useful is dropped after this long.
 constexpr std::chrono::milliseconds peerTimeLimit(5000);
 // What one connection may send in all: the most paths, each as long as a path can be, in frames.
@@ -42,17 +48,97 @@ bool peerIsOurs(int descriptor)
            && credentials.uid == ::geteuid();
 }
 
-int takeLock(const QString& path)
+bool meansNoSpace(int error)
 {
-    const int descriptor =
-        ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (descriptor < 0)
-        return -1;
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        ::close(descriptor);
-        return -1;
+    return error == ENOSPC || error == EDQUOT;
+}
+
+bool meansUnwritable(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+QString reason(const QString& path, int error)
+{
+    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error)));
+}
+
+struct LockAttempt {
+    enum class State { taken, held, notRegular, failed };
+    State state = State::failed;
+    int descriptor = -1;
+    int error = 0;
+    bool readOnly = false; // taken on a descriptor opened for reading only
+};
+
+// Opens the lock without blocking and never through a link, checks on the descriptor that it is
+// a regular file, and takes it. Where the folder cannot be written, an existing lock is still
+// taken on a read-only descriptor when mayReadOnly.
+LockAttempt takeLock(const QString& path, bool mayReadOnly)
+{
+    const QByteArray native = QFile::encodeName(path);
+    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    LockAttempt attempt;
+    attempt.descriptor = ::open(native.constData(), O_RDWR | O_CREAT | flags, 0600);
+    if (attempt.descriptor < 0 && mayReadOnly && meansUnwritable(errno)) {
+        const int error = errno;
+        attempt.descriptor = ::open(native.constData(), O_RDONLY | flags);
+        attempt.readOnly = attempt.descriptor >= 0;
+        if (!attempt.readOnly)
+            errno = error;
     }
-    return descriptor;
+    if (attempt.descriptor < 0) {
+        attempt.error = errno;
+        // O_NOFOLLOW refuses a link with ELOOP; a folder cannot be opened for writing, a socket
+        // file not at all.
+        attempt.state = errno == ELOOP || errno == EISDIR || errno == ENXIO ? LockAttempt::State::notRegular
+                                                                            : LockAttempt::State::failed;
+        return attempt;
+    }
+    struct stat status {};
+    if (::fstat(attempt.descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(attempt.descriptor);
+        attempt.descriptor = -1;
+        attempt.state = LockAttempt::State::notRegular;
+        return attempt;
+    }
+    if (::flock(attempt.descriptor, LOCK_EX | LOCK_NB) != 0) {
+        attempt.error = errno;
+        ::close(attempt.descriptor);
+        attempt.descriptor = -1;
+        attempt.state = attempt.error == EWOULDBLOCK ? LockAttempt::State::held : LockAttempt::State::failed;
+        return attempt;
+    }
+    attempt.state = LockAttempt::State::taken;
+    return attempt;
+}
+
+// Why the folder (or one on its way) cannot be made: the error of the first step that fails.
+int folderCreationError(const QString& folder)
+{
+    const QByteArray native = QFile::encodeName(QFileInfo(folder).absoluteFilePath()) + '/';
+    for (qsizetype slash = native.indexOf('/', 1); slash != -1; slash = native.indexOf('/', slash + 1)) {
+        const QByteArray step = native.left(slash);
+        struct stat status {};
+        if (::stat(step.constData(), &status) == 0) {
+            if (!S_ISDIR(status.st_mode))
+                return ENOTDIR;
+            continue;
+        }
+        if (errno != ENOENT)
+            return errno;
+        if (::mkdir(step.constData(), 0700) != 0 && errno != EEXIST)
+            return errno;
+    }
+    return EACCES;
+}
+
+bool hasRoomForCaptures(const QString& folder)
+{
+    struct statvfs status {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &status) != 0)
+        return true;
+    return qint64(status.f_bavail) * qint64(status.f_frsize) >= SingleInstance::minimumFreeBytes;
 }
 
 } // namespace
@@ -138,7 +224,7 @@ void SingleInstance::acceptPending()
             // Out of descriptors: the oldest idle peer makes room; without one, try again shortly
             // instead of spinning on a connection that stays pending.
             if (!m_waiting.isEmpty()) {
-                drop(m_waiting.first());
+                turnAway(m_waiting.first());
                 continue;
             }
             m_acceptNotifier->setEnabled(false);
@@ -166,8 +252,16 @@ void SingleInstance::adopt(int descriptor)
         ::close(descriptor);
         return;
     }
-    while (m_waiting.size() >= maximumWaitingPeers)
-        drop(m_waiting.first());
+    // What the peer sent already is taken now, so that a launch whose request is whole is
+    // answered at once instead of being counted among the peers still waiting.
+    Peer peer;
+    char chunk[16384];
+    while (peer.buffer.size() <= InstanceRequest::maximumMessageSize) {
+        const ssize_t got = ::recv(descriptor, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (got <= 0)
+            break;
+        peer.buffer.append(chunk, got);
+    }
     auto* socket = new QLocalSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
         ::close(descriptor);
@@ -175,7 +269,7 @@ void SingleInstance::adopt(int descriptor)
         return;
     }
     m_waiting.append(socket);
-    m_peers.insert(socket, Peer{});
+    m_peers.insert(socket, std::move(peer));
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
     connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
         m_waiting.removeOne(socket);
@@ -187,6 +281,8 @@ void SingleInstance::adopt(int descriptor)
             drop(socket);
     });
     readFrom(socket);
+    while (m_waiting.size() > maximumWaitingPeers)
+        turnAway(m_waiting.first());
 }
 
 void SingleInstance::drop(QLocalSocket* socket)
@@ -194,6 +290,17 @@ void SingleInstance::drop(QLocalSocket* socket)
     m_waiting.removeOne(socket);
     m_peers.remove(socket);
     socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void SingleInstance::turnAway(QLocalSocket* socket)
+{
+    m_waiting.removeOne(socket);
+    m_peers.remove(socket);
+    socket->disconnect(this);
+    socket->write(turnedAway);
+    socket->flush();
     socket->abort();
     socket->deleteLater();
 }
@@ -241,12 +348,19 @@ void SingleInstance::readFrom(QLocalSocket* socket)
     }
 }
 
-QString SingleInstance::holderSocketPath() const
+QStringList SingleInstance::holderSocketPaths() const
 {
-    QFile lock(libraryLockPath());
-    if (!lock.open(QIODevice::ReadOnly))
-        return {};
-    return QFile::decodeName(lock.read(4096).trimmed());
+    // Read without blocking and never through a link. A holder that could not write its socket
+    // path there (a read-only library, a full disk) listens where this launch would.
+    QStringList paths;
+    if (const std::optional<QByteArray> named = AtomicFile::read(libraryLockPath(), 4096)) {
+        const QString path = QFile::decodeName(named->trimmed());
+        if (!path.isEmpty())
+            paths.append(path);
+    }
+    if (!paths.contains(socketPath()))
+        paths.append(socketPath());
+    return paths;
 }
 
 SingleInstance::Outcome SingleInstance::handOver(const InstanceRequest& request, std::chrono::milliseconds timeout,
@@ -257,13 +371,18 @@ SingleInstance::Outcome SingleInstance::handOver(const InstanceRequest& request,
         return Outcome::unavailable;
     const QDeadlineTimer deadline(timeout);
     const auto remaining = [&deadline] { return int(std::max<qint64>(1, deadline.remainingTime())); };
-    // The holder may still be starting and not listen yet: try again until the deadline.
+    bool reached = false;
+    bool wasTurnedAway = false;
+    // The holder may still be starting and not listen yet, or be busy with a burst of launches:
+    // try again until the deadline. It takes a request only after saying "ok", so a request
+    // that got no answer was not taken and may be sent again.
     while (!deadline.hasExpired()) {
-        const QString path = toLibraryHolder ? holderSocketPath() : socketPath();
-        QLocalSocket socket;
-        if (!path.isEmpty())
+        for (const QString& path : toLibraryHolder ? holderSocketPaths() : QStringList{socketPath()}) {
+            QLocalSocket socket;
             socket.connectToServer(path);
-        if (!path.isEmpty() && socket.waitForConnected(remaining())) {
+            if (!socket.waitForConnected(remaining()))
+                continue;
+            reached = true;
             for (const QByteArray& frame : *frames)
                 socket.write(frame);
             while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(remaining())) {}
@@ -273,11 +392,77 @@ SingleInstance::Outcome SingleInstance::handOver(const InstanceRequest& request,
             answer += socket.readAll();
             if (answer == acknowledgement)
                 return Outcome::handedOver;
-            return answer == tooManyFiles ? Outcome::refused : Outcome::unavailable;
+            if (answer == tooManyFiles)
+                return Outcome::refused;
+            wasTurnedAway = wasTurnedAway || answer == turnedAway;
+            break;
         }
-        QThread::msleep(50);
+        // Spread the retries of a burst of launches over a little time.
+        QThread::msleep(20 + QRandomGenerator::global()->bounded(60));
     }
-    return toLibraryHolder ? Outcome::libraryOwned : Outcome::unavailable;
+    if (wasTurnedAway)
+        return Outcome::busy;
+    return toLibraryHolder && !reached ? Outcome::libraryOwned : Outcome::unavailable;
+}
+
+bool SingleInstance::publishSocketPath()
+{
+    const QByteArray path = QFile::encodeName(socketPath()) + '\n';
+    // The lock already names this socket after an earlier start: nothing to write, which a full
+    // disk could refuse.
+    QByteArray current(path.size() + 1, '\0');
+    if (::pread(m_libraryLock, current.data(), std::size_t(current.size()), 0) == ssize_t(path.size())
+        && current.left(path.size()) == path)
+        return true;
+    if (::ftruncate(m_libraryLock, 0) == 0
+        && ::pwrite(m_libraryLock, path.constData(), std::size_t(path.size()), 0) == ssize_t(path.size()))
+        return true;
+    if (meansNoSpace(errno)) {
+        // The lock is still held; later launches find the socket where they would listen.
+        m_access = LibraryAccess::full;
+        return true;
+    }
+    m_problem = reason(libraryLockPath(), errno);
+    return false;
+}
+
+SingleInstance::Outcome SingleInstance::claimLibraryLock()
+{
+    if (!LibraryFolder(m_libraryFolder).create()) {
+        const int error = folderCreationError(m_libraryFolder);
+        m_problem = reason(m_libraryFolder, error);
+        return meansNoSpace(error) ? Outcome::noSpace : Outcome::libraryUnwritable;
+    }
+    const LockAttempt lock = takeLock(libraryLockPath(), true);
+    switch (lock.state) {
+    case LockAttempt::State::taken:
+        m_libraryLock = lock.descriptor;
+        if (lock.readOnly)
+            m_access = LibraryAccess::readOnly;
+        break;
+    case LockAttempt::State::held: return Outcome::libraryOwned;
+    case LockAttempt::State::notRegular:
+        m_problem = QStringLiteral("%1: not a regular file").arg(QDir::toNativeSeparators(libraryLockPath()));
+        return Outcome::lockNotAFile;
+    case LockAttempt::State::failed:
+        // No lock can be made, but the library may still be read: only this session's socket
+        // lock then keeps a second program away.
+        if (meansNoSpace(lock.error)) {
+            m_access = LibraryAccess::full;
+        } else if (meansUnwritable(lock.error)
+                   && ::access(QFile::encodeName(m_libraryFolder).constData(), R_OK | X_OK) == 0) {
+            m_access = LibraryAccess::readOnly;
+        } else {
+            m_problem = reason(libraryLockPath(), lock.error);
+            return meansUnwritable(lock.error) ? Outcome::libraryUnwritable : Outcome::unavailable;
+        }
+        break;
+    }
+    // The lock of an earlier start may open for writing in a folder that no longer can be written.
+    if (m_access == LibraryAccess::writable && ::access(QFile::encodeName(m_libraryFolder).constData(), W_OK) != 0
+        && meansUnwritable(errno))
+        m_access = LibraryAccess::readOnly;
+    return Outcome::primary;
 }
 
 bool SingleInstance::retakeLibraryLock()
@@ -296,25 +481,44 @@ bool SingleInstance::retakeLibraryLock()
 SingleInstance::Outcome SingleInstance::claimOrHandOver(const InstanceRequest& request,
                                                         std::chrono::milliseconds timeout)
 {
-    if (!QDir().mkpath(m_socketFolder) || !LibraryFolder(m_libraryFolder).create())
+    if (!QDir().mkpath(m_socketFolder)) {
+        m_problem = reason(m_socketFolder, folderCreationError(m_socketFolder));
         return Outcome::unavailable;
-    m_libraryLock = takeLock(libraryLockPath());
-    // Another process writes this library: reach it through the socket its lock names.
-    if (m_libraryLock < 0)
-        return handOver(request, timeout, true);
-    m_socketLock = takeLock(QDir(m_socketFolder).filePath(QStringLiteral("instance.lock")));
-    if (m_socketLock < 0) {
-        // The socket here belongs to the program of another library: hand over to that one.
-        ::close(m_libraryLock);
-        m_libraryLock = -1;
-        return handOver(request, timeout, false);
     }
-    if (!listen())
+    switch (const Outcome library = claimLibraryLock()) {
+    case Outcome::primary: break;
+    // Another process writes this library: reach it through the socket its lock names.
+    case Outcome::libraryOwned: return handOver(request, timeout, true);
+    default: return library;
+    }
+    const LockAttempt socketLock = takeLock(QDir(m_socketFolder).filePath(QStringLiteral("instance.lock")), false);
+    if (socketLock.state != LockAttempt::State::taken) {
+        if (m_libraryLock >= 0)
+            ::close(m_libraryLock);
+        m_libraryLock = -1;
+        m_access = LibraryAccess::writable;
+        switch (socketLock.state) {
+        // The socket here belongs to the program of another library: hand over to that one.
+        case LockAttempt::State::held: return handOver(request, timeout, false);
+        case LockAttempt::State::notRegular:
+            m_problem =
+                QStringLiteral("%1: not a regular file")
+                    .arg(QDir::toNativeSeparators(QDir(m_socketFolder).filePath(QStringLiteral("instance.lock"))));
+            return Outcome::lockNotAFile;
+        default:
+            m_problem = reason(QDir(m_socketFolder).filePath(QStringLiteral("instance.lock")), socketLock.error);
+            return Outcome::unavailable;
+        }
+    }
+    m_socketLock = socketLock.descriptor;
+    if (!listen()) {
+        m_problem = reason(socketPath(), errno);
         return Outcome::unavailable;
-    const QByteArray path = QFile::encodeName(socketPath()) + '\n';
-    if (::ftruncate(m_libraryLock, 0) != 0
-        || ::pwrite(m_libraryLock, path.constData(), std::size_t(path.size()), 0) != ssize_t(path.size()))
+    }
+    if (m_libraryLock >= 0 && m_access != LibraryAccess::readOnly && !publishSocketPath())
         return Outcome::unavailable;
+    if (m_access == LibraryAccess::writable && !hasRoomForCaptures(m_libraryFolder))
+        m_access = LibraryAccess::full;
     return Outcome::primary;
 }
 

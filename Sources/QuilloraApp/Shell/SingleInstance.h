@@ -28,8 +28,19 @@ public:
         primary, // this process holds the locks and listens
         handedOver, // the running program acknowledged the request
         refused, // the running program refused the request: more files than one launch opens
+        busy, // the running program turned the request away each time, until the time ran out
         libraryOwned, // another process writes the library and could not be reached
+        lockNotAFile, // the library's lock is a link, a FIFO or anything else but a regular file
+        libraryUnwritable, // the library folder cannot be made, or neither written nor read
+        noSpace, // no space left to make the library folder
         unavailable // the folders, the socket or the hand-over failed
+    };
+
+    // How far the library may be written, once this process is the primary one.
+    enum class LibraryAccess {
+        writable,
+        readOnly, // the folder reads but cannot be written (its permissions, a read-only mount)
+        full // no space left on its file system
     };
 
     // The socket and its lock live in socketFolder; the writer's lock in libraryFolder.
@@ -46,9 +57,15 @@ public:
 
     QString socketPath() const;
     QString libraryLockPath() const;
+    LibraryAccess libraryAccess() const { return m_access; }
+    // What the claim failed on and the system's reason ("<path>: Permission denied"); empty when none.
+    const QString& problem() const { return m_problem; }
 
-    // Peers that connected and have not yet sent a whole request; beyond this the oldest is dropped.
+    // Peers that connected and have not yet sent a whole request; beyond this the oldest is told
+    // to try again.
     static constexpr qsizetype maximumWaitingPeers = 32;
+    // Below this much free space a library cannot take a capture.
+    static constexpr qint64 minimumFreeBytes = qint64(1) << 20;
 
 signals:
     void requestReceived(const quillora::InstanceRequest& request);
@@ -66,13 +83,21 @@ private:
     void acceptPending();
     void adopt(int descriptor);
     void drop(QLocalSocket* socket);
+    void turnAway(QLocalSocket* socket);
     void readFrom(QLocalSocket* socket);
-    QString holderSocketPath() const;
+    QStringList holderSocketPaths() const;
+    // primary to go on (with the library's access found), libraryOwned when another process holds
+    // the lock, else why the start cannot go on.
+    Outcome claimLibraryLock();
+    // Names this socket in the library's lock for launches that see another runtime folder.
+    bool publishSocketPath();
     Outcome handOver(const InstanceRequest& request, std::chrono::milliseconds timeout, bool toLibraryHolder);
 
     QString m_socketFolder;
     QString m_libraryFolder;
     int m_libraryLock = -1;
+    LibraryAccess m_access = LibraryAccess::writable;
+    QString m_problem;
     int m_socketLock = -1;
     int m_listener = -1;
     QSocketNotifier* m_acceptNotifier = nullptr;

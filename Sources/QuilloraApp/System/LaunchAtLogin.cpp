@@ -1,33 +1,90 @@
 #include "System/LaunchAtLogin.h"
 
-#include <QDir>
+#include "Storage/AtomicFile.h"
+#include "Support/XdgBaseDirectory.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
+
+#include <cerrno>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillora::LaunchAtLogin {
 
+namespace {
+
+// Each missing folder on the way is made 0700 whatever the umask: what runs at login must not
+// be open to changes by other users.
+bool makePrivateFolders(const QString& folder)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat status {};
+    const auto make = [&status](const QByteArray& path) {
+        return (::mkdir(path.constData(), 0700) == 0 || errno == EEXIST) && ::stat(path.constData(), &status) == 0
+               && S_ISDIR(status.st_mode);
+    };
+    for (qsizetype slash = native.indexOf('/', 1); slash != -1; slash = native.indexOf('/', slash + 1))
+        if (!make(native.left(slash)))
+            return false;
+    if (!make(native))
+        return false;
+    // An older version left the folder open to writes by all under umask 000: close it.
+    if (status.st_uid == ::geteuid() && (status.st_mode & 022) != 0)
+        ::chmod(native.constData(), status.st_mode & 07755);
+    return true;
+}
+
+// The entry's text, also through a link (dotfiles are often linked in), but only from a regular
+// file opened without blocking: a FIFO there must not hold up the settings window.
+std::optional<QByteArray> readEntry(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status {};
+    QFile file;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return file.read(1024 * 1024);
+}
+
+} // namespace
+
 QString entryPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/autostart/quillora.desktop");
+    return XdgBaseDirectory::configHome() + QStringLiteral("/autostart/quillora.desktop");
 }
 
 bool isEnabled()
 {
-    QFile file(entryPath());
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> entry = readEntry(entryPath());
+    if (!entry)
         return false;
     bool inMainGroup = false;
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine().trimmed();
-        if (line.startsWith('['))
+    bool enabled = true;
+    for (const QByteArray& raw : entry->split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[')) {
             inMainGroup = line == "[Desktop Entry]";
-        else if (inMainGroup && line.replace(' ', "") == "Hidden=true")
-            return false;
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!inMainGroup || equals < 0)
+            continue;
+        const QByteArray key = line.left(equals).trimmed();
+        const QByteArray value = line.mid(equals + 1).trimmed();
+        // How the desktops switch an entry off without removing it: hidden, or GNOME's own key.
+        if ((key == "Hidden" && value == "true") || (key == "X-GNOME-Autostart-enabled" && value == "false"))
+            enabled = false;
     }
-    return true;
+    return enabled;
 }
 
 bool setEnabled(bool enabled, const QString& programPath)
@@ -35,13 +92,9 @@ bool setEnabled(bool enabled, const QString& programPath)
     const QString path = entryPath();
     if (!enabled)
         return !QFileInfo::exists(path) || QFile::remove(path);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!makePrivateFolders(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(desktopEntry(programPath));
-    return file.commit();
+    return bool(AtomicFile::write(path, desktopEntry(programPath), AtomicFile::Access::readableByAll));
 }
 
 QString quoteExecArgument(const QString& argument)

@@ -90,9 +90,17 @@ Expected<void> write(const QString& path, const QByteArray& data, Access access)
     if (name.size() > room)
         name.truncate(room);
     QByteArray temporary = folder + "/." + name + temporaryInfix + "XXXXXX";
-    const int fd = createTemporary(temporary, access == Access::ownerOnly ? 0600 : 0666);
+    const int fd = createTemporary(temporary, access == Access::userDefault ? 0666 : 0600);
     if (fd < 0)
         return failure(QFileDevice::OpenError, path, errno);
+    // Made private and then opened for reading on the descriptor: whatever the umask, no other
+    // user could ever open it for writing.
+    if (access == Access::readableByAll && ::fchmod(fd, 0644) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return failure(QFileDevice::PermissionsError, path, error);
+    }
     if (!writeAll(fd, data.constData(), std::size_t(data.size())) || ::fsync(fd) != 0) {
         const int error = errno;
         ::close(fd);

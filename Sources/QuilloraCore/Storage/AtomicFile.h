@@ -18,8 +18,9 @@ inline constexpr char temporaryInfix[] = ".tmp-";
 bool isTemporaryName(const QString& fileName);
 
 // Who may read a written file: the library's own files are private; files the user exports
-// get the mode any program's new file gets (0666 less the umask).
-enum class Access { ownerOnly, userDefault };
+// get the mode any program's new file gets (0666 less the umask); files others must be able to
+// read but never change (the login entry) are 0644 whatever the umask.
+enum class Access { ownerOnly, userDefault, readableByAll };
 
 // Replaces the whole file: the data go unbuffered into a fresh temporary file beside it (created
 // exclusively with the access asked for), which is synced and then renamed over the target, and the folder is synced

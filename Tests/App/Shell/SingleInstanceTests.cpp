@@ -1,16 +1,26 @@
 #include "Shell/SingleInstance.h"
 
+#include "Support/SmallFileSystem.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
+#include <memory>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -231,6 +241,213 @@ TEST(SingleInstance, AWriterThatCannotBeReachedKeepsTheLibraryToItself)
     EXPECT_EQ(second.claimOrHandOver({}, 500ms), SingleInstance::Outcome::libraryOwned);
     EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_FALSE(QFile::exists(second.socketPath())) << "it listens nowhere";
+}
+
+// What takes the place of the library's lock: never opened through a link nor waited on, and the
+// start says what is wrong instead of blaming another instance after ten seconds (or hanging).
+TEST(SingleInstance, ALockThatIsNoRegularFileIsNamedAtOnce)
+{
+    const struct {
+        const char* name;
+        std::function<bool(const QString& lock, const QString& aside)> make;
+    } cases[] = {
+        {"a FIFO", [](const QString& lock, const QString&) { return ::mkfifo(QFile::encodeName(lock), 0600) == 0; }},
+        {"a link to a FIFO",
+         [](const QString& lock, const QString& aside) {
+             return ::mkfifo(QFile::encodeName(aside), 0600) == 0 && QFile::link(aside, lock);
+         }},
+        {"a link to a file",
+         [](const QString& lock, const QString& aside) {
+             QFile file(aside);
+             return file.open(QIODevice::WriteOnly) && QFile::link(aside, lock);
+         }},
+        {"a dangling link", [](const QString& lock, const QString& aside) { return QFile::link(aside, lock); }},
+        {"a folder", [](const QString& lock, const QString&) { return QDir().mkdir(lock); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        const QString library = root.filePath(QStringLiteral("Library"));
+        ASSERT_TRUE(QDir().mkpath(library));
+        SingleInstance instance(root.filePath(QStringLiteral("run")), library);
+        ASSERT_TRUE(c.make(instance.libraryLockPath(), root.filePath(QStringLiteral("elsewhere"))));
+        auto outcome = std::async(std::launch::async, [&] { return instance.claimOrHandOver({}, 10s); });
+        // The old start waited out its ten seconds, or for good on a link to a FIFO.
+        ASSERT_EQ(outcome.wait_for(3s), std::future_status::ready);
+        EXPECT_EQ(outcome.get(), SingleInstance::Outcome::lockNotAFile);
+        EXPECT_TRUE(instance.problem().contains(instance.libraryLockPath())) << instance.problem().toStdString();
+        EXPECT_TRUE(instance.problem().contains(QStringLiteral("not a regular file")));
+        EXPECT_FALSE(QFile::exists(instance.socketPath())) << "it listens nowhere";
+    }
+}
+
+// A library that reads but cannot be written (a read-only mount stops root too) or sits on a full
+// disk: the program is the one primary and says why it cannot keep new captures; where the folder
+// cannot even be made, it says so. A second launch still reaches it.
+TEST(SingleInstance, AFullOrReadOnlyLibraryStartsAndSaysWhy)
+{
+    using Access = SingleInstance::LibraryAccess;
+    enum class Setup {
+        fullWithEarlierLock,
+        fullFresh,
+        fullNoFolder,
+        readOnlyWithEarlierLock,
+        readOnlyEmpty,
+        readOnlyNoFolder
+    };
+    const struct {
+        const char* name;
+        Setup setup;
+        SingleInstance::Outcome outcome;
+        Access access;
+        const char* problem;
+    } cases[] = {
+        {"full, started before", Setup::fullWithEarlierLock, SingleInstance::Outcome::primary, Access::full, ""},
+        {"full, never started", Setup::fullFresh, SingleInstance::Outcome::primary, Access::full, ""},
+        {"full, no library folder", Setup::fullNoFolder, SingleInstance::Outcome::noSpace, Access::writable,
+         "No space left on device"},
+        {"read-only, started before", Setup::readOnlyWithEarlierLock, SingleInstance::Outcome::primary,
+         Access::readOnly, ""},
+        {"read-only, empty", Setup::readOnlyEmpty, SingleInstance::Outcome::primary, Access::readOnly, ""},
+        {"read-only, no library folder", Setup::readOnlyNoFolder, SingleInstance::Outcome::libraryUnwritable,
+         Access::writable, "Read-only file system"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        const QString data = root.filePath(QStringLiteral("data"));
+        const QString run = root.filePath(QStringLiteral("run"));
+        const QString library = data + QStringLiteral("/Quillora/Library");
+        const std::unique_ptr<test::SmallFileSystem> disk = test::SmallFileSystem::mount(data, 256 * 1024);
+        if (!disk)
+            GTEST_SKIP() << "a small file system could not be mounted (needs the right to mount)";
+        if (c.setup != Setup::readOnlyNoFolder && c.setup != Setup::fullNoFolder)
+            ASSERT_TRUE(QDir().mkpath(library));
+        if (c.setup == Setup::fullWithEarlierLock || c.setup == Setup::readOnlyWithEarlierLock) {
+            SingleInstance earlier(run, library);
+            ASSERT_EQ(earlier.claimOrHandOver({}, 1s), SingleInstance::Outcome::primary);
+        }
+        if (c.setup == Setup::fullWithEarlierLock || c.setup == Setup::fullFresh || c.setup == Setup::fullNoFolder)
+            ASSERT_TRUE(disk->fill());
+        else
+            ASSERT_TRUE(disk->makeReadOnly());
+
+        // On this thread, whose event loop the listener needs; the old start waited out the ten
+        // seconds and then failed.
+        SingleInstance first(run, library);
+        EXPECT_EQ(first.claimOrHandOver({}, 10s), c.outcome);
+        EXPECT_EQ(first.libraryAccess(), c.access);
+        EXPECT_TRUE(first.problem().contains(QLatin1String(c.problem))) << first.problem().toStdString();
+        if (c.outcome != SingleInstance::Outcome::primary)
+            continue;
+
+        std::optional<InstanceRequest> received;
+        QObject::connect(&first, &SingleInstance::requestReceived, [&](const InstanceRequest& r) { received = r; });
+        const InstanceRequest request{InstanceRequest::Kind::open, {QStringLiteral("/tmp/one.png")}};
+        auto second = std::async(std::launch::async, [&] {
+            SingleInstance other(run, library);
+            return other.claimOrHandOver(request, 5s);
+        });
+        processEventsUntilReady(second);
+        EXPECT_EQ(second.get(), SingleInstance::Outcome::handedOver);
+        for (int i = 0; i < 50 && !received; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(received, request);
+    }
+}
+
+// A library folder without write permission, the lock of an earlier start still in it or not:
+// the program opens it for reading and stays the one a second launch reaches. Root passes every
+// permission check, so as root the test runs itself again as an unprivileged user.
+TEST(SingleInstance, AFolderWithoutWritePermissionOpensForReading)
+{
+    if (::geteuid() == 0) {
+        QProcess self;
+        self.setProcessChannelMode(QProcess::MergedChannels);
+        self.start(QStringLiteral("setpriv"),
+                   {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                    QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+                    QStringLiteral("--gtest_filter=SingleInstance.AFolderWithoutWritePermissionOpensForReading")});
+        if (!self.waitForStarted(5000))
+            GTEST_SKIP() << "setpriv is missing: no unprivileged user to try this as";
+        ASSERT_TRUE(self.waitForFinished(60000));
+        const QByteArray output = self.readAll();
+        EXPECT_EQ(self.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return;
+    }
+    for (const bool startedBefore : {true, false}) {
+        SCOPED_TRACE(startedBefore ? "started before" : "never started");
+        QTemporaryDir root;
+        const QString run = root.filePath(QStringLiteral("run"));
+        const QString library = root.filePath(QStringLiteral("Library"));
+        ASSERT_TRUE(QDir().mkpath(library));
+        if (startedBefore) {
+            SingleInstance earlier(run, library);
+            ASSERT_EQ(earlier.claimOrHandOver({}, 1s), SingleInstance::Outcome::primary);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(library).constData(), 0500), 0);
+
+        SingleInstance first(run, library);
+        EXPECT_EQ(first.claimOrHandOver({}, 10s), SingleInstance::Outcome::primary);
+        EXPECT_EQ(first.libraryAccess(), SingleInstance::LibraryAccess::readOnly);
+        std::optional<InstanceRequest> received;
+        QObject::connect(&first, &SingleInstance::requestReceived, [&](const InstanceRequest& r) { received = r; });
+        const InstanceRequest request{InstanceRequest::Kind::open, {QStringLiteral("/tmp/one.png")}};
+        auto second = std::async(std::launch::async, [&] {
+            SingleInstance other(run, library);
+            return other.claimOrHandOver(request, 5s);
+        });
+        processEventsUntilReady(second);
+        EXPECT_EQ(second.get(), SingleInstance::Outcome::handedOver);
+        for (int i = 0; i < 50 && !received; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(received, request);
+        ::chmod(QFile::encodeName(library).constData(), 0700);
+    }
+}
+
+// A burst of launches, each connected with its whole request sent before the running program
+// gets to them: every one is taken and answered, none dropped unanswered as if still waiting.
+TEST(SingleInstance, ABurstOfWholeRequestsIsEachTakenAndAnswered)
+{
+    QTemporaryDir folder;
+    SingleInstance first(folder.path(), folder.path());
+    ASSERT_EQ(first.claimOrHandOver({}, 1s), SingleInstance::Outcome::primary);
+    QSet<QString> received;
+    QObject::connect(&first, &SingleInstance::requestReceived,
+                     [&](const InstanceRequest& r) { received.insert(r.paths.value(0)); });
+
+    constexpr int launches = 2 * SingleInstance::maximumWaitingPeers;
+    std::vector<std::unique_ptr<QLocalSocket>> peers;
+    for (int i = 0; i < launches; ++i) {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(first.socketPath());
+        ASSERT_TRUE(socket->waitForConnected(1000)) << i;
+        socket->write(InstanceRequest{InstanceRequest::Kind::open, {QStringLiteral("/shots/%1.png").arg(i)}}.encoded());
+        ASSERT_TRUE(socket->waitForBytesWritten(1000)) << i;
+        peers.push_back(std::move(socket));
+    }
+    std::vector<QByteArray> answers(launches);
+    const auto answered = [&] {
+        for (int i = 0; i < launches; ++i)
+            if (!answers[i].contains('\n') && peers[i]->state() != QLocalSocket::UnconnectedState)
+                return false;
+        return true;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    while (!answered() && timer.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (int i = 0; i < launches; ++i) {
+            peers[i]->waitForReadyRead(0);
+            answers[i] += peers[i]->readAll();
+        }
+    }
+    for (int i = 0; i < launches; ++i) {
+        EXPECT_EQ(answers[i], "ok\n") << i;
+        EXPECT_TRUE(received.contains(QStringLiteral("/shots/%1.png").arg(i))) << i;
+    }
 }
 
 TEST(SingleInstance, ARequestOverTheFileCapIsRefusedAndOneAtTheCapArrivesWhole)

@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 399u);
+    ASSERT_EQ(L10nKeys::count, 401u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(372), L10nKey::scrollHudCancelButton);
@@ -84,8 +84,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 399);
-    EXPECT_EQ(twoParts, 313);
+    EXPECT_EQ(caseNames.size(), 401);
+    EXPECT_EQ(twoParts, 315);
     EXPECT_EQ(threeParts, 86);
     EXPECT_EQ(shortest, 8);
     EXPECT_EQ(longest, 39);
@@ -141,7 +141,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"canvas", {{273, 282}}},
         {"sidebar", {{283, 297}}},
         {"tray", {{298, 314}}},
-        {"toast", {{315, 346}, {373, 373}, {378, 378}, {380, 380}}},
+        {"toast", {{315, 346}, {373, 373}, {378, 378}, {380, 380}, {399, 400}}},
         {"scroll", {{362, 372}, {376, 377}, {392, 394}}},
         {"key", {{381, 382}}},
         {"shortcutCommand", {{383, 387}}},
