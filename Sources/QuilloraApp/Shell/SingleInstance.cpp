@@ -470,9 +470,11 @@ bool SingleInstance::retakeLibraryLock()
     // The old lock goes first: when the old folder is put back, it is the one to take again.
     if (m_libraryLock >= 0)
         ::close(m_libraryLock);
-    m_libraryLock = takeLock(libraryLockPath());
-    if (m_libraryLock < 0)
+    m_libraryLock = -1;
+    const LockAttempt lock = takeLock(libraryLockPath(), false);
+    if (lock.state != LockAttempt::State::taken)
         return false;
+    m_libraryLock = lock.descriptor;
     const QByteArray path = QFile::encodeName(socketPath()) + '\n';
     return ::ftruncate(m_libraryLock, 0) == 0
            && ::pwrite(m_libraryLock, path.constData(), std::size_t(path.size()), 0) == ssize_t(path.size());
