@@ -18,13 +18,27 @@ bool ApplicationKeyFilter::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->isAutoRepeat() && m_takenKey == key->key())
             return true;
-        if (m_takenKey == 0 && m_handler(*key)) {
+        // A new press: the one taken before has had its key-press event.
+        if (!key->isAutoRepeat())
+            m_pressDue = 0;
+        if (m_takenKey == 0) {
+            // Held before the handler runs: a handler that opens a modal dialog spins the event
+            // loop, and the key's release may reach the dialog before the handler returns.
             m_takenKey = key->key();
-            key->accept();
-            return true;
+            if (m_handler(*key)) {
+                m_pressDue = key->key();
+                key->accept();
+                return true;
+            }
+            if (m_takenKey == key->key())
+                m_takenKey = 0;
         }
     } else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (m_pressDue != 0 && key->key() == m_pressDue) {
+            m_pressDue = 0;
+            return true;
+        }
         if (m_takenKey != 0 && key->key() == m_takenKey)
             return true;
     } else if (event->type() == QEvent::KeyRelease) {

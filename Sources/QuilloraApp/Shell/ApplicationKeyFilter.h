@@ -23,8 +23,11 @@ public:
 
 private:
     Handler m_handler;
-    // The key whose press was taken on the override pass, to drop its key-press event too.
+    // The key taken on the override pass and still held: its repeats are dropped too.
     int m_takenKey = 0;
+    // The taken press whose key-press event is still to come (after a dialog the handler opened,
+    // its release may have come first).
+    int m_pressDue = 0;
 };
 
 } // namespace quillora

@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,38 @@ TEST(ApplicationKeyFilter, ATakenKeyActsOnceAndReachesNeitherShortcutsNorWidgets
 
     QTest::keyClicks(&field, QStringLiteral("a="));
     EXPECT_EQ(field.text(), QStringLiteral("a=")) << "other keys pass untouched";
+    qApp->removeEventFilter(&filter);
+}
+
+// A command that opens a modal dialog: the key's release reaches the dialog while the handler
+// still runs, and the press itself is delivered only once the dialog has closed.
+TEST(ApplicationKeyFilter, AfterADialogOpenedOnThePressTheNextPressesStillArrive)
+{
+    int opened = 0;
+    ApplicationKeyFilter filter([&](const QKeyEvent& key) {
+        if (key.key() != Qt::Key_O || key.modifiers() != Qt::ControlModifier)
+            return false;
+        ++opened;
+        QDialog dialog;
+        QTimer::singleShot(0, &dialog, [&] {
+            QTest::keyRelease(&dialog, Qt::Key_O, Qt::ControlModifier);
+            dialog.reject();
+        });
+        dialog.exec();
+        return true;
+    });
+    qApp->installEventFilter(&filter);
+
+    QLineEdit field;
+    field.show();
+    field.setFocus();
+    for (int press = 1; press <= 3; ++press) {
+        QTest::keyPress(&field, Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(opened, press) << "every press opens the dialog";
+    }
+    EXPECT_TRUE(field.text().isEmpty()) << "the press that opened it reaches no widget";
+    QTest::keyClicks(&field, QStringLiteral("foo bar"));
+    EXPECT_EQ(field.text(), QStringLiteral("foo bar"));
     qApp->removeEventFilter(&filter);
 }
 
