@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "Editor/Sidebar/CommentTextEdit.h"
 #include "Editor/Views/CaptureMenuModel.h"
 #include "Editor/Views/DropImport.h"
 #include "Editor/Views/MinimalIconButton.h"
@@ -359,6 +360,43 @@ TEST_F(EditorWindowTest, ToolbarUndoSavesAtOnce)
     EXPECT_TRUE(toolbar->redoButton()->isEnabled());
     toolbar->sidebarButton()->click();
     EXPECT_EQ(toolbar->sidebarButton()->isActive(), session().showCommentsSidebar());
+}
+
+// Undo pressed again and again while a new pin's comment has the keys: the field's typing first,
+// then the document's steps, and the redo keys back again.
+TEST_F(EditorWindowTest, UndoKeysInANewCommentGoOnToTheDocument)
+{
+    controller->open(addCapture(QStringLiteral("Shot")), false);
+    controller->window()->show();
+    QApplication::setActiveWindow(controller->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller->window()));
+    VectorCanvasView* canvas = controller->view()->canvas();
+    session().setActiveTool(AnnotationTool::numberedPin);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->geometry().toView(Point(200, 150)).toQt().toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<CommentTextEdit*>(QApplication::focusWidget()); }, 2000));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+    const AnnotationDocument& document = *session().document();
+    auto shown = [&] {
+        const QList<NumberedPinEntry> pins = document.numberedPins();
+        return pins.isEmpty() ? QStringLiteral("no pin") : QStringLiteral("pin: ") + pins.first().comment;
+    };
+    ASSERT_EQ(shown(), QStringLiteral("pin: abc"));
+    struct Press {
+        Qt::KeyboardModifiers modifiers;
+        const char* expected;
+    };
+    const Qt::KeyboardModifiers undo = Qt::ControlModifier;
+    const Qt::KeyboardModifiers redo = Qt::ControlModifier | Qt::ShiftModifier;
+    const Press presses[] = {
+        {undo, "pin: "}, {undo, "no pin"}, {undo, "no pin"}, {redo, "pin: "}, {redo, "pin: abc"}, {redo, "pin: abc"},
+    };
+    int step = 0;
+    for (const Press& press : presses) {
+        ++step;
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : controller->window();
+        QTest::keyClick(focus, Qt::Key_Z, press.modifiers);
+        EXPECT_EQ(shown(), QString::fromLatin1(press.expected)) << "press " << step;
+    }
 }
 
 TEST_F(EditorWindowTest, TheToolbarFollowsTheInterfaceScale)

@@ -98,6 +98,7 @@ CommentRowView::CommentRowView(QWidget* parent) : QFrame(parent)
     row->addLayout(column, 1);
 
     connect(m_edit, &CommentTextEdit::edited, this, &CommentRowView::textEdited);
+    connect(m_edit, &CommentTextEdit::undoPassedOn, this, &CommentRowView::undoPassedOn);
     connect(m_edit, &CommentTextEdit::clicked, this, &CommentRowView::selectRequested);
     connect(m_edit, &CommentTextEdit::focused, this, &CommentRowView::fieldFocused);
     connect(m_edit, &CommentTextEdit::submitted, this, &CommentRowView::submitted);

@@ -44,6 +44,15 @@ QWidget* divider(QWidget* parent)
     return new Divider(Qt::Horizontal, parent);
 }
 
+// The state with one pin's comment replaced.
+AnnotationDocumentState stateWithComment(AnnotationDocumentState state, const QUuid& pinID, const QString& comment)
+{
+    for (AnnotationItem& item : state.annotations)
+        if (auto* pin = item.kind.as<AnnotationKind::NumberedPin>(); pin && item.id == pinID)
+            pin->comment = comment;
+    return state;
+}
+
 } // namespace
 
 CommentsSidebarView::CommentsSidebarView(EditorSession& session, QWidget* parent) : QWidget(parent), m_session(session)
@@ -192,8 +201,20 @@ CommentRowView* CommentsSidebarView::makeRow(const QUuid& pinID)
     connect(row, &CommentRowView::selectRequested, this, [this, pinID] { m_document->setSelectedAnnotationID(pinID); });
     connect(row, &CommentRowView::fieldFocused, this, [this, pinID] { m_focusedPinID = pinID; });
     connect(row, &CommentRowView::textEdited, this, [this, pinID](const QString& text) {
-        m_document->updatePinComment(pinID, text);
+        // The field undoing its typing back to an empty comment goes back to the document's step
+        // that the first letter recorded, rather than recording the clearing as one more: the
+        // next undo then reaches what came before, not the typing again.
+        if (text.isEmpty() && m_document->undoRestores(stateWithComment(m_document->state(), pinID, text)))
+            m_document->undo();
+        else
+            m_document->updatePinComment(pinID, text);
         m_session.persistCurrentDocumentDebounced(false);
+    });
+    connect(row, &CommentRowView::undoPassedOn, this, [this](bool redo) {
+        if (redo ? !m_document->canRedo() : !m_document->canUndo())
+            return;
+        redo ? m_document->redo() : m_document->undo();
+        m_session.persistCurrentDocument(true);
     });
     connect(row, &CommentRowView::submitted, this, [this, pinID] { advanceAfterEnter(pinID); });
     connect(row, &CommentRowView::tabCycled, this, [this, pinID](bool reverse) { cycleFocus(pinID, reverse); });
