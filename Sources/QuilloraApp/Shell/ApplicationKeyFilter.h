@@ -23,11 +23,14 @@ public:
 
 private:
     Handler m_handler;
-    // The key taken on the override pass and still held: its repeats are dropped too.
-    int m_takenKey = 0;
-    // The taken press whose key-press event is still to come (after a dialog the handler opened,
-    // its release may have come first).
+    // The press taken on the override pass whose key-press event is still to come (after a
+    // dialog the handler opened, its release may have come first, or never: a window the dialog
+    // blocks gets no keys). Its time tells the same press delivered again from a new one.
     int m_pressDue = 0;
+    quint64 m_pressDueTime = 0;
+    // The taken key while it is held: its repeats are dropped too. A press of it that is no
+    // repeat is a new press, whether or not its release was seen.
+    int m_heldKey = 0;
 };
 
 } // namespace quillora
