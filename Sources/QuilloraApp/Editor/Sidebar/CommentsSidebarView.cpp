@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -29,7 +30,9 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
+
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quillora {
 
@@ -299,7 +302,13 @@ void CommentsSidebarView::refreshRows()
 void CommentsSidebarView::refreshHeader()
 {
     const double scale = m_session.settings().uiScale();
-    m_title->setFont(quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
+    const QFont titleFont = quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale);
+    m_title->setFont(titleFont);
+    // The eye and the off badge come and go: the header's height follows the title's font alone,
+    // so that the rows under the pointer stay where they are.
+    const QMargins margins = m_title->parentWidget()->layout()->contentsMargins();
+    m_title->parentWidget()->setFixedHeight(std::max(QFontMetrics(titleFont).height(), m_eye->height()) + margins.top()
+                                            + margins.bottom());
     m_title->setText(L10n::t(L10nKey::sidebarTitle, {{QStringLiteral("count"), m_order.size()}}));
     const bool preview = m_session.showFooterPreview();
     m_eye->setVisible(m_document->effectiveHasComments());
