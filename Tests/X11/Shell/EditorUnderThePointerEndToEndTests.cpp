@@ -244,7 +244,8 @@ TEST(EditorUnderThePointer, PinsLandWhereAimedUndoGoesOnAndTheOpenDialogComesEve
              return xdotool({QStringLiteral("mousemove"), QString::number(frame.right() - 40),
                              QString::number(badges[1].bottom() + 12)});
          }},
-        {"nothing selected", [&] { return keys(QStringLiteral("Escape")) && keys(QStringLiteral("Escape")); }},
+        {"Escape twice from the comment field",
+         [&] { return keys(QStringLiteral("Escape")) && keys(QStringLiteral("Escape")); }},
     };
     int shot = 0;
     for (const auto& step : steps) {
