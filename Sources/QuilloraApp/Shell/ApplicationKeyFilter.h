@@ -23,8 +23,14 @@ public:
 
 private:
     Handler m_handler;
-    // The key whose press was taken on the override pass, to drop its key-press event too.
-    int m_takenKey = 0;
+    // The press taken on the override pass whose key-press event is still to come (after a
+    // dialog the handler opened, its release may have come first, or never: a window the dialog
+    // blocks gets no keys). Its time tells the same press delivered again from a new one.
+    int m_pressDue = 0;
+    quint64 m_pressDueTime = 0;
+    // The taken key while it is held: its repeats are dropped too. A press of it that is no
+    // repeat is a new press, whether or not its release was seen.
+    int m_heldKey = 0;
 };
 
 } // namespace quillora

@@ -69,6 +69,11 @@ public:
 
     bool canUndo() const { return !m_undoStack.isEmpty(); }
     bool canRedo() const { return !m_redoStack.isEmpty(); }
+    // The next undo would bring back exactly this state.
+    bool undoRestores(const AnnotationDocumentState& state) const
+    {
+        return !m_undoStack.isEmpty() && m_undoStack.last() == state;
+    }
 
     // Appends the item (one step); selects it when asked, and focuses its comment when it is a
     // pin and the options include comments.

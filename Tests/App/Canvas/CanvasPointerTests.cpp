@@ -116,6 +116,36 @@ TEST_F(CanvasPointerTest, APinPressedOrDraggedOffThePictureSitsOnItsEdge)
     }
 }
 
+TEST_F(CanvasPointerTest, APinBesideTheCropSitsOnTheCropsEdge)
+{
+    openCapture(AnnotationDocumentState(Rect(100, 100, 400, 300), CanvasExpansion(), {}, NumberingOptions()));
+    session->setActiveTool(AnnotationTool::numberedPin);
+    struct Row {
+        Point press;
+        Point release;
+        Point position;
+        std::optional<Point> tail;
+    };
+    const Row rows[] = {
+        {Point(300, 200), Point(300, 200), Point(300, 200), std::nullopt},
+        {Point(60, 40), Point(60, 40), Point(100, 100), std::nullopt},
+        {Point(650, 250), Point(650, 250), Point(500, 250), std::nullopt},
+        {Point(300, 450), Point(300, 450), Point(300, 400), std::nullopt},
+        // A tail from inside the crop to beyond its right edge ends on it.
+        {Point(420, 200), Point(560, 200), Point(500, 200), Point(420, 200)},
+    };
+    for (const Row& row : rows) {
+        if (row.press == row.release)
+            click(row.press);
+        else
+            drag(row.press, row.release);
+        const auto* pin = items().constLast().kind.as<AnnotationKind::NumberedPin>();
+        ASSERT_TRUE(pin);
+        EXPECT_EQ(pin->position, row.position) << row.press.x << "," << row.press.y;
+        EXPECT_EQ(pin->anchorPoint, row.tail) << row.press.x << "," << row.press.y;
+    }
+}
+
 TEST_F(CanvasPointerTest, AltDragMovesACopyAsOneUndoStep)
 {
     const AnnotationItem box = rectangleItem(Rect(100, 100, 100, 80));

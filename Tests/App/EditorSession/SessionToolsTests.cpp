@@ -151,6 +151,45 @@ TEST_F(Tools, ApplyingIsOneUndoStep)
     EXPECT_FALSE(session->document()->canUndo());
 }
 
+// Pins the crop would hide move onto its edge, in the crop's own undo step; pins inside stay.
+TEST_F(Tools, ACropKeepsEveryPinInsideIt)
+{
+    AnnotationDocumentState state;
+    state.annotations = {
+        AnnotationItem(AnnotationKind::NumberedPin{Point(300, 200), std::nullopt, QStringLiteral("inside")}),
+        AnnotationItem(AnnotationKind::NumberedPin{Point(700, 50), std::nullopt, QStringLiteral("beyond")}),
+        AnnotationItem(AnnotationKind::NumberedPin{Point(150, 520), Point(20, 580), QStringLiteral("tailed")}),
+        AnnotationItem(AnnotationKind::Rectangle{Rect(600, 450, 100, 100), 0}),
+    };
+    const CaptureItem item = openNew(QStringLiteral("Pins"), state);
+    const AnnotationDocumentState before = session->document()->state();
+    const Rect crop(100, 100, 400, 300);
+    struct Case {
+        const char* name;
+        std::function<void()> crop;
+    };
+    const Case cases[] = {
+        {"applied", [&] { session->applyPendingCrop(); }},
+        {"committed on leaving the tool", [&] { session->setActiveTool(AnnotationTool::select); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session->setActiveTool(AnnotationTool::crop);
+        session->setPendingCropRect(crop);
+        c.crop();
+        const QList<AnnotationItem>& items = session->document()->annotations();
+        ASSERT_EQ(session->document()->cropRect(), crop);
+        EXPECT_EQ(items[0].kind.as<AnnotationKind::NumberedPin>()->position, Point(300, 200));
+        EXPECT_EQ(items[1].kind.as<AnnotationKind::NumberedPin>()->position, Point(500, 100));
+        EXPECT_EQ(items[2].kind.as<AnnotationKind::NumberedPin>()->position, Point(150, 400));
+        EXPECT_EQ(items[2].kind.as<AnnotationKind::NumberedPin>()->anchorPoint, Point(100, 400));
+        EXPECT_EQ(items[3], before.annotations[3]) << "other annotations keep their place";
+        EXPECT_EQ(stored(item.id).annotations, items);
+        session->document()->undo();
+        EXPECT_EQ(session->document()->state(), before) << "one step";
+    }
+}
+
 TEST_F(Tools, ChoosingCropAgainStartsOverAndCancelKeepsTheDocument)
 {
     openCanvas(Rect(50, 50, 100, 100));

@@ -1,6 +1,5 @@
 #include "ViewsFixture.h"
 
-#include "Editor/Controls/FlowRowsLayout.h"
 #include "Editor/Controls/GridSlider.h"
 #include "Editor/Controls/LetterStepper.h"
 #include "Editor/Controls/Popover.h"
@@ -29,6 +28,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -323,26 +324,7 @@ TEST(ControlsTest, ARefreshAskedForWhileOneRunsFollowsItInsteadOfNesting)
     EXPECT_EQ(runs, 4);
 }
 
-TEST(ControlsTest, FlowRowsStartANewRowWhereTheNextItemWouldPassTheWidth)
-{
-    struct Row {
-        QList<int> widths;
-        int width;
-        QList<int> rows;
-    };
-    const Row rows[] = {
-        {{100, 100, 100}, 320, {0, 0, 0}},
-        {{100, 100, 100}, 319, {0, 0, 1}},
-        {{100, 100, 100}, 150, {0, 1, 2}},
-        // Wider than the row: a row of its own, and the next item starts another.
-        {{50, 400, 50}, 300, {0, 1, 2}},
-        {{}, 100, {}},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(flowRows(row.widths, 10, row.width), row.rows) << row.width;
-}
-
-TEST_F(ViewsTest, ANarrowStyleBarFlowsIntoRowsAndCutsNoButton)
+TEST_F(ViewsTest, ANarrowStyleBarKeepsOneRowAndCutsNoButton)
 {
     const QList<AnnotationItem> items = {pinAt(40, 40, QStringLiteral("Logo"))};
     AnnotationDocumentState state = stateWith(items);
@@ -358,23 +340,22 @@ TEST_F(ViewsTest, ANarrowStyleBarFlowsIntoRowsAndCutsNoButton)
     layout->addStretch(1);
     column.show();
     auto* trailing = child<QWidget>(*bar, QStringLiteral("styleBarExportAndZoom"));
+    auto* scroll = child<QScrollArea>(*bar, QStringLiteral("styleBarContext"));
+    auto* strip = child<QWidget>(*bar, QStringLiteral("styleBarContextStrip"));
+    auto* remove = child<QWidget>(*bar, QStringLiteral("deleteSelected"));
     for (const int width : {1900, 1100, 700}) {
         SCOPED_TRACE(width);
         column.resize(width, 400);
         for (int turn = 0; turn < 4; ++turn)
             QApplication::processEvents();
-        const QRect inside = bar->rect();
+        EXPECT_EQ(bar->height(), int(styleBarHeight(settings->uiScale()))) << "one row";
         QList<QWidget*> shown;
-        for (QWidget* widget : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            // A divider that would start or end a row is left out there.
-            const bool leftOutDivider = qobject_cast<QFrame*>(widget) && widget->width() == 0
-                                        && static_cast<QFrame*>(widget)->frameShape() == QFrame::VLine;
-            if (widget->isVisibleTo(bar) && !leftOutDivider)
+        for (QWidget* widget : strip->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (widget->isVisibleTo(strip))
                 shown.append(widget);
-        }
-        ASSERT_TRUE(shown.contains(child<QWidget>(*bar, QStringLiteral("deleteSelected"))));
+        ASSERT_TRUE(shown.contains(remove));
         for (QWidget* widget : shown) {
-            EXPECT_TRUE(inside.contains(widget->geometry())) << widget->objectName().toStdString();
+            EXPECT_TRUE(strip->rect().contains(widget->geometry())) << widget->objectName().toStdString();
             EXPECT_GE(widget->width(), widget->sizeHint().width()) << widget->objectName().toStdString();
             for (QWidget* other : shown) {
                 if (other != widget) {
@@ -383,11 +364,22 @@ TEST_F(ViewsTest, ANarrowStyleBarFlowsIntoRowsAndCutsNoButton)
                 }
             }
         }
-        EXPECT_EQ(trailing->geometry().right(), inside.right()) << "export and zoom keep to the right end";
+        EXPECT_EQ(trailing->geometry().right(), bar->rect().right()) << "export and zoom keep to the right end";
+        EXPECT_LE(scroll->geometry().right(), trailing->geometry().left()) << "the strip stops before them";
+        // The wheel over the strip brings its far end, the margins section, into view.
+        QWheelEvent wheel(QPointF(10, 10), scroll->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                          QPoint(0, -12000), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(scroll->viewport(), &wheel);
+        QWidget* last = child<QWidget>(*bar, QStringLiteral("marginsPanel"));
+        const QRect seen = QRect(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+        EXPECT_EQ(scroll->horizontalScrollBar()->value(), scroll->horizontalScrollBar()->maximum());
+        EXPECT_GT(seen.right(), 0);
+        EXPECT_LE(seen.right(), scroll->viewport()->rect().right()) << "the strip's end can be scrolled to";
         if (width == 700) {
-            EXPECT_GE(bar->height(), 2 * int(styleBarHeight(settings->uiScale()))) << "two rows at least";
+            EXPECT_GT(strip->width(), scroll->viewport()->width()) << "the strip scrolls";
         }
         photograph(column, QStringLiteral("stylebar-pin-%1").arg(width), width);
+        scroll->horizontalScrollBar()->setValue(0);
     }
 }
 

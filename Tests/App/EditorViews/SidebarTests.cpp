@@ -264,6 +264,33 @@ TEST_F(SidebarTest, HeaderEmptyStateAndFooterFollowTheDocument)
     EXPECT_EQ(settings->defaultCopyMode(), CopyMode::richPaste);
 }
 
+// The header keeps its height whatever it shows (the preview eye comes with the first comment,
+// the off badge with comments switched off), so the rows below it stay under the pointer.
+TEST_F(SidebarTest, TheHeaderKeepsItsHeightWhateverItShows)
+{
+    for (const double scale : {0.85, 1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        settings->setUiScale(scale);
+        open({QString()});
+        auto* header = child<QWidget>(*sidebar, QStringLiteral("sidebarHeader"));
+        const auto heightNow = [&] {
+            QApplication::processEvents();
+            return header->height();
+        };
+        const int empty = heightNow();
+        const QUuid pin = pinID(0);
+        session->document()->updatePinComment(pin, QStringLiteral("note"));
+        ASSERT_TRUE(child<QToolButton>(*sidebar, QStringLiteral("sidebarFooterPreviewToggle"))->isVisible());
+        EXPECT_EQ(heightNow(), empty) << "with the preview eye";
+        NumberingOptions off = session->document()->numberingOptions();
+        off.includeComments = false;
+        session->document()->setNumberingOptions(off);
+        ASSERT_TRUE(child<QLabel>(*sidebar, QStringLiteral("sidebarOffBadge"))->isVisible());
+        EXPECT_EQ(heightNow(), empty) << "with the off badge";
+        sidebar.reset();
+    }
+}
+
 // On a 1920 x 1080 screen at double density (960 x 540 logical) the editor is as small as it gets:
 // the empty state and the footer's buttons keep the height they need, the empty state scrolling
 // in what is left between header and footer.

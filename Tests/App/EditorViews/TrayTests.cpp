@@ -64,6 +64,32 @@ TEST(TrayRulesTest, BadgeDecisions)
         EXPECT_EQ(trayBadges(row.item), row.expected) << row.what;
 }
 
+// What the badges show: the pin count is "#3" with no symbol, unlike the pinned badge's pin.
+TEST(TrayRulesTest, BadgeFacesLeftToRight)
+{
+    using Face = TrayBadgeFace;
+    const Face pinned{TrayBadgeKind::pinned, QStringLiteral("pin.fill"), QString()};
+    struct Row {
+        const char* what;
+        CaptureItem item;
+        QList<Face> expected;
+    };
+    const Row rows[] = {
+        {"three pins", itemWith(100, 100, false, 3, 0), {{TrayBadgeKind::pinCount, QString(), QStringLiteral("#3")}}},
+        {"pinned, twelve pins",
+         itemWith(100, 100, true, 12, 0),
+         {pinned, {TrayBadgeKind::pinCount, QString(), QStringLiteral("#12")}}},
+        {"tall, pinned, two comments",
+         itemWith(100, 300, true, 3, 2),
+         {{TrayBadgeKind::tall, QStringLiteral("arrow.up.and.down"), QString()},
+          pinned,
+          {TrayBadgeKind::comments, QStringLiteral("text.bubble.fill"), QStringLiteral("2")}}},
+        {"nothing to show", itemWith(100, 100, false, 0, 0), {}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(trayBadgeFaces(trayBadges(row.item)), row.expected) << row.what;
+}
+
 TEST(TrayRulesTest, ContextMenuFollowsCommentsAndPinning)
 {
     auto titles = [](const CaptureItem& item) {
@@ -209,6 +235,34 @@ TEST_F(ViewsTest, EmptyLibraryAndEmptySearchTexts)
     EXPECT_EQ(body->currentWidget(), empty);
     EXPECT_EQ(empty->text(), L10n::t(L10nKey::trayEmptySearch));
     EXPECT_EQ(child<QLabel>(tray, QStringLiteral("trayTitle"))->text(), QStringLiteral("Capture Tray (2)"));
+}
+
+// The chosen chip carries the highlight as drawn, also after the choice changes: the look
+// follows a property that the unchanged style sheet reads.
+TEST_F(ViewsTest, TheChosenChipIsTheHighlightedOne)
+{
+    addCapture(QStringLiteral("Alpha"));
+    CaptureTrayView tray(*session);
+    tray.resize(900, 200);
+    tray.show();
+    const QColor input = QuilloraTheme::inputBackground().current();
+    // A pixel of the chip's capsule above its text.
+    auto plain = [&](TrayFilter filter) {
+        auto* chip = child<QToolButton>(tray, QStringLiteral("trayChip.") + rawValue(filter));
+        const QImage drawn = chip->grab().toImage();
+        const QColor pixel = drawn.pixelColor(drawn.width() / 2, 1);
+        return std::abs(pixel.red() - input.red()) + std::abs(pixel.green() - input.green())
+                   + std::abs(pixel.blue() - input.blue())
+               < 12;
+    };
+    for (TrayFilter chosen : {TrayFilter::pinned, TrayFilter::withPins, TrayFilter::all, TrayFilter::pinned}) {
+        child<QToolButton>(tray, QStringLiteral("trayChip.") + rawValue(chosen))->click();
+        ASSERT_EQ(session->trayFilter(), chosen);
+        for (TrayFilter filter : TrayFilters::allCases)
+            EXPECT_EQ(plain(filter), filter != chosen)
+                << qPrintable(rawValue(filter)) << " with " << qPrintable(rawValue(chosen)) << " chosen";
+    }
+    saveForInspection(tray.grab().toImage(), QStringLiteral("tray-chip-pinned-chosen"));
 }
 
 TEST_F(ViewsTest, SearchClearButtonShowsOnlyWithText)

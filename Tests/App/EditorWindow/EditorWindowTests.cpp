@@ -1,5 +1,9 @@
 #include "WindowFixture.h"
 
+#include "Editor/Sidebar/CommentRowView.h"
+#include "Editor/Sidebar/CommentTextEdit.h"
+#include "Editor/Sidebar/CommentsSidebarView.h"
+#include "Editor/StyleBar/StyleOptionsBar.h"
 #include "Editor/Views/CaptureMenuModel.h"
 #include "Editor/Views/DropImport.h"
 #include "Editor/Views/MinimalIconButton.h"
@@ -359,6 +363,114 @@ TEST_F(EditorWindowTest, ToolbarUndoSavesAtOnce)
     EXPECT_TRUE(toolbar->redoButton()->isEnabled());
     toolbar->sidebarButton()->click();
     EXPECT_EQ(toolbar->sidebarButton()->isActive(), session().showCommentsSidebar());
+}
+
+// Nothing moves under the pointer: placing the first pin opens the sidebar, selecting a pin
+// changes the style bar's context, the pointer over a row shows its controls; the picture, the
+// bar's height and the rows stay where they were.
+TEST_F(EditorWindowTest, TheEditorHoldsStillUnderThePointer)
+{
+    session().setShowCommentsSidebar(false);
+    controller->open(addCapture(QStringLiteral("Shot"), 1200, 700), false);
+    EditorWindow* window = controller->window();
+    window->resize(1000, 760);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(100);
+    VectorCanvasView* canvas = controller->view()->canvas();
+    auto* bar = controller->view()->findChild<StyleOptionsBar*>(QStringLiteral("styleBar"));
+    auto* sidebar = controller->view()->findChild<CommentsSidebarView*>();
+    ASSERT_TRUE(bar && sidebar);
+    session().setActiveTool(AnnotationTool::numberedPin);
+    QTest::qWait(50);
+    const CanvasGeometry first = canvas->geometry();
+    const auto globalOf = [&](Point image) { return canvas->mapToGlobal(first.toView(image).toQt()).toPoint(); };
+    const auto clickAt = [&](Point image) {
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->mapFromGlobal(globalOf(image)));
+    };
+    struct Look {
+        QPoint origin;
+        int barHeight = 0;
+        QList<QRect> rows;
+    };
+    const auto look = [&] {
+        QTest::qWait(300);
+        Look seen;
+        seen.origin = canvas->mapToGlobal(canvas->geometry().imageDrawRect().origin.toQt()).toPoint();
+        seen.barHeight = bar->height();
+        for (CommentRowView* row : sidebar->rows())
+            seen.rows.append(QRect(row->mapToGlobal(QPoint(0, 0)), row->size()));
+        return seen;
+    };
+    const Look before = look();
+    AnnotationDocument& document = *session().document();
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"the first pin", [&] { clickAt(Point(300, 200)); }},
+        {"the second pin", [&] { clickAt(Point(600, 400)); }},
+        {"a pin selected", [&] { document.setSelectedAnnotationID(document.annotations().first().id); }},
+        {"the pointer over the row of the pin not selected",
+         [&] {
+             QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+             QApplication::sendEvent(sidebar->rows().last(), &enter);
+         }},
+    };
+    Look last = before;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        const Look now = look();
+        EXPECT_EQ(now.origin, before.origin) << "the picture's place on the screen";
+        EXPECT_EQ(now.barHeight, before.barHeight) << "the style bar's height";
+        for (qsizetype i = 0; i < std::min(now.rows.size(), last.rows.size()); ++i)
+            EXPECT_EQ(now.rows[i], last.rows[i]) << "row " << i + 1;
+        last = now;
+    }
+    ASSERT_EQ(document.annotations().size(), 2);
+    const Point second = document.annotations()[1].kind.as<AnnotationKind::NumberedPin>()->position;
+    EXPECT_NEAR(second.x, 600, 0.5) << "the second pin lands where it was aimed";
+    EXPECT_NEAR(second.y, 400, 0.5) << "the second pin lands where it was aimed";
+    EXPECT_TRUE(sidebar->isVisible());
+}
+
+// Undo pressed again and again while a new pin's comment has the keys: the field's typing first,
+// then the document's steps, and the redo keys back again.
+TEST_F(EditorWindowTest, UndoKeysInANewCommentGoOnToTheDocument)
+{
+    controller->open(addCapture(QStringLiteral("Shot")), false);
+    controller->window()->show();
+    QApplication::setActiveWindow(controller->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller->window()));
+    VectorCanvasView* canvas = controller->view()->canvas();
+    session().setActiveTool(AnnotationTool::numberedPin);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->geometry().toView(Point(200, 150)).toQt().toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<CommentTextEdit*>(QApplication::focusWidget()); }, 2000));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+    const AnnotationDocument& document = *session().document();
+    auto shown = [&] {
+        const QList<NumberedPinEntry> pins = document.numberedPins();
+        return pins.isEmpty() ? QStringLiteral("no pin") : QStringLiteral("pin: ") + pins.first().comment;
+    };
+    ASSERT_EQ(shown(), QStringLiteral("pin: abc"));
+    struct Press {
+        Qt::KeyboardModifiers modifiers;
+        const char* expected;
+    };
+    const Qt::KeyboardModifiers undo = Qt::ControlModifier;
+    const Qt::KeyboardModifiers redo = Qt::ControlModifier | Qt::ShiftModifier;
+    const Press presses[] = {
+        {undo, "pin: "}, {undo, "no pin"}, {undo, "no pin"}, {redo, "pin: "}, {redo, "pin: abc"}, {redo, "pin: abc"},
+    };
+    int step = 0;
+    for (const Press& press : presses) {
+        ++step;
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : controller->window();
+        QTest::keyClick(focus, Qt::Key_Z, press.modifiers);
+        EXPECT_EQ(shown(), QString::fromLatin1(press.expected)) << "press " << step;
+    }
 }
 
 TEST_F(EditorWindowTest, TheToolbarFollowsTheInterfaceScale)

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
 #include <QTextEdit>
@@ -448,13 +449,24 @@ QStringList plainPushButtons(QWidget& window)
     return found;
 }
 
+// A shown horizontal scroll bar, its own or one laid over it, reaches what the view does not show.
+static bool scrollsSideways(const QScrollArea& scroll)
+{
+    if (scroll.horizontalScrollBar()->isVisible())
+        return true;
+    for (const QScrollBar* bar : scroll.findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
+        if (bar->orientation() == Qt::Horizontal && bar->isVisible() && bar->maximum() > bar->minimum())
+            return true;
+    return false;
+}
+
 QStringList contentWiderThanView(QWidget& window)
 {
     QStringList found;
     for (QWidget* widget : shownWidgets(window)) {
         auto* scroll = qobject_cast<QScrollArea*>(widget);
         if (scroll && scroll->widgetResizable() && scroll->widget()
-            && scroll->widget()->width() > scroll->viewport()->width())
+            && scroll->widget()->width() > scroll->viewport()->width() && !scrollsSideways(*scroll))
             found << QStringLiteral("cut: the content of %1 needs %2 px wide, has %3")
                          .arg(nameOf(scroll))
                          .arg(scroll->widget()->width())

@@ -63,8 +63,10 @@ CanvasGeometry::CanvasGeometry(const CanvasGeometryInput& input)
 
     const double w = m_scale * m_visible.width();
     const double h = m_scale * m_visible.height();
-    m_drawRect =
-        Rect(std::max((input.bounds.width - w) / 2, padding), std::max((input.bounds.height - h) / 2, padding), w, h);
+    m_held = input.heldOrigin.has_value();
+    m_drawRect = m_held ? Rect(input.heldOrigin->x, input.heldOrigin->y, w, h)
+                        : Rect(std::max((input.bounds.width - w) / 2, padding),
+                               std::max((input.bounds.height - h) / 2, padding), w, h);
 }
 
 Point CanvasGeometry::toView(Point image) const
@@ -86,6 +88,9 @@ Rect CanvasGeometry::toView(const Rect& image) const
 
 Size CanvasGeometry::wantedFrameSize(Size viewport) const
 {
+    if (m_held)
+        return {std::max(viewport.width, m_drawRect.maxX() + padding),
+                std::max(viewport.height, m_drawRect.maxY() + padding)};
     return {std::max(viewport.width, m_scale * m_visible.width() + fitRoom),
             std::max(viewport.height, m_scale * m_visible.height() + fitRoom)};
 }

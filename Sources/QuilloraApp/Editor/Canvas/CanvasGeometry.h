@@ -22,6 +22,9 @@ struct CanvasGeometryInput {
     double zoomLevel = 1;
     // Held while the canvas frame is dragged, so that fitting does not change under the pointer.
     std::optional<double> frozenScale;
+    // Where the picture's top-left corner stays in the canvas widget while a panel beside the
+    // canvas opens or closes; none: centred.
+    std::optional<Point> heldOrigin;
     // Size of the scroll area's viewport; none when the canvas is not in one.
     std::optional<Size> viewport;
     // The canvas widget's own size.
@@ -75,6 +78,7 @@ private:
     double m_scale = 1;
     std::optional<double> m_fitScale;
     Rect m_drawRect;
+    bool m_held = false;
 };
 
 // Whether the canvas frame handles are offered: an image is open, the tool is not crop, and

@@ -46,8 +46,8 @@ Point constrainedEnd(AnnotationTool tool, Point start, Point end, bool shiftHeld
 // The draft of a shape tool from s to e: a new item with a fresh id.
 AnnotationItem buildDraftShape(AnnotationTool tool, Point s, Point e, bool shiftHeld, const DraftDefaults& defaults);
 // A pin at p, with a tail to the press point once dragged further than the tail distance. Both
-// points are kept on the canvas: a pin pressed or dragged beyond it sits on its nearest edge,
-// where it is seen and exported.
+// points are kept on the visible canvas (the crop, when there is one): a pin pressed or dragged
+// beyond it sits on its nearest edge, where it is seen and exported.
 AnnotationItem buildDraftPin(Point press, Point p, const Rect& canvas, const AnnotationStyle& style);
 
 double polylineLength(const QList<Point>& points);

@@ -39,6 +39,8 @@ VectorCanvasView::VectorCanvasView(EditorSession& session, QWidget* parent) : QW
           &EditorSession::pendingCropRectChanged, &EditorSession::zoomLevelChanged, &EditorSession::fitToWindowChanged,
           &EditorSession::scaleFactorChanged})
         connect(&m_session, signal, this, refresh);
+    for (auto signal : {&EditorSession::zoomLevelChanged, &EditorSession::fitToWindowChanged})
+        connect(&m_session, signal, this, [this] { m_heldPlace.reset(); });
     connect(&m_session, &EditorSession::documentChanged, this, [this] {
         watchDocument();
         scheduleRefresh();
@@ -46,7 +48,11 @@ VectorCanvasView::VectorCanvasView(EditorSession& session, QWidget* parent) : QW
     // Text typed for one capture is written into that capture before another opens.
     connect(&m_session, &EditorSession::aboutToOpenCapture, this, &VectorCanvasView::commitInlineTextIfNeeded);
     connect(&m_session.settings(), &AppSettings::hotKeyOverridesChanged, this, refresh);
-    followLook(this, m_session.settings(), refresh);
+    // A new look lays the window out afresh: the picture is fitted again.
+    followLook(this, m_session.settings(), [this] {
+        m_heldPlace.reset();
+        scheduleRefresh();
+    });
     watchDocument();
 }
 
@@ -108,6 +114,7 @@ void VectorCanvasView::invalidateCacheIfCaptureChanged()
         return;
     m_cachedCaptureID = m_session.currentCaptureID();
     m_didJustSwitchCapture = true;
+    m_heldPlace.reset();
     m_caches.clear();
     m_hoveredCanvasEdgeHandle.reset();
     if (m_activeTextContainer)
@@ -148,6 +155,11 @@ CanvasGeometry VectorCanvasView::geometry() const
     in.fitToWindow = m_session.fitToWindow();
     in.zoomLevel = m_session.zoomLevel();
     in.frozenScale = m_frozenScaleDuringCanvasDrag;
+    if (m_heldPlace) {
+        if (!in.frozenScale)
+            in.frozenScale = m_heldPlace->scale;
+        in.heldOrigin = m_heldPlace->origin;
+    }
     in.viewport = viewportSize();
     in.bounds = Size(width(), height());
     CanvasGeometry g(in);
@@ -164,9 +176,41 @@ void VectorCanvasView::scrollTo(double x, double y)
     }
 }
 
+void VectorCanvasView::holdPlace()
+{
+    QScrollArea* area = scrollArea();
+    if (m_heldPlace || !area || !isVisible() || !m_session.baseImage())
+        return;
+    const CanvasGeometry g = geometry();
+    m_heldPlace = HeldPlace{g.effectiveScale(), g.imageDrawRect().origin,
+                            Point(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()),
+                            g.visibleImageRect()};
+}
+
+void VectorCanvasView::releasePlace()
+{
+    if (!m_heldPlace)
+        return;
+    m_heldPlace.reset();
+    scheduleRefresh();
+}
+
 void VectorCanvasView::syncFrameToViewport()
 {
     const std::optional<Size> viewport = viewportSize();
+    if (m_heldPlace && geometry().visibleImageRect() != m_heldPlace->visible)
+        m_heldPlace.reset();
+    if (m_heldPlace && viewport) {
+        const CanvasGeometry held = geometry();
+        const Size wanted = held.wantedFrameSize(*viewport);
+        if (std::abs(width() - wanted.width) > 1 || std::abs(height() - wanted.height) > 1)
+            resize(int(std::lround(wanted.width)), int(std::lround(wanted.height)));
+        scrollTo(m_heldPlace->scroll.x, m_heldPlace->scroll.y);
+        m_lastSyncedScale = held.effectiveScale();
+        m_lastSyncedDrawRect = held.imageDrawRect();
+        m_didJustSwitchCapture = false;
+        return;
+    }
     const CanvasGeometry g = geometry();
     const double s = g.effectiveScale();
     if (viewport) {

@@ -52,6 +52,12 @@ public:
     // Resizes the canvas to fill the viewport and keep the padding round the image, keeping
     // the image point at the centre of the view when the scale changed.
     void syncFrameToViewport();
+    // Keeps the picture's scale and its place in the window while a panel beside the canvas
+    // opens or closes, so that the next click lands where it was aimed; until the zoom, the
+    // capture, the part shown, the look or the window's size changes.
+    void holdPlace();
+    void releasePlace();
+    bool isHoldingPlace() const { return m_heldPlace.has_value(); }
     // Re-reads the session: resets the caches on a capture switch, resyncs the frame, cursor
     // and picture. Runs once after a burst of session changes; tests may call it directly.
     void refreshFromSession();
@@ -194,6 +200,13 @@ private:
     Rect m_lastSyncedDrawRect;
     bool m_isAdjustingScrollForPinch = false;
     bool m_didJustSwitchCapture = false;
+    struct HeldPlace {
+        double scale = 1;
+        Point origin;
+        Point scroll;
+        Rect visible;
+    };
+    std::optional<HeldPlace> m_heldPlace;
 };
 
 } // namespace quillora

@@ -242,11 +242,14 @@ public:
     Size fullImageLogicalSize() const;
     // The image grown by the document's margins: crops and exports are measured against it.
     Rect canvasRect() const;
+    // What the picture shows and exports: the document's crop on the canvas, else the canvas.
+    Rect visibleCanvasRect() const;
     // The pending crop from the document's crop (when usable) or the whole canvas; none
     // without an image.
     void initializePendingCropRect();
     // Writes the pending crop (none when it covers the whole canvas), returns to the select
     // tool, saves and toasts. Nothing at all when it clips to under 12 x 12 points.
+    // A crop written keeps every pin inside it, moved onto its nearest edge, in the same step.
     void applyPendingCrop();
     // Drops the pending crop and returns to the select tool; the document keeps its crop.
     void cancelPendingCrop();

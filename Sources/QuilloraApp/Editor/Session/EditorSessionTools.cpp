@@ -2,6 +2,7 @@
 #include "Editor/Session/EditorSession.h"
 
 #include "Localization/L10n.h"
+#include "Models/AnnotationDocument.h"
 #include "Support/Numeric.h"
 
 #include <algorithm>
@@ -27,6 +28,28 @@ constexpr double maximumZoom = 4;
 bool isAtLeast(const Rect& rect, double side)
 {
     return rect.width() >= side && rect.height() >= side;
+}
+
+Point clampedInto(Point p, const Rect& area)
+{
+    return Point(Numeric::clamp(p.x, area.minX(), area.maxX()), Numeric::clamp(p.y, area.minY(), area.maxY()));
+}
+
+// Writes the crop and moves the pins it would hide onto its edge: a pin outside the picture is
+// neither drawn nor exported, yet its comment would still be copied.
+void setCropKeepingPins(AnnotationDocument& document, const std::optional<Rect>& crop, const Rect& canvas)
+{
+    const Rect area = crop ? crop->intersected(canvas) : canvas;
+    document.performAtomicChange([&](AnnotationDocumentState& state) {
+        state.cropRect = crop;
+        for (AnnotationItem& item : state.annotations) {
+            if (auto* pin = item.kind.as<AnnotationKind::NumberedPin>()) {
+                pin->position = clampedInto(pin->position, area);
+                if (pin->anchorPoint)
+                    pin->anchorPoint = clampedInto(*pin->anchorPoint, area);
+            }
+        }
+    });
 }
 
 bool isFullCanvas(const Rect& crop, const Rect& canvas)
@@ -74,6 +97,17 @@ Rect EditorSession::canvasRect() const
     return m_document->canvasExpansion().expandedRect(fullImageLogicalSize());
 }
 
+Rect EditorSession::visibleCanvasRect() const
+{
+    const Rect canvas = canvasRect();
+    if (const std::optional<Rect>& crop = m_document->cropRect()) {
+        const Rect clipped = crop->standardized().intersected(canvas);
+        if (!clipped.isEmpty())
+            return clipped;
+    }
+    return canvas;
+}
+
 void EditorSession::initializePendingCropRect()
 {
     if (!m_baseImage) {
@@ -119,7 +153,7 @@ void EditorSession::commitPendingCropIfModified()
     setPendingCropRect(std::nullopt);
     if (!crop)
         return;
-    m_document->setCropRect(*crop);
+    setCropKeepingPins(*m_document, *crop, canvasRect());
     persistCurrentDocument(true);
 }
 
@@ -136,7 +170,7 @@ void EditorSession::applyPendingCrop()
     if (!isAtLeast(area, minimumCrop))
         return;
     const bool fullCanvas = isFullCanvas(area, canvas);
-    m_document->setCropRect(fullCanvas ? std::nullopt : std::optional<Rect>(area));
+    setCropKeepingPins(*m_document, fullCanvas ? std::nullopt : std::optional<Rect>(area), canvas);
     setPendingCropRect(std::nullopt);
     if (m_activeTool == AnnotationTool::crop)
         setActiveTool(AnnotationTool::select);

@@ -98,6 +98,7 @@ CommentRowView::CommentRowView(QWidget* parent) : QFrame(parent)
     row->addLayout(column, 1);
 
     connect(m_edit, &CommentTextEdit::edited, this, &CommentRowView::textEdited);
+    connect(m_edit, &CommentTextEdit::undoPassedOn, this, &CommentRowView::undoPassedOn);
     connect(m_edit, &CommentTextEdit::clicked, this, &CommentRowView::selectRequested);
     connect(m_edit, &CommentTextEdit::focused, this, &CommentRowView::fieldFocused);
     connect(m_edit, &CommentTextEdit::submitted, this, &CommentRowView::submitted);
@@ -105,6 +106,11 @@ CommentRowView::CommentRowView(QWidget* parent) : QFrame(parent)
     connect(m_up, &QToolButton::clicked, this, &CommentRowView::moveUpRequested);
     connect(m_down, &QToolButton::clicked, this, &CommentRowView::moveDownRequested);
     connect(m_delete, &QToolButton::clicked, this, &CommentRowView::deleteRequested);
+    // The controls keep their room while hidden: a row that grew under the pointer would move
+    // the rows below it, and the trash button aimed at with them.
+    QSizePolicy keepRoom = m_controls->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_controls->setSizePolicy(keepRoom);
     m_controls->setVisible(false);
 }
 
@@ -208,7 +214,7 @@ void CommentRowView::animateHighlight(bool highlighted)
         m_highlight->deleteLater();
     }
     m_progress = 0;
-    // The controls fade in place; they leave the layout only once faded out.
+    // The controls fade in place.
     m_controls->setVisible(true);
     if (!m_controlsFade) {
         m_controlsFade = new QGraphicsOpacityEffect(m_controls);

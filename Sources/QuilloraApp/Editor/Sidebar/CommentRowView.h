@@ -54,6 +54,7 @@ signals:
     void hoverChanged(bool inside);
     void selectRequested();
     void textEdited(const QString& text);
+    void undoPassedOn(bool redo);
     void fieldFocused();
     void submitted();
     void tabCycled(bool reverse);

@@ -42,6 +42,21 @@ void CommentTextEdit::setTextQuietly(const QString& text)
     fitHeight();
 }
 
+bool CommentTextEdit::event(QEvent* event)
+{
+    // The text control claims the undo keys whether or not it has anything to undo; left
+    // unclaimed they reach the window's undo shortcuts.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->matches(QKeySequence::Undo) && !document()->isUndoAvailable())
+            || (key->matches(QKeySequence::Redo) && !document()->isRedoAvailable())) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
 void CommentTextEdit::keyPressEvent(QKeyEvent* event)
 {
     const bool plainReturn = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
@@ -52,6 +67,18 @@ void CommentTextEdit::keyPressEvent(QKeyEvent* event)
     }
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
         emit tabPressed(event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
+    const bool undoKey = event->matches(QKeySequence::Undo);
+    if (undoKey || event->matches(QKeySequence::Redo)) {
+        // A step of the text's history may change nothing that shows (the field keeps some);
+        // one press goes back to the next change of the text, or on to the document.
+        const QString before = toPlainText();
+        while (toPlainText() == before && (undoKey ? document()->isUndoAvailable() : document()->isRedoAvailable()))
+            undoKey ? undo() : redo();
+        if (toPlainText() == before)
+            emit undoPassedOn(!undoKey);
         event->accept();
         return;
     }

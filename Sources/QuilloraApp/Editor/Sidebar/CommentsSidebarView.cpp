@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -29,7 +30,9 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
+
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quillora {
 
@@ -42,6 +45,15 @@ constexpr int shortestBody = 36;
 QWidget* divider(QWidget* parent)
 {
     return new Divider(Qt::Horizontal, parent);
+}
+
+// The state with one pin's comment replaced.
+AnnotationDocumentState stateWithComment(AnnotationDocumentState state, const QUuid& pinID, const QString& comment)
+{
+    for (AnnotationItem& item : state.annotations)
+        if (auto* pin = item.kind.as<AnnotationKind::NumberedPin>(); pin && item.id == pinID)
+            pin->comment = comment;
+    return state;
 }
 
 } // namespace
@@ -192,8 +204,20 @@ CommentRowView* CommentsSidebarView::makeRow(const QUuid& pinID)
     connect(row, &CommentRowView::selectRequested, this, [this, pinID] { m_document->setSelectedAnnotationID(pinID); });
     connect(row, &CommentRowView::fieldFocused, this, [this, pinID] { m_focusedPinID = pinID; });
     connect(row, &CommentRowView::textEdited, this, [this, pinID](const QString& text) {
-        m_document->updatePinComment(pinID, text);
+        // The field undoing its typing back to an empty comment goes back to the document's step
+        // that the first letter recorded, rather than recording the clearing as one more: the
+        // next undo then reaches what came before, not the typing again.
+        if (text.isEmpty() && m_document->undoRestores(stateWithComment(m_document->state(), pinID, text)))
+            m_document->undo();
+        else
+            m_document->updatePinComment(pinID, text);
         m_session.persistCurrentDocumentDebounced(false);
+    });
+    connect(row, &CommentRowView::undoPassedOn, this, [this](bool redo) {
+        if (redo ? !m_document->canRedo() : !m_document->canUndo())
+            return;
+        redo ? m_document->redo() : m_document->undo();
+        m_session.persistCurrentDocument(true);
     });
     connect(row, &CommentRowView::submitted, this, [this, pinID] { advanceAfterEnter(pinID); });
     connect(row, &CommentRowView::tabCycled, this, [this, pinID](bool reverse) { cycleFocus(pinID, reverse); });
@@ -278,7 +302,13 @@ void CommentsSidebarView::refreshRows()
 void CommentsSidebarView::refreshHeader()
 {
     const double scale = m_session.settings().uiScale();
-    m_title->setFont(quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
+    const QFont titleFont = quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale);
+    m_title->setFont(titleFont);
+    // The eye and the off badge come and go: the header's height follows the title's font alone,
+    // so that the rows under the pointer stay where they are.
+    const QMargins margins = m_title->parentWidget()->layout()->contentsMargins();
+    m_title->parentWidget()->setFixedHeight(std::max(QFontMetrics(titleFont).height(), m_eye->height()) + margins.top()
+                                            + margins.bottom());
     m_title->setText(L10n::t(L10nKey::sidebarTitle, {{QStringLiteral("count"), m_order.size()}}));
     const bool preview = m_session.showFooterPreview();
     m_eye->setVisible(m_document->effectiveHasComments());

@@ -1,7 +1,6 @@
 #include "Editor/StyleBar/StyleOptionsBar.h"
 
 #include "Editor/Controls/ControlSize.h"
-#include "Editor/Controls/FlowRowsLayout.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/StyleBar/ColorPaletteView.h"
 #include "Editor/StyleBar/CropBar.h"
@@ -22,9 +21,14 @@
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/BorderedButton.h"
 #include "Widgets/Divider.h"
+#include "Widgets/StyleSheets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QWheelEvent>
 
 namespace quillora {
 
@@ -52,41 +56,72 @@ StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWid
 {
     setObjectName(QStringLiteral("styleOptionsBar"));
     setAutoFillBackground(true);
-    // The controls flow into a second row when the window is too narrow for one: none is cut.
-    m_rows = new FlowRowsLayout(this);
-    m_rows->setContentsMargins(12, 0, 0, 0);
-    m_rows->setSpacing(12);
-    m_palette = new ColorPaletteView(session, this);
-    m_paletteDivider = shortDivider(this);
-    m_stroke = new StrokePanel(session, this);
-    m_redact = new RedactPanel(session, this);
-    m_spotlight = new SpotlightPanel(session, this);
-    m_magnifier = new MagnifierPanel(session, this);
-    m_text = new TextPanel(session, this);
-    m_pin = new NumberedPinPanel(session, this);
-    m_crop = new CropBar(session, this);
-    m_imageHint = new QLabel(this);
+    // One row of one height whatever the context: a bar that grew a row would push the canvas
+    // and the sidebar down under the pointer. The context strip scrolls sideways (the wheel)
+    // when the window is narrower than it; export and zoom stay at the right end.
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_contextScroll = new QScrollArea(this);
+    m_contextScroll->setObjectName(QStringLiteral("styleBarContext"));
+    m_contextScroll->setFrameShape(QFrame::NoFrame);
+    m_contextScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_contextScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_contextScroll->setWidgetResizable(true);
+    m_contextScroll->setAutoFillBackground(false);
+    m_contextScroll->viewport()->setAutoFillBackground(false);
+    m_contextScroll->viewport()->installEventFilter(this);
+    m_strip = new QWidget(m_contextScroll);
+    m_strip->setObjectName(QStringLiteral("styleBarContextStrip"));
+    m_strip->setAutoFillBackground(false);
+    m_stripRow = new QHBoxLayout(m_strip);
+    m_stripRow->setContentsMargins(12, 0, 12, 0);
+    m_stripRow->setSpacing(12);
+    m_stripRow->setSizeConstraint(QLayout::SetMinimumSize);
+    m_contextScroll->setWidget(m_strip);
+    // A thin bar over the strip's bottom edge shows that it scrolls; lying over it, the bar
+    // never changes the strip's height when it comes and goes.
+    m_stripBar = new QScrollBar(Qt::Horizontal, m_contextScroll);
+    m_stripBar->setObjectName(QStringLiteral("styleBarContextScrollBar"));
+    m_stripBar->hide();
+    QScrollBar* own = m_contextScroll->horizontalScrollBar();
+    // Queued: the scroll area sets the page step after the range, and lays out the viewport first.
+    connect(own, &QScrollBar::rangeChanged, this, &StyleOptionsBar::placeStripBar, Qt::QueuedConnection);
+    connect(own, &QScrollBar::valueChanged, m_stripBar, &QScrollBar::setValue);
+    connect(m_stripBar, &QScrollBar::valueChanged, own, &QScrollBar::setValue);
+    row->addWidget(m_contextScroll, 1);
+    QWidget* const strip = m_strip;
+    m_palette = new ColorPaletteView(session, strip);
+    m_paletteDivider = shortDivider(strip);
+    m_stroke = new StrokePanel(session, strip);
+    m_redact = new RedactPanel(session, strip);
+    m_spotlight = new SpotlightPanel(session, strip);
+    m_magnifier = new MagnifierPanel(session, strip);
+    m_text = new TextPanel(session, strip);
+    m_pin = new NumberedPinPanel(session, strip);
+    m_crop = new CropBar(session, strip);
+    m_imageHint = new QLabel(strip);
     m_imageHint->setObjectName(QStringLiteral("imageLayerHint"));
-    m_idleHint = new QLabel(this);
+    m_idleHint = new QLabel(strip);
     m_idleHint->setObjectName(QStringLiteral("idleHint"));
-    m_delete = new BorderedButton(this);
+    m_delete = new BorderedButton(strip);
     m_delete->setObjectName(QStringLiteral("deleteSelected"));
     m_delete->setTone(BorderedButton::Tone::destructive);
     m_delete->setSymbol(QStringLiteral("trash"));
     connect(m_delete, &QAbstractButton::clicked, this, [this] { StyleBarActions::deleteSelected(m_session); });
-    m_resetCrop = new BorderedButton(this);
+    m_resetCrop = new BorderedButton(strip);
     m_resetCrop->setObjectName(QStringLiteral("resetCrop"));
     connect(m_resetCrop, &QAbstractButton::clicked, this, [this] { StyleBarActions::resetCrop(m_session); });
-    m_marginsDivider = shortDivider(this);
-    m_margins = new MarginsPanel(session, this);
+    m_marginsDivider = shortDivider(strip);
+    m_margins = new MarginsPanel(session, strip);
     for (QWidget* widget : std::initializer_list<QWidget*>{m_palette, m_paletteDivider, m_stroke, m_redact, m_spotlight,
                                                            m_magnifier, m_text, m_pin, m_crop, m_imageHint, m_idleHint,
                                                            m_delete, m_resetCrop, m_marginsDivider, m_margins}) {
-        if (widget == m_paletteDivider || widget == m_marginsDivider)
-            m_rows->addSeparator(widget);
-        else
-            m_rows->addWidget(widget);
+        // Each section at its own width: a narrow window scrolls the strip instead of squeezing them.
+        widget->setSizePolicy(QSizePolicy::Fixed, widget->sizePolicy().verticalPolicy());
+        m_stripRow->addWidget(widget, 0, Qt::AlignVCenter);
     }
+    m_stripRow->addStretch(1);
     // Export and zoom stay together at the right end.
     auto* trailing = new QWidget(this);
     trailing->setObjectName(QStringLiteral("styleBarExportAndZoom"));
@@ -99,7 +134,7 @@ StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWid
     trailingRow->addWidget(shortDivider(trailing));
     m_zoom = new ZoomControls(session, trailing);
     trailingRow->addWidget(inset(m_zoom, 10, trailing));
-    m_rows->addWidget(trailing);
+    row->addWidget(trailing);
 
     for (auto signal :
          {&EditorSession::activeToolChanged, &EditorSession::activeStyleChanged, &EditorSession::redactModeChanged,
@@ -153,7 +188,8 @@ void StyleOptionsBar::refreshNow()
     const std::optional<AnnotationItem> selected = document.selectedAnnotation();
     m_context = styleBarContext(m_session.activeTool(), selected);
     const bool palette = showsColorPalette(m_context, effectiveRedactMode(selected, m_session.redactMode()));
-    m_rows->setRowHeight(int(styleBarHeight(scale)));
+    setFixedHeight(int(styleBarHeight(scale)));
+    StyleSheets::setThinScrollBar(*m_stripBar);
 
     m_palette->setVisible(palette);
     m_paletteDivider->setVisible(palette);
@@ -192,8 +228,34 @@ void StyleOptionsBar::refreshNow()
     m_delete->setFont(caption);
     m_resetCrop->setText(L10n::t(L10nKey::editorResetCrop));
     applyControlSize(*m_resetCrop, size);
-    // The rows and the bar's height follow at once, as a fixed height did.
-    m_rows->activate();
+}
+
+void StyleOptionsBar::placeStripBar()
+{
+    const QScrollBar* own = m_contextScroll->horizontalScrollBar();
+    {
+        const QSignalBlocker blocker(m_stripBar);
+        m_stripBar->setRange(own->minimum(), own->maximum());
+        m_stripBar->setPageStep(own->pageStep());
+        m_stripBar->setValue(own->value());
+    }
+    m_stripBar->setVisible(own->maximum() > own->minimum());
+    const int thickness = 6;
+    m_stripBar->setGeometry(0, m_contextScroll->height() - thickness, m_contextScroll->width(), thickness);
+    m_stripBar->raise();
+}
+
+bool StyleOptionsBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_contextScroll->viewport() && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, &StyleOptionsBar::placeStripBar, Qt::QueuedConnection);
+    if (watched == m_contextScroll->viewport() && event->type() == QEvent::Wheel) {
+        const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+        QScrollBar* bar = m_contextScroll->horizontalScrollBar();
+        bar->setValue(bar->value() - (delta.x() != 0 ? delta.x() : delta.y()) / 2);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace quillora

@@ -7,7 +7,10 @@
 #include <QMetaObject>
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
+class QScrollArea;
+class QScrollBar;
 
 namespace quillora {
 
@@ -16,7 +19,6 @@ class ColorPaletteView;
 class CropBar;
 class EditorSession;
 class ExportSection;
-class FlowRowsLayout;
 class MagnifierPanel;
 class MarginsPanel;
 class NumberedPinPanel;
@@ -28,8 +30,8 @@ class TextPanel;
 class ZoomControls;
 
 // The editor's second bar: the context strip (colours, the option panel of the context, delete,
-// reset crop, margins), the export section and the zoom controls, flowing into more rows when
-// the window is narrower than they are. Every section is built once;
+// reset crop, margins), the export section and the zoom controls, in one row of one height; the
+// strip scrolls sideways when the window is narrower than it. Every section is built once;
 // a change shows or hides sections and refreshes values in place (signals blocked), so a slider
 // being dragged is never replaced under the pointer.
 class StyleOptionsBar final : public QWidget {
@@ -44,14 +46,21 @@ public:
 public slots:
     void refresh();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refreshNow();
     void attachDocument();
+    void placeStripBar();
 
     EditorSession& m_session;
     StyleBarContext m_context = StyleBarContext::idle;
     QList<QMetaObject::Connection> m_documentConnections;
-    FlowRowsLayout* m_rows = nullptr;
+    QScrollArea* m_contextScroll = nullptr;
+    QWidget* m_strip = nullptr;
+    QHBoxLayout* m_stripRow = nullptr;
+    QScrollBar* m_stripBar = nullptr;
     ColorPaletteView* m_palette = nullptr;
     QWidget* m_paletteDivider = nullptr;
     StrokePanel* m_stroke = nullptr;

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -167,7 +168,12 @@ void CaptureTrayView::refreshNow()
         const TrayFilter filter = TrayFilters::allCases[size_t(i)];
         const bool current = m_session.trayFilter() == filter;
         m_chips[i]->setText(displayName(filter));
-        m_chips[i]->setProperty("current", current);
+        if (m_chips[i]->property("current") != QVariant(current)) {
+            // The style sheet is unchanged: the chip takes its new look only when polished again.
+            m_chips[i]->setProperty("current", current);
+            m_chips[i]->style()->unpolish(m_chips[i]);
+            m_chips[i]->style()->polish(m_chips[i]);
+        }
         m_chips[i]->setFont(quilFont(QuilTextStyle::caption, current ? FontWeight::semibold : FontWeight::medium,
                                      FontDesign::standard, scale));
     }

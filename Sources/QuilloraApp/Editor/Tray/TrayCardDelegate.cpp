@@ -27,16 +27,18 @@ QPainterPath rounded(const QRectF& rect, double radius)
     return path;
 }
 
-// One badge: a capsule (or circle) holding a white symbol and, after it, an optional text,
-// right-aligned at `right`; returns its left edge.
+// One badge: a capsule (or circle) holding an optional white symbol and, after it, an optional
+// text, right-aligned at `right`; returns its left edge.
 double drawBadge(QPainter& painter, double right, double top, const QString& symbol, int symbolSide,
                  const QString& text, const QBrush& fill, double padX, double padY, const QFont& font, bool circle)
 {
     const QFontMetricsF metrics(font);
-    const double spacing = text.isEmpty() ? 0 : 3;
+    const int side = symbol.isEmpty() ? 0 : symbolSide;
+    const double spacing = text.isEmpty() || side == 0 ? 0 : 3;
     const double contentHeight = std::max(metrics.height(), double(symbolSide));
     const double height = contentHeight + 2 * padY;
-    double width = symbolSide + spacing + metrics.horizontalAdvance(text) + 2 * padX;
+    const double contentWidth = side + spacing + metrics.horizontalAdvance(text);
+    double width = contentWidth + 2 * padX;
     if (circle)
         width = std::max(width, height);
     const QRectF box(right - width, top, width, height);
@@ -44,15 +46,15 @@ double drawBadge(QPainter& painter, double right, double top, const QString& sym
     painter.setBrush(fill);
     painter.drawRoundedRect(box, height / 2, height / 2);
     const QColor onAccent = QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent);
-    const double contentWidth = symbolSide + spacing + metrics.horizontalAdvance(text);
     const double x = box.center().x() - contentWidth / 2;
-    const QPixmap image = Icons::named(symbol, symbolSide, onAccent, painter.device()->devicePixelRatioF());
-    painter.drawPixmap(QRectF(x, box.center().y() - symbolSide / 2.0, symbolSide, symbolSide), image,
-                       QRectF(image.rect()));
+    if (side > 0) {
+        const QPixmap image = Icons::named(symbol, side, onAccent, painter.device()->devicePixelRatioF());
+        painter.drawPixmap(QRectF(x, box.center().y() - side / 2.0, side, side), image, QRectF(image.rect()));
+    }
     if (!text.isEmpty()) {
         painter.setPen(onAccent);
         painter.setFont(font);
-        painter.drawText(QRectF(x + symbolSide + spacing, box.top(), box.right() - x, box.height()),
+        painter.drawText(QRectF(x + side + spacing, box.top(), box.right() - x, box.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, text);
     }
     return box.left();
@@ -122,29 +124,34 @@ void TrayCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->restore();
 
     // Badges, laid out from the right edge leftwards, then read left to right.
-    const TrayBadges badges = trayBadges(item);
+    const QList<TrayBadgeFace> faces = trayBadgeFaces(trayBadges(item));
     const QFont symbolFont = quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::standard, m_uiScale);
     const QFont countFont = quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::rounded, m_uiScale);
     double right = block.right() - 4;
     const double top = block.top() + 4;
     const int symbol = iconPixels(QuilIconSize::compact, m_uiScale) - 2;
-    if (badges.commentCount)
-        right = drawBadge(*painter, right, top, QStringLiteral("text.bubble.fill"), symbol,
-                          QString::number(*badges.commentCount),
-                          QuilloraTheme::primaryGradient(QRectF(right - 40, top, 40, 16)), 6, 2, countFont, false)
-                - 4;
-    else if (badges.pinCount)
-        right = drawBadge(*painter, right, top, QStringLiteral("pin.fill"), symbol, QString::number(*badges.pinCount),
-                          QuilloraTheme::accentColor(), 6, 2, countFont, false)
-                - 4;
-    if (badges.pinned)
-        right = drawBadge(*painter, right, top, QStringLiteral("pin.fill"), symbol, QString(),
-                          QuilloraTheme::color(QuilloraTheme::ColorRole::warning), 4, 4, symbolFont, true)
-                - 4;
-    if (badges.tall)
-        drawBadge(*painter, right, top, QStringLiteral("arrow.up.and.down"), symbol, QString(),
-                  QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::scrim), 0.62), 5, 3,
-                  symbolFont, false);
+    for (auto face = faces.crbegin(); face != faces.crend(); ++face) {
+        switch (face->kind) {
+        case TrayBadgeKind::comments:
+            right = drawBadge(*painter, right, top, face->symbol, symbol, face->text,
+                              QuilloraTheme::primaryGradient(QRectF(right - 40, top, 40, 16)), 6, 2, countFont, false);
+            break;
+        case TrayBadgeKind::pinCount:
+            right = drawBadge(*painter, right, top, face->symbol, symbol, face->text, QuilloraTheme::accentColor(), 6,
+                              2, countFont, false);
+            break;
+        case TrayBadgeKind::pinned:
+            right = drawBadge(*painter, right, top, face->symbol, symbol, face->text,
+                              QuilloraTheme::color(QuilloraTheme::ColorRole::warning), 4, 4, symbolFont, true);
+            break;
+        case TrayBadgeKind::tall:
+            right = drawBadge(*painter, right, top, face->symbol, symbol, face->text,
+                              QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::scrim), 0.62),
+                              5, 3, symbolFont, false);
+            break;
+        }
+        right -= 4;
+    }
 
     const QRectF borderRect = block.adjusted(0.5, 0.5, -0.5, -0.5);
     if (selected) {

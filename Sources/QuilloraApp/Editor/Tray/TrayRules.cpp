@@ -27,6 +27,21 @@ TrayBadges trayBadges(const CaptureItem& item)
     return badges;
 }
 
+QList<TrayBadgeFace> trayBadgeFaces(const TrayBadges& badges)
+{
+    QList<TrayBadgeFace> faces;
+    if (badges.tall)
+        faces.append({TrayBadgeKind::tall, QStringLiteral("arrow.up.and.down"), QString()});
+    if (badges.pinned)
+        faces.append({TrayBadgeKind::pinned, QStringLiteral("pin.fill"), QString()});
+    if (badges.commentCount)
+        faces.append(
+            {TrayBadgeKind::comments, QStringLiteral("text.bubble.fill"), QString::number(*badges.commentCount)});
+    else if (badges.pinCount)
+        faces.append({TrayBadgeKind::pinCount, QString(), QLatin1Char('#') + QString::number(*badges.pinCount)});
+    return faces;
+}
+
 QList<TrayMenuEntry> trayContextMenu(const CaptureItem& item)
 {
     QList<TrayMenuEntry> entries{

@@ -34,6 +34,17 @@ struct TrayBadges {
 };
 TrayBadges trayBadges(const CaptureItem& item);
 
+// What one badge shows: a white symbol (none when empty), then a text (none when empty).
+enum class TrayBadgeKind { tall, pinned, comments, pinCount };
+struct TrayBadgeFace {
+    TrayBadgeKind kind = TrayBadgeKind::tall;
+    QString symbol;
+    QString text;
+    friend bool operator==(const TrayBadgeFace&, const TrayBadgeFace&) = default;
+};
+// The badges left to right; the pin count is a text ("#3"), so it never looks like the pinned badge.
+QList<TrayBadgeFace> trayBadgeFaces(const TrayBadges& badges);
+
 enum class TrayMenuAction { copyCard, copyRich, copyImage, copyComments, togglePin, duplicate, remove };
 // One entry of a card's context menu; no action: a separator.
 struct TrayMenuEntry {

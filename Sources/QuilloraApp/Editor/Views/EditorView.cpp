@@ -150,13 +150,24 @@ void EditorView::watchDocument()
 void EditorView::refreshPanels()
 {
     const AnnotationDocument* document = m_session.document();
-    m_footerPreviewHost->setShown(m_session.showFooterPreview() && document && document->effectiveHasComments(),
-                                  m_previewDuration);
+    const bool preview = m_session.showFooterPreview() && document && document->effectiveHasComments();
+    // The sidebar opening with the first pin, or closing, leaves the picture where it is, so the
+    // next click lands where it was aimed.
+    if (m_session.showCommentsSidebar() == m_sidebar->isHidden())
+        canvas()->holdPlace();
+    m_footerPreviewHost->setShown(preview, m_previewDuration);
     m_previewDuration = Motion::previewBarToggle;
     m_sidebarDivider->setVisible(m_session.showCommentsSidebar());
     m_sidebar->setVisible(m_session.showCommentsSidebar());
     m_tray->setVisible(m_session.showCaptureTray());
     m_collapsedTray->setVisible(!m_session.showCaptureTray());
+}
+
+void EditorView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A window made larger or smaller fits the picture afresh.
+    canvas()->releasePlace();
 }
 
 void EditorView::returnKeysToCanvas()
