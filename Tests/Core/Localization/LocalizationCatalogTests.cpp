@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 399u);
+    ASSERT_EQ(L10nKeys::count, 409u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(372), L10nKey::scrollHudCancelButton);
@@ -84,8 +84,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 399);
-    EXPECT_EQ(twoParts, 313);
+    EXPECT_EQ(caseNames.size(), 409);
+    EXPECT_EQ(twoParts, 323);
     EXPECT_EQ(threeParts, 86);
     EXPECT_EQ(shortest, 8);
     EXPECT_EQ(longest, 39);
@@ -136,7 +136,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"quickOverlay", {{178, 180}}},
         {"twoStepHud", {{181, 183}}},
         {"onboarding", {{184, 218}, {375, 375}, {395, 395}}},
-        {"editor", {{219, 263}, {352, 353}}},
+        {"editor", {{219, 263}, {352, 353}, {399, 399}}},
         {"numbering", {{264, 272}}},
         {"canvas", {{273, 282}}},
         {"sidebar", {{283, 297}}},
@@ -145,6 +145,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"scroll", {{362, 372}, {376, 377}, {392, 394}}},
         {"key", {{381, 382}}},
         {"shortcutCommand", {{383, 387}}},
+        {"color", {{400, 408}}},
     };
     std::vector<QString> expected(L10nKeys::count);
     for (const Family& f : families)

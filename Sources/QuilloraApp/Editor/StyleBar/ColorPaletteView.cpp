@@ -2,10 +2,13 @@
 
 #include "Editor/Session/EditorSession.h"
 #include "Editor/StyleBar/OptionBindings.h"
+#include "Localization/L10n.h"
 #include "Theme/QuilloraTheme.h"
 
 #include <QPainter>
 #include <QSignalBlocker>
+
+#include <iterator>
 
 namespace quillora {
 
@@ -53,9 +56,16 @@ bool ColorSwatchButton::hitButton(const QPoint& pos) const
 ColorPaletteView::ColorPaletteView(EditorSession& session, QWidget* parent) : OptionPanel(session, 5, parent)
 {
     setObjectName(QStringLiteral("colorPalette"));
+    // The palette's colours by name, in the palette's order, for the tooltip and a screen reader.
+    static constexpr L10nKey names[] = {L10nKey::colorRaspberry, L10nKey::colorOrange, L10nKey::colorYellow,
+                                        L10nKey::colorGreen,     L10nKey::colorBlue,   L10nKey::colorPurple,
+                                        L10nKey::colorPink,      L10nKey::colorBlack,  L10nKey::colorWhite};
+    Q_ASSERT(ColorRGBA::palette().size() == std::size(names));
     int index = 0;
     for (const ColorRGBA& colour : ColorRGBA::palette()) {
         auto* swatch = new ColorSwatchButton(colour, this);
+        swatch->setToolTip(L10n::t(names[index]));
+        swatch->setAccessibleName(L10n::t(names[index]));
         swatch->setObjectName(QStringLiteral("swatch.%1").arg(index++));
         connect(swatch, &QAbstractButton::clicked, this,
                 [this, colour] { OptionBindings::chooseColor(m_session, colour); });
