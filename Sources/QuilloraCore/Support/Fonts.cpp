@@ -1,10 +1,10 @@
 #include "Support/Fonts.h"
 
+#include "Localization/LocalizationManager.h"
+
 #include <QFontDatabase>
 #include <QImage>
 #include <QRawFont>
-
-#include <algorithm>
 
 namespace quillora::Fonts {
 
@@ -68,8 +68,9 @@ QFont make(double pixelSize, FontWeight weight, FontDesign design)
     case FontDesign::rounded: font = QFont(roundedFamily()); break;
     case FontDesign::monospaced: font = QFontDatabase::systemFont(QFontDatabase::FixedFont); break;
     }
-    // Chinese falls back to a face with real weights, so bold Chinese is drawn bold.
-    if (!cjkFamily().isEmpty())
+    // In Chinese, Chinese falls back to a face with real weights, so bold Chinese is drawn bold.
+    // Only there: a second family changes the font's line height in every other language.
+    if (LocalizationManager::shared().activeLanguage() == AppLanguage::zh && !cjkFamily().isEmpty())
         font.setFamilies({font.family(), cjkFamily()});
     font.setPointSizeF(pixelSize > 0 ? pixelSize * 72.0 / kReferenceDpi : 1.0);
     font.setWeight(qtWeight(weight));

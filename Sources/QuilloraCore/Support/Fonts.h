@@ -24,7 +24,8 @@ QFont make(double pixelSize, FontWeight weight, FontDesign design, const QString
 QString roundedFamily();
 // Whether the rounded face has every letter and digit of the text.
 bool roundedCovers(const QString& text);
-// The Chinese face with real weights the fonts fall back to, or empty when none is installed.
+// The Chinese face with real weights the fonts of the Chinese interface fall back to, or empty
+// when none is installed.
 QString cjkFamily();
 
 QFont::Weight qtWeight(FontWeight weight);

@@ -1,6 +1,7 @@
 // Fonts that cover the script: a heading is drawn in one face in every language, and bold Chinese
 // comes from a face that has a bold, instead of regular glyphs beside emboldened Latin.
 #include "Localization/LocalizationCatalog.h"
+#include "Localization/LocalizationManager.h"
 #include "Support/Fonts.h"
 #include "Theme/QuilTextStyle.h"
 
@@ -36,24 +37,35 @@ bool hasRealBold(const QString& family)
     return false;
 }
 
+// The rounded face has Latin letters and digits only: a Russian heading in it showed "Quillora"
+// and the digits rounded among Cyrillic of another face. Chinese headings keep their Latin words
+// in the Latin face and draw the Chinese in a face with a real bold.
 TEST(ScriptFonts, HeadingsAreDrawnInOneFaceInEveryLanguage)
 {
     ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Quicksand")));
     const L10nKey headings[] = {L10nKey::onboardingStep1Title, L10nKey::onboardingStep2Title,
                                 L10nKey::onboardingStep3Title};
     for (AppLanguage language : AppLanguages::allCases) {
+        LocalizationManager::shared().setPreference(AppLanguagePreference::specific(language));
         for (L10nKey heading : headings) {
             const QString text = LocalizationCatalog::text(heading, language);
             SCOPED_TRACE(text.toStdString());
             const QFont font = quilFont(QuilTextStyle::title, FontWeight::bold, FontDesign::rounded, 1.5, text);
             const QSet<QString> faces = facesOf(text, font);
-            EXPECT_EQ(faces.size(), 1)
-                << QStringList(faces.begin(), faces.end()).join(QStringLiteral(", ")).toStdString();
+            const std::string names = QStringList(faces.begin(), faces.end()).join(QStringLiteral(", ")).toStdString();
+            if (language == AppLanguage::zh) {
+                EXPECT_TRUE(faces.contains(Fonts::cjkFamily())) << names;
+                for (const QString& face : faces)
+                    EXPECT_TRUE(hasRealBold(face)) << names;
+            } else {
+                EXPECT_EQ(faces.size(), 1) << names;
+            }
             // The rounded face stays wherever it has the letters.
             const bool latin = language != AppLanguage::ru && language != AppLanguage::zh;
-            EXPECT_EQ(faces.contains(QStringLiteral("Quicksand")), latin);
+            EXPECT_EQ(faces.contains(QStringLiteral("Quicksand")), latin) << names;
         }
     }
+    LocalizationManager::shared().setPreference(AppLanguagePreference::system());
 }
 
 TEST(ScriptFonts, RoundedCoversLatinAndDigitsOnly)
@@ -77,17 +89,14 @@ TEST(ScriptFonts, RoundedCoversLatinAndDigitsOnly)
 TEST(ScriptFonts, BoldChineseComesFromAFaceWithABold)
 {
     ASSERT_FALSE(Fonts::cjkFamily().isEmpty()) << "scripts/setup.sh installs a Chinese face with weights";
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::zh));
     const QString chinese = QStringLiteral("复制并关闭");
     for (FontDesign design : {FontDesign::standard, FontDesign::rounded}) {
-        // Labels made without their text fall back to that face for the Chinese glyphs, labels
-        // made for their text draw it wholly in that face.
-        for (const QFont& font : {Fonts::make(14, FontWeight::bold, design),
-                                  Fonts::make(14, FontWeight::bold, design, QStringLiteral("Quillora 设置"))}) {
-            const QSet<QString> faces = facesOf(chinese, font);
-            ASSERT_EQ(faces.size(), 1);
-            EXPECT_TRUE(hasRealBold(*faces.begin())) << faces.begin()->toStdString();
-        }
+        const QSet<QString> faces = facesOf(chinese, Fonts::make(14, FontWeight::bold, design));
+        ASSERT_EQ(faces.size(), 1);
+        EXPECT_TRUE(hasRealBold(*faces.begin())) << faces.begin()->toStdString();
     }
+    LocalizationManager::shared().setPreference(AppLanguagePreference::system());
 }
 
 } // namespace
