@@ -53,19 +53,22 @@ bool ColorSwatchButton::hitButton(const QPoint& pos) const
     return d.x() * d.x() + d.y() * d.y() <= 10.5 * 10.5;
 }
 
+namespace {
+
+// The palette's colours by name, in the palette's order, for the tooltip and a screen reader.
+constexpr L10nKey colourNames[] = {L10nKey::colorRaspberry, L10nKey::colorOrange, L10nKey::colorYellow,
+                                   L10nKey::colorGreen,     L10nKey::colorBlue,   L10nKey::colorPurple,
+                                   L10nKey::colorPink,      L10nKey::colorBlack,  L10nKey::colorWhite};
+
+} // namespace
+
 ColorPaletteView::ColorPaletteView(EditorSession& session, QWidget* parent) : OptionPanel(session, 5, parent)
 {
     setObjectName(QStringLiteral("colorPalette"));
-    // The palette's colours by name, in the palette's order, for the tooltip and a screen reader.
-    static constexpr L10nKey names[] = {L10nKey::colorRaspberry, L10nKey::colorOrange, L10nKey::colorYellow,
-                                        L10nKey::colorGreen,     L10nKey::colorBlue,   L10nKey::colorPurple,
-                                        L10nKey::colorPink,      L10nKey::colorBlack,  L10nKey::colorWhite};
-    Q_ASSERT(ColorRGBA::palette().size() == std::size(names));
+    Q_ASSERT(ColorRGBA::palette().size() == std::size(colourNames));
     int index = 0;
     for (const ColorRGBA& colour : ColorRGBA::palette()) {
         auto* swatch = new ColorSwatchButton(colour, this);
-        swatch->setToolTip(L10n::t(names[index]));
-        swatch->setAccessibleName(L10n::t(names[index]));
         swatch->setObjectName(QStringLiteral("swatch.%1").arg(index++));
         connect(swatch, &QAbstractButton::clicked, this,
                 [this, colour] { OptionBindings::chooseColor(m_session, colour); });
@@ -76,9 +79,12 @@ ColorPaletteView::ColorPaletteView(EditorSession& session, QWidget* parent) : Op
 
 void ColorPaletteView::refresh()
 {
-    for (ColorSwatchButton* swatch : m_swatches) {
+    for (qsizetype i = 0; i < m_swatches.size(); ++i) {
+        ColorSwatchButton* swatch = m_swatches[i];
         const QSignalBlocker blocker(swatch);
         swatch->setCurrent(swatch->colour() == m_session.activeStyle().color);
+        swatch->setToolTip(L10n::t(colourNames[i]));
+        swatch->setAccessibleName(L10n::t(colourNames[i]));
     }
 }
 
