@@ -335,7 +335,7 @@ TEST_F(OnboardingViewTest, FirstReadyRowNamesTheCommandWhereTheDesktopBindsComma
         {AppLanguage::en, {}, "Press Shift+Super+2"},
         {AppLanguage::en, commands, "Press the shortcut you bound to quillora --action quick-comment"},
         {AppLanguage::de, commands,
-         "Drücken Sie das Tastenkürzel, das Sie quillora --action quick-comment zugewiesen haben"},
+         "Drücken Sie das Tastenkürzel, das Sie dem Befehl quillora --action quick-comment zugewiesen haben"},
         // A guide without the quick-comment command falls back to the keys.
         {AppLanguage::en, {commands.front()}, "Press Shift+Super+2"},
     };
