@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace quillora {
 
 ValueLabel::ValueLabel(const QString& name, double baseWidth, QWidget* parent)
@@ -39,8 +41,10 @@ void ValueLabel::setValue(const QString& value, double uiScale)
     ViewColors::setTextColor(m_value, dimmed);
     m_name->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, uiScale));
     m_value->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::monospaced, uiScale));
-    m_value->setFixedWidth(int(QuilUIScale::scaledDimension(m_baseWidth, uiScale, 0.92, 1.4)));
     m_value->setText(value);
+    // The column's width, or more for a value written longer in the language ("100 %").
+    m_value->setFixedWidth(
+        std::max(int(QuilUIScale::scaledDimension(m_baseWidth, uiScale, 0.92, 1.4)), m_value->sizeHint().width()));
 }
 
 QString ValueLabel::value() const
