@@ -5,10 +5,12 @@
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/ViewColors.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillora {
 
@@ -40,11 +42,12 @@ void ValueLabel::setValue(const QString& value, double uiScale)
     ViewColors::setTextColor(m_name, dimmed);
     ViewColors::setTextColor(m_value, dimmed);
     m_name->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, uiScale));
-    m_value->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::monospaced, uiScale));
-    m_value->setText(value);
+    const QFont valueFont = quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::monospaced, uiScale);
+    m_value->setFont(valueFont);
     // The column's width, or more for a value written longer in the language ("100 %").
-    m_value->setFixedWidth(
-        std::max(int(QuilUIScale::scaledDimension(m_baseWidth, uiScale, 0.92, 1.4)), m_value->sizeHint().width()));
+    const int needed = int(std::ceil(QFontMetricsF(valueFont).horizontalAdvance(value)));
+    m_value->setFixedWidth(std::max(int(QuilUIScale::scaledDimension(m_baseWidth, uiScale, 0.92, 1.4)), needed));
+    m_value->setText(value);
 }
 
 QString ValueLabel::value() const
