@@ -19,6 +19,8 @@ PACKAGES=(
   qt6-translations-l10n
   # the Chinese texts, and the language menu's own name for Chinese in every language
   fonts-wqy-microhei
+  # Chinese with real weights: bold Chinese labels are drawn bold, not only their Latin runs
+  fonts-noto-cjk
   # tests
   xvfb xauth xdotool xclip openbox trayer webp dbus-x11 desktop-file-utils picom x11-utils x11-xkb-utils x11-xserver-utils
   xterm less

@@ -3,6 +3,8 @@
 #include "Capture/SelectionOverlayView.h"
 #include "Localization/L10n.h"
 #include "Support/Fonts.h"
+#include "Theme/QuilUIScale.h"
+#include "Theme/QuilUIScaleValue.h"
 #include "Theme/QuilloraTheme.h"
 
 #include <QPainter>
@@ -37,24 +39,29 @@ struct Flip {
     QPointF operator()(Point p) const { return QPointF(p.x, height - p.y); }
 };
 
-const QFont& pillFont(double size)
+// The bars and pills grow with the interface scale like every other text of the program.
+double uiScale()
 {
-    static QFont small = Fonts::make(11.5, FontWeight::medium);
-    static QFont large = Fonts::make(12.5, FontWeight::medium);
-    return size < 12 ? small : large;
+    return QuilUIScaleValue::shared().scale();
+}
+
+QFont pillFont(double size)
+{
+    return Fonts::make(QuilUIScale::snappedFontSize(size, uiScale()), FontWeight::medium);
 }
 
 Rect drawPill(QPainter& p, const Flip& flip, Size bounds, const QString& text, double fontSize, Point at)
 {
-    const QFont& font = pillFont(fontSize);
+    const double k = uiScale();
+    const QFont font = pillFont(fontSize);
     const QSizeF s = Fonts::measureLine(text, font);
-    const double x = std::max(std::min(at.x, bounds.width - s.width() - 30), 10.0);
-    const double y = std::max(std::min(at.y, bounds.height - s.height() - 20), 10.0);
-    const Rect pill(x, y, s.width() + 22, s.height() + 12);
+    const double x = std::max(std::min(at.x, bounds.width - s.width() - 30 * k), 10.0);
+    const double y = std::max(std::min(at.y, bounds.height - s.height() - 20 * k), 10.0);
+    const Rect pill(x, y, s.width() + 22 * k, s.height() + 12 * k);
     p.save();
     p.setPen(pen(QuilloraTheme::withOpacity(brand, 0.55), 1));
     p.setBrush(ink(0.88));
-    p.drawRoundedRect(flip(pill), 9, 9);
+    p.drawRoundedRect(flip(pill), 9 * k, 9 * k);
     p.setFont(font);
     p.setPen(Qt::white);
     p.drawText(flip(pill), Qt::AlignCenter, text);
@@ -223,8 +230,9 @@ void drawPixelLoupe(QPainter& p, const Flip& flip, SelectionOverlayView& view)
 void drawTopHintPill(QPainter& p, const Flip& flip, SelectionOverlayView& view)
 {
     SelectionOverlayView::HitRects hits;
-    static const QFont tabFont = Fonts::make(12.5, FontWeight::semibold);
-    const QFont& small = pillFont(11.5);
+    const double k = uiScale();
+    const QFont tabFont = Fonts::make(QuilUIScale::snappedFontSize(12.5, k), FontWeight::semibold);
+    const QFont small = pillFont(11.5);
     const Size bounds = view.size();
     const SelectionMode mode = view.mode();
     const QString tabs[3] = {L10n::t(L10nKey::overlayModeArea), L10n::t(L10nKey::overlayModeWindow),
@@ -232,11 +240,11 @@ void drawTopHintPill(QPainter& p, const Flip& flip, SelectionOverlayView& view)
     double tabWidth[3];
     double total = 0;
     for (int i = 0; i < 3; ++i) {
-        tabWidth[i] = Fonts::measureLine(tabs[i], tabFont).width() + 24;
+        tabWidth[i] = Fonts::measureLine(tabs[i], tabFont).width() + 24 * k;
         total += tabWidth[i];
     }
     const QString cancel = L10n::t(L10nKey::overlayCancel);
-    const double cancelEstimate = Fonts::measureLine(cancel, small).width() + 20;
+    const double cancelEstimate = Fonts::measureLine(cancel, small).width() + 20 * k;
     std::optional<QString> freeze;
     if (mode == SelectionMode::area && view.snapshot()) {
         freeze = L10n::t(view.isFrozen() ? L10nKey::overlayFreezeOn : L10nKey::overlayFreezeOff);
@@ -245,46 +253,47 @@ void drawTopHintPill(QPainter& p, const Flip& flip, SelectionOverlayView& view)
     if (mode != SelectionMode::scroll) {
         cursor = L10n::t(view.captureCursor() ? L10nKey::overlayCursorOn : L10nKey::overlayCursorOff);
     }
-    const double freezeEstimate = freeze ? Fonts::measureLine(*freeze, small).width() + 26 : 0;
-    const double cursorEstimate = cursor ? Fonts::measureLine(*cursor, small).width() + 26 : 0;
-    const double w = total + 8;
-    const double y = bounds.height - 60;
-    const double x = std::max((bounds.width - (w + cancelEstimate + freezeEstimate + cursorEstimate + 6)) * 0.5, 12.0);
-    const Rect bar(x, y, w, 36);
+    const double freezeEstimate = freeze ? Fonts::measureLine(*freeze, small).width() + 26 * k : 0;
+    const double cursorEstimate = cursor ? Fonts::measureLine(*cursor, small).width() + 26 * k : 0;
+    const double w = total + 8 * k;
+    const double y = bounds.height - 24 - 36 * k;
+    const double x =
+        std::max((bounds.width - (w + cancelEstimate + freezeEstimate + cursorEstimate + 6 * k)) * 0.5, 12.0);
+    const Rect bar(x, y, w, 36 * k);
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 50));
-    p.drawRoundedRect(flip(bar.offsetBy(0, -3)), 11, 11);
+    p.drawRoundedRect(flip(bar.offsetBy(0, -3 * k)), 11 * k, 11 * k);
     p.setBrush(ink(0.92));
     p.setPen(pen(QuilloraTheme::withOpacity(brand, 0.55), 1));
-    p.drawRoundedRect(flip(bar), 11, 11);
+    p.drawRoundedRect(flip(bar), 11 * k, 11 * k);
     p.restore();
-    double tx = x + 4;
+    double tx = x + 4 * k;
     Rect* tabHits[3] = {&hits.areaTab, &hits.windowTab, &hits.scrollTab};
     const SelectionMode modes[3] = {SelectionMode::area, SelectionMode::window, SelectionMode::scroll};
     p.setFont(tabFont);
     for (int i = 0; i < 3; ++i) {
-        const Rect tab(tx, y + 4, tabWidth[i], 28);
+        const Rect tab(tx, y + 4 * k, tabWidth[i], 28 * k);
         if (modes[i] == mode) {
             p.setPen(Qt::NoPen);
             p.setBrush(brand);
-            p.drawRoundedRect(flip(tab), 8, 8);
+            p.drawRoundedRect(flip(tab), 8 * k, 8 * k);
         }
         p.setPen(modes[i] == mode ? QColor(Qt::white) : QuilloraTheme::withOpacity(Qt::white, 0.76));
         p.drawText(flip(tab), Qt::AlignCenter, tabs[i]);
         *tabHits[i] = tab;
         tx += tabWidth[i];
     }
-    double px = bar.maxX() + 6;
+    double px = bar.maxX() + 6 * k;
     if (freeze) {
-        hits.freezePill = drawPill(p, flip, bounds, *freeze, 11.5, Point(px, y + 3));
-        px = hits.freezePill.maxX() + 6;
+        hits.freezePill = drawPill(p, flip, bounds, *freeze, 11.5, Point(px, y + 3 * k));
+        px = hits.freezePill.maxX() + 6 * k;
     }
     if (cursor) {
-        hits.cursorPill = drawPill(p, flip, bounds, *cursor, 11.5, Point(px, y + 3));
-        px = hits.cursorPill.maxX() + 6;
+        hits.cursorPill = drawPill(p, flip, bounds, *cursor, 11.5, Point(px, y + 3 * k));
+        px = hits.cursorPill.maxX() + 6 * k;
     }
-    hits.cancelPill = drawPill(p, flip, bounds, cancel, 11.5, Point(px, y + 3));
+    hits.cancelPill = drawPill(p, flip, bounds, cancel, 11.5, Point(px, y + 3 * k));
 
     QString hint;
     const QString separator = QStringLiteral("  \u2022  ");
@@ -300,7 +309,7 @@ void drawTopHintPill(QPainter& p, const Flip& flip, SelectionOverlayView& view)
     case SelectionMode::scroll: hint = L10n::t(L10nKey::overlayScrollHint); break;
     }
     const double hintWidth = Fonts::measureLine(hint, small).width();
-    drawPill(p, flip, bounds, hint, 11.5, Point(std::max((bounds.width - hintWidth - 22) * 0.5, 12.0), y - 34));
+    drawPill(p, flip, bounds, hint, 11.5, Point(std::max((bounds.width - hintWidth - 22 * k) * 0.5, 12.0), y - 34 * k));
     view.setHitRects(hits);
 }
 

@@ -31,7 +31,7 @@ void StepHeader::setTexts(const QString& badge, const QString& title, const QStr
 {
     m_badge->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
     m_badge->setText(badge);
-    m_title->setFont(quilFont(QuilTextStyle::title, FontWeight::bold, FontDesign::rounded, scale));
+    m_title->setFont(quilFont(QuilTextStyle::title, FontWeight::bold, FontDesign::rounded, scale, title));
     m_title->setText(title);
     m_subtitle->setFont(quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale));
     m_subtitle->setText(subtitle);

@@ -57,13 +57,13 @@ QWidget* SavingSection::makeTemplateRow()
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto* line = new QHBoxLayout;
+    // The label above the field: beside it, a long label in Spanish, French or Portuguese left the
+    // field room for only the template's tail.
     m_templateLabel = new QLabel(row);
     m_template = new QLineEdit(row);
     m_template->setObjectName(QStringLiteral("fileNameTemplateField"));
-    line->addWidget(m_templateLabel);
-    line->addWidget(m_template, 1);
-    column->addLayout(line);
+    column->addWidget(m_templateLabel);
+    column->addWidget(m_template);
     m_example = new QLabel(row);
     m_example->setObjectName(QStringLiteral("fileNameExample"));
     m_example->setForegroundRole(QPalette::PlaceholderText);

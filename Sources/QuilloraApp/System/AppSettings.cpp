@@ -350,8 +350,10 @@ void AppSettings::setUiScale(double value)
         const double clamped = QuilUIScale::clamp(value);
         if (!std::isfinite(value) || std::abs(clamped - value) > 0.0001)
             setUiScale(clamped);
-        else
+        else {
             write(Key::uiScale, clamped);
+            AppAppearance::applyInterfaceScale(clamped);
+        }
     });
 }
 
@@ -530,6 +532,7 @@ bool AppSettings::canZoomOutUI() const
 void AppSettings::applyAppearance() const
 {
     AppAppearance::applyTheme(m_appTheme);
+    AppAppearance::applyInterfaceScale(m_uiScale);
 }
 
 void AppSettings::applyAppIcon() const

@@ -28,30 +28,61 @@ std::optional<std::uint32_t> exactUInt32(const QJsonValue& value)
     return static_cast<std::uint32_t>(number);
 }
 
-QString displayWith(const HotKeyBinding& binding, const QString& controlName)
+// The words a shortcut is written with: modifier names and the labels of keys named in words.
+struct KeyWords {
+    QString control, option, shift, command;
+    QString (*keyLabel)(std::uint32_t keyCode);
+};
+
+QString displayWith(const HotKeyBinding& binding, const KeyWords& words)
 {
     QString text;
     if (binding.modifiers & HotKeyBinding::controlMask)
-        text += controlName + QLatin1Char('+');
+        text += words.control + QLatin1Char('+');
     if (binding.modifiers & HotKeyBinding::optionMask)
-        text += QStringLiteral("Alt+");
+        text += words.option + QLatin1Char('+');
     if (binding.modifiers & HotKeyBinding::shiftMask)
-        text += QStringLiteral("Shift+");
+        text += words.shift + QLatin1Char('+');
     if (binding.modifiers & HotKeyBinding::commandMask)
-        text += QStringLiteral("Super+");
-    return text + HotKeyBinding::keyLabel(binding.keyCode);
+        text += words.command + QLatin1Char('+');
+    return text + words.keyLabel(binding.keyCode);
 }
+
+// The keys the catalogue names, so that each language writes them as its key caps do.
+struct NamedKey {
+    std::uint32_t keyCode;
+    L10nKey name;
+};
+constexpr NamedKey namedKeys[] = {
+    {36, L10nKey::keyEnter},
+    {48, L10nKey::keyTab},
+    {49, L10nKey::keySpace},
+    {51, L10nKey::keyBackspace},
+    {KeyCodeTable::escapeKeyCode, L10nKey::keyEscape},
+    {KeyCodeTable::printKeyCode, L10nKey::keyPrint},
+    {117, L10nKey::keyDelete},
+};
 
 } // namespace
 
 QString HotKeyBinding::displayString() const
 {
-    return displayWith(*this, QStringLiteral("Ctrl"));
+    return displayWith(*this, {QStringLiteral("Ctrl"), QStringLiteral("Alt"), QStringLiteral("Shift"),
+                               QStringLiteral("Super"), &HotKeyBinding::keyLabel});
 }
 
 QString HotKeyBinding::localizedDisplayString() const
 {
-    return displayWith(*this, L10n::t(L10nKey::keyControl));
+    return displayWith(*this, {L10n::t(L10nKey::keyControl), L10n::t(L10nKey::keyAlt), L10n::t(L10nKey::keyShift),
+                               L10n::t(L10nKey::keySuper), &HotKeyBinding::localizedKeyLabel});
+}
+
+QString HotKeyBinding::localizedKeyLabel(std::uint32_t keyCode)
+{
+    for (const NamedKey& key : namedKeys)
+        if (key.keyCode == keyCode)
+            return L10n::t(key.name);
+    return keyLabel(keyCode);
 }
 
 QString HotKeyBinding::keyLabel(std::uint32_t keyCode)

@@ -30,12 +30,15 @@ struct HotKeyBinding {
     // Modifier names in the fixed order Ctrl, Alt, Shift, Super, each followed by "+", then the
     // key label: "Shift+Super+2", "F5".
     QString displayString() const;
-    // The same with the active language's name of the Ctrl key ("Strg+Shift+4" in German), for
-    // hints a person reads beside other texts of that language.
+    // The same in the active language's key names from the catalogue ("Strg+Umschalt+4" in German,
+    // "Ctrl+Maj+Entrée" in French), for every text a person reads.
     QString localizedDisplayString() const;
 
     // The key's fixed label, or "#" and the code in decimal for keys without one ("#53").
     static QString keyLabel(std::uint32_t keyCode);
+    // The label in the active language: keys named in words (Enter, Escape, Print, Space …) as the
+    // catalogue names them, the others as keyLabel.
+    static QString localizedKeyLabel(std::uint32_t keyCode);
     // The mask of Qt's modifier flags: Meta (Super on X11), Shift, Alt, Control. Keypad and
     // group-switch flags are dropped.
     static std::uint32_t modifierMask(Qt::KeyboardModifiers flags);

@@ -304,6 +304,7 @@ void HotKeyRecorderRow::refresh()
     m_clear->setIcon(clearSymbol(iconSize, secondary, devicePixelRatioF()));
     m_clear->setIconSize(QSize(static_cast<int>(std::ceil(iconSize)), static_cast<int>(std::ceil(iconSize))));
     m_clear->setToolTip(L10n::t(L10nKey::hotkeyClearHelp));
+    m_clear->setAccessibleName(L10n::t(L10nKey::hotkeyClearHelp));
     m_clear->setVisible(binding.has_value());
 }
 

@@ -44,6 +44,18 @@ void applyTheme(AppThemeMode mode)
     AppearanceValue::shared().setAppearance(appearanceOf(palette));
 }
 
+void applyInterfaceScale(double scale)
+{
+    if (!qobject_cast<QApplication*>(qGuiApp))
+        return;
+    // Menus, Qt's own included (a text field's right-click menu), take their font from the
+    // application rather than from the views: theirs grows with the scale beside the views' texts.
+    static const QFont startupMenuFont = QApplication::font("QMenu");
+    QFont font = startupMenuFont;
+    font.setPointSizeF(startupMenuFont.pointSizeF() * scale);
+    QApplication::setFont(font, "QMenu");
+}
+
 void applyAppIcon()
 {
     initIconResource();

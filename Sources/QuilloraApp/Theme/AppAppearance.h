@@ -9,6 +9,8 @@ namespace quillora::AppAppearance {
 // The mode's palette on the application and a repaint of its windows; system restores the
 // palette the application started with.
 void applyTheme(AppThemeMode mode);
+// Every menu's font at the interface scale: the application's own menu font times the scale.
+void applyInterfaceScale(double scale);
 // The application icon from the program's icon resource; unchanged when it is missing.
 void applyAppIcon();
 

@@ -1,7 +1,10 @@
 #include "Support/Fonts.h"
 
+#include "Localization/LocalizationManager.h"
+
 #include <QFontDatabase>
 #include <QImage>
+#include <QRawFont>
 
 namespace quillora::Fonts {
 
@@ -36,6 +39,27 @@ QString roundedFamily()
     return family;
 }
 
+QString cjkFamily()
+{
+    static const QString family = [] {
+        const QStringList families = QFontDatabase::families();
+        for (const char* candidate : {"Noto Sans CJK SC", "Source Han Sans SC", "Noto Sans SC"})
+            if (families.contains(QLatin1String(candidate)))
+                return QString::fromLatin1(candidate);
+        return QString();
+    }();
+    return family;
+}
+
+bool roundedCovers(const QString& text)
+{
+    static const QRawFont face = QRawFont::fromFont(QFont(roundedFamily()));
+    for (const char32_t c : text.toUcs4())
+        if (QChar::isLetterOrNumber(c) && !face.supportsCharacter(c))
+            return false;
+    return true;
+}
+
 QFont make(double pixelSize, FontWeight weight, FontDesign design)
 {
     QFont font;
@@ -44,10 +68,20 @@ QFont make(double pixelSize, FontWeight weight, FontDesign design)
     case FontDesign::rounded: font = QFont(roundedFamily()); break;
     case FontDesign::monospaced: font = QFontDatabase::systemFont(QFontDatabase::FixedFont); break;
     }
+    // In Chinese, Chinese falls back to a face with real weights, so bold Chinese is drawn bold.
+    // Only there: a second family changes the font's line height in every other language.
+    if (LocalizationManager::shared().activeLanguage() == AppLanguage::zh && !cjkFamily().isEmpty())
+        font.setFamilies({font.family(), cjkFamily()});
     font.setPointSizeF(pixelSize > 0 ? pixelSize * 72.0 / kReferenceDpi : 1.0);
     font.setWeight(qtWeight(weight));
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
+}
+
+QFont make(double pixelSize, FontWeight weight, FontDesign design, const QString& text)
+{
+    return make(pixelSize, weight,
+                design == FontDesign::rounded && !roundedCovers(text) ? FontDesign::standard : design);
 }
 
 QPaintDevice* referenceDevice()

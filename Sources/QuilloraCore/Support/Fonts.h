@@ -16,8 +16,17 @@ namespace Fonts {
 
 QFont make(double pixelSize, FontWeight weight = FontWeight::regular, FontDesign design = FontDesign::standard);
 
+// The same for one text: the rounded design only when its face has every letter of the text, so a
+// Russian or Chinese heading is drawn in one face instead of rounded Latin and digits among others.
+QFont make(double pixelSize, FontWeight weight, FontDesign design, const QString& text);
+
 // The "rounded" design: Quicksand when installed, else the system sans.
 QString roundedFamily();
+// Whether the rounded face has every letter and digit of the text.
+bool roundedCovers(const QString& text);
+// The Chinese face with real weights the fonts of the Chinese interface fall back to, or empty
+// when none is installed.
+QString cjkFamily();
 
 QFont::Weight qtWeight(FontWeight weight);
 

@@ -32,4 +32,11 @@ QFont quilFont(QuilTextStyle style, std::optional<FontWeight> weight, FontDesign
                        design);
 }
 
+QFont quilFont(QuilTextStyle style, std::optional<FontWeight> weight, FontDesign design, double scale,
+               const QString& text)
+{
+    return Fonts::make(QuilUIScale::snappedFontSize(baseSize(style), scale), weight.value_or(defaultWeight(style)),
+                       design, text);
+}
+
 } // namespace quillora

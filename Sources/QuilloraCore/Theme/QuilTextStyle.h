@@ -18,5 +18,8 @@ FontWeight defaultWeight(QuilTextStyle style);
 // The style's font at the interface scale: the base size snapped to half pixels at that scale,
 // the given weight or else the style's default, in the given design.
 QFont quilFont(QuilTextStyle style, std::optional<FontWeight> weight, FontDesign design, double scale);
+// The same for one text, which the rounded design draws only when its face covers it.
+QFont quilFont(QuilTextStyle style, std::optional<FontWeight> weight, FontDesign design, double scale,
+               const QString& text);
 
 } // namespace quillora

@@ -6,6 +6,7 @@
 #include "Support/FakeClipboard.h"
 #include "Support/ManualScheduler.h"
 #include "Support/TestEnvironment.h"
+#include "Theme/QuilUIScaleValue.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -202,6 +203,33 @@ TEST_F(ViewFixture, DrawingRecordsHitRectanglesThatTheClicksUse)
     fresh->mouseDown(hits.freezePill.center());
     fresh->mouseDown(hits.cancelPill.center());
     EXPECT_EQ(log.join(","), "mode 1,freeze,cancel");
+}
+
+// The mode bar and its hint pills grow with the interface scale: they stayed at 1 beside the
+// editor's texts at 1.5.
+TEST_F(ViewFixture, TheBarsAndHintsFollowTheInterfaceScale)
+{
+    const auto hitsAt = [this](double scale) {
+        QuilUIScaleValue::shared().setScale(scale);
+        auto view = make(SelectionMode::area);
+        QImage canvas(1000, 800, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&canvas);
+        SelectionOverlayPainter::paint(painter, *view, true);
+        painter.end();
+        if (scale > 1)
+            saveForInspection(canvas, "capture-overlay-scale-1.5");
+        return view->hitRects();
+    };
+    const View::HitRects one = hitsAt(1.0);
+    const View::HitRects larger = hitsAt(1.5);
+    QuilUIScaleValue::shared().setScale(1.0);
+    EXPECT_DOUBLE_EQ(one.areaTab.height(), 28);
+    EXPECT_DOUBLE_EQ(larger.areaTab.height(), 42);
+    EXPECT_NEAR(larger.areaTab.width() / one.areaTab.width(), 1.5, 0.1);
+    EXPECT_NEAR(larger.cancelPill.height() / one.cancelPill.height(), 1.5, 0.1);
+    // The pills still sit in a row beside the tabs.
+    EXPECT_GT(larger.freezePill.minX(), larger.scrollTab.maxX());
+    EXPECT_GT(larger.cancelPill.minX(), larger.cursorPill.maxX());
 }
 
 namespace {

@@ -138,8 +138,9 @@ TEST(TrayRulesTest, DragOutModeAndScale)
 }
 
 // Two captures differ mostly in their time: a caption too long for the card keeps its end from
-// the date (or, with less room, the time) on and gives up the start; one without a time is cut
-// in the middle. Widths: one unit per character.
+// the date (or, with less room, the time) on and gives up the start in whole words, never half a
+// word ("Scre…" read as another word); one without a time is cut in the middle. Widths: one unit
+// per character.
 TEST(TrayRulesTest, ACutCaptionKeepsItsTime)
 {
     const auto chars = [](const QString& text) { return double(text.size()); };
@@ -149,10 +150,13 @@ TEST(TrayRulesTest, ACutCaptionKeepsItsTime)
         const char* shown;
     } rows[] = {
         {"Screenshot 04.03 09:05:07", 30, "Screenshot 04.03 09:05:07"},
-        {"Screenshot 04.03 09:05:07", 20, "Scre… 04.03 09:05:07"},
-        {"Screenshot 04.03 09:05:07", 12, "Sc… 09:05:07"},
-        {"Bildschirmfoto 04.03 09:05:07 (Kopie)", 30, "Bildsc… 04.03 09:05:07 (Kopie)"},
+        {"Screenshot 04.03 09:05:07", 20, "Screenshot… 09:05:07"},
+        {"Screenshot 04.03 09:05:07", 16, "…04.03 09:05:07"},
+        {"Screenshot 04.03 09:05:07", 12, "…09:05:07"},
+        {"Bildschirmfoto 04.03 09:05:07 (Kopie)", 30, "…04.03 09:05:07 (Kopie)"},
+        {"Снимок экрана 24.12.2026 16:55:30", 20, "Снимок… 16:55:30"},
         {"Firefox — Checkout 14:32", 15, "Firefox… 14:32"},
+        {"Firefox — Checkout 14:32", 21, "Firefox —… 14:32"},
         {"Screenshot 04.03 09:05:07", 6, "Scr…07"},
         {"A window title without any time", 15, "A windo…ny time"},
         {"09:05:07 first", 10, "09:05…irst"},

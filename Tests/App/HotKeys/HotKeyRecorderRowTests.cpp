@@ -114,7 +114,7 @@ TEST_F(HotKeyRecorderRowTest, ShortcutsAreShownInTheLanguagesKeyNames)
     settings->setBinding(controlShift4, GlobalHotKeyAction::captureArea);
     settings->setBinding(controlShift4, GlobalHotKeyAction::quickCommentArea);
     for (const auto& [language, shown] : {std::pair{AppLanguage::en, QStringLiteral("Ctrl+Shift+4")},
-                                          std::pair{AppLanguage::de, QStringLiteral("Strg+Shift+4")}}) {
+                                          std::pair{AppLanguage::de, QStringLiteral("Strg+Umschalt+4")}}) {
         LocalizationManager::shared().setPreference(AppLanguagePreference::specific(language));
         EXPECT_EQ(row(GlobalHotKeyAction::captureArea).recorderButton()->look().text, shown);
         EXPECT_EQ(settings->shortcutLabel(GlobalHotKeyAction::captureArea), shown);
@@ -122,6 +122,45 @@ TEST_F(HotKeyRecorderRowTest, ShortcutsAreShownInTheLanguagesKeyNames)
         EXPECT_EQ(CaptureMenuModel::captureMenuTitle(title, GlobalHotKeyAction::captureArea, *settings),
                   title + QStringLiteral(" (") + shown + QLatin1Char(')'));
         EXPECT_EQ(OnboardingRules::readyShortcutText(controlShift4), shown);
+    }
+}
+
+// Every modifier and every key named in words comes from the catalogue: German showed "Strg"
+// beside an English "Shift", "Print" and "Super", French "Enter" where its key caps say «Entrée».
+TEST_F(HotKeyRecorderRowTest, EveryKeyNameIsTheLanguagesOwn)
+{
+    const std::uint32_t all =
+        HotKeyBinding::controlMask | HotKeyBinding::optionMask | HotKeyBinding::shiftMask | HotKeyBinding::commandMask;
+    const HotKeyBinding everyModifier{KeyCodeTable::printKeyCode, all};
+    const HotKeyBinding controlEnter{36, HotKeyBinding::controlMask};
+    const HotKeyBinding superEscape{KeyCodeTable::escapeKeyCode, HotKeyBinding::commandMask};
+    const HotKeyBinding altWords{49, HotKeyBinding::optionMask};
+    struct Row {
+        AppLanguage language;
+        const char *everyModifier, *controlEnter, *superEscape, *altSpace;
+    };
+    const Row rows[] = {
+        {AppLanguage::en, "Ctrl+Alt+Shift+Super+Print", "Ctrl+Enter", "Super+Esc", "Alt+Space"},
+        {AppLanguage::ru, "Ctrl+Alt+Shift+Super+Print", "Ctrl+Enter", "Super+Esc", "Alt+Пробел"},
+        {AppLanguage::zh, "Ctrl+Alt+Shift+Super+Print", "Ctrl+Enter", "Super+Esc", "Alt+空格"},
+        {AppLanguage::es, "Ctrl+Alt+Mayús+Super+Impr Pant", "Ctrl+Intro", "Super+Esc", "Alt+Espacio"},
+        {AppLanguage::fr, "Ctrl+Alt+Maj+Super+Impr. écran", "Ctrl+Entrée", "Super+Échap", "Alt+Espace"},
+        {AppLanguage::pt, "Ctrl+Alt+Shift+Super+Print", "Ctrl+Enter", "Super+Esc", "Alt+Espaço"},
+        {AppLanguage::de, "Strg+Alt+Umschalt+Super+Druck", "Strg+Eingabe", "Super+Esc", "Alt+Leertaste"},
+    };
+    settings->setBinding(everyModifier, GlobalHotKeyAction::captureArea);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(rawValue(r.language).toStdString());
+        LocalizationManager::shared().setPreference(AppLanguagePreference::specific(r.language));
+        EXPECT_EQ(row(GlobalHotKeyAction::captureArea).recorderButton()->look().text,
+                  QString::fromUtf8(r.everyModifier));
+        EXPECT_EQ(controlEnter.localizedDisplayString(), QString::fromUtf8(r.controlEnter));
+        EXPECT_EQ(superEscape.localizedDisplayString(), QString::fromUtf8(r.superEscape));
+        EXPECT_EQ(altWords.localizedDisplayString(), QString::fromUtf8(r.altSpace));
+        // The sidebar's Copy & Close button spells the same key as the shortcut.
+        EXPECT_EQ(L10n::t(L10nKey::keyEnter), HotKeyBinding::localizedKeyLabel(36));
+        // The stored, portable form stays in English whatever the language.
+        EXPECT_EQ(everyModifier.displayString(), QStringLiteral("Ctrl+Alt+Shift+Super+Print"));
     }
 }
 

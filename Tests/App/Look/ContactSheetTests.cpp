@@ -71,7 +71,7 @@ using SettingsSheetTest = LookTest;
 // with both themes at the scales 1 and 1.5 side by side; each form also on its own.
 TEST_F(SettingsSheetTest, EverySectionOfTheFormOnOneSheetPerLanguage)
 {
-    for (AppLanguage language : {AppLanguage::en, AppLanguage::de}) {
+    for (AppLanguage language : {AppLanguage::en, AppLanguage::de, AppLanguage::ru, AppLanguage::zh}) {
         QList<QImage> forms;
         for (double scale : {1.0, 1.5})
             for (AppThemeMode theme : {AppThemeMode::blushLight, AppThemeMode::obsidianDark}) {

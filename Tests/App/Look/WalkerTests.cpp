@@ -7,8 +7,10 @@
 #include "Localization/AppLanguage.h"
 #include "Localization/L10n.h"
 
+#include <QLineEdit>
 #include <QMenu>
 
+#include <memory>
 #include <set>
 
 namespace quillora::test {
@@ -172,6 +174,32 @@ TEST_F(EditorWalkerTest, EveryStyleBarContextThePinPopoverAndThePreviewBar)
                 session->setActiveTool(AnnotationTool::select);
                 windows.clear();
             }
+}
+
+using MenuScaleTest = LookTest;
+
+// Menus, the tray's and Qt's own right-click menu of a text field, grow with the interface scale
+// like the texts beside them: they stayed at the scale 1 beside texts at 1.5.
+TEST_F(MenuScaleTest, MenusFollowTheInterfaceScale)
+{
+    const auto fieldMenuSize = [] {
+        QLineEdit field;
+        const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        // As when it pops up.
+        menu->ensurePolished();
+        return menu->font().pointSizeF();
+    };
+    apply(Look{AppThemeMode::blushLight, AppLanguage::en, 1.0});
+    const double atOne = static_cast<QMenu&>(build(Window::trayMenu)).font().pointSizeF();
+    EXPECT_DOUBLE_EQ(fieldMenuSize(), atOne);
+    windows.clear();
+    for (double scale : {0.85, 1.5, 1.0}) {
+        SCOPED_TRACE(scale);
+        apply(Look{AppThemeMode::blushLight, AppLanguage::en, scale});
+        EXPECT_NEAR(static_cast<QMenu&>(build(Window::trayMenu)).font().pointSizeF(), atOne * scale, 0.01);
+        EXPECT_NEAR(fieldMenuSize(), atOne * scale, 0.01);
+        windows.clear();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WalkerTest,

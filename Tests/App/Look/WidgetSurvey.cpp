@@ -384,14 +384,20 @@ QStringList cutTextAndOverlaps(QWidget& window)
             }
         }
         if (auto* field = qobject_cast<QLineEdit*>(widget);
-            field && field->text().isEmpty() && !field->placeholderText().isEmpty()) {
-            // A line edit keeps two pixels each side of its text and, with a frame, the frame's.
+            field && !(field->text().isEmpty() ? field->placeholderText() : field->text()).isEmpty()) {
+            // A line edit keeps two pixels each side of its text and, with a frame, the frame's. Its
+            // text must show whole too: a field showing only the tail of its value hides the rest.
+            const bool placeholder = field->text().isEmpty();
             const QMargins margins = field->textMargins();
             const int frame = field->hasFrame() ? 2 * field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
             const int room = field->width() - margins.left() - margins.right() - frame - 4;
-            const int needed = field->fontMetrics().horizontalAdvance(field->placeholderText());
+            const int needed =
+                field->fontMetrics().horizontalAdvance(placeholder ? field->placeholderText() : field->text());
             if (needed > room)
-                found << QStringLiteral("cut: %1 placeholder needs %2 px, has %3").arg(where).arg(needed).arg(room);
+                found << QStringLiteral("cut: %1 %2 needs %3 px, has %4")
+                             .arg(where, placeholder ? QStringLiteral("placeholder") : QStringLiteral("text"))
+                             .arg(needed)
+                             .arg(room);
         }
         auto* button = qobject_cast<QAbstractButton*>(widget);
         const auto* tool = qobject_cast<QToolButton*>(widget);

@@ -122,9 +122,9 @@ TEST_F(StatusMenuModelTest, ShortcutColumnShowsTheAssignedTriggerInTheLanguagesK
         QString shown;
     } cases[] = {
         {AppLanguage::en, controlShift4, std::nullopt, QStringLiteral("Ctrl+Shift+4")},
-        {AppLanguage::de, controlShift4, std::nullopt, QStringLiteral("Strg+Shift+4")},
+        {AppLanguage::de, controlShift4, std::nullopt, QStringLiteral("Strg+Umschalt+4")},
         {AppLanguage::de, controlShift4, QStringLiteral("Alt+Print"), QStringLiteral("Alt+Print")},
-        {AppLanguage::de, controlShift4, QStringLiteral("  "), QStringLiteral("Strg+Shift+4")},
+        {AppLanguage::de, controlShift4, QStringLiteral("  "), QStringLiteral("Strg+Umschalt+4")},
         {AppLanguage::en, std::nullopt, QStringLiteral("Alt+Print"), QString()},
     };
     for (const Case& c : cases) {
@@ -142,7 +142,7 @@ TEST_F(StatusMenuModelTest, ShortcutColumnShowsTheAssignedTriggerInTheLanguagesK
     };
     const auto rows = StatusMenuModel::rows(inputs);
     EXPECT_EQ(rows.at(2).text, QStringLiteral("Bereich aufnehmen"));
-    EXPECT_EQ(rows.at(2).shortcutText, QStringLiteral("Strg+Shift+4"));
+    EXPECT_EQ(rows.at(2).shortcutText, QStringLiteral("Strg+Umschalt+4"));
     EXPECT_EQ(rows.at(3).shortcutText, QStringLiteral("Super+W"));
     // The hint the catalogue writes into the open-image text moves to the column too.
     EXPECT_EQ(rows.at(12).text, QStringLiteral("Bild öffnen…"));

@@ -76,7 +76,7 @@ TEST(StatusMenuBuilder, ShortcutHintsStandInOneColumnOnTheRight)
     menu.ensurePolished();
     menu.adjustSize();
     const QList<QAction*> actions = menu.actions();
-    EXPECT_EQ(actions.at(2)->text(), QStringLiteral("Bereich aufnehmen\tStrg+Shift+4"));
+    EXPECT_EQ(actions.at(2)->text(), QStringLiteral("Bereich aufnehmen\tStrg+Umschalt+4"));
     EXPECT_EQ(actions.at(12)->text(), QString::fromUtf8("Bild öffnen…\tStrg+O"));
     EXPECT_EQ(actions.constLast()->text(), QStringLiteral("Quillora beenden\tStrg+Q"));
     const QImage whole = menu.grab().toImage();

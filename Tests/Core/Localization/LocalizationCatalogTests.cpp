@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 401u);
+    ASSERT_EQ(L10nKeys::count, 420u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(372), L10nKey::scrollHudCancelButton);
@@ -84,10 +84,10 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 401);
-    EXPECT_EQ(twoParts, 315);
+    EXPECT_EQ(caseNames.size(), 420);
+    EXPECT_EQ(twoParts, 334);
     EXPECT_EQ(threeParts, 86);
-    EXPECT_EQ(shortest, 8);
+    EXPECT_EQ(shortest, 7);
     EXPECT_EQ(longest, 39);
     EXPECT_EQ(rawValue(*key("onboarding.step2.presetQuilloraSubtitle")).size(), 39);
     EXPECT_EQ(caseName(*key("onboarding.step2.presetQuilloraSubtitle")),
@@ -136,15 +136,16 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"quickOverlay", {{178, 180}}},
         {"twoStepHud", {{181, 183}}},
         {"onboarding", {{184, 218}, {375, 375}, {395, 395}}},
-        {"editor", {{219, 263}, {352, 353}}},
+        {"editor", {{219, 263}, {352, 353}, {401, 401}}},
         {"numbering", {{264, 272}}},
         {"canvas", {{273, 282}}},
         {"sidebar", {{283, 297}}},
         {"tray", {{298, 314}}},
         {"toast", {{315, 346}, {373, 373}, {378, 378}, {380, 380}, {399, 400}}},
         {"scroll", {{362, 372}, {376, 377}, {392, 394}}},
-        {"key", {{381, 382}}},
+        {"key", {{381, 382}, {411, 419}}},
         {"shortcutCommand", {{383, 387}}},
+        {"color", {{402, 410}}},
     };
     std::vector<QString> expected(L10nKeys::count);
     for (const Family& f : families)
@@ -353,7 +354,9 @@ TEST(LocalizationCatalog, LineBreaksLeadingBlanksAndSharedTexts)
                                 "footerTheme.light",
                                 "footerTheme.dark",
                                 "overlay.copyHex",
-                                "key.enter"};
+                                "key.alt",
+                                "key.super",
+                                "key.tab"};
     QSet<QString> sameEverywhere;
     for (L10nKey k : allKeys()) {
         const QString raw = rawValue(k);
@@ -390,6 +393,37 @@ TEST(LocalizationCatalog, LineBreaksLeadingBlanksAndSharedTexts)
     EXPECT_EQ(LocalizationCatalog::entry(*textKey), LocalizationCatalog::entry(*fallbackKey));
     EXPECT_NE(*textKey, *shortKey);
     EXPECT_NE(*textKey, *fallbackKey);
+}
+
+// The key rows are the one source of key names: a text that spells a key in words uses its
+// language's name for it, so a tooltip never says "Ctrl+Enter" beside a button saying «Ctrl+Entrée».
+TEST(LocalizationCatalog, TextsNameKeysAsTheKeyRowsDo)
+{
+    std::vector<L10nKey> keyRows;
+    for (L10nKey k : allKeys())
+        if (rawValue(k).startsWith(QStringLiteral("key.")))
+            keyRows.push_back(k);
+    ASSERT_EQ(keyRows.size(), 11u);
+    int localised = 0;
+    for (AppLanguage language : AppLanguages::allCases) {
+        for (L10nKey keyRow : keyRows) {
+            const QString english = LocalizationCatalog::text(keyRow, AppLanguage::en);
+            const QString own = LocalizationCatalog::text(keyRow, language);
+            if (own == english)
+                continue;
+            ++localised;
+            const QRegularExpression word(QStringLiteral("(?<!\\w)%1(?!\\w)").arg(QRegularExpression::escape(english)));
+            for (L10nKey k : allKeys()) {
+                const QString t = LocalizationCatalog::text(k, language);
+                EXPECT_FALSE(t.contains(word))
+                    << rawValue(k).toStdString() << " in " << rawValue(language).toStdString() << " says "
+                    << english.toStdString() << " for " << own.toStdString();
+            }
+        }
+    }
+    // Control in German; Shift, Print, Enter, Delete, Space and Backspace in es, fr and de; Escape
+    // in French; Space in ru, zh and pt.
+    EXPECT_EQ(localised, 23);
 }
 
 TEST(LocalizationCatalog, TheProductNameStaysInLatinLetters)

@@ -15,7 +15,11 @@
 #include "Support/TestEnvironment.h"
 #include "Support/Xdotool.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
@@ -111,6 +115,55 @@ TEST_F(WindowsX11Test, PressingAPlusThreeTimesStepsTheScaleThreeTimes)
             << "press " << press << " left the scale at " << settings->uiScale();
     }
     saveScreenArea(*window.window(), QStringLiteral("x11-settings-scaled-up"));
+}
+
+// The settings and first-run windows at the scale 1.5 in Russian, Chinese and German as the X
+// server shows them, side by side on one sheet for a person to look over; the file-name template
+// field shows its whole template, and a text field's menu has the scale of the texts beside it.
+TEST_F(WindowsX11Test, TheWindowsAtOneAndAHalfInRussianChineseAndGerman)
+{
+    settings->setUiScale(1.5);
+    QList<QImage> shots;
+    for (AppLanguage language : {AppLanguage::ru, AppLanguage::zh, AppLanguage::de}) {
+        SCOPED_TRACE(rawValue(language).toStdString());
+        LocalizationManager::shared().setPreference(AppLanguagePreference::specific(language));
+        SettingsServices services = SettingsServices::system();
+        SettingsWindowController window(*settings, *library, services);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
+        QTest::qWait(300);
+        auto* field = window.window()->findChild<QLineEdit*>(QStringLiteral("fileNameTemplateField"));
+        ASSERT_TRUE(field);
+        field->ensurePolished();
+        const int room = field->contentsRect().width() - field->textMargins().left() - field->textMargins().right();
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), room - 4) << field->text().toStdString();
+        const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+        menu->ensurePolished();
+        EXPECT_GE(menu->font().pointSizeF(), 1.45 * QApplication::font().pointSizeF());
+        const QRect frame = window.window()->frameGeometry();
+        shots << QGuiApplication::primaryScreen()
+                     ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                     .toImage();
+
+        OnboardingWindowController onboarding(*settings, HotKeyManager::shared(), OnboardingServices::system());
+        onboarding.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
+        QTest::qWait(300);
+        const QRect first = onboarding.window()->frameGeometry();
+        shots << QGuiApplication::primaryScreen()
+                     ->grabWindow(0, first.x(), first.y(), first.width(), first.height())
+                     .toImage();
+    }
+    QSize cell;
+    for (const QImage& shot : shots)
+        cell = cell.expandedTo(shot.size());
+    QImage sheet(cell.width() * 2 + 10, cell.height() * 3 + 20, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::gray);
+    QPainter painter(&sheet);
+    for (int i = 0; i < shots.size(); ++i)
+        painter.drawImage(QPoint((i % 2) * (cell.width() + 10), (i / 2) * (cell.height() + 10)), shots[i]);
+    painter.end();
+    test::saveForInspection(sheet, QStringLiteral("x11-contact-sheet-ru-zh-de-1.5"));
 }
 
 TEST_F(WindowsX11Test, ShortcutRecordedInTheSettingsWindowFiresAfterwards)

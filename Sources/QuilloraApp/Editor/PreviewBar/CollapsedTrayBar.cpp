@@ -47,6 +47,7 @@ void CollapsedTrayBar::refresh()
     m_title->setFont(
         quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, m_session.settings().uiScale()));
     m_show->setToolTip(L10n::t(L10nKey::editorShowTrayHelp));
+    m_show->setAccessibleName(L10n::t(L10nKey::editorShowTrayHelp));
 }
 
 void CollapsedTrayBar::mouseReleaseEvent(QMouseEvent* event)

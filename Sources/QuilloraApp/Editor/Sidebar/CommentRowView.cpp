@@ -158,6 +158,7 @@ void CommentRowView::setState(const CommentRowState& state)
     m_up->setEnabled(pin.sequenceIndex > 0);
     m_down->setEnabled(pin.sequenceIndex + 1 < state.totalCount);
     m_delete->setToolTip(L10n::t(L10nKey::sidebarDeletePinHelp));
+    m_delete->setAccessibleName(L10n::t(L10nKey::sidebarDeletePinHelp));
     // The grip in the tertiary colour, the arrows in the text colour at 0.7, delete in the secondary.
     using QuilloraTheme::ColorRole;
     const QColor text = QuilloraTheme::color(ColorRole::text);

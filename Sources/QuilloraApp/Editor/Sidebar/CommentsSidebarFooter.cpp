@@ -162,6 +162,7 @@ void CommentsSidebarFooter::refresh()
     m_copyClose->setToolTip(L10n::t(L10nKey::sidebarCopyAndCloseHelp));
     m_copyClose->setEnabled(hasImage);
     m_copyText->setToolTip(L10n::t(L10nKey::sidebarCopyTextOnlyHelp));
+    m_copyText->setAccessibleName(L10n::t(L10nKey::sidebarCopyTextOnlyHelp));
     refreshCommentsButton();
 
     QColor accent = QuilloraTheme::accentColor();

@@ -320,6 +320,7 @@ void CommentsSidebarView::refreshHeader()
     m_eye->setIconSize(QSize(compact, compact));
     m_eye->setProperty("symbol", eye);
     m_eye->setToolTip(L10n::t(L10nKey::sidebarFooterPreviewHelp));
+    m_eye->setAccessibleName(L10n::t(L10nKey::sidebarFooterPreviewHelp));
     StyleSheets::setIfChanged(
         *m_eye, preview ? QStringLiteral("QToolButton{border:none;border-radius:6px;background:%1;color:%2;}")
                               .arg(QuilloraTheme::subtleTintBackground().name(QColor::HexArgb),

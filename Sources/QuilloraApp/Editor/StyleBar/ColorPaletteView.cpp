@@ -2,10 +2,13 @@
 
 #include "Editor/Session/EditorSession.h"
 #include "Editor/StyleBar/OptionBindings.h"
+#include "Localization/L10n.h"
 #include "Theme/QuilloraTheme.h"
 
 #include <QPainter>
 #include <QSignalBlocker>
+
+#include <iterator>
 
 namespace quillora {
 
@@ -50,9 +53,19 @@ bool ColorSwatchButton::hitButton(const QPoint& pos) const
     return d.x() * d.x() + d.y() * d.y() <= 10.5 * 10.5;
 }
 
+namespace {
+
+// The palette's colours by name, in the palette's order, for the tooltip and a screen reader.
+constexpr L10nKey colourNames[] = {L10nKey::colorRaspberry, L10nKey::colorOrange, L10nKey::colorYellow,
+                                   L10nKey::colorGreen,     L10nKey::colorBlue,   L10nKey::colorPurple,
+                                   L10nKey::colorPink,      L10nKey::colorBlack,  L10nKey::colorWhite};
+
+} // namespace
+
 ColorPaletteView::ColorPaletteView(EditorSession& session, QWidget* parent) : OptionPanel(session, 5, parent)
 {
     setObjectName(QStringLiteral("colorPalette"));
+    Q_ASSERT(ColorRGBA::palette().size() == std::size(colourNames));
     int index = 0;
     for (const ColorRGBA& colour : ColorRGBA::palette()) {
         auto* swatch = new ColorSwatchButton(colour, this);
@@ -66,9 +79,12 @@ ColorPaletteView::ColorPaletteView(EditorSession& session, QWidget* parent) : Op
 
 void ColorPaletteView::refresh()
 {
-    for (ColorSwatchButton* swatch : m_swatches) {
+    for (qsizetype i = 0; i < m_swatches.size(); ++i) {
+        ColorSwatchButton* swatch = m_swatches[i];
         const QSignalBlocker blocker(swatch);
         swatch->setCurrent(swatch->colour() == m_session.activeStyle().color);
+        swatch->setToolTip(L10n::t(colourNames[i]));
+        swatch->setAccessibleName(L10n::t(colourNames[i]));
     }
 }
 

@@ -224,6 +224,7 @@ void StyleOptionsBar::refreshNow()
     const ControlSize size = controlSizeFor(scale);
     m_delete->setText(L10n::t(L10nKey::editorDelete));
     m_delete->setToolTip(L10n::t(L10nKey::editorDeleteSelectedHelp));
+    m_delete->setAccessibleName(L10n::t(L10nKey::editorDeleteSelectedHelp));
     applyControlSize(*m_delete, size);
     m_delete->setFont(caption);
     m_resetCrop->setText(L10n::t(L10nKey::editorResetCrop));

@@ -5,10 +5,12 @@
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/ViewColors.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillora {
 
@@ -40,11 +42,11 @@ void ValueLabel::setValue(const QString& value, double uiScale)
     ViewColors::setTextColor(m_name, dimmed);
     ViewColors::setTextColor(m_value, dimmed);
     m_name->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, uiScale));
-    m_value->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::monospaced, uiScale));
-    // The base width holds the usual values still as they change; a language that spaces its
-    // units ("100 %") may need a little more.
-    const int base = int(QuilUIScale::scaledDimension(m_baseWidth, uiScale, 0.92, 1.4));
-    m_value->setFixedWidth(std::max(base, m_value->fontMetrics().horizontalAdvance(value) + 2));
+    const QFont valueFont = quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::monospaced, uiScale);
+    m_value->setFont(valueFont);
+    // The column's width, or more for a value written longer in the language ("100 %").
+    const int needed = int(std::ceil(QFontMetricsF(valueFont).horizontalAdvance(value)));
+    m_value->setFixedWidth(std::max(int(QuilUIScale::scaledDimension(m_baseWidth, uiScale, 0.92, 1.4)), needed));
     m_value->setText(value);
 }
 

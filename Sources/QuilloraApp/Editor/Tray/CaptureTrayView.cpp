@@ -199,6 +199,7 @@ void CaptureTrayView::refreshNow()
     m_collapse->setIcon(Icons::named(QStringLiteral("chevron.down"), compact, secondary));
     m_collapse->setIconSize(QSize(compact, compact));
     m_collapse->setToolTip(L10n::t(L10nKey::trayCollapseHelp));
+    m_collapse->setAccessibleName(L10n::t(L10nKey::trayCollapseHelp));
 
     m_delegate->setUiScale(scale);
     m_delegate->setCurrentCaptureID(m_session.currentCaptureID());

@@ -97,13 +97,13 @@ namespace {
 
 const QString ellipsis = QStringLiteral("\u2026");
 
-// The longest start of `head` that fits before "…" and `tail`; none when not even one
-// character does.
+// The longest start of `head` in whole words that fits before "…" and `tail`; none when not even
+// its first word does. A word cut in its middle reads as another word.
 std::optional<QString> fitHead(const QString& head, const QString& tail, double room,
                                const std::function<double(const QString&)>& advance)
 {
     for (qsizetype n = head.size(); n > 0; --n) {
-        if (head[n - 1].isLowSurrogate())
+        if (n < head.size() && !head[n].isSpace())
             continue;
         const QString kept = head.left(n).trimmed();
         if (kept.isEmpty())
@@ -150,6 +150,12 @@ QString elidedTrayCaption(const QString& caption, double room, const std::functi
             const QString tail = QLatin1Char(' ') + caption.mid(start).trimmed();
             if (const std::optional<QString> fitted = fitHead(caption.left(start), tail, room, advance))
                 return *fitted;
+        }
+        // Without its start rather than with half a word of it.
+        for (const qsizetype start : {fromDate, fromTime}) {
+            const QString tail = ellipsis + caption.mid(start).trimmed();
+            if (advance(tail) <= room)
+                return tail;
         }
     }
     return elidedInMiddle(caption, room, advance);

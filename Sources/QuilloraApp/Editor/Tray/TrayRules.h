@@ -66,8 +66,9 @@ L10nKey trayEmptyStateKey(bool libraryIsEmpty);
 // The comment preview when there is one, else the title.
 QString trayCardCaption(const CaptureItem& item);
 // The caption as it fits `room` by the width function `advance`: whole when it fits; else cut
-// before its last time of day, keeping the end from the date on ("Scre… 04.03 09:05:07 (copy)")
-// or, with less room, from the time on, since the time tells two captures apart; a caption
+// before its last time of day, keeping the end from the date on or, with less room, from the time
+// on, since the time tells two captures apart, with as many whole words of the start as fit
+// ("Screenshot… 09:05:07 (copy)"), or none ("…04.03 09:05:07"), never half a word; a caption
 // without a time, or whose end alone does not fit, is cut in the middle.
 QString elidedTrayCaption(const QString& caption, double room, const std::function<double(const QString&)>& advance);
 

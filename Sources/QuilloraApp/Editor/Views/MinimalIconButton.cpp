@@ -18,6 +18,8 @@ MinimalIconButton::MinimalIconButton(const QString& systemImage, const QString& 
     const int side = int(QuilUIScale::scaledDimension(26, uiScale, 0.92, 1.3));
     setFixedSize(side, side);
     setToolTip(helpText);
+    // It shows only a symbol: a screen reader says this instead.
+    setAccessibleName(helpText);
     setAutoRaise(true);
     const int icon = iconPixels(QuilIconSize::regular, uiScale);
     setIconSize(QSize(icon, icon));

@@ -2,6 +2,7 @@
 
 #include "Editor/Session/EditorSession.h"
 #include "Editor/Views/ToolSlotFrame.h"
+#include "Localization/L10n.h"
 #include "Models/AnnotationDocument.h"
 #include "System/AppSettings.h"
 #include "Theme/Icons.h"
@@ -165,12 +166,14 @@ void ToolPalette::refresh()
         main->setIcon(QIcon(Icons::named(sfSymbol(shown), iconSide, content)));
         main->setIconSize(QSize(iconSide, iconSide));
         main->setToolTip(toolTip(shown));
+        main->setAccessibleName(toolTip(shown));
         main->setProperty("shownTool", rawValue(shown));
         main->setProperty("active", active);
         main->setStyleSheet(style);
         if (QToolButton* more = m_menus.value(slot.id)) {
             const int chevron = int(std::lround(QuilUIScale::snappedFontSize(8.5, m_session.settings().uiScale())));
             more->setIcon(QIcon(Icons::named(QStringLiteral("chevron.down"), chevron, content)));
+            more->setAccessibleName(L10n::t(L10nKey::editorMoreTools));
             more->setIconSize(QSize(chevron, chevron));
             more->setStyleSheet(style + QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
         }

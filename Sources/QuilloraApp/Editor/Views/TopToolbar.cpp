@@ -121,6 +121,7 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
     m_copy = new QToolButton(this);
     m_copy->setObjectName(QStringLiteral("copyButton"));
     m_copy->setToolTip(L10n::t(L10nKey::editorCopyHelp));
+    m_copy->setAccessibleName(L10n::t(L10nKey::editorCopyHelp));
     m_copy->setFixedSize(int(QuilUIScale::scaledDimension(28, scale, 0.92, 1.3)),
                          int(QuilUIScale::scaledDimension(26, scale, 0.92, 1.3)));
     m_copy->setIcon(QIcon(Icons::named(QStringLiteral("doc.on.clipboard"), icon, onAccent)));
