@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 391u);
+    ASSERT_EQ(L10nKeys::count, 395u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(367), L10nKey::scrollHudCancelButton);
@@ -84,8 +84,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 391);
-    EXPECT_EQ(twoParts, 306);
+    EXPECT_EQ(caseNames.size(), 395);
+    EXPECT_EQ(twoParts, 310);
     EXPECT_EQ(threeParts, 85);
     EXPECT_EQ(shortest, 8);
     EXPECT_EQ(longest, 39);
@@ -128,8 +128,8 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"menu", {{80, 102}, {341, 345}}},
         {"demo", {{103, 106}}},
         {"settings", {{107, 144}, {349, 351}, {369, 369}}},
-        {"permission", {{145, 148}, {374, 374}, {383, 386}}},
-        {"captureError", {{149, 155}}},
+        {"permission", {{145, 148}, {374, 374}, {383, 386}, {391, 393}}},
+        {"captureError", {{149, 155}, {394, 394}}},
         {"overlay", {{156, 168}, {352, 356}}},
         {"countdown", {{169, 172}}},
         {"quickOverlay", {{173, 175}}},
@@ -410,6 +410,7 @@ TEST(LocalizationCatalog, TheProductNameStaysInLatinLetters)
                               "permission.alertMessage",
                               "permission.waylandMessage",
                               "permission.refusedKde",
+                              "permission.deniedGnome",
                               "onboarding.windowTitle",
                               "onboarding.startWorking",
                               "onboarding.step1.subtitle",
@@ -421,7 +422,7 @@ TEST(LocalizationCatalog, TheProductNameStaysInLatinLetters)
                               "editor.settingsHelp",
                               "scroll.screenSharingRefused",
                               "scroll.hudNoRemoteControl"};
-    ASSERT_EQ(named.size(), 27);
+    ASSERT_EQ(named.size(), 28);
     const QString name = QStringLiteral("Quillora");
     for (L10nKey k : allKeys()) {
         const QString raw = rawValue(k);

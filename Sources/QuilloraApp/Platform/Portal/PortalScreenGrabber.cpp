@@ -8,7 +8,11 @@
 
 namespace quillora {
 
-PortalScreenGrabber::PortalScreenGrabber(const DisplaySource& displays) : m_displays(displays) {}
+PortalScreenGrabber::PortalScreenGrabber(const DisplaySource& displays, QDBusConnection bus)
+    : m_displays(displays)
+    , m_portal(std::move(bus))
+{
+}
 
 std::optional<QImage> PortalScreenGrabber::grab(const QRect& nativeRect, bool)
 {
@@ -42,6 +46,15 @@ std::optional<QImage> PortalScreenGrabber::grab(const QRect& nativeRect, bool)
         return std::nullopt;
     }
     return piece.copy(region->local);
+}
+
+ScreenGrabFailure PortalScreenGrabber::lastFailure() const
+{
+    if (!m_lastError) {
+        return ScreenGrabFailure::noPicture;
+    }
+    return m_lastError->code == int(PortalScreenshotError::cancelled) ? ScreenGrabFailure::refused
+                                                                      : ScreenGrabFailure::portalFailed;
 }
 
 } // namespace quillora
