@@ -18,6 +18,7 @@ OnboardingServices OnboardingServices::system()
     services.canOpenScreenRecordingSettings = PermissionsManager::canOpenScreenRecordingSettings();
     services.openScreenRecordingSettings = [] { PermissionsManager::openScreenRecordingSettings(); };
     services.shortcutGuide = ShortcutGuide::forThisSession();
+    services.readShortcutGuide = [] { return ShortcutGuide::forThisSession(); };
     services.canOpenShortcutSettings = services.shortcutGuide.settingsProgram.has_value();
     services.openShortcutSettings = [] { SystemShortcutSettingsHelper::openScreenshotShortcutsSettings(); };
     services.copyText = [](const QString& text) {

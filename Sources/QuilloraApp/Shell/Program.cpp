@@ -89,7 +89,7 @@ struct Program::Parts {
             [] { PermissionsManager::openScreenRecordingSettings(); },
             [] { return HotKeyManager::shared().isRecordingShortcut(); },
             [](GlobalHotKeyAction action) { return HotKeyManager::shared().assignedTrigger(action); },
-            ShortcutGuide::forThisSession().showsCommands()});
+            [] { return ShortcutGuide::forThisSession().showsCommands(); }});
     }
 };
 

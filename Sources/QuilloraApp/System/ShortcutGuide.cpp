@@ -2,6 +2,7 @@
 
 #include "Platform/SessionBackends.h"
 #include "System/ActionArgument.h"
+#include "System/HotKeyManager.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ ShortcutGuide ShortcutGuide::forThisSession()
     const SessionBackends& backends = SessionBackends::shared();
     ShortcutSession session;
     session.qtWayland = backends.wayland;
-    session.portalShortcuts = backends.portalShortcuts;
+    session.portalShortcuts = backends.portalShortcuts && HotKeyManager::shared().desktopBindsShortcuts();
     session.currentDesktop = QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CURRENT_DESKTOP"));
     session.runningProgram = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
     const QString onPath = QStandardPaths::findExecutable(QStringLiteral("quillora"));

@@ -15,7 +15,8 @@ namespace quillora {
 struct ShortcutSession {
     // Qt talks Wayland, where no program grabs keys of its own.
     bool qtWayland = false;
-    // The desktop's GlobalShortcuts portal binds our shortcuts.
+    // The desktop's GlobalShortcuts portal has bound our shortcuts (CreateSession and
+    // BindShortcuts answered 0), not merely been found on the bus.
     bool portalShortcuts = false;
     // XDG_CURRENT_DESKTOP.
     QString currentDesktop;
@@ -48,7 +49,8 @@ struct ShortcutGuide {
     bool showsCommands() const { return !commands.empty(); }
 
     static ShortcutGuide choose(const ShortcutSession& session);
-    // The guide of this process's session (SessionBackends::shared(), the environment, PATH).
+    // The guide of this process's session (SessionBackends::shared(), the hot-key manager's
+    // portal answer, the environment, PATH): read it when a window is built, not at launch.
     static ShortcutGuide forThisSession();
 };
 
