@@ -1,4 +1,5 @@
 #include "Platform/Wayland/NativeRegion.h"
+#include "Platform/Wayland/SwayIpc.h"
 #include "Platform/Wayland/SwayTree.h"
 #include "Support/FakeCapturePlatform.h"
 
@@ -63,4 +64,32 @@ TEST(SwayTreeTest, LogicalFramesBecomeDevicePixelsOfTheirScreen)
     const std::optional<NativeRegion> back = locateNativeRegion(displays, QRect(2020, 10, 202, 100));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->logical, QRect(1970, 5, 101, 50));
+}
+
+TEST(SwayIpcTest, TheFocusedOutputStandsForThePointerWhereQtLostIt)
+{
+    // A get_outputs answer cut down to what is read: the second output has the focus, a
+    // disabled third claims it too.
+    const QJsonDocument outputs = QJsonDocument::fromJson(R"([
+      {"name": "HEADLESS-1", "active": true, "focused": false, "rect": {"x": 0, "y": 0, "width": 1920, "height": 1080}},
+      {"name": "HEADLESS-2", "active": true, "focused": true, "rect": {"x": 1920, "y": 0, "width": 1280, "height": 720}},
+      {"name": "HEADLESS-3", "active": false, "focused": true, "rect": {"x": 0, "y": 0, "width": 0, "height": 0}}])");
+    const std::optional<QRect> focused = SwayIpc::focusedOutput(outputs);
+    EXPECT_EQ(focused, QRect(1920, 0, 1280, 720));
+    EXPECT_EQ(SwayIpc::focusedOutput(QJsonDocument::fromJson("[]")), std::nullopt);
+
+    const struct {
+        const char* what;
+        QPoint reported;
+        std::optional<QRect> output;
+        QPoint taken;
+    } rows[] = {
+        {"Qt's last position on another output", QPoint(10, 10), focused, QPoint(2559, 359)},
+        {"Qt's position on the focused output", QPoint(2000, 700), focused, QPoint(2000, 700)},
+        {"no output has the focus", QPoint(10, 10), std::nullopt, QPoint(10, 10)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(SwayIpc::pointerOn(row.reported, row.output), row.taken);
+    }
 }
