@@ -93,3 +93,24 @@ TEST(SwayIpcTest, TheFocusedOutputStandsForThePointerWhereQtLostIt)
         EXPECT_EQ(SwayIpc::pointerOn(row.reported, row.output), row.taken);
     }
 }
+
+TEST(SwayTreeTest, OurWindowIsFoundByPidAndTitleShownOrNot)
+{
+    const QJsonObject root = QJsonDocument::fromJson(tree).object();
+    const struct {
+        const char* what;
+        qint64 pid;
+        const char* title;
+        std::optional<std::uint32_t> id;
+    } rows[] = {
+        {"tiled beside another", 99, "Mine", 12},
+        {"in the scratchpad", 7, "Stashed", 30},
+        {"on a hidden workspace", 15, "Elsewhere", 40},
+        {"a title of another process", 99, "Report", std::nullopt},
+        {"a title no window has", 99, "Gone", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(SwayTree::windowOf(root, row.pid, QString::fromLatin1(row.title)), row.id);
+    }
+}

@@ -77,6 +77,25 @@ void visitWorkspaces(const QJsonObject& node, qint64 ownPid, std::vector<SwayWin
 
 } // namespace
 
+std::optional<std::uint32_t> windowOf(const QJsonObject& tree, qint64 pid, const QString& title)
+{
+    if (isView(tree)) {
+        if (tree.value(QStringLiteral("pid")).toInteger() == pid
+            && tree.value(QStringLiteral("name")).toString() == title) {
+            return static_cast<std::uint32_t>(tree.value(QStringLiteral("id")).toInteger());
+        }
+        return std::nullopt;
+    }
+    for (const char* children : {"nodes", "floating_nodes"}) {
+        for (const QJsonValue& child : tree.value(QLatin1String(children)).toArray()) {
+            if (const std::optional<std::uint32_t> found = windowOf(child.toObject(), pid, title)) {
+                return found;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<SwayWindow> visibleWindows(const QJsonObject& tree, qint64 ownPid)
 {
     std::vector<SwayWindow> result;

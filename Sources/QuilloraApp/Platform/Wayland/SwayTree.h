@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quillora {
@@ -26,6 +27,10 @@ namespace SwayTree {
 // full-screen window, then the floating ones from the top, then the tiled ones. Windows of the
 // process `ownPid` are left out (0 keeps them all).
 std::vector<SwayWindow> visibleWindows(const QJsonObject& tree, qint64 ownPid);
+
+// The container of the process's window with that title, shown or not (another workspace, the
+// scratchpad); none when it has none.
+std::optional<std::uint32_t> windowOf(const QJsonObject& tree, qint64 pid, const QString& title);
 
 } // namespace SwayTree
 
