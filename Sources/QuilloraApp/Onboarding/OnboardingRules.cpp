@@ -46,6 +46,16 @@ std::optional<L10nKey> screenAccessAdvice(ScreenAccessAnswer answer, const QStri
     return L10nKey::permissionRefusedOther;
 }
 
+bool showsConsentTip(bool capturesThroughPortal, const QStringList& desktops)
+{
+    if (!capturesThroughPortal)
+        return false;
+    for (const char* wlroots : {"sway", "Hyprland", "wlroots", "river", "labwc", "Wayfire"})
+        if (desktops.contains(QLatin1String(wlroots), Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
 QString readyShortcutText(const std::optional<HotKeyBinding>& binding)
 {
     const QString text = binding ? binding->localizedDisplayString() : QString();

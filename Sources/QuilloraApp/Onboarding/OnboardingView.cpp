@@ -383,12 +383,12 @@ void OnboardingView::refresh()
     m_languageCode->setText(shortCode(LocalizationManager::shared().activeLanguage()));
     StyleSheets::setThinScrollBar(*m_scroll->verticalScrollBar());
 
-    m_permissions->refresh(m_hasPermission,
-                           OnboardingRules::screenAccessAdvice(m_services.lastScreenAccessAnswer
-                                                                   ? m_services.lastScreenAccessAnswer()
-                                                                   : ScreenAccessAnswer::none,
-                                                               m_services.desktops),
-                           scale);
+    m_permissions->refresh(
+        m_hasPermission,
+        OnboardingRules::screenAccessAdvice(m_services.lastScreenAccessAnswer ? m_services.lastScreenAccessAnswer()
+                                                                              : ScreenAccessAnswer::none,
+                                            m_services.desktops),
+        OnboardingRules::showsConsentTip(m_services.capturesThroughPortal, m_services.desktops), scale);
     m_shortcuts->refresh(m_usedSystemPreset, m_settings.appTheme(), m_hotKeys.failedRegistrations(), scale);
     m_ready->refresh(OnboardingRules::readyFirstRowTitle(m_settings.binding(GlobalHotKeyAction::quickCommentArea),
                                                          m_services.shortcutGuide.commands),

@@ -180,6 +180,31 @@ TEST(OnboardingRulesTest, ScreenAccessAdviceFollowsTheAnswerAndTheDesktop)
     }
 }
 
+TEST_F(OnboardingViewTest, TheClickAllowTipShowsOnlyWhereTheDesktopMayAsk)
+{
+    const struct {
+        const char* what;
+        bool throughPortal;
+        QStringList desktops;
+        bool tip;
+    } rows[] = {
+        {"GNOME's portal", true, {"ubuntu", "GNOME"}, true},
+        {"KDE's portal", true, {"KDE"}, true},
+        {"sway's portal, which asks nothing", true, {"sway"}, false},
+        {"sway through screencopy", false, {"sway"}, false},
+        {"X11", false, {"GNOME"}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(OnboardingRules::showsConsentTip(row.throughPortal, row.desktops), row.tip);
+        capturesThroughPortal = row.throughPortal;
+        desktops = row.desktops;
+        auto view = makeView();
+        view->show();
+        EXPECT_EQ(view->permissionsStep()->showsConsentTip(), row.tip);
+    }
+}
+
 TEST_F(OnboardingViewTest, GrantedAtCreationShowsTheGrantedCard)
 {
     // X11: screen capture needs no consent, the card says so at once.
