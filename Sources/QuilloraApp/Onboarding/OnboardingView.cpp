@@ -69,7 +69,7 @@ OnboardingView::OnboardingView(AppSettings& settings, HotKeyManager& hotKeys, On
     auto* steps = new QVBoxLayout(content);
     steps->setContentsMargins(24, 24, 24, 24);
     m_permissions = new PermissionsStep(m_services.canOpenScreenRecordingSettings, content);
-    m_shortcuts = new ShortcutsAndThemeStep(m_services.canOpenShortcutSettings, m_services.shortcutGuide.commands,
+    m_shortcuts = new ShortcutsAndThemeStep(m_services.canOpenShortcutSettings, m_services.shortcutGuide,
                                             m_services.copyText, content);
     m_ready = new ReadyStep(content);
     steps->addWidget(m_permissions);

@@ -26,6 +26,11 @@ ShortcutGuide ShortcutGuide::choose(const ShortcutSession& session)
         if (!command.isEmpty())
             guide.commands.push_back(ShortcutCommand{action, command});
     }
+    // sway has no keyboard settings: its config file binds keys, Mod4 being Super there. The
+    // example binds the area capture to its default keys.
+    if (session.currentDesktop.split(QLatin1Char(':')).contains(QStringLiteral("sway"), Qt::CaseInsensitive))
+        guide.configLine = QStringLiteral("bindsym Shift+Mod4+6 exec ")
+                           + ActionArgument::command(GlobalHotKeyAction::captureArea, program);
     return guide;
 }
 

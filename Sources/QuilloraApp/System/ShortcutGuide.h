@@ -43,6 +43,9 @@ struct ShortcutGuide {
     // Empty where the program binds the keys itself; else one per named action, in the actions'
     // declaration order.
     std::vector<ShortcutCommand> commands;
+    // Where keys are bound in a config file rather than settings (sway), the line that binds one
+    // command there, as the example the intro gives; empty elsewhere.
+    QString configLine;
     // The desktop's keyboard-settings program, where one exists for this desktop.
     std::optional<SystemShortcutSettingsHelper::Command> settingsProgram;
 

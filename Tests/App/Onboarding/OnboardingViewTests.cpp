@@ -301,11 +301,21 @@ TEST_F(OnboardingViewTest, WithoutDesktopShortcutsTheCommandsTakeThePresetsPlace
     list->openSettingsButton()->click();
     EXPECT_EQ(keyboardSettingsOpened, 1);
 
+    EXPECT_EQ(list->introText(), L10n::t(L10nKey::shortcutCommandIntro)) << "a desktop with keyboard settings";
+
     s.canOpenShortcutSettings = false;
+    s.shortcutGuide.configLine = QStringLiteral("bindsym Shift+Mod4+6 exec quillora --action area");
     OnboardingView sway(*settings, HotKeyManager::shared(), s, {}, {});
+    sway.resize(580, 490);
     sway.show();
     sway.next();
     EXPECT_FALSE(sway.shortcutsStep()->commandList()->openSettingsButton()->isVisible());
+    // sway has no keyboard settings: the intro gives the line for its config file instead.
+    const QString intro = sway.shortcutsStep()->commandList()->introText();
+    EXPECT_TRUE(intro.endsWith(QStringLiteral("\nbindsym Shift+Mod4+6 exec quillora --action area")))
+        << intro.toStdString();
+    EXPECT_FALSE(intro.contains(QStringLiteral("keyboard settings"))) << intro.toStdString();
+    saveForInspection(sway.shortcutsStep()->grab().toImage(), QStringLiteral("onboarding-shortcut-commands-sway"));
 }
 
 TEST_F(OnboardingViewTest, ExactlyOneThemeButtonMarksTheStoredTheme)

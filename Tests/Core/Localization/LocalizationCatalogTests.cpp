@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 395u);
+    ASSERT_EQ(L10nKeys::count, 396u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(367), L10nKey::scrollHudCancelButton);
@@ -84,8 +84,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 395);
-    EXPECT_EQ(twoParts, 310);
+    EXPECT_EQ(caseNames.size(), 396);
+    EXPECT_EQ(twoParts, 311);
     EXPECT_EQ(threeParts, 85);
     EXPECT_EQ(shortest, 8);
     EXPECT_EQ(longest, 39);
@@ -144,7 +144,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"hotkeyAction", {{348, 348}}},
         {"scroll", {{357, 367}, {371, 372}, {387, 389}}},
         {"key", {{376, 377}}},
-        {"shortcutCommand", {{378, 382}}},
+        {"shortcutCommand", {{378, 382}, {395, 395}}},
     };
     std::vector<QString> expected(L10nKeys::count);
     for (const Family& f : families)
@@ -240,6 +240,7 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
         {"hex", {"toast.copiedColor"}},
         {"label", {"sidebar.dragItemFallback", "sidebar.commentPlaceholder"}},
         {"language", {"language.systemAuto"}},
+        {"line", {"shortcutCommand.introConfigFile"}},
         {"mode", {"canvas.contextMode", "toast.copiedFromTray", "toast.exportScaleWithDims", "toast.exportScale"}},
         {"names", {"hotkey.conflictWith", "onboarding.step2.presetOccupied"}},
         {"percent", {"toast.uiScaleChanged"}},
@@ -262,7 +263,7 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
     QSet<QString> keysWithPlaceholders;
     for (const auto& keys : keysByPlaceholder)
         keysWithPlaceholders.unite(keys);
-    EXPECT_EQ(keysWithPlaceholders.size(), 41);
+    EXPECT_EQ(keysWithPlaceholders.size(), 42);
 
     const std::pair<const char*, QStringList> orders[] = {
         {"settings.fileNameExample", {"example", "tokens"}}, {"settings.storageSummary", {"size", "count", "pinned"}},
@@ -345,6 +346,7 @@ TEST(LocalizationCatalog, LineBreaksLeadingBlanksAndSharedTexts)
         {"onboarding.step2.presetSystemSubtitle", 1},
         {"permission.alertMessage", 3},
         {"permission.waylandMessage", 2},
+        {"shortcutCommand.introConfigFile", 1},
     };
     const QSet<QString> leadingBlank{"canvas.emptyHintBothShortcuts", "canvas.emptyHintQuickShortcut"};
     const QSet<QString> oneText{"app.editorWindowTitle",
