@@ -114,3 +114,30 @@ TEST(SwayTreeTest, OurWindowIsFoundByPidAndTitleShownOrNot)
         EXPECT_EQ(SwayTree::windowOf(root, row.pid, QString::fromLatin1(row.title)), row.id);
     }
 }
+
+TEST(SwayTreeTest, OurNewestFloatingWindowOfASizeIsFoundWithItsContentOffset)
+{
+    const QJsonObject root = QJsonDocument::fromJson(R"({"id": 1, "type": "root", "nodes": [
+      {"id": 4, "type": "output", "name": "HEADLESS-1", "nodes": [
+        {"id": 5, "type": "workspace", "name": "1", "nodes": [
+          {"id": 6, "type": "con", "app_id": "quillora", "pid": 99, "window_rect": {"x": 0, "y": 0, "width": 300, "height": 80}}],
+         "floating_nodes": [
+          {"id": 20, "type": "floating_con", "app_id": "quillora", "pid": 99,
+           "window_rect": {"x": 2, "y": 24, "width": 300, "height": 80}},
+          {"id": 22, "type": "floating_con", "app_id": "quillora", "pid": 99,
+           "window_rect": {"x": 0, "y": 0, "width": 300, "height": 80}},
+          {"id": 21, "type": "floating_con", "app_id": "calc", "pid": 13,
+           "window_rect": {"x": 0, "y": 0, "width": 300, "height": 80}},
+          {"id": 23, "type": "floating_con", "app_id": "quillora", "pid": 99,
+           "window_rect": {"x": 0, "y": 0, "width": 500, "height": 80}}]}]}]})")
+                                 .object();
+    // The tiled one of the same size is no panel; the newer of the two floating ones wins.
+    EXPECT_EQ(SwayTree::newestFloatingWindow(root, 99, QSize(300, 80)), (SwayTree::FloatingWindow{22, QPoint(0, 0)}));
+    EXPECT_EQ(SwayTree::newestFloatingWindow(root, 99, QSize(301, 80)), std::nullopt);
+    EXPECT_EQ(SwayTree::newestFloatingWindow(root, 7, QSize(300, 80)), std::nullopt);
+    const QJsonObject titled = QJsonDocument::fromJson(R"({"id": 1, "nodes": [], "floating_nodes": [
+      {"id": 20, "app_id": "quillora", "pid": 99, "window_rect": {"x": 2, "y": 24, "width": 300, "height": 80}}]})")
+                                   .object();
+    EXPECT_EQ(SwayTree::newestFloatingWindow(titled, 99, QSize(300, 80)),
+              (SwayTree::FloatingWindow{20, QPoint(2, 24)}));
+}
