@@ -8,7 +8,14 @@
 
 namespace quillora {
 
-enum class CaptureError { noDisplayFound, windowNotFound, invalidSelection, permissionDenied, cropFailed };
+enum class CaptureError {
+    noDisplayFound,
+    windowNotFound,
+    invalidSelection,
+    permissionDenied,
+    cropFailed,
+    screenshotPortalFailed,
+};
 
 inline constexpr char captureErrorDomain[] = "Quillora.Capture";
 

@@ -67,6 +67,8 @@ struct CaptureSystem::Parts {
     {
         // The notice before a repeat without a stored area is shown while the overlay opens.
         overlay.setKeptAbove([this] { return std::vector<QWidget*>{toast.panel()}; });
+        // Qt's Wayland overlay is opaque without a compositor it can see: it shows only the snapshot.
+        overlay.setFrozenOnly(SessionBackends::shared().wayland && !compositor.isCompositing());
         toast.followLook(settings);
         strip.followLook(settings);
         countdown.followLook(settings);

@@ -198,6 +198,11 @@ void CountdownOverlayController::start(int seconds, const Wording& label, std::f
             self->userCancelled();
         }
     };
+    hooks.escape = [self] {
+        if (self) {
+            self->userCancelled();
+        }
+    };
     m_panel = new PaintedPanel(std::move(hooks), true, false, m_compositor.isCompositing());
     place();
     m_panel->show();

@@ -2,6 +2,7 @@
 
 #include "Platform/FloatingPanel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -111,6 +112,17 @@ void PaintedPanel::discard(QPointer<PaintedPanel>& panel)
     panel->hide();
     panel->deleteLater();
     panel = nullptr;
+}
+
+void PaintedPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (m_hooks.escape && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier
+        && !event->isAutoRepeat()) {
+        event->accept();
+        m_hooks.escape();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace quillora

@@ -26,6 +26,9 @@ public:
         std::function<void(bool inside)> hover;
         // The help text of the part under the pointer, if any.
         std::function<QString(QPointF)> toolTip;
+        // Plain Escape pressed while the panel has the keyboard, as on Wayland, where the
+        // compositor focuses the panel and no program grabs the key for itself.
+        std::function<void()> escape;
     };
 
     // Hooks work in face coordinates: the face's top-left corner is (0, 0).
@@ -49,6 +52,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPointF facePoint(QPointF windowPoint) const { return windowPoint - QPointF(m_margin, m_margin); }

@@ -27,6 +27,17 @@ bool atLeast(const Rect& r, double minimum)
     return isFinite(r) && !r.isNull() && r.width() >= minimum && r.height() >= minimum;
 }
 
+// What a screen grab that gave no picture tells the user.
+CaptureError grabError(const ScreenGrabber& grabber)
+{
+    switch (grabber.lastFailure()) {
+    case ScreenGrabFailure::refused: return CaptureError::permissionDenied;
+    case ScreenGrabFailure::portalFailed: return CaptureError::screenshotPortalFailed;
+    case ScreenGrabFailure::noPicture: break;
+    }
+    return CaptureError::noDisplayFound;
+}
+
 } // namespace
 
 ScreenCaptureEngine::ScreenCaptureEngine(DisplaySource& displays, ScreenGrabber& grabber, WindowListSource& windows,
@@ -116,9 +127,9 @@ void ScreenCaptureEngine::captureFullscreen(std::optional<std::uint32_t> display
     }
     const double scale = display->scaleFactor;
     grabExcluding({display->nativeGeometry}, excluded, showsCursor,
-                  [scale, done = std::move(done)](std::vector<std::optional<QImage>> images) {
+                  [this, scale, done = std::move(done)](std::vector<std::optional<QImage>> images) {
                       if (!images.front()) {
-                          done(makeError(CaptureError::noDisplayFound));
+                          done(makeError(grabError(m_grabber)));
                           return;
                       }
                       done(CapturedResult{std::move(*images.front()), scale, std::nullopt});
@@ -147,9 +158,9 @@ void ScreenCaptureEngine::captureArea(const Rect& rect, const WindowIDSet& exclu
     const Rect frame = display->frame;
     const double scale = display->scaleFactor;
     grabExcluding({display->nativeGeometry}, excluded, showsCursor,
-                  [frame, scale, clipped, done = std::move(done)](std::vector<std::optional<QImage>> images) {
+                  [this, frame, scale, clipped, done = std::move(done)](std::vector<std::optional<QImage>> images) {
                       if (!images.front()) {
-                          done(makeError(CaptureError::noDisplayFound));
+                          done(makeError(grabError(m_grabber)));
                           return;
                       }
                       Expected<QImage> cropped = cropArea(*images.front(), frame, scale, clipped);

@@ -40,7 +40,7 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
     m_mode = mode;
     m_windows = std::move(windows);
     m_accentTitle = std::move(hintText);
-    m_isFrozen = mode != SelectionMode::scroll && freezeEnabled && !frozenSnapshots.empty();
+    m_isFrozen = mode != SelectionMode::scroll && (freezeEnabled || m_frozenOnly) && !frozenSnapshots.empty();
     m_captureCursor = captureCursor;
     m_onToggleCursor = std::move(onToggleCursor);
     m_completion = std::move(completion);
@@ -87,6 +87,7 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
         }
         auto view = std::make_unique<SelectionOverlayView>(d.frame, d.scaleFactor, m_mode, m_windows, snapshot,
                                                            m_isFrozen, m_captureCursor, m_accentTitle, callbacks);
+        view->setOffersLive(!m_frozenOnly);
         OverlayPanel* panel = nullptr;
         for (auto it = m_spare.begin(); it != m_spare.end(); ++it) {
             if ((*it)->display().logicalGeometry == d.logicalGeometry && (*it)->isCompositing() == compositing) {
@@ -258,6 +259,8 @@ void SelectionOverlayController::setMode(SelectionMode mode)
     m_mode = mode;
     if (mode == SelectionMode::scroll) {
         m_isFrozen = false;
+    } else if (m_frozenOnly) {
+        m_isFrozen = true;
     }
     for (OverlayPanel* panel : m_panels) {
         panel->view().setFrozen(m_isFrozen);
@@ -268,6 +271,9 @@ void SelectionOverlayController::setMode(SelectionMode mode)
 
 void SelectionOverlayController::toggleFreeze()
 {
+    if (m_frozenOnly) {
+        return;
+    }
     bool anySnapshot = false;
     for (OverlayPanel* panel : m_panels) {
         anySnapshot = anySnapshot || panel->view().snapshot().has_value();

@@ -45,6 +45,9 @@ public:
 
     SelectionMode mode() const { return m_mode; }
     bool isFrozen() const { return m_isFrozen; }
+    // Where the overlay cannot show the live screen beneath it (an opaque overlay on Wayland),
+    // the frozen picture is all it has: selections are frozen and offer no Live.
+    void setFrozenOnly(bool frozenOnly) { m_frozenOnly = frozenOnly; }
     bool captureCursor() const { return m_captureCursor; }
     const std::vector<OverlayPanel*>& panels() const { return m_panels; }
     // The panel the keys go to now; none while closed.
@@ -81,6 +84,7 @@ private:
     std::vector<SelectableWindowInfo> m_windows;
     QString m_accentTitle;
     bool m_isFrozen = true;
+    bool m_frozenOnly = false;
     bool m_captureCursor = false;
     CursorToggle m_onToggleCursor;
     TemporaryEscapeKey::Token m_escapeToken = TemporaryEscapeKey::none;

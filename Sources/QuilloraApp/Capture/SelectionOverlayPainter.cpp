@@ -246,7 +246,7 @@ void drawTopHintPill(QPainter& p, const Flip& flip, SelectionOverlayView& view)
     const QString cancel = L10n::t(L10nKey::overlayCancel);
     const double cancelEstimate = Fonts::measureLine(cancel, small).width() + 20 * k;
     std::optional<QString> freeze;
-    if (mode == SelectionMode::area && view.snapshot()) {
+    if (mode == SelectionMode::area && view.snapshot() && view.offersLive()) {
         freeze = L10n::t(view.isFrozen() ? L10nKey::overlayFreezeOn : L10nKey::overlayFreezeOff);
     }
     std::optional<QString> cursor;

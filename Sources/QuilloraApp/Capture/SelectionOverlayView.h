@@ -62,6 +62,9 @@ public:
     void setMode(SelectionMode mode);
     void setFrozen(bool frozen) { m_isFrozen = frozen && m_snapshot.has_value(); }
     void setCaptureCursor(bool on) { m_captureCursor = on; }
+    // False where the overlay has only its frozen picture: no Live pill is drawn.
+    void setOffersLive(bool offers) { m_offersLive = offers; }
+    bool offersLive() const { return m_offersLive; }
 
     // Image pixel of a view point (rows from the top).
     std::pair<int, int> pixelCoordinate(Point p) const;
@@ -105,6 +108,7 @@ private:
     std::optional<FrozenDisplaySnapshot> m_snapshot;
     bool m_isFrozen;
     bool m_captureCursor;
+    bool m_offersLive = true;
     QString m_hintText;
     Callbacks m_callbacks;
 

@@ -22,18 +22,38 @@ double badgeWidth(int badge, int step)
 
 std::optional<L10nKey> screenAccessAdvice(ScreenAccessAnswer answer, const QStringList& desktops)
 {
+    // Desktops built on GNOME name it among theirs ("ubuntu:GNOME", "GNOME-Classic:GNOME").
+    const bool gnome = desktops.contains(QStringLiteral("GNOME"), Qt::CaseInsensitive);
+    const bool kde = desktops.contains(QStringLiteral("KDE"), Qt::CaseInsensitive);
     switch (answer) {
     case ScreenAccessAnswer::none:
     case ScreenAccessAnswer::granted: return std::nullopt;
     case ScreenAccessAnswer::failed: return L10nKey::permissionPortalFailed;
+    // GNOME answers 2 to Deny and keeps answering it from its permission store; elsewhere 2 is
+    // the portal's own failure.
+    case ScreenAccessAnswer::denied: return gnome ? L10nKey::permissionDeniedGnome : L10nKey::permissionPortalFailed;
+    case ScreenAccessAnswer::refusedUnasked:
+        // GNOME refuses at once a request from a window that is not in front.
+        if (gnome)
+            return L10nKey::permissionRefusedGnome;
+        return kde ? L10nKey::permissionRefusedUnaskedKde : L10nKey::permissionRefusedUnasked;
     case ScreenAccessAnswer::refused: break;
     }
-    // Desktops built on GNOME name it among theirs ("ubuntu:GNOME", "GNOME-Classic:GNOME").
-    if (desktops.contains(QStringLiteral("GNOME"), Qt::CaseInsensitive))
+    if (gnome)
         return L10nKey::permissionRefusedGnome;
-    if (desktops.contains(QStringLiteral("KDE"), Qt::CaseInsensitive))
+    if (kde)
         return L10nKey::permissionRefusedKde;
     return L10nKey::permissionRefusedOther;
+}
+
+bool showsConsentTip(bool capturesThroughPortal, const QStringList& desktops)
+{
+    if (!capturesThroughPortal)
+        return false;
+    for (const char* wlroots : {"sway", "Hyprland", "wlroots", "river", "labwc", "Wayfire"})
+        if (desktops.contains(QLatin1String(wlroots), Qt::CaseInsensitive))
+            return false;
+    return true;
 }
 
 QString readyShortcutText(const std::optional<HotKeyBinding>& binding)

@@ -2,6 +2,7 @@
 
 #include "Platform/BackendLoader.h"
 #include "Platform/Clipboard.h"
+#include "Platform/SessionBackends.h"
 #include "Support/Scheduler.h"
 #include "System/PermissionsManager.h"
 #include "System/SystemShortcutSettingsHelper.h"
@@ -15,9 +16,11 @@ OnboardingServices OnboardingServices::system()
     services.requestScreenRecordingPermission = [] { return PermissionsManager::requestScreenRecordingPermission(); };
     services.lastScreenAccessAnswer = [] { return PermissionsManager::lastScreenAccessAnswer(); };
     services.desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    services.capturesThroughPortal = SessionBackends::shared().screen == ScreenSourceKind::portal;
     services.canOpenScreenRecordingSettings = PermissionsManager::canOpenScreenRecordingSettings();
     services.openScreenRecordingSettings = [] { PermissionsManager::openScreenRecordingSettings(); };
     services.shortcutGuide = ShortcutGuide::forThisSession();
+    services.readShortcutGuide = [] { return ShortcutGuide::forThisSession(); };
     services.canOpenShortcutSettings = services.shortcutGuide.settingsProgram.has_value();
     services.openShortcutSettings = [] { SystemShortcutSettingsHelper::openScreenshotShortcutsSettings(); };
     services.copyText = [](const QString& text) {

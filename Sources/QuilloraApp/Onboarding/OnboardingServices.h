@@ -20,6 +20,9 @@ struct OnboardingServices {
     // How the last request went, and the desktops (XDG_CURRENT_DESKTOP) whose advice follows a refusal.
     std::function<ScreenAccessAnswer()> lastScreenAccessAnswer;
     QStringList desktops;
+    // Captures go through the desktop's Screenshot portal, whose desktop may ask for consent
+    // (not X11, not screencopy).
+    bool capturesThroughPortal = false;
     // A settings page for screen access exists (none on X11, where access is always granted).
     bool canOpenScreenRecordingSettings = false;
     std::function<void()> openScreenRecordingSettings;
@@ -28,6 +31,9 @@ struct OnboardingServices {
     std::function<void()> openShortcutSettings;
     // Recorded keys, or the commands to bind in the desktop's keyboard settings.
     ShortcutGuide shortcutGuide;
+    // Reads the guide afresh when the window is built (the desktop's binding answers after
+    // launch); none keeps shortcutGuide as given.
+    std::function<ShortcutGuide()> readShortcutGuide;
     // Puts a text on the clipboard; false when the clipboard did not take it.
     std::function<bool(const QString& text)> copyText;
     // Drives the one-second permission re-check and the second activation.

@@ -69,7 +69,7 @@ OnboardingView::OnboardingView(AppSettings& settings, HotKeyManager& hotKeys, On
     auto* steps = new QVBoxLayout(content);
     steps->setContentsMargins(24, 24, 24, 24);
     m_permissions = new PermissionsStep(m_services.canOpenScreenRecordingSettings, content);
-    m_shortcuts = new ShortcutsAndThemeStep(m_services.canOpenShortcutSettings, m_services.shortcutGuide.commands,
+    m_shortcuts = new ShortcutsAndThemeStep(m_services.canOpenShortcutSettings, m_services.shortcutGuide,
                                             m_services.copyText, content);
     m_ready = new ReadyStep(content);
     steps->addWidget(m_permissions);
@@ -383,12 +383,12 @@ void OnboardingView::refresh()
     m_languageCode->setText(shortCode(LocalizationManager::shared().activeLanguage()));
     StyleSheets::setThinScrollBar(*m_scroll->verticalScrollBar());
 
-    m_permissions->refresh(m_hasPermission,
-                           OnboardingRules::screenAccessAdvice(m_services.lastScreenAccessAnswer
-                                                                   ? m_services.lastScreenAccessAnswer()
-                                                                   : ScreenAccessAnswer::none,
-                                                               m_services.desktops),
-                           scale);
+    m_permissions->refresh(
+        m_hasPermission,
+        OnboardingRules::screenAccessAdvice(m_services.lastScreenAccessAnswer ? m_services.lastScreenAccessAnswer()
+                                                                              : ScreenAccessAnswer::none,
+                                            m_services.desktops),
+        OnboardingRules::showsConsentTip(m_services.capturesThroughPortal, m_services.desktops), scale);
     m_shortcuts->refresh(m_usedSystemPreset, m_settings.appTheme(), m_hotKeys.failedRegistrations(), scale);
     m_ready->refresh(OnboardingRules::readyFirstRowTitle(m_settings.binding(GlobalHotKeyAction::quickCommentArea),
                                                          m_services.shortcutGuide.commands),

@@ -89,7 +89,12 @@ QString PermissionsStep::cardText() const
     return m_cardText->text();
 }
 
-void PermissionsStep::refresh(bool hasPermission, std::optional<L10nKey> advice, double scale)
+bool PermissionsStep::showsConsentTip() const
+{
+    return !m_tip->isHidden();
+}
+
+void PermissionsStep::refresh(bool hasPermission, std::optional<L10nKey> advice, bool showsConsentTip, double scale)
 {
     m_header->setTexts(L10n::t(L10nKey::onboardingStep1Badge), L10n::t(L10nKey::onboardingStep1Title),
                        L10n::t(L10nKey::onboardingStep1Subtitle), scale);
@@ -119,6 +124,8 @@ void PermissionsStep::refresh(bool hasPermission, std::optional<L10nKey> advice,
     m_tipSymbol->setSymbolSize(QuilUIScale::snappedFontSize(quillora::baseSize(QuilIconSize::compact), scale));
     m_tip->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale));
     m_tip->setText(L10n::t(L10nKey::onboardingStep1SequoiaTip));
+    m_tipSymbol->setVisible(showsConsentTip);
+    m_tip->setVisible(showsConsentTip);
 }
 
 } // namespace quillora

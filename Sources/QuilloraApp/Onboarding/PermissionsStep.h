@@ -25,7 +25,8 @@ class PermissionsStep final : public QWidget {
 public:
     PermissionsStep(bool canOpenSettings, QWidget* parent = nullptr);
 
-    void refresh(bool hasPermission, std::optional<L10nKey> advice, double scale);
+    void refresh(bool hasPermission, std::optional<L10nKey> advice, bool showsConsentTip, double scale);
+    bool showsConsentTip() const;
     QString cardText() const;
 
     Card* permissionCard() const { return m_card; }

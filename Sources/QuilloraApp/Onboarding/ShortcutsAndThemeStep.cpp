@@ -19,7 +19,7 @@
 
 namespace quillora {
 
-ShortcutsAndThemeStep::ShortcutsAndThemeStep(bool canOpenShortcutSettings, std::vector<ShortcutCommand> commands,
+ShortcutsAndThemeStep::ShortcutsAndThemeStep(bool canOpenShortcutSettings, ShortcutGuide guide,
                                              std::function<bool(const QString&)> copyText, QWidget* parent)
     : QWidget(parent)
     , m_canOpenShortcutSettings(canOpenShortcutSettings)
@@ -61,11 +61,11 @@ ShortcutsAndThemeStep::ShortcutsAndThemeStep(bool canOpenShortcutSettings, std::
     hint->addWidget(m_hint, 1);
     hint->addWidget(m_link);
     shortcuts->addWidget(m_hintRow);
-    if (!commands.empty()) {
+    if (guide.showsCommands()) {
         // Presets would bind nothing here: the desktop binds the commands itself.
         m_defaultPreset->hide();
         m_systemPreset->hide();
-        m_commands = new ShortcutCommandList(std::move(commands), canOpenShortcutSettings, std::move(copyText), this);
+        m_commands = new ShortcutCommandList(std::move(guide), canOpenShortcutSettings, std::move(copyText), this);
         shortcuts->addWidget(m_commands);
         connect(m_commands, &ShortcutCommandList::openSettingsClicked, this,
                 &ShortcutsAndThemeStep::openKeyboardSettingsClicked);

@@ -29,8 +29,8 @@ class ShortcutsAndThemeStep final : public QWidget {
     Q_OBJECT
 
 public:
-    // `commands` empty: the presets; `copyText` copies a command (the clipboard took it or not).
-    ShortcutsAndThemeStep(bool canOpenShortcutSettings, std::vector<ShortcutCommand> commands,
+    // A guide without commands: the presets; `copyText` copies a command (the clipboard took it or not).
+    ShortcutsAndThemeStep(bool canOpenShortcutSettings, ShortcutGuide guide,
                           std::function<bool(const QString&)> copyText, QWidget* parent = nullptr);
 
     void refresh(bool usedSystemPreset, AppThemeMode theme, const std::set<GlobalHotKeyAction>& failed, double scale);

@@ -1,5 +1,8 @@
 #include "Platform/FloatingPanel.h"
 
+#include "Platform/Wayland/SwayIpc.h"
+#include "Platform/Wayland/SwayPanelMover.h"
+
 #include <QWidget>
 
 namespace quillora::FloatingPanel {
@@ -25,6 +28,10 @@ void setFixedGeometry(QWidget* panel, const QRect& geometry)
 {
     panel->setFixedSize(geometry.size());
     panel->setGeometry(geometry);
+    // Wayland ignores a client's position: sway's IPC moves the panel there instead.
+    if (!SwayIpc::sessionSocket().isEmpty()) {
+        SwayPanelMover::place(panel, geometry.topLeft());
+    }
 }
 
 std::optional<std::uint32_t> windowNumber(const QWidget* panel)

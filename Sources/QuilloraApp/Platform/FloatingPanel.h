@@ -22,7 +22,7 @@ struct Options {
 void configure(QWidget* panel, const Options& options);
 // Puts the panel at `geometry` with that as its only size: a toplevel whose minimum and maximum
 // sizes agree floats at its own size on tiling Wayland compositors (sway), which otherwise tile it
-// over the screen; where it lands there is the compositor's choice.
+// over the screen; sway centres it, and its IPC then moves it to the geometry's top-left.
 void setFixedGeometry(QWidget* panel, const QRect& geometry);
 // The panel's window number while it is shown.
 std::optional<std::uint32_t> windowNumber(const QWidget* panel);

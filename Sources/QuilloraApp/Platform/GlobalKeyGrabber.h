@@ -31,6 +31,13 @@ public:
 
     // False when the session refuses the combination (another client holds it, no X server).
     virtual bool grab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) = 0;
+    // Names the combination grabbed next for the desktop's own list of shortcuts, where it keeps
+    // one (a portal): a stable id ("capture-area") and the words it shows ("Capture Area").
+    virtual void nameNextGrab(const QString& id, const QString& description)
+    {
+        (void)id;
+        (void)description;
+    }
     // Harmless for a combination that is not grabbed.
     virtual void ungrab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) = 0;
 
@@ -48,6 +55,9 @@ public:
         (void)xModifierMask;
         return std::nullopt;
     }
+    // True when the combinations grabbed here reach us: always for grabs, and for a desktop that
+    // binds them only once it has said so (a portal that merely exists binds nothing).
+    virtual bool bindsShortcuts() const { return true; }
     // Called when assignedTrigger() may answer differently.
     void setTriggersChangedCallback(TriggersChangedCallback callback) { m_triggersChanged = std::move(callback); }
 

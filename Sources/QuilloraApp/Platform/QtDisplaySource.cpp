@@ -1,5 +1,7 @@
 #include "Platform/QtDisplaySource.h"
 
+#include "Platform/Wayland/SwayIpc.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -47,7 +49,15 @@ std::optional<Point> QtDisplaySource::mouseLocation() const
     for (QScreen* s : screens) {
         logical.push_back(s->geometry());
     }
-    const QPoint p = QCursor::pos();
+    QPoint p = QCursor::pos();
+    // Wayland tells clients nothing of the pointer outside their windows; sway tells the output
+    // that has the focus.
+    const QString sway = SwayIpc::sessionSocket();
+    if (!sway.isEmpty()) {
+        if (const std::optional<QJsonDocument> outputs = SwayIpc::ask(sway, SwayIpc::getOutputs)) {
+            p = SwayIpc::pointerOn(p, SwayIpc::focusedOutput(*outputs));
+        }
+    }
     return Point(p.x(), Displays::primaryHeight(logical) - p.y());
 }
 

@@ -7,6 +7,10 @@
 
 namespace quillora {
 
+// Why the last grab gave no picture: a display that was not there, or a desktop that refused
+// or failed to give one (a portal's answer), which the user is told as such.
+enum class ScreenGrabFailure { noPicture, refused, portalFailed };
+
 // Still pictures of the desktop in device pixels.
 class ScreenGrabber {
 public:
@@ -14,6 +18,8 @@ public:
     // The pixels of the rectangle (desktop device pixels), with the pointer drawn in when
     // asked; none when the server refuses.
     virtual std::optional<QImage> grab(const QRect& nativeRect, bool showsCursor) = 0;
+    // Read after a grab that gave none.
+    virtual ScreenGrabFailure lastFailure() const { return ScreenGrabFailure::noPicture; }
 };
 
 } // namespace quillora

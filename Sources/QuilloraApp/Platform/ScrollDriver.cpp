@@ -24,12 +24,19 @@ void ScrollDriver::begin(const QRect& region, const QRect& panel, const QRect& s
     m_region = region;
     m_panel = panel;
     m_park.reset();
-    const QPoint right(region.right() + parkDistance, region.center().y());
-    const QPoint left(region.left() - parkDistance, region.center().y());
-    if (screen.contains(right))
-        m_park = right;
-    else if (screen.contains(left))
-        m_park = left;
+    // Beside the region, never on the heads-up panel: a pointer resting there pauses every step.
+    const QPoint beside[] = {
+        QPoint(region.right() + parkDistance, region.center().y()),
+        QPoint(region.left() - parkDistance, region.center().y()),
+        QPoint(region.center().x(), region.bottom() + parkDistance),
+        QPoint(region.center().x(), region.top() - parkDistance),
+    };
+    for (const QPoint& point : beside) {
+        if (screen.contains(point) && !panel.contains(point)) {
+            m_park = point;
+            break;
+        }
+    }
     if (m_scroller.isAvailable() && !region.isEmpty()) {
         m_scroller.movePointer(region.center());
         park();

@@ -61,8 +61,8 @@ private:
     QRect m_region;
     QRect m_panel;
     // Where the pointer waits between steps when its position cannot be read (Wayland): beside
-    // the region, so that a pointer the compositor draws into its pictures stays out of the
-    // frames; none when the screen has no room beside it.
+    // the region and off the heads-up panel, so that a pointer the compositor draws into its
+    // pictures stays out of the frames and pauses nothing; none when the screen has no room.
     std::optional<QPoint> m_park;
     std::function<bool()> m_panelHovered;
     // Every begin, step and cancel opens a new generation; a scheduled click of an older one

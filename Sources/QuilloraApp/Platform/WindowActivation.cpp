@@ -1,6 +1,12 @@
 #include "Platform/WindowActivation.h"
 
+#include "Platform/Wayland/SwayIpc.h"
+#include "Platform/Wayland/SwayTree.h"
 #include "Platform/X11/X11Connection.h"
+
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <QWindow>
 
 #include <QWidget>
 
@@ -45,8 +51,22 @@ void bringToFront(QWidget& window)
     window.show();
     window.raise();
     window.activateWindow();
-    if (xcb_connection_t* connection = X11Connection::application())
+    if (xcb_connection_t* connection = X11Connection::application()) {
         sendActivation(connection, xcb_window_t(window.winId()));
+        return;
+    }
+    // Wayland lets no client raise itself without a token from an input event, which a request
+    // from another process (--action) never has: sway's IPC focuses the window instead. A window
+    // shown just now is not mapped yet, and sway focuses a new window by itself.
+    const QString sway = SwayIpc::sessionSocket();
+    const QString title = window.windowHandle() ? window.windowHandle()->title() : window.windowTitle();
+    if (sway.isEmpty() || title.isEmpty())
+        return;
+    if (const std::optional<QJsonDocument> tree = SwayIpc::ask(sway, SwayIpc::getTree)) {
+        if (const auto id = SwayTree::windowOf(tree->object(), QCoreApplication::applicationPid(), title))
+            (void)SwayIpc::ask(sway, SwayIpc::runCommand,
+                               QByteArrayLiteral("[con_id=") + QByteArray::number(*id) + "] focus");
+    }
 }
 
 void requestActivation(std::uint32_t window)

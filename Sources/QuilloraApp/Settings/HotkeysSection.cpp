@@ -24,7 +24,7 @@ HotkeysSection::HotkeysSection(SettingsContext& context, QWidget* parent) : Form
     const ShortcutGuide& guide = m_context.services.shortcutGuide;
     if (guide.showsCommands()) {
         // Keys recorded here would bind nothing: the desktop binds the commands itself.
-        m_commands = new ShortcutCommandList(guide.commands, m_context.services.canOpenShortcutSettings,
+        m_commands = new ShortcutCommandList(guide, m_context.services.canOpenShortcutSettings,
                                              m_context.services.copyText, this);
         addRow(m_commands);
         connect(m_commands, &ShortcutCommandList::openSettingsClicked, this, [this] {

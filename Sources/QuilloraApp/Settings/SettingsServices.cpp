@@ -21,6 +21,7 @@ SettingsServices SettingsServices::system()
     };
     services.now = [] { return QDateTime::currentDateTime(); };
     services.shortcutGuide = ShortcutGuide::forThisSession();
+    services.readShortcutGuide = [] { return ShortcutGuide::forThisSession(); };
     services.canOpenShortcutSettings = services.shortcutGuide.settingsProgram.has_value();
     services.openShortcutSettings = [] { SystemShortcutSettingsHelper::openScreenshotShortcutsSettings(); };
     services.copyText = [](const QString& text) {

@@ -31,6 +31,9 @@ struct SettingsServices {
     std::function<void()> openShortcutSettings;
     // Recorded keys, or the commands to bind in the desktop's keyboard settings.
     ShortcutGuide shortcutGuide;
+    // Reads the guide afresh when the window is built (the desktop's binding answers after
+    // launch); none keeps shortcutGuide as given.
+    std::function<ShortcutGuide()> readShortcutGuide;
     // Puts a text on the clipboard; false when the clipboard did not take it.
     std::function<bool(const QString& text)> copyText;
 

@@ -36,6 +36,8 @@ void SettingsWindowController::create()
     m_window->resize(contentSize);
     auto* layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);
+    if (m_services.readShortcutGuide)
+        m_services.shortcutGuide = m_services.readShortcutGuide();
     m_view = new SettingsView(m_settings, m_library, m_services, m_window);
     // The window's own minimum height holds; its minimum width follows what the form needs.
     m_view->setMinimumHeight(0);

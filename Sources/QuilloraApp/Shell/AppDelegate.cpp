@@ -233,7 +233,7 @@ StatusMenuInputs AppDelegate::statusMenuInputs() const
     AppSettings& settings = m_c.settings;
     inputs.binding = [&settings](GlobalHotKeyAction action) { return settings.binding(action); };
     inputs.assignedTrigger = m_c.assignedTrigger;
-    inputs.shortcutsAsCommands = m_c.shortcutsAsCommands;
+    inputs.shortcutsAsCommands = m_c.shortcutsAsCommands && m_c.shortcutsAsCommands();
     inputs.clipboardHasImage = ImageImportService::clipboardContainsImage(m_c.clipboard);
     inputs.screenAccessGranted = m_c.hasScreenRecordingPermission();
     inputs.captureCursor = settings.captureCursor();

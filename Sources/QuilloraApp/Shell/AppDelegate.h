@@ -44,7 +44,8 @@ struct AppComponents {
     // The trigger the desktop assigned to an action's shortcut (the portal); none elsewhere.
     std::function<std::optional<QString>(GlobalHotKeyAction)> assignedTrigger;
     // The desktop binds the actions' commands to keys (see ShortcutGuide): no keys of ours work.
-    bool shortcutsAsCommands = false;
+    // Asked when the menu is built: the desktop's answer comes after launch.
+    std::function<bool()> shortcutsAsCommands;
 };
 
 // The program's top: wires the components together at launch, starts captures (hiding the

@@ -59,8 +59,17 @@ struct Program::Parts {
     CaptureLibraryStore library;
     CaptureSystem capture{library, settings, clipboard, scheduler};
     QuickOverlayController card{capture.displays(), scheduler, settings, capture.compositor()};
-    EditorWindowController editor{
-        library, settings, EditorSessionServices{clipboard, scheduler, FileDialogs::system(), &capture.twoStepStrip()}};
+    EditorWindowController editor{library, settings,
+                                  EditorSessionServices{clipboard, scheduler, FileDialogs::system(),
+                                                        &capture.twoStepStrip(), [](GlobalHotKeyAction action) {
+                                                            // Read when painted: the desktop's binding answers after
+                                                            // launch.
+                                                            for (const ShortcutCommand& c :
+                                                                 ShortcutGuide::forThisSession().commands)
+                                                                if (c.action == action)
+                                                                    return c.command;
+                                                            return QString();
+                                                        }}};
     OnboardingWindowController onboarding{settings, HotKeyManager::shared(), OnboardingServices::system()};
     OnboardingWindowPort onboardingPort{onboarding};
     std::unique_ptr<SettingsWindowController> settingsWindow;
@@ -92,7 +101,7 @@ struct Program::Parts {
             [] { PermissionsManager::openScreenRecordingSettings(); },
             [] { return HotKeyManager::shared().isRecordingShortcut(); },
             [](GlobalHotKeyAction action) { return HotKeyManager::shared().assignedTrigger(action); },
-            ShortcutGuide::forThisSession().showsCommands()});
+            [] { return ShortcutGuide::forThisSession().showsCommands(); }});
     }
 };
 

@@ -8,6 +8,24 @@
 
 namespace quillora {
 
+namespace {
+
+// The id a desktop keeps the action's shortcut under: its case name in kebab case
+// ("captureArea" becomes "capture-area"), the same whatever keys it has.
+QString shortcutName(GlobalHotKeyAction action)
+{
+    QString name;
+    for (const QChar c : storageKey(action)) {
+        if (c.isUpper())
+            name += QLatin1Char('-') + c.toLower();
+        else
+            name += c;
+    }
+    return name;
+}
+
+} // namespace
+
 HotKeyManager& HotKeyManager::shared()
 {
     // Never destroyed: the grabs and the native event filter live as long as the process.
@@ -176,8 +194,13 @@ bool HotKeyManager::registerCombination(std::uint32_t identifier, const HotKeyBi
     for (const auto& entry : m_registrations) {
         heldAlready = heldAlready || entry.second == combination;
     }
-    if (!heldAlready && !m_grabber->grab(combination.evdevKeyCode, combination.xModifierMask)) {
-        return false;
+    if (!heldAlready) {
+        if (const auto action = globalHotKeyActionFromRawValue(identifier)) {
+            m_grabber->nameNextGrab(shortcutName(*action), displayName(*action));
+        }
+        if (!m_grabber->grab(combination.evdevKeyCode, combination.xModifierMask)) {
+            return false;
+        }
     }
     m_registrations[identifier] = combination;
     return true;
@@ -261,6 +284,11 @@ std::optional<QString> HotKeyManager::assignedTrigger(GlobalHotKeyAction action)
     if (found == m_registrations.end())
         return std::nullopt;
     return m_grabber->assignedTrigger(found->second.evdevKeyCode, found->second.xModifierMask);
+}
+
+bool HotKeyManager::desktopBindsShortcuts() const
+{
+    return m_grabber->bindsShortcuts();
 }
 
 } // namespace quillora

@@ -75,6 +75,9 @@ public:
     // (the GlobalShortcuts portal); none elsewhere and while it is not known.
     std::optional<QString> assignedTrigger(GlobalHotKeyAction action) const;
 
+    // False while the backend is a desktop that has not (or not yet) bound our shortcuts.
+    bool desktopBindsShortcuts() const;
+
     // Swaps the backend (tests use a fake); every registration is dropped first, the handlers stay.
     void replaceGrabber(std::unique_ptr<GlobalKeyGrabber> grabber);
     // The identifiers registered now, in ascending order.

@@ -2,10 +2,12 @@
 
 #include "Localization/L10n.h"
 #include "Platform/BackendLoader.h"
+#include "Platform/Portal/PortalPermissionStore.h"
 #include "Platform/Portal/PortalScreenshot.h"
 #include "Platform/SessionBackends.h"
 #include "Platform/SyntheticScroller.h"
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -39,6 +41,10 @@ bool requestScreenRecordingPermission()
     if (!capturesThroughPortal()) {
         return hasScreenRecordingPermission();
     }
+    // A stored Deny would answer again without asking: the user asking for access wants the dialog.
+    if (lastAnswer() == ScreenAccessAnswer::denied) {
+        PortalPermissionStore::forgetScreenshotRefusal();
+    }
     PortalScreenshot portal;
     lastAnswer() = testScreenAccess(portal);
     return lastAnswer() == ScreenAccessAnswer::granted;
@@ -59,13 +65,23 @@ ScreenAccessAnswer lastScreenAccessAnswer()
 
 ScreenAccessAnswer testScreenAccess(PortalScreenshot& portal)
 {
+    QElapsedTimer clock;
+    clock.start();
     const Expected<QImage> shot = portal.takeAndWait(false, testCaptureTimeoutMs);
+    return screenAccessAnswer(shot, clock.elapsed());
+}
+
+ScreenAccessAnswer screenAccessAnswer(const Expected<QImage>& shot, qint64 elapsedMs)
+{
     if (shot) {
         return ScreenAccessAnswer::granted;
     }
-    // Answer 1: the user, or the desktop on their behalf, said no.
-    return shot.error().code == int(PortalScreenshotError::cancelled) ? ScreenAccessAnswer::refused
-                                                                      : ScreenAccessAnswer::failed;
+    switch (PortalScreenshotError(shot.error().code)) {
+    case PortalScreenshotError::cancelled:
+        return elapsedMs < unaskedAnswerMs ? ScreenAccessAnswer::refusedUnasked : ScreenAccessAnswer::refused;
+    case PortalScreenshotError::failed: return ScreenAccessAnswer::denied;
+    default: return ScreenAccessAnswer::failed;
+    }
 }
 
 bool hasAccessibilityPermission()

@@ -1,12 +1,24 @@
 #pragma once
 
+#include "Support/Expected.h"
+
+#include <QImage>
+
 namespace quillora {
 
 class PortalScreenshot;
 
 // How the last test capture the user asked for went (sessions that capture through the
-// Screenshot portal, where the desktop may ask for consent).
-enum class ScreenAccessAnswer { none, granted, refused, failed };
+// Screenshot portal, where the desktop may ask for consent). Whether a dialog was shown is read
+// from the time the answer took: no one reads and answers a dialog within a fraction of a second.
+enum class ScreenAccessAnswer {
+    none,
+    granted,
+    refused, // answer 1 after the time a dialog takes
+    refusedUnasked, // answer 1 at once: the desktop said no without asking (KDE's portal does)
+    denied, // answer 2: GNOME's Deny, or the refusal it stored from an earlier one
+    failed, // no portal, no answer in time, or no picture in the answer
+};
 
 // The two session permissions the program depends on, asked of the session at every call.
 // On X11 screen capture needs no consent, and synthetic input (for automatic scrolling) is
@@ -25,6 +37,10 @@ bool hasConfirmedScreenAccess();
 ScreenAccessAnswer lastScreenAccessAnswer();
 // One test capture through `portal`, waiting for the answer (the picture is dropped).
 ScreenAccessAnswer testScreenAccess(PortalScreenshot& portal);
+// An answer faster than this was given without a dialog.
+inline constexpr int unaskedAnswerMs = 600;
+// The answer a test capture's result stands for, given how long the portal took.
+ScreenAccessAnswer screenAccessAnswer(const Expected<QImage>& shot, qint64 elapsedMs);
 
 bool hasAccessibilityPermission();
 // No desktop offers a prompt for synthetic input; the answer is the check's.

@@ -2,6 +2,7 @@
 
 #include "Platform/SessionBackends.h"
 #include "System/ActionArgument.h"
+#include "System/HotKeyManager.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -25,6 +26,11 @@ ShortcutGuide ShortcutGuide::choose(const ShortcutSession& session)
         if (!command.isEmpty())
             guide.commands.push_back(ShortcutCommand{action, command});
     }
+    // sway has no keyboard settings: its config file binds keys, Mod4 being Super there. The
+    // example binds the area capture to its default keys.
+    if (session.currentDesktop.split(QLatin1Char(':')).contains(QStringLiteral("sway"), Qt::CaseInsensitive))
+        guide.configLine = QStringLiteral("bindsym Shift+Mod4+6 exec ")
+                           + ActionArgument::command(GlobalHotKeyAction::captureArea, program);
     return guide;
 }
 
@@ -33,7 +39,7 @@ ShortcutGuide ShortcutGuide::forThisSession()
     const SessionBackends& backends = SessionBackends::shared();
     ShortcutSession session;
     session.qtWayland = backends.wayland;
-    session.portalShortcuts = backends.portalShortcuts;
+    session.portalShortcuts = backends.portalShortcuts && HotKeyManager::shared().desktopBindsShortcuts();
     session.currentDesktop = QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CURRENT_DESKTOP"));
     session.runningProgram = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
     const QString onPath = QStandardPaths::findExecutable(QStringLiteral("quillora"));

@@ -15,7 +15,8 @@ namespace quillora {
 struct ShortcutSession {
     // Qt talks Wayland, where no program grabs keys of its own.
     bool qtWayland = false;
-    // The desktop's GlobalShortcuts portal binds our shortcuts.
+    // The desktop's GlobalShortcuts portal has bound our shortcuts (CreateSession and
+    // BindShortcuts answered 0), not merely been found on the bus.
     bool portalShortcuts = false;
     // XDG_CURRENT_DESKTOP.
     QString currentDesktop;
@@ -42,13 +43,17 @@ struct ShortcutGuide {
     // Empty where the program binds the keys itself; else one per named action, in the actions'
     // declaration order.
     std::vector<ShortcutCommand> commands;
+    // Where keys are bound in a config file rather than settings (sway), the line that binds one
+    // command there, as the example the intro gives; empty elsewhere.
+    QString configLine;
     // The desktop's keyboard-settings program, where one exists for this desktop.
     std::optional<SystemShortcutSettingsHelper::Command> settingsProgram;
 
     bool showsCommands() const { return !commands.empty(); }
 
     static ShortcutGuide choose(const ShortcutSession& session);
-    // The guide of this process's session (SessionBackends::shared(), the environment, PATH).
+    // The guide of this process's session (SessionBackends::shared(), the hot-key manager's
+    // portal answer, the environment, PATH): read it when a window is built, not at launch.
     static ShortcutGuide forThisSession();
 };
 

@@ -13,10 +13,11 @@
 
 namespace quillora {
 
-ShortcutCommandList::ShortcutCommandList(std::vector<ShortcutCommand> commands, bool canOpenSettings,
+ShortcutCommandList::ShortcutCommandList(ShortcutGuide guide, bool canOpenSettings,
                                          std::function<bool(const QString&)> copyText, QWidget* parent)
     : QWidget(parent)
-    , m_commands(std::move(commands))
+    , m_commands(std::move(guide.commands))
+    , m_configLine(std::move(guide.configLine))
     , m_copyText(std::move(copyText))
     , m_intro(new QLabel(this))
     , m_copyFailed(new QLabel(this))
@@ -76,6 +77,11 @@ void ShortcutCommandList::copy(GlobalHotKeyAction action)
     refresh(m_scale);
 }
 
+QString ShortcutCommandList::introText() const
+{
+    return m_intro->text();
+}
+
 void ShortcutCommandList::refresh(double scale)
 {
     m_scale = scale;
@@ -83,7 +89,9 @@ void ShortcutCommandList::refresh(double scale)
     const QFont body = quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale);
     const QFont code = quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::monospaced, scale);
     m_intro->setFont(caption);
-    m_intro->setText(L10n::t(L10nKey::shortcutCommandIntro));
+    m_intro->setText(m_configLine.isEmpty()
+                         ? L10n::t(L10nKey::shortcutCommandIntro)
+                         : L10n::t(L10nKey::shortcutCommandIntroConfigFile, {{QStringLiteral("line"), m_configLine}}));
     for (const auto& [action, row] : m_rows) {
         row.name->setFont(body);
         row.name->setText(displayName(action));

@@ -23,8 +23,8 @@ class ShortcutCommandList final : public QWidget {
 
 public:
     // `copyText` puts a text on the clipboard and says whether the clipboard took it.
-    ShortcutCommandList(std::vector<ShortcutCommand> commands, bool canOpenSettings,
-                        std::function<bool(const QString&)> copyText, QWidget* parent = nullptr);
+    ShortcutCommandList(ShortcutGuide guide, bool canOpenSettings, std::function<bool(const QString&)> copyText,
+                        QWidget* parent = nullptr);
 
     void refresh(double scale);
 
@@ -32,6 +32,7 @@ public:
     BorderedButton* copyButton(GlobalHotKeyAction action) const { return m_rows.at(action).copy; }
     BorderedButton* openSettingsButton() const { return m_openSettings; }
     QLabel* copyFailedLabel() const { return m_copyFailed; }
+    QString introText() const;
 
 signals:
     void openSettingsClicked();
@@ -46,6 +47,7 @@ private:
     void copy(GlobalHotKeyAction action);
 
     std::vector<ShortcutCommand> m_commands;
+    QString m_configLine;
     std::function<bool(const QString&)> m_copyText;
     std::map<GlobalHotKeyAction, Row> m_rows;
     QLabel* m_intro;

@@ -109,6 +109,21 @@ TEST_F(CountdownFixture, CancelPathsRunAtMostTheirOwnHandler)
     EXPECT_TRUE(log.isEmpty());
 }
 
+TEST_F(CountdownFixture, EscapeOnTheFocusedPanelCancelsWhereNoKeyIsGrabbed)
+{
+    // Wayland: the compositor gives the panel the keyboard and no grab exists.
+    start(3);
+    ASSERT_TRUE(countdown.panel());
+    QTest::keyClick(countdown.panel(), Qt::Key_Escape, Qt::ShiftModifier);
+    ASSERT_TRUE(countdown.panel()) << "only plain Escape cancels";
+    QTest::keyClick(countdown.panel(), Qt::Key_Escape);
+    EXPECT_EQ(log, QStringList{"cancel countdown.area"});
+    EXPECT_FALSE(countdown.panel());
+    EXPECT_FALSE(escape.isHeld());
+    scheduler.runAll();
+    EXPECT_EQ(log.size(), 1) << "the shot is not taken after all";
+}
+
 TEST_F(CountdownFixture, CancelLeavesAnEscapeKeyItDoesNotHold)
 {
     start(3);

@@ -307,6 +307,31 @@ TEST_F(ControllerFixture, OneOutcomePerSelectionAndNoneForASupersededOne)
     EXPECT_TRUE(std::holds_alternative<SelectionOutcomes::Cancelled>(outcomes[0]));
 }
 
+TEST_F(ControllerFixture, WhereOnlyTheFrozenPictureExistsFOffersNoLive)
+{
+    // Wayland: the opaque overlay shows the snapshot whatever the setting says.
+    controller.setFrozenOnly(true);
+    begin(SelectionMode::area, true, false);
+    EXPECT_TRUE(controller.isFrozen()) << "frozen although the setting is off";
+    EXPECT_TRUE(view(0).isFrozen());
+    EXPECT_FALSE(view(0).offersLive());
+    view(0).keyDown(View::keyF);
+    EXPECT_TRUE(view(0).isFrozen()) << "F does not switch to a live view that is not there";
+    QImage canvas(800, 600, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    SelectionOverlayPainter::paint(painter, view(0), false);
+    painter.end();
+    EXPECT_TRUE(view(0).hitRects().freezePill.isEmpty()) << "no Live pill";
+    EXPECT_FALSE(view(0).hitRects().cursorPill.isEmpty());
+    // Scrolling reads a stream; back in the area mode the picture is frozen again.
+    view(0).keyDown(View::keyS);
+    EXPECT_FALSE(view(0).isFrozen());
+    view(0).keyDown(View::keyTab);
+    EXPECT_EQ(controller.mode(), SelectionMode::area);
+    EXPECT_TRUE(view(0).isFrozen());
+    controller.dismiss();
+}
+
 TEST_F(ControllerFixture, ScrollUnfreezesForTheRestOfTheSelectionUntilF)
 {
     begin(SelectionMode::area);

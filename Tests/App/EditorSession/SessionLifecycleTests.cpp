@@ -29,6 +29,27 @@ TEST_F(Lifecycle, StartsBlankAndWritesNothing)
     EXPECT_TRUE(library->items().isEmpty());
 }
 
+TEST_F(Lifecycle, TheEmptyCanvasNamesTheCommandsWhereTheDesktopBindsThem)
+{
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+    // Where keys of ours work, the shortcuts; where the desktop binds commands, the commands
+    // (the keys stored in the settings do nothing there).
+    EXPECT_EQ(session->startHint(GlobalHotKeyAction::captureArea),
+              settings->shortcutLabel(GlobalHotKeyAction::captureArea));
+    EXPECT_EQ(session->startHint(GlobalHotKeyAction::captureArea), QStringLiteral("Shift+Super+6"));
+    EditorSession commands(*library, *settings,
+                           EditorSessionServices{clipboard, scheduler, dialogs, &strip, [](GlobalHotKeyAction action) {
+                                                     return action == GlobalHotKeyAction::captureArea
+                                                                ? QStringLiteral("quillora --action area")
+                                                                : QString();
+                                                 }});
+    EXPECT_EQ(commands.startHint(GlobalHotKeyAction::captureArea), QStringLiteral("quillora --action area"));
+    EXPECT_EQ(commands.startHint(GlobalHotKeyAction::quickCommentArea),
+              settings->shortcutLabel(GlobalHotKeyAction::quickCommentArea))
+        << "an action without a command keeps its shortcut";
+    LocalizationManager::shared().setPreference(AppLanguagePreference::system());
+}
+
 TEST_F(Lifecycle, EqualAssignmentsNotifyNobodyAndInPlaceChangesAlwaysDo)
 {
     QSignalSpy zoom(session.get(), &EditorSession::zoomLevelChanged);

@@ -39,6 +39,31 @@ TEST(EditorWindowSizing, DefaultAndMinimumFitEveryScreenAndScale)
     }
 }
 
+TEST(EditorWindowSizing, WhereTheCompositorTilesTheMinimumFitsHalfTheScreen)
+{
+    const struct {
+        QSize available;
+        bool tiled;
+        int minimumWidth;
+    } rows[] = {
+        // sway splits a 1920 output in two 960 columns: the design's 1020 would be cut off.
+        {{1920, 1080}, true, 944},
+        {{1920, 1080}, false, 1020},
+        {{3840, 2160}, true, 1020},
+        {{1366, 768}, true, 667},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.available.width() << (row.tiled ? " tiled" : ""));
+        const EditorWindowSizing sizing = EditorWindowSizing::forAvailableArea(
+            row.available, EditorWindow::initialSize, EditorWindow::minimumContentSize, row.tiled);
+        EXPECT_EQ(sizing.minimum.width(), row.minimumWidth);
+        EXPECT_LE(sizing.minimum.width() + EditorWindowSizing::frameAllowance.width(),
+                  row.tiled ? row.available.width() / 2 : row.available.width());
+        EXPECT_EQ(sizing.minimum.height(), 580);
+        EXPECT_GE(sizing.initial.width(), sizing.minimum.width());
+    }
+}
+
 TEST(EditorWindowSizing, AnAreaOffTheOriginCentresOnItself)
 {
     // A second screen to the right of the first, under a 28-pixel top panel.

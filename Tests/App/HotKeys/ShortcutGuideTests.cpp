@@ -106,3 +106,28 @@ TEST(ShortcutGuide, CommandsNameThisProgramByItsPathUnlessPathFindsItAsQuillora)
     EXPECT_EQ(ActionArgument::command(GlobalHotKeyAction::editFromClipboard, QStringLiteral("quillora")), QString())
         << "clipboard editing has no command";
 }
+
+TEST(ShortcutGuide, OnSwayTheIntroGivesTheConfigLineThatBindsACommand)
+{
+    const struct {
+        const char* desktop;
+        bool portal;
+        QString line;
+    } rows[] = {
+        {"sway", false, QStringLiteral("bindsym Shift+Mod4+6 exec quillora --action area")},
+        {"sway:wlroots", false, QStringLiteral("bindsym Shift+Mod4+6 exec quillora --action area")},
+        // GNOME has keyboard settings for it; where keys are bound there is no command at all.
+        {"GNOME", false, QString()},
+        {"KDE", true, QString()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.desktop);
+        EXPECT_EQ(ShortcutGuide::choose(session("wayland", row.portal, row.desktop, {})).configLine, row.line);
+    }
+    // A program off PATH is named by its path, as in its command.
+    ShortcutSession unpacked = session("wayland", false, "sway", {});
+    unpacked.runningProgram = QStringLiteral("/opt/Quillora/quillora");
+    unpacked.programOnPath.clear();
+    EXPECT_EQ(ShortcutGuide::choose(unpacked).configLine,
+              QStringLiteral("bindsym Shift+Mod4+6 exec /opt/Quillora/quillora --action area"));
+}

@@ -67,6 +67,7 @@ protected:
         };
         s.lastScreenAccessAnswer = [this] { return answer; };
         s.desktops = desktops;
+        s.capturesThroughPortal = capturesThroughPortal;
         s.canOpenScreenRecordingSettings = false;
         s.openScreenRecordingSettings = [] {};
         s.canOpenShortcutSettings = true;
@@ -93,6 +94,7 @@ protected:
     ScreenAccessAnswer answer = ScreenAccessAnswer::none;
     ScreenAccessAnswer answerOnRequest = ScreenAccessAnswer::none;
     QStringList desktops;
+    bool capturesThroughPortal = false;
     int requests = 0;
     int keyboardSettingsOpened = 0;
     int demoCalls = 0;

@@ -180,6 +180,31 @@ TEST(OnboardingRulesTest, ScreenAccessAdviceFollowsTheAnswerAndTheDesktop)
     }
 }
 
+TEST_F(OnboardingViewTest, TheClickAllowTipShowsOnlyWhereTheDesktopMayAsk)
+{
+    const struct {
+        const char* what;
+        bool throughPortal;
+        QStringList desktops;
+        bool tip;
+    } rows[] = {
+        {"GNOME's portal", true, {"ubuntu", "GNOME"}, true},
+        {"KDE's portal", true, {"KDE"}, true},
+        {"sway's portal, which asks nothing", true, {"sway"}, false},
+        {"sway through screencopy", false, {"sway"}, false},
+        {"X11", false, {"GNOME"}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(OnboardingRules::showsConsentTip(row.throughPortal, row.desktops), row.tip);
+        capturesThroughPortal = row.throughPortal;
+        desktops = row.desktops;
+        auto view = makeView();
+        view->show();
+        EXPECT_EQ(view->permissionsStep()->showsConsentTip(), row.tip);
+    }
+}
+
 TEST_F(OnboardingViewTest, GrantedAtCreationShowsTheGrantedCard)
 {
     // X11: screen capture needs no consent, the card says so at once.
@@ -276,11 +301,21 @@ TEST_F(OnboardingViewTest, WithoutDesktopShortcutsTheCommandsTakeThePresetsPlace
     list->openSettingsButton()->click();
     EXPECT_EQ(keyboardSettingsOpened, 1);
 
+    EXPECT_EQ(list->introText(), L10n::t(L10nKey::shortcutCommandIntro)) << "a desktop with keyboard settings";
+
     s.canOpenShortcutSettings = false;
+    s.shortcutGuide.configLine = QStringLiteral("bindsym Shift+Mod4+6 exec quillora --action area");
     OnboardingView sway(*settings, HotKeyManager::shared(), s, {}, {});
+    sway.resize(580, 490);
     sway.show();
     sway.next();
     EXPECT_FALSE(sway.shortcutsStep()->commandList()->openSettingsButton()->isVisible());
+    // sway has no keyboard settings: the intro gives the line for its config file instead.
+    const QString intro = sway.shortcutsStep()->commandList()->introText();
+    EXPECT_TRUE(intro.endsWith(QStringLiteral("\nbindsym Shift+Mod4+6 exec quillora --action area")))
+        << intro.toStdString();
+    EXPECT_FALSE(intro.contains(QStringLiteral("keyboard settings"))) << intro.toStdString();
+    saveForInspection(sway.shortcutsStep()->grab().toImage(), QStringLiteral("onboarding-shortcut-commands-sway"));
 }
 
 TEST_F(OnboardingViewTest, ExactlyOneThemeButtonMarksTheStoredTheme)

@@ -85,6 +85,10 @@ bool FakeShortcutsPortal::handleMessage(const QDBusMessage& message, const QDBus
     };
     if (message.member() == QLatin1String("CreateSession")) {
         calls.append(QStringLiteral("CreateSession"));
+        if (!createError.isEmpty()) {
+            m_bus.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.Failed"), createError));
+            return true;
+        }
         const QVariantMap options = optionsAt(0);
         createdIds.clear();
         for (const PortalShortcut& shortcut : PortalShortcut::listFrom(options.value(QStringLiteral("shortcuts"))))
@@ -102,8 +106,10 @@ bool FakeShortcutsPortal::handleMessage(const QDBusMessage& message, const QDBus
         const QList<PortalShortcut> asked = PortalShortcut::listFrom(arguments.value(1));
         boundIds.clear();
         preferredTriggers.clear();
+        descriptions.clear();
         for (const PortalShortcut& shortcut : asked) {
             boundIds.append(shortcut.id);
+            descriptions.append(shortcut.options.value(QStringLiteral("description")).toString());
             preferredTriggers.append(shortcut.options.value(QStringLiteral("preferred_trigger")).toString());
         }
         QVariantMap results;

@@ -37,6 +37,9 @@ public:
 
     // The Response code of BindShortcuts (0 bound, 1 cancelled, 2 other).
     unsigned bindResponse = 0;
+    // A D-Bus error CreateSession answers with instead of a request, as the frontend does when
+    // it exports the interface for a backend that cannot run on this desktop.
+    QString createError;
     // Ids the desktop leaves out of its answer, as if it had not bound them.
     QStringList unbound;
     // The trigger each id gets; an id not listed gets "Meta+" and its preferred trigger.
@@ -48,6 +51,7 @@ public:
     QStringList createdIds;
     QStringList boundIds;
     QStringList preferredTriggers;
+    QStringList descriptions;
     QString session;
 
     void activate(const QString& sessionHandle, const QString& id);

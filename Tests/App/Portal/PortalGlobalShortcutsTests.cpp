@@ -5,12 +5,14 @@
 #include "Platform/NullKeyGrabber.h"
 #include "Platform/Portal/PortalGlobalShortcuts.h"
 #include "Platform/Portal/PortalShortcutNames.h"
+#include "Support/QtWarnings.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyManager.h"
 #include "System/HotKeyRecorderButton.h"
 #include "System/HotKeyRecorderRow.h"
 #include "System/HotKeyRecordingAction.h"
 #include "System/KeyCodeTable.h"
+#include "System/ShortcutGuide.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -153,7 +155,7 @@ TEST_F(PortalGlobalShortcutsTest, ARefusedBindingMarksItsActionsAndOneTheDesktop
     std::vector<GlobalHotKeyAction> triggered;
 
     // The desktop binds all but the full-screen shortcut.
-    portal->unbound = QStringList{QStringLiteral("keys-9-65")};
+    portal->unbound = QStringList{QStringLiteral("capture-fullscreen")};
     manager.registerAll(settings, [&triggered](GlobalHotKeyAction action) { triggered.push_back(action); });
     ASSERT_TRUE(waitUntil([&] { return grabber->isBound(); }));
     EXPECT_EQ(portal->boundIds.size(), 7);
@@ -162,7 +164,7 @@ TEST_F(PortalGlobalShortcutsTest, ARefusedBindingMarksItsActionsAndOneTheDesktop
     EXPECT_EQ(manager.assignedTrigger(GlobalHotKeyAction::captureFullscreen), std::nullopt);
 
     // An activation reaches the handler the X11 grabber's press would.
-    portal->activate(portal->session, QStringLiteral("keys-7-65"));
+    portal->activate(portal->session, QStringLiteral("capture-area"));
     ASSERT_TRUE(waitUntil([&] { return !triggered.empty(); }));
     EXPECT_EQ(triggered, std::vector{GlobalHotKeyAction::captureArea});
 
@@ -176,6 +178,100 @@ TEST_F(PortalGlobalShortcutsTest, ARefusedBindingMarksItsActionsAndOneTheDesktop
     EXPECT_FALSE(grabber->isBound());
     EXPECT_EQ(manager.assignedTrigger(GlobalHotKeyAction::captureArea), std::nullopt);
 
+    manager.replaceGrabber(std::make_unique<NullKeyGrabber>());
+    manager.registerAll(settings, {});
+    QCoreApplication::sendPostedEvents();
+}
+
+TEST_F(PortalGlobalShortcutsTest, TheDesktopListsEachShortcutByItsActionNotItsKeys)
+{
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+    QTemporaryDir dir;
+    AppSettings settings(dir.filePath(QStringLiteral("Quillora.conf")));
+    HotKeyManager& manager = HotKeyManager::shared();
+    auto owned = shortcuts();
+    PortalGlobalShortcuts* grabber = owned.get();
+    manager.replaceGrabber(std::move(owned));
+    settings.setHotKeyRegistrar(&manager);
+    manager.registerAll(settings, {});
+    ASSERT_TRUE(waitUntil([&] { return grabber->isBound(); }));
+    const QStringList ids{"quick-comment-area", "capture-area",     "capture-window", "capture-fullscreen",
+                          "capture-scrolling",  "repeat-last-area", "open-editor"};
+    QStringList sorted = portal->boundIds;
+    sorted.sort();
+    QStringList expected = ids;
+    expected.sort();
+    EXPECT_EQ(sorted, expected);
+    const int area = int(portal->boundIds.indexOf(QStringLiteral("capture-area")));
+    ASSERT_GE(area, 0);
+    EXPECT_EQ(portal->descriptions.at(area), QStringLiteral("Capture area")) << "the action's own name";
+    EXPECT_EQ(portal->preferredTriggers.at(area), QStringLiteral("SHIFT+LOGO+6"));
+    for (const QString& description : portal->descriptions)
+        EXPECT_FALSE(description.contains(QStringLiteral("LOGO"))) << description.toStdString();
+
+    // New keys for the action: the same entry, asked for the new keys.
+    settings.setBinding(HotKeyBinding{96, 0x300}, GlobalHotKeyAction::captureArea);
+    ASSERT_TRUE(waitUntil([&] { return portal->preferredTriggers.contains(QStringLiteral("SHIFT+LOGO+F5")); }));
+    EXPECT_TRUE(portal->boundIds.contains(QStringLiteral("capture-area")));
+    EXPECT_FALSE(portal->boundIds.contains(QStringLiteral("keys-63-65")));
+
+    manager.replaceGrabber(std::make_unique<NullKeyGrabber>());
+    manager.registerAll(settings, {});
+    QCoreApplication::sendPostedEvents();
+    LocalizationManager::shared().setPreference(AppLanguagePreference::system());
+}
+
+TEST_F(PortalGlobalShortcutsTest, APortalThatMerelyExistsBindsNothingAndTheGuideListsTheCommands)
+{
+    QTemporaryDir dir;
+    AppSettings settings(dir.filePath(QStringLiteral("Quillora.conf")));
+    HotKeyManager& manager = HotKeyManager::shared();
+    const struct {
+        const char* what;
+        QString createError;
+        unsigned bindResponse;
+        bool bound;
+    } rows[] = {
+        {"a frontend without a backend for this desktop", QStringLiteral("no backend"), 0, false},
+        {"a desktop that cancels the binding", QString(), 1, false},
+        {"a desktop that fails the binding", QString(), 2, false},
+        {"a desktop that binds", QString(), 0, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        portal->createError = row.createError;
+        portal->bindResponse = row.bindResponse;
+        portal->calls.clear();
+        auto owned = shortcuts();
+        PortalGlobalShortcuts* grabber = owned.get();
+        manager.replaceGrabber(std::move(owned));
+        settings.setHotKeyRegistrar(&manager);
+        EXPECT_FALSE(manager.desktopBindsShortcuts()) << "nothing is bound before the desktop says so";
+        std::optional<ExpectQtWarning> refusal;
+        if (!row.createError.isEmpty())
+            refusal.emplace(QStringLiteral("refused CreateSession"));
+        manager.registerAll(settings, {});
+        const QString last =
+            row.createError.isEmpty() ? QStringLiteral("BindShortcuts") : QStringLiteral("CreateSession");
+        ASSERT_TRUE(waitUntil([&] {
+            return portal->calls.contains(last)
+                   && (row.bound ? grabber->isBound() : manager.failedRegistrations().size() == 7);
+        }));
+        EXPECT_EQ(manager.desktopBindsShortcuts(), row.bound);
+
+        ShortcutSession session;
+        session.qtWayland = true;
+        session.portalShortcuts = manager.desktopBindsShortcuts();
+        session.runningProgram = QStringLiteral("/usr/bin/quillora");
+        session.programOnPath = QStringLiteral("/usr/bin/quillora");
+        session.findExecutable = [](const QString&) { return QString(); };
+        const ShortcutGuide guide = ShortcutGuide::choose(session);
+        EXPECT_EQ(guide.showsCommands(), !row.bound);
+        if (!row.bound) {
+            ASSERT_FALSE(guide.commands.empty());
+            EXPECT_EQ(guide.commands.front().command, QStringLiteral("quillora --action quick-comment"));
+        }
+    }
     manager.replaceGrabber(std::make_unique<NullKeyGrabber>());
     manager.registerAll(settings, {});
     QCoreApplication::sendPostedEvents();
@@ -205,7 +301,7 @@ TEST_F(PortalGlobalShortcutsTest, ARecordedShortcutGoesToThePortalAndTheRowShows
     EXPECT_EQ(area->recorderButton()->look().text, QStringLiteral("Meta+SHIFT+LOGO+6"));
 
     // Shift+Super+F5 pressed in the row; the desktop binds it under a trigger of its own choice.
-    portal->triggers.insert(QStringLiteral("keys-63-65"), QStringLiteral("Ctrl+Alt+F5"));
+    portal->triggers.insert(QStringLiteral("capture-area"), QStringLiteral("Ctrl+Alt+F5"));
     const auto pressF5 = [&] {
         constexpr std::uint32_t f5 = 96;
         QKeyEvent event(QEvent::KeyPress, *KeyCodeTable::qtKey(f5), Qt::ShiftModifier | Qt::MetaModifier,
@@ -217,8 +313,8 @@ TEST_F(PortalGlobalShortcutsTest, ARecordedShortcutGoesToThePortalAndTheRowShows
     EXPECT_EQ(settings.binding(GlobalHotKeyAction::captureArea), (HotKeyBinding{96, 0x300}));
     ASSERT_TRUE(waitUntil([&] { return area->recorderButton()->look().text == QStringLiteral("Ctrl+Alt+F5"); }))
         << area->recorderButton()->look().text.toStdString();
-    EXPECT_TRUE(portal->boundIds.contains(QStringLiteral("keys-63-65")));
-    EXPECT_FALSE(portal->boundIds.contains(QStringLiteral("keys-7-65"))) << "the old keys are given up";
+    EXPECT_TRUE(portal->boundIds.contains(QStringLiteral("capture-area"))) << "the entry keeps its id";
+    EXPECT_FALSE(portal->preferredTriggers.contains(QStringLiteral("SHIFT+LOGO+6"))) << "the old keys are given up";
     EXPECT_TRUE(portal->preferredTriggers.contains(QStringLiteral("SHIFT+LOGO+F5")));
     EXPECT_EQ(area->warningText(), QString());
 

@@ -139,3 +139,36 @@ TEST(ScrollDriver, ClicksPerStepFollowTheDistanceOfOneClick)
         EXPECT_EQ(ScrollDriver::clicksForStep(row.stepPixels, row.pixelsPerClick), row.clicks)
             << row.stepPixels << " / " << row.pixelsPerClick;
 }
+
+TEST(ScrollDriver, WhereThePointerCannotBeReadItRestsBesideTheRegionOffThePanel)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const struct {
+        const char* what;
+        QRect region;
+        QRect panel;
+        std::optional<QPoint> rest;
+    } rows[] = {
+        {"room on the right", region, QRect(1500, 100, 244, 320), QPoint(547, 349)},
+        // The panel placed beside the region covers the right-hand point: the left one.
+        {"the panel on the right", region, panel, QPoint(52, 349)},
+        {"the panel on the right, no room on the left", QRect(20, 200, 400, 300), QRect(434, 250, 244, 320),
+         QPoint(219, 547)},
+        {"a full-screen region", screen, QRect(838, 380, 244, 320), std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Fixture f;
+        f.scroller.pointerReadable = false;
+        f.driver.begin(row.region, row.panel, screen);
+        ASSERT_FALSE(f.scroller.moves.isEmpty());
+        EXPECT_EQ(f.scroller.moves.front(), row.region.center());
+        if (row.rest) {
+            ASSERT_EQ(f.scroller.moves.size(), 2);
+            EXPECT_EQ(f.scroller.moves.back(), *row.rest);
+            EXPECT_FALSE(row.panel.contains(f.scroller.moves.back()));
+        } else {
+            EXPECT_EQ(f.scroller.moves.size(), 1) << "nowhere to rest: it stays in the region";
+        }
+    }
+}

@@ -543,10 +543,11 @@ TEST_F(FramesOnlySession, AutoCaptureStillScrollsToTheBottomAndGivesThePage)
     ASSERT_EQ(story, QStringList{"complete"});
     EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, maxOffset)), -1);
     // Into the region before every click, beside it between steps, so that a pointer the
-    // compositor draws into its pictures is never stitched.
+    // compositor draws into its pictures is never stitched; the heads-up panel takes the right
+    // side, so the pointer rests on the left, where it pauses nothing.
     ASSERT_GT(scroller.moves.size(), 2 * 3);
     EXPECT_GE(scroller.moves.count(regionPixels.center()), scroller.clicks);
-    EXPECT_EQ(scroller.moves.back(), QPoint(regionPixels.right() + 48, regionPixels.center().y()));
+    EXPECT_EQ(scroller.moves.back(), QPoint(regionPixels.left() - 48, regionPixels.center().y()));
 }
 
 TEST_F(FramesOnlySession, TheUsersScrollingSeenInTheFramesSwitchesAutoToManual)

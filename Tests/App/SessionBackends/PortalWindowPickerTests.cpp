@@ -2,15 +2,24 @@
 // fake Screenshot portal.
 #include "Capture/CaptureError.h"
 #include "Capture/PortalWindowPicker.h"
+#include "Capture/ScreenCaptureEngine.h"
 #include "FakeScreenshotPortal.h"
+#include "Localization/L10n.h"
+#include "Localization/LocalizationManager.h"
+#include "Onboarding/OnboardingRules.h"
+#include "Platform/Portal/PortalPermissionStore.h"
+#include "Platform/Portal/PortalScreenGrabber.h"
 #include "Support/ExpectedMatchers.h"
 #include "Support/FakeCapturePlatform.h"
+#include "Support/ManualScheduler.h"
 #include "System/PermissionsManager.h"
 
 #include <QUrl>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace quillora;
 using namespace quillora::test;
@@ -113,8 +122,8 @@ TEST_F(PortalWindowPickerTest, TheTestCaptureTellsGrantedRefusedAndFailed)
         ScreenAccessAnswer answer;
     } rows[] = {
         {0, true, ScreenAccessAnswer::granted},
-        {1, false, ScreenAccessAnswer::refused},
-        {2, false, ScreenAccessAnswer::failed},
+        {1, false, ScreenAccessAnswer::refusedUnasked},
+        {2, false, ScreenAccessAnswer::denied},
         {0, false, ScreenAccessAnswer::failed},
     };
     for (const auto& row : rows) {
@@ -129,3 +138,109 @@ TEST_F(PortalWindowPickerTest, TheTestCaptureTellsGrantedRefusedAndFailed)
         EXPECT_FALSE(m_fake->lastOptions.value(QStringLiteral("interactive")).toBool()) << "a plain shot, no picker";
     }
 }
+
+TEST_F(PortalWindowPickerTest, TheGuideNamesWhatTheDesktopAnsweredAndWhetherItAsked)
+{
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+    // A dialog someone answers takes longer than the unasked limit; a desktop that answers
+    // without one takes milliseconds (GNOME's stored Deny: 4 ms, KDE's refusal: under 300 ms).
+    const int dialog = PermissionsManager::unaskedAnswerMs + 250;
+    const struct {
+        const char* desktop;
+        uint code;
+        bool dialogShown;
+        const char* words;
+    } rows[] = {
+        {"GNOME", 2, true, "GNOME denied the screenshot and remembers the refusal"},
+        {"GNOME", 2, false, "GNOME denied the screenshot and remembers the refusal"},
+        {"GNOME", 1, true, "GNOME did not allow the screenshot. Keep this window in front"},
+        {"GNOME", 1, false, "GNOME did not allow the screenshot. Keep this window in front"},
+        {"KDE", 1, true, "KDE Plasma did not allow the screenshot. Click “Request Access” again and allow Quillora"},
+        {"KDE", 1, false, "KDE Plasma refused the screenshot at once, without showing a dialog"},
+        {"KDE", 2, false, "The desktop’s screenshot portal gave no picture."},
+        {"sway", 1, true, "The desktop did not allow the screenshot."},
+        {"sway", 1, false, "The desktop refused the screenshot at once, without showing a dialog"},
+        {"sway", 2, true, "The desktop’s screenshot portal gave no picture."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.desktop << " answers " << row.code
+                                        << (row.dialogShown ? " after a dialog" : " at once"));
+        m_fake->answer = Answer{row.code, {}, row.dialogShown ? dialog : 0, false};
+        PortalScreenshot portal(m_clientBus);
+        const ScreenAccessAnswer answer = PermissionsManager::testScreenAccess(portal);
+        const std::optional<L10nKey> advice =
+            OnboardingRules::screenAccessAdvice(answer, {QString::fromLatin1(row.desktop)});
+        ASSERT_TRUE(advice.has_value());
+        const QString words = L10n::t(*advice);
+        EXPECT_TRUE(words.startsWith(QString::fromUtf8(row.words))) << words.toStdString();
+        EXPECT_FALSE(words.contains(QStringLiteral("display"))) << "a portal's answer is no missing display";
+    }
+    LocalizationManager::shared().setPreference(AppLanguagePreference::system());
+}
+
+TEST_F(PortalWindowPickerTest, AFullScreenCaptureThePortalRefusesSaysSoAndNeverBlamesTheDisplay)
+{
+    const struct {
+        uint code;
+        CaptureError error;
+    } rows[] = {
+        {1, CaptureError::permissionDenied},
+        {2, CaptureError::screenshotPortalFailed},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        m_fake->answer = Answer{row.code, {}, 0, false};
+        PortalScreenGrabber grabber(m_displays, m_clientBus);
+        FakeWindowList windows;
+        FakeOwnWindowHider hider;
+        ManualScheduler scheduler;
+        ScreenCaptureEngine engine(m_displays, grabber, windows, hider, scheduler);
+        std::optional<Expected<CapturedResult>> result;
+        engine.captureFullscreen(std::nullopt, {}, false, [&](Expected<CapturedResult> r) { result = std::move(r); });
+        ASSERT_TRUE(result.has_value());
+        ASSERT_FALSE(*result);
+        EXPECT_EQ(captureErrorOf(result->error()), row.error);
+        std::optional<Expected<CapturedResult>> area;
+        engine.captureArea(Rect(100, 100, 300, 200), {}, false,
+                           [&](Expected<CapturedResult> r) { area = std::move(r); });
+        ASSERT_TRUE(area.has_value());
+        ASSERT_FALSE(*area);
+        EXPECT_EQ(captureErrorOf(area->error()), row.error);
+    }
+}
+
+namespace {
+
+// The permission store's side of DeletePermission, noting what it was asked.
+class FakePermissionStore : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.impl.portal.PermissionStore")
+public:
+    QStringList deleted;
+
+public slots:
+    void DeletePermission(const QString& table, const QString& id, const QString& app)
+    {
+        deleted << table + QLatin1Char('/') + id + QLatin1Char('/') + app;
+    }
+};
+
+} // namespace
+
+TEST_F(PortalWindowPickerTest, ForgettingTheRefusalDeletesTheStoredScreenshotEntryOfOurAppId)
+{
+    EXPECT_FALSE(PortalPermissionStore::forgetScreenshotRefusal(m_clientBus)) << "no store on the bus";
+    FakePermissionStore store;
+    ASSERT_TRUE(m_portalBus.registerService(QString::fromLatin1(PortalPermissionStore::service)));
+    ASSERT_TRUE(m_portalBus.registerObject(QString::fromLatin1(PortalPermissionStore::path), &store,
+                                           QDBusConnection::ExportAllSlots));
+    std::optional<bool> forgotten;
+    // The store lives on this thread: the blocking call runs on another.
+    std::thread caller([&] { forgotten = PortalPermissionStore::forgetScreenshotRefusal(m_clientBus); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forgotten.has_value(); }, 5000));
+    caller.join();
+    EXPECT_TRUE(*forgotten);
+    EXPECT_EQ(store.deleted, QStringList{QStringLiteral("screenshot/screenshot/")});
+}
+
+#include "PortalWindowPickerTests.moc"

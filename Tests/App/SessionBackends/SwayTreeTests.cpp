@@ -1,4 +1,5 @@
 #include "Platform/Wayland/NativeRegion.h"
+#include "Platform/Wayland/SwayIpc.h"
 #include "Platform/Wayland/SwayTree.h"
 #include "Support/FakeCapturePlatform.h"
 
@@ -63,4 +64,80 @@ TEST(SwayTreeTest, LogicalFramesBecomeDevicePixelsOfTheirScreen)
     const std::optional<NativeRegion> back = locateNativeRegion(displays, QRect(2020, 10, 202, 100));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->logical, QRect(1970, 5, 101, 50));
+}
+
+TEST(SwayIpcTest, TheFocusedOutputStandsForThePointerWhereQtLostIt)
+{
+    // A get_outputs answer cut down to what is read: the second output has the focus, a
+    // disabled third claims it too.
+    const QJsonDocument outputs = QJsonDocument::fromJson(R"([
+      {"name": "HEADLESS-1", "active": true, "focused": false, "rect": {"x": 0, "y": 0, "width": 1920, "height": 1080}},
+      {"name": "HEADLESS-2", "active": true, "focused": true, "rect": {"x": 1920, "y": 0, "width": 1280, "height": 720}},
+      {"name": "HEADLESS-3", "active": false, "focused": true, "rect": {"x": 0, "y": 0, "width": 0, "height": 0}}])");
+    const std::optional<QRect> focused = SwayIpc::focusedOutput(outputs);
+    EXPECT_EQ(focused, QRect(1920, 0, 1280, 720));
+    EXPECT_EQ(SwayIpc::focusedOutput(QJsonDocument::fromJson("[]")), std::nullopt);
+
+    const struct {
+        const char* what;
+        QPoint reported;
+        std::optional<QRect> output;
+        QPoint taken;
+    } rows[] = {
+        {"Qt's last position on another output", QPoint(10, 10), focused, QPoint(2559, 359)},
+        {"Qt's position on the focused output", QPoint(2000, 700), focused, QPoint(2000, 700)},
+        {"no output has the focus", QPoint(10, 10), std::nullopt, QPoint(10, 10)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(SwayIpc::pointerOn(row.reported, row.output), row.taken);
+    }
+}
+
+TEST(SwayTreeTest, OurWindowIsFoundByPidAndTitleShownOrNot)
+{
+    const QJsonObject root = QJsonDocument::fromJson(tree).object();
+    const struct {
+        const char* what;
+        qint64 pid;
+        const char* title;
+        std::optional<std::uint32_t> id;
+    } rows[] = {
+        {"tiled beside another", 99, "Mine", 12},
+        {"in the scratchpad", 7, "Stashed", 30},
+        {"on a hidden workspace", 15, "Elsewhere", 40},
+        {"a title of another process", 99, "Report", std::nullopt},
+        {"a title no window has", 99, "Gone", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(SwayTree::windowOf(root, row.pid, QString::fromLatin1(row.title)), row.id);
+    }
+}
+
+TEST(SwayTreeTest, OurNewestFloatingWindowOfASizeIsFoundWithItsContentOffset)
+{
+    const QJsonObject root = QJsonDocument::fromJson(R"({"id": 1, "type": "root", "nodes": [
+      {"id": 4, "type": "output", "name": "HEADLESS-1", "nodes": [
+        {"id": 5, "type": "workspace", "name": "1", "nodes": [
+          {"id": 6, "type": "con", "app_id": "quillora", "pid": 99, "window_rect": {"x": 0, "y": 0, "width": 300, "height": 80}}],
+         "floating_nodes": [
+          {"id": 20, "type": "floating_con", "app_id": "quillora", "pid": 99,
+           "window_rect": {"x": 2, "y": 24, "width": 300, "height": 80}},
+          {"id": 22, "type": "floating_con", "app_id": "quillora", "pid": 99,
+           "window_rect": {"x": 0, "y": 0, "width": 300, "height": 80}},
+          {"id": 21, "type": "floating_con", "app_id": "calc", "pid": 13,
+           "window_rect": {"x": 0, "y": 0, "width": 300, "height": 80}},
+          {"id": 23, "type": "floating_con", "app_id": "quillora", "pid": 99,
+           "window_rect": {"x": 0, "y": 0, "width": 500, "height": 80}}]}]}]})")
+                                 .object();
+    // The tiled one of the same size is no panel; the newer of the two floating ones wins.
+    EXPECT_EQ(SwayTree::newestFloatingWindow(root, 99, QSize(300, 80)), (SwayTree::FloatingWindow{22, QPoint(0, 0)}));
+    EXPECT_EQ(SwayTree::newestFloatingWindow(root, 99, QSize(301, 80)), std::nullopt);
+    EXPECT_EQ(SwayTree::newestFloatingWindow(root, 7, QSize(300, 80)), std::nullopt);
+    const QJsonObject titled = QJsonDocument::fromJson(R"({"id": 1, "nodes": [], "floating_nodes": [
+      {"id": 20, "app_id": "quillora", "pid": 99, "window_rect": {"x": 2, "y": 24, "width": 300, "height": 80}}]})")
+                                   .object();
+    EXPECT_EQ(SwayTree::newestFloatingWindow(titled, 99, QSize(300, 80)),
+              (SwayTree::FloatingWindow{20, QPoint(2, 24)}));
 }

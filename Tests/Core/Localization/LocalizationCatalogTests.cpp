@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 420u);
+    ASSERT_EQ(L10nKeys::count, 425u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(372), L10nKey::scrollHudCancelButton);
@@ -84,8 +84,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 420);
-    EXPECT_EQ(twoParts, 334);
+    EXPECT_EQ(caseNames.size(), 425);
+    EXPECT_EQ(twoParts, 339);
     EXPECT_EQ(threeParts, 86);
     EXPECT_EQ(shortest, 7);
     EXPECT_EQ(longest, 39);
@@ -129,8 +129,8 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"menu", {{85, 107}, {347, 351}}},
         {"demo", {{108, 111}}},
         {"settings", {{112, 149}, {354, 356}, {374, 374}}},
-        {"permission", {{150, 153}, {379, 379}, {388, 391}}},
-        {"captureError", {{154, 160}}},
+        {"permission", {{150, 153}, {379, 379}, {388, 391}, {420, 422}}},
+        {"captureError", {{154, 160}, {423, 423}}},
         {"overlay", {{161, 173}, {357, 361}}},
         {"countdown", {{174, 177}}},
         {"quickOverlay", {{178, 180}}},
@@ -144,7 +144,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"toast", {{315, 346}, {373, 373}, {378, 378}, {380, 380}, {399, 400}}},
         {"scroll", {{362, 372}, {376, 377}, {392, 394}}},
         {"key", {{381, 382}, {411, 419}}},
-        {"shortcutCommand", {{383, 387}}},
+        {"shortcutCommand", {{383, 387}, {424, 424}}},
         {"color", {{402, 410}}},
     };
     std::vector<QString> expected(L10nKeys::count);
@@ -241,6 +241,7 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
         {"hex", {"toast.copiedColor"}},
         {"label", {"sidebar.dragItemFallback", "sidebar.commentPlaceholder"}},
         {"language", {"language.systemAuto"}},
+        {"line", {"shortcutCommand.introConfigFile"}},
         {"mode", {"canvas.contextMode", "toast.copiedFromTray", "toast.exportScaleWithDims", "toast.exportScale"}},
         {"names", {"hotkey.conflictWith", "onboarding.step2.presetOccupied"}},
         {"percent", {"toast.uiScaleChanged"}},
@@ -263,7 +264,7 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
     QSet<QString> keysWithPlaceholders;
     for (const auto& keys : keysByPlaceholder)
         keysWithPlaceholders.unite(keys);
-    EXPECT_EQ(keysWithPlaceholders.size(), 41);
+    EXPECT_EQ(keysWithPlaceholders.size(), 42);
 
     const std::pair<const char*, QStringList> orders[] = {
         {"settings.fileNameExample", {"example", "tokens"}}, {"settings.storageSummary", {"size", "count", "pinned"}},
@@ -346,6 +347,7 @@ TEST(LocalizationCatalog, LineBreaksLeadingBlanksAndSharedTexts)
         {"onboarding.step2.presetSystemSubtitle", 1},
         {"permission.alertMessage", 3},
         {"permission.waylandMessage", 2},
+        {"shortcutCommand.introConfigFile", 1},
     };
     const QSet<QString> leadingBlank{"canvas.emptyHintBothShortcuts", "canvas.emptyHintQuickShortcut"};
     const QSet<QString> oneText{"app.editorWindowTitle",
@@ -442,8 +444,6 @@ TEST(LocalizationCatalog, TheProductNameStaysInLatinLetters)
                               "settings.showWatermark",
                               "settings.replaceSystemInstructions",
                               "permission.alertMessage",
-                              "permission.waylandMessage",
-                              "permission.refusedKde",
                               "onboarding.windowTitle",
                               "onboarding.startWorking",
                               "onboarding.step1.subtitle",
@@ -453,9 +453,12 @@ TEST(LocalizationCatalog, TheProductNameStaysInLatinLetters)
                               "onboarding.step2.presetQuilloraTitle",
                               "editor.dropToOpen",
                               "editor.settingsHelp",
+                              "permission.waylandMessage",
+                              "permission.refusedKde",
                               "scroll.screenSharingRefused",
-                              "library.errorFolderTaken"};
-    ASSERT_EQ(named.size(), 27);
+                              "library.errorFolderTaken",
+                              "permission.deniedGnome"};
+    ASSERT_EQ(named.size(), 28);
     const QString name = QStringLiteral("Quillora");
     for (L10nKey k : allKeys()) {
         const QString raw = rawValue(k);

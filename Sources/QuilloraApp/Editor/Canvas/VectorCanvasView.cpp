@@ -415,8 +415,8 @@ void VectorCanvasView::paintEvent(QPaintEvent* event)
     if (!scene.baseImage) {
         const AppSettings& settings = m_session.settings();
         scene.emptyStateMessage =
-            CanvasPainter::emptyStateMessage(settings.shortcutLabel(GlobalHotKeyAction::captureArea),
-                                             settings.shortcutLabel(GlobalHotKeyAction::quickCommentArea));
+            CanvasPainter::emptyStateMessage(m_session.startHint(GlobalHotKeyAction::captureArea),
+                                             m_session.startHint(GlobalHotKeyAction::quickCommentArea));
         scene.secondaryTextColor = palette().color(QPalette::PlaceholderText);
         scene.uiScale = settings.uiScale();
     }

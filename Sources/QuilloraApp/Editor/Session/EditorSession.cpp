@@ -20,6 +20,16 @@ EditorSessionServices EditorSessionServices::system()
     return {Clipboard::system(), Scheduler::system(), FileDialogs::system(), nullptr};
 }
 
+QString EditorSession::startHint(GlobalHotKeyAction action) const
+{
+    if (m_services.shortcutCommand) {
+        const QString command = m_services.shortcutCommand(action);
+        if (!command.isEmpty())
+            return command;
+    }
+    return m_settings.shortcutLabel(action);
+}
+
 EditorSession::EditorSession(CaptureLibraryStore& library, AppSettings& settings, EditorSessionServices services,
                              QObject* parent)
     : QObject(parent)

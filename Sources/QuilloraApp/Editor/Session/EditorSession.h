@@ -15,6 +15,7 @@
 #include "Support/Rect.h"
 #include "Support/Scheduler.h"
 #include "Support/Size.h"
+#include "System/GlobalHotKeyAction.h"
 #include "Widgets/ToastKind.h"
 
 #include <QByteArray>
@@ -52,6 +53,9 @@ struct EditorSessionServices {
     FileDialogs& fileDialogs;
     // The two-step paste strip; none: a two-step copy shows no strip.
     TwoStepPastePresenter* twoStepPaste = nullptr;
+    // The command the user binds to keys in the desktop's settings for an action, where the
+    // desktop binds commands and no keys of ours work (see ShortcutGuide); none: keys are bound.
+    std::function<QString(GlobalHotKeyAction)> shortcutCommand;
 
     // The system clipboard, scheduler and dialogs, without a strip.
     static EditorSessionServices system();
@@ -124,6 +128,9 @@ public:
     CaptureLibraryStore& library() const { return m_library; }
     AppSettings& settings() const { return m_settings; }
     Clipboard& clipboard() const { return m_services.clipboard; }
+    // How the empty canvas names the way to start an action: its command where the desktop binds
+    // commands, else its shortcut ("" when it has none).
+    QString startHint(GlobalHotKeyAction action) const;
 
     // --- State -------------------------------------------------------------------------------
 

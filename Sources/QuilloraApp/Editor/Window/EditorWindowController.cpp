@@ -10,6 +10,7 @@
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Models/AnnotationDocument.h"
+#include "Platform/Wayland/SwayIpc.h"
 #include "Storage/ImageImportService.h"
 
 #include <QApplication>
@@ -93,8 +94,10 @@ void EditorWindowController::createWindow()
         screen = QGuiApplication::primaryScreen();
     if (screen) {
         const QRect available = screen->availableGeometry();
-        const EditorWindowSizing sizing = EditorWindowSizing::forAvailableArea(
-            available.size(), EditorWindow::initialSize, EditorWindow::minimumContentSize);
+        // sway tiles the editor beside another window: half the screen must do.
+        const EditorWindowSizing sizing =
+            EditorWindowSizing::forAvailableArea(available.size(), EditorWindow::initialSize,
+                                                 EditorWindow::minimumContentSize, !SwayIpc::sessionSocket().isEmpty());
         m_window->setMinimumSize(sizing.minimum);
         m_window->resize(sizing.initial);
         m_window->move(EditorWindowSizing::centredFramePosition(available, sizing.initial));

@@ -16,7 +16,10 @@ struct EditorWindowSizing {
     // The room the window manager's title bar and borders take around the content.
     static constexpr QSize frameAllowance{16, 48};
 
-    static EditorWindowSizing forAvailableArea(QSize available, QSize initialSize, QSize minimumSize);
+    // `tiledHalves`: the compositor tiles windows (sway), and two side by side share the width,
+    // so the minimum width is held to half of it.
+    static EditorWindowSizing forAvailableArea(QSize available, QSize initialSize, QSize minimumSize,
+                                               bool tiledHalves = false);
     // The frame's top-left (what a window's move() sets) that centres a window of that content
     // size on the area, never above or left of it.
     static QPoint centredFramePosition(const QRect& available, QSize content);

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace quillora {
 
@@ -37,15 +38,37 @@ PortalGlobalShortcuts::~PortalGlobalShortcuts()
 
 bool PortalGlobalShortcuts::grab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask)
 {
+    // A name is for this grab only, taken or not.
+    Entry entry{std::exchange(m_nextId, QString()), std::exchange(m_nextDescription, QString()), QString()};
     if (xModifierMask == 0 && KeyCodeTable::keyCodeFromEvdev(evdevKeyCode) == KeyCodeTable::escapeKeyCode)
         return false;
     if (!m_bus.isConnected())
         return false;
-    if (m_shortcuts.emplace(std::pair{evdevKeyCode, xModifierMask}, QString()).second) {
+    if (m_shortcuts.emplace(std::pair{evdevKeyCode, xModifierMask}, std::move(entry)).second) {
         m_dirty = true;
         scheduleSync();
     }
     return true;
+}
+
+void PortalGlobalShortcuts::nameNextGrab(const QString& id, const QString& description)
+{
+    m_nextId = id;
+    m_nextDescription = description;
+}
+
+QString PortalGlobalShortcuts::idOf(const std::pair<std::uint32_t, std::uint32_t>& combination, const Entry& entry)
+{
+    return entry.id.isEmpty() ? PortalShortcutNames::shortcutId({combination.first, combination.second}) : entry.id;
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> PortalGlobalShortcuts::combinationOf(const QString& id) const
+{
+    for (const auto& [combination, entry] : m_shortcuts) {
+        if (idOf(combination, entry) == id)
+            return combination;
+    }
+    return std::nullopt;
 }
 
 void PortalGlobalShortcuts::ungrab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask)
@@ -60,9 +83,9 @@ std::optional<QString> PortalGlobalShortcuts::assignedTrigger(std::uint32_t evde
                                                               std::uint32_t xModifierMask) const
 {
     const auto found = m_shortcuts.find({evdevKeyCode, xModifierMask});
-    if (found == m_shortcuts.end() || found->second.isEmpty())
+    if (found == m_shortcuts.end() || found->second.trigger.isEmpty())
         return std::nullopt;
-    return found->second;
+    return found->second.trigger;
 }
 
 void PortalGlobalShortcuts::scheduleSync()
@@ -95,15 +118,17 @@ void PortalGlobalShortcuts::sync()
 QList<PortalShortcut> PortalGlobalShortcuts::shortcutList() const
 {
     QList<PortalShortcut> list;
-    for (const auto& entry : m_shortcuts) {
-        const Keys keys{entry.first.first, entry.first.second};
+    for (const auto& [combination, entry] : m_shortcuts) {
+        const Keys keys{combination.first, combination.second};
         QVariantMap options;
         const std::optional<QString> preferred = PortalShortcutNames::preferredTrigger(keys);
-        options.insert(QStringLiteral("description"),
-                       QStringLiteral("Quillora %1").arg(preferred.value_or(PortalShortcutNames::shortcutId(keys))));
+        const QString id = idOf(combination, entry);
+        options.insert(QStringLiteral("description"), entry.description.isEmpty()
+                                                          ? QStringLiteral("Quillora %1").arg(preferred.value_or(id))
+                                                          : entry.description);
         if (preferred)
             options.insert(QStringLiteral("preferred_trigger"), *preferred);
-        list.append(PortalShortcut{PortalShortcutNames::shortcutId(keys), options});
+        list.append(PortalShortcut{id, options});
     }
     return list;
 }
@@ -190,12 +215,13 @@ void PortalGlobalShortcuts::closeSession()
                                               QString::fromLatin1(Portal::sessionInterface), QStringLiteral("Close")));
     m_session.clear();
     for (auto& entry : m_shortcuts)
-        entry.second.clear();
+        entry.second.trigger.clear();
     reportTriggersChanged();
 }
 
 void PortalGlobalShortcuts::refuseAll()
 {
+    m_desktopBound = false;
     for (const auto& entry : m_shortcuts)
         reportRefused(entry.first.first, entry.first.second);
 }
@@ -203,12 +229,9 @@ void PortalGlobalShortcuts::refuseAll()
 void PortalGlobalShortcuts::takeTriggers(const QList<PortalShortcut>& shortcuts)
 {
     for (const PortalShortcut& shortcut : shortcuts) {
-        const std::optional<Keys> keys = PortalShortcutNames::keysOfId(shortcut.id);
-        if (!keys)
-            continue;
-        const auto found = m_shortcuts.find({keys->evdevKeyCode, keys->xModifierMask});
-        if (found != m_shortcuts.end())
-            found->second = shortcut.options.value(QStringLiteral("trigger_description")).toString();
+        if (const auto combination = combinationOf(shortcut.id))
+            m_shortcuts[*combination].trigger =
+                shortcut.options.value(QStringLiteral("trigger_description")).toString();
     }
     reportTriggersChanged();
 }
@@ -247,10 +270,11 @@ void PortalGlobalShortcuts::onBindResponse(const QDBusMessage& message)
     } else {
         const QList<PortalShortcut> bound =
             PortalShortcut::listFrom(Portal::resultsOf(message).value(QStringLiteral("shortcuts")));
+        m_desktopBound = true;
         takeTriggers(bound);
         // What the desktop left out of its answer is not bound.
         for (const auto& entry : m_shortcuts) {
-            const QString id = PortalShortcutNames::shortcutId({entry.first.first, entry.first.second});
+            const QString id = idOf(entry.first, entry.second);
             const bool listed = std::any_of(bound.begin(), bound.end(),
                                             [&id](const PortalShortcut& shortcut) { return shortcut.id == id; });
             if (!listed)
@@ -266,9 +290,8 @@ void PortalGlobalShortcuts::onActivated(const QDBusMessage& message)
     const QList<QVariant> arguments = message.arguments();
     if (m_session.isEmpty() || arguments.size() < 2 || Portal::pathText(arguments.at(0)) != m_session)
         return;
-    const std::optional<Keys> keys = PortalShortcutNames::keysOfId(arguments.at(1).toString());
-    if (keys && m_shortcuts.contains({keys->evdevKeyCode, keys->xModifierMask}))
-        reportPressed(keys->evdevKeyCode, keys->xModifierMask);
+    if (const auto combination = combinationOf(arguments.at(1).toString()))
+        reportPressed(combination->first, combination->second);
 }
 
 void PortalGlobalShortcuts::onShortcutsChanged(const QDBusMessage& message)

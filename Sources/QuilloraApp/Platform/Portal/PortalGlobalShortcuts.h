@@ -13,7 +13,9 @@
 namespace quillora {
 
 // Global shortcuts through the desktop's org.freedesktop.portal.GlobalShortcuts: one session
-// holds every combination grabbed here, each under the id of its keys. The desktop decides the
+// holds every combination grabbed here, each under the id and words it was named by (its
+// action's, so the desktop's list reads "Capture Area" and keeps the entry when the keys
+// change), else under the id of its keys. The desktop decides the
 // trigger (it may ask the user, and may change it later); an activation reports the keys the
 // shortcut was bound for, so the hot-key manager maps it like an X11 press.
 //
@@ -33,11 +35,14 @@ public:
 
     // Accepted for now: the portal answers later and a refusal arrives through reportRefused.
     bool grab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) override;
+    void nameNextGrab(const QString& id, const QString& description) override;
     void ungrab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) override;
     std::optional<QString> assignedTrigger(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) const override;
 
     // True once the portal has answered the binding of the present set.
     bool isBound() const { return m_state == State::bound && !m_dirty; }
+    // True once CreateSession and BindShortcuts both answered 0, until a later refusal.
+    bool bindsShortcuts() const override { return m_desktopBound; }
 
 private:
     enum class State { idle, creating, binding, bound };
@@ -57,6 +62,10 @@ private:
     bool takeResponse(const QDBusMessage& message, const char* responseSlot);
     void refuseAll();
     void takeTriggers(const QList<PortalShortcut>& shortcuts);
+    struct Entry;
+    // The grabbed combination bound under the id; none for an id not ours.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> combinationOf(const QString& id) const;
+    static QString idOf(const std::pair<std::uint32_t, std::uint32_t>& combination, const Entry& entry);
 
 private slots:
     void onCreateResponse(const QDBusMessage& message);
@@ -70,11 +79,21 @@ private:
     // The set changed since the last CreateSession.
     bool m_dirty = false;
     bool m_syncScheduled = false;
+    bool m_desktopBound = false;
     QString m_session;
     QString m_pendingRequest;
     unsigned m_requestCounter = 0;
-    // The grabbed combinations, each with the trigger the desktop assigned (empty until known).
-    std::map<std::pair<std::uint32_t, std::uint32_t>, QString> m_shortcuts;
+    // A grabbed combination's name (empty: named by its keys) and the trigger the desktop
+    // assigned (empty until known).
+    struct Entry {
+        QString id;
+        QString description;
+        QString trigger;
+    };
+    std::map<std::pair<std::uint32_t, std::uint32_t>, Entry> m_shortcuts;
+    // The name given for the next grab.
+    QString m_nextId;
+    QString m_nextDescription;
 };
 
 } // namespace quillora

@@ -48,4 +48,13 @@ std::optional<QImage> PortalScreenGrabber::grab(const QRect& nativeRect, bool)
     return piece.copy(region->local);
 }
 
+ScreenGrabFailure PortalScreenGrabber::lastFailure() const
+{
+    if (!m_lastError) {
+        return ScreenGrabFailure::noPicture;
+    }
+    return m_lastError->code == int(PortalScreenshotError::cancelled) ? ScreenGrabFailure::refused
+                                                                      : ScreenGrabFailure::portalFailed;
+}
+
 } // namespace quillora

@@ -17,6 +17,7 @@ public:
     explicit PortalScreenGrabber(const DisplaySource& displays, QDBusConnection bus = QDBusConnection::sessionBus());
 
     std::optional<QImage> grab(const QRect& nativeRect, bool showsCursor) override;
+    ScreenGrabFailure lastFailure() const override;
 
     // The last failure, for the log and the alert.
     const std::optional<Error>& lastError() const { return m_lastError; }

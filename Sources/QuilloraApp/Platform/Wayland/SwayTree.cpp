@@ -75,7 +75,57 @@ void visitWorkspaces(const QJsonObject& node, qint64 ownPid, std::vector<SwayWin
     }
 }
 
+void collectFloating(const QJsonObject& node, qint64 pid, QSize contentSize, bool inFloating,
+                     std::optional<FloatingWindow>& newest)
+{
+    if (isView(node)) {
+        const QJsonObject content = node.value(QStringLiteral("window_rect")).toObject();
+        const QSize size(content.value(QStringLiteral("width")).toInt(),
+                         content.value(QStringLiteral("height")).toInt());
+        const auto id = static_cast<std::uint32_t>(node.value(QStringLiteral("id")).toInteger());
+        // Container ids grow with each new one.
+        if (inFloating && node.value(QStringLiteral("pid")).toInteger() == pid && size == contentSize
+            && (!newest || id > newest->id)) {
+            newest = FloatingWindow{
+                id, QPoint(content.value(QStringLiteral("x")).toInt(), content.value(QStringLiteral("y")).toInt())};
+        }
+        return;
+    }
+    for (const QJsonValue& child : node.value(QStringLiteral("nodes")).toArray()) {
+        collectFloating(child.toObject(), pid, contentSize, inFloating, newest);
+    }
+    for (const QJsonValue& child : node.value(QStringLiteral("floating_nodes")).toArray()) {
+        collectFloating(child.toObject(), pid, contentSize, true, newest);
+    }
+}
+
 } // namespace
+
+std::optional<FloatingWindow> newestFloatingWindow(const QJsonObject& tree, qint64 pid, QSize contentSize)
+{
+    std::optional<FloatingWindow> newest;
+    collectFloating(tree, pid, contentSize, false, newest);
+    return newest;
+}
+
+std::optional<std::uint32_t> windowOf(const QJsonObject& tree, qint64 pid, const QString& title)
+{
+    if (isView(tree)) {
+        if (tree.value(QStringLiteral("pid")).toInteger() == pid
+            && tree.value(QStringLiteral("name")).toString() == title) {
+            return static_cast<std::uint32_t>(tree.value(QStringLiteral("id")).toInteger());
+        }
+        return std::nullopt;
+    }
+    for (const char* children : {"nodes", "floating_nodes"}) {
+        for (const QJsonValue& child : tree.value(QLatin1String(children)).toArray()) {
+            if (const std::optional<std::uint32_t> found = windowOf(child.toObject(), pid, title)) {
+                return found;
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 std::vector<SwayWindow> visibleWindows(const QJsonObject& tree, qint64 ownPid)
 {

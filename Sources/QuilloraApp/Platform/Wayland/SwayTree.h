@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quillora {
@@ -26,6 +27,21 @@ namespace SwayTree {
 // full-screen window, then the floating ones from the top, then the tiled ones. Windows of the
 // process `ownPid` are left out (0 keeps them all).
 std::vector<SwayWindow> visibleWindows(const QJsonObject& tree, qint64 ownPid);
+
+// A floating window of ours: its container, and where its content lies inside the container
+// (below a title bar, inside borders).
+struct FloatingWindow {
+    std::uint32_t id = 0;
+    QPoint contentOffset;
+    friend bool operator==(const FloatingWindow&, const FloatingWindow&) = default;
+};
+// The process's most recently made floating window whose content has that size; none when it
+// has none (not mapped yet).
+std::optional<FloatingWindow> newestFloatingWindow(const QJsonObject& tree, qint64 pid, QSize contentSize);
+
+// The container of the process's window with that title, shown or not (another workspace, the
+// scratchpad); none when it has none.
+std::optional<std::uint32_t> windowOf(const QJsonObject& tree, qint64 pid, const QString& title);
 
 } // namespace SwayTree
 

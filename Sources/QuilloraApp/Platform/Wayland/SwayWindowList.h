@@ -12,8 +12,6 @@ class DisplaySource;
 // cut from a screen grab: windows above one show, as on X11 without a compositor.
 class SwayWindowList final : public WindowListSource {
 public:
-    static constexpr int timeoutMs = 2000;
-
     // `ownPid` leaves this process's windows out: their numbers mean nothing to the exclusion
     // set of the capture road, which speaks X window ids.
     SwayWindowList(const DisplaySource& displays, QString socketPath, qint64 ownPid);
