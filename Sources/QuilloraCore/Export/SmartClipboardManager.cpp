@@ -117,8 +117,21 @@ bool isWebPEncodingAvailable()
 
 bool writeImageOnly(const QImage& image, double scaleFactor, Clipboard& clipboard)
 {
-    const std::optional<ClipboardPayload> payload = imagePayload(image, scaleFactor);
-    return payload && clipboard.write(clipboardItem(*payload));
+    const std::optional<QByteArray> png = pngBytes(image);
+    return png && writeImageOnly(image, *png, scaleFactor, clipboard);
+}
+
+bool writeImageOnly(const QImage& image, const QByteArray& png, double scaleFactor, Clipboard& clipboard)
+{
+    if (png.isEmpty())
+        return false;
+    ClipboardItem item;
+    item.add(QStringLiteral("image/png"), png);
+    // An uncompressed TIFF is as large as the bitmap and few programs take it over the PNG.
+    item.addDeferred(QStringLiteral("image/tiff"), [image, scaleFactor] {
+        return QtImageIO::tiffSizedInPoints(image, scaleFactor).value_or(QByteArray());
+    });
+    return clipboard.write(item);
 }
 
 bool writeRichImageAndComments(const QImage& image, const QList<NumberedPinEntry>& pins, double scaleFactor,

@@ -210,7 +210,8 @@ Expected<void> CaptureLibraryStore::persistIndex(const QList<CaptureItem>& items
 
 Expected<CaptureItem> CaptureLibraryStore::saveNewCapture(const QImage& image, double scaleFactor,
                                                           const std::optional<QString>& title,
-                                                          const AnnotationDocumentState& initialState)
+                                                          const AnnotationDocumentState& initialState,
+                                                          QByteArray* writtenPng)
 {
     if (!m_folder.create())
         return folderError(m_folder.path());
@@ -255,6 +256,8 @@ Expected<CaptureItem> CaptureLibraryStore::saveNewCapture(const QImage& image, d
         return fail(written.error());
     m_readableDocuments.insert(id);
     setItems(std::move(items));
+    if (writtenPng)
+        *writtenPng = *png;
     return item;
 }
 
