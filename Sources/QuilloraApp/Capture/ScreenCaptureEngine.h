@@ -38,7 +38,7 @@ public:
     // whole wait where the platform does not say where the panels stood.
     static constexpr std::chrono::milliseconds settleTime{60};
     // How often the rectangles the panels covered are grabbed again until they stop changing.
-    static constexpr std::chrono::milliseconds settlePoll{4};
+    static constexpr std::chrono::milliseconds settlePoll{2};
     // Looks in a row at which a rectangle shows no longer the panel and has not changed, after
     // which it counts as painted again.
     static constexpr int quietPolls = 2;

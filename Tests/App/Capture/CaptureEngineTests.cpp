@@ -158,8 +158,10 @@ TEST_F(EngineFixture, TheAreaUnderAHiddenPanelIsTakenOnceItHasSettled)
     using std::chrono::milliseconds;
     const QRect card(700, 500, 200, 100);
     constexpr milliseconds poll = ScreenCaptureEngine::settlePoll;
+    // A new picture at every look: the last look, at the settle time, is the one taken.
+    const int looks = static_cast<int>(ScreenCaptureEngine::settleTime / poll);
     std::vector<int> changing{9};
-    for (int i = 1; i < 20; ++i) {
+    for (int i = 1; i < looks + 5; ++i) {
         changing.push_back(i);
     }
     const struct {
@@ -171,7 +173,7 @@ TEST_F(EngineFixture, TheAreaUnderAHiddenPanelIsTakenOnceItHasSettled)
         {"painted again at once", {9, 1}, poll * ScreenCaptureEngine::quietPolls, 1},
         // A window without a background keeps the card's pixels until it repaints.
         {"the card's pixels stay until a late repaint", {9, 9, 9, 2}, poll * (2 + ScreenCaptureEngine::quietPolls), 2},
-        {"it never stops changing", changing, ScreenCaptureEngine::settleTime, 16},
+        {"it never stops changing", changing, ScreenCaptureEngine::settleTime, looks + 1},
     };
     displays.add(QRect(0, 0, 1000, 800));
     for (const auto& c : cases) {
