@@ -293,7 +293,7 @@ void CaptureCoordinator::finishCapture(bool quickComment, Expected<CapturedResul
         }
         return;
     }
-    if (!SmartClipboardManager::writeImageOnly(capture.image, png, capture.scaleFactor, m_services.clipboard)) {
+    if (!SmartClipboardManager::writeImageOnly(png, capture.scaleFactor, m_services.clipboard)) {
         // The capture stays in the library; the user learns that the clipboard does not hold it.
         m_services.toast.show(Wording(L10nKey::toastCopyFailed), std::nullopt, toastDuration, ToastKind::error);
     }

@@ -33,7 +33,7 @@ bool isWebPEncodingAvailable();
 // otherwise whether the clipboard accepted it.
 bool writeImageOnly(const QImage& image, double scaleFactor, Clipboard& clipboard);
 // The same with the image's PNG already encoded (the library's bytes); an empty PNG writes nothing.
-bool writeImageOnly(const QImage& image, const QByteArray& png, double scaleFactor, Clipboard& clipboard);
+bool writeImageOnly(const QByteArray& png, double scaleFactor, Clipboard& clipboard);
 
 // One item of rich text (RTF), HTML, PNG and plain text, in that order, no TIFF; the PNG is
 // encoded once for all of them.

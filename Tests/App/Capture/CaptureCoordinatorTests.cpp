@@ -369,7 +369,8 @@ TEST_F(CoordinatorFixture, ACaptureEncodesItsPngOnceAndMakesItsTiffOnlyWhenAsked
         EXPECT_EQ(clipboard.contents.flavours[0].second, file.readAll());
         EXPECT_EQ(clipboard.formats(), QStringList({"image/png", "image/tiff"})) << "the TIFF is offered all the same";
 
-        // A program that pastes TIFF gets the whole picture, made then and without a PNG.
+        // A program that pastes TIFF gets the whole picture, made then from the PNG, which is not
+        // encoded again.
         const QImage tiff = QImage::fromData(clipboard.data("image/tiff"), "TIFF");
         EXPECT_EQ(tiff.size(), size);
         EXPECT_EQ(tiff.pixel(size.width() - 1, size.height() - 1),

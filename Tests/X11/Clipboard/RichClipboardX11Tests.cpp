@@ -84,7 +84,7 @@ TEST(RichClipboardX11Test, ImageCopyOffersPngAndTiff)
     ASSERT_TRUE(encoded);
     for (const bool handed : {false, true}) {
         SCOPED_TRACE(handed ? "handed PNG" : "PNG encoded for the clipboard");
-        ASSERT_TRUE(handed ? SmartClipboardManager::writeImageOnly(image, encoded->bytes, 2, Clipboard::system())
+        ASSERT_TRUE(handed ? SmartClipboardManager::writeImageOnly(encoded->bytes, 2, Clipboard::system())
                            : SmartClipboardManager::writeImageOnly(image, 2, Clipboard::system()));
         const QByteArray targets = readWithXclip(QStringLiteral("TARGETS"));
         EXPECT_TRUE(targets.contains("image/png"));
