@@ -1,9 +1,12 @@
 // The capture road's hot paths on a real X server (the bench script starts a 5120 x 2880 Xvfb):
 // a whole-screen grab against one plain GetImage, a capture request to the first painted
-// selection panel, and a frozen area outcome to the capture saved and on the clipboard.
+// selection panel (with and without the quick card up) against the plain grab-dim-put floor, a
+// frozen area outcome to the capture saved and on the clipboard, a whole-screen capture to its
+// card painted, and a burst of captures with the card up.
 #include "Capture/CaptureCoordinator.h"
 #include "Capture/CaptureSystem.h"
 #include "Capture/CountdownPresenter.h"
+#include "Capture/QuickOverlayController.h"
 #include "Capture/ScreenCaptureEngine.h"
 #include "Capture/ScrollingCaptureCoordinator.h"
 #include "Capture/SelectionOverlay.h"
@@ -27,10 +30,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 using namespace quillora;
 
@@ -96,39 +102,214 @@ void BM_GrabScreen5KGetImage(benchmark::State& state)
 }
 BENCHMARK(BM_GrabScreen5KGetImage)->Unit(benchmark::kMillisecond);
 
+// Processes events until the condition holds, five seconds at most.
+template <typename Condition>
+bool waitFor(Condition condition)
+{
+    QElapsedTimer limit;
+    limit.start();
+    while (!condition() && limit.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return condition();
+}
+
+// The capture system over a temporary library, with the quick card the program shows after a
+// capture.
+struct CaptureRig {
+    QTemporaryDir dir;
+    CaptureLibraryStore library{dir.path() + "/Library"};
+    AppSettings settings{dir.path() + "/Quillora.conf"};
+    CaptureSystem system{library, settings, Clipboard::system(), Scheduler::system()};
+    QuickOverlayController card{system.displays(), Scheduler::system(), settings, system.compositor()};
+    int handOffs = 0;
+
+    CaptureRig()
+    {
+        settings.setPlaySound(false);
+        system.coordinator().additionalExcludedWindowIDs = [this] {
+            std::set<std::uint32_t> ids;
+            if (const auto id = card.activeWindowID()) {
+                ids.insert(*id);
+            }
+            return ids;
+        };
+        system.coordinator().onShowQuickOverlay = [this](const CaptureItem& item) {
+            ++handOffs;
+            card.show(
+                item, library, [](bool) {}, [] {}, [] {});
+        };
+    }
+    bool cardShown() const { return card.panel() != nullptr && card.panel()->isVisible(); }
+    // Shows the card of a small capture, as after an earlier one.
+    bool showCard()
+    {
+        QImage small(400, 300, QImage::Format_RGB32);
+        small.fill(Qt::darkCyan);
+        const Expected<CaptureItem> item = library.saveNewCapture(small, 1, std::nullopt, {});
+        if (!item) {
+            return false;
+        }
+        card.show(
+            *item, library, [](bool) {}, [] {}, [] {});
+        QCoreApplication::processEvents();
+        serverRoundTrip();
+        return cardShown();
+    }
+};
+
+// Arg 1: the quick card of an earlier capture is up, and has to leave the snapshot.
 void BM_StartToOverlay5K(benchmark::State& state)
 {
     if (!needsX11(state)) {
         return;
     }
-    QTemporaryDir dir;
-    CaptureLibraryStore library(dir.path() + "/Library");
-    AppSettings settings(dir.path() + "/Quillora.conf");
-    settings.setFreezeScreenOnSelection(true);
-    CaptureSystem system(library, settings, Clipboard::system(), Scheduler::system());
+    CaptureRig rig;
+    rig.settings.setFreezeScreenOnSelection(true);
     bool painted = false;
-    system.overlay().setOnFirstPaint([&painted] { painted = true; });
+    rig.system.overlay().setOnFirstPaint([&painted] { painted = true; });
+    const OverlayPanel* previous = nullptr;
+    int reused = 0;
     for (auto _ : state) {
-        painted = false;
-        system.coordinator().start(CaptureWorkflowMode::standardArea());
-        QElapsedTimer limit;
-        limit.start();
-        while (!painted && limit.elapsed() < 5000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
         state.PauseTiming();
-        if (!painted) {
+        if (state.range(0) == 1 && !rig.cardShown() && !rig.showCard()) {
+            state.SkipWithError("the card never showed");
+            return;
+        }
+        painted = false;
+        state.ResumeTiming();
+        rig.system.coordinator().start(CaptureWorkflowMode::standardArea());
+        const bool ok = waitFor([&painted] { return painted; });
+        // The frame is flushed after its paint; the server has put it once this returns.
+        serverRoundTrip();
+        state.PauseTiming();
+        if (!ok) {
             state.SkipWithError("the overlay never painted");
             return;
         }
-        system.overlay().dismiss();
+        const OverlayPanel* panel = rig.system.overlay().panels().front();
+        reused += panel == previous ? 1 : 0;
+        previous = panel;
+        rig.system.overlay().dismiss();
         QCoreApplication::processEvents();
         // The server's work of taking the last overlay down belongs to no start.
         serverRoundTrip();
         state.ResumeTiming();
     }
+    state.counters["reused"] = benchmark::Counter(reused, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_StartToOverlay5K)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartToOverlay5K)->Unit(benchmark::kMillisecond)->Iterations(20)->Arg(0)->Arg(1);
+
+// The floor of a selection overlay on this server: grab the screen, make it opaque and dim it, map
+// a kept full-screen window and put the picture, with nothing of a toolkit in between.
+void BM_GrabDimPutFloor5K(benchmark::State& state)
+{
+    if (!needsX11(state)) {
+        return;
+    }
+    xcb_connection_t* c = X11Connection::application();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const QRect rect = screenRect();
+    const xcb_window_t window = xcb_generate_id(c);
+    const std::uint32_t values[] = {1};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, static_cast<std::uint16_t>(rect.width()),
+                      static_cast<std::uint16_t>(rect.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_OVERRIDE_REDIRECT, values);
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    xcb_create_gc(c, gc, window, 0, nullptr);
+    X11ScreenGrabber grabber;
+    const std::uint32_t maxBytes = xcb_get_maximum_request_length(c) * 4 - 64;
+    const int rowsPerPut =
+        std::max<int>(1, static_cast<int>(maxBytes / (static_cast<std::uint32_t>(rect.width()) * 4)));
+    for (auto _ : state) {
+        std::optional<QImage> image = grabber.grab(rect, false);
+        if (!image) {
+            state.SkipWithError("grab failed");
+            return;
+        }
+        for (int y = 0; y < image->height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
+            for (int x = 0; x < image->width(); ++x) {
+                line[x] = 0xFF000000u | ((line[x] >> 1) & 0x7F7F7Fu);
+            }
+        }
+        xcb_map_window(c, window);
+        for (int y = 0; y < image->height(); y += rowsPerPut) {
+            const int rows = std::min(rowsPerPut, image->height() - y);
+            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, static_cast<std::uint16_t>(image->width()),
+                          static_cast<std::uint16_t>(rows), 0, static_cast<std::int16_t>(y), 0, screen->root_depth,
+                          static_cast<std::uint32_t>(image->bytesPerLine() * rows), image->constScanLine(y));
+        }
+        serverRoundTrip();
+        state.PauseTiming();
+        xcb_unmap_window(c, window);
+        serverRoundTrip();
+        state.ResumeTiming();
+    }
+    xcb_free_gc(c, gc);
+    xcb_destroy_window(c, window);
+    serverRoundTrip();
+}
+BENCHMARK(BM_GrabDimPutFloor5K)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A whole-screen capture to its library item, the clipboard offered and the quick card painted;
+// "handOff" is the part up to the card's request.
+void BM_CaptureHandOff5K(benchmark::State& state)
+{
+    if (!needsX11(state)) {
+        return;
+    }
+    CaptureRig rig;
+    QElapsedTimer clock;
+    double handOff = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.card.dismiss();
+        QCoreApplication::processEvents();
+        serverRoundTrip();
+        const int before = rig.handOffs;
+        state.ResumeTiming();
+        clock.start();
+        rig.system.coordinator().start(CaptureWorkflowMode::standardFullscreen());
+        const bool ok = waitFor([&] { return rig.handOffs > before; });
+        handOff += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        QCoreApplication::processEvents();
+        serverRoundTrip();
+        if (!ok || !rig.cardShown()) {
+            state.SkipWithError("no card");
+            return;
+        }
+    }
+    state.counters["handOff_ms"] = benchmark::Counter(handOff, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CaptureHandOff5K)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Ten whole-screen captures 250 ms apart; arg 1 leaves each capture's card up for the next.
+void BM_CaptureBurst(benchmark::State& state)
+{
+    if (!needsX11(state)) {
+        return;
+    }
+    CaptureRig rig;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (state.range(0) == 0) {
+            rig.card.dismiss();
+        }
+        QElapsedTimer pause;
+        pause.start();
+        waitFor([&pause] { return pause.elapsed() >= 250; });
+        serverRoundTrip();
+        const int before = rig.handOffs;
+        state.ResumeTiming();
+        rig.system.coordinator().start(CaptureWorkflowMode::standardFullscreen());
+        if (!waitFor([&] { return rig.handOffs > before; })) {
+            state.SkipWithError("no hand-off");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_CaptureBurst)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(0)->Arg(1);
 
 // An overlay that keeps the completion so the benchmark can deliver the outcome itself.
 class HeldOverlay final : public SelectionOverlay {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Start-up figures of the real program under Xvfb with a 1,000-capture library: time from process
 # start to the tray icon registered with a tray host (trayer's XEmbed tray), the resident set size
-# 5 s after start, and a capture shortcut to its overlay. Run by scripts/bench.sh after the
-# release build.
+# 5 s after start, a capture shortcut to its overlay, and the resident set after 300 and 600
+# whole-screen captures. Run by scripts/bench.sh after the release build.
 set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR}
 if [ "${2:-}" != "--inside" ]; then
@@ -40,5 +40,18 @@ mapped=$(date +%s%N)
 xdotool search --onlyvisible --classname quillora >/dev/null 2>&1 || { echo "the overlay never showed"; exit 1; }
 echo "hot key to overlay: $(( (mapped - press) / 1000000 )) ms (target 150 ms)"
 xdotool key Escape
+rss() { awk '/VmRSS/ {printf "%.1f MB", $2 / 1024}' /proc/$program/status; }
+captures() { find "$XDG_DATA_HOME/Quillora/Library" -maxdepth 1 -name '*.png' ! -name '*thumb*' | wc -l; }
+before=$(captures)
+for i in $(seq 1 600); do
+  "$build/Sources/QuilloraApp/quillora" --action fullscreen 2>/dev/null
+  for _ in $(seq 1 400); do
+    [ "$(captures)" -ge $((before + i)) ] && break
+    sleep 0.005
+  done
+  [ "$(captures)" -ge $((before + i)) ] || { echo "capture $i never reached the library"; exit 1; }
+  [ "$i" -eq 300 ] && echo "resident set after 300 captures: $(rss)"
+done
+echo "resident set after 600 captures: $(rss) (target 80 MB)"
 kill "$program"
 wait "$program" || true

@@ -13,6 +13,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <map>
 
 namespace quillora::test {
@@ -67,7 +68,8 @@ inline std::vector<DisplayInfo> screenBesideATwiceScaledOne()
 }
 
 // Paints a recognisable picture for every grab: each device pixel's colour encodes its
-// position (red = x mod 256, green = y mod 256), so crops can be checked by their corners.
+// position (red = x mod 256, green = y mod 256), so crops can be checked by their corners; blue
+// is `fill`, or the n-th of `fills` for the n-th grab (the last one from then on).
 class FakeScreenGrabber final : public ScreenGrabber {
 public:
     std::optional<QImage> grab(const QRect& r, bool showsCursor) override
@@ -77,11 +79,12 @@ public:
         if (fails || (root && !root->contains(r))) {
             return std::nullopt;
         }
+        const int blue = fills.empty() ? fill : fills[std::min(grabs.size(), fills.size()) - 1];
         QImage image(r.size(), QImage::Format_RGB32);
         for (int y = 0; y < r.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (int x = 0; x < r.width(); ++x) {
-                line[x] = qRgb((r.x() + x) & 0xFF, (r.y() + y) & 0xFF, fill);
+                line[x] = qRgb((r.x() + x) & 0xFF, (r.y() + y) & 0xFF, blue);
             }
         }
         return image;
@@ -93,6 +96,7 @@ public:
     std::vector<Grab> grabs;
     bool fails = false;
     int fill = 7;
+    std::vector<int> fills;
     std::optional<QRect> root;
 };
 
@@ -108,7 +112,8 @@ public:
     std::map<std::uint32_t, QImage> ownPixels;
 };
 
-// Records what it was asked to hide; `shown` is what is on screen (hidden ones leave it).
+// Records what it was asked to hide; `shown` is what is on screen (hidden ones leave it). Says
+// where the shown ones stand only when `frames` is set, as on X11.
 class FakeOwnWindowHider final : public OwnWindowHider {
 public:
     int hide(const std::set<std::uint32_t>& ids, const QRect&) override
@@ -122,6 +127,19 @@ public:
         ++hideCalls;
         return static_cast<int>(hidden.size());
     }
+    std::optional<std::vector<QRect>> framesOf(const std::set<std::uint32_t>& ids, const QRect&) const override
+    {
+        if (!frames) {
+            return std::nullopt;
+        }
+        std::vector<QRect> result;
+        for (const auto& [id, frame] : *frames) {
+            if (ids.contains(id) && shown.contains(id)) {
+                result.push_back(frame);
+            }
+        }
+        return result;
+    }
     void restore() override
     {
         shown.merge(hidden);
@@ -130,6 +148,7 @@ public:
     }
     std::set<std::uint32_t> shown;
     std::set<std::uint32_t> hidden;
+    std::optional<std::map<std::uint32_t, QRect>> frames;
     int hideCalls = 0;
     int restoreCalls = 0;
 };

@@ -32,12 +32,11 @@ public:
         ownWrite = false;
     }
     QStringList formats() const override { return contents.mimeTypes(); }
+    // Makes a deferred flavour as a pasting program's request would.
     QByteArray data(const QString& mimeType) const override
     {
-        for (const auto& [type, bytes] : contents.flavours)
-            if (type == mimeType)
-                return bytes;
-        return {};
+        requested.append(mimeType);
+        return contents.bytes(mimeType);
     }
     std::optional<QImage> image() const override { return platformImage; }
 
@@ -52,6 +51,8 @@ public:
     bool ownWrite = false;
     bool accepts = true;
     std::optional<QImage> platformImage;
+    // The types read through data(), in order.
+    mutable QStringList requested;
 };
 
 } // namespace quillora::test

@@ -331,8 +331,9 @@ void CaptureCoordinator::finishCapture(bool quickComment, Expected<CapturedResul
         state.numberingOptions.includeComments = true;
     }
     const CapturedResult& capture = *result;
+    QByteArray png;
     Expected<CaptureItem> saved =
-        m_library.saveNewCapture(capture.image, capture.scaleFactor, capture.suggestedTitle, state);
+        m_library.saveNewCapture(capture.image, capture.scaleFactor, capture.suggestedTitle, state, &png);
     if (!saved) {
         showError(saved.error().message);
         cancelled();
@@ -345,7 +346,7 @@ void CaptureCoordinator::finishCapture(bool quickComment, Expected<CapturedResul
         }
         return;
     }
-    if (!SmartClipboardManager::writeImageOnly(capture.image, capture.scaleFactor, m_services.clipboard)) {
+    if (!SmartClipboardManager::writeImageOnly(png, capture.scaleFactor, m_services.clipboard)) {
         // The capture stays in the library; the user learns that the clipboard does not hold it.
         m_services.toast.show(Wording(L10nKey::toastCopyFailed), std::nullopt, toastDuration, ToastKind::error);
     }

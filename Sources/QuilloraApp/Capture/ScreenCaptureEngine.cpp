@@ -9,6 +9,8 @@
 #include "Rendering/CoordinateConverter.h"
 #include "Support/Scheduler.h"
 
+#include <QPainter>
+
 #include <cmath>
 
 namespace quillora {
@@ -76,29 +78,107 @@ std::optional<QImage> ScreenCaptureEngine::grab(const QRect& nativeRect, bool sh
     return image;
 }
 
+struct ScreenCaptureEngine::Settling {
+    // One rectangle a panel covered within one of the grabbed rectangles.
+    struct Patch {
+        std::size_t image;
+        QRect rect;
+        // What it showed with the panel up, and at the last look.
+        std::optional<QImage> covered;
+        std::optional<QImage> last;
+    };
+    std::vector<QRect> rects;
+    bool showsCursor = false;
+    ImagesHandler done;
+    std::vector<std::optional<QImage>> images;
+    std::vector<Patch> patches;
+    std::chrono::milliseconds start{};
+    int quiet = 0;
+};
+
 void ScreenCaptureEngine::grabExcluding(std::vector<QRect> nativeRects, const WindowIDSet& excluded, bool showsCursor,
-                                        std::function<void(std::vector<std::optional<QImage>>)> done)
+                                        ImagesHandler done)
 {
     QRect all;
     for (const QRect& r : nativeRects) {
         all = all.united(r);
     }
-    auto grabAll = [this, nativeRects, showsCursor, done = std::move(done)](bool restore) {
+    const auto grabAll = [this, showsCursor](const std::vector<QRect>& rects) {
         std::vector<std::optional<QImage>> images;
-        images.reserve(nativeRects.size());
-        for (const QRect& r : nativeRects) {
+        images.reserve(rects.size());
+        for (const QRect& r : rects) {
             images.push_back(grab(r, showsCursor));
         }
-        if (restore) {
-            m_hider.restore();
-        }
-        done(std::move(images));
+        return images;
     };
-    if (excluded.empty() || m_hider.hide(excluded, all) == 0) {
-        grabAll(false);
+    if (excluded.empty()) {
+        done(grabAll(nativeRects));
         return;
     }
-    m_scheduler.schedule(settleTime, &m_lifetime, [grabAll = std::move(grabAll)]() mutable { grabAll(true); });
+    auto settling = std::make_shared<Settling>();
+    const std::optional<std::vector<QRect>> frames = m_hider.framesOf(excluded, all);
+    for (std::size_t i = 0; frames && i < nativeRects.size(); ++i) {
+        for (const QRect& frame : *frames) {
+            const QRect patch = frame.intersected(nativeRects[i]);
+            if (!patch.isEmpty()) {
+                settling->patches.push_back({i, patch, grab(patch, showsCursor), std::nullopt});
+            }
+        }
+    }
+    if (m_hider.hide(excluded, all) == 0) {
+        done(grabAll(nativeRects));
+        return;
+    }
+    if (!frames) {
+        m_scheduler.schedule(settleTime, &m_lifetime, [this, grabAll, nativeRects, done = std::move(done)] {
+            std::vector<std::optional<QImage>> images = grabAll(nativeRects);
+            m_hider.restore();
+            done(std::move(images));
+        });
+        return;
+    }
+    // The panels have left the screen (the hider waited for the server), but the windows under
+    // them may not have painted again yet: the rest is taken now, their rectangles once settled.
+    settling->images = grabAll(nativeRects);
+    for (Settling::Patch& patch : settling->patches) {
+        if (const std::optional<QImage>& image = settling->images[patch.image]) {
+            patch.last = image->copy(patch.rect.translated(-nativeRects[patch.image].topLeft()));
+        }
+    }
+    settling->rects = std::move(nativeRects);
+    settling->showsCursor = showsCursor;
+    settling->done = std::move(done);
+    settling->start = m_scheduler.now();
+    settle(std::move(settling));
+}
+
+void ScreenCaptureEngine::settle(std::shared_ptr<Settling> settling)
+{
+    m_scheduler.schedule(settlePoll, &m_lifetime, [this, s = std::move(settling)]() mutable {
+        // Settled: no longer the panel's own pixels (a window without a background keeps them
+        // until it repaints) and unchanged for a few looks.
+        bool quiet = true;
+        for (Settling::Patch& patch : s->patches) {
+            std::optional<QImage> now = grab(patch.rect, s->showsCursor);
+            quiet = quiet && now && patch.last && *now == *patch.last && (!patch.covered || *now != *patch.covered);
+            patch.last = std::move(now);
+        }
+        s->quiet = quiet ? s->quiet + 1 : 0;
+        if (s->quiet < quietPolls && m_scheduler.now() - s->start < settleTime) {
+            settle(std::move(s));
+            return;
+        }
+        for (const Settling::Patch& patch : s->patches) {
+            std::optional<QImage>& image = s->images[patch.image];
+            if (image && patch.last) {
+                QPainter painter(&*image);
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                painter.drawImage(patch.rect.topLeft() - s->rects[patch.image].topLeft(), *patch.last);
+            }
+        }
+        m_hider.restore();
+        s->done(std::move(s->images));
+    });
 }
 
 void ScreenCaptureEngine::captureFullscreen(std::optional<std::uint32_t> displayID, const WindowIDSet& excluded,

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -25,16 +26,22 @@ using WindowIDSet = std::set<std::uint32_t>;
 
 // Every still screenshot: a whole screen, an area (the screen grabbed whole and cropped), one
 // window, and a snapshot of every screen when a selection begins. Rectangles are global points
-// with a bottom-left origin. Results arrive through handlers: at once, or after the settle time
-// when our own panels had to be hidden first. Main thread only.
+// with a bottom-left origin. Results arrive through handlers: at once, or once the screen under
+// our own panels has settled when they had to be hidden first. Main thread only.
 class ScreenCaptureEngine {
 public:
     using ResultHandler = std::function<void(Expected<CapturedResult>)>;
     using SnapshotMap = std::map<std::uint32_t, FrozenDisplaySnapshot>;
     using SnapshotHandler = std::function<void(SnapshotMap)>;
 
-    // How long hidden panels get to leave the screen before a grab.
+    // The longest that what hidden panels covered gets to be painted again before a grab; the
+    // whole wait where the platform does not say where the panels stood.
     static constexpr std::chrono::milliseconds settleTime{60};
+    // How often the rectangles the panels covered are grabbed again until they stop changing.
+    static constexpr std::chrono::milliseconds settlePoll{2};
+    // Looks in a row at which a rectangle shows no longer the panel and has not changed, after
+    // which it counts as painted again.
+    static constexpr int quietPolls = 2;
 
     ScreenCaptureEngine(DisplaySource& displays, ScreenGrabber& grabber, WindowListSource& windows,
                         OwnWindowHider& hider, Scheduler& scheduler);
@@ -56,10 +63,15 @@ public:
 
 private:
     std::optional<QImage> grab(const QRect& nativeRect, bool showsCursor);
+    using ImagesHandler = std::function<void(std::vector<std::optional<QImage>>)>;
+    struct Settling;
+
     // Grabs the rectangles with the listed panels hidden; the handler gets one image (or none)
     // per rectangle.
     void grabExcluding(std::vector<QRect> nativeRects, const WindowIDSet& excluded, bool showsCursor,
-                       std::function<void(std::vector<std::optional<QImage>>)> done);
+                       ImagesHandler done);
+    // Grabs the panels' rectangles again until they stop changing, then hands the images on.
+    void settle(std::shared_ptr<Settling> settling);
 
     DisplaySource& m_displays;
     ScreenGrabber& m_grabber;

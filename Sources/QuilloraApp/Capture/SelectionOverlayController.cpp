@@ -26,6 +26,7 @@ SelectionOverlayController::SelectionOverlayController(DisplaySource& displays, 
 SelectionOverlayController::~SelectionOverlayController()
 {
     dismiss();
+    m_scheduler.cancel(m_releaseTask);
     for (OverlayPanel* panel : m_spare) {
         delete panel;
     }
@@ -37,6 +38,8 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
                                                 CursorToggle onToggleCursor, Completion completion)
 {
     dismiss();
+    m_scheduler.cancel(m_releaseTask);
+    m_releaseTask = Scheduler::noTask;
     m_mode = mode;
     m_windows = std::move(windows);
     m_accentTitle = std::move(hintText);
@@ -90,7 +93,8 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
         view->setOffersLive(!m_frozenOnly);
         OverlayPanel* panel = nullptr;
         for (auto it = m_spare.begin(); it != m_spare.end(); ++it) {
-            if ((*it)->display().logicalGeometry == d.logicalGeometry && (*it)->isCompositing() == compositing) {
+            if ((*it)->display().logicalGeometry == d.logicalGeometry && (*it)->display().scaleFactor == d.scaleFactor
+                && (*it)->isCompositing() == compositing) {
                 panel = *it;
                 m_spare.erase(it);
                 break;
@@ -116,6 +120,8 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
         m_panels.push_back(panel);
         showCoveringScreen(*panel, d.logicalGeometry);
     }
+    // What is left was made for screens that have gone or changed.
+    releaseSpares();
     if (m_panels.empty()) {
         return;
     }
@@ -207,12 +213,26 @@ void SelectionOverlayController::dismiss()
         panel->hide();
         panel->releaseView();
     }
-    // Screens come and go: keep no more spares than one selection's worth.
+    // Closing an overlay that is not open keeps the spares for the next selection.
+    if (m_panels.empty()) {
+        return;
+    }
+    releaseSpares();
+    m_spare = std::move(m_panels);
+    m_panels.clear();
+    m_scheduler.cancel(m_releaseTask);
+    m_releaseTask = m_scheduler.schedule(spareLifetime, this, [this] {
+        m_releaseTask = Scheduler::noTask;
+        releaseSpares();
+    });
+}
+
+void SelectionOverlayController::releaseSpares()
+{
     for (OverlayPanel* panel : m_spare) {
         panel->deleteLater();
     }
-    m_spare = std::move(m_panels);
-    m_panels.clear();
+    m_spare.clear();
 }
 
 std::set<std::uint32_t> SelectionOverlayController::activeWindowIDs() const

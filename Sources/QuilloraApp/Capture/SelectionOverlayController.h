@@ -30,6 +30,8 @@ public:
     static constexpr std::chrono::milliseconds liveDeliveryDelay{80};
     static constexpr int keyboardGrabAttempts = 10;
     static constexpr std::chrono::milliseconds keyboardGrabRetry{30};
+    // Panels wait this long after a selection for the next one, then give their memory back.
+    static constexpr std::chrono::minutes spareLifetime{5};
 
     SelectionOverlayController(DisplaySource& displays, TemporaryEscapeKey& escapeKey, Scheduler& scheduler,
                                Clipboard& clipboard, const CompositorDetector& compositor);
@@ -67,6 +69,7 @@ private:
     // Gives the keyboard to the panel, taking it from the one that had it.
     void takeKeys(OverlayPanel& panel);
     void updatePanels();
+    void releaseSpares();
 
     DisplaySource& m_displays;
     TemporaryEscapeKey& m_escapeKey;
@@ -77,8 +80,10 @@ private:
     std::vector<OverlayPanel*> m_panels;
     // The panel the keys go to: the one under the pointer.
     QPointer<OverlayPanel> m_keyPanel;
-    // Hidden panels of earlier selections, reused for a screen of the same geometry.
+    // The hidden panels of the last selection, reused for a screen of the same geometry: a new
+    // window and backing store cost tens of milliseconds of page faults at 5K.
     std::vector<OverlayPanel*> m_spare;
+    Scheduler::TaskId m_releaseTask = Scheduler::noTask;
     Completion m_completion;
     SelectionMode m_mode = SelectionMode::area;
     std::vector<SelectableWindowInfo> m_windows;

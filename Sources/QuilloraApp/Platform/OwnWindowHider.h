@@ -3,7 +3,9 @@
 #include <QRect>
 
 #include <cstdint>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace quillora {
 
@@ -15,6 +17,10 @@ public:
     // Hides those listed windows of this process that are shown and meet the rectangle (root
     // device pixels), and waits until the server has done it; returns how many were hidden.
     virtual int hide(const std::set<std::uint32_t>& windowIDs, const QRect& nativeRect) = 0;
+    // Where the windows that hide() would hide stand (root device pixels); none where the
+    // platform cannot say.
+    virtual std::optional<std::vector<QRect>> framesOf(const std::set<std::uint32_t>& windowIDs,
+                                                       const QRect& nativeRect) const = 0;
     // Shows again, without activating, what the last hide() hid.
     virtual void restore() = 0;
 };
@@ -23,6 +29,8 @@ public:
 class QtOwnWindowHider final : public OwnWindowHider {
 public:
     int hide(const std::set<std::uint32_t>& windowIDs, const QRect& nativeRect) override;
+    std::optional<std::vector<QRect>> framesOf(const std::set<std::uint32_t>& windowIDs,
+                                               const QRect& nativeRect) const override;
     void restore() override;
 
 private:

@@ -117,8 +117,23 @@ bool isWebPEncodingAvailable()
 
 bool writeImageOnly(const QImage& image, double scaleFactor, Clipboard& clipboard)
 {
-    const std::optional<ClipboardPayload> payload = imagePayload(image, scaleFactor);
-    return payload && clipboard.write(clipboardItem(*payload));
+    const std::optional<QByteArray> png = pngBytes(image);
+    return png && writeImageOnly(*png, scaleFactor, clipboard);
+}
+
+bool writeImageOnly(const QByteArray& png, double scaleFactor, Clipboard& clipboard)
+{
+    if (png.isEmpty())
+        return false;
+    ClipboardItem item;
+    item.add(QStringLiteral("image/png"), png);
+    // An uncompressed TIFF is as large as the bitmap and few programs take it over the PNG: it is
+    // made from the PNG when asked, so the clipboard keeps no bitmap of the capture meanwhile.
+    item.addDeferred(QStringLiteral("image/tiff"), [png, scaleFactor] {
+        const QImage image = QImage::fromData(png, "PNG");
+        return image.isNull() ? QByteArray() : QtImageIO::tiffSizedInPoints(image, scaleFactor).value_or(QByteArray());
+    });
+    return clipboard.write(item);
 }
 
 bool writeRichImageAndComments(const QImage& image, const QList<NumberedPinEntry>& pins, double scaleFactor,

@@ -28,9 +28,12 @@ std::optional<EncodedImage> encode(const QImage& image, ExportImageFormat format
 // Whether WebP can be written by the platform encoder or by cwebp.
 bool isWebPEncodingAvailable();
 
-// One item of PNG then TIFF sized in points (pixels / scale, the scale at least 1). False, with
-// the clipboard untouched, when no PNG can be made; otherwise whether the clipboard accepted it.
+// One item of PNG then TIFF sized in points (pixels / scale, the scale at least 1), the TIFF made
+// only when a program asks for it. False, with the clipboard untouched, when no PNG can be made;
+// otherwise whether the clipboard accepted it.
 bool writeImageOnly(const QImage& image, double scaleFactor, Clipboard& clipboard);
+// The same with the image's PNG already encoded (the library's bytes); an empty PNG writes nothing.
+bool writeImageOnly(const QByteArray& png, double scaleFactor, Clipboard& clipboard);
 
 // One item of rich text (RTF), HTML, PNG and plain text, in that order, no TIFF; the PNG is
 // encoded once for all of them.

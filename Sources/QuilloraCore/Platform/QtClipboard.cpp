@@ -1,5 +1,6 @@
 #include "Platform/QtClipboard.h"
 
+#include "Platform/DeferredMimeData.h"
 #include "Platform/ImageLimits.h"
 
 #include <QBuffer>
@@ -65,18 +66,15 @@ bool QtClipboard::write(const ClipboardItem& item)
     if (!clipboard)
         return false;
     watch();
-    auto* mime = new QMimeData;
-    for (const auto& [type, bytes] : item.flavours)
-        mime->setData(type, bytes);
-    clipboard->setMimeData(mime, QClipboard::Clipboard);
+    clipboard->setMimeData(new DeferredMimeData(item), QClipboard::Clipboard);
     m_ownChange = m_changes;
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         return clipboard->ownsClipboard();
     const QMimeData* current = clipboard->mimeData(QClipboard::Clipboard);
     if (!current)
         return false;
-    for (const auto& flavour : item.flavours)
-        if (!current->hasFormat(flavour.first))
+    for (const QString& type : item.mimeTypes())
+        if (!current->hasFormat(type))
             return false;
     return true;
 }

@@ -18,7 +18,8 @@ QThreadPool& renderPool()
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;
         p->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
-        p->setExpiryTimeout(30000);
+        // Idle threads cost nothing; starting a dozen again after each pause costs the next capture.
+        p->setExpiryTimeout(-1);
         return p;
     }();
     return *pool;

@@ -358,7 +358,8 @@ Expected<void> CaptureLibraryStore::persistIndex(const QList<CaptureItem>& items
 
 Expected<CaptureItem> CaptureLibraryStore::saveNewCapture(const QImage& image, double scaleFactor,
                                                           const std::optional<QString>& title,
-                                                          const AnnotationDocumentState& initialState)
+                                                          const AnnotationDocumentState& initialState,
+                                                          QByteArray* writtenPng)
 {
     if (Expected<void> claimed = claimFolder(); !claimed)
         return claimed.error();
@@ -404,6 +405,8 @@ Expected<CaptureItem> CaptureLibraryStore::saveNewCapture(const QImage& image, d
     m_folder.unmark(id, LibraryFolder::Journal::adding);
     m_readableDocuments.insert(id);
     setItems(std::move(items));
+    if (writtenPng)
+        *writtenPng = *png;
     return item;
 }
 

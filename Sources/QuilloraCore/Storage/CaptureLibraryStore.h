@@ -90,9 +90,10 @@ public:
     // Writes the image, the document and the thumbnail of a new capture, adds its entry and
     // rewrites the index. No title: the default title of now; an empty title stays empty. On
     // failure (also of the index write) nothing stays behind: files already written are removed
-    // again and the list is unchanged.
+    // again and the list is unchanged. With writtenPng, a success hands back the PNG it wrote, so
+    // the clipboard can offer the same bytes without encoding them again.
     Expected<CaptureItem> saveNewCapture(const QImage& image, double scaleFactor, const std::optional<QString>& title,
-                                         const AnnotationDocumentState& initialState);
+                                         const AnnotationDocumentState& initialState, QByteArray* writtenPng = nullptr);
 
     // The capture's image; none when the file is missing or does not decode.
     std::optional<QImage> loadImage(const QUuid& id) const;

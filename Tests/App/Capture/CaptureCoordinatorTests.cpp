@@ -5,6 +5,8 @@
 #include "Capture/ScrollingCaptureCoordinator.h"
 #include "Capture/SelectionOverlay.h"
 #include "Capture/ToastPresenter.h"
+#include "Platform/EncoderBackends.h"
+#include "Platform/SystemImageCodec.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/FakeCapturePlatform.h"
 #include "Support/FakeClipboard.h"
@@ -16,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace quillora;
 using namespace quillora::test;
@@ -313,6 +317,66 @@ TEST_F(CoordinatorFixture, HandOffMatrix)
         if (c.clipboardAccepts) {
             EXPECT_TRUE(clipboard.formats().contains("image/png"));
         }
+    }
+}
+
+namespace {
+
+// The system's encoders, counting the PNGs they make of images of one size (from any thread): the
+// thumbnail's PNG is another matter.
+class CountingCodec final : public ImageCodec {
+public:
+    std::optional<QByteArray> encode(const QImage& image, ExportImageFormat format,
+                                     std::optional<double> quality) const override
+    {
+        if (format == ExportImageFormat::png && image.size() == counted)
+            ++pngEncodes;
+        return m_system.encode(image, format, quality);
+    }
+    bool canEncode(ExportImageFormat format) const override { return m_system.canEncode(format); }
+    QSize counted;
+    mutable std::atomic<int> pngEncodes = 0;
+
+private:
+    SystemImageCodec m_system;
+};
+
+} // namespace
+
+TEST_F(CoordinatorFixture, ACaptureEncodesItsPngOnceAndMakesItsTiffOnlyWhenAsked)
+{
+    auto codec = std::make_shared<CountingCodec>();
+    EncoderBackends backends = EncoderBackends::system();
+    backends.codec = codec;
+    EncoderBackends::install(backends);
+    const struct Restore {
+        ~Restore() { EncoderBackends::install(std::nullopt); }
+    } restore;
+    for (const QSize size : {QSize(400, 250), QSize(5120, 2880)}) {
+        SCOPED_TRACE(size.width());
+        displays.geometries.clear();
+        displays.add(QRect(QPoint(0, 0), size));
+        codec->counted = size;
+        codec->pngEncodes = 0;
+        clipboard.requested.clear();
+        coordinator->start(CaptureWorkflowMode::standardFullscreen());
+        ASSERT_TRUE(last);
+        EXPECT_EQ(codec->pngEncodes, 1) << "the clipboard offers the library's PNG";
+        QFile file(library.imagePath(last->id));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ASSERT_EQ(clipboard.contents.flavours.size(), 1);
+        EXPECT_EQ(clipboard.contents.flavours[0].first, "image/png");
+        EXPECT_EQ(clipboard.contents.flavours[0].second, file.readAll());
+        EXPECT_EQ(clipboard.formats(), QStringList({"image/png", "image/tiff"})) << "the TIFF is offered all the same";
+
+        // A program that pastes TIFF gets the whole picture, made then from the PNG, which is not
+        // encoded again.
+        const QImage tiff = QImage::fromData(clipboard.data("image/tiff"), "TIFF");
+        EXPECT_EQ(tiff.size(), size);
+        EXPECT_EQ(tiff.pixel(size.width() - 1, size.height() - 1),
+                  grabber.grab(QRect(QPoint(), size), false)->pixel(size.width() - 1, size.height() - 1));
+        EXPECT_EQ(codec->pngEncodes, 1);
+        EXPECT_EQ(clipboard.requested, QStringList{"image/tiff"});
     }
 }
 

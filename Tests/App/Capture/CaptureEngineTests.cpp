@@ -150,6 +150,64 @@ TEST_F(EngineFixture, OwnPanelsAreHiddenForTheSettleTimeAndShownAgain)
     EXPECT_TRUE(r && *r);
 }
 
+// Where the platform says where the panels stand, the rest of the screen is taken at once and
+// their rectangles as soon as they show something other than the panel and stop changing. Blue 9
+// stands for the card's own pixels: the first grab is of the card's rectangle with the card up.
+TEST_F(EngineFixture, TheAreaUnderAHiddenPanelIsTakenOnceItHasSettled)
+{
+    using std::chrono::milliseconds;
+    const QRect card(700, 500, 200, 100);
+    constexpr milliseconds poll = ScreenCaptureEngine::settlePoll;
+    // A new picture at every look: the last look, at the settle time, is the one taken.
+    const int looks = static_cast<int>(ScreenCaptureEngine::settleTime / poll);
+    std::vector<int> changing{9};
+    for (int i = 1; i < looks + 5; ++i) {
+        changing.push_back(i);
+    }
+    const struct {
+        const char* name;
+        std::vector<int> fills;
+        milliseconds doneAfter;
+        int cardBlue;
+    } cases[] = {
+        {"painted again at once", {9, 1}, poll * ScreenCaptureEngine::quietPolls, 1},
+        // A window without a background keeps the card's pixels until it repaints.
+        {"the card's pixels stay until a late repaint", {9, 9, 9, 2}, poll * (2 + ScreenCaptureEngine::quietPolls), 2},
+        {"it never stops changing", changing, ScreenCaptureEngine::settleTime, looks + 1},
+    };
+    displays.add(QRect(0, 0, 1000, 800));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grabber.grabs.clear();
+        grabber.fills = c.fills;
+        hider.shown = {41, 42};
+        hider.frames =
+            std::map<std::uint32_t, QRect>{{41, card}, {42, QRect(2000, 0, 50, 50)}, {43, QRect(0, 0, 9, 9)}};
+        hider.restoreCalls = 0;
+        std::optional<Expected<CapturedResult>> out;
+        engine.captureFullscreen(std::nullopt, {41, 42}, false,
+                                 [&](Expected<CapturedResult> r) { out = std::move(r); });
+        scheduler.advance(c.doneAfter - milliseconds(1));
+        EXPECT_FALSE(out);
+        EXPECT_EQ(hider.restoreCalls, 0) << "the panel came back before the grab";
+        scheduler.advance(milliseconds(1));
+        ASSERT_TRUE(out && *out);
+        EXPECT_EQ(hider.restoreCalls, 1);
+        ASSERT_GE(grabber.grabs.size(), 2u);
+        EXPECT_EQ(grabber.grabs[1].rect, QRect(0, 0, 1000, 800));
+        for (std::size_t i = 0; i < grabber.grabs.size(); ++i) {
+            if (i != 1) {
+                EXPECT_EQ(grabber.grabs[i].rect, card) << "only the panel's rectangle on this screen is grabbed again";
+            }
+        }
+        const QImage& image = (*out)->image;
+        EXPECT_EQ(qBlue(image.pixel(card.topLeft())), c.cardBlue);
+        EXPECT_EQ(image.pixel(card.bottomRight()), qRgb(card.right() & 0xFF, card.bottom() & 0xFF, c.cardBlue));
+        EXPECT_EQ(qBlue(image.pixel(card.left() - 1, card.top())), c.fills[1]);
+        EXPECT_EQ(qBlue(image.pixel(card.right() + 1, card.bottom())), c.fills[1]);
+    }
+}
+
 TEST_F(EngineFixture, WindowCaptureTitlesAndPixels)
 {
     displays.add(QRect(0, 0, 1000, 800), 2);

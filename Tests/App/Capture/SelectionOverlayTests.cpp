@@ -9,6 +9,7 @@
 #include "Theme/QuilUIScaleValue.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -385,4 +386,62 @@ TEST_F(ControllerFixture, ThePanelUnderThePointerTakesTheKeys)
     }
     controller.dismiss();
     EXPECT_EQ(controller.keyPanel(), nullptr);
+}
+
+TEST_F(ControllerFixture, EachScreenKeepsItsPanelFromOneSelectionToTheNext)
+{
+    begin(SelectionMode::area);
+    ASSERT_EQ(controller.panels().size(), 2u);
+    const std::vector<OverlayPanel*> first = controller.panels();
+    // Lets the event loop run, deferred deletions included.
+    const auto settle = [] {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    settle();
+    std::vector<QPointer<OverlayPanel>> kept;
+    std::vector<QBackingStore*> stores;
+    std::vector<WId> windows;
+    for (OverlayPanel* panel : first) {
+        kept.emplace_back(panel);
+        ASSERT_NE(panel->backingStore(), nullptr);
+        stores.push_back(panel->backingStore());
+        windows.push_back(panel->winId());
+    }
+    // Ended by a key, by the program, or superseded by the next selection: the same windows return.
+    const std::function<void()> endings[] = {
+        [this] { view(0).keyDown(View::keyEscape); },
+        [this] { controller.dismiss(); },
+        [] {},
+    };
+    for (const auto& end : endings) {
+        end();
+        settle();
+        begin(SelectionMode::window);
+        ASSERT_EQ(controller.panels(), first);
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            EXPECT_EQ(first[i]->backingStore(), stores[i]);
+            EXPECT_EQ(first[i]->winId(), windows[i]);
+            EXPECT_TRUE(first[i]->isVisible());
+        }
+        EXPECT_EQ(view(0).mode(), SelectionMode::window) << "each selection brings its own view";
+    }
+
+    // A screen that changed gets a new panel, and the old one goes; the other stays.
+    controller.dismiss();
+    displays.geometries[1].logical = QRect(800, 0, 1024, 768);
+    begin(SelectionMode::area);
+    settle();
+    EXPECT_EQ(controller.panels()[0], first[0]);
+    EXPECT_TRUE(kept[0]);
+    EXPECT_FALSE(kept[1]);
+
+    // After a long idle the spares give their memory back.
+    controller.dismiss();
+    scheduler.advance(SelectionOverlayController::spareLifetime - std::chrono::milliseconds(1));
+    settle();
+    EXPECT_TRUE(kept[0]);
+    scheduler.advance(std::chrono::milliseconds(1));
+    settle();
+    EXPECT_FALSE(kept[0]);
 }

@@ -364,6 +364,40 @@ TEST_F(CaptureX11, OwnPanelsStayOutOfLaterCaptures)
         << "the toast is burned into the frozen picture";
 }
 
+// Captures in quick succession, each taken with the card of the one before up over a window that
+// has to paint again once the card leaves: none of them shows the card.
+TEST_F(CaptureX11, ABurstOfCapturesWithTheCardUpLeavesTheCardOut)
+{
+    const QRect cardArea(20, 1080 - 20 - 215, 282, 215);
+    window.setGeometry(0, 700, 400, 380);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QPoint corner = window.mapToGlobal(QPoint(0, 0));
+            const QImage probe = grabRoot(QRect(corner + QPoint(10, 10), QSize(1, 1)));
+            return !probe.isNull() && QColor(probe.pixel(0, 0)) == window.left;
+        },
+        10000));
+    Harness harness(dir.path());
+    ASSERT_TRUE(harness.waitFor("ready"));
+    harness.send("start fullscreen");
+    const auto first = harness.waitFor("card");
+    ASSERT_TRUE(first) << harness.seen.join('\n').toStdString();
+    const QImage baseline = harness.captured(*first).copy(cardArea);
+    ASSERT_EQ(QColor(baseline.pixel(100, 100)), window.left) << "the window lies under the card";
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        QTest::qWait(250);
+        harness.send("start fullscreen");
+        const auto line = harness.waitFor("card");
+        ASSERT_TRUE(line) << harness.seen.join('\n').toStdString();
+        const QImage image = harness.captured(*line);
+        EXPECT_EQ(image.copy(cardArea), baseline) << "the card is in the picture";
+        if (i == 9) {
+            test::saveForInspection(image.copy(QRect(0, 600, 600, 480)), "capture-burst-last");
+        }
+    }
+}
+
 namespace {
 
 // The root's children from the bottom of the stack to the top, with whether each is mapped.

@@ -73,15 +73,29 @@ TEST(RichClipboardX11Test, AnotherProgramReadsTheRichItem)
     EXPECT_TRUE(readWithXclip(QStringLiteral("text/rtf")).startsWith("{\\rtf1"));
 }
 
+// The TIFF is made only when a program asks; the PNG is the one given (the library's bytes) or
+// encoded here.
 TEST(RichClipboardX11Test, ImageCopyOffersPngAndTiff)
 {
     QImage image(64, 48, QImage::Format_RGB32);
     image.fill(Qt::white);
-    ASSERT_TRUE(SmartClipboardManager::writeImageOnly(image, 2, Clipboard::system()));
-    const QByteArray targets = readWithXclip(QStringLiteral("TARGETS"));
-    EXPECT_TRUE(targets.contains("image/png"));
-    EXPECT_TRUE(targets.contains("image/tiff"));
-    const QImage tiff = QImage::fromData(readWithXclip(QStringLiteral("image/tiff")), "tiff");
-    EXPECT_EQ(tiff.size(), QSize(64, 48));
-    EXPECT_NEAR(tiff.dotsPerMeterX() * 0.0254, 144, 0.5);
+    image.setPixel(63, 47, qRgb(200, 10, 30));
+    const std::optional<EncodedImage> encoded = SmartClipboardManager::encode(image, ExportImageFormat::png, 0.9);
+    ASSERT_TRUE(encoded);
+    for (const bool handed : {false, true}) {
+        SCOPED_TRACE(handed ? "handed PNG" : "PNG encoded for the clipboard");
+        ASSERT_TRUE(handed ? SmartClipboardManager::writeImageOnly(encoded->bytes, 2, Clipboard::system())
+                           : SmartClipboardManager::writeImageOnly(image, 2, Clipboard::system()));
+        const QByteArray targets = readWithXclip(QStringLiteral("TARGETS"));
+        EXPECT_TRUE(targets.contains("image/png"));
+        EXPECT_TRUE(targets.contains("image/tiff"));
+        const QByteArray png = readWithXclip(QStringLiteral("image/png"));
+        if (handed)
+            EXPECT_EQ(png, encoded->bytes);
+        EXPECT_EQ(QImage::fromData(png, "png").pixel(63, 47), qRgb(200, 10, 30));
+        const QImage tiff = QImage::fromData(readWithXclip(QStringLiteral("image/tiff")), "tiff");
+        EXPECT_EQ(tiff.size(), QSize(64, 48));
+        EXPECT_EQ(tiff.pixel(63, 47), qRgb(200, 10, 30));
+        EXPECT_NEAR(tiff.dotsPerMeterX() * 0.0254, 144, 0.5);
+    }
 }
