@@ -365,6 +365,25 @@ QMenu* OnboardingView::buildLanguageMenu()
     return m_languageMenu;
 }
 
+int OnboardingView::heightShowingEveryStep(int width)
+{
+    const QMargins margins = m_scroll->widget()->layout()->contentsMargins();
+    const int stepWidth = width - margins.left() - margins.right();
+    int tallest = 0;
+    for (QWidget* step : std::initializer_list<QWidget*>{m_permissions, m_shortcuts, m_ready}) {
+        // A hidden step's layouts keep the measures of its old texts until told.
+        for (QLayout* part : step->findChildren<QLayout*>())
+            part->invalidate();
+        const int height = step->hasHeightForWidth() ? step->heightForWidth(stepWidth) : step->sizeHint().height();
+        tallest = std::max(tallest, height);
+    }
+    int chrome = 0;
+    for (int index = 0; index < layout()->count(); ++index)
+        if (QWidget* part = layout()->itemAt(index)->widget(); part && part != m_scroll)
+            chrome += part->sizeHint().height();
+    return chrome + margins.top() + margins.bottom() + tallest;
+}
+
 QString OnboardingView::languageCode() const
 {
     return m_languageCode->text();

@@ -46,6 +46,8 @@ public:
     bool usedSystemPreset() const { return m_usedSystemPreset; }
     void next();
     void back();
+    // The height that shows the tallest step whole at that width, with the header and the bar.
+    int heightShowingEveryStep(int width);
     // Reads the screen-access check again (every second, and when the program becomes active).
     void recheckPermission();
 

@@ -18,6 +18,8 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,6 +89,30 @@ TEST_F(WindowsX11Test, ClosingOnboardingThroughTheWindowManagerRecordsCompletion
         12000));
     EXPECT_EQ(QSettings(settingsPath, QSettings::IniFormat).value("quillora.hasCompletedOnboarding").toString(),
               "true");
+}
+
+// At a large interface scale in German every step of the guide shows whole: the window grows with
+// the text instead of cutting the step off at the fold of its scrolling area.
+TEST_F(WindowsX11Test, EveryStepOfTheGuideShowsWholeAtALargeScaleInGerman)
+{
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::de));
+    settings->setUiScale(1.5);
+    OnboardingWindowController onboarding(*settings, HotKeyManager::shared(), OnboardingServices::system());
+    onboarding.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
+    auto* scroll = onboarding.window()->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    for (int step = 0; step < 3; ++step) {
+        if (step > 0)
+            onboarding.view()->next();
+        EXPECT_TRUE(QTest::qWaitFor([scroll] { return scroll->verticalScrollBar()->maximum() == 0; }, 3000))
+            << "step " << step << " scrolls by " << scroll->verticalScrollBar()->maximum() << " in a window of "
+            << onboarding.window()->width() << "x" << onboarding.window()->height();
+        QTest::qWait(300);
+        saveScreenArea(*onboarding.window(), QStringLiteral("x11-onboarding-de-150-step%1").arg(step + 1));
+    }
+    const QRect available = onboarding.window()->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(onboarding.window()->frameGeometry()));
 }
 
 // "A+" clicked again and again steps the scale each time: the reset button that comes with the
