@@ -21,13 +21,19 @@ static void initIconResource()
 
 namespace quillora::AppAppearance {
 
+QPalette desktopPalette()
+{
+    // Taken before the first theme is applied: only applyTheme sets the application palette, and
+    // it asks for this first.
+    static const QPalette startupPalette = QGuiApplication::palette();
+    return startupPalette;
+}
+
 void applyTheme(AppThemeMode mode)
 {
     if (!qGuiApp)
         return;
-    // Taken before the first theme is applied: only this function sets the application palette.
-    static const QPalette startupPalette = QGuiApplication::palette();
-    const QPalette palette = themePalette(mode, startupPalette);
+    const QPalette palette = themePalette(mode, desktopPalette());
     if (qobject_cast<QApplication*>(qGuiApp)) {
         QApplication::setPalette(palette);
         // Qt hands the new palette to windows through posted events; deliver it now so that the
