@@ -8,6 +8,7 @@
 #include "Widgets/HidingWindow.h"
 #include "Widgets/ScreenFit.h"
 
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,6 +49,9 @@ void OnboardingWindowController::create()
         m_settings.setHasCompletedOnboarding(true);
         reportVisibility(false);
     });
+    // Escape closes the guide as its close button does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_window);
+    connect(escape, &QShortcut::activated, m_window, &QWidget::close);
 }
 
 void OnboardingWindowController::installFreshView()

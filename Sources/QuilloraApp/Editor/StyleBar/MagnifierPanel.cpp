@@ -4,6 +4,8 @@
 #include "Editor/StyleBar/OptionBindings.h"
 #include "Localization/L10n.h"
 #include "Theme/QuilTextStyle.h"
+#include "Theme/QuilloraTheme.h"
+#include "Widgets/ViewColors.h"
 
 #include <QLabel>
 #include <QSignalBlocker>
@@ -33,6 +35,7 @@ void MagnifierPanel::refresh()
     m_zoom->setCurrentIndex(index);
     sizePicker(*m_zoom, 140);
     m_caption->setText(L10n::t(L10nKey::editorMagnifierZoom));
+    ViewColors::setTextColor(m_caption, QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText));
     m_caption->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, uiScale()));
 }
 
