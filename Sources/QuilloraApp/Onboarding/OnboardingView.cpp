@@ -291,6 +291,7 @@ void OnboardingView::setStep(int step)
     m_ready->setVisible(step >= 2);
     refresh();
     fadeInStep();
+    emit stepChanged();
 }
 
 void OnboardingView::fadeInStep()
@@ -368,7 +369,9 @@ QMenu* OnboardingView::buildLanguageMenu()
 int OnboardingView::heightShowingEveryStep(int width)
 {
     const QMargins margins = m_scroll->widget()->layout()->contentsMargins();
-    const int stepWidth = width - margins.left() - margins.right();
+    // Measured beside the scroll bar: a height a pixel short shows the bar, which narrows the
+    // step, wraps its texts once more and leaves it cut by more than that pixel.
+    const int stepWidth = width - margins.left() - margins.right() - m_scroll->verticalScrollBar()->sizeHint().width();
     int tallest = 0;
     for (QWidget* step : std::initializer_list<QWidget*>{m_permissions, m_shortcuts, m_ready}) {
         // A hidden step's layouts keep the measures of its old texts until told.
@@ -377,10 +380,16 @@ int OnboardingView::heightShowingEveryStep(int width)
         const int height = step->hasHeightForWidth() ? step->heightForWidth(stepWidth) : step->sizeHint().height();
         tallest = std::max(tallest, height);
     }
-    int chrome = 0;
-    for (int index = 0; index < layout()->count(); ++index)
-        if (QWidget* part = layout()->itemAt(index)->widget(); part && part != m_scroll)
-            chrome += part->sizeHint().height();
+    // Once laid out, what the header, the bar and the layout's gaps really take; before, their
+    // wishes.
+    int chrome = height() - m_scroll->height();
+    if (!isVisible()) {
+        const QMargins outer = layout()->contentsMargins();
+        chrome = outer.top() + outer.bottom() + layout()->spacing() * std::max(0, layout()->count() - 1);
+        for (int index = 0; index < layout()->count(); ++index)
+            if (QWidget* part = layout()->itemAt(index)->widget(); part && part != m_scroll)
+                chrome += part->sizeHint().height();
+    }
     return chrome + margins.top() + margins.bottom() + tallest;
 }
 
@@ -402,7 +411,7 @@ void OnboardingView::refresh()
     m_languageCode->setText(shortCode(LocalizationManager::shared().activeLanguage()));
     StyleSheets::setThinScrollBar(*m_scroll->verticalScrollBar());
 
-    m_permissions->refresh(m_hasPermission,
+    m_permissions->refresh(m_hasPermission, m_services.screenAccessNeedsConsent,
                            OnboardingRules::screenAccessAdvice(m_services.lastScreenAccessAnswer
                                                                    ? m_services.lastScreenAccessAnswer()
                                                                    : ScreenAccessAnswer::none,

@@ -63,6 +63,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+signals:
+    // Another step shows: it measures true only now that its texts are laid out.
+    void stepChanged();
+
 private:
     QWidget* makeHeader();
     QWidget* makeBottomBar();

@@ -75,6 +75,9 @@ void OnboardingWindowController::installFreshView()
     // The window's minimum holds, shrunk to what the screen has room for.
     m_view->setMinimumSize(0, 0);
     m_window->layout()->addWidget(m_view);
+    // Queued: the step just shown has its layout by then.
+    connect(m_view, &OnboardingView::stepChanged, this, &OnboardingWindowController::growToContent,
+            Qt::QueuedConnection);
     // Centred on its screen each time it comes up afresh.
     ScreenFit::apply(*m_window, wantedSize(), minimumSize);
 }

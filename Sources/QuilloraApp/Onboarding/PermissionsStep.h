@@ -25,7 +25,9 @@ class PermissionsStep final : public QWidget {
 public:
     PermissionsStep(bool canOpenSettings, QWidget* parent = nullptr);
 
-    void refresh(bool hasPermission, std::optional<L10nKey> advice, double scale);
+    // Where the desktop asks no consent (X11, screencopy), the step says that access is there
+    // and drops the tip about the desktop's question.
+    void refresh(bool hasPermission, bool needsConsent, std::optional<L10nKey> advice, double scale);
     QString cardText() const;
 
     Card* permissionCard() const { return m_card; }

@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 391u);
+    ASSERT_EQ(L10nKeys::count, 395u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(367), L10nKey::scrollHudCancelButton);
@@ -84,9 +84,9 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 391);
+    EXPECT_EQ(caseNames.size(), 395);
     EXPECT_EQ(twoParts, 306);
-    EXPECT_EQ(threeParts, 85);
+    EXPECT_EQ(threeParts, 89);
     EXPECT_EQ(shortest, 8);
     EXPECT_EQ(longest, 39);
     EXPECT_EQ(rawValue(*key("onboarding.step2.presetQuilloraSubtitle")).size(), 39);
@@ -134,7 +134,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"countdown", {{169, 172}}},
         {"quickOverlay", {{173, 175}}},
         {"twoStepHud", {{176, 178}}},
-        {"onboarding", {{179, 213}, {370, 370}, {390, 390}}},
+        {"onboarding", {{179, 213}, {370, 370}, {390, 394}}},
         {"editor", {{214, 258}, {346, 347}}},
         {"numbering", {{259, 267}}},
         {"canvas", {{268, 277}}},
@@ -412,6 +412,7 @@ TEST(LocalizationCatalog, TheProductNameStaysInLatinLetters)
                               "permission.refusedKde",
                               "onboarding.windowTitle",
                               "onboarding.startWorking",
+                              "onboarding.step1.titleNoConsent",
                               "onboarding.step1.subtitle",
                               "onboarding.step1.neededSubtitle",
                               "onboarding.step1.sequoiaTip",
@@ -421,7 +422,7 @@ TEST(LocalizationCatalog, TheProductNameStaysInLatinLetters)
                               "editor.settingsHelp",
                               "scroll.screenSharingRefused",
                               "scroll.hudNoRemoteControl"};
-    ASSERT_EQ(named.size(), 27);
+    ASSERT_EQ(named.size(), 28);
     const QString name = QStringLiteral("Quillora");
     for (L10nKey k : allKeys()) {
         const QString raw = rawValue(k);

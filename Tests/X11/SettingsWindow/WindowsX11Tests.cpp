@@ -144,9 +144,25 @@ TEST_F(WindowsX11Test, EveryStepOfTheGuideShowsWholeAtALargeScaleInGerman)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
     auto* scroll = onboarding.window()->findChild<QScrollArea*>();
     ASSERT_TRUE(scroll);
+    // On X11 nothing needs allowing: the first step says access is there and asks nothing.
+    const auto shownTexts = [&onboarding] {
+        QStringList texts;
+        for (const QLabel* label : onboarding.window()->findChildren<QLabel*>())
+            if (label->isVisible())
+                texts << label->text();
+        return texts.join(QLatin1Char('\n'));
+    };
+    EXPECT_TRUE(shownTexts().contains(L10n::t(L10nKey::onboardingStep1TitleNoConsent))) << shownTexts().toStdString();
+    EXPECT_TRUE(shownTexts().contains(L10n::t(L10nKey::onboardingStep1GrantedTitleNoConsent)));
+    EXPECT_FALSE(shownTexts().contains(QStringLiteral("Wayland"))) << shownTexts().toStdString();
     for (int step = 0; step < 3; ++step) {
         if (step > 0)
             onboarding.view()->next();
+        if (step == 1) {
+            // "1-2-3" and the theme names are explained where they first appear.
+            EXPECT_TRUE(shownTexts().contains(L10n::t(L10nKey::onboardingStep2OneTwoThreeHint)));
+            EXPECT_TRUE(shownTexts().contains(L10n::t(L10nKey::onboardingStep2ThemeHint)));
+        }
         EXPECT_TRUE(QTest::qWaitFor([scroll] { return scroll->verticalScrollBar()->maximum() == 0; }, 3000))
             << "step " << step << " scrolls by " << scroll->verticalScrollBar()->maximum() << " in a window of "
             << onboarding.window()->width() << "x" << onboarding.window()->height();
