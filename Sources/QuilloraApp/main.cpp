@@ -9,6 +9,7 @@
 #include "Storage/CaptureLibraryStore.h"
 #include "System/ActionArgument.h"
 #include "Widgets/MenuCheckStyle.h"
+#include "Widgets/ScreenFit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     MenuCheckStyle::install();
+    ScreenFitFilter::install();
     QApplication::setApplicationName(QStringLiteral("Quillora"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillora"));
     // Closing windows never ends the program: it stays in the tray.

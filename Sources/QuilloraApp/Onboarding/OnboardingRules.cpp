@@ -46,9 +46,9 @@ std::optional<L10nKey> screenAccessAdvice(ScreenAccessAnswer answer, const QStri
     return L10nKey::permissionRefusedOther;
 }
 
-bool showsConsentTip(bool capturesThroughPortal, const QStringList& desktops)
+bool showsConsentTip(bool needsConsent, const QStringList& desktops)
 {
-    if (!capturesThroughPortal)
+    if (!needsConsent)
         return false;
     for (const char* wlroots : {"sway", "Hyprland", "wlroots", "river", "labwc", "Wayfire"})
         if (desktops.contains(QLatin1String(wlroots), Qt::CaseInsensitive))

@@ -42,7 +42,7 @@ std::optional<L10nKey> screenAccessAdvice(ScreenAccessAnswer answer, const QStri
 // Whether the first step tells the user the desktop may ask for consent ("click Allow"): only
 // where captures go through the portal of a desktop that asks (GNOME, KDE), never on X11,
 // through screencopy or on wlroots compositors, whose portal asks nothing.
-bool showsConsentTip(bool capturesThroughPortal, const QStringList& desktops);
+bool showsConsentTip(bool needsConsent, const QStringList& desktops);
 
 // The line under a preset card naming the actions the session refused to register; "" when none.
 QString occupiedText(const std::set<GlobalHotKeyAction>& failed);

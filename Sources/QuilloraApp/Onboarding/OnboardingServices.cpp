@@ -16,7 +16,7 @@ OnboardingServices OnboardingServices::system()
     services.requestScreenRecordingPermission = [] { return PermissionsManager::requestScreenRecordingPermission(); };
     services.lastScreenAccessAnswer = [] { return PermissionsManager::lastScreenAccessAnswer(); };
     services.desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    services.capturesThroughPortal = SessionBackends::shared().screen == ScreenSourceKind::portal;
+    services.screenAccessNeedsConsent = PermissionsManager::screenAccessNeedsConsent();
     services.canOpenScreenRecordingSettings = PermissionsManager::canOpenScreenRecordingSettings();
     services.openScreenRecordingSettings = [] { PermissionsManager::openScreenRecordingSettings(); };
     services.shortcutGuide = ShortcutGuide::forThisSession();

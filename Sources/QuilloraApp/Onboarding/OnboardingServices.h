@@ -20,9 +20,9 @@ struct OnboardingServices {
     // How the last request went, and the desktops (XDG_CURRENT_DESKTOP) whose advice follows a refusal.
     std::function<ScreenAccessAnswer()> lastScreenAccessAnswer;
     QStringList desktops;
-    // Captures go through the desktop's Screenshot portal, whose desktop may ask for consent
-    // (not X11, not screencopy).
-    bool capturesThroughPortal = false;
+    // The desktop asks the user before a program may capture the screen (the Screenshot portal);
+    // on X11 and through screencopy nothing needs allowing.
+    bool screenAccessNeedsConsent = true;
     // A settings page for screen access exists (none on X11, where access is always granted).
     bool canOpenScreenRecordingSettings = false;
     std::function<void()> openScreenRecordingSettings;

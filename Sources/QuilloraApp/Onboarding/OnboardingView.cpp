@@ -291,6 +291,7 @@ void OnboardingView::setStep(int step)
     m_ready->setVisible(step >= 2);
     refresh();
     fadeInStep();
+    emit stepChanged();
 }
 
 void OnboardingView::fadeInStep()
@@ -365,6 +366,33 @@ QMenu* OnboardingView::buildLanguageMenu()
     return m_languageMenu;
 }
 
+int OnboardingView::heightShowingEveryStep(int width)
+{
+    const QMargins margins = m_scroll->widget()->layout()->contentsMargins();
+    // Measured beside the scroll bar: a height a pixel short shows the bar, which narrows the
+    // step, wraps its texts once more and leaves it cut by more than that pixel.
+    const int stepWidth = width - margins.left() - margins.right() - m_scroll->verticalScrollBar()->sizeHint().width();
+    int tallest = 0;
+    for (QWidget* step : std::initializer_list<QWidget*>{m_permissions, m_shortcuts, m_ready}) {
+        // A hidden step's layouts keep the measures of its old texts until told.
+        for (QLayout* part : step->findChildren<QLayout*>())
+            part->invalidate();
+        const int height = step->hasHeightForWidth() ? step->heightForWidth(stepWidth) : step->sizeHint().height();
+        tallest = std::max(tallest, height);
+    }
+    // Once laid out, what the header, the bar and the layout's gaps really take; before, their
+    // wishes.
+    int chrome = height() - m_scroll->height();
+    if (!isVisible()) {
+        const QMargins outer = layout()->contentsMargins();
+        chrome = outer.top() + outer.bottom() + layout()->spacing() * std::max(0, layout()->count() - 1);
+        for (int index = 0; index < layout()->count(); ++index)
+            if (QWidget* part = layout()->itemAt(index)->widget(); part && part != m_scroll)
+                chrome += part->sizeHint().height();
+    }
+    return chrome + margins.top() + margins.bottom() + tallest;
+}
+
 QString OnboardingView::languageCode() const
 {
     return m_languageCode->text();
@@ -384,11 +412,11 @@ void OnboardingView::refresh()
     StyleSheets::setThinScrollBar(*m_scroll->verticalScrollBar());
 
     m_permissions->refresh(
-        m_hasPermission,
+        m_hasPermission, m_services.screenAccessNeedsConsent,
         OnboardingRules::screenAccessAdvice(m_services.lastScreenAccessAnswer ? m_services.lastScreenAccessAnswer()
                                                                               : ScreenAccessAnswer::none,
                                             m_services.desktops),
-        OnboardingRules::showsConsentTip(m_services.capturesThroughPortal, m_services.desktops), scale);
+        OnboardingRules::showsConsentTip(m_services.screenAccessNeedsConsent, m_services.desktops), scale);
     m_shortcuts->refresh(m_usedSystemPreset, m_settings.appTheme(), m_hotKeys.failedRegistrations(), scale);
     m_ready->refresh(OnboardingRules::readyFirstRowTitle(m_settings.binding(GlobalHotKeyAction::quickCommentArea),
                                                          m_services.shortcutGuide.commands),

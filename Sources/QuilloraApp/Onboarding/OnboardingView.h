@@ -46,6 +46,8 @@ public:
     bool usedSystemPreset() const { return m_usedSystemPreset; }
     void next();
     void back();
+    // The height that shows the tallest step whole at that width, with the header and the bar.
+    int heightShowingEveryStep(int width);
     // Reads the screen-access check again (every second, and when the program becomes active).
     void recheckPermission();
 
@@ -60,6 +62,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    // Another step shows: it measures true only now that its texts are laid out.
+    void stepChanged();
 
 private:
     QWidget* makeHeader();

@@ -6,10 +6,13 @@
 #include "Support/Scheduler.h"
 #include "System/AppSettings.h"
 #include "Widgets/HidingWindow.h"
+#include "Widgets/ScreenFit.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quillora {
 
@@ -22,6 +25,11 @@ OnboardingWindowController::OnboardingWindowController(AppSettings& settings, Ho
 {
     connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
             &OnboardingWindowController::retitle);
+    // Queued: the view takes the new fonts and texts first.
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
+            &OnboardingWindowController::growToContent, Qt::QueuedConnection);
+    connect(&settings, &AppSettings::uiScaleChanged, this, &OnboardingWindowController::growToContent,
+            Qt::QueuedConnection);
 }
 
 OnboardingWindowController::~OnboardingWindowController()
@@ -34,7 +42,6 @@ void OnboardingWindowController::create()
     m_window = new HidingWindow;
     m_window->setObjectName(QStringLiteral("onboardingWindow"));
     m_window->setMinimumSize(minimumSize);
-    m_window->resize(contentSize);
     auto* layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);
     // The close button completes the guide as Skip does.
@@ -42,10 +49,9 @@ void OnboardingWindowController::create()
         m_settings.setHasCompletedOnboarding(true);
         reportVisibility(false);
     });
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect available = screen->availableGeometry();
-        m_window->move(available.center() - QPoint(contentSize.width() / 2, contentSize.height() / 2));
-    }
+    // Escape closes the guide as its close button does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_window);
+    connect(escape, &QShortcut::activated, m_window, &QWidget::close);
 }
 
 void OnboardingWindowController::installFreshView()
@@ -68,8 +74,33 @@ void OnboardingWindowController::installFreshView()
                 self->complete(self->m_onFinish);
         },
         m_window);
+    // The window's minimum holds, shrunk to what the screen has room for.
+    m_view->setMinimumSize(0, 0);
     m_window->layout()->addWidget(m_view);
-    m_window->resize(contentSize);
+    // Queued: the step just shown has its layout by then.
+    connect(m_view, &OnboardingView::stepChanged, this, &OnboardingWindowController::growToContent,
+            Qt::QueuedConnection);
+    // Centred on its screen each time it comes up afresh.
+    ScreenFit::apply(*m_window, wantedSize(), minimumSize);
+}
+
+QSize OnboardingWindowController::wantedSize()
+{
+    const double scale = std::max(1.0, m_settings.uiScale());
+    const int width = std::max(contentSize.width(), int(std::lround(contentSize.width() * scale)));
+    const int height =
+        m_view ? std::max(contentSize.height(), m_view->heightShowingEveryStep(width)) : contentSize.height();
+    return {width, height};
+}
+
+void OnboardingWindowController::growToContent()
+{
+    if (!m_window || !m_window->isVisible() || !m_view)
+        return;
+    const QSize wanted = wantedSize().expandedTo(m_window->size());
+    if (wanted == m_window->size())
+        return;
+    ScreenFit::grow(*m_window, wanted);
 }
 
 void OnboardingWindowController::complete(const std::function<void()>& handOver)
@@ -95,6 +126,8 @@ void OnboardingWindowController::show()
     else
         m_window->show();
     raise();
+    // Once shown the steps have their final fonts: the first measure may have been short.
+    QMetaObject::invokeMethod(this, &OnboardingWindowController::growToContent, Qt::QueuedConnection);
     // Window managers may hand the focus back to the previous window once the map is done;
     // asking again on the next turn wins.
     if (m_services.scheduler) {

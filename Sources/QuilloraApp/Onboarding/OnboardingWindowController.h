@@ -38,6 +38,10 @@ public:
 private:
     void create();
     void installFreshView();
+    // The fixed content size, grown with the interface scale's text: wider by the scale, and as
+    // tall as the tallest step needs, so that no step scrolls where the screen has room.
+    QSize wantedSize();
+    void growToContent();
     // Marks the guide completed, closes the window, then hands over.
     void complete(const std::function<void()>& handOver);
 

@@ -94,9 +94,11 @@ bool PermissionsStep::showsConsentTip() const
     return !m_tip->isHidden();
 }
 
-void PermissionsStep::refresh(bool hasPermission, std::optional<L10nKey> advice, bool showsConsentTip, double scale)
+void PermissionsStep::refresh(bool hasPermission, bool needsConsent, std::optional<L10nKey> advice,
+                              bool showsConsentTip, double scale)
 {
-    m_header->setTexts(L10n::t(L10nKey::onboardingStep1Badge), L10n::t(L10nKey::onboardingStep1Title),
+    m_header->setTexts(L10n::t(L10nKey::onboardingStep1Badge),
+                       L10n::t(needsConsent ? L10nKey::onboardingStep1Title : L10nKey::onboardingStep1TitleNoConsent),
                        L10n::t(L10nKey::onboardingStep1Subtitle), scale);
     m_card->setLook(hasPermission ? Card::Look{Card::Fill::card, Card::Stroke::success, 1.2, 12}
                                   : Card::Look{Card::Fill::card, Card::Stroke::subtle, 1.2, 12});
@@ -105,8 +107,10 @@ void PermissionsStep::refresh(bool hasPermission, std::optional<L10nKey> advice,
                         hasPermission ? ViewColors::systemGreen() : QuilloraTheme::accentColor());
     m_symbol->setSymbolSize(QuilUIScale::snappedFontSize(quillora::baseSize(QuilIconSize::hero), scale));
     m_cardTitle->setFont(quilFont(QuilTextStyle::heading, FontWeight::regular, FontDesign::standard, scale));
-    m_cardTitle->setText(
-        L10n::t(hasPermission ? L10nKey::onboardingStep1GrantedTitle : L10nKey::onboardingStep1NeededTitle));
+    const L10nKey title = !hasPermission ? L10nKey::onboardingStep1NeededTitle
+                          : needsConsent ? L10nKey::onboardingStep1GrantedTitle
+                                         : L10nKey::onboardingStep1GrantedTitleNoConsent;
+    m_cardTitle->setText(L10n::t(title));
     m_cardText->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale));
     const L10nKey text = hasPermission ? L10nKey::onboardingStep1GrantedSubtitle
                                        : advice.value_or(L10nKey::onboardingStep1NeededSubtitle);

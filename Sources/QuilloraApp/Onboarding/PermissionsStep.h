@@ -25,7 +25,10 @@ class PermissionsStep final : public QWidget {
 public:
     PermissionsStep(bool canOpenSettings, QWidget* parent = nullptr);
 
-    void refresh(bool hasPermission, std::optional<L10nKey> advice, bool showsConsentTip, double scale);
+    // Where the desktop asks no consent (X11, screencopy), the step says that access is there;
+    // the tip about the desktop's question shows only where the desktop may ask.
+    void refresh(bool hasPermission, bool needsConsent, std::optional<L10nKey> advice, bool showsConsentTip,
+                 double scale);
     bool showsConsentTip() const;
     QString cardText() const;
 

@@ -25,12 +25,14 @@ ShortcutsAndThemeStep::ShortcutsAndThemeStep(bool canOpenShortcutSettings, Short
     , m_canOpenShortcutSettings(canOpenShortcutSettings)
     , m_header(new StepHeader(this))
     , m_hotkeysTitle(new QLabel(this))
+    , m_oneTwoThree(new QLabel(this))
     , m_defaultPreset(new PresetCard(this))
     , m_systemPreset(new PresetCard(this))
     , m_hintRow(new QWidget(this))
     , m_hint(new QLabel(m_hintRow))
     , m_link(new QPushButton(m_hintRow))
     , m_themeTitle(new QLabel(this))
+    , m_themeHint(new QLabel(this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -40,6 +42,11 @@ ShortcutsAndThemeStep::ShortcutsAndThemeStep(bool canOpenShortcutSettings, Short
     auto* shortcuts = new QVBoxLayout;
     shortcuts->setSpacing(8);
     shortcuts->addWidget(m_hotkeysTitle);
+    for (QLabel* hint : {m_oneTwoThree, m_themeHint}) {
+        hint->setWordWrap(true);
+        hint->setForegroundRole(QPalette::PlaceholderText);
+    }
+    shortcuts->addWidget(m_oneTwoThree);
     auto* presets = new QHBoxLayout;
     presets->setSpacing(10);
     m_defaultPreset->setObjectName(QStringLiteral("defaultPresetCard"));
@@ -75,6 +82,7 @@ ShortcutsAndThemeStep::ShortcutsAndThemeStep(bool canOpenShortcutSettings, Short
     auto* themes = new QVBoxLayout;
     themes->setSpacing(8);
     themes->addWidget(m_themeTitle);
+    themes->addWidget(m_themeHint);
     auto* themeRow = new QHBoxLayout;
     themeRow->setSpacing(10);
     for (const AppThemeMode mode : AppThemeModes::allCases) {
@@ -110,6 +118,9 @@ void ShortcutsAndThemeStep::refresh(bool usedSystemPreset, AppThemeMode theme,
     const QFont heading = quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, scale);
     m_hotkeysTitle->setFont(heading);
     m_hotkeysTitle->setText(L10n::t(L10nKey::onboardingStep2HotkeysTitle));
+    const QFont caption = quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale);
+    m_oneTwoThree->setFont(caption);
+    m_oneTwoThree->setText(L10n::t(L10nKey::onboardingStep2OneTwoThreeHint));
     // Refused shortcuts are named on the chosen card, where the user just acted.
     const QString occupied = OnboardingRules::occupiedText(failed);
     m_defaultPreset->setContent(L10n::t(L10nKey::onboardingStep2PresetQuilloraTitle),
@@ -119,7 +130,6 @@ void ShortcutsAndThemeStep::refresh(bool usedSystemPreset, AppThemeMode theme,
                                L10n::t(L10nKey::onboardingStep2PresetSystemSubtitle), usedSystemPreset,
                                usedSystemPreset ? occupied : QString(), scale);
 
-    const QFont caption = quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale);
     m_hintRow->setVisible(usedSystemPreset && !m_commands);
     if (m_commands)
         m_commands->refresh(scale);
@@ -131,6 +141,8 @@ void ShortcutsAndThemeStep::refresh(bool usedSystemPreset, AppThemeMode theme,
 
     m_themeTitle->setFont(heading);
     m_themeTitle->setText(L10n::t(L10nKey::onboardingStep2ThemeTitle));
+    m_themeHint->setFont(caption);
+    m_themeHint->setText(L10n::t(L10nKey::onboardingStep2ThemeHint));
     const double iconSize = QuilUIScale::snappedFontSize(quillora::baseSize(QuilIconSize::compact), scale);
     for (const auto& [mode, button] : m_themes) {
         const bool current = mode == theme;

@@ -59,6 +59,8 @@ private:
     bool m_canOpenShortcutSettings;
     StepHeader* m_header;
     QLabel* m_hotkeysTitle;
+    // What "1-2-3" and the theme names mean, under the headings where they first appear.
+    QLabel* m_oneTwoThree;
     PresetCard* m_defaultPreset;
     PresetCard* m_systemPreset;
     QWidget* m_hintRow;
@@ -66,6 +68,7 @@ private:
     QPushButton* m_link;
     ShortcutCommandList* m_commands = nullptr;
     QLabel* m_themeTitle;
+    QLabel* m_themeHint;
     std::map<AppThemeMode, ThemeButton> m_themes;
 };
 

@@ -5,9 +5,12 @@
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QHash>
+#include <QRect>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quillora {
@@ -30,31 +33,117 @@ bool SystemTrayHostProbe::statusNotifierWatcherPresent()
     return bus && bus->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
 }
 
-bool SystemTrayHostProbe::xembedTrayPresent()
+namespace {
+
+xcb_atom_t atomNamed(xcb_connection_t* connection, const QByteArray& name, bool onlyIfExists)
 {
-    xcb_connection_t* connection = X11Connection::application();
-    if (!connection)
-        return false;
-    const xcb_setup_t* setup = xcb_get_setup(connection);
-    const int screens = xcb_setup_roots_length(setup);
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, onlyIfExists ? 1 : 0, quint16(name.size()), name.constData()), nullptr);
+    const xcb_atom_t value = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(atom);
+    return value;
+}
+
+// The window that owns the first screen's tray selection that has an owner.
+xcb_window_t trayOwner(xcb_connection_t* connection)
+{
+    const int screens = xcb_setup_roots_length(xcb_get_setup(connection));
     for (int screen = 0; screen < screens; ++screen) {
-        const QByteArray name = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen);
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 1, quint16(name.size()), name.constData()), nullptr);
-        if (!atom)
-            continue;
-        const xcb_atom_t selection = atom->atom;
-        std::free(atom);
+        const xcb_atom_t selection = atomNamed(connection, "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen), true);
         if (selection == XCB_ATOM_NONE)
             continue;
         xcb_get_selection_owner_reply_t* owner =
             xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
-        const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
+        const xcb_window_t window = owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
         std::free(owner);
-        if (owned)
-            return true;
+        if (window != XCB_WINDOW_NONE)
+            return window;
     }
-    return false;
+    return XCB_WINDOW_NONE;
+}
+
+} // namespace
+
+bool SystemTrayHostProbe::xembedTrayPresent()
+{
+    xcb_connection_t* connection = X11Connection::application();
+    return connection && trayOwner(connection) != XCB_WINDOW_NONE;
+}
+
+std::optional<QColor> SystemTrayHostProbe::trayForeground() const
+{
+    xcb_connection_t* connection = X11Connection::application();
+    if (!connection)
+        return std::nullopt;
+    const xcb_window_t owner = trayOwner(connection);
+    const xcb_atom_t colours = atomNamed(connection, "_NET_SYSTEM_TRAY_COLORS", true);
+    if (owner == XCB_WINDOW_NONE || colours == XCB_ATOM_NONE)
+        return std::nullopt;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, owner, colours, XCB_ATOM_CARDINAL, 0, 12), nullptr);
+    std::optional<QColor> foreground;
+    // Foreground, error, warning and success, each red, green and blue of 16 bits.
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 3 * 4) {
+        const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply));
+        foreground = QColor::fromRgb(int(std::min<quint32>(values[0], 0xffff) >> 8),
+                                     int(std::min<quint32>(values[1], 0xffff) >> 8),
+                                     int(std::min<quint32>(values[2], 0xffff) >> 8));
+    }
+    std::free(reply);
+    return foreground;
+}
+
+std::optional<QColor> SystemTrayHostProbe::panelColourAround(quintptr iconWindow) const
+{
+    xcb_connection_t* connection = X11Connection::application();
+    if (!connection || !iconWindow)
+        return std::nullopt;
+    const auto window = xcb_window_t(iconWindow);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    // Where the tray put the icon, in the root's device pixels: Qt knows only its place in the panel.
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    xcb_translate_coordinates_reply_t* origin =
+        xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr);
+    QRect native;
+    if (geometry && origin)
+        native = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    std::free(geometry);
+    std::free(origin);
+    native &= QRect(0, 0, 0x7fff, 0x7fff);
+    if (native.width() < 3 || native.height() < 3)
+        return std::nullopt;
+    xcb_get_image_reply_t* image =
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, qint16(native.x()),
+                                          qint16(native.y()), quint16(native.width()), quint16(native.height()), ~0u),
+                            nullptr);
+    if (!image)
+        return std::nullopt;
+    std::optional<QColor> colour;
+    const int bytes = xcb_get_image_data_length(image);
+    if (image->depth >= 24 && bytes >= native.width() * native.height() * 4) {
+        const auto* pixels = reinterpret_cast<const quint32*>(xcb_get_image_data(image));
+        // The outermost ring of the area: the tray draws its panel there and the icon's ink
+        // keeps clear of it. The most frequent colour wins over a stray antialiased pixel.
+        QHash<quint32, int> counts;
+        const int w = native.width();
+        const int h = native.height();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
+                    ++counts[pixels[y * w + x] & 0xffffffu];
+        quint32 best = 0;
+        int most = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most) {
+                most = it.value();
+                best = it.key();
+            }
+        colour = QColor::fromRgb(best);
+    }
+    std::free(image);
+    return colour;
 }
 
 } // namespace quillora

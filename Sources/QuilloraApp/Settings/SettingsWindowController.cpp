@@ -5,9 +5,8 @@
 #include "Settings/SettingsView.h"
 #include "Theme/LookEvents.h"
 #include "Widgets/HidingWindow.h"
+#include "Widgets/ScreenFit.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace quillora {
@@ -32,8 +31,6 @@ void SettingsWindowController::create()
 {
     m_window = new HidingWindow;
     m_window->setObjectName(QStringLiteral("settingsWindow"));
-    m_window->setMinimumSize(minimumSize);
-    m_window->resize(contentSize);
     auto* layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);
     if (m_services.readShortcutGuide)
@@ -46,16 +43,14 @@ void SettingsWindowController::create()
     followLook(m_window, m_settings, [this] { followMinimumWidth(); });
     m_window->setOnClose([this] { reportVisibility(false); });
     retitle();
-    // Centred on the primary screen.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect available = screen->availableGeometry();
-        m_window->move(available.center() - QPoint(contentSize.width() / 2, contentSize.height() / 2));
-    }
+    // Centred on its screen, and no larger than the screen holds: the form scrolls inside.
+    ScreenFit::apply(*m_window, contentSize, m_window->minimumSize());
 }
 
 void SettingsWindowController::followMinimumWidth()
 {
-    m_window->setMinimumSize(minimumSize.expandedTo(QSize(m_view->minimumWidth(), 0)));
+    m_window->setMinimumSize(
+        ScreenFit::fittingMinimum(*m_window, minimumSize.expandedTo(QSize(m_view->minimumWidth(), 0))));
 }
 
 void SettingsWindowController::show()

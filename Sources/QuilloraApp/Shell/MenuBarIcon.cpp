@@ -1,8 +1,12 @@
 #include "Shell/MenuBarIcon.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quillora::MenuBarIcon {
 
@@ -32,6 +36,46 @@ void draw(QPainter& painter, const QRectF& rect, const QColor& colour)
     painter.restore();
 }
 
+namespace {
+
+// Our drawn pixmaps under the installed symbolic icon's name.
+class NamedIconEngine final : public QIconEngine {
+public:
+    NamedIconEngine(QIcon pixmaps, QString name) : m_pixmaps(std::move(pixmaps)), m_name(std::move(name)) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        m_pixmaps.paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_pixmaps.pixmap(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_pixmaps.availableSizes(mode, state);
+    }
+    QString iconName() override { return m_name; }
+    QIconEngine* clone() const override { return new NamedIconEngine(m_pixmaps, m_name); }
+
+private:
+    QIcon m_pixmaps;
+    QString m_name;
+};
+
+double luminance(const QColor& colour)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+} // namespace
+
 QIcon icon(const QColor& colour)
 {
     QIcon result;
@@ -43,7 +87,23 @@ QIcon icon(const QColor& colour)
         painter.end();
         result.addPixmap(pixmap);
     }
-    return result;
+    const QString name = QString::fromLatin1(symbolicName);
+    if (!QIcon::hasThemeIcon(name))
+        return result;
+    return QIcon(new NamedIconEngine(result, name));
+}
+
+QColor inkFor(const std::optional<QColor>& trayForeground, const std::optional<QColor>& panel,
+              const QColor& desktopText)
+{
+    if (trayForeground && trayForeground->isValid())
+        return *trayForeground;
+    if (panel && panel->isValid()) {
+        const QColor light(Qt::white);
+        const QColor dark(0x1c, 0x1c, 0x1e);
+        return contrast(light, *panel) >= contrast(dark, *panel) ? light : dark;
+    }
+    return desktopText;
 }
 
 } // namespace quillora::MenuBarIcon

@@ -4,12 +4,13 @@
 #include "Shell/MenuBarIcon.h"
 #include "Shell/StatusMenuBuilder.h"
 #include "Support/Scheduler.h"
+#include "Theme/AppAppearance.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QMenu>
 #include <QPalette>
 #include <QSystemTrayIcon>
+#include <QWidget>
 
 namespace quillora {
 
@@ -20,11 +21,8 @@ constexpr int quickPolls = 40;
 constexpr std::chrono::milliseconds quickInterval(250);
 constexpr std::chrono::milliseconds slowInterval(2000);
 
-QColor iconColour()
-{
-    // Trays draw on the desktop's panel colour, which follows the desktop theme, as our text does.
-    return QApplication::palette().color(QPalette::WindowText);
-}
+constexpr int panelReads = 20;
+constexpr std::chrono::milliseconds panelInterval(250);
 
 } // namespace
 
@@ -34,7 +32,6 @@ TrayIconController::TrayIconController(TrayHostProbe& probe, Scheduler& schedule
     , m_scheduler(scheduler)
     , m_rows(std::move(rows))
 {
-    qApp->installEventFilter(this);
 }
 
 TrayIconController::~TrayIconController()
@@ -58,8 +55,12 @@ void TrayIconController::rebuildMenu()
     if (!m_menu)
         return;
     m_menu->clear();
+    // A StatusNotifier host draws the menu itself, in the desktop's colours, as it does the
+    // icon; otherwise the menu is ours and drawn in our theme.
+    const QColor symbols =
+        m_probe.statusNotifierHost() ? currentInk() : QApplication::palette().color(QPalette::WindowText);
     StatusMenuBuilder::fill(
-        *m_menu, m_rows(), [this](const StatusMenuRow& row) { emit commandChosen(row); }, iconColour());
+        *m_menu, m_rows(), [this](const StatusMenuRow& row) { emit commandChosen(row); }, symbols);
 }
 
 void TrayIconController::poll()
@@ -76,7 +77,8 @@ void TrayIconController::poll()
 
 void TrayIconController::show()
 {
-    m_icon = new QSystemTrayIcon(MenuBarIcon::icon(iconColour()));
+    m_ink = currentInk();
+    m_icon = new QSystemTrayIcon(MenuBarIcon::icon(m_ink));
     m_icon->setToolTip(m_toolTip);
     m_icon->setContextMenu(m_menu);
     // A left click opens the same menu where the host sends clicks to us instead of showing it.
@@ -86,18 +88,42 @@ void TrayIconController::show()
     });
     m_icon->show();
     emit iconShown();
+    if (!m_probe.statusNotifierHost())
+        followPanel();
+}
+
+QColor TrayIconController::currentInk() const
+{
+    const bool ownTray = !m_probe.statusNotifierHost();
+    return MenuBarIcon::inkFor(ownTray ? m_probe.trayForeground() : std::nullopt, ownTray ? m_panel : std::nullopt,
+                               AppAppearance::desktopPalette().color(QPalette::WindowText));
+}
+
+void TrayIconController::followPanel()
+{
+    if (!m_icon)
+        return;
+    // Qt's XEmbed icon is a window of its own, docked into the tray's panel.
+    quintptr iconWindow = 0;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("QSystemTrayIconSys") && window->isVisible())
+            iconWindow = window->winId();
+    m_panel = m_probe.panelColourAround(iconWindow);
+    if (m_panel) {
+        const QColor ink = currentInk();
+        if (ink != m_ink) {
+            m_ink = ink;
+            m_icon->setIcon(MenuBarIcon::icon(m_ink));
+        }
+        return;
+    }
+    if (++m_panelReads < panelReads)
+        m_scheduler.schedule(panelInterval, this, [this] { followPanel(); });
 }
 
 QIcon TrayIconController::icon() const
 {
     return m_icon ? m_icon->icon() : QIcon();
-}
-
-bool TrayIconController::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && m_icon)
-        m_icon->setIcon(MenuBarIcon::icon(iconColour()));
-    return QObject::eventFilter(watched, event);
 }
 
 void TrayIconController::setToolTip(const QString& text)

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -34,12 +35,10 @@ public:
     // The menu as it stands (rebuilt on each opening); exists from start().
     QMenu* menu() const { return m_menu; }
     void rebuildMenu();
-    // The icon in the tray, drawn in the text colour of the theme in force; none before shown.
+    // The icon in the tray, in an ink that reads on the panel (never the program's theme's);
+    // none before shown.
     QIcon icon() const;
-
-protected:
-    // A theme change redraws the icon in the new text colour.
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QColor ink() const { return m_ink; }
 
 signals:
     void commandChosen(const quillora::StatusMenuRow& row);
@@ -48,6 +47,10 @@ signals:
 private:
     void poll();
     void show();
+    // Reads the panel around the docked icon and redraws the icon in an ink that stands out from
+    // it; asked again for a while until the tray has placed the icon.
+    void followPanel();
+    QColor currentInk() const;
 
     TrayHostProbe& m_probe;
     Scheduler& m_scheduler;
@@ -56,6 +59,9 @@ private:
     QSystemTrayIcon* m_icon = nullptr;
     QString m_toolTip;
     int m_polls = 0;
+    int m_panelReads = 0;
+    std::optional<QColor> m_panel;
+    QColor m_ink;
 };
 
 } // namespace quillora

@@ -58,6 +58,11 @@ bool hasConfirmedScreenAccess()
     return lastAnswer() == ScreenAccessAnswer::granted;
 }
 
+bool screenAccessNeedsConsent()
+{
+    return capturesThroughPortal();
+}
+
 ScreenAccessAnswer lastScreenAccessAnswer()
 {
     return lastAnswer();

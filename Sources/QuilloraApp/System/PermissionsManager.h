@@ -35,6 +35,8 @@ bool requestScreenRecordingPermission();
 // through the portal.
 bool hasConfirmedScreenAccess();
 ScreenAccessAnswer lastScreenAccessAnswer();
+// Whether the desktop asks the user before a capture (only through the Screenshot portal).
+bool screenAccessNeedsConsent();
 // One test capture through `portal`, waiting for the answer (the picture is dropped).
 ScreenAccessAnswer testScreenAccess(PortalScreenshot& portal);
 // An answer faster than this was given without a dialog.

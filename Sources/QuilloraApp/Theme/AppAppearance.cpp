@@ -10,7 +10,10 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QToolTip>
 #include <QWidget>
+
+#include <iterator>
 
 // The icon resource lives in this static library; naming its initialiser keeps the linker from
 // dropping it.
@@ -21,15 +24,58 @@ static void initIconResource()
 
 namespace quillora::AppAppearance {
 
+QPalette desktopPalette()
+{
+    // Taken before the first theme is applied: only applyTheme sets the application palette, and
+    // it asks for this first.
+    static const QPalette startupPalette = QGuiApplication::palette();
+    return startupPalette;
+}
+
+namespace {
+
+// The pop-ups Qt draws from palettes of their own, which desktop themes set apart from the
+// application's (menus, combo lists, tooltips): without them a themed window opens a white menu.
+constexpr const char* popupClasses[] = {"QMenu", "QComboBox", "QComboBoxPrivateContainer", "QComboBoxListView",
+                                        "QTipLabel"};
+
+struct DesktopPopupPalettes {
+    QPalette byClass[std::size(popupClasses)];
+    QPalette toolTip;
+};
+
+const DesktopPopupPalettes& desktopPopupPalettes()
+{
+    static const DesktopPopupPalettes palettes = [] {
+        DesktopPopupPalettes taken;
+        for (std::size_t index = 0; index < std::size(popupClasses); ++index)
+            taken.byClass[index] = QApplication::palette(popupClasses[index]);
+        taken.toolTip = QToolTip::palette();
+        return taken;
+    }();
+    return palettes;
+}
+
+void applyToPopups(AppThemeMode mode, const QPalette& palette)
+{
+    const DesktopPopupPalettes& desktop = desktopPopupPalettes();
+    const bool followDesktop = !forcedAppearance(mode).has_value();
+    for (std::size_t index = 0; index < std::size(popupClasses); ++index)
+        QApplication::setPalette(followDesktop ? desktop.byClass[index] : palette, popupClasses[index]);
+    QToolTip::setPalette(followDesktop ? desktop.toolTip : palette);
+}
+
+} // namespace
+
 void applyTheme(AppThemeMode mode)
 {
     if (!qGuiApp)
         return;
-    // Taken before the first theme is applied: only this function sets the application palette.
-    static const QPalette startupPalette = QGuiApplication::palette();
-    const QPalette palette = themePalette(mode, startupPalette);
+    const QPalette palette = themePalette(mode, desktopPalette());
     if (qobject_cast<QApplication*>(qGuiApp)) {
+        (void)desktopPopupPalettes();
         QApplication::setPalette(palette);
+        applyToPopups(mode, palette);
         // Qt hands the new palette to windows through posted events; deliver it now so that the
         // open windows have it when this returns.
         for (QWidget* window : QApplication::topLevelWidgets()) {

@@ -12,12 +12,17 @@
 #include "Editor/Sidebar/CommentTextEdit.h"
 #include "Editor/Sidebar/CommentsSidebarView.h"
 #include "Editor/StyleBar/ColorPaletteView.h"
+#include "Editor/StyleBar/CropBar.h"
+#include "Editor/StyleBar/ExportSection.h"
+#include "Editor/StyleBar/MagnifierPanel.h"
+#include "Editor/StyleBar/MarginsPanel.h"
 #include "Editor/StyleBar/NumberedPinPanel.h"
 #include "Editor/StyleBar/OptionPanel.h"
 #include "Editor/StyleBar/StyleBarContext.h"
 #include "Editor/StyleBar/StyleOptionsBar.h"
 #include "Editor/StyleBar/ValueLabel.h"
 #include "Editor/Tray/CaptureTrayView.h"
+#include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Support/Contrast.h"
 #include "Widgets/ThemedCheckBox.h"
@@ -35,6 +40,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
+
+#include <functional>
 
 #include <functional>
 
@@ -493,6 +500,71 @@ TEST_F(ViewsTest, CollapsedBarCountsTheWholeLibraryAndShowsTheTray)
     session->setShowCaptureTray(false);
     child<QToolButton>(bar, QStringLiteral("collapsedTrayShow"))->click();
     EXPECT_TRUE(session->showCaptureTray());
+}
+
+// Captions beside controls, hints and the quiet titles are secondary text in both themes: drawn in
+// the text colour they competed with what the user acts on.
+TEST_F(ViewsTest, CaptionsAndHintsAreSecondaryTextInBothThemes)
+{
+    openNew(QStringLiteral("Captions"), stateWith({pinAt(20, 20)}));
+    using Build = std::function<std::unique_ptr<QWidget>(EditorSession&)>;
+    const auto make = []<typename T>(std::type_identity<T>) -> Build {
+        return [](EditorSession& session) { return std::make_unique<T>(session); };
+    };
+    const struct {
+        Build build;
+        L10nKey text;
+    } cases[] = {
+        {make(std::type_identity<ExportSection>{}), L10nKey::editorExportLabel},
+        {make(std::type_identity<MarginsPanel>{}), L10nKey::editorMarginsLabel},
+        {make(std::type_identity<MagnifierPanel>{}), L10nKey::editorMagnifierZoom},
+        {make(std::type_identity<CropBar>{}), L10nKey::editorCropHint},
+        {make(std::type_identity<StyleOptionsBar>{}), L10nKey::editorIdleSelectHint},
+        {make(std::type_identity<StyleOptionsBar>{}), L10nKey::editorImageLayerHint},
+        {make(std::type_identity<PinSettingsPopoverView>{}), L10nKey::numberingStart},
+        {make(std::type_identity<CollapsedTrayBar>{}), L10nKey::trayTitle},
+    };
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        ThemeScope theme(appearance);
+        const QColor secondary = QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText, appearance);
+        for (const auto& [build, key] : cases) {
+            SCOPED_TRACE(themeName(appearance).toStdString() + " " + rawValue(key).toStdString());
+            const std::unique_ptr<QWidget> widget = build(*session);
+            widget->resize(900, 60);
+            widget->show();
+            if (auto* panel = qobject_cast<OptionPanel*>(widget.get()))
+                panel->refresh();
+            QApplication::processEvents();
+            const QString text = L10n::t(key).section(QLatin1Char('{'), 0, 0).trimmed();
+            const QLabel* found = nullptr;
+            for (const QLabel* label : widget->findChildren<QLabel*>())
+                if (!text.isEmpty() && label->text().startsWith(text))
+                    found = label;
+            ASSERT_NE(found, nullptr) << text.toStdString();
+            const_cast<QLabel*>(found)->ensurePolished();
+            EXPECT_EQ(found->palette().color(found->foregroundRole()).name(QColor::HexArgb),
+                      secondary.name(QColor::HexArgb));
+        }
+    }
+    // The sidebar's empty-state subtitle, on a capture without pins.
+    openNew(QStringLiteral("No pins"));
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        ThemeScope theme(appearance);
+        CommentsSidebarView sidebar(*session);
+        sidebar.show();
+        QApplication::processEvents();
+        int found = 0;
+        for (QLabel* label : sidebar.findChildren<QLabel*>())
+            if (label->text() == L10n::t(L10nKey::sidebarEmptySubtitle)) {
+                ++found;
+                label->ensurePolished();
+                EXPECT_EQ(
+                    label->palette().color(label->foregroundRole()).name(QColor::HexArgb),
+                    QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText, appearance).name(QColor::HexArgb))
+                    << themeName(appearance).toStdString();
+            }
+        EXPECT_EQ(found, 1);
+    }
 }
 
 TEST_F(ViewsTest, StyleBarPopoverAndPreviewScreenshots)

@@ -230,8 +230,13 @@ TEST_F(SidebarTest, HeaderEmptyStateAndFooterFollowTheDocument)
     view.show();
     EXPECT_EQ(child<QLabel>(view, QStringLiteral("sidebarTitle"))->text(), QStringLiteral("Comments (0)"));
     EXPECT_TRUE(child<QWidget>(view, QStringLiteral("sidebarEmptyState"))->isVisible());
-    child<QAbstractButton>(view, QStringLiteral("sidebarSelectPinTool"))->click();
+    auto* selectPinTool = child<QAbstractButton>(view, QStringLiteral("sidebarSelectPinTool"));
+    selectPinTool->click();
     EXPECT_EQ(session->activeTool(), AnnotationTool::numberedPin);
+    // Nothing left to offer while the pin tool is the chosen one; back as soon as it is not.
+    EXPECT_FALSE(selectPinTool->isVisible());
+    session->setActiveTool(AnnotationTool::arrow);
+    EXPECT_TRUE(selectPinTool->isVisible());
     auto* eye = child<QToolButton>(view, QStringLiteral("sidebarFooterPreviewToggle"));
     auto* copyText = child<QToolButton>(view, QStringLiteral("footerCopyTextOnly"));
     EXPECT_FALSE(eye->isVisible());
@@ -262,6 +267,14 @@ TEST_F(SidebarTest, HeaderEmptyStateAndFooterFollowTheDocument)
     EXPECT_EQ(child<QLabel>(view, QStringLiteral("footerModeSubtitle"))->text(), subtitle(CopyMode::commentsOnly));
     view.footer()->modeMenu()->actions()[1]->trigger();
     EXPECT_EQ(settings->defaultCopyMode(), CopyMode::richPaste);
+
+    // The menu's button names the chosen mode as the menu does.
+    auto* modeButton = child<QToolButton>(view, QStringLiteral("footerCopyModeMenu"));
+    for (QAction* action : view.footer()->modeMenu()->actions()) {
+        action->trigger();
+        EXPECT_TRUE(action->isChecked());
+        EXPECT_EQ(modeButton->text(), action->text());
+    }
 }
 
 // The header keeps its height whatever it shows (the preview eye comes with the first comment,

@@ -67,7 +67,7 @@ protected:
         };
         s.lastScreenAccessAnswer = [this] { return answer; };
         s.desktops = desktops;
-        s.capturesThroughPortal = capturesThroughPortal;
+        s.screenAccessNeedsConsent = screenAccessNeedsConsent;
         s.canOpenScreenRecordingSettings = false;
         s.openScreenRecordingSettings = [] {};
         s.canOpenShortcutSettings = true;
@@ -94,7 +94,7 @@ protected:
     ScreenAccessAnswer answer = ScreenAccessAnswer::none;
     ScreenAccessAnswer answerOnRequest = ScreenAccessAnswer::none;
     QStringList desktops;
-    bool capturesThroughPortal = false;
+    bool screenAccessNeedsConsent = true;
     int requests = 0;
     int keyboardSettingsOpened = 0;
     int demoCalls = 0;

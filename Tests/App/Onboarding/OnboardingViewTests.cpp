@@ -197,7 +197,7 @@ TEST_F(OnboardingViewTest, TheClickAllowTipShowsOnlyWhereTheDesktopMayAsk)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         EXPECT_EQ(OnboardingRules::showsConsentTip(row.throughPortal, row.desktops), row.tip);
-        capturesThroughPortal = row.throughPortal;
+        screenAccessNeedsConsent = row.throughPortal;
         desktops = row.desktops;
         auto view = makeView();
         view->show();

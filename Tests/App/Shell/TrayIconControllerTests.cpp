@@ -1,5 +1,6 @@
 #include "Localization/LocalizationManager.h"
 #include "Platform/TrayHostProbe.h"
+#include "Shell/MenuBarIcon.h"
 #include "Shell/StatusMenuBuilder.h"
 #include "Shell/TrayIconController.h"
 #include "Support/ManualScheduler.h"
@@ -25,8 +26,15 @@ public:
         ++asked;
         return present;
     }
+    std::optional<QColor> panelColourAround(quintptr) const override
+    {
+        ++panelReads;
+        return panel;
+    }
     bool present = false;
+    std::optional<QColor> panel;
     mutable int asked = 0;
+    mutable int panelReads = 0;
 };
 
 TEST(StatusMenuBuilder, BuildsRowsSubmenusAndHandsTheChosenRowOn)
@@ -192,35 +200,77 @@ TEST(TrayIconController, MakesTheIconOnlyOnceAHostAppearsAndRebuildsTheMenuOnOpe
     EXPECT_TRUE(tray.menu()->actions().at(11)->text().endsWith(QString::fromUtf8("•")));
 }
 
-// The icon is drawn in the theme's text colour; switching the theme while it is shown redraws
-// it, as a fresh icon would be drawn.
-TEST(TrayIconController, TheIconFollowsAThemeChangeWhileShown)
+// The icon stands on the desktop's panel: once it has read the panel's colour it is drawn in the
+// ink that reads there, and a change of the program's own theme leaves it as it is. Its menu,
+// drawn by us in our theme, takes the theme's text colour for its symbols.
+TEST(TrayIconController, TheIconFollowsThePanelAndNotTheTheme)
 {
-    FakeTrayHostProbe probe;
-    probe.present = true;
-    test::ManualScheduler scheduler;
-    QApplication::setPalette(QuilloraTheme::palette(Appearance::light));
-    TrayIconController tray(probe, scheduler, [] { return StatusMenuModel::rows(StatusMenuInputs{}); });
-    tray.start();
-    ASSERT_TRUE(tray.isShown());
-    // The darkest (light theme) or lightest (dark theme) ink of the icon.
-    const auto ink = [&] {
-        const QImage image = tray.icon().pixmap(36, 36).toImage();
-        int darkest = 255;
+    for (const QColor panel : {QColor(0xf4, 0xf4, 0xf4), QColor(0x20, 0x21, 0x24)}) {
+        SCOPED_TRACE(panel.name().toStdString());
+        FakeTrayHostProbe probe;
+        probe.present = true;
+        probe.panel = panel;
+        test::ManualScheduler scheduler;
+        QApplication::setPalette(QuilloraTheme::palette(Appearance::dark));
+        TrayIconController tray(probe, scheduler, [] { return StatusMenuModel::rows(StatusMenuInputs{}); });
+        tray.start();
+        ASSERT_TRUE(tray.isShown());
+        // Qt docks the icon in a window of its own; the fake reads a panel wherever it is asked.
+        for (int turn = 0; turn < 20 && probe.panelReads == 0; ++turn)
+            scheduler.advance(250ms);
+        const bool lightPanel = panel.lightness() > 128;
+        const auto ink = [&] {
+            const QImage image = tray.icon().pixmap(36, 36).toImage();
+            int darkest = 255;
+            int lightest = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qAlpha(image.pixel(x, y)) > 200) {
+                        darkest = std::min(darkest, qGray(image.pixel(x, y)));
+                        lightest = std::max(lightest, qGray(image.pixel(x, y)));
+                    }
+            return lightPanel ? darkest : lightest;
+        };
+        for (const Appearance theme : {Appearance::dark, Appearance::light}) {
+            QApplication::setPalette(QuilloraTheme::palette(theme));
+            QCoreApplication::processEvents();
+            if (lightPanel)
+                EXPECT_LT(ink(), 60) << "dark ink on a light panel";
+            else
+                EXPECT_GT(ink(), 200) << "light ink on a dark panel";
+        }
+        emit tray.menu()->aboutToShow();
+        const QImage symbol = tray.menu()->actions().at(0)->icon().pixmap(16, 16).toImage();
         int lightest = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qAlpha(image.pixel(x, y)) > 200) {
-                    darkest = std::min(darkest, qGray(image.pixel(x, y)));
-                    lightest = std::max(lightest, qGray(image.pixel(x, y)));
-                }
-        return std::pair{darkest, lightest};
-    };
-    EXPECT_LT(ink().first, 100) << "dark ink on the light theme";
-    QApplication::setPalette(QuilloraTheme::palette(Appearance::dark));
-    EXPECT_GT(ink().second, 200) << "light ink once the theme is dark";
-    EXPECT_GT(ink().first, 150);
+        for (int y = 0; y < symbol.height(); ++y)
+            for (int x = 0; x < symbol.width(); ++x)
+                if (qAlpha(symbol.pixel(x, y)) > 200)
+                    lightest = std::max(lightest, qGray(symbol.pixel(x, y)));
+        EXPECT_LT(lightest, 120) << "the light theme's menu draws dark symbols";
+    }
     QApplication::setPalette(QuilloraTheme::palette(Appearance::light));
+}
+
+struct InkCase {
+    const char* name;
+    std::optional<QColor> trayForeground;
+    std::optional<QColor> panel;
+    QColor desktopText;
+    QColor ink;
+};
+
+// The tray's own foreground first, then the panel's colour, then the desktop's text.
+TEST(MenuBarIconInk, TheTrayThenThePanelThenTheDesktopDecide)
+{
+    const InkCase cases[] = {
+        {"tray asks for red", QColor(Qt::red), QColor(Qt::white), QColor(Qt::black), QColor(Qt::red)},
+        {"white panel", std::nullopt, QColor(Qt::white), QColor(Qt::white), QColor(0x1c, 0x1c, 0x1e)},
+        {"xfce grey panel", std::nullopt, QColor(0x3c, 0x3c, 0x3c), QColor(Qt::black), QColor(Qt::white)},
+        {"mid grey leans dark", std::nullopt, QColor(0xa0, 0xa0, 0xa0), QColor(Qt::white), QColor(0x1c, 0x1c, 0x1e)},
+        {"unknown panel", std::nullopt, std::nullopt, QColor(0x33, 0x33, 0x33), QColor(0x33, 0x33, 0x33)},
+    };
+    for (const InkCase& c : cases)
+        EXPECT_EQ(MenuBarIcon::inkFor(c.trayForeground, c.panel, c.desktopText), c.ink) << c.name;
 }
 
 } // namespace

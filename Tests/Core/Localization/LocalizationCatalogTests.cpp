@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 425u);
+    ASSERT_EQ(L10nKeys::count, 429u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(372), L10nKey::scrollHudCancelButton);
@@ -84,9 +84,9 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 425);
+    EXPECT_EQ(caseNames.size(), 429);
     EXPECT_EQ(twoParts, 339);
-    EXPECT_EQ(threeParts, 86);
+    EXPECT_EQ(threeParts, 90);
     EXPECT_EQ(shortest, 7);
     EXPECT_EQ(longest, 39);
     EXPECT_EQ(rawValue(*key("onboarding.step2.presetQuilloraSubtitle")).size(), 39);
@@ -135,7 +135,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"countdown", {{174, 177}}},
         {"quickOverlay", {{178, 180}}},
         {"twoStepHud", {{181, 183}}},
-        {"onboarding", {{184, 218}, {375, 375}, {395, 395}}},
+        {"onboarding", {{184, 218}, {375, 375}, {395, 395}, {425, 428}}},
         {"editor", {{219, 263}, {352, 353}, {401, 401}}},
         {"numbering", {{264, 272}}},
         {"canvas", {{273, 282}}},
@@ -457,8 +457,9 @@ TEST(LocalizationCatalog, TheProductNameStaysInLatinLetters)
                               "permission.refusedKde",
                               "scroll.screenSharingRefused",
                               "library.errorFolderTaken",
-                              "permission.deniedGnome"};
-    ASSERT_EQ(named.size(), 28);
+                              "permission.deniedGnome",
+                              "onboarding.step1.titleNoConsent"};
+    ASSERT_EQ(named.size(), 29);
     const QString name = QStringLiteral("Quillora");
     for (L10nKey k : allKeys()) {
         const QString raw = rawValue(k);

@@ -1,4 +1,5 @@
 // The settings and first-run windows on a real X server (Xvfb + openbox), driven by xdotool.
+#include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Onboarding/OnboardingView.h"
 #include "Onboarding/OnboardingWindowController.h"
@@ -12,19 +13,28 @@
 #include "System/HotKeyRecorderRow.h"
 #include "Widgets/HidingWindow.h"
 
+#include "Support/Contrast.h"
 #include "Support/TestEnvironment.h"
 #include "Support/Xdotool.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -36,12 +46,28 @@ using quillora::test::xdotool;
 namespace {
 
 // The window as the screen shows it, frame of the window manager included.
+QImage screenArea(const QRect& area)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+}
+
 void saveScreenArea(const QWidget& window, const QString& name)
 {
-    const QRect frame = window.frameGeometry();
-    const QPixmap shot =
-        QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    test::saveForInspection(shot.toImage(), name);
+    test::saveForInspection(screenArea(window.frameGeometry()), name);
+}
+
+// The colour most pixels of a pop-up have: its background, whatever its texts.
+QColor backgroundOf(const QImage& image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(most))
+            most = it.key();
+    return QColor::fromRgb(most);
 }
 
 class WindowsX11Test : public ::testing::Test {
@@ -91,6 +117,138 @@ TEST_F(WindowsX11Test, ClosingOnboardingThroughTheWindowManagerRecordsCompletion
         12000));
     EXPECT_EQ(QSettings(settingsPath, QSettings::IniFormat).value("quillora.hasCompletedOnboarding").toString(),
               "true");
+}
+
+// Escape, pressed as a person would, closes the guide and counts as finishing it.
+TEST_F(WindowsX11Test, EscapeClosesTheGuide)
+{
+    OnboardingWindowController onboarding(*settings, HotKeyManager::shared(), OnboardingServices::system());
+    onboarding.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
+    const QString id = QString::number(onboarding.window()->winId());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            xdotool({"windowactivate", "--sync", id});
+            xdotool({"key", "--clearmodifiers", "Escape"});
+            return QTest::qWaitFor([&onboarding] { return !onboarding.isVisible(); }, 1500);
+        },
+        12000));
+    EXPECT_TRUE(settings->hasCompletedOnboarding());
+}
+
+// At a large interface scale in German every step of the guide shows whole: the window grows with
+// the text instead of cutting the step off at the fold of its scrolling area.
+TEST_F(WindowsX11Test, EveryStepOfTheGuideShowsWholeAtALargeScaleInGerman)
+{
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::de));
+    settings->setUiScale(1.5);
+    OnboardingWindowController onboarding(*settings, HotKeyManager::shared(), OnboardingServices::system());
+    onboarding.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
+    auto* scroll = onboarding.window()->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    // On X11 nothing needs allowing: the first step says access is there and asks nothing.
+    const auto shownTexts = [&onboarding] {
+        QStringList texts;
+        for (const QLabel* label : onboarding.window()->findChildren<QLabel*>())
+            if (label->isVisible())
+                texts << label->text();
+        return texts.join(QLatin1Char('\n'));
+    };
+    EXPECT_TRUE(shownTexts().contains(L10n::t(L10nKey::onboardingStep1TitleNoConsent))) << shownTexts().toStdString();
+    EXPECT_TRUE(shownTexts().contains(L10n::t(L10nKey::onboardingStep1GrantedTitleNoConsent)));
+    EXPECT_FALSE(shownTexts().contains(QStringLiteral("Wayland"))) << shownTexts().toStdString();
+    for (int step = 0; step < 3; ++step) {
+        if (step > 0)
+            onboarding.view()->next();
+        if (step == 1) {
+            // "1-2-3" and the theme names are explained where they first appear.
+            EXPECT_TRUE(shownTexts().contains(L10n::t(L10nKey::onboardingStep2OneTwoThreeHint)));
+            EXPECT_TRUE(shownTexts().contains(L10n::t(L10nKey::onboardingStep2ThemeHint)));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([scroll] { return scroll->verticalScrollBar()->maximum() == 0; }, 3000))
+            << "step " << step << " scrolls by " << scroll->verticalScrollBar()->maximum() << " in a window of "
+            << onboarding.window()->width() << "x" << onboarding.window()->height();
+        QTest::qWait(300);
+        saveScreenArea(*onboarding.window(), QStringLiteral("x11-onboarding-de-150-step%1").arg(step + 1));
+    }
+    const QRect available = onboarding.window()->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(onboarding.window()->frameGeometry()));
+}
+
+// The pickers' lists and the tooltips are Qt's own windows, drawn from palettes of their own: on
+// the screen they show the program's theme, dark or light, in Russian and German alike; and the
+// guide's first steps read whole in both themes.
+TEST_F(WindowsX11Test, PickerListsTooltipsAndTheGuideTakeTheThemeInRussianAndGerman)
+{
+    SettingsServices services = SettingsServices::system();
+    for (const AppLanguage language : {AppLanguage::ru, AppLanguage::de}) {
+        LocalizationManager::shared().setPreference(AppLanguagePreference::specific(language));
+        for (const AppThemeMode mode : {AppThemeMode::obsidianDark, AppThemeMode::blushLight}) {
+            const QString name = QStringLiteral("%1-%2").arg(rawValue(language), rawValue(mode));
+            SCOPED_TRACE(name.toStdString());
+            settings->setAppTheme(mode);
+            const bool dark = mode == AppThemeMode::obsidianDark;
+            const auto themed = [dark](const QImage& image) {
+                const double background = test::luminance(backgroundOf(image));
+                return dark ? background < 0.1 : background > 0.7;
+            };
+
+            SettingsWindowController window(*settings, *library, services);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
+            xdotool({"windowactivate", "--sync", QString::number(window.window()->winId())});
+            QComboBox* picker = nullptr;
+            for (QComboBox* combo : window.window()->findChildren<QComboBox*>())
+                if (!picker && combo->isVisible())
+                    picker = combo;
+            ASSERT_TRUE(picker);
+            picker->showPopup();
+            QWidget* list = picker->view()->window();
+            ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 3000));
+            QTest::qWait(300);
+            const QImage popup = screenArea(list->frameGeometry());
+            test::saveForInspection(screenArea(window.window()->frameGeometry().united(list->frameGeometry())),
+                                    QStringLiteral("x11-picker-list-%1").arg(name));
+            EXPECT_TRUE(themed(popup)) << backgroundOf(popup).name().toStdString();
+            picker->hidePopup();
+
+            const QPoint at = window.window()->geometry().center();
+            // Shown for ten seconds, grabbed as soon as it is on the screen.
+            xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+            QToolTip::showText(at, L10n::t(L10nKey::settingsPinnedProtectedHint), nullptr, QRect(), 10000);
+            QImage tipImage;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&tipImage] {
+                    QPointer<QWidget> tip;
+                    for (QWidget* widget : QApplication::topLevelWidgets())
+                        if (widget->inherits("QTipLabel") && widget->isVisible())
+                            tip = widget;
+                    QTest::qWait(100);
+                    if (tip && tip->isVisible())
+                        tipImage = screenArea(tip->frameGeometry());
+                    return !tipImage.isNull();
+                },
+                3000));
+            test::saveForInspection(tipImage, QStringLiteral("x11-tooltip-%1").arg(name));
+            EXPECT_TRUE(themed(tipImage)) << backgroundOf(tipImage).name().toStdString();
+            QToolTip::hideText();
+            window.window()->close();
+
+            OnboardingWindowController onboarding(*settings, HotKeyManager::shared(), OnboardingServices::system());
+            onboarding.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
+            for (int step = 0; step < 2; ++step) {
+                if (step > 0)
+                    onboarding.view()->next();
+                QTest::qWait(300);
+                saveScreenArea(*onboarding.window(),
+                               QStringLiteral("x11-onboarding-%1-step%2").arg(name).arg(step + 1));
+            }
+            onboarding.window()->close();
+        }
+    }
+    settings->setAppTheme(AppThemeMode::system);
 }
 
 // "A+" clicked again and again steps the scale each time: the reset button that comes with the

@@ -13,6 +13,7 @@
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/Divider.h"
 #include "Widgets/ThemedCheckBox.h"
+#include "Widgets/ViewColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,6 +85,7 @@ void PinSettingsPopoverView::refresh()
     m_title->setStyleSheet(QStringLiteral("color:%1;").arg(QuilloraTheme::accentColor().name()));
     m_startLabel->setFont(quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale));
     m_startLabel->setText(L10n::t(L10nKey::numberingStart));
+    ViewColors::setTextColor(m_startLabel, QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText));
     const ControlSize size = controlSizeFor(scale);
     {
         const QSignalBlocker blocker(m_start);

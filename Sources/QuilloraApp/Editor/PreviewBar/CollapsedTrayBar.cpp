@@ -7,6 +7,7 @@
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/ViewColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,6 +45,7 @@ CollapsedTrayBar::CollapsedTrayBar(EditorSession& session, QWidget* parent) : QW
 void CollapsedTrayBar::refresh()
 {
     m_title->setText(L10n::t(L10nKey::trayTitle, {{QStringLiteral("count"), m_session.library().items().size()}}));
+    ViewColors::setTextColor(m_title, QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText));
     m_title->setFont(
         quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, m_session.settings().uiScale()));
     m_show->setToolTip(L10n::t(L10nKey::editorShowTrayHelp));

@@ -46,6 +46,7 @@ CommentsSidebarFooter::CommentsSidebarFooter(EditorSession& session, QWidget* pa
     m_mode->setObjectName(QStringLiteral("footerCopyModeMenu"));
     m_mode->setPopupMode(QToolButton::InstantPopup);
     m_menu = new QMenu(m_mode);
+    m_menu->setToolTipsVisible(true);
     for (CopyMode mode : footerMenuCopyModes) {
         QAction* action = m_menu->addAction(QString());
         action->setCheckable(true);
@@ -114,7 +115,10 @@ void CommentsSidebarFooter::refresh()
         for (QAction* action : m_menu->actions()) {
             const auto mode = static_cast<CopyMode>(action->data().toInt());
             const QSignalBlocker actionBlocker(action);
-            action->setText(displayName(mode));
+            // The name the button shows once it is chosen, so that button and menu name it alike;
+            // the full name, too long for the button, as its tip.
+            action->setText(shortLabel(mode));
+            action->setToolTip(displayName(mode));
             action->setChecked(mode == current);
         }
     }

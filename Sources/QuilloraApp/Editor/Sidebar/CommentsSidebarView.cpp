@@ -19,6 +19,7 @@
 #include "Widgets/Divider.h"
 #include "Widgets/GradientButton.h"
 #include "Widgets/StyleSheets.h"
+#include "Widgets/ViewColors.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -150,6 +151,7 @@ CommentsSidebarView::CommentsSidebarView(EditorSession& session, QWidget* parent
 
     connect(&session, &EditorSession::documentChanged, this, &CommentsSidebarView::attachDocument);
     connect(&session, &EditorSession::showFooterPreviewChanged, this, &CommentsSidebarView::refresh);
+    connect(&session, &EditorSession::activeToolChanged, this, &CommentsSidebarView::refresh);
     followLook(this, session.settings(), [this] {
         for (CommentRowView* row : std::as_const(m_rows))
             row->invalidate();
@@ -338,7 +340,10 @@ void CommentsSidebarView::refreshHeader()
     m_emptyTitle->setText(L10n::t(L10nKey::sidebarEmptyTitle));
     m_emptySubtitle->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale));
     m_emptySubtitle->setText(L10n::t(L10nKey::sidebarEmptySubtitle));
+    ViewColors::setTextColor(m_emptySubtitle, QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText));
     m_selectPinTool->setText(L10n::t(L10nKey::sidebarSelectPinTool));
+    // Nothing to offer while the pin tool is already the chosen one.
+    m_selectPinTool->setVisible(m_session.activeTool() != AnnotationTool::numberedPin);
     if (auto* hero = m_empty->findChild<QLabel*>(QStringLiteral("sidebarEmptyHero")))
         hero->setPixmap(Icons::named(QStringLiteral("1.circle.fill"), iconPixels(QuilIconSize::hero, scale) + 4,
                                      QuilloraTheme::accentColor()));

@@ -5,8 +5,10 @@
 #include "Editor/StyleBar/StyleBarActions.h"
 #include "Localization/L10n.h"
 #include "Theme/QuilTextStyle.h"
+#include "Theme/QuilloraTheme.h"
 #include "Widgets/BorderedButton.h"
 #include "Widgets/GradientButton.h"
+#include "Widgets/ViewColors.h"
 
 #include <QLabel>
 
@@ -38,6 +40,7 @@ void CropBar::refresh()
     m_cancel->setText(L10n::t(L10nKey::editorCropCancel));
     applyControlSize(*m_cancel, controlSizeFor(scale));
     m_hint->setText(L10n::t(L10nKey::editorCropHint));
+    ViewColors::setTextColor(m_hint, QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText));
     m_hint->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale));
 }
 

@@ -8,6 +8,8 @@
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
+#include "Theme/QuilloraTheme.h"
+#include "Widgets/ViewColors.h"
 
 #include <QLabel>
 #include <QSignalBlocker>
@@ -37,6 +39,7 @@ void ExportSection::refresh()
     const double scale = uiScale();
     setToolTip(L10n::t(L10nKey::editorExportScaleHelp));
     m_label->setText(L10n::t(L10nKey::editorExportLabel));
+    ViewColors::setTextColor(m_label, QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText));
     m_label->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale));
     {
         const QSignalBlocker blocker(m_scale);

@@ -5,6 +5,8 @@
 #include "Localization/L10n.h"
 #include "Localization/NumberFormat.h"
 #include "Theme/QuilTextStyle.h"
+#include "Theme/QuilloraTheme.h"
+#include "Widgets/ViewColors.h"
 
 #include <QLabel>
 #include <QSignalBlocker>
@@ -35,6 +37,7 @@ void MagnifierPanel::refresh()
     m_zoom->setCurrentIndex(index);
     sizePicker(*m_zoom, 140);
     m_caption->setText(L10n::t(L10nKey::editorMagnifierZoom));
+    ViewColors::setTextColor(m_caption, QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText));
     m_caption->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, uiScale()));
 }
 

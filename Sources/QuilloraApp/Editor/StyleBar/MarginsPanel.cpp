@@ -6,7 +6,9 @@
 #include "Editor/StyleBar/StyleBarActions.h"
 #include "Localization/L10n.h"
 #include "Theme/QuilTextStyle.h"
+#include "Theme/QuilloraTheme.h"
 #include "Widgets/BorderedButton.h"
+#include "Widgets/ViewColors.h"
 
 #include <QLabel>
 #include <QSignalBlocker>
@@ -35,6 +37,7 @@ void MarginsPanel::refresh()
 {
     const double scale = uiScale();
     m_label->setText(L10n::t(L10nKey::editorMarginsLabel));
+    ViewColors::setTextColor(m_label, QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText));
     m_label->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale));
     {
         const QSignalBlocker blocker(m_fill);

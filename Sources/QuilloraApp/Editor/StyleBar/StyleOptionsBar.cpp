@@ -22,6 +22,7 @@
 #include "Widgets/BorderedButton.h"
 #include "Widgets/Divider.h"
 #include "Widgets/StyleSheets.h"
+#include "Widgets/ViewColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -221,6 +222,8 @@ void StyleOptionsBar::refreshNow()
     m_imageHint->setText(L10n::t(L10nKey::editorImageLayerHint));
     m_idleHint->setFont(caption);
     m_idleHint->setText(L10n::t(L10nKey::editorIdleSelectHint));
+    for (QLabel* hint : {m_imageHint, m_idleHint})
+        ViewColors::setTextColor(hint, QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText));
     const ControlSize size = controlSizeFor(scale);
     m_delete->setText(L10n::t(L10nKey::editorDelete));
     m_delete->setToolTip(L10n::t(L10nKey::editorDeleteSelectedHelp));
