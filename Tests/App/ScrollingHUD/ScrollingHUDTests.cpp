@@ -102,6 +102,23 @@ TEST(ScrollingHUDLayout, LongStatusWrapsToTwoLinesAndIsCut)
     }
 }
 
+// Shown while the user must scroll by hand, it has to be read whole in every language.
+TEST(ScrollingHUDLayout, TheWheelIgnoredStatusFitsUncutInEveryLanguage)
+{
+    for (const AppLanguage language : AppLanguages::allCases) {
+        LocalizationManager::shared().setPreference(AppLanguagePreference::specific(language));
+        const QString text = L10n::t(L10nKey::scrollHudWheelIgnored);
+        for (const double scale : {0.85, 1.0, 1.5}) {
+            const ScrollingHUDLayout layout = ScrollingHUDLayout::compute(scale, text);
+            EXPECT_LE(layout.statusLines.size(), 2) << rawValue(language).toStdString() << " at " << scale;
+            EXPECT_FALSE(layout.statusLines.join(QString()).contains(QChar(0x2026)))
+                << rawValue(language).toStdString() << " at " << scale << ": "
+                << layout.statusLines.join('|').toStdString();
+        }
+    }
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+}
+
 TEST(ScrollingHUDState, EqualValuesNotifyNobody)
 {
     ScrollingHUDState state;
