@@ -286,10 +286,10 @@ TEST_F(LessCapture, APagerThatIgnoresTheWheelTurnsManualAndTheLinesPagedByKeysAr
               QStringLiteral("This window ignores the wheel: scroll it yourself"));
     EXPECT_EQ(coordinator->hudState().pixelHeight(), pager.client.height()) << "the wheel moved the pager";
     ASSERT_EQ(run(QStringLiteral("xdotool"), {"getactivewindow"}), pager.windowId);
-    // Five lines at a time with the arrow key, until that shows nothing new: the end of the file.
+    // Half a screen per D, until a press shows nothing new: the end of the file.
     for (int i = 0; i < 30; ++i) {
         const int before = coordinator->hudState().pixelHeight();
-        xdotool({"key", "--delay", "40", "Down", "Down", "Down", "Down", "Down"});
+        xdotool({"key", "d"});
         if (!QTest::qWaitFor([&] { return coordinator->hudState().pixelHeight() > before; }, 3000))
             break;
     }
