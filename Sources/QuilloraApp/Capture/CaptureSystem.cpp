@@ -126,4 +126,9 @@ TwoStepPasteHUDController& CaptureSystem::twoStepStrip()
     return m_parts->strip;
 }
 
+CountdownOverlayController& CaptureSystem::countdown()
+{
+    return m_parts->countdown;
+}
+
 } // namespace quillora

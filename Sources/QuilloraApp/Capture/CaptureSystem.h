@@ -9,6 +9,7 @@ class CaptureCoordinator;
 class CaptureLibraryStore;
 class Clipboard;
 class CompositorDetector;
+class CountdownOverlayController;
 class DisplaySource;
 class FloatingToastController;
 class Scheduler;
@@ -33,6 +34,7 @@ public:
     const CompositorDetector& compositor();
     FloatingToastController& toast();
     TwoStepPasteHUDController& twoStepStrip();
+    CountdownOverlayController& countdown();
 
 private:
     struct Parts;

@@ -17,7 +17,7 @@ PaintedPanel::PaintedPanel(Hooks hooks, bool overrideRedirect, bool transparentF
     : m_hooks(std::move(hooks))
     , m_compositing(compositing)
 {
-    FloatingPanel::configure(this, {overrideRedirect, transparentForInput, compositing});
+    FloatingPanel::configure(this, {overrideRedirect, transparentForInput, compositing, true});
     setMouseTracking(true);
 }
 

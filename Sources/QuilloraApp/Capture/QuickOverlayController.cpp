@@ -275,7 +275,9 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
     m_onCopy = std::move(onCopy);
     m_onSave = std::move(onSave);
     const std::vector<DisplayInfo> displays = m_displays.displays();
-    m_area = displays.empty() ? Rect(0, 0, 1200, 800) : displays.front().visibleFrame;
+    // The screen under the pointer is the one just captured: a card on the first screen after a
+    // capture on the second was out of sight.
+    m_area = Displays::panelArea(displays, m_displays.mouseLocation());
 
     QPointer<QuickOverlayController> self(this);
     PaintedPanel::Hooks hooks;

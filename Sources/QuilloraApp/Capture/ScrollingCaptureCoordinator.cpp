@@ -273,6 +273,7 @@ void ScrollingCaptureCoordinator::begin(const Rect& rect, const std::set<std::ui
     m_lastOwnStep.reset();
     m_stitchStepCount = 0;
     m_pixelsPerClick.reset();
+    m_wheelMovedPage = false;
     m_onComplete = std::move(onComplete);
     m_onCancel = std::move(onCancel);
     m_onError = std::move(onError);
@@ -520,10 +521,19 @@ void ScrollingCaptureCoordinator::autoFrame(std::optional<QImage> frame, int cli
     m_awaitRedraw = clicksSent > 0 && !(result && result->frameMoved);
     if (result && result->appendedPixels >= 1) {
         m_stalls = 0;
+        m_wheelMovedPage = true;
         if (clicksSent > 0)
             m_pixelsPerClick = std::max(1, result->appendedPixels / clicksSent);
     } else {
         ++m_stalls;
+    }
+    if (m_stalls > 2 && !m_wheelMovedPage) {
+        // A page our wheel never moved has no bottom to have reached: the window ignores the
+        // wheel (a pager on a terminal's alternate screen), so the user scrolls it, by keys.
+        setMode(Mode::manualScrolling);
+        m_hudState.setStatus(L10nKey::scrollHudWheelIgnored);
+        startCaptureDriverLoop();
+        return;
     }
     if (m_stalls > 2) {
         m_hudState.setStatus(L10nKey::scrollHudBottomReached);

@@ -176,6 +176,9 @@ private:
     bool m_awaitRedraw = false;
     // How far one wheel click moved the content, learnt from the last step that moved it.
     std::optional<int> m_pixelsPerClick;
+    // Our wheel steps have revealed new rows at least once: only then do steps that reveal
+    // nothing mean the bottom of the page.
+    bool m_wheelMovedPage = false;
     CompleteHandler m_onComplete;
     CancelHandler m_onCancel;
     ErrorHandler m_onError;

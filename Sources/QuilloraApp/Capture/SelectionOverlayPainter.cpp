@@ -103,7 +103,7 @@ void drawAreaSelection(QPainter& p, const Flip& flip, SelectionOverlayView& view
 {
     const Size bounds = view.size();
     if (view.selectionRect()) {
-        const Rect r = view.selectionRect()->standardized();
+        const Rect r = view.selectionOnScreen();
         if (r.width() > 1 && r.height() > 1) {
             undim(p, flip, view, r, showSnapshot);
             p.setBrush(Qt::NoBrush);

@@ -190,6 +190,13 @@ bool SelectionOverlayView::mouseDragged(Point p, Modifiers modifiers)
     return true;
 }
 
+Rect SelectionOverlayView::selectionOnScreen() const
+{
+    if (!m_selectionRect)
+        return Rect();
+    return m_selectionRect->standardized().intersected(Rect(0, 0, size().width, size().height));
+}
+
 void SelectionOverlayView::mouseUp()
 {
     if (m_mode == SelectionMode::window) {
@@ -201,7 +208,7 @@ void SelectionOverlayView::mouseUp()
         clearDrag();
         return;
     }
-    const Rect r = m_selectionRect->standardized();
+    const Rect r = selectionOnScreen();
     const Rect global = r.offsetBy(m_screenFrame.minX(), m_screenFrame.minY());
     const double w = r.width();
     const double h = r.height();

@@ -80,6 +80,9 @@ public:
     Point mouseLocalPoint() const { return m_mouse; }
     bool isMouseInside() const { return m_isMouseInside; }
     const std::optional<Rect>& selectionRect() const { return m_selectionRect; }
+    // The standardised selection as far as it lies on this panel's screen: a drag into another
+    // screen shows, measures and captures only this part.
+    Rect selectionOnScreen() const;
     const std::optional<SelectableWindowInfo>& hoveredWindow() const { return m_hoveredWindow; }
     struct RGB {
         std::uint8_t r, g, b;

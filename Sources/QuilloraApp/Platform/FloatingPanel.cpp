@@ -2,10 +2,35 @@
 
 #include "Platform/Wayland/SwayIpc.h"
 #include "Platform/Wayland/SwayPanelMover.h"
+#include "Platform/X11/X11Atoms.h"
+#include "Platform/X11/X11Connection.h"
 
 #include <QWidget>
 
+#include <xcb/xcb.h>
+
 namespace quillora::FloatingPanel {
+
+namespace {
+
+// Asks for every desktop before the window is mapped, the way the window manager reads it then:
+// desktop 0xFFFFFFFF and the sticky state. Qt keeps state atoms it finds when it maps the window.
+void stickToAllDesktops(QWidget* panel)
+{
+    xcb_connection_t* connection = X11Connection::application();
+    if (connection == nullptr)
+        return;
+    const auto window = static_cast<xcb_window_t>(panel->winId());
+    const std::uint32_t allDesktops = 0xFFFFFFFFu;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, X11Atoms::atom(connection, "_NET_WM_DESKTOP"),
+                        XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
+    const std::uint32_t sticky = X11Atoms::atom(connection, "_NET_WM_STATE_STICKY");
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, X11Atoms::atom(connection, "_NET_WM_STATE"),
+                        XCB_ATOM_ATOM, 32, 1, &sticky);
+    xcb_flush(connection);
+}
+
+} // namespace
 
 void configure(QWidget* panel, const Options& options)
 {
@@ -22,6 +47,8 @@ void configure(QWidget* panel, const Options& options)
     panel->setAttribute(Qt::WA_ShowWithoutActivating);
     panel->setAttribute(Qt::WA_TranslucentBackground, options.translucent);
     panel->setFocusPolicy(Qt::NoFocus);
+    if (options.allDesktops && !options.overrideRedirect)
+        stickToAllDesktops(panel);
 }
 
 void setFixedGeometry(QWidget* panel, const QRect& geometry)

@@ -18,6 +18,9 @@ struct Options {
     bool transparentForInput = false;
     // Draw on a transparent background; only with a compositor.
     bool translucent = true;
+    // A panel the window manager places stays on every virtual desktop (override-redirect
+    // panels are on all of them already).
+    bool allDesktops = false;
 };
 void configure(QWidget* panel, const Options& options);
 // Puts the panel at `geometry` with that as its only size: a toplevel whose minimum and maximum

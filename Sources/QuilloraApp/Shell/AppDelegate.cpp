@@ -96,8 +96,14 @@ void AppDelegate::wire()
                     self->m_c.floatingToast.show(Wording(L10nKey::toastCopyFailed), std::nullopt, 2, ToastKind::error);
             },
             [self, item] {
-                if (self && !self->m_c.editor.saveCaptureToDisk(item))
+                if (!self)
+                    return;
+                const DiskSaveOutcome saved = self->m_c.editor.saveCaptureToDisk(item);
+                // A file that went to another folder is named, long enough to read the folder.
+                if (!saved)
                     self->m_c.floatingToast.show(Wording(L10nKey::toastSaveError), std::nullopt, 2, ToastKind::error);
+                else if (saved.elsewhere)
+                    self->m_c.floatingToast.show(*saved.elsewhere, std::nullopt, 4, ToastKind::information);
             });
     });
     m_c.editor.setOnTriggerCapture([self](const CaptureWorkflowMode& mode) {

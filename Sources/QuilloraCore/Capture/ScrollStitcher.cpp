@@ -23,8 +23,9 @@ constexpr double unchangedRowDiff = 1.8;
 constexpr int minimumFrameWidth = 32;
 constexpr int minimumFrameHeight = 48;
 constexpr int minimumBand = 48;
-// How many other shifts, besides the coarse best, are searched finely.
-constexpr std::size_t maxOtherCandidates = 12;
+// How many other shifts, besides the coarse best, are searched finely: enough for every whole
+// number of lines of a terminal's page, whose lines' mean grey values all look alike.
+constexpr std::size_t maxOtherCandidates = 40;
 
 // How much worse than the best a shift elsewhere may match, leaving out the rows that differ
 // most, and still contradict it.
@@ -138,15 +139,37 @@ double robustError(const GrayBuffer& prev, const GrayBuffer& curr, int top, int 
     return double(sum) / (double(kept) * double((width + columnStep - 1) / columnStep));
 }
 
+// A grey step larger than this is a change of content, not noise.
+constexpr int changedPixelDiff = 40;
+
 // Whether some pixel of two equally sized copies differs by more than a clamped difference.
 bool anyPixelChanged(const GrayBuffer& a, const GrayBuffer& b)
 {
     const std::size_t count = std::min(a.pixels.size(), b.pixels.size());
     for (std::size_t i = 0; i < count; ++i) {
-        if (std::abs(int(a.pixels[i]) - int(b.pixels[i])) > 40)
+        if (std::abs(int(a.pixels[i]) - int(b.pixels[i])) > changedPixelDiff)
             return true;
     }
     return false;
+}
+
+// The row differences with every row where some pixel changed outright marked as changed: a
+// line of text that differs from the one it replaced by a digit alone differs little on
+// average, yet it is no fixed header or footer.
+std::vector<double> marginRowDiffs(std::vector<double> diffs, const GrayBuffer& a, const GrayBuffer& b)
+{
+    const int width = std::min(a.width, b.width);
+    for (int y = 0; y < int(diffs.size()) && y < std::min(a.height, b.height); ++y) {
+        const std::uint8_t* lhs = a.row(y);
+        const std::uint8_t* rhs = b.row(y);
+        for (int x = 0; x < width; ++x) {
+            if (std::abs(int(lhs[x]) - int(rhs[x])) > changedPixelDiff) {
+                diffs[std::size_t(y)] = infinity;
+                break;
+            }
+        }
+    }
+    return diffs;
 }
 
 // The mean grey value of every row.
@@ -320,7 +343,7 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
     ++m_movingFrameCount;
     const int ch = coarse->height;
     const double F = double(m_frameHeight) / ch;
-    const auto [top, bottom] = detectStickyMargins(diffs, ch);
+    const auto [top, bottom] = detectStickyMargins(marginRowDiffs(diffs, prevCoarse, *coarse), ch);
     if (m_movingFrameCount <= 4) {
         const int topPx = roundToInt(F * top);
         const int bottomPx = roundToInt(F * bottom);
@@ -457,6 +480,17 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
         scanWindow(s - 2, s + 2);
     if (fineBest.shift == 0)
         return rejected(e, true);
+    // The winner is the window that matches best once the rows that differ most are left out: a
+    // pager's prompt bar, drawn over a line in the older frame, outweighs in a plain sum the
+    // digit alone by which lines a whole number of lines off differ.
+    double bestRobust = robustError(prevFine, *fine, J, bandBottom, fineBest.shift);
+    for (const BestShift& window : windowBests) {
+        const double robust = robustError(prevFine, *fine, J, bandBottom, window.shift);
+        if (robust < bestRobust) {
+            bestRobust = robust;
+            fineBest = window;
+        }
+    }
 
     // A shift stands only when its overlap holds something to compare and no other shift a few
     // rows away or more, no shift at all and shifts downward included, matches about as well
@@ -466,7 +500,7 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
     const auto informative = [&](int s) { return bandStdDev(*fine, J, bandBottom - s) >= flatBandStdDev; };
     if (!informative(fineBest.shift))
         return rejected(fineBest.error, true);
-    const double best = robustError(prevFine, *fine, J, bandBottom, fineBest.shift);
+    const double best = bestRobust;
     const double closeEnough = best + contradictionSlack(best);
     const auto contradicts = [&](int s) { return robustError(prevFine, *fine, J, bandBottom, s) <= closeEnough; };
     const double R = robustError(prevFine, *fine, J, bandBottom, 0);

@@ -222,6 +222,27 @@ TEST_F(CardFixture, ClosesAfterEightSecondsButNotWhileThePointerRests)
     EXPECT_FALSE(card.panel());
 }
 
+// After a capture on the second screen the card came up on the first.
+TEST_F(CardFixture, ComesUpOnTheScreenUnderThePointer)
+{
+    const struct Row {
+        Point pointer;
+        QRect screen;
+    } rows[] = {
+        {Point(2000, 500), QRect(1920, 0, 1280, 1024)},
+        {Point(100, 500), QRect(0, 0, 1920, 1040)},
+    };
+    for (const Row& row : rows) {
+        displays.mouse = row.pointer;
+        show(save(1));
+        const auto* panel = qobject_cast<PaintedPanel*>(card.panel());
+        ASSERT_TRUE(panel);
+        const QRect face = panel->faceGeometry();
+        EXPECT_TRUE(row.screen.contains(face)) << face.x() << "," << face.y();
+        EXPECT_EQ(face.bottomLeft(), row.screen.bottomLeft() + QPoint(20, -20)) << "in its lower-left corner";
+    }
+}
+
 TEST_F(CardFixture, ThumbnailOfAGrabWithItsFourthByteZeroShowsTheCapture)
 {
     // A 24-bit root grab: RGB32 pixels whose padding byte is 0.

@@ -178,6 +178,31 @@ TEST_F(ViewFixture, PixelCoordinatesCountRowsFromTheTopAndClamp)
     EXPECT_DOUBLE_EQ(SelectionOverlayPainter::cornerTickLength(300, 200), 14.0);
 }
 
+// A drag on into the next screen showed its whole size while only this screen's part was stored.
+TEST_F(ViewFixture, ADragIntoAnotherScreenMeasuresAndSelectsThePartOnThisScreen)
+{
+    const struct {
+        SelectionMode mode;
+        Point from, to;
+        Rect selected;
+    } cases[] = {
+        {SelectionMode::area, Point(580, 100), Point(1480, 500), Rect(580, 100, 420, 400)},
+        {SelectionMode::area, Point(300, 700), Point(100, 1200), Rect(100, 700, 200, 100)},
+        {SelectionMode::scroll, Point(900, 100), Point(-100, 400), Rect(0, 100, 900, 300)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.to.x << "," << c.to.y);
+        area.reset();
+        scrollArea.reset();
+        auto view = make(c.mode);
+        view->mouseDown(c.from);
+        view->mouseDragged(c.to, {});
+        EXPECT_EQ(view->selectionOnScreen(), c.selected) << "what the size label reads";
+        view->mouseUp();
+        EXPECT_EQ(c.mode == SelectionMode::area ? area : scrollArea, c.selected);
+    }
+}
+
 TEST_F(ViewFixture, DrawingRecordsHitRectanglesThatTheClicksUse)
 {
     auto view = make(SelectionMode::area);

@@ -485,6 +485,42 @@ TEST_F(Export, SavingAnotherCaptureIsSilentAndReportsItsOutcome)
     EXPECT_FALSE(session->saveCaptureToDisk(other));
 }
 
+// The quick card's save into a folder that cannot be made went to the default folder unsaid.
+TEST_F(Export, SavingAnotherCaptureIntoAFolderThatCannotBeMadeSaysWhereItWent)
+{
+    settings->setFileNameTemplate(QStringLiteral("{title}"));
+    const CaptureItem other = addCapture(QStringLiteral("Other"), {}, 300, 200, 2);
+    QFile blocker(root.filePath(QStringLiteral("a-file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    shownToasts.clear();
+    const struct Row {
+        QString stored;
+        bool elsewhere;
+    } rows[] = {
+        {root.filePath(QStringLiteral("a-file/Saves")), true},
+        {root.filePath(QStringLiteral("New/Saves")), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.stored.toStdString());
+        settings->setSaveDirectoryPath(row.stored);
+        const DiskSaveOutcome saved = session->saveCaptureToDisk(other);
+        ASSERT_TRUE(saved);
+        const QString used = row.elsewhere ? AppSettings::defaultSaveDirectoryPath() : row.stored;
+        EXPECT_TRUE(QFile::remove(QDir(used).filePath(QStringLiteral("Other.png"))));
+        ASSERT_EQ(saved.elsewhere.has_value(), row.elsewhere);
+        if (row.elsewhere) {
+            QString shown = QDir::cleanPath(used);
+            if (shown.startsWith(QDir::homePath()))
+                shown = u'~' + shown.mid(QDir::homePath().size());
+            EXPECT_EQ(saved.elsewhere->text(), L10n::t(L10nKey::toastSavedInOtherFolder,
+                                                       {{QStringLiteral("folder"), shown},
+                                                        {QStringLiteral("file"), QStringLiteral("Other.png")}}));
+        }
+    }
+    EXPECT_TRUE(shownToasts.isEmpty()) << "the caller tells the user";
+}
+
 TEST_F(Export, SavingTheOpenCaptureFromTheTrayReportsItsOutcome)
 {
     settings->setFileNameTemplate(QStringLiteral("{title}"));

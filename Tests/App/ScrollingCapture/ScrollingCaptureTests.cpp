@@ -83,6 +83,9 @@ struct Session : ::testing::Test {
     SyntheticPage page{200, 300, 0, 0};
     int maxOffset = 900;
     int userOffset = 0;
+    // The window under the region ignores wheel clicks (a pager on a terminal's alternate
+    // screen): only the user's own scrolling moves it.
+    bool wheelDeaf = false;
     QStringList story;
     std::optional<CapturedResult> result;
     std::optional<Error> error;
@@ -120,7 +123,7 @@ struct Session : ::testing::Test {
     }
 
     // Where the page stands: moved by our clicks and by the user's own scrolling.
-    int offset() const { return std::min(maxOffset, userOffset + scroller.clicks * pixelsPerClick); }
+    int offset() const { return std::min(maxOffset, userOffset + (wheelDeaf ? 0 : scroller.clicks) * pixelsPerClick); }
 
     // The stream grabs a frame every 50 ms while the clock runs.
     void run(std::chrono::milliseconds duration)
@@ -321,6 +324,42 @@ TEST_F(Session, TheUsersOwnWheelSwitchesAutoToManualAndItsScrollingIsStitched)
     keys.press(ScrollingCaptureCoordinator::spaceKey, 0);
     EXPECT_EQ(story, QStringList{"complete"});
     EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, offset())), -1);
+}
+
+TEST_F(Session, AWindowThatIgnoresTheWheelTurnsManualInsteadOfReachingTheBottom)
+{
+    wheelDeaf = true;
+    start();
+    for (int i = 0; i < 40 && coordinator->hudState().mode() == Mode::autoScrolling; ++i)
+        run(100ms);
+    ASSERT_EQ(coordinator->hudState().mode(), Mode::manualScrolling);
+    EXPECT_EQ(coordinator->hudState().statusText(),
+              QStringLiteral("This window ignores the wheel: scroll it yourself"));
+    EXPECT_TRUE(story.isEmpty()) << "no false bottom";
+    EXPECT_TRUE(panels.shown);
+    const int clicks = scroller.clicks;
+    EXPECT_GT(clicks, 0);
+
+    // Auto again tries the wheel once more and comes back to manual the same way.
+    panels.actions.onTogglePause();
+    ASSERT_EQ(coordinator->hudState().mode(), Mode::autoScrolling);
+    for (int i = 0; i < 40 && coordinator->hudState().mode() == Mode::autoScrolling; ++i)
+        run(100ms);
+    ASSERT_EQ(coordinator->hudState().mode(), Mode::manualScrolling);
+    EXPECT_GT(scroller.clicks, clicks);
+    EXPECT_TRUE(story.isEmpty());
+
+    // The user pages on by keys, half a view at a time; nothing ends the capture but the user.
+    for (int i = 0; i < 4; ++i) {
+        userOffset += 150;
+        run(300ms);
+    }
+    EXPECT_EQ(coordinator->hudState().pixelHeight(), 300 + 600);
+    run(10s);
+    EXPECT_TRUE(story.isEmpty());
+    keys.press(ScrollingCaptureCoordinator::spaceKey, 0);
+    ASSERT_EQ(story, QStringList{"complete"});
+    EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, 600)), -1);
 }
 
 TEST_F(Session, OnlyThePointerRestingOverThePanelPausesAutoScrolling)

@@ -109,10 +109,10 @@ TEST(ScrollingHUDLayout, ALongStatusWrapsToItsLineLimitAndIsCut)
 // loses the instruction after its colon.
 TEST(ScrollingHUDLayout, EveryStatusFitsItsTwoLinesInEveryLanguage)
 {
-    const L10nKey statuses[] = {L10nKey::scrollHudAutoStatus,          L10nKey::scrollHudManualStatus,
-                                L10nKey::scrollHudPausedStatus,        L10nKey::scrollHudBottomReached,
-                                L10nKey::scrollHudLimitReached,        L10nKey::scrollHudNoRemoteControl,
-                                L10nKey::scrollHudRemoteControlRefused};
+    const L10nKey statuses[] = {L10nKey::scrollHudAutoStatus,           L10nKey::scrollHudManualStatus,
+                                L10nKey::scrollHudPausedStatus,         L10nKey::scrollHudBottomReached,
+                                L10nKey::scrollHudLimitReached,         L10nKey::scrollHudNoRemoteControl,
+                                L10nKey::scrollHudRemoteControlRefused, L10nKey::scrollHudWheelIgnored};
     for (const AppLanguage language : AppLanguages::allCases) {
         for (const L10nKey key : statuses) {
             const QString text = L10n::resolve(key, language);

@@ -139,6 +139,16 @@ TEST_F(AppDelegateTest, CoordinatorCallbacksAndTheQuickCard)
     editor.copySucceeds = false;
     card.onCopy();
     EXPECT_EQ(takeCalls(), (QStringList{"editor.copy", "toast Couldn’t copy the screenshot to the clipboard 2"}));
+    editor.savedElsewhere =
+        Wording(L10nKey::toastSavedInOtherFolder, {{QStringLiteral("folder"), QStringLiteral("~/Pictures/Screenshots")},
+                                                   {QStringLiteral("file"), QStringLiteral("shot.png")}});
+    card.onSave();
+    EXPECT_EQ(takeCalls(), (QStringList{"editor.save", "toast Couldn’t create the save folder. Saved in "
+                                                       "~/Pictures/Screenshots: shot.png 4"}));
+    EXPECT_EQ(toast.lastKind, ToastKind::information);
+    editor.savedElsewhere.reset();
+    card.onSave();
+    EXPECT_EQ(takeCalls(), QStringList{"editor.save"}) << "a save where it belongs is silent";
     editor.saveSucceeds = false;
     card.onSave();
     EXPECT_EQ(takeCalls(), (QStringList{"editor.save", "toast Save failed 2"}));

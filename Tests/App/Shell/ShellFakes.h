@@ -62,10 +62,10 @@ public:
         m_log.add(QStringLiteral("editor.copy"));
         return copySucceeds;
     }
-    bool saveCaptureToDisk(const CaptureItem&) override
+    DiskSaveOutcome saveCaptureToDisk(const CaptureItem&) override
     {
         m_log.add(QStringLiteral("editor.save"));
-        return saveSucceeds;
+        return {saveSucceeds, savedElsewhere};
     }
     void showToast(const Wording& message) override { m_log.add(QStringLiteral("editor.toast ") + message.text()); }
     void zoomInCanvas() override { m_log.add(QStringLiteral("editor.zoomIn")); }
@@ -88,6 +88,7 @@ public:
     bool hidden = false;
     bool copySucceeds = true;
     bool saveSucceeds = true;
+    std::optional<Wording> savedElsewhere;
     std::function<void(bool)> onVisibility;
     std::function<void()> onOpenSettings;
     std::function<void(const CaptureWorkflowMode&)> onTriggerCapture;

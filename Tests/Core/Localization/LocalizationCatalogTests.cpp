@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 429u);
+    ASSERT_EQ(L10nKeys::count, 430u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(372), L10nKey::scrollHudCancelButton);
@@ -84,8 +84,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 429);
-    EXPECT_EQ(twoParts, 339);
+    EXPECT_EQ(caseNames.size(), 430);
+    EXPECT_EQ(twoParts, 340);
     EXPECT_EQ(threeParts, 90);
     EXPECT_EQ(shortest, 7);
     EXPECT_EQ(longest, 39);
@@ -142,7 +142,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"sidebar", {{283, 297}}},
         {"tray", {{298, 314}}},
         {"toast", {{315, 346}, {373, 373}, {378, 378}, {380, 380}, {399, 400}}},
-        {"scroll", {{362, 372}, {376, 377}, {392, 394}}},
+        {"scroll", {{362, 372}, {376, 377}, {392, 394}, {429, 429}}},
         {"key", {{381, 382}, {411, 419}}},
         {"shortcutCommand", {{383, 387}, {424, 424}}},
         {"color", {{402, 410}}},

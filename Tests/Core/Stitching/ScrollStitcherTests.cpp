@@ -197,19 +197,39 @@ INSTANTIATE_TEST_SUITE_P(TextPages, StitchedTextPage,
 
 // A pager shows the file's name in its prompt until the first move, then a colon: the footer
 // measures nothing at the first move and a line at every later one. The prompt row must end the
-// result once and never stand in for a line of the page.
+// result once and never stand in for a line of the page. With zero-padded numbers every line
+// differs from the one a whole number of lines off by a digit alone: half a screen down (a
+// pager's "d") such lines once passed for a fixed header over most of the region, and the name
+// in a reverse-video bar, as `less` shows it, outweighed them and won a wrong shift.
 TEST(ScrollStitcher, APagerPromptThatChangesAtTheFirstMoveEndsThePageOnce)
 {
+    using Numbering = TextPage::Numbering;
+    using Prompt = TextPage::Prompt;
     const TextRegion region = textRegions[0];
-    const TextPage page(region.width, 320);
-    for (const int step : {TextPage::linePitch * 2, 5 * TextPage::linePitch, 20 * TextPage::linePitch}) {
-        SCOPED_TRACE(step);
+    const struct Row {
+        Numbering numbering;
+        Prompt firstPrompt;
+        int step;
+    } rows[] = {
+        {Numbering::plain, Prompt::plain, 2 * TextPage::linePitch},
+        {Numbering::plain, Prompt::plain, 5 * TextPage::linePitch},
+        {Numbering::plain, Prompt::plain, 20 * TextPage::linePitch},
+        {Numbering::zeroPadded, Prompt::plain, 5 * TextPage::linePitch},
+        {Numbering::zeroPadded, Prompt::plain, 20 * TextPage::linePitch},
+        {Numbering::zeroPadded, Prompt::reverse, 5 * TextPage::linePitch},
+        {Numbering::zeroPadded, Prompt::reverse, 20 * TextPage::linePitch},
+    };
+    for (const Row& row : rows) {
+        const int step = row.step;
+        SCOPED_TRACE(testing::Message() << step << (row.numbering == Numbering::zeroPadded ? " padded" : "")
+                                        << (row.firstPrompt == Prompt::reverse ? " reverse" : ""));
+        const TextPage page(region.width, 320, 0, row.numbering);
         ScrollStitcher stitcher;
         int accepted = 0;
         QImage last;
         for (int i = 0, offset = 0; i < 10 && offset + region.height <= page.height(); ++i, offset += step) {
-            last =
-                page.pagerFrame(offset, region.height, i == 0 ? QStringLiteral("numbered.txt") : QStringLiteral(":"));
+            last = i == 0 ? page.pagerFrame(offset, region.height, QStringLiteral("numbered.txt"), row.firstPrompt)
+                          : page.pagerFrame(offset, region.height, QStringLiteral(":"));
             if (stitcher.appendFrame(last).appendedPixels > 0 && i > 0)
                 accepted = offset;
         }
@@ -223,7 +243,7 @@ TEST(ScrollStitcher, APagerPromptThatChangesAtTheFirstMoveEndsThePageOnce)
             firstDifferingRow(image->copy(0, content, region.width, TextPage::linePitch),
                               last.copy(0, region.height - TextPage::linePitch, region.width, TextPage::linePitch)),
             -1);
-        if (step == 5 * TextPage::linePitch)
+        if (step == 5 * TextPage::linePitch && row.numbering == Numbering::plain)
             saveForInspection(*image, QStringLiteral("stitched-pager-prompt"));
     }
 }

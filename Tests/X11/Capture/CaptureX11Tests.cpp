@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 using namespace quillora;
 using quillora::test::xdotool;
@@ -843,4 +845,84 @@ TEST_F(CaptureX11, PanelsCastShadowsOnlyWhereACompositorRuns)
             EXPECT_EQ(at(below), at(desktop)) << "a shadow without a compositor";
         }
     }
+}
+
+// The card and the strip used to stay on the desktop they came up on, and the countdown and the
+// card showed black squares outside their rounded border without a compositor.
+TEST_F(CaptureX11, PanelsAreOnEveryDesktopAndCutToTheirShapeWithoutACompositor)
+{
+    run(QStringLiteral("xsetroot"), {"-solid", "#ffffff"});
+    Harness harness(dir.path() + "/plain");
+    ASSERT_TRUE(harness.waitFor("ready"));
+    harness.send("set freeze 0");
+    harness.send("start area");
+    ASSERT_TRUE(harness.waitFor("overlay"));
+    drag(origin + QPoint(20, 20), origin + QPoint(380, 260));
+    ASSERT_TRUE(harness.waitFor("card"));
+    xdotool({"mousemove", "960", "500"});
+    harness.send("strip");
+    ASSERT_TRUE(harness.waitFor("strip shown"));
+    harness.send("toast toast.selectAreaFirst");
+    ASSERT_TRUE(harness.waitFor("toast shown"));
+    harness.send("start delayedFullscreen 30");
+    std::map<QString, QString> ids;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            harness.send("panels?");
+            const std::optional<QString> line = harness.waitFor("panels", 2000);
+            ids.clear();
+            for (const QString& pair : line.value_or(QString()).split(' ').mid(1))
+                ids[pair.section('=', 0, 0)] = pair.section('=', 1);
+            return ids.size() == 4 && std::all_of(ids.begin(), ids.end(), [](auto& p) { return p.second != "0"; });
+        },
+        15000))
+        << harness.seen.join('\n').toStdString();
+    auto output = [](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        process.waitForFinished(10000);
+        return QString::fromLocal8Bit(process.readAllStandardOutput());
+    };
+    auto info = [&](const QString& id) {
+        QMap<QString, QString> values;
+        for (const QString& line : output("xwininfo", {"-id", id}).split('\n'))
+            values[line.section(':', 0, 0).trimmed()] = line.section(':', 1).trimmed();
+        return values;
+    };
+    test::saveForInspection(grabRoot(), "capture-panels-plain");
+    std::map<QString, QRect> frames;
+    for (const auto& [name, id] : ids) {
+        const QMap<QString, QString> window = info(id);
+        frames[name] = QRect(window["Absolute upper-left X"].toInt(), window["Absolute upper-left Y"].toInt(),
+                             window["Width"].toInt(), window["Height"].toInt());
+    }
+    for (const auto& [name, id] : ids) {
+        SCOPED_TRACE(name.toStdString());
+        const QMap<QString, QString> window = info(id);
+        const QRect frame = frames[name];
+        ASSERT_FALSE(frame.isEmpty());
+        // Beyond the window manager a panel is on every desktop anyway; the others ask for it.
+        if (window["Override Redirect State"] != "yes")
+            EXPECT_TRUE(output("xprop", {"-id", id, "_NET_WM_DESKTOP"}).contains("= 4294967295"))
+                << output("xprop", {"-id", id, "_NET_WM_DESKTOP"}).toStdString();
+        // Just inside each corner of the window lies the desktop, outside the rounded face.
+        for (const QPoint corner : {frame.topLeft() + QPoint(1, 1), frame.topRight() + QPoint(-1, 1),
+                                    frame.bottomLeft() + QPoint(1, -1), frame.bottomRight() + QPoint(-1, -1)}) {
+            // The toast comes up over the strip: there the strip's face lies beneath.
+            if (std::any_of(frames.begin(), frames.end(),
+                            [&](const auto& other) { return other.first != name && other.second.contains(corner); }))
+                continue;
+            const QColor seen(grabRoot(QRect(corner, QSize(1, 1))).pixel(0, 0));
+            EXPECT_GT(seen.lightness(), 200)
+                << "at " << corner.x() << "," << corner.y() << ": " << seen.name().toStdString();
+        }
+    }
+    // On another desktop the managed panels are still shown.
+    xdotool({"set_desktop", "1"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return output("xdotool", {"get_desktop"}).trimmed() == "1"; }, 5000));
+    for (const QString name : {"card", "strip"})
+        EXPECT_EQ(info(ids[name])["Map State"], "IsViewable") << name.toStdString();
+    xdotool({"set_desktop", "0"});
+    harness.send("quit");
+    run(QStringLiteral("xsetroot"), {"-solid", "#000000"});
 }

@@ -85,9 +85,11 @@ int repeatedLines(const QList<QImage>& lines)
 
 // `less` in an xterm of its own over a file of numbered lines in capitals (no descenders, so a
 // blank row separates every two lines), its prompt showing the file's name until the first move.
+// Without the wheel, as `less` runs by default: the xterm's alternate screen ignores the wheel.
 class LessPager {
 public:
-    explicit LessPager(const QString& title, const QString& geometry, int lines)
+    enum class Wheel { scrolls, ignored };
+    explicit LessPager(const QString& title, const QString& geometry, int lines, Wheel wheel = Wheel::scrolls)
     {
         const QString path = m_dir.filePath(QStringLiteral("numbered.txt"));
         QFile file(path);
@@ -96,9 +98,12 @@ public:
                 file.write(QStringLiteral("LINE %1 OF THE NUMBERED PAGE\n").arg(n, 4, 10, QLatin1Char('0')).toLatin1());
         }
         file.close();
-        m_xterm.start(QStringLiteral("xterm"),
-                      {"-geometry", geometry, "-title", title, "-bg", "white", "-fg", "black", "+sb", "-fa",
-                       "DejaVu Sans Mono", "-fs", "10", "-e", "less", "--mouse", "--wheel-lines=5", "-S", path});
+        QStringList arguments{"-geometry", geometry, "-title",           title, "-bg", "white", "-fg", "black",
+                              "+sb",       "-fa",    "DejaVu Sans Mono", "-fs", "10",  "-e",    "less"};
+        if (wheel == Wheel::scrolls)
+            arguments << "--mouse"
+                      << "--wheel-lines=5";
+        m_xterm.start(QStringLiteral("xterm"), arguments << "-S" << path);
         m_title = title;
     }
     ~LessPager()
@@ -265,4 +270,36 @@ TEST_F(LessCapture, AStreamEndingHalfwayKeepsWhatWasStitched)
     EXPECT_EQ(repeatedLines(lines), 0);
     EXPECT_EQ(result->image.height(), stitched) << "what was stitched is kept";
     EXPECT_LT(lines.size(), pageLines);
+}
+
+TEST_F(LessCapture, APagerThatIgnoresTheWheelTurnsManualAndTheLinesPagedByKeysAreStitchedOnce)
+{
+    LessPager pager(QStringLiteral("Wheel-deaf pager"), QStringLiteral("80x40+60+60"), 120, LessPager::Wheel::ignored);
+    ASSERT_TRUE(pager.waitReady()) << "the pager never showed";
+    make(*realStream);
+    start(pager.client);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return coordinator->hudState().mode() == ScrollingHUDState::Mode::manualScrolling || !story.isEmpty(); },
+        15000));
+    ASSERT_TRUE(story.isEmpty()) << "a pager the wheel never moved has no bottom";
+    EXPECT_EQ(coordinator->hudState().statusText(),
+              QStringLiteral("This window ignores the wheel: scroll it yourself"));
+    EXPECT_EQ(coordinator->hudState().pixelHeight(), pager.client.height()) << "the wheel moved the pager";
+    ASSERT_EQ(run(QStringLiteral("xdotool"), {"getactivewindow"}), pager.windowId);
+    // Half a screen per D, until a press shows nothing new: the end of the file.
+    for (int i = 0; i < 30; ++i) {
+        const int before = coordinator->hudState().pixelHeight();
+        xdotool({"key", "d"});
+        if (!QTest::qWaitFor([&] { return coordinator->hudState().pixelHeight() > before; }, 3000))
+            break;
+    }
+    EXPECT_TRUE(story.isEmpty());
+    // With the pointer still over the region, Return finishes and never reaches the pager.
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !story.isEmpty(); }, 10000));
+    ASSERT_EQ(story, QStringList{"complete"});
+    saveForInspection(result->image, "scroll-capture-less-keys");
+    const QList<QImage> lines = textLines(result->image);
+    EXPECT_EQ(repeatedLines(lines), 0);
+    EXPECT_EQ(lines.size(), 120 + 1);
 }

@@ -44,8 +44,16 @@ public:
     {
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { read(); });
-        m_process.start(QCoreApplication::applicationDirPath() + "/X11ScrollCapturePageHelper",
-                        {QString::number(pageWidth), QString::number(pageHeight), QString::number(viewHeight)});
+    }
+    // wheelDeaf: the page ignores the wheel and moves half a view per Page Down.
+    void launch(bool wheelDeaf)
+    {
+        if (m_process.state() != QProcess::NotRunning)
+            return;
+        QStringList arguments{QString::number(pageWidth), QString::number(pageHeight), QString::number(viewHeight)};
+        if (wheelDeaf)
+            arguments << QStringLiteral("wheel-deaf");
+        m_process.start(QCoreApplication::applicationDirPath() + "/X11ScrollCapturePageHelper", arguments);
     }
     ~PageHelper()
     {
@@ -126,8 +134,9 @@ struct ScrollCapture : ::testing::Test {
                                                   {}},
             Scheduler::system());
     }
-    void start()
+    void start(bool wheelDeaf = false)
     {
+        helper.launch(wheelDeaf);
         ASSERT_TRUE(helper.waitReady()) << "the page never showed";
         std::vector<QRect> geometries;
         for (const DisplayInfo& d : displays.displays())
@@ -166,6 +175,36 @@ TEST_F(ScrollCapture, AutoModeScrollsThePageToItsBottomAndGivesThePageAlone)
     // The border and panel lay outside the region: the result is the page, pixel for pixel.
     EXPECT_EQ(firstDifferingRow(result->image, helper.page.stitched(0, pageHeight - viewHeight)), -1);
     EXPECT_TRUE(coordinator->activeWindowIDs().empty());
+}
+
+TEST_F(ScrollCapture, APageThatIgnoresTheWheelTurnsManualAndIsStitchedAsTheUserPagesByKeys)
+{
+    make(true);
+    start(true);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return coordinator->hudState().mode() == ScrollingHUDState::Mode::manualScrolling || !story.isEmpty();
+        },
+        15000));
+    ASSERT_TRUE(story.isEmpty()) << "a page the wheel never moved has no bottom";
+    EXPECT_EQ(coordinator->hudState().statusText(),
+              QStringLiteral("This window ignores the wheel: scroll it yourself"));
+    EXPECT_EQ(helper.offset, 0);
+    for (int i = 0; i < 3; ++i) {
+        const int before = helper.offset;
+        xdotool({"key", "Next"});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return helper.offset > before; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator->hudState().pixelHeight() == viewHeight + helper.offset; },
+                                    10000));
+    }
+    EXPECT_TRUE(story.isEmpty());
+    // The panel, drawn again by now, says why it went manual.
+    saveForInspection(grabScreen(helper.viewport.adjusted(-20, -20, 300, 20)), "scroll-capture-wheel-ignored");
+    xdotool({"key", "space"});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !story.isEmpty(); }, 10000));
+    ASSERT_EQ(story, QStringList{"complete"});
+    saveForInspection(result->image, "scroll-capture-keys");
+    EXPECT_EQ(firstDifferingRow(result->image, helper.page.stitched(0, helper.offset)), -1);
 }
 
 TEST_F(ScrollCapture, WheelClicksDriveManualModeAndSpaceFinishesWithoutReachingThePage)

@@ -2,15 +2,19 @@
 // from outside the way a person would: the tray menu, global shortcuts, a second launch, quitting.
 #include "ProgramRun.h"
 
+#include "Capture/QuickOverlayController.h"
+
 #include "Support/QtWarnings.h"
 #include "Support/TestEnvironment.h"
 #include "Support/Xdotool.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QThread>
@@ -404,6 +408,80 @@ TEST(ProgramEndToEnd, AtDoubleDensityTheEditorOpensInsideTheScreenAndCentred)
     EXPECT_LE(std::abs(frame.left() - (screen.right() - frame.right())), 40) << "centred across";
     EXPECT_LE(std::abs(frame.top() - (screen.bottom() - frame.bottom())), 80) << "centred down";
     saveScreen(QStringLiteral("program-editor-at-double-density"));
+}
+
+// Saved from the quick card into a save folder that cannot be made (a file stands where a folder
+// must go), the picture went to the default folder and nothing said so.
+TEST(ProgramEndToEnd, SaveFromTheQuickCardIntoAFolderThatCannotBeMadeSaysWhereItWent)
+{
+    // A white desktop, for the dark toast to show against; black again however the test ends.
+    QProcess::execute(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#ffffff")});
+    const auto blackAgain = qScopeGuard([] {
+        QProcess::execute(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#000000")});
+    });
+    ProgramRun run;
+    ASSERT_TRUE(run.startSessionBus());
+    ASSERT_TRUE(run.startWatcher());
+    run.markOnboardingCompleted();
+    QDir().mkpath(run.home());
+    QFile blocker(run.home() + QStringLiteral("/a-file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    {
+        // The settings file beside the home, where the run keeps the program's configuration.
+        QFile settings(run.home() + QStringLiteral("/../config/Quillora/Quillora.conf"));
+        ASSERT_TRUE(settings.open(QIODevice::Append));
+        settings.write("quillora.saveDirectoryPath=" + (run.home() + QStringLiteral("/a-file/Saves")).toUtf8() + "\n");
+    }
+    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
+    ASSERT_FALSE(run.waitForTrayItem(20s).isEmpty());
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("shift+super+6")}));
+    ASSERT_TRUE(waitFor(selectionPanelShown, 10s));
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("600"), QStringLiteral("200")});
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int step = 1; step <= 10; ++step)
+        xdotool({QStringLiteral("mousemove"), QString::number(600 + step * 30), QString::number(200 + step * 20)});
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    ASSERT_TRUE(waitFor([&] { return run.libraryCount() == 1; }, 20s)) << "no capture of the area";
+
+    // The card sits 20 points in from the lower-left corner of the screen.
+    const QuickOverlayLayout card = QuickOverlayLayout::make();
+    const QPointF save = QPointF(20, 1080 - 20 - card.size.height()) + card.save.center();
+    const auto dark = [] {
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, 560, 900, 800, 180).toImage();
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                count += QColor(shot.pixel(x, y)).lightness() < 80 ? 1 : 0;
+        return count;
+    };
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return QColor(QGuiApplication::primaryScreen()
+                              ->grabWindow(0, int(save.x()) - 60, int(save.y()), 1, 1)
+                              .toImage()
+                              .pixel(0, 0))
+                   != QColor(Qt::white);
+        },
+        10s))
+        << "no quick card";
+    EXPECT_LT(dark(), 50) << "nothing shown where the toast comes up";
+    xdotool({QStringLiteral("mousemove"), QString::number(int(save.x())), QString::number(int(save.y())),
+             QStringLiteral("click"), QStringLiteral("1")});
+    QStringList saved;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            saved.clear();
+            QDirIterator files(run.home(), {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
+            while (files.hasNext())
+                saved << files.next();
+            return !saved.isEmpty();
+        },
+        10s))
+        << "nothing saved";
+    EXPECT_FALSE(saved.front().contains(QStringLiteral("a-file"))) << saved.front().toStdString();
+    EXPECT_TRUE(waitFor([&] { return dark() > 2000; }, 5s)) << "no toast names the folder";
+    saveScreen(QStringLiteral("program-card-saved-elsewhere"));
 }
 
 } // namespace

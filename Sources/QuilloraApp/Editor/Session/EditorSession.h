@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Editor/Session/DiskSaveOutcome.h"
 #include "Editor/Session/TrayFilter.h"
 #include "Export/CopyMode.h"
 #include "Localization/Wording.h"
@@ -300,8 +301,9 @@ public:
     // save dialog says.
     void saveToDisk(bool interactive);
     // Saves any library capture into the save folder without a dialog or toast (the open one as
-    // saveToDisk(false) does). False when no file was written; the caller tells the user.
-    [[nodiscard]] bool saveCaptureToDisk(const CaptureItem& item);
+    // saveToDisk(false) does, toast included). The caller tells the user of a failure and of a
+    // file that went to another folder.
+    [[nodiscard]] DiskSaveOutcome saveCaptureToDisk(const CaptureItem& item);
     // The pixel size an export of the open capture would have; none without an image.
     std::optional<Size> effectiveExportPixelSize() const;
 

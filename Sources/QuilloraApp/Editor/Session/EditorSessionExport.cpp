@@ -240,23 +240,27 @@ bool EditorSession::saveOpenCapture(bool interactive)
     return written.hasValue();
 }
 
-bool EditorSession::saveCaptureToDisk(const CaptureItem& item)
+DiskSaveOutcome EditorSession::saveCaptureToDisk(const CaptureItem& item)
 {
     if (m_currentCaptureID == item.id)
-        return saveOpenCapture(false);
+        return {saveOpenCapture(false), std::nullopt};
     const std::optional<QImage> image = m_library.loadImage(item.id);
     if (!image)
-        return false;
+        return {};
     const AnnotationDocument stored(m_library.loadDocumentState(item.id));
     const double scale = std::max(item.scaleFactor, 1.0);
     const std::optional<EncodedImage> encoded = encodeForSaving(
         renderForSaving(m_settings, *image, stored, scale, outputScale(scale)), m_settings.exportFormat());
     if (!encoded)
-        return false;
+        return {};
     const SaveFolder folder = prepareSaveFolder(m_settings);
     const QString fileName = saveFileName(m_settings, item.title, item.createdAt.toLocalTime(), encoded->format);
-    return bool(
-        AtomicFile::write(QDir(folder.path).filePath(fileName), encoded->bytes, AtomicFile::Access::userDefault));
+    if (!AtomicFile::write(QDir(folder.path).filePath(fileName), encoded->bytes, AtomicFile::Access::userDefault))
+        return {};
+    if (!folder.isFallback)
+        return {true, std::nullopt};
+    return {true, Wording(L10nKey::toastSavedInOtherFolder,
+                          {{QStringLiteral("folder"), shownFolder(folder.path)}, {QStringLiteral("file"), fileName}})};
 }
 
 // --- Export size ---

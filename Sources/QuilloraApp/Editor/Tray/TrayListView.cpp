@@ -1,7 +1,9 @@
 #include "Editor/Tray/TrayListView.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -16,21 +18,44 @@ TrayListView::TrayListView(QWidget* parent) : QListView(parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setDragEnabled(true);
-    setDragDropMode(QAbstractItemView::DragOnly);
     setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_Hover);
     setFrameShape(QFrame::NoFrame);
 }
 
-void TrayListView::startDrag(Qt::DropActions)
+void TrayListView::mousePressEvent(QMouseEvent* event)
 {
-    const QModelIndex index = indexAt(viewport()->mapFromGlobal(QCursor::pos()));
-    const QModelIndex row = index.isValid() ? index : currentIndex();
-    if (!row.isValid() || !m_dragData)
+    QListView::mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    m_pressAt = event->button() == Qt::LeftButton && indexAt(at).isValid() ? std::optional(at) : std::nullopt;
+}
+
+void TrayListView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pressAt && (event->buttons() & Qt::LeftButton)
+        && (event->position().toPoint() - *m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
+        const QModelIndex index = indexAt(*m_pressAt);
+        m_pressAt.reset();
+        if (index.isValid()) {
+            dragOut(index.row());
+            return;
+        }
+    }
+    QListView::mouseMoveEvent(event);
+}
+
+void TrayListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_pressAt.reset();
+    QListView::mouseReleaseEvent(event);
+}
+
+void TrayListView::dragOut(int row)
+{
+    if (!m_dragData)
         return;
     auto* drag = new QDrag(this);
-    drag->setMimeData(m_dragData(row.row()));
+    drag->setMimeData(m_dragData(row));
     drag->exec(Qt::CopyAction);
 }
 

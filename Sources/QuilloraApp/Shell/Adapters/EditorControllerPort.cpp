@@ -53,7 +53,7 @@ bool EditorControllerPort::copyCaptureFromTray(const CaptureItem& item, CopyMode
     return m_editor.session().copyCaptureFromTray(item, mode);
 }
 
-bool EditorControllerPort::saveCaptureToDisk(const CaptureItem& item)
+DiskSaveOutcome EditorControllerPort::saveCaptureToDisk(const CaptureItem& item)
 {
     return m_editor.session().saveCaptureToDisk(item);
 }

@@ -20,7 +20,7 @@ public:
     void importFromPaths(const QStringList& paths, bool quickCommentMode) override;
     bool importFromClipboard(bool quickCommentMode) override;
     bool copyCaptureFromTray(const CaptureItem& item, CopyMode mode) override;
-    bool saveCaptureToDisk(const CaptureItem& item) override;
+    DiskSaveOutcome saveCaptureToDisk(const CaptureItem& item) override;
     void showToast(const Wording& message) override;
     void zoomInCanvas() override;
     void zoomOutCanvas() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Editor/Session/DiskSaveOutcome.h"
 #include "Export/CopyMode.h"
 #include "Localization/Wording.h"
 #include "Storage/CaptureItem.h"
@@ -30,7 +31,7 @@ public:
     virtual void importFromPaths(const QStringList& paths, bool quickCommentMode) = 0;
     virtual bool importFromClipboard(bool quickCommentMode) = 0;
     [[nodiscard]] virtual bool copyCaptureFromTray(const CaptureItem& item, CopyMode mode) = 0;
-    [[nodiscard]] virtual bool saveCaptureToDisk(const CaptureItem& item) = 0;
+    [[nodiscard]] virtual DiskSaveOutcome saveCaptureToDisk(const CaptureItem& item) = 0;
     virtual void showToast(const Wording& message) = 0;
     virtual void zoomInCanvas() = 0;
     virtual void zoomOutCanvas() = 0;

@@ -5,6 +5,7 @@
 // clipboard for xclip.
 #include "Capture/CaptureCoordinator.h"
 #include "Capture/CaptureSystem.h"
+#include "Capture/CountdownOverlayController.h"
 #include "Capture/FloatingToastController.h"
 #include "Capture/QuickOverlayController.h"
 #include "Capture/SelectionOverlayController.h"
@@ -137,6 +138,12 @@ int main(int argc, char** argv)
             for (const std::uint32_t id : system.overlay().activeWindowIDs())
                 ids << QString::number(id);
             say(QStringLiteral("windows ") + ids.join(u' '));
+        } else if (words[0] == QLatin1String("panels?")) {
+            // Each shown panel's X11 window number, 0 for one not shown.
+            auto number = [](std::optional<std::uint32_t> id) { return QString::number(id.value_or(0)); };
+            say(QStringLiteral("panels toast=%1 countdown=%2 card=%3 strip=%4")
+                    .arg(number(system.toast().activeWindowID()), number(system.countdown().activeWindowID()),
+                         number(card.activeWindowID()), number(system.twoStepStrip().activeWindowID())));
         } else if (words[0] == QLatin1String("strip?")) {
             say(system.twoStepStrip().panel() != nullptr ? QStringLiteral("strip up") : QStringLiteral("strip gone"));
         }

@@ -2,7 +2,8 @@
 //   "ready X Y W H"  the viewport in root-window pixels, once it is on screen
 //   "scrolled V"     the page's scroll offset in pixels whenever it changes
 //   "key K"          every key press that reaches the window (Qt key code)
-// Arguments: page width, page height, viewport height.
+// Arguments: page width, page height, viewport height, and "wheel-deaf" for a page that ignores
+// the wheel and pages on by keys alone, half a view for Page Down or D, as a pager does.
 #include "SyntheticPage.h"
 
 #include <QApplication>
@@ -27,6 +28,30 @@ protected:
         }
         return false;
     }
+};
+
+class WheelDeaf final : public QObject {
+public:
+    explicit WheelDeaf(QScrollBar& bar, int step) : m_bar(bar), m_step(step) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Wheel)
+            return true;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_PageDown || key == Qt::Key_D) {
+                m_bar.setValue(m_bar.value() + m_step);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QScrollBar& m_bar;
+    int m_step;
 };
 
 } // namespace
@@ -54,6 +79,9 @@ int main(int argc, char** argv)
     area.move(60, 80);
     KeyLog log;
     app.installEventFilter(&log);
+    WheelDeaf deaf(*area.verticalScrollBar(), view / 2);
+    if (args.value(4) == QLatin1String("wheel-deaf"))
+        app.installEventFilter(&deaf);
     QObject::connect(area.verticalScrollBar(), &QScrollBar::valueChanged, [](int value) {
         std::printf("scrolled %d\n", value);
         std::fflush(stdout);
