@@ -25,12 +25,30 @@ ClipboardSnapshot Clipboard::snapshot(const std::function<bool(const QString&)>&
     return snapshot;
 }
 
-ClipboardSnapshot QtClipboard::snapshot(const std::function<bool(const QString&)>& wanted) const
+std::function<ClipboardSnapshot()> Clipboard::detachedSnapshot(const std::function<bool(const QString&)>& wanted) const
+{
+    return [read = snapshot(wanted)] { return read; };
+}
+
+bool QtClipboard::readsForeignContents() const
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    if (m_foreignReader && clipboard && !clipboard->ownsClipboard())
+    return m_foreignReader && clipboard && !clipboard->ownsClipboard();
+}
+
+ClipboardSnapshot QtClipboard::snapshot(const std::function<bool(const QString&)>& wanted) const
+{
+    if (readsForeignContents())
         return m_foreignReader(wanted);
     return Clipboard::snapshot(wanted);
+}
+
+std::function<ClipboardSnapshot()>
+QtClipboard::detachedSnapshot(const std::function<bool(const QString&)>& wanted) const
+{
+    if (readsForeignContents() && m_blockingForeignReader)
+        return [reader = m_blockingForeignReader, wanted] { return reader(wanted); };
+    return Clipboard::detachedSnapshot(wanted);
 }
 
 void QtClipboard::watch() const
@@ -97,6 +115,8 @@ QByteArray QtClipboard::data(const QString& mimeType) const
 
 std::optional<QImage> QtClipboard::image() const
 {
+    if (readsForeignContents())
+        return std::nullopt;
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* mime = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
     if (!mime)

@@ -19,11 +19,19 @@ public:
     quint64 changeCount() const override;
     // Our own contents through Qt; another program's through the foreign reader when one is set.
     ClipboardSnapshot snapshot(const std::function<bool(const QString&)>& wanted) const override;
+    std::function<ClipboardSnapshot()>
+    detachedSnapshot(const std::function<bool(const QString&)>& wanted) const override;
 
-    // How contents another program owns are read (the X11 backend sets one with its own
-    // deadline); without one, Qt reads them.
+    // How contents another program owns are read (the X11 backend sets them, each with its own
+    // deadline); without them, Qt reads them. `reader` turns the calling thread's event loop while
+    // it waits; `blockingReader` may run on any thread and just waits. Once set, image() leaves
+    // another program's contents alone: Qt would ask for each type again, with a time-out each.
     using ForeignReader = std::function<ClipboardSnapshot(const std::function<bool(const QString&)>&)>;
-    void setForeignReader(ForeignReader reader) { m_foreignReader = std::move(reader); }
+    void setForeignReader(ForeignReader reader, ForeignReader blockingReader)
+    {
+        m_foreignReader = std::move(reader);
+        m_blockingForeignReader = std::move(blockingReader);
+    }
 
     bool holdsOwnWrite() const override;
 
@@ -34,7 +42,10 @@ private:
     // The change count right after this process's last write.
     std::optional<quint64> m_ownChange;
     mutable bool m_watching = false;
+    bool readsForeignContents() const;
+
     ForeignReader m_foreignReader;
+    ForeignReader m_blockingForeignReader;
 };
 
 } // namespace quillora

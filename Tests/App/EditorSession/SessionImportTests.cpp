@@ -42,7 +42,8 @@ TEST_F(Import, ClipboardImageSavesTheOpenCaptureAndOpensTheNewOne)
     const NumberingOptions defaults = customDefaults();
     clipboard.replaceFromOutside(pngItem(pngBytes(solidImage(120, 80), 144)));
 
-    EXPECT_TRUE(session->importFromClipboard(false));
+    ASSERT_TRUE(session->importFromClipboard(false));
+    ASSERT_TRUE(imageReadSettles());
 
     EXPECT_EQ(stored(a.id).annotations.size(), 1) << "the capture left was saved";
     ASSERT_EQ(library->items().size(), 2);
@@ -59,6 +60,7 @@ TEST_F(Import, QuickCommentFromTheClipboardIncludesCommentsWhateverTheDefaults)
     customDefaults();
     clipboard.replaceFromOutside(pngItem(pngBytes(solidImage(50, 50))));
     ASSERT_TRUE(session->importFromClipboard(true));
+    ASSERT_TRUE(imageReadSettles());
     EXPECT_EQ(session->activeTool(), AnnotationTool::numberedPin);
     EXPECT_TRUE(session->showCommentsSidebar());
     EXPECT_TRUE(session->document()->numberingOptions().includeComments);
@@ -70,12 +72,14 @@ TEST_F(Import, FailuresAndTheirToasts)
     const CaptureItem open = openNew(QStringLiteral("Open"));
 
     // Nothing on the clipboard but the sentinel text.
-    EXPECT_FALSE(session->importFromClipboard(false));
+    ASSERT_TRUE(session->importFromClipboard(false));
+    ASSERT_TRUE(imageReadSettles());
     EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastNoClipboardImage));
 
     // Undecodable dropped data: no toast at all.
     shownToasts.clear();
-    EXPECT_FALSE(session->importFromData(QByteArrayLiteral("not an image"), std::nullopt, false));
+    ASSERT_TRUE(session->importFromData(QByteArrayLiteral("not an image"), std::nullopt, false));
+    ASSERT_TRUE(imageReadSettles());
     EXPECT_TRUE(shownToasts.isEmpty());
 
     // A library that cannot write: the library folder is replaced by a file.
@@ -84,19 +88,23 @@ TEST_F(Import, FailuresAndTheirToasts)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     clipboard.replaceFromOutside(pngItem(pngBytes(solidImage(20, 20))));
-    EXPECT_FALSE(session->importFromClipboard(false));
+    ASSERT_TRUE(session->importFromClipboard(false));
+    ASSERT_TRUE(imageReadSettles());
     EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastImportFailed));
-    EXPECT_FALSE(session->importFromData(pngBytes(solidImage(20, 20)), std::nullopt, false));
+    ASSERT_TRUE(session->importFromData(pngBytes(solidImage(20, 20)), std::nullopt, false));
+    ASSERT_TRUE(imageReadSettles());
     EXPECT_EQ(session->currentCaptureID(), open.id) << "the editor keeps what it had open";
 }
 
 TEST_F(Import, DroppedDataIsTitledAsGivenOrAsAnImport)
 {
     ASSERT_TRUE(session->importFromData(pngBytes(solidImage(30, 30)), std::nullopt, false));
+    ASSERT_TRUE(imageReadSettles());
     EXPECT_EQ(session->currentTitle(), L10n::t(L10nKey::importDefaultImportTitle));
     EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastImageImported));
     ASSERT_TRUE(
         session->importFromData(pngBytes(solidImage(30, 30)), L10n::t(L10nKey::importDroppedImageTitle), false));
+    ASSERT_TRUE(imageReadSettles());
     EXPECT_EQ(session->currentTitle(), L10n::t(L10nKey::importDroppedImageTitle));
 }
 

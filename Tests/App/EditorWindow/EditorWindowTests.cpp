@@ -224,6 +224,7 @@ TEST_F(EditorWindowTest, DropsTakeLocalFilesFirstAndWebImagesAsData)
     web->setUrls({QUrl(QStringLiteral("https://example.org/cat.png"))});
     web->setData(QStringLiteral("image/png"), bytes);
     ASSERT_TRUE(controller->view()->handleDrop(*web));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !session().isReadingImage(); }, 5000));
     EXPECT_EQ(session().currentTitle(), L10n::t(L10nKey::importDroppedImageTitle));
 
     const QString text = root.filePath(QStringLiteral("notes.txt"));

@@ -10,7 +10,6 @@
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Models/AnnotationDocument.h"
-#include "Storage/ImageImportService.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -182,8 +181,8 @@ bool EditorWindowController::runShortcut(WindowKeyRules::Shortcut shortcut)
     using WindowKeyRules::Shortcut;
     EditorSession& s = *m_session;
     switch (shortcut) {
-    case Shortcut::pasteAsNewCapture:
-        return ImageImportService::clipboardContainsImage(s.clipboard()) && s.importFromClipboard(false);
+    // The read itself says when there is no image: asking first would wait on the owner twice.
+    case Shortcut::pasteAsNewCapture: return s.importFromClipboard(false);
     case Shortcut::copyAndClose:
         // Ends any typing first, so that what was typed is part of the copy.
         if (QWidget* focus = QApplication::focusWidget())
@@ -204,7 +203,7 @@ bool EditorWindowController::runShortcut(WindowKeyRules::Shortcut shortcut)
     case Shortcut::paste:
         if (s.pasteCopiedAnnotationIfFresh())
             return true;
-        return ImageImportService::clipboardContainsImage(s.clipboard()) && s.pasteImageOntoCurrentCanvas();
+        return s.pasteImageOntoCurrentCanvas();
     case Shortcut::applyCrop: s.applyPendingCrop(); return true;
     case Shortcut::cancelCrop: s.cancelPendingCrop(); return true;
     }
