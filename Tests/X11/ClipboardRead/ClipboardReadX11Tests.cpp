@@ -55,6 +55,9 @@ TEST(ClipboardReadX11, AnOwnerAnnouncingIncrAndNeverSendingCostsOneDeadline)
     QtClipboard clipboard;
     clipboard.setForeignReader([](const auto& wanted) { return X11ClipboardReader::read(wanted); },
                                [](const auto& wanted) { return X11ClipboardReader::readBlocking(wanted); });
+    // The types come from its TARGETS, read ahead off the main thread.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ImageImportService::clipboardContainsImage(clipboard); },
+                                X11ClipboardReader::deadline.count() + 1500));
     // The program goes on answering meanwhile: timers fire while the owner keeps us waiting.
     int ticks = 0;
     QTimer timer;
@@ -62,7 +65,6 @@ TEST(ClipboardReadX11, AnOwnerAnnouncingIncrAndNeverSendingCostsOneDeadline)
     timer.start(100);
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_TRUE(ImageImportService::clipboardContainsImage(clipboard)) << "the types come from its TARGETS";
     EXPECT_FALSE(ImageImportService::readFromClipboard(clipboard));
     const qint64 took = elapsed.elapsed();
     EXPECT_LT(took, X11ClipboardReader::deadline.count() + 1500) << "one deadline for the whole import";
@@ -84,8 +86,9 @@ TEST(ClipboardReadX11, AnOwnerAnnouncingIncrAndNeverSendingCostsOneDeadline)
 
 // An owner that answers a few requests and then none: the import ends within the one deadline,
 // whatever was answered, without a second round of reads through Qt (a time-out of its own for
-// each), and the main thread never waits for it: timers keep time and a hot key pressed meanwhile
-// is handled while the read still runs.
+// each), and the main thread never waits for it: timers keep time while asking whether the
+// clipboard holds an image (as the tray menu does), and a hot key pressed meanwhile is handled
+// while the read still runs.
 TEST(ClipboardReadX11, AnOwnerThatStallsAfterAFewAnswersNeverHoldsTheProgram)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
@@ -105,7 +108,10 @@ TEST(ClipboardReadX11, AnOwnerThatStallsAfterAFewAnswersNeverHoldsTheProgram)
         QElapsedTimer sinceTick;
         qint64 longestGap = 0;
         QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            (void)ImageImportService::clipboardContainsImage(clipboard);
+            longestGap = std::max(longestGap, sinceTick.restart());
+        });
         QObject context;
         std::optional<std::optional<ImportedImage>> result;
         QElapsedTimer elapsed;
