@@ -87,7 +87,8 @@ struct Program::Parts {
     {
         // Another program's clipboard is read under one deadline, off the event loop.
         if (auto* qt = dynamic_cast<QtClipboard*>(&clipboard); qt && QGuiApplication::platformName() == u"xcb")
-            qt->setForeignReader([](const auto& wanted) { return X11ClipboardReader::read(wanted); });
+            qt->setForeignReader([](const auto& wanted) { return X11ClipboardReader::read(wanted); },
+                                 [](const auto& wanted) { return X11ClipboardReader::readBlocking(wanted); });
         SettingsServices services = SettingsServices::system();
         services.onShowOnboarding = [this] { onboarding.show(); };
         services.showToast = [this](const Wording& message, ToastKind kind) {

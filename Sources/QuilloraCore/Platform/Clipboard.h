@@ -30,12 +30,18 @@ public:
     // The MIME types on offer, and the bytes of one of them (empty when absent).
     virtual QStringList formats() const = 0;
     virtual QByteArray data(const QString& mimeType) const = 0;
-    // Any image the platform can make of the contents (none when there is none).
+    // Any image the platform can make of the contents (none when there is none). Main thread;
+    // never asks another program for its data (that comes through snapshot()).
     virtual std::optional<QImage> image() const = 0;
     // The types on offer and the bytes of those that wanted accepts, under one deadline for the
     // whole read: another program may announce data it never sends. This one: formats() and
     // data().
     virtual ClipboardSnapshot snapshot(const std::function<bool(const QString&)>& wanted) const;
+    // The same read, to be run on any thread: made on the main thread, which it never keeps
+    // waiting. Contents this process can hand over at once are taken now; another program's are
+    // read when the function runs. This one: snapshot() now.
+    virtual std::function<ClipboardSnapshot()>
+    detachedSnapshot(const std::function<bool(const QString&)>& wanted) const;
 
     // Goes up whenever the contents change, by this process or another (X11 tells us of both),
     // so a caller can tell whether the clipboard still holds what it saw.

@@ -2,6 +2,7 @@
 
 #include "Platform/DeferredMimeData.h"
 #include "Platform/ImageLimits.h"
+#include "Support/BackgroundTask.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -26,12 +27,88 @@ ClipboardSnapshot Clipboard::snapshot(const std::function<bool(const QString&)>&
     return snapshot;
 }
 
-ClipboardSnapshot QtClipboard::snapshot(const std::function<bool(const QString&)>& wanted) const
+std::function<ClipboardSnapshot()> Clipboard::detachedSnapshot(const std::function<bool(const QString&)>& wanted) const
+{
+    return [read = snapshot(wanted)] { return read; };
+}
+
+bool QtClipboard::readsForeignContents() const
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    if (m_foreignReader && clipboard && !clipboard->ownsClipboard())
+    return m_foreignReader && clipboard && !clipboard->ownsClipboard();
+}
+
+namespace {
+
+const QString uriListType = QStringLiteral("text/uri-list");
+
+bool isOfferFlavour(const QString& type)
+{
+    return type == uriListType;
+}
+
+} // namespace
+
+void QtClipboard::setForeignReader(ForeignReader reader, ForeignReader blockingReader)
+{
+    m_foreignReader = std::move(reader);
+    m_blockingForeignReader = std::move(blockingReader);
+    m_offer.reset();
+    watch();
+    if (readsForeignContents())
+        readOfferAhead();
+}
+
+void QtClipboard::readOfferAhead() const
+{
+    if (m_offerPending || !m_blockingForeignReader || (m_offer && m_offerChange == m_changes))
+        return;
+    m_offerPending = true;
+    const quint64 change = m_changes;
+    BackgroundTask::run(
+        &m_offerReceiver, [reader = m_blockingForeignReader] { return reader(isOfferFlavour); },
+        [this, change](ClipboardSnapshot offer) {
+            m_offerPending = false;
+            m_offer = std::move(offer);
+            m_offerChange = change;
+            // Changed again meanwhile: read the newer contents.
+            if (change != m_changes && readsForeignContents())
+                readOfferAhead();
+        });
+}
+
+ClipboardSnapshot QtClipboard::snapshot(const std::function<bool(const QString&)>& wanted) const
+{
+    if (!readsForeignContents())
+        return Clipboard::snapshot(wanted);
+    watch();
+    if (!m_blockingForeignReader)
         return m_foreignReader(wanted);
-    return Clipboard::snapshot(wanted);
+    // The last read's answer stands until the newer one comes (a few milliseconds from an owner
+    // that answers, its deadline from one that does not).
+    readOfferAhead();
+    if (!m_offer)
+        return {{}, {}, false};
+    ClipboardSnapshot answer{m_offer->formats, {}, m_offer->complete};
+    for (const QString& type : m_offer->formats) {
+        if (!wanted(type))
+            continue;
+        // A type beyond the file list: read everything wanted, under its own deadline.
+        if (!isOfferFlavour(type))
+            return m_foreignReader(wanted);
+        for (const auto& [offered, bytes] : m_offer->read.flavours)
+            if (offered == type)
+                answer.read.add(type, bytes);
+    }
+    return answer;
+}
+
+std::function<ClipboardSnapshot()>
+QtClipboard::detachedSnapshot(const std::function<bool(const QString&)>& wanted) const
+{
+    if (readsForeignContents() && m_blockingForeignReader)
+        return [reader = m_blockingForeignReader, wanted] { return reader(wanted); };
+    return Clipboard::detachedSnapshot(wanted);
 }
 
 void QtClipboard::watch() const
@@ -40,7 +117,11 @@ void QtClipboard::watch() const
     if (m_watching || !clipboard)
         return;
     m_watching = true;
-    QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [this] { ++m_changes; });
+    QObject::connect(clipboard, &QClipboard::dataChanged, &m_offerReceiver, [this] {
+        ++m_changes;
+        if (readsForeignContents())
+            readOfferAhead();
+    });
 }
 
 quint64 QtClipboard::changeCount() const
@@ -95,6 +176,8 @@ QByteArray QtClipboard::data(const QString& mimeType) const
 
 std::optional<QImage> QtClipboard::image() const
 {
+    if (readsForeignContents())
+        return std::nullopt;
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* mime = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
     if (!mime)

@@ -3,6 +3,8 @@
 #include "Localization/L10n.h"
 #include "Platform/HeifDecoder.h"
 #include "Platform/ImageLimits.h"
+#include "Rendering/BitmapLimits.h"
+#include "Support/BackgroundTask.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -101,7 +103,7 @@ Expected<ImportedImage> decode(const QByteArray& data, const std::optional<QStri
         return failure(ErrorCode::importUndecodable, QStringLiteral("There is no image data."));
 
     if (HeifDecoder::canDecode(data)) {
-        Expected<QImage> image = HeifDecoder::decode(data, maximumPixels, maximumSide);
+        Expected<QImage> image = HeifDecoder::decode(data, BitmapLimits::maxPixels, BitmapLimits::maxSide);
         if (!image)
             return image.error();
         const double scale = scaleFactorForResolution(image->dotsPerMeterX() * 0.0254, image->dotsPerMeterY() * 0.0254);
@@ -220,37 +222,86 @@ QList<QString> imageFilePaths(const Clipboard& clipboard)
     return imageFilePathsIn(flavour(snapshot.read, uriListType));
 }
 
-std::optional<ImportedImage> readFromClipboard(const Clipboard& clipboard)
+namespace {
+
+bool isImportFlavour(const QString& type)
 {
-    // One read for every flavour used below: its deadline bounds the whole import.
-    const ClipboardSnapshot snapshot = clipboard.snapshot([](const QString& type) {
-        return type == uriListType || std::any_of(std::begin(imageTypes), std::end(imageTypes), [&](const char* image) {
-                   return type == QLatin1String(image);
-               });
-    });
+    return type == uriListType || type.startsWith(QLatin1String("image/"));
+}
+
+// Everything of the import that needs no main-thread state: any thread.
+std::optional<ImportedImage> importFromSnapshot(const ClipboardSnapshot& snapshot, const QString& title)
+{
     const QList<QString> files = imageFilePathsIn(flavour(snapshot.read, uriListType));
     if (!files.isEmpty())
         if (Expected<ImportedImage> imported = decodeFile(files.first()))
             return std::move(imported).value();
 
-    const QString title = L10n::t(L10nKey::importFromClipboardTitle);
     for (const char* type : imageTypes) {
         if (!snapshot.read.mimeTypes().contains(QLatin1String(type)))
             continue;
         if (Expected<ImportedImage> imported = decode(flavour(snapshot.read, QLatin1String(type)), title))
             return std::move(imported).value();
     }
-    // An owner that kept us waiting is not asked again.
-    if (!snapshot.complete)
-        return std::nullopt;
+    // Other image types, read within the same deadline rather than asked for again.
+    for (const auto& [type, bytes] : snapshot.read.flavours) {
+        if (!type.startsWith(QLatin1String("image/"))
+            || std::any_of(std::begin(imageTypes), std::end(imageTypes),
+                           [&](const char* known) { return type == QLatin1String(known); }))
+            continue;
+        if (Expected<ImportedImage> imported = decode(bytes, title))
+            return std::move(imported).value();
+    }
+    return std::nullopt;
+}
 
-    // The platform decoded this one itself: the same limits hold.
+// The platform's own image of the contents, when the read found no image type at all.
+std::optional<ImportedImage> platformImage(const Clipboard& clipboard, const ClipboardSnapshot& snapshot,
+                                           const QString& title)
+{
+    // An owner that kept us waiting is not asked again, nor one whose image data did not decode.
+    if (!snapshot.complete || std::any_of(snapshot.formats.cbegin(), snapshot.formats.cend(), [](const QString& type) {
+            return type.startsWith(QLatin1String("image/"));
+        }))
+        return std::nullopt;
     const std::optional<QImage> image = clipboard.image();
     if (!image || image->isNull() || !withinLimits(image->width(), image->height()))
         return std::nullopt;
     const double pointWidth = image->deviceIndependentSize().width();
     const double scale = pointWidth > 0 && image->width() / pointWidth >= 1.5 ? 2.0 : 1.0;
     return ImportedImage{eightBitsPerChannel(*image), scale, title};
+}
+
+} // namespace
+
+std::optional<ImportedImage> readFromClipboard(const Clipboard& clipboard)
+{
+    // One read for every flavour used below: its deadline bounds the whole import.
+    const ClipboardSnapshot snapshot = clipboard.snapshot(isImportFlavour);
+    const QString title = L10n::t(L10nKey::importFromClipboardTitle);
+    if (std::optional<ImportedImage> imported = importFromSnapshot(snapshot, title))
+        return imported;
+    return platformImage(clipboard, snapshot, title);
+}
+
+void readFromClipboardInBackground(const Clipboard& clipboard, QObject* context,
+                                   std::function<void(std::optional<ImportedImage>)> done)
+{
+    const QString title = L10n::t(L10nKey::importFromClipboardTitle);
+    struct Outcome {
+        ClipboardSnapshot snapshot;
+        std::optional<ImportedImage> image;
+    };
+    BackgroundTask::run(
+        context,
+        [read = clipboard.detachedSnapshot(isImportFlavour), title] {
+            Outcome outcome{read(), std::nullopt};
+            outcome.image = importFromSnapshot(outcome.snapshot, title);
+            return outcome;
+        },
+        [&clipboard, title, done = std::move(done)](Outcome outcome) {
+            done(outcome.image ? std::move(outcome.image) : platformImage(clipboard, outcome.snapshot, title));
+        });
 }
 
 bool clipboardContainsImage(const Clipboard& clipboard)

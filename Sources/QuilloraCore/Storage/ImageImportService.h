@@ -1,28 +1,26 @@
 #pragma once
 
 #include "Platform/Clipboard.h"
-#include "Rendering/BitmapLimits.h"
 #include "Storage/ImportedImage.h"
 #include "Support/Expected.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // Decodes images from files and the clipboard into ImportedImage values.
 namespace quillora::ImageImportService {
 
-// Limits on what is decoded, checked before any pixel is allocated: a generous ceiling for tall
-// stitched captures that still keeps a hostile file from exhausting memory (ImageLimits also
-// refuses sizes the data cannot plausibly hold).
-inline constexpr std::int64_t maximumPixels = BitmapLimits::maxPixels;
-inline constexpr std::int64_t maximumSide = BitmapLimits::maxSide;
+// Every image is checked before any pixel is allocated against ImageLimits (the bitmap caps, and
+// sizes the data cannot plausibly hold); the bytes read from one file are capped here.
 inline constexpr qint64 maximumFileBytes = qint64(1) << 30;
 
 // The open panel's types, as MIME types: PNG, JPEG, HEIC, WebP, TIFF, GIF, BMP, then any image.
@@ -52,9 +50,15 @@ Expected<ImportedImage> decodeFile(const QString& path);
 QList<QString> imageFilePaths(const Clipboard& clipboard);
 
 // The first image found, in this order: the first image file listed (only the first), then data
-// of type PNG, JPEG, HEIC, WebP, TIFF, then any image the platform reads from the clipboard.
-// Main thread.
+// of type PNG, JPEG, HEIC, WebP, TIFF, then any other image type offered, then any image the
+// platform makes of our own contents. Main thread.
 std::optional<ImportedImage> readFromClipboard(const Clipboard& clipboard);
+
+// The same import with its read and decoding on another thread: `done` gets the result on the
+// main thread, unless `context` is gone by then. The one read's deadline bounds the whole import.
+// Main thread.
+void readFromClipboardInBackground(const Clipboard& clipboard, QObject* context,
+                                   std::function<void(std::optional<ImportedImage>)> done);
 
 // Whether the clipboard offers PNG, TIFF, JPEG or HEIC data, or an image file. Main thread.
 bool clipboardContainsImage(const Clipboard& clipboard);

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -144,6 +145,12 @@ protected:
     }
 
     QString lastToast() const { return shownToasts.isEmpty() ? QString() : shownToasts.constLast(); }
+
+    // Clipboard images and dropped data are read off the main thread: waits for the one under way.
+    [[nodiscard]] bool imageReadSettles()
+    {
+        return QTest::qWaitFor([this] { return !session->isReadingImage(); }, 10000);
+    }
 
     QTemporaryDir root;
     QDateTime time = QDateTime(QDate(2025, 3, 1), QTime(9, 0), Qt::UTC);

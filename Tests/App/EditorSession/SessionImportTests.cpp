@@ -1,15 +1,22 @@
 // Images from the clipboard, dropped data, files and the open dialog.
 #include "SessionFixture.h"
 
+#include "Platform/HeifEncoder.h"
+#include "Platform/Portal/PortalScreenshot.h"
 #include "Storage/ImageImportService.h"
+#include "Support/ImageBombs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 
 #include <algorithm>
+#include <functional>
+
+#include <sys/resource.h>
 
 namespace quillora::test {
 namespace {
@@ -42,7 +49,8 @@ TEST_F(Import, ClipboardImageSavesTheOpenCaptureAndOpensTheNewOne)
     const NumberingOptions defaults = customDefaults();
     clipboard.replaceFromOutside(pngItem(pngBytes(solidImage(120, 80), 144)));
 
-    EXPECT_TRUE(session->importFromClipboard(false));
+    ASSERT_TRUE(session->importFromClipboard(false));
+    ASSERT_TRUE(imageReadSettles());
 
     EXPECT_EQ(stored(a.id).annotations.size(), 1) << "the capture left was saved";
     ASSERT_EQ(library->items().size(), 2);
@@ -59,6 +67,7 @@ TEST_F(Import, QuickCommentFromTheClipboardIncludesCommentsWhateverTheDefaults)
     customDefaults();
     clipboard.replaceFromOutside(pngItem(pngBytes(solidImage(50, 50))));
     ASSERT_TRUE(session->importFromClipboard(true));
+    ASSERT_TRUE(imageReadSettles());
     EXPECT_EQ(session->activeTool(), AnnotationTool::numberedPin);
     EXPECT_TRUE(session->showCommentsSidebar());
     EXPECT_TRUE(session->document()->numberingOptions().includeComments);
@@ -70,12 +79,14 @@ TEST_F(Import, FailuresAndTheirToasts)
     const CaptureItem open = openNew(QStringLiteral("Open"));
 
     // Nothing on the clipboard but the sentinel text.
-    EXPECT_FALSE(session->importFromClipboard(false));
+    ASSERT_TRUE(session->importFromClipboard(false));
+    ASSERT_TRUE(imageReadSettles());
     EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastNoClipboardImage));
 
     // Undecodable dropped data: no toast at all.
     shownToasts.clear();
-    EXPECT_FALSE(session->importFromData(QByteArrayLiteral("not an image"), std::nullopt, false));
+    ASSERT_TRUE(session->importFromData(QByteArrayLiteral("not an image"), std::nullopt, false));
+    ASSERT_TRUE(imageReadSettles());
     EXPECT_TRUE(shownToasts.isEmpty());
 
     // A library that cannot write: a folder stands where the index goes. (A library folder
@@ -84,19 +95,23 @@ TEST_F(Import, FailuresAndTheirToasts)
     ASSERT_TRUE(QFile::remove(index));
     ASSERT_TRUE(QDir().mkdir(index));
     clipboard.replaceFromOutside(pngItem(pngBytes(solidImage(20, 20))));
-    EXPECT_FALSE(session->importFromClipboard(false));
+    ASSERT_TRUE(session->importFromClipboard(false));
+    ASSERT_TRUE(imageReadSettles());
     EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastImportFailed));
-    EXPECT_FALSE(session->importFromData(pngBytes(solidImage(20, 20)), std::nullopt, false));
+    ASSERT_TRUE(session->importFromData(pngBytes(solidImage(20, 20)), std::nullopt, false));
+    ASSERT_TRUE(imageReadSettles());
     EXPECT_EQ(session->currentCaptureID(), open.id) << "the editor keeps what it had open";
 }
 
 TEST_F(Import, DroppedDataIsTitledAsGivenOrAsAnImport)
 {
     ASSERT_TRUE(session->importFromData(pngBytes(solidImage(30, 30)), std::nullopt, false));
+    ASSERT_TRUE(imageReadSettles());
     EXPECT_EQ(session->currentTitle(), L10n::t(L10nKey::importDefaultImportTitle));
     EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastImageImported));
     ASSERT_TRUE(
         session->importFromData(pngBytes(solidImage(30, 30)), L10n::t(L10nKey::importDroppedImageTitle), false));
+    ASSERT_TRUE(imageReadSettles());
     EXPECT_EQ(session->currentTitle(), L10n::t(L10nKey::importDroppedImageTitle));
 }
 
@@ -200,6 +215,120 @@ TEST_F(Import, OpenDialogAsksForImagesAndImportsTheChoice)
     session->openFileDialog();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !session->isImportingFiles(); }, 5000));
     EXPECT_EQ(session->currentTitle(), QStringLiteral("Chosen"));
+}
+
+// Dropped data and clipboard images are decoded on another thread: the call returns before
+// anything is saved, and a second request while one is read is dropped, never stacked.
+TEST_F(Import, DroppedDataAndClipboardImagesAreReadOffTheMainThread)
+{
+    const QByteArray png = pngBytes(solidImage(300, 200));
+    clipboard.replaceFromOutside(pngItem(png));
+    const struct {
+        const char* what;
+        std::function<bool()> start;
+    } roads[] = {
+        {"dropped data", [&] { return session->importFromData(png, std::nullopt, false); }},
+        {"paste as a new capture", [&] { return session->importFromClipboard(false); }},
+        {"paste onto the canvas", [&] { return session->pasteImageOntoCurrentCanvas(); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
+        const qsizetype before = library->items().size();
+        ASSERT_TRUE(road.start());
+        EXPECT_TRUE(session->isReadingImage());
+        EXPECT_EQ(library->items().size(), before) << "nothing decoded on the caller's turn";
+        EXPECT_FALSE(session->importFromClipboard(false)) << "one image read at a time";
+        EXPECT_FALSE(session->importFromData(png, std::nullopt, false));
+        ASSERT_TRUE(imageReadSettles());
+    }
+    EXPECT_EQ(library->items().size(), 2) << "two new captures; the third pasted onto the second";
+    EXPECT_EQ(session->document()->annotations().size(), 1);
+}
+
+namespace {
+
+long peakResidentKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+// A few kilobytes that declare 30000 x 30000 pixels (3.6 GB decoded), on every road an image
+// comes in by: refused before any pixel is allocated, in "too large" terms where the road
+// reports an error, and nothing is made of them.
+TEST_F(Import, ImagesDeclaringMorePixelsThanTheCapAreRefusedOnEveryRoad)
+{
+    struct Bomb {
+        const char* what;
+        QByteArray bytes;
+        QString mimeType;
+    };
+    QList<Bomb> bombs{{"PNG", pngClaiming(30000, 30000), QStringLiteral("image/png")}};
+    if (HeifEncoder::isAvailable())
+        bombs.append({"HEIC grid", heicGridClaiming(30000, 30000), QStringLiteral("image/heic")});
+    for (const Bomb& bomb : bombs) {
+        ASSERT_LT(bomb.bytes.size(), 32 * 1024) << bomb.what;
+        const struct {
+            const char* what;
+            std::function<void(const QString& path)> bring;
+        } roads[] = {
+            {"a file opened, or handed over by a second launch",
+             [&](const QString& path) {
+                 const Expected<ImportedImage> direct = ImageImportService::decodeFile(path);
+                 ASSERT_FALSE(direct);
+                 EXPECT_TRUE(direct.error().is(ErrorCode::importTooLarge));
+                 session->importFromPaths({path}, false);
+                 ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isImportingFiles(); }, 10000));
+                 EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastOpenFileFailed));
+             }},
+            {"a file listed on the clipboard",
+             [&](const QString& path) {
+                 ClipboardItem item;
+                 item.add(QStringLiteral("text/uri-list"), QUrl::fromLocalFile(path).toEncoded() + "\r\n");
+                 clipboard.replaceFromOutside(item);
+                 ASSERT_TRUE(session->importFromClipboard(false));
+                 ASSERT_TRUE(imageReadSettles());
+                 EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastNoClipboardImage));
+             }},
+            {"data on the clipboard",
+             [&](const QString&) {
+                 ClipboardItem item;
+                 item.add(bomb.mimeType, bomb.bytes);
+                 clipboard.replaceFromOutside(item);
+                 ASSERT_TRUE(session->importFromClipboard(false));
+                 ASSERT_TRUE(imageReadSettles());
+                 EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastNoClipboardImage));
+             }},
+            {"dropped data",
+             [&](const QString&) {
+                 ASSERT_TRUE(session->importFromData(bomb.bytes, std::nullopt, false));
+                 ASSERT_TRUE(imageReadSettles());
+             }},
+            {"the screenshot portal's picture",
+             [&](const QString& path) {
+                 const Expected<QImage> shot = PortalScreenshot::readAnswer(
+                     {{QStringLiteral("uri"), QUrl::fromLocalFile(path).toString()}}, QDateTime::currentDateTimeUtc());
+                 ASSERT_FALSE(shot);
+                 EXPECT_EQ(shot.error().domain, QLatin1String(portalScreenshotErrorDomain));
+                 EXPECT_EQ(shot.error().code, int(PortalScreenshotError::tooLarge));
+             }},
+        };
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(bomb.what) + " as " + road.what);
+            SetUp();
+            const QString path = writeFile(QStringLiteral("bomb.") + bomb.mimeType.section(u'/', 1), bomb.bytes);
+            const long peakBefore = peakResidentKilobytes();
+            QElapsedTimer elapsed;
+            elapsed.start();
+            road.bring(path);
+            EXPECT_LT(elapsed.elapsed(), 5000);
+            EXPECT_LT(peakResidentKilobytes() - peakBefore, 256 * 1024) << "no room made for the pixels";
+            EXPECT_TRUE(library->items().isEmpty());
+        }
+    }
 }
 
 } // namespace

@@ -100,6 +100,7 @@ TEST_F(Paste, AnImageLandsBesideTheCaptureAsOneUndoStep)
     clipboard.replaceFromOutside(pngItem(pngBytes(solidImage(800, 600), 144)));
 
     ASSERT_TRUE(session->pasteImageOntoCurrentCanvas());
+    ASSERT_TRUE(imageReadSettles());
 
     const AnnotationDocumentState& state = session->document()->state();
     ASSERT_EQ(state.annotations.size(), 1);
@@ -146,6 +147,7 @@ TEST_F(Paste, APendingCropIsSettledInsideThePastesOneUndoStep)
         clipboard.replaceFromOutside(pngItem(pngBytes(solidImage(800, 600), 144)));
 
         ASSERT_TRUE(session->pasteImageOntoCurrentCanvas());
+        ASSERT_TRUE(imageReadSettles());
 
         const AnnotationDocumentState& state = session->document()->state();
         EXPECT_FALSE(session->pendingCropRect());
@@ -163,7 +165,8 @@ TEST_F(Paste, APendingCropIsSettledInsideThePastesOneUndoStep)
 TEST_F(Paste, NoImageLeavesTheDocumentAlone)
 {
     openNew(QStringLiteral("Canvas"));
-    EXPECT_FALSE(session->pasteImageOntoCurrentCanvas());
+    ASSERT_TRUE(session->pasteImageOntoCurrentCanvas());
+    ASSERT_TRUE(imageReadSettles());
     EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastNoClipboardImage));
     EXPECT_FALSE(session->document()->canUndo());
 }
@@ -172,6 +175,7 @@ TEST_F(Paste, WithoutAnOpenCaptureTheImageBecomesANewCapture)
 {
     clipboard.replaceFromOutside(pngItem(pngBytes(solidImage(60, 40))));
     ASSERT_TRUE(session->pasteImageOntoCurrentCanvas());
+    ASSERT_TRUE(imageReadSettles());
     ASSERT_EQ(library->items().size(), 1);
     EXPECT_EQ(session->currentCaptureID(), library->items()[0].id);
     EXPECT_TRUE(session->document()->annotations().isEmpty());
@@ -221,6 +225,7 @@ TEST_F(Paste, AnAnnotationGoesStaleOnceTheClipboardChanges)
     EXPECT_FALSE(session->pasteCopiedAnnotationIfFresh());
     EXPECT_EQ(session->document()->annotations().size(), 1);
     EXPECT_TRUE(session->pasteImageOntoCurrentCanvas());
+    ASSERT_TRUE(imageReadSettles());
 
     // So does our own copy of the capture.
     session->document()->setSelectedAnnotationID(rect.id);

@@ -13,6 +13,7 @@
 #include "Editor/Views/TopToolbar.h"
 #include "Editor/Window/EditorWindowSizing.h"
 #include "Localization/LocalizationManager.h"
+#include "Support/ImageBombs.h"
 
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
@@ -228,6 +229,7 @@ TEST_F(EditorWindowTest, DropsTakeLocalFilesFirstAndWebImagesAsData)
     web->setUrls({QUrl(QStringLiteral("https://example.org/cat.png"))});
     web->setData(QStringLiteral("image/png"), bytes);
     ASSERT_TRUE(controller->view()->handleDrop(*web));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !session().isReadingImage(); }, 5000));
     EXPECT_EQ(session().currentTitle(), L10n::t(L10nKey::importDroppedImageTitle));
 
     const QString text = root.filePath(QStringLiteral("notes.txt"));
@@ -240,6 +242,63 @@ TEST_F(EditorWindowTest, DropsTakeLocalFilesFirstAndWebImagesAsData)
     EXPECT_TRUE(controller->view()->handleDrop(*notImage));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !session().isImportingFiles(); }, 5000));
     EXPECT_EQ(session().toastMessage(), L10n::t(L10nKey::toastOpenFileFailed));
+}
+
+// Another program's drag: encoded bytes of a type the editor does not list by name, and the
+// pixels the platform would decode from them when asked (counted here, never decoded).
+class ForeignImageDrag final : public QMimeData {
+public:
+    ForeignImageDrag(QString type, QByteArray bytes) : m_type(std::move(type)), m_bytes(std::move(bytes)) {}
+    QStringList formats() const override { return {m_type, QStringLiteral("application/x-qt-image")}; }
+    bool hasFormat(const QString& type) const override { return formats().contains(type); }
+    mutable int pixelRequests = 0;
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override
+    {
+        if (type == m_type)
+            return m_bytes;
+        if (type != QLatin1String("application/x-qt-image"))
+            return {};
+        ++pixelRequests;
+        return plainImage(8, 8);
+    }
+
+private:
+    QString m_type;
+    QByteArray m_bytes;
+};
+
+// Whatever encoded type a drop brings, its bytes go to the import, which checks the size they
+// declare before decoding them off the main thread: a few bytes declaring 20000 x 20000 pixels
+// make nothing.
+TEST_F(EditorWindowTest, DroppedImagesOfAnyTypeAreCheckedBeforeTheyAreDecoded)
+{
+    QByteArray smallPpm = "P6\n20 10\n255\n";
+    smallPpm.append(QByteArray(20 * 10 * 3, char(90)));
+    const struct {
+        const char* name;
+        QString type;
+        QByteArray bytes;
+        bool imported;
+    } rows[] = {
+        {"a small picture", QStringLiteral("image/x-portable-pixmap"), smallPpm, true},
+        {"a picture declaring 20000 x 20000", QStringLiteral("image/x-portable-pixmap"),
+         QByteArray("P6\n20000 20000\n255\n") + QByteArray(64, char(90)), false},
+        {"a PNG by another name declaring 20000 x 20000", QStringLiteral("image/x-png"), pngClaiming(20000, 20000),
+         false},
+    };
+    controller->open(std::nullopt, false);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ForeignImageDrag drag(row.type, row.bytes);
+        EXPECT_TRUE(DropImport::accepts(drag));
+        const qsizetype before = library->items().size();
+        ASSERT_TRUE(controller->view()->handleDrop(drag));
+        EXPECT_EQ(drag.pixelRequests, 0) << "nothing decoded on the main thread";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !session().isReadingImage(); }, 5000));
+        EXPECT_EQ(library->items().size(), before + (row.imported ? 1 : 0));
+    }
 }
 
 TEST_F(EditorWindowTest, GroupSlotsRememberTheirLastMemberWhateverChoseIt)

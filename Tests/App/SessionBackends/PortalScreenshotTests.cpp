@@ -6,15 +6,20 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace quillora;
 using namespace quillora::test;
@@ -59,15 +64,18 @@ protected:
         return portal.takeAndWait(false, timeoutMs);
     }
 
-    // A PNG the portal "wrote".
-    QString writeShot(const QString& name, QColor colour)
+    // A PNG the portal "wrote", by default where GNOME's portal writes its pictures.
+    QString writeShot(const QString& name, QColor colour, const QString& folder = picturesFolder())
     {
         QImage image(64, 32, QImage::Format_RGB32);
         image.fill(colour);
-        const QString path = m_files.filePath(name);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(name);
         EXPECT_TRUE(image.save(path, "PNG"));
         return path;
     }
+
+    static QString picturesFolder() { return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation); }
 
     static PortalScreenshotError codeOf(const Expected<QImage>& result)
     {
@@ -89,7 +97,7 @@ protected:
 TEST_F(PortalScreenshotTest, AnswerZeroReadsTheFileOnceAndRemovesIt)
 {
     FakeScreenshotPortal& fake = publish();
-    const QString path = writeShot(QStringLiteral("shot.png"), Qt::green);
+    const QString path = writeShot(QStringLiteral("Screenshot from 2026-12-24 10-00-00.png"), Qt::green);
     fake.answer.results.insert(QStringLiteral("uri"), QUrl::fromLocalFile(path).toString());
     const Expected<QImage> result = take();
     ASSERT_THAT(result, IsOk());
@@ -188,9 +196,10 @@ TEST_F(PortalScreenshotTest, AFileOlderThanTheRequestIsReadButKept)
     EXPECT_TRUE(QFile::exists(path));
 }
 
-TEST_F(PortalScreenshotTest, AFileThatIsNoImageIsUndecodableAndStillRemoved)
+TEST_F(PortalScreenshotTest, AFileThatIsNoImageIsUndecodableAndKept)
 {
-    const QString path = m_files.filePath(QStringLiteral("noise.png"));
+    ASSERT_TRUE(QDir().mkpath(picturesFolder()));
+    const QString path = QDir(picturesFolder()).filePath(QStringLiteral("Screenshot.png"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a picture");
@@ -198,5 +207,55 @@ TEST_F(PortalScreenshotTest, AFileThatIsNoImageIsUndecodableAndStillRemoved)
     const Expected<QImage> result = PortalScreenshot::readAnswer(
         {{QStringLiteral("uri"), QUrl::fromLocalFile(path).toString()}}, QDateTime::currentDateTimeUtc());
     EXPECT_EQ(codeOf(result), PortalScreenshotError::undecodable);
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(QFile::exists(path)) << "no picture of the portal's";
+}
+
+// An answer may name any file: only the picture the portal wrote for this request, in its own
+// place, is removed once read. Every other file stays as it was.
+TEST_F(PortalScreenshotTest, OnlyThePortalsOwnFreshPictureIsRemoved)
+{
+    const QString pictures = picturesFolder();
+    const QString elsewhere = m_files.filePath(QStringLiteral("work"));
+    const struct Row {
+        const char* what;
+        QString folder;
+        QString name;
+        enum { plain, secondName, link } form;
+        bool removed;
+    } rows[] = {
+        {"a fresh file of the user's elsewhere", elsewhere, QStringLiteral("shot.png"), Row::plain, false},
+        {"a fresh picture in Pictures by another name", pictures, QStringLiteral("holiday.png"), Row::plain, false},
+        {"a fresh screenshot in Pictures", pictures, QStringLiteral("Screenshot from today.png"), Row::plain, true},
+        {"a fresh screenshot in Pictures/Screenshots", QDir(pictures).filePath(QStringLiteral("Screenshots")),
+         QStringLiteral("Screenshot from today.png"), Row::plain, true},
+        {"a screenshot in Pictures with a second name elsewhere", pictures, QStringLiteral("Screenshot 2.png"),
+         Row::secondName, false},
+        {"a link in Pictures named as a screenshot", pictures, QStringLiteral("Screenshot 3.png"), Row::link, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QDateTime requestedAt = QDateTime::currentDateTimeUtc();
+        QString path;
+        QString userFile;
+        if (row.form == Row::plain) {
+            path = writeShot(row.name, Qt::cyan, row.folder);
+        } else {
+            userFile = writeShot(QStringLiteral("%1 mine.png").arg(int(row.form)), Qt::cyan, elsewhere);
+            path = QDir(row.folder).filePath(row.name);
+            ASSERT_TRUE(QDir().mkpath(row.folder));
+            if (row.form == Row::secondName) {
+                ASSERT_EQ(::link(QFile::encodeName(userFile).constData(), QFile::encodeName(path).constData()), 0);
+            } else {
+                ASSERT_TRUE(QFile::link(userFile, path));
+            }
+        }
+        const Expected<QImage> result =
+            PortalScreenshot::readAnswer({{QStringLiteral("uri"), QUrl::fromLocalFile(path).toString()}}, requestedAt);
+        ASSERT_THAT(result, IsOk());
+        EXPECT_EQ(result.value().size(), QSize(64, 32));
+        EXPECT_EQ(QFileInfo::exists(path), !row.removed);
+        if (!userFile.isEmpty()) {
+            EXPECT_TRUE(QFile::exists(userFile));
+        }
+    }
 }

@@ -14,6 +14,8 @@
 #include "Support/ManualScheduler.h"
 #include "System/PermissionsManager.h"
 
+#include <QDir>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QtTest/QTest>
 
@@ -66,7 +68,10 @@ protected:
     {
         QImage image(420, 260, QImage::Format_RGB32);
         image.fill(colour);
-        const QString path = m_files.filePath(QStringLiteral("window.png"));
+        // Where GNOME's portal writes its pictures, which it leaves to us to remove.
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(QStringLiteral("Screenshot from today.png"));
         EXPECT_TRUE(image.save(path, "PNG"));
         return path;
     }
@@ -76,7 +81,6 @@ protected:
     QDBusConnection m_clientBus{QString()};
     std::unique_ptr<FakeScreenshotPortal> m_fake;
     FakeDisplaySource m_displays;
-    QTemporaryDir m_files;
 };
 
 } // namespace

@@ -2,9 +2,9 @@
 // on the pixels a file of its size can hold, checked before anything is allocated for them.
 #include "Core/Export/EncodingTestSupport.h"
 #include "Support/FakeClipboard.h"
+#include "Support/ImageBombs.h"
 
 #include "Platform/HeifEncoder.h"
-#include "Platform/HeifGridWriter.h"
 #include "Platform/HeifInspector.h"
 #include "Platform/ImageLimits.h"
 #include "Platform/PngEncoder.h"
@@ -24,7 +24,6 @@
 #include <QMimeData>
 
 #include <libheif/heif.h>
-#include <zlib.h>
 
 #include <cstring>
 
@@ -43,16 +42,6 @@ void putLittle32(QByteArray& data, qsizetype at, quint32 value)
 {
     for (int i = 0; i < 4; ++i)
         data[at + i] = char(value >> (8 * i));
-}
-
-// A PNG whose header claims the size, with the image data of a tiny picture.
-QByteArray pngClaiming(int width, int height)
-{
-    QByteArray png = *PngEncoder::encode(screenshotLike(8, 8));
-    putBig32(png, 16, quint32(width));
-    putBig32(png, 20, quint32(height));
-    putBig32(png, 29, quint32(crc32(0, reinterpret_cast<const Bytef*>(png.constData() + 12), 17)));
-    return png;
 }
 
 QByteArray encoded(const QImage& image, const char* format)
@@ -206,27 +195,6 @@ TEST(ImageLimits, QtsReaderIsAllowedAsFarAsOurLimitsAtSixteenBitsPerChannel)
 }
 
 namespace {
-
-QByteArray heicTile(QRgb colour)
-{
-    QImage tile(64, 64, QImage::Format_RGB32);
-    tile.fill(colour);
-    return HeifEncoder::encode(tile, 0.5).value_or(QByteArray());
-}
-
-// A 2 x 2 grid of 64-pixel tiles whose description claims the canvas size, while the grid's
-// declared image size stays 128 x 128.
-QByteArray heicGridClaiming(int width, int height)
-{
-    const QByteArray tile = heicTile(qRgb(20, 90, 160));
-    QByteArray grid = HeifGridWriter::assemble({tile, tile, tile, tile}, 2, 2, 64, 64, 128, 128).value_or(QByteArray());
-    const qsizetype description = grid.lastIndexOf("mdat") + 4;
-    grid[description + 4] = char(width >> 8);
-    grid[description + 5] = char(width);
-    grid[description + 6] = char(height >> 8);
-    grid[description + 7] = char(height);
-    return grid;
-}
 
 // A plain HEIC whose declared size is smaller than its coded picture.
 QByteArray heicDeclaring(int width, int height)

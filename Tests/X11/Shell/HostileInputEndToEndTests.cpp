@@ -3,6 +3,7 @@
 #include "ProgramRun.h"
 
 #include "Shell/InstanceRequest.h"
+#include "Support/ImageBombs.h"
 #include "Support/TestEnvironment.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@
 
 #include <csignal>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -52,15 +54,15 @@ qint64 answerTime(const QString& socketPath)
     return answer == "ok\n" ? timer.elapsed() : -1;
 }
 
-// The resident memory of a process in MiB.
-qint64 residentMiB(qint64 pid)
+// The resident memory of a process in MiB, now or at its peak ("VmHWM:").
+qint64 residentMiB(qint64 pid, QByteArrayView field = "VmRSS:")
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong() / 1024;
     return -1;
 }
 
@@ -115,8 +117,9 @@ TEST(HostileInput, TwoSessionsOfOneUserShareOneLibraryWriter)
     }
 }
 
-// What the instance socket is handed: files that read without end or block, a selection of
-// 10,000 files, a command line of 20,000 and one over the cap.
+// What the instance socket is handed: files that read without end or block, files of a few
+// bytes declaring 20000 x 20000 pixels, a selection of 10,000 files, a command line of 20,000
+// and one over the cap.
 TEST(HostileInput, TheInstanceSocketStaysBoundedAndAnswering)
 {
     ProgramRun run;
@@ -130,8 +133,19 @@ TEST(HostileInput, TheInstanceSocketStaysBoundedAndAnswering)
     const QString device = folder + QStringLiteral("/zero.png");
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
 
+    QStringList bombs;
+    for (const auto& [name, bytes] :
+         {std::pair{"bomb.png", pngClaiming(20000, 20000)},
+          std::pair{"bomb.ppm", QByteArray("P6\n20000 20000\n255\n") + QByteArray(64, char(90))}}) {
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        bombs.append(file.fileName());
+    }
+
     const qint64 pid = run.program().processId();
-    auto hostile = run.launch({QStringLiteral("/proc/self/pagemap"), procLink, fifo, device});
+    const qint64 peakBefore = residentMiB(pid, "VmHWM:");
+    auto hostile = run.launch(QStringList{QStringLiteral("/proc/self/pagemap"), procLink, fifo, device} + bombs);
     ASSERT_TRUE(hostile->waitForFinished(10000));
     EXPECT_EQ(hostile->exitCode(), 0);
     QTest::qWait(1500);
@@ -141,6 +155,7 @@ TEST(HostileInput, TheInstanceSocketStaysBoundedAndAnswering)
     // Held by a read without end it would never answer; a loaded machine may take a few seconds.
     EXPECT_LT(answered, 5000);
     EXPECT_LT(residentMiB(pid), 1024) << "nothing read without end";
+    EXPECT_LT(residentMiB(pid, "VmHWM:") - peakBefore, 256) << "no room made for declared pixels";
     EXPECT_EQ(run.libraryCount(), 0);
 
     // A file manager handing over a large selection: the program answers the next launch at

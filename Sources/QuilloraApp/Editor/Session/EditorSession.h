@@ -273,12 +273,17 @@ public:
 
     // --- Import ----------------------------------------------------------------------------
 
-    // The clipboard's image as a new capture, opened at once. False (and a toast) when there is
-    // none or it cannot be saved.
+    // The clipboard's image as a new capture, opened once it has been read and decoded off this
+    // thread (another program may keep the read waiting up to its deadline); a toast when there
+    // is none or it cannot be saved. False, and nothing done, while another image is being read:
+    // requests are not stacked.
     bool importFromClipboard(bool quickCommentMode);
-    // Image bytes as a new capture titled with the title (the "Import" text when none), opened
-    // at once. False without a toast when the bytes do not decode.
+    // Image bytes decoded off this thread as a new capture titled with the title (the "Import"
+    // text when none), opened once decoded; nothing, and no toast, when they do not decode. False
+    // while another image is being read.
     bool importFromData(const QByteArray& data, const std::optional<QString>& suggestedTitle, bool quickCommentMode);
+    // Whether a clipboard image or dropped data is being read or decoded.
+    bool isReadingImage() const { return m_readingImage; }
     // Every readable image file as a new capture, in order; opens the last one. The files are
     // decoded off this thread and saved one per turn of the event loop, so the program keeps
     // answering; a long import shows its progress in the toast. Paths given while an import runs
@@ -310,7 +315,8 @@ public:
     // --- Canvas paste and the annotation clipboard ----------------------------------------------
 
     // The clipboard's image as an overlay beside the capture, the margins grown to hold it, as
-    // one undo step. Without an open capture it is imported as a new capture instead.
+    // one undo step, once read off this thread (onto the capture then open). Without an open
+    // capture it is imported as a new capture instead. False while another image is being read.
     bool pasteImageOntoCurrentCanvas();
     // Keeps the selected annotation in the editor; the system clipboard is not touched.
     bool copySelectedAnnotation();
@@ -439,6 +445,10 @@ private:
     void finishPathImport();
     std::unique_ptr<ImportQueue> m_importQueue;
     PathImport m_pathImport;
+    // Reads one clipboard image (or decodes dropped data) off this thread; false while one runs.
+    bool readClipboardImage(std::function<void(std::optional<ImportedImage>)> done);
+    void pasteOntoCanvas(const std::optional<ImportedImage>& pasted);
+    bool m_readingImage = false;
 };
 
 } // namespace quillora

@@ -7,6 +7,7 @@
 #include "Storage/CaptureLibraryStore.h"
 #include "Storage/ImageImportService.h"
 #include "Storage/ImportQueue.h"
+#include "Support/BackgroundTask.h"
 #include "System/AppSettings.h"
 
 #include <utility>
@@ -35,24 +36,45 @@ bool EditorSession::saveAndOpenImported(const ImportedImage& image, bool quickCo
     return true;
 }
 
+bool EditorSession::readClipboardImage(std::function<void(std::optional<ImportedImage>)> done)
+{
+    if (m_readingImage)
+        return false;
+    m_readingImage = true;
+    ImageImportService::readFromClipboardInBackground(
+        m_services.clipboard, this, [this, done = std::move(done)](std::optional<ImportedImage> image) {
+            m_readingImage = false;
+            done(std::move(image));
+        });
+    return true;
+}
+
 bool EditorSession::importFromClipboard(bool quickCommentMode)
 {
-    const std::optional<ImportedImage> image = ImageImportService::readFromClipboard(m_services.clipboard);
-    if (!image) {
-        showToast(Wording(L10nKey::toastNoClipboardImage), ToastKind::information);
-        return false;
-    }
-    return saveAndOpenImported(*image, quickCommentMode, L10nKey::toastPastedFromClipboard);
+    return readClipboardImage([this, quickCommentMode](std::optional<ImportedImage> image) {
+        if (!image) {
+            showToast(Wording(L10nKey::toastNoClipboardImage), ToastKind::information);
+            return;
+        }
+        (void)saveAndOpenImported(*image, quickCommentMode, L10nKey::toastPastedFromClipboard);
+    });
 }
 
 bool EditorSession::importFromData(const QByteArray& data, const std::optional<QString>& suggestedTitle,
                                    bool quickCommentMode)
 {
-    const QString title = suggestedTitle.value_or(L10n::t(L10nKey::importDefaultImportTitle));
-    const Expected<ImportedImage> image = ImageImportService::decode(data, title);
-    if (!image)
+    if (m_readingImage)
         return false;
-    return saveAndOpenImported(*image, quickCommentMode, L10nKey::toastImageImported);
+    m_readingImage = true;
+    const QString title = suggestedTitle.value_or(L10n::t(L10nKey::importDefaultImportTitle));
+    BackgroundTask::run(
+        this, [data, title] { return ImageImportService::decode(data, title); },
+        [this, quickCommentMode](Expected<ImportedImage> image) {
+            m_readingImage = false;
+            if (image)
+                (void)saveAndOpenImported(*image, quickCommentMode, L10nKey::toastImageImported);
+        });
+    return true;
 }
 
 namespace {

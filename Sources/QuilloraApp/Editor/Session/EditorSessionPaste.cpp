@@ -5,7 +5,6 @@
 #include "Export/SmartClipboardManager.h"
 #include "Localization/L10n.h"
 #include "Platform/Clipboard.h"
-#include "Storage/ImageImportService.h"
 
 #include <QDateTime>
 
@@ -24,13 +23,23 @@ bool EditorSession::pasteImageOntoCurrentCanvas()
 {
     if (!m_baseImage)
         return importFromClipboard(false);
+    return readClipboardImage([this](std::optional<ImportedImage> pasted) {
+        // Closed while the image was read: it becomes a capture of its own.
+        if (!m_baseImage && pasted) {
+            (void)saveAndOpenImported(*pasted, false, L10nKey::toastPastedFromClipboard);
+            return;
+        }
+        pasteOntoCanvas(pasted);
+    });
+}
 
-    const std::optional<ImportedImage> pasted = ImageImportService::readFromClipboard(m_services.clipboard);
+void EditorSession::pasteOntoCanvas(const std::optional<ImportedImage>& pasted)
+{
     const std::optional<EncodedImage> png =
         pasted ? SmartClipboardManager::encode(pasted->image, ExportImageFormat::png, 0.9) : std::nullopt;
     if (!png) {
         showToast(Wording(L10nKey::toastNoClipboardImage), ToastKind::information);
-        return false;
+        return;
     }
 
     const double pastedScale = std::max(pasted->scaleFactor, 1.0);
@@ -58,7 +67,6 @@ bool EditorSession::pasteImageOntoCurrentCanvas()
     m_document->setSelectedAnnotationID(overlay.id);
     persistCurrentDocument(true);
     showToast(Wording(L10nKey::toastPastedOntoCanvas));
-    return true;
 }
 
 bool EditorSession::copySelectedAnnotation()

@@ -36,7 +36,16 @@ DropImport DropImport::from(const QMimeData& mime)
                 return drop;
         }
     }
-    // An image only the platform can hand over as pixels: passed on as PNG.
+    // Any other encoded type goes as it is too, to be checked and decoded off the main thread:
+    // the platform's own conversion would decode it here, whatever size it declares.
+    for (const QString& type : mime.formats()) {
+        if (type.startsWith(QLatin1String("image/"))) {
+            drop.imageData = mime.data(type);
+            if (!drop.imageData.isEmpty())
+                return drop;
+        }
+    }
+    // An image only this process can hand over as pixels: passed on as PNG.
     if (mime.hasImage()) {
         const QImage image = qvariant_cast<QImage>(mime.imageData());
         if (!image.isNull()) {
@@ -53,8 +62,8 @@ bool DropImport::accepts(const QMimeData& mime)
     for (const QUrl& url : mime.urls())
         if (url.isLocalFile())
             return true;
-    for (const QString& type : imageTypes())
-        if (mime.hasFormat(type))
+    for (const QString& type : mime.formats())
+        if (type.startsWith(QLatin1String("image/")))
             return true;
     return mime.hasImage();
 }

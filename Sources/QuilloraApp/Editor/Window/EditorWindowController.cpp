@@ -11,7 +11,6 @@
 #include "Localization/LocalizationManager.h"
 #include "Models/AnnotationDocument.h"
 #include "Platform/Wayland/SwayIpc.h"
-#include "Storage/ImageImportService.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -185,8 +184,8 @@ bool EditorWindowController::runShortcut(WindowKeyRules::Shortcut shortcut)
     using WindowKeyRules::Shortcut;
     EditorSession& s = *m_session;
     switch (shortcut) {
-    case Shortcut::pasteAsNewCapture:
-        return ImageImportService::clipboardContainsImage(s.clipboard()) && s.importFromClipboard(false);
+    // The read itself says when there is no image: asking first would wait on the owner twice.
+    case Shortcut::pasteAsNewCapture: return s.importFromClipboard(false);
     case Shortcut::copyAndClose:
         // Ends any typing first, so that what was typed is part of the copy.
         if (QWidget* focus = QApplication::focusWidget())
@@ -207,7 +206,7 @@ bool EditorWindowController::runShortcut(WindowKeyRules::Shortcut shortcut)
     case Shortcut::paste:
         if (s.pasteCopiedAnnotationIfFresh())
             return true;
-        return ImageImportService::clipboardContainsImage(s.clipboard()) && s.pasteImageOntoCurrentCanvas();
+        return s.pasteImageOntoCurrentCanvas();
     case Shortcut::applyCrop: s.applyPendingCrop(); return true;
     case Shortcut::cancelCrop: s.cancelPendingCrop(); return true;
     }

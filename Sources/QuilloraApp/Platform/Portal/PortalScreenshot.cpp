@@ -2,6 +2,8 @@
 
 #include "Platform/Portal/PortalNames.h"
 #include "Platform/Portal/PortalReply.h"
+#include "Platform/Portal/PortalShotPlace.h"
+#include "Storage/ImageImportService.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -9,13 +11,9 @@
 #include <QDBusPendingReply>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QUrl>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quillora {
 
@@ -23,21 +21,6 @@ Error portalScreenshotError(PortalScreenshotError code, const QString& message)
 {
     return Error{QString::fromLatin1(portalScreenshotErrorDomain), int(code), message};
 }
-
-namespace {
-
-// A file the portal wrote for this request: a regular file of ours, not a link, no older than the request.
-bool madeForUs(const QString& path, const QDateTime& requestedAt)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
-        return false;
-    }
-    // File times have a coarser grain than the clock: allow a second.
-    return QFileInfo(path).lastModified() >= requestedAt.addSecs(-1);
-}
-
-} // namespace
 
 PortalScreenshot::PortalScreenshot(QDBusConnection bus, QObject* parent) : QObject(parent), m_bus(std::move(bus))
 {
@@ -140,25 +123,29 @@ Expected<QImage> PortalScreenshot::readAnswer(const QVariantMap& results, const 
                                      QStringLiteral("not a local file: %1").arg(uri.toString()));
     }
     const QString path = uri.toLocalFile();
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    // Bounded by the bytes read, not the size the file system reports, and decoded under the
+    // same pixel limits as every other image reaching the program.
+    const Expected<QByteArray> bytes = ImageImportService::readFile(path, maximumFileBytes);
+    if (!bytes) {
+        if (bytes.error().is(ErrorCode::importTooLarge)) {
+            return portalScreenshotError(PortalScreenshotError::tooLarge, QStringLiteral("%1 is too large").arg(path));
+        }
         return portalScreenshotError(PortalScreenshotError::unreadable, QStringLiteral("cannot read %1").arg(path));
     }
-    // Bounded by the bytes read, not the size the file system reports.
-    const QByteArray bytes = file.read(maximumFileBytes + 1);
-    file.close();
-    const bool ours = madeForUs(path, requestedAt);
-    if (ours) {
+    Expected<ImportedImage> image = ImageImportService::decode(*bytes, QString());
+    const bool tooLarge = !image && image.error().is(ErrorCode::importTooLarge);
+    // Only a picture the portal wrote for this request, in its own place, is removed; a file
+    // that is not an image is no picture of the portal's.
+    if ((image || tooLarge) && PortalShotPlace::madeForRequest(path, requestedAt)) {
         QFile::remove(path);
     }
-    if (bytes.size() > maximumFileBytes) {
+    if (tooLarge) {
         return portalScreenshotError(PortalScreenshotError::tooLarge, QStringLiteral("%1 is too large").arg(path));
     }
-    QImage image = QImage::fromData(bytes);
-    if (image.isNull()) {
+    if (!image) {
         return portalScreenshotError(PortalScreenshotError::undecodable, QStringLiteral("%1 is no image").arg(path));
     }
-    return image;
+    return std::move(image).value().image;
 }
 
 void PortalScreenshot::finish(Expected<QImage> result)

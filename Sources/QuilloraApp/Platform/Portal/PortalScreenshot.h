@@ -29,7 +29,8 @@ enum class PortalScreenshotError {
 inline constexpr char portalScreenshotErrorDomain[] = "Quillora.PortalScreenshot";
 
 // One request to org.freedesktop.portal.Screenshot over the session bus (or the bus given). The
-// answer's file is read once through a bounded reader and removed when the portal made it for us.
+// answer's file is read once through a bounded reader and removed only when it is the picture the
+// portal wrote for this request, in the portal's own place (PortalShotPlace).
 class PortalScreenshot : public QObject {
     Q_OBJECT
 public:
@@ -47,7 +48,7 @@ public:
     // The same, waiting in a local event loop.
     Expected<QImage> takeAndWait(bool interactive, int timeoutMs = defaultTimeoutMs);
 
-    // The file of a successful answer, read, decoded and removed when ours (public for tests).
+    // The file of a successful answer, read and decoded; removed when the portal's (public for tests).
     static Expected<QImage> readAnswer(const QVariantMap& results, const QDateTime& requestedAt);
 
 private slots:

@@ -215,4 +215,9 @@ ClipboardSnapshot read(const Wanted& wanted, std::chrono::milliseconds limit)
     return reading.get();
 }
 
+ClipboardSnapshot readBlocking(const Wanted& wanted, std::chrono::milliseconds limit)
+{
+    return readWithin(wanted, QDeadlineTimer(limit));
+}
+
 } // namespace quillora::X11ClipboardReader

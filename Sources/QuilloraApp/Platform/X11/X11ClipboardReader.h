@@ -21,4 +21,8 @@ inline constexpr qint64 maximumBytes = qint64(1) << 30;
 // nothing in time leaves the snapshot incomplete.
 ClipboardSnapshot read(const std::function<bool(const QString&)>& wanted, std::chrono::milliseconds limit = deadline);
 
+// The same read on the calling thread, which just waits for it (any thread).
+ClipboardSnapshot readBlocking(const std::function<bool(const QString&)>& wanted,
+                               std::chrono::milliseconds limit = deadline);
+
 } // namespace quillora::X11ClipboardReader

@@ -1,6 +1,8 @@
-// Takes the CLIPBOARD selection and offers a file list and every image type the program reads.
-// TARGETS is answered at once; every other request gets an INCR property announcing data that
-// never follows. Prints "ready" once it owns the selection and runs until stdin closes.
+// Takes the CLIPBOARD selection. Without an argument it offers a file list and every image type
+// the program reads; TARGETS is answered at once and every other request gets an INCR property
+// announcing data that never follows. With a number N it offers a file list, PNG and BMP, answers
+// the first N requests (TARGETS with the list, the others refused) and nothing after them. Prints "ready"
+// once it owns the selection and runs until stdin closes.
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -25,8 +27,10 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // Requests still to be answered; below zero, all of them (data in announcements only).
+    long answers = argc > 1 ? std::strtol(argv[1], nullptr, 10) : -1;
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection) != 0) {
         std::fprintf(stderr, "cannot connect to the X server\n");
@@ -40,8 +44,12 @@ int main()
     const xcb_atom_t targets = atom(connection, "TARGETS");
     const xcb_atom_t incr = atom(connection, "INCR");
     std::vector<xcb_atom_t> offered{targets};
-    for (const char* type : {"text/uri-list", "image/png", "image/jpeg", "image/heic", "image/webp", "image/tiff"})
-        offered.push_back(atom(connection, type));
+    if (answers < 0)
+        for (const char* type : {"text/uri-list", "image/png", "image/jpeg", "image/heic", "image/webp", "image/tiff"})
+            offered.push_back(atom(connection, type));
+    else
+        for (const char* type : {"text/uri-list", "image/png", "image/bmp"})
+            offered.push_back(atom(connection, type));
     xcb_set_selection_owner(connection, window, clipboard, XCB_CURRENT_TIME);
     xcb_get_selection_owner_reply_t* owner =
         xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, clipboard), nullptr);
@@ -59,9 +67,19 @@ int main()
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
             if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
                 const auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
+                const bool limited = answers >= 0;
+                if (limited && answers == 0) {
+                    std::free(event);
+                    continue;
+                }
+                if (limited)
+                    --answers;
+                xcb_atom_t property = request->property;
                 if (request->target == targets) {
                     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, request->property,
                                         XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(offered.size()), offered.data());
+                } else if (limited) {
+                    property = XCB_ATOM_NONE;
                 } else {
                     // A million bytes announced, none ever written.
                     const std::uint32_t size = 1u << 20;
@@ -74,7 +92,7 @@ int main()
                 notify.requestor = request->requestor;
                 notify.selection = request->selection;
                 notify.target = request->target;
-                notify.property = request->property;
+                notify.property = property;
                 xcb_send_event(connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
                                reinterpret_cast<const char*>(&notify));
                 xcb_flush(connection);
