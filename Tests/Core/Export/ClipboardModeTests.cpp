@@ -172,7 +172,34 @@ TEST(ClipboardModeTest, RichItemReusesOnePng)
     EXPECT_TRUE(rich->html->contains(QStringLiteral("width=\"200\"")));
     EXPECT_TRUE(rich->html->contains(QStringLiteral("Check &lt;this&gt; &amp; that")));
     EXPECT_TRUE(rich->rtfdData->contains(rich->pngData->toHex().left(128)));
-    EXPECT_TRUE(rich->rtfdData->contains("\\picwgoal4000\\pichgoal3000"));
+    EXPECT_TRUE(rich->rtfdData->contains("\\picwgoal3000\\pichgoal2250"));
+}
+
+TEST(ClipboardModeTest, RichPictureIsSizedAtNinetySixDotsPerInch)
+{
+    // A word processor shows the picture at its goal size: one logical pixel is 1/96 inch, 15
+    // twips, so a capture pasted at 100 % is as wide as it was on the screen.
+    struct Row {
+        int width, height;
+        double scale;
+        std::optional<double> override;
+        const char* goal;
+    };
+    const Row rows[] = {
+        {800, 600, 1, std::nullopt, "\\picw800\\pich600\\picwgoal12000\\pichgoal9000\n"},
+        {1600, 1200, 2, std::nullopt, "\\picw1600\\pich1200\\picwgoal12000\\pichgoal9000\n"},
+        {1600, 1200, 2, 1.0, "\\picw800\\pich600\\picwgoal12000\\pichgoal9000\n"},
+        {301, 101, 2, std::nullopt, "\\picw301\\pich101\\picwgoal2258\\pichgoal758\n"},
+        {120, 90, 0.5, std::nullopt, "\\picw120\\pich90\\picwgoal1800\\pichgoal1350\n"},
+    };
+    for (const Row& row : rows) {
+        const Capture capture = makeCapture(row.width, row.height, {QStringLiteral("Note")});
+        const std::optional<ClipboardPayload> rich =
+            SmartClipboardManager::buildPayload(capture.image, capture.state, capture.pins, row.scale,
+                                                CopyMode::richPaste, FooterTheme::light, false, row.override);
+        ASSERT_TRUE(rich && rich->rtfdData) << row.goal;
+        EXPECT_TRUE(rich->rtfdData->contains(row.goal)) << row.goal;
+    }
 }
 
 TEST(ClipboardModeTest, PayloadFieldsPerMode)
