@@ -148,8 +148,8 @@ struct SaveFolder {
     bool isFallback = false;
 };
 
-// The save folder, created when the stored one is missing; the default folder when the stored
-// path is empty or cannot be made, never the working folder.
+// The save folder, created when it is missing; the default folder when the stored path is empty
+// or cannot be made, never the working folder.
 SaveFolder prepareSaveFolder(const AppSettings& settings)
 {
     const QString stored = settings.saveDirectoryPath();
@@ -157,6 +157,8 @@ SaveFolder prepareSaveFolder(const AppSettings& settings)
     if (wanted)
         QDir().mkpath(stored);
     const QString used = settings.saveDirectoryURL().toLocalFile();
+    // The default folder (Pictures/Screenshots) is made by the first save that goes there.
+    QDir().mkpath(used);
     return {used, wanted && QDir(used) != QDir(stored)};
 }
 
