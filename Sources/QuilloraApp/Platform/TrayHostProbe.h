@@ -9,6 +9,8 @@ class TrayHostProbe {
 public:
     virtual ~TrayHostProbe() = default;
     virtual bool hostPresent() const = 0;
+    // Whether that host is a StatusNotifier watcher: Qt then hands the menu to it over D-Bus.
+    virtual bool statusNotifierHost() const = 0;
 
     // The real probe: the session's StatusNotifier watcher or system tray.
     static TrayHostProbe& system();

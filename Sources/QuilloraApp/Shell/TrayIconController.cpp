@@ -59,7 +59,8 @@ void TrayIconController::rebuildMenu()
         return;
     m_menu->clear();
     StatusMenuBuilder::fill(
-        *m_menu, m_rows(), [this](const StatusMenuRow& row) { emit commandChosen(row); }, iconColour());
+        *m_menu, m_rows(), [this](const StatusMenuRow& row) { emit commandChosen(row); }, iconColour(),
+        m_menuOverDBus ? StatusMenuBuilder::Shown::overDBus : StatusMenuBuilder::Shown::asWidget);
 }
 
 void TrayIconController::poll()
@@ -76,6 +77,9 @@ void TrayIconController::poll()
 
 void TrayIconController::show()
 {
+    // Qt picks the StatusNotifier protocol now, with this icon, when a watcher is there.
+    m_menuOverDBus = m_probe.statusNotifierHost();
+    rebuildMenu();
     m_icon = new QSystemTrayIcon(MenuBarIcon::icon(iconColour()));
     m_icon->setToolTip(m_toolTip);
     m_icon->setContextMenu(m_menu);

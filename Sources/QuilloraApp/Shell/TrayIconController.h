@@ -56,6 +56,7 @@ private:
     QSystemTrayIcon* m_icon = nullptr;
     QString m_toolTip;
     int m_polls = 0;
+    bool m_menuOverDBus = false;
 };
 
 } // namespace quillora
