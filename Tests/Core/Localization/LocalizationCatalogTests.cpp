@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 391u);
+    ASSERT_EQ(L10nKeys::count, 392u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(367), L10nKey::scrollHudCancelButton);
@@ -84,8 +84,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 391);
-    EXPECT_EQ(twoParts, 306);
+    EXPECT_EQ(caseNames.size(), 392);
+    EXPECT_EQ(twoParts, 307);
     EXPECT_EQ(threeParts, 85);
     EXPECT_EQ(shortest, 8);
     EXPECT_EQ(longest, 39);
@@ -145,6 +145,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"scroll", {{357, 367}, {371, 372}, {387, 389}}},
         {"key", {{376, 377}}},
         {"shortcutCommand", {{378, 382}}},
+        {"export", {{391, 391}}},
     };
     std::vector<QString> expected(L10nKeys::count);
     for (const Family& f : families)

@@ -199,6 +199,7 @@ bool EditorSession::saveOpenCapture(bool interactive)
         FileDialogs::SaveRequest request;
         request.directory = m_settings.saveDirectoryURL().toLocalFile();
         request.fileName = fileName;
+        request.title = L10n::t(L10nKey::exportSavePanelTitle);
         for (const ExportImageFormat format : formats)
             request.fileTypes.append({displayName(format), SaveTarget::extensions(format)});
         const std::optional<FileDialogs::SaveChoice> choice = m_services.fileDialogs.chooseSaveLocation(request);
