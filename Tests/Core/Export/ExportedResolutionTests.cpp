@@ -98,11 +98,14 @@ TEST(ExportedResolution, FilesAndClipboardSayTheCaptureScaleAndImportReadsItBack
         const QImage capture = grabLike(int(120 * scale), int(80 * scale), qRgb(30, 120, 200));
         const std::optional<QImage> image = rendered(capture, AnnotationDocumentState(), scale);
         ASSERT_TRUE(image);
-        for (const ExportImageFormat format : {ExportImageFormat::png, ExportImageFormat::jpeg}) {
+        for (const ExportImageFormat format :
+             {ExportImageFormat::png, ExportImageFormat::jpeg, ExportImageFormat::heic}) {
             const std::optional<EncodedImage> file = SmartClipboardManager::encode(*image, format, 0.9);
-            ASSERT_TRUE(file);
-            const char* name = format == ExportImageFormat::png ? "PNG" : "JPEG";
-            EXPECT_EQ(dotsPerInch(QImage::fromData(file->bytes)), dpi) << name << " at " << scale;
+            ASSERT_TRUE(file && file->format == format);
+            const std::string name = rawValue(format).toStdString();
+            if (format != ExportImageFormat::heic) {
+                EXPECT_EQ(dotsPerInch(QImage::fromData(file->bytes)), dpi) << name << " at " << scale;
+            }
             const Expected<ImportedImage> imported = ImageImportService::decode(file->bytes, QStringLiteral("t"));
             ASSERT_TRUE(imported) << name;
             EXPECT_EQ(imported->scaleFactor, scale) << name;
