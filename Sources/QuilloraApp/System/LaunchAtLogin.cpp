@@ -21,10 +21,18 @@ bool isEnabled()
         return false;
     bool inMainGroup = false;
     while (!file.atEnd()) {
-        QByteArray line = file.readLine().trimmed();
-        if (line.startsWith('['))
+        const QByteArray line = file.readLine().trimmed();
+        if (line.startsWith('[')) {
             inMainGroup = line == "[Desktop Entry]";
-        else if (inMainGroup && line.replace(' ', "") == "Hidden=true")
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!inMainGroup || equals < 0)
+            continue;
+        const QByteArray key = line.left(equals).trimmed();
+        const QByteArray value = line.mid(equals + 1).trimmed();
+        // GNOME's tools switch an entry off with their own key rather than Hidden.
+        if ((key == "Hidden" && value == "true") || (key == "X-GNOME-Autostart-enabled" && value == "false"))
             return false;
     }
     return true;

@@ -12,7 +12,7 @@ namespace LaunchAtLogin {
 inline constexpr const char* autostartArgument = "--autostart";
 
 QString entryPath();
-// True when the entry exists and is not hidden.
+// True when the entry exists and is neither hidden nor switched off as GNOME does it.
 bool isEnabled();
 // Writes or removes the entry for the given program; false when the file system refused.
 bool setEnabled(bool enabled, const QString& programPath);

@@ -78,6 +78,37 @@ TEST(LaunchAtLoginTest, HiddenEntryCountsAsOff)
     ASSERT_TRUE(LaunchAtLogin::setEnabled(false, QString()));
 }
 
+// Entries as the desktops' own tools leave them: GNOME switches one off with its own key and
+// leaves the file in place; the key in another group says nothing about this entry.
+TEST(LaunchAtLoginTest, EntriesSwitchedOffTheGnomeWayCountAsOffUntilSwitchedOn)
+{
+    const struct {
+        const char* name;
+        QByteArray lines;
+        bool on;
+    } rows[] = {
+        {"without the key", "", true},
+        {"switched on", "X-GNOME-Autostart-enabled=true\n", true},
+        {"switched off", "X-GNOME-Autostart-enabled=false\n", false},
+        {"switched off, with spaces", "X-GNOME-Autostart-enabled = false\n", false},
+        {"switched off in another group", "[Desktop Action new]\nX-GNOME-Autostart-enabled=false\n", true},
+    };
+    const QByteArray head = "[Desktop Entry]\nType=Application\nName=Quillora\nExec=quillora --autostart\n";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(LaunchAtLogin::setEnabled(true, QStringLiteral("/usr/bin/quillora")));
+        QFile file(LaunchAtLogin::entryPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(head + row.lines);
+        file.close();
+        EXPECT_EQ(LaunchAtLogin::isEnabled(), row.on);
+        // Switching on writes the entry enabled, over whatever was there.
+        ASSERT_TRUE(LaunchAtLogin::setEnabled(true, QStringLiteral("/usr/bin/quillora")));
+        EXPECT_TRUE(LaunchAtLogin::isEnabled());
+        ASSERT_TRUE(LaunchAtLogin::setEnabled(false, QString()));
+    }
+}
+
 TEST(LaunchAtLoginTest, ProgramPathsAreQuotedForTheExecLine)
 {
     const struct {
