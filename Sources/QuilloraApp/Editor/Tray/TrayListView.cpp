@@ -1,9 +1,13 @@
 #include "Editor/Tray/TrayListView.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <utility>
 
 namespace quillora {
 
@@ -26,12 +30,49 @@ TrayListView::TrayListView(QWidget* parent) : QListView(parent)
 void TrayListView::startDrag(Qt::DropActions)
 {
     const QModelIndex index = indexAt(viewport()->mapFromGlobal(QCursor::pos()));
-    const QModelIndex row = index.isValid() ? index : currentIndex();
-    if (!row.isValid() || !m_dragData)
+    dragOut(index.isValid() ? index : currentIndex());
+}
+
+void TrayListView::dragOut(const QModelIndex& index)
+{
+    if (!index.isValid() || !m_dragData)
         return;
     auto* drag = new QDrag(this);
-    drag->setMimeData(m_dragData(row.row()));
+    drag->setMimeData(m_dragData(index.row()));
     drag->exec(Qt::CopyAction);
+}
+
+void TrayListView::mousePressEvent(QMouseEvent* event)
+{
+    m_pressAt.reset();
+    m_dragged = false;
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+        m_pressAt = event->position().toPoint();
+    QListView::mousePressEvent(event);
+}
+
+void TrayListView::mouseMoveEvent(QMouseEvent* event)
+{
+    // The list view starts drags from selected items only, and the tray selects none.
+    if (m_pressAt && (event->buttons() & Qt::LeftButton)
+        && (event->position().toPoint() - *m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
+        const QModelIndex index = indexAt(*m_pressAt);
+        m_pressAt.reset();
+        m_dragged = true;
+        dragOut(index);
+        return;
+    }
+    QListView::mouseMoveEvent(event);
+}
+
+void TrayListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_pressAt.reset();
+    if (std::exchange(m_dragged, false)) {
+        event->accept();
+        return;
+    }
+    QListView::mouseReleaseEvent(event);
 }
 
 void TrayListView::wheelEvent(QWheelEvent* event)

@@ -3,6 +3,7 @@
 #include <QListView>
 
 #include <functional>
+#include <optional>
 
 class QMimeData;
 
@@ -19,10 +20,19 @@ public:
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void dragOut(const QModelIndex& index);
+
     std::function<QMimeData*(int row)> m_dragData;
+    // Where the left button went down on a card, until the press ends or becomes a drag.
+    std::optional<QPoint> m_pressAt;
+    // The press became a drag: its release is no click on the card.
+    bool m_dragged = false;
 };
 
 } // namespace quillora
