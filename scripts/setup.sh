@@ -10,8 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
   libheif-dev libdeflate-dev libwebp-dev zlib1g-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-shm0-dev
-  libxcb-composite0-dev libxcb-xinput-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-shape0-dev
-  libxcb-randr0-dev libcanberra-dev qt6-svg-dev libwayland-dev libpipewire-0.3-dev
+  libxcb-composite0-dev libxcb-xinput-dev libcanberra-dev qt6-svg-dev libwayland-dev libpipewire-0.3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # run time
   fonts-quicksand fonts-dejavu-core sound-theme-freedesktop
@@ -22,7 +21,8 @@ PACKAGES=(
   # Chinese with real weights: bold Chinese labels are drawn bold, not only their Latin runs
   fonts-noto-cjk
   # tests
-  xvfb xauth xdotool xclip openbox trayer webp dbus-x11 desktop-file-utils picom x11-utils x11-xkb-utils x11-xserver-utils
+  xvfb xauth xdotool xclip openbox trayer webp dbus-x11 desktop-file-utils appstream libjpeg-turbo-progs picom x11-utils
+  x11-xkb-utils x11-xserver-utils
   xterm less
   # Wayland tests (scripts/with-wayland.sh), installed here so that tests running at once never
   # race for the package manager

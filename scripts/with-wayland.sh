@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command inside its own headless sway session, the way the Wayland tests need it: an
 # unprivileged user (sway refuses root), a private /tmp (portal-wlr writes every shot to
-# /tmp/out.png), a fresh runtime folder and session bus that activates nothing by itself, and the
+# /tmp/out.png) that still shows a checkout or build folder living under /tmp, a fresh runtime folder and session bus that activates nothing by itself, and the
 # portal backends started in order, each waited for by its bus name. Only the processes started
 # here are ended, by their ids.
 #
@@ -47,9 +47,30 @@ case "${1:-}" in
   if ! unshare --mount --propagation private -- true 2>/dev/null; then
     exec setpriv --reuid="$user" --regid="$user" --init-groups -- "$0" --as-user "$@"
   fi
-  exec unshare --mount --propagation private -- bash -c \
-    'mount -t tmpfs -o mode=1777 tmpfs /tmp && exec setpriv --reuid="$1" --regid="$1" --init-groups -- "$2" --as-user "${@:3}"' \
-    _ "$user" "$0" "$@"
+  # A checkout or a build under /tmp (a newcomer's clone often lives there) would vanish under the
+  # private /tmp: its top folder is mounted back in from the shared /tmp, reached from a working
+  # folder entered before the shared one is covered (names relative to it still lead there, so
+  # mount must not turn them into absolute ones). Nothing else of the shared /tmp shows.
+  kept=()
+  for dir in "$build" "$(dirname "$here")"; do
+    case "$dir" in
+    /tmp/?*)
+      top=${dir#/tmp/}
+      top=/tmp/${top%%/*}
+      [[ " ${kept[*]} " == *" $top "* ]] || kept+=("$top")
+      ;;
+    esac
+  done
+  exec unshare --mount --propagation private -- bash -c '
+    cd /tmp
+    mount -t tmpfs -o mode=1777 tmpfs /tmp
+    while [ "$1" != -- ]; do
+      mkdir "$1" && mount --no-canonicalize --bind "${1#/tmp/}" "$1"
+      shift
+    done
+    cd "$OLDPWD" 2>/dev/null || cd /
+    exec setpriv --reuid="$2" --regid="$2" --init-groups -- "$3" --as-user "${@:4}"' \
+    _ "${kept[@]}" -- "$user" "$0" "$@"
   ;;
 esac
 

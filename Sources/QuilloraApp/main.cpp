@@ -1,8 +1,10 @@
 // Quillora: a screenshot and annotation tool that lives in the tray.
 #include "Localization/Wording.h"
+#include "Platform/DisplayReachability.h"
 #include "Platform/ImageLimits.h"
 #include "Platform/PrivateTemporaryFolder.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/CommandLineHelp.h"
 #include "Shell/LaunchArguments.h"
 #include "Shell/Program.h"
 #include "Shell/SingleInstance.h"
@@ -12,6 +14,7 @@
 #include "Widgets/ScreenFit.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTimer>
 
@@ -35,17 +38,44 @@ void raiseDescriptorLimit()
     }
 }
 
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Quillora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLORA_VERSION));
+}
+
+// --help and --version answered, or a display out of reach reported, before Qt needs a display:
+// QApplication aborts without one. None when the program is to start.
+std::optional<int> answerWithoutDisplay(int argc, char** argv)
+{
+    QCoreApplication parsing(argc, argv);
+    nameApplication();
+    const QStringList arguments = QCoreApplication::arguments();
+    if (const std::optional<QString> text = CommandLineHelp::answer(arguments)) {
+        std::fputs(qPrintable(*text), stdout);
+        return 0;
+    }
+    if (const std::optional<QString> problem =
+            DisplayReachability::problem(DisplayReachability::Environment::current(arguments))) {
+        std::fprintf(stderr, "quillora: %s\n", qPrintable(*problem));
+        return 1;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> status = answerWithoutDisplay(argc, argv))
+        return *status;
     raiseDescriptorLimit();
     // A peer that goes away mid-answer is a failed write, not the end of the program.
     std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     MenuCheckStyle::install();
     ScreenFitFilter::install();
-    QApplication::setApplicationName(QStringLiteral("Quillora"));
+    nameApplication();
     QGuiApplication::setDesktopFileName(QStringLiteral("quillora"));
     // Closing windows never ends the program: it stays in the tray.
     QApplication::setQuitOnLastWindowClosed(false);

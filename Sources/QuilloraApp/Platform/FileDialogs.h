@@ -34,6 +34,8 @@ public:
         QString fileName;
         // The file types on offer, the first one selected.
         QList<FileType> fileTypes;
+        // The window's title: desktops' own dialogs show no other.
+        QString title;
     };
 
     struct SaveChoice {

@@ -67,6 +67,7 @@ void QtFileDialogs::prepareOpenDialog(QFileDialog& dialog, const OpenRequest& re
 
 void QtFileDialogs::prepareSaveDialog(QFileDialog& dialog, const SaveRequest& request)
 {
+    dialog.setWindowTitle(request.title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     const QStringList filters = saveNameFilters(request.fileTypes);

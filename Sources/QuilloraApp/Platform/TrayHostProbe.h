@@ -14,7 +14,8 @@ class TrayHostProbe {
 public:
     virtual ~TrayHostProbe() = default;
     virtual bool hostPresent() const = 0;
-    // A StatusNotifier host draws the icon and its menu itself (and recolours a symbolic icon).
+    // A StatusNotifier host draws the icon and its menu itself (and recolours a symbolic icon):
+    // Qt hands the menu to it over D-Bus.
     virtual bool statusNotifierHost() const { return false; }
     // The foreground colour an XEmbed tray asks its icons to use, when it says.
     virtual std::optional<QColor> trayForeground() const { return std::nullopt; }

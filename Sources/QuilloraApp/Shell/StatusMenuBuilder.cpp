@@ -28,7 +28,7 @@ QIcon checkableIcon(const QString& symbol, const QColor& colour)
 }
 } // namespace
 
-void fill(QMenu& menu, const QList<StatusMenuRow>& rows, const Handler& onChosen, const QColor& iconColour)
+void fill(QMenu& menu, const QList<StatusMenuRow>& rows, const Handler& onChosen, const QColor& iconColour, Shown shown)
 {
     for (const StatusMenuRow& row : rows) {
         switch (row.kind) {
@@ -37,14 +37,14 @@ void fill(QMenu& menu, const QList<StatusMenuRow>& rows, const Handler& onChosen
             QMenu* submenu = menu.addMenu(literal(row.text));
             if (!row.symbol.isEmpty())
                 submenu->setIcon(QIcon(Icons::named(row.symbol, menuIconSize, iconColour)));
-            fill(*submenu, row.children, onChosen, iconColour);
+            fill(*submenu, row.children, onChosen, iconColour, shown);
             break;
         }
         case StatusMenuRow::Kind::item: {
             // Qt's menus set what follows a tab right-aligned in one column for every row.
-            QAction* action = menu.addAction(row.shortcutText.isEmpty()
-                                                 ? literal(row.text)
-                                                 : literal(row.text) + QLatin1Char('\t') + literal(row.shortcutText));
+            const bool hinted = !row.shortcutText.isEmpty() && (shown == Shown::asWidget || row.shortcut.isEmpty());
+            QAction* action = menu.addAction(hinted ? literal(row.text) + QLatin1Char('\t') + literal(row.shortcutText)
+                                                    : literal(row.text));
             if (!row.symbol.isEmpty())
                 action->setIcon(row.checkable ? checkableIcon(row.symbol, iconColour)
                                               : QIcon(Icons::named(row.symbol, menuIconSize, iconColour)));

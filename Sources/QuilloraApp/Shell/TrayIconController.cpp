@@ -60,7 +60,8 @@ void TrayIconController::rebuildMenu()
     const QColor symbols =
         m_probe.statusNotifierHost() ? currentInk() : QApplication::palette().color(QPalette::WindowText);
     StatusMenuBuilder::fill(
-        *m_menu, m_rows(), [this](const StatusMenuRow& row) { emit commandChosen(row); }, symbols);
+        *m_menu, m_rows(), [this](const StatusMenuRow& row) { emit commandChosen(row); }, symbols,
+        m_menuOverDBus ? StatusMenuBuilder::Shown::overDBus : StatusMenuBuilder::Shown::asWidget);
 }
 
 void TrayIconController::poll()
@@ -77,6 +78,9 @@ void TrayIconController::poll()
 
 void TrayIconController::show()
 {
+    // Qt picks the StatusNotifier protocol now, with this icon, when a watcher is there.
+    m_menuOverDBus = m_probe.statusNotifierHost();
+    rebuildMenu();
     m_ink = currentInk();
     m_icon = new QSystemTrayIcon(MenuBarIcon::icon(m_ink));
     m_icon->setToolTip(m_toolTip);

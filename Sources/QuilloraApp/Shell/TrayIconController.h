@@ -62,6 +62,7 @@ private:
     int m_panelReads = 0;
     std::optional<QColor> m_panel;
     QColor m_ink;
+    bool m_menuOverDBus = false;
 };
 
 } // namespace quillora

@@ -421,12 +421,14 @@ AppLanguage AppSettings::activeLanguage() const
 
 QString AppSettings::defaultSaveDirectoryPath()
 {
-    for (const auto location : {QStandardPaths::DesktopLocation, QStandardPaths::PicturesLocation}) {
-        const QString path = QStandardPaths::writableLocation(location);
-        if (!path.isEmpty() && QFileInfo(path).isDir())
-            return path;
-    }
-    return QDir::homePath();
+    // Linux desktops keep screenshots in Pictures/Screenshots, and many show no desktop icons.
+    // The Pictures folder is the one user-dirs.dirs names, in the user's language; one that
+    // names the home folder itself (how xdg-user-dirs turns a folder off) means none.
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString home = QDir::homePath();
+    if (pictures.isEmpty() || QDir(pictures) == QDir(home))
+        return home;
+    return QDir(pictures).filePath(QStringLiteral("Screenshots"));
 }
 
 // Shortcuts ------------------------------------------------------------------------------------

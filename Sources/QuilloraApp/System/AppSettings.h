@@ -145,7 +145,7 @@ public:
     // default (Desktop, else Pictures, else home).
     QUrl saveDirectoryURL() const;
     AppLanguage activeLanguage() const;
-    // The Desktop folder when it exists, else Pictures, else the home folder.
+    // Screenshots in the Pictures folder (made by the first save), else the home folder.
     static QString defaultSaveDirectoryPath();
 
     // The shortcut in force: the override's binding when there is an override, else the default.

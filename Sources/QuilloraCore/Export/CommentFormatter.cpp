@@ -29,9 +29,10 @@ int htmlWidth(double logicalWidth)
     return rounded ? std::max(*rounded, 100) : 100;
 }
 
-int twips(double points)
+// A logical pixel is 1/96 inch, which is 15 of RTF's twentieths of a point.
+int twips(double logicalPixels)
 {
-    return Numeric::toIntChecked(Numeric::roundHalfAwayFromZero(points * 20)).value_or(0);
+    return Numeric::toIntChecked(Numeric::roundHalfAwayFromZero(logicalPixels * 15)).value_or(0);
 }
 
 void appendHex(QByteArray& rtf, const QByteArray& bytes)

@@ -32,7 +32,7 @@ QString htmlWithEmbeddedImage(const QByteArray& pngData, double logicalWidth, co
 // User text for RTF: "\", "{" and "}" escaped, every non-ASCII character as \uN? (UTF-16 code units,
 // so characters beyond the BMP become surrogate pairs), tabs as \tab, line breaks as \par.
 QByteArray escapeRTF(const QString& text);
-// The rich-text form: the PNG as a picture of the given size in points, then, when any pin is
+// The rich-text form: the PNG as a picture of the given size in logical pixels (1/96 inch), then, when any pin is
 // commented, an empty line and one paragraph per commented pin (label and ". " bold, the comment
 // regular, both 13.5 pt). Without pngData the PNG is made from the image; when none can be made
 // the document holds the comments alone.

@@ -3,6 +3,8 @@
 #include "Export/CommentFormatter.h"
 #include "Platform/EncoderBackends.h"
 #include "Platform/EncoderQuality.h"
+#include "Platform/ImageOpacity.h"
+#include "Platform/ImageResolution.h"
 #include "Platform/QtImageIO.h"
 #include "Rendering/AnnotationRenderer.h"
 #include "Rendering/FooterCardRenderer.h"
@@ -42,7 +44,7 @@ std::optional<QByteArray> pngBytes(const QImage& image)
 // PNG and TIFF of an image to paste; none without a PNG.
 std::optional<ClipboardPayload> imagePayload(const QImage& image, double scale)
 {
-    const std::optional<QByteArray> png = pngBytes(image);
+    const std::optional<QByteArray> png = pngBytes(ImageResolution::viewWithScale(image, scale));
     if (!png)
         return std::nullopt;
     ClipboardPayload payload;
@@ -54,7 +56,7 @@ std::optional<ClipboardPayload> imagePayload(const QImage& image, double scale)
 // PNG, rich text, HTML and plain text, all from one PNG encoding.
 std::optional<ClipboardPayload> richPayload(const QImage& image, const QList<NumberedPinEntry>& pins, double scale)
 {
-    const std::optional<QByteArray> png = pngBytes(image);
+    const std::optional<QByteArray> png = pngBytes(ImageResolution::viewWithScale(image, scale));
     if (!png)
         return std::nullopt;
     const double s = Numeric::effectiveScale(scale);
@@ -84,11 +86,12 @@ std::optional<EncodedImage> encode(const QImage& image, ExportImageFormat format
 
     switch (format) {
     case ExportImageFormat::png: return encodePng(image, codec);
-    case ExportImageFormat::jpeg:
-        if (std::optional<EncodedImage> jpeg = asFormat(codec.encode(image, format, quality), format))
+    case ExportImageFormat::jpeg: {
+        const QImage flat = ImageOpacity::flattenedOnWhite(image);
+        if (std::optional<EncodedImage> jpeg = asFormat(codec.encode(flat, format, quality), format))
             return jpeg;
-        return asFormat(QtImageIO::write(bitmapRepresentation(image), "jpeg", EncoderQuality::percent(quality)),
-                        format);
+        return asFormat(QtImageIO::write(bitmapRepresentation(flat), "jpeg", EncoderQuality::percent(quality)), format);
+    }
     case ExportImageFormat::heic:
         if (std::optional<EncodedImage> heic = asFormat(codec.encode(image, format, quality), format))
             return heic;

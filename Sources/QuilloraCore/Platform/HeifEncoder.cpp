@@ -2,6 +2,7 @@
 
 #include "Platform/EncoderQuality.h"
 #include "Platform/HeifGridWriter.h"
+#include "Platform/HeifInspector.h"
 #include "Platform/ImageOpacity.h"
 #include "Platform/YuvConversion.h"
 #include "Rendering/ParallelFor.h"
@@ -31,6 +32,14 @@ struct Deleter {
 using Context = std::unique_ptr<heif_context, Deleter<heif_context_free>>;
 using Encoder = std::unique_ptr<heif_encoder, Deleter<heif_encoder_release>>;
 using Image = std::unique_ptr<heif_image, Deleter<heif_image_release>>;
+
+using Handle = std::unique_ptr<heif_image_handle, Deleter<heif_image_handle_release>>;
+
+// HEIF keeps a picture's resolution in an Exif block, where our import reads it.
+QByteArray resolutionExif(const QImage& image)
+{
+    return HeifInspector::exifForResolution(image.dotsPerMeterX() * 0.0254);
+}
 
 heif_error appendToBuffer(heif_context*, const void* data, size_t size, void* buffer)
 {
@@ -106,7 +115,7 @@ Image makeYuvImage(const QImage& source)
 
 // One libheif image (opaque as YCbCr, else RGBA) with our encoder settings; `threaded` lets x265
 // spread its wavefront over a pool of its own, otherwise it runs on the calling thread alone.
-std::optional<QByteArray> encodeImage(const QImage& image, int quality, bool threaded)
+std::optional<QByteArray> encodeImage(const QImage& image, int quality, bool threaded, bool withResolution)
 {
     Context context(heif_context_alloc());
     if (!context)
@@ -130,9 +139,17 @@ std::optional<QByteArray> encodeImage(const QImage& image, int quality, bool thr
     const Image heifImage = ImageOpacity::isOpaque(image) ? makeYuvImage(image) : makeRgbaImage(image);
     if (!heifImage)
         return std::nullopt;
-    if (heif_context_encode_image(context.get(), heifImage.get(), encoder.get(), nullptr, nullptr).code
+    heif_image_handle* rawHandle = nullptr;
+    if (heif_context_encode_image(context.get(), heifImage.get(), encoder.get(), nullptr, &rawHandle).code
         != heif_error_Ok)
         return std::nullopt;
+    const Handle handle(rawHandle);
+    if (withResolution) {
+        const QByteArray exif = resolutionExif(image);
+        if (heif_context_add_exif_metadata(context.get(), handle.get(), exif.constData(), int(exif.size())).code
+            != heif_error_Ok)
+            return std::nullopt;
+    }
 
     QByteArray bytes;
     heif_writer writer{1, appendToBuffer};
@@ -183,7 +200,7 @@ std::optional<QByteArray> encodeGrid(const QImage& image, int quality)
     parallelFor(count, 1, [&](int begin, int end) {
         for (int i = begin; i < end; ++i)
             tiles[std::size_t(i)] =
-                encodeImage(paddedTile(source, i % columns, i / columns, tileWidth, tileHeight), quality, false);
+                encodeImage(paddedTile(source, i % columns, i / columns, tileWidth, tileHeight), quality, false, false);
     });
     QList<QByteArray> files;
     for (const std::optional<QByteArray>& tile : tiles) {
@@ -191,7 +208,8 @@ std::optional<QByteArray> encodeGrid(const QImage& image, int quality)
             return std::nullopt;
         files.append(*tile);
     }
-    return HeifGridWriter::assemble(files, columns, rows, tileWidth, tileHeight, image.width(), image.height());
+    return HeifGridWriter::assemble(files, columns, rows, tileWidth, tileHeight, image.width(), image.height(),
+                                    resolutionExif(image));
 }
 
 } // namespace
@@ -206,7 +224,7 @@ std::optional<QByteArray> encode(const QImage& image, double quality)
         && image.width() <= 0xFFFF && image.height() <= 0xFFFF && ImageOpacity::isOpaque(image))
         if (std::optional<QByteArray> grid = encodeGrid(image, percent))
             return grid;
-    return encodeImage(image, percent, true);
+    return encodeImage(image, percent, true, true);
 }
 
 bool isAvailable()

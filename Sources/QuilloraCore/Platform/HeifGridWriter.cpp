@@ -179,7 +179,7 @@ private:
 } // namespace
 
 std::optional<QByteArray> assemble(const QList<QByteArray>& tileFiles, int columns, int rows, int tileWidth,
-                                   int tileHeight, int outputWidth, int outputHeight)
+                                   int tileHeight, int outputWidth, int outputHeight, const QByteArray& exif)
 {
     if (columns < 1 || rows < 1 || columns > 256 || rows > 256 || tileFiles.size() != qsizetype(columns) * rows
         || outputWidth < 1 || outputHeight < 1 || outputWidth > 0xFFFF || outputHeight > 0xFFFF
@@ -209,6 +209,10 @@ std::optional<QByteArray> assemble(const QList<QByteArray>& tileFiles, int colum
     const int gridSizeProperty = tileSizeProperty + 1;
     const int colourProperty = tiles[0].colr.isEmpty() ? 0 : gridSizeProperty + 1;
     const int tileCount = int(tiles.size());
+    // The Exif item follows the tiles; its data starts with the offset of the TIFF header in it.
+    const int exifItem = exif.isEmpty() ? 0 : tileCount + 2;
+    const QByteArray exifData = exif.isEmpty() ? QByteArray() : QByteArray(4, '\0') + exif;
+    const int itemCount = tileCount + 1 + (exifItem ? 1 : 0);
 
     const auto writeMeta = [&](Writer& w, std::uint32_t dataStart) {
         w.begin("meta", 0);
@@ -222,12 +226,12 @@ std::optional<QByteArray> assemble(const QList<QByteArray>& tileFiles, int colum
         w.u16(1);
         w.end();
         w.begin("iinf", 0);
-        w.u16(unsigned(tileCount + 1));
-        for (int item = 1; item <= tileCount + 1; ++item) {
-            w.begin("infe", 2, item == 1 ? 0 : 1); // tiles are hidden
+        w.u16(unsigned(itemCount));
+        for (int item = 1; item <= itemCount; ++item) {
+            w.begin("infe", 2, item == 1 || item == exifItem ? 0 : 1); // tiles are hidden
             w.u16(unsigned(item));
             w.u16(0);
-            w.type(item == 1 ? "grid" : "hvc1");
+            w.type(item == 1 ? "grid" : item == exifItem ? "Exif" : "hvc1");
             w.u8(0);
             w.end();
         }
@@ -239,6 +243,13 @@ std::optional<QByteArray> assemble(const QList<QByteArray>& tileFiles, int colum
         for (int item = 2; item <= tileCount + 1; ++item)
             w.u16(unsigned(item));
         w.end();
+        if (exifItem) {
+            w.begin("cdsc"); // the Exif block describes the grid
+            w.u16(unsigned(exifItem));
+            w.u16(1);
+            w.u16(1);
+            w.end();
+        }
         w.end();
         w.begin("iprp");
         w.begin("ipco");
@@ -274,10 +285,12 @@ std::optional<QByteArray> assemble(const QList<QByteArray>& tileFiles, int colum
         w.begin("iloc", 0);
         w.u8(0x44); // 4-byte offsets and lengths
         w.u8(0x00);
-        w.u16(unsigned(tileCount + 1));
+        w.u16(unsigned(itemCount));
         std::uint32_t offset = dataStart;
-        for (int item = 1; item <= tileCount + 1; ++item) {
-            const std::uint32_t length = item == 1 ? 8 : std::uint32_t(tiles[std::size_t(item - 2)].data.size());
+        for (int item = 1; item <= itemCount; ++item) {
+            const std::uint32_t length = item == 1          ? 8
+                                         : item == exifItem ? std::uint32_t(exifData.size())
+                                                            : std::uint32_t(tiles[std::size_t(item - 2)].data.size());
             w.u16(unsigned(item));
             w.u16(0);
             w.u16(1);
@@ -299,7 +312,7 @@ std::optional<QByteArray> assemble(const QList<QByteArray>& tileFiles, int colum
     const qsizetype headerSize = w.size();
     Writer sizing;
     writeMeta(sizing, 0);
-    qint64 total = qint64(headerSize) + sizing.size() + 8 + 8;
+    qint64 total = qint64(headerSize) + sizing.size() + 8 + 8 + exifData.size();
     for (const Tile& tile : tiles)
         total += tile.data.size();
     if (total > qint64(0xFFFFFFFFu))
@@ -312,6 +325,7 @@ std::optional<QByteArray> assemble(const QList<QByteArray>& tileFiles, int colum
     w.u16(unsigned(outputWidth)), w.u16(unsigned(outputHeight));
     for (const Tile& tile : tiles)
         w.bytes(tile.data);
+    w.bytes(exifData);
     w.end();
     return std::move(w.result());
 }

@@ -4,6 +4,9 @@
 #include <QHash>
 #include <QList>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace quillora::HeifInspector {
@@ -336,6 +339,32 @@ bool decodedSizesWithin(QByteArrayView file, std::int64_t maxPixels, std::int64_
             return false;
     }
     return true;
+}
+
+QByteArray exifForResolution(double dotsPerInch)
+{
+    QByteArray tiff;
+    const auto u16 = [&](unsigned value) { tiff.append(char(value >> 8)).append(char(value & 0xFF)); };
+    const auto u32 = [&](std::uint32_t value) {
+        u16(value >> 16);
+        u16(value & 0xFFFF);
+    };
+    constexpr std::uint32_t kDenominator = 100;
+    const std::uint32_t numerator =
+        std::uint32_t(std::clamp(std::round(dotsPerInch * kDenominator), 1.0, double(0xFFFFFFFFu)));
+    tiff.append("MM\0*", 4);
+    u32(8); // the first IFD
+    u16(3);
+    constexpr std::uint32_t kRationals = 8 + 2 + 3 * 12 + 4;
+    for (const unsigned tag : {0x011Au, 0x011Bu}) {
+        u16(tag), u16(5), u32(1); // one RATIONAL, stored after the IFD
+        u32(kRationals + (tag == 0x011Au ? 0 : 8));
+    }
+    u16(0x0128), u16(3), u32(1), u16(2), u16(0); // ResolutionUnit: inch
+    u32(0); // no next IFD
+    for (int i = 0; i < 2; ++i)
+        u32(numerator), u32(kDenominator);
+    return tiff;
 }
 
 std::optional<std::pair<double, double>> exifResolution(QByteArrayView exif)

@@ -19,5 +19,8 @@ bool decodedSizesWithin(QByteArrayView file, std::int64_t maxPixels, std::int64_
 // The resolution in dots per inch of the file's Exif block (XResolution, YResolution and their
 // unit), or none.
 std::optional<std::pair<double, double>> exifResolution(QByteArrayView exif);
+// The smallest Exif block that says a resolution in dots per inch (XResolution, YResolution,
+// ResolutionUnit inch; big-endian TIFF), without HEIF's four-byte offset before it.
+QByteArray exifForResolution(double dotsPerInch);
 
 } // namespace quillora::HeifInspector

@@ -2,6 +2,9 @@
 
 #include "Rendering/ParallelFor.h"
 
+#include <QColorSpace>
+#include <QPainter>
+
 #include <atomic>
 
 namespace quillora::ImageOpacity {
@@ -39,6 +42,23 @@ bool isOpaque(const QImage& image, bool parallel)
             opaque.store(false, std::memory_order_relaxed);
     });
     return opaque.load();
+}
+
+QImage flattenedOnWhite(const QImage& image)
+{
+    if (image.isNull() || isOpaque(image))
+        return image;
+    QImage flat(image.size(), QImage::Format_RGB32);
+    if (flat.isNull())
+        return image;
+    flat.fill(Qt::white);
+    flat.setDotsPerMeterX(image.dotsPerMeterX());
+    flat.setDotsPerMeterY(image.dotsPerMeterY());
+    flat.setColorSpace(image.colorSpace());
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return flat;
 }
 
 } // namespace quillora::ImageOpacity

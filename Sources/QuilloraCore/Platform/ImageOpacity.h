@@ -8,4 +8,8 @@ namespace quillora::ImageOpacity {
 // (split over the rendering threads when `parallel`). Encoders leave the alpha channel out then.
 bool isOpaque(const QImage& image, bool parallel = true);
 
+// The image on white where it is not opaque, as the editor shows it, for formats without alpha
+// (where transparent pixels would turn black); opaque images come back as they are.
+QImage flattenedOnWhite(const QImage& image);
+
 } // namespace quillora::ImageOpacity

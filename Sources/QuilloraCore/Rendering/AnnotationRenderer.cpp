@@ -1,6 +1,7 @@
 #include "Rendering/AnnotationRenderer.h"
 
 #include "Models/CanvasExpansionFill.h"
+#include "Platform/ImageResolution.h"
 #include "Rendering/BitmapLimits.h"
 #include "Rendering/ParallelFor.h"
 #include "Support/Numeric.h"
@@ -319,6 +320,7 @@ std::optional<QImage> render(const QImage& baseImage, const AnnotationDocumentSt
     if (!frame)
         return std::nullopt;
     QImage& output = frame->image;
+    ImageResolution::setScale(output, frame->scale);
     if (baseImage.colorSpace().isValid())
         output.setColorSpace(baseImage.colorSpace());
     const BasePlacement placement = placeBase(*frame, baseImage, state.canvasExpansion, s);

@@ -1,5 +1,6 @@
 #include "Rendering/FooterCardRenderer.h"
 
+#include "Platform/ImageResolution.h"
 #include "Rendering/AnnotationRenderer.h"
 #include "Rendering/BitmapLimits.h"
 #include "Rendering/TextDrawing.h"
@@ -147,6 +148,7 @@ QImage renderCard(const QImage& annotatedImage, const QList<NumberedPinEntry>& p
     QImage card(*size, QImage::Format_ARGB32_Premultiplied);
     if (card.isNull())
         return annotatedImage;
+    ImageResolution::setScale(card, s);
     if (annotatedImage.colorSpace().isValid())
         card.setColorSpace(annotatedImage.colorSpace());
     card.fill(backgroundColor(theme));

@@ -13,6 +13,17 @@ namespace quillora::TextDrawing {
 
 namespace {
 
+// QTextLayout breaks lines only at U+2028; a comment typed with Return holds line feeds (or CR LF
+// when pasted from elsewhere).
+QString withLineSeparators(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    lines.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    return lines;
+}
+
 // Lays the text out into `layout`; returns the height of the laid-out lines.
 double layOut(QTextLayout& layout, std::optional<double> wrapWidth, double extraLineSpacing)
 {
@@ -56,14 +67,14 @@ void drawLines(QPainter& painter, const QStringList& lines, const QFont& font, Q
 
 double wrappedHeight(const QString& text, const QFont& font, double width, double extraLineSpacing)
 {
-    QTextLayout layout(text, font, Fonts::referenceDevice());
+    QTextLayout layout(withLineSeparators(text), font, Fonts::referenceDevice());
     return layOut(layout, std::max(width, 1.0), extraLineSpacing);
 }
 
 void drawWrapped(QPainter& painter, const QString& text, const QFont& font, QPointF topLeft, double width,
                  double extraLineSpacing, const QColor& color)
 {
-    QTextLayout layout(text, font, Fonts::referenceDevice());
+    QTextLayout layout(withLineSeparators(text), font, Fonts::referenceDevice());
     layOut(layout, std::max(width, 1.0), extraLineSpacing);
     painter.save();
     painter.setPen(Pens::make(color, 1));

@@ -16,7 +16,8 @@ namespace quillora::TextDrawing {
 // corner at topLeft (the layout of AnnotationMetrics::textSize).
 void drawLines(QPainter& painter, const QStringList& lines, const QFont& font, QPointF topLeft, const QColor& color);
 
-// Height of text word-wrapped at `width` (words longer than a line break anywhere), each line
+// Height of text word-wrapped at `width` (words longer than a line break anywhere; a line feed,
+// CR LF, CR or U+2028 starts a new line, and an empty line keeps its height), each line
 // as tall as the font's line spacing and `extraLineSpacing` between lines.
 double wrappedHeight(const QString& text, const QFont& font, double width, double extraLineSpacing);
 // The same layout drawn with its top-left corner at topLeft.

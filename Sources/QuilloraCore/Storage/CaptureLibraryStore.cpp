@@ -4,6 +4,7 @@
 #include "Localization/L10n.h"
 #include "Localization/NumberFormat.h"
 #include "Models/AnnotationDocument.h"
+#include "Platform/ImageResolution.h"
 #include "Platform/PrivateTemporaryFolder.h"
 #include "Storage/AtomicFile.h"
 #include "Storage/CaptureImageHeader.h"
@@ -369,7 +370,7 @@ Expected<CaptureItem> CaptureLibraryStore::saveNewCapture(const QImage& image, d
     const QDateTime timestamp = now();
     QString captureTitle = title ? *title : defaultTitle(timestamp);
 
-    const std::optional<QByteArray> png = encodePng(image);
+    const std::optional<QByteArray> png = encodePng(ImageResolution::viewWithScale(image, scaleFactor));
     if (!png || png->isEmpty())
         return Error(ErrorCode::libraryEncodePng, L10n::t(L10nKey::libraryErrorEncodePng));
     const Expected<QByteArray> document = initialState.toFileData();

@@ -46,7 +46,9 @@ TEST(QtFileDialogs, SaveDialogStartsInTheFolderWithTheNameAndEveryTypeTheFirstSe
 {
     QTemporaryDir folder;
     QFileDialog dialog;
-    QtFileDialogs::prepareSaveDialog(dialog, {folder.path(), QStringLiteral("Shot.jpg"), saveTypes});
+    QtFileDialogs::prepareSaveDialog(dialog,
+                                     {folder.path(), QStringLiteral("Shot.jpg"), saveTypes, QStringLiteral("Save It")});
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Save It"));
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(QDir(dialog.directory()), QDir(folder.path()));
     EXPECT_EQ(dialog.nameFilters(), (QStringList{QStringLiteral("JPEG (*.jpg *.jpeg)"), QStringLiteral("PNG (*.png)"),

@@ -271,6 +271,8 @@ TEST_F(Export, TheSaveDialogStartsInTheSaveFolderWithTheNameAndTheChosenTypeFirs
     session->saveToDisk(true);
     ASSERT_EQ(dialogs.saveRequests.size(), 1);
     const FileDialogs::SaveRequest& request = dialogs.saveRequests[0];
+    EXPECT_EQ(request.title, L10n::t(L10nKey::exportSavePanelTitle));
+    EXPECT_FALSE(request.title.isEmpty());
     EXPECT_EQ(QDir(request.directory), QDir(saveFolder));
     EXPECT_EQ(request.fileName, QStringLiteral("Shot.jpg"));
     EXPECT_EQ(typeNames(request), (QStringList{QStringLiteral("JPEG"), QStringLiteral("PNG"), QStringLiteral("WebP"),

@@ -433,34 +433,66 @@ class SaveDirectoryTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        QDir(home + QStringLiteral("/Desktop")).removeRecursively();
-        QDir(home + QStringLiteral("/Pictures")).removeRecursively();
+        QFile::remove(userDirs());
+        for (const char* folder : {"Desktop", "Pictures", "Bilder"})
+            QDir(home + u'/' + QLatin1String(folder)).removeRecursively();
+    }
+    static QString userDirs()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+               + QStringLiteral("/user-dirs.dirs");
+    }
+    static void writeUserDirs(const QByteArray& text)
+    {
+        QDir().mkpath(QFileInfo(userDirs()).path());
+        QFile file(userDirs());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
     }
     const QString home = QDir::homePath();
 };
 
-TEST_F(SaveDirectoryTest, DefaultIsDesktopThenPicturesThenHome)
+TEST_F(SaveDirectoryTest, DefaultIsScreenshotsInThePicturesFolderElseHome)
 {
-    EXPECT_EQ(AppSettings::defaultSaveDirectoryPath(), home);
-    QDir().mkpath(home + QStringLiteral("/Pictures"));
-    EXPECT_EQ(AppSettings::defaultSaveDirectoryPath(), home + QStringLiteral("/Pictures"));
+    // A Desktop folder no longer draws the screenshots there.
     QDir().mkpath(home + QStringLiteral("/Desktop"));
-    EXPECT_EQ(AppSettings::defaultSaveDirectoryPath(), home + QStringLiteral("/Desktop"));
-    EXPECT_EQ(AppSettings(settingsFile()).saveDirectoryPath(), home + QStringLiteral("/Desktop"));
+    struct Row {
+        const char* name;
+        std::optional<QByteArray> userDirs;
+        QString expected;
+    };
+    const Row rows[] = {
+        {"no user-dirs.dirs", std::nullopt, home + QStringLiteral("/Pictures/Screenshots")},
+        {"German Pictures folder",
+         QByteArrayLiteral("XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n"),
+         home + QStringLiteral("/Bilder/Screenshots")},
+        {"Pictures turned off", QByteArrayLiteral("XDG_PICTURES_DIR=\"$HOME/\"\n"), home},
+    };
+    for (const Row& row : rows) {
+        QFile::remove(userDirs());
+        if (row.userDirs)
+            writeUserDirs(*row.userDirs);
+        EXPECT_EQ(AppSettings::defaultSaveDirectoryPath(), row.expected) << row.name;
+        AppSettings settings(settingsFile());
+        EXPECT_EQ(settings.saveDirectoryPath(), row.expected) << row.name;
+        EXPECT_EQ(settings.saveDirectoryURL(), QUrl::fromLocalFile(row.expected + u'/')) << row.name;
+    }
+    // Reading the settings makes no folder: the first save does.
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/Bilder")));
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/Pictures")));
 }
 
 TEST_F(SaveDirectoryTest, EmptyOrMissingFolderFallsBackToTheDefault)
 {
-    QDir().mkpath(home + QStringLiteral("/Desktop"));
-    const QUrl desktop = QUrl::fromLocalFile(home + QStringLiteral("/Desktop/"));
+    const QUrl screenshots = QUrl::fromLocalFile(home + QStringLiteral("/Pictures/Screenshots/"));
     const QString existing = test::sandboxRoot() + QStringLiteral("/shots here");
     QDir().mkpath(existing);
 
     AppSettings settings(settingsFile());
     settings.setSaveDirectoryPath(QString());
-    EXPECT_EQ(settings.saveDirectoryURL(), desktop);
+    EXPECT_EQ(settings.saveDirectoryURL(), screenshots);
     settings.setSaveDirectoryPath(test::sandboxRoot() + QStringLiteral("/no such folder"));
-    EXPECT_EQ(settings.saveDirectoryURL(), desktop);
+    EXPECT_EQ(settings.saveDirectoryURL(), screenshots);
     settings.setSaveDirectoryPath(existing);
     EXPECT_EQ(settings.saveDirectoryURL(), QUrl::fromLocalFile(existing + u'/'));
     EXPECT_EQ(settings.saveDirectoryURL().toLocalFile(), existing + u'/');

@@ -31,7 +31,9 @@ public:
         ++panelReads;
         return panel;
     }
+    bool statusNotifierHost() const override { return statusNotifier; }
     bool present = false;
+    bool statusNotifier = false;
     std::optional<QColor> panel;
     mutable int asked = 0;
     mutable int panelReads = 0;
@@ -122,6 +124,35 @@ TEST(StatusMenuBuilder, ShortcutHintsStandInOneColumnOnTheRight)
     for (double start : starts) {
         EXPECT_GT(start, menu.width() / 2) << "hints sit on the right";
         EXPECT_NEAR(start, starts.first(), 2) << "hints line up in one column";
+    }
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+}
+
+// A StatusNotifier host gets a row's keys as its key sequence and sets them in its own column:
+// the label must not carry them again after a tab. Rows whose hint has no key sequence (the
+// global shortcuts) keep it in the label, the only place it can go.
+TEST(StatusMenuBuilder, OverDBusEveryHintShowsOnce)
+{
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::de));
+    StatusMenuInputs inputs;
+    inputs.binding = [](GlobalHotKeyAction action) -> std::optional<HotKeyBinding> {
+        if (action == GlobalHotKeyAction::captureArea)
+            return HotKeyBinding{21, HotKeyBinding::controlMask | HotKeyBinding::shiftMask};
+        return std::nullopt;
+    };
+    for (const auto shown : {StatusMenuBuilder::Shown::overDBus, StatusMenuBuilder::Shown::asWidget}) {
+        const bool overDBus = shown == StatusMenuBuilder::Shown::overDBus;
+        QMenu menu;
+        StatusMenuBuilder::fill(
+            menu, StatusMenuModel::rows(inputs), [](const StatusMenuRow&) {}, Qt::black, shown);
+        const QList<QAction*> actions = menu.actions();
+        EXPECT_EQ(actions.at(2)->text(), QStringLiteral("Bereich aufnehmen\tStrg+Shift+4")) << overDBus;
+        EXPECT_TRUE(actions.at(2)->shortcut().isEmpty());
+        EXPECT_EQ(actions.constLast()->text(),
+                  overDBus ? QStringLiteral("Quillora beenden") : QStringLiteral("Quillora beenden\tStrg+Q"));
+        EXPECT_EQ(actions.constLast()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        EXPECT_EQ(actions.at(12)->text(), QString::fromUtf8("Bild öffnen…\tStrg+O")) << overDBus;
+        EXPECT_TRUE(actions.at(12)->shortcut().isEmpty());
     }
     LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
 }

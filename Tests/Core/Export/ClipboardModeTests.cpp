@@ -8,8 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
 
 using namespace quillora;
 using namespace quillora::test;
@@ -172,7 +178,74 @@ TEST(ClipboardModeTest, RichItemReusesOnePng)
     EXPECT_TRUE(rich->html->contains(QStringLiteral("width=\"200\"")));
     EXPECT_TRUE(rich->html->contains(QStringLiteral("Check &lt;this&gt; &amp; that")));
     EXPECT_TRUE(rich->rtfdData->contains(rich->pngData->toHex().left(128)));
-    EXPECT_TRUE(rich->rtfdData->contains("\\picwgoal4000\\pichgoal3000"));
+    EXPECT_TRUE(rich->rtfdData->contains("\\picwgoal3000\\pichgoal2250"));
+}
+
+TEST(ClipboardModeTest, RichPictureIsSizedAtNinetySixDotsPerInch)
+{
+    // A word processor shows the picture at its goal size: one logical pixel is 1/96 inch, 15
+    // twips, so a capture pasted at 100 % is as wide as it was on the screen.
+    struct Row {
+        int width, height;
+        double scale;
+        std::optional<double> override;
+        const char* goal;
+    };
+    const Row rows[] = {
+        {800, 600, 1, std::nullopt, "\\picw800\\pich600\\picwgoal12000\\pichgoal9000\n"},
+        {1600, 1200, 2, std::nullopt, "\\picw1600\\pich1200\\picwgoal12000\\pichgoal9000\n"},
+        {1600, 1200, 2, 1.0, "\\picw800\\pich600\\picwgoal12000\\pichgoal9000\n"},
+        {301, 101, 2, std::nullopt, "\\picw301\\pich101\\picwgoal2258\\pichgoal758\n"},
+        {120, 90, 0.5, std::nullopt, "\\picw120\\pich90\\picwgoal1800\\pichgoal1350\n"},
+    };
+    for (const Row& row : rows) {
+        const Capture capture = makeCapture(row.width, row.height, {QStringLiteral("Note")});
+        const std::optional<ClipboardPayload> rich =
+            SmartClipboardManager::buildPayload(capture.image, capture.state, capture.pins, row.scale,
+                                                CopyMode::richPaste, FooterTheme::light, false, row.override);
+        ASSERT_TRUE(rich && rich->rtfdData) << row.goal;
+        EXPECT_TRUE(rich->rtfdData->contains(row.goal)) << row.goal;
+    }
+}
+
+// What LibreOffice Writer makes of the rich copy (when it is installed): the RTF opened headless
+// and stored as a Writer document, whose picture frame must be as wide as the capture was on
+// the screen at 96 dpi, 800 points = 8.333 inches, at either scale.
+TEST(ClipboardModeTest, RichPictureOpensInWriterAsWideAsOnTheScreen)
+{
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        const Capture capture = makeCapture(int(800 * scale), int(600 * scale), {QStringLiteral("Note")});
+        const std::optional<ClipboardPayload> rich = payload(capture, scale, CopyMode::richPaste);
+        ASSERT_TRUE(rich && rich->rtfdData);
+        const QString name = QStringLiteral("rich-copy-%1x").arg(scale);
+        QFile rtf(folder.filePath(name + QStringLiteral(".rtf")));
+        ASSERT_TRUE(rtf.open(QIODevice::WriteOnly));
+        rtf.write(*rich->rtfdData);
+        rtf.close();
+        QProcess convert;
+        convert.start(office,
+                      {QStringLiteral("-env:UserInstallation=")
+                           + QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile"))).toString(),
+                       QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                       QStringLiteral("odt"), QStringLiteral("--outdir"), folder.path(), rtf.fileName()});
+        ASSERT_TRUE(convert.waitForFinished(180000)) << "LibreOffice did not finish";
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), folder.filePath(name + QStringLiteral(".odt")),
+                                              QStringLiteral("content.xml")});
+        ASSERT_TRUE(unzip.waitForFinished(30000));
+        const QString content = QString::fromUtf8(unzip.readAllStandardOutput());
+        const QRegularExpression frame(QStringLiteral("<draw:frame[^>]*svg:width=\"([0-9.]+)(in|cm)\""));
+        const QRegularExpressionMatch match = frame.match(content);
+        ASSERT_TRUE(match.hasMatch()) << content.left(2000).toStdString();
+        const double inches = match.captured(1).toDouble() / (match.captured(2) == QLatin1String("cm") ? 2.54 : 1.0);
+        EXPECT_NEAR(inches, 800.0 / 96, 0.01) << match.captured(0).toStdString();
+    }
 }
 
 TEST(ClipboardModeTest, PayloadFieldsPerMode)

@@ -124,7 +124,7 @@ TEST(CommentFormatterTest, RtfEmbedsThePngAndTheNumberedComments)
     const QByteArray rtf = CommentFormatter::rtfWithEmbeddedImage(image, Size(150, 100), png, kPins);
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi"));
     EXPECT_TRUE(rtf.endsWith("}"));
-    EXPECT_TRUE(rtf.contains("{\\pict\\pngblip\\picw300\\pich200\\picwgoal3000\\pichgoal2000\n"));
+    EXPECT_TRUE(rtf.contains("{\\pict\\pngblip\\picw300\\pich200\\picwgoal2250\\pichgoal1500\n"));
     EXPECT_EQ(pictureBytes(rtf), png);
     EXPECT_TRUE(rtf.contains("\\fs27"));
     EXPECT_TRUE(rtf.contains("\\par\\par\n{\\b 1. }{Fix the <title> & \"quotes\"\\par   second line}\\par\n"

@@ -5,9 +5,11 @@
 #include "Platform/EncoderBackends.h"
 #include "Platform/HeifDecoder.h"
 #include "Platform/HeifEncoder.h"
+#include "Platform/ImageResolution.h"
 #include "Platform/JpegEncoder.h"
 #include "Platform/QtImageIO.h"
 #include "Platform/SystemImageCodec.h"
+#include "Storage/ImageImportService.h"
 #include "Support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -124,8 +126,9 @@ TEST(ImageEncodingTest, LargeJpegStripsJoinIntoOneImage)
 
 TEST(ImageEncodingTest, LargeHeicIsAGridOfTiles)
 {
-    // Odd sizes: the edge tiles are padded and the grid cropped back.
-    const QImage image = screenshotLike(2001, 1103);
+    // Odd sizes: the edge tiles are padded and the grid cropped back. A 2x capture says 192 dpi.
+    QImage image = screenshotLike(2001, 1103);
+    ImageResolution::setScale(image, 2);
     const std::optional<QByteArray> heic = HeifEncoder::encode(image, 0.9);
     ASSERT_TRUE(heic);
     EXPECT_TRUE(hasMagic(*heic, ExportImageFormat::heic));
@@ -136,6 +139,10 @@ TEST(ImageEncodingTest, LargeHeicIsAGridOfTiles)
     EXPECT_LT(meanChannelDifference(decoded, image), 2.0);
     // Every tile lands where it belongs: the bottom-right corner matches too.
     EXPECT_LT(meanChannelDifference(decoded.copy(1800, 950, 201, 153), image.copy(1800, 950, 201, 153)), 3.0);
+    EXPECT_EQ(std::lround(decoded.dotsPerMeterX() * 0.0254), 192);
+    const Expected<ImportedImage> imported = ImageImportService::decode(*heic, QStringLiteral("grid"));
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(imported->scaleFactor, 2);
 }
 
 TEST(ImageEncodingTest, HeicAndWebpFallBackToPngAndSaySo)

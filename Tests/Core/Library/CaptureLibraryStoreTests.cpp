@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 
+#include <cmath>
+
 using namespace quillora;
 using namespace quillora::test;
 
@@ -66,6 +68,20 @@ TEST_F(LibraryTest, SavedCapturesReloadEqualWithWholeSecondDates)
     const QList<CaptureItem> expected{reloaded(c), reloaded(b), reloaded(a)};
     EXPECT_EQ(again->items(), expected);
     EXPECT_EQ(again->items().at(2).createdAt, utcTime(2024, 3, 3, 10, 0, 0));
+}
+
+// The library's PNG says its capture's scale, so a capture dragged or copied out of the library
+// folder and opened again comes back at that scale.
+TEST_F(LibraryTest, TheImageFileCarriesTheCaptureScaleAsItsResolution)
+{
+    auto store = openStore();
+    for (const double scale : {1.0, 2.0}) {
+        const CaptureItem item = store->saveNewCapture(sampleImage(40, 30), scale, QStringLiteral("R"), {}).value();
+        const QImage written(store->imagePath(item.id));
+        ASSERT_FALSE(written.isNull());
+        EXPECT_EQ(std::lround(written.dotsPerMeterX() * 0.0254), std::lround(96 * scale)) << scale;
+        EXPECT_EQ(std::lround(written.dotsPerMeterY() * 0.0254), std::lround(96 * scale)) << scale;
+    }
 }
 
 TEST_F(LibraryTest, PinnedFirstThenNewestFirstAndEqualKeysKeepTheirOrder)

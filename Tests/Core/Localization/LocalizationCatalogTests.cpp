@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 430u);
+    ASSERT_EQ(L10nKeys::count, 431u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(372), L10nKey::scrollHudCancelButton);
@@ -84,8 +84,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 430);
-    EXPECT_EQ(twoParts, 340);
+    EXPECT_EQ(caseNames.size(), 431);
+    EXPECT_EQ(twoParts, 341);
     EXPECT_EQ(threeParts, 90);
     EXPECT_EQ(shortest, 7);
     EXPECT_EQ(longest, 39);
@@ -146,6 +146,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"key", {{381, 382}, {411, 419}}},
         {"shortcutCommand", {{383, 387}, {424, 424}}},
         {"color", {{402, 410}}},
+        {"export", {{430, 430}}},
     };
     std::vector<QString> expected(L10nKeys::count);
     for (const Family& f : families)

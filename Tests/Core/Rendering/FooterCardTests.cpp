@@ -1,5 +1,6 @@
 #include "Rendering/FooterCardRenderer.h"
 #include "Rendering/FooterTheme.h"
+#include "Rendering/TextDrawing.h"
 
 #include "RenderingTestSupport.h"
 #include "Support/Fonts.h"
@@ -159,4 +160,51 @@ TEST(FooterCard, BrandBadgesGetTheGradientAndWideLabelsWidenThem)
     EXPECT_TRUE(near(card.pixel(22, 100 + 16 + 24 + 10 + 13), NamedColor::green.toQColor().rgb(), 3));
     EXPECT_TRUE(near(card.pixel(int(20 + column - 3), 100 + 16 + 24 + 10 + 13), NamedColor::green.toQColor().rgb(), 3));
     saveForInspection(card, QStringLiteral("card-wide-badges"));
+}
+
+TEST(FooterCard, CommentLinesBreakWhereTheUserBrokeThem)
+{
+    // Each comment's lines, "" for an empty one; every line is drawn on its own line of the row,
+    // and the row is as tall as its lines.
+    struct Row {
+        const char* name;
+        QString comment;
+        QList<bool> inked;
+    };
+    const QList<Row> rows = {
+        {"one line", QStringLiteral("line one"), {true}},
+        {"line feed", QStringLiteral("line one\nline two"), {true, true}},
+        {"CR LF", QStringLiteral("line one\r\nline two"), {true, true}},
+        {"line separator", QStringLiteral("line one\u2028line two"), {true, true}},
+        {"empty line kept", QStringLiteral("line one\n\nline three"), {true, false, true}},
+    };
+    // One line's height as the card measures it: the rows must stack such lines 3 points apart.
+    const double lineHeight =
+        TextDrawing::wrappedHeight(QStringLiteral("line one"), Fonts::make(14, FontWeight::regular), 1000, 3);
+    const QImage image = filledImage(400, 50, Qt::white);
+    int shown = 0;
+    for (const Row& row : rows) {
+        const qsizetype lines = row.inked.size();
+        const double expected = std::max(std::ceil(double(lines) * lineHeight + 3.0 * double(lines - 1)) + 4, 24.0);
+        const auto layout =
+            FooterCardRenderer::computeLayout(Size(400, 50), {pin("1", row.comment)}, FooterTheme::light);
+        ASSERT_EQ(layout.rowFrames.size(), 1) << row.name;
+        EXPECT_EQ(layout.rowFrames[0].height, expected) << row.name;
+
+        const QImage card = FooterCardRenderer::renderCard(image, {pin("1", row.comment)}, NumberingOptions(), 1,
+                                                           FooterTheme::light, false);
+        ASSERT_EQ(card.height(), int(50 + 16 + expected + 16)) << row.name;
+        // Text starts 3 points into the row (top at 66), 54 points from the left; one band per line
+        // and one more below the last, which must stay blank.
+        for (qsizetype line = 0; line <= lines; ++line) {
+            const int top = int(std::ceil(66 + 3 + double(line) * (lineHeight + 3)));
+            int ink = 0;
+            for (int y = top; y < top + int(lineHeight) - 2 && y < card.height(); ++y)
+                for (int x = 54; x < 300; ++x)
+                    ink += near(card.pixel(x, y), commentTextColor(FooterTheme::light).rgb(), 60);
+            const bool inked = line < lines && row.inked[line];
+            EXPECT_EQ(ink > 20, inked) << row.name << ", line " << line << ": " << ink;
+        }
+        saveForInspection(card, QStringLiteral("card-lines-%1").arg(shown++));
+    }
 }

@@ -28,7 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QListView>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
@@ -207,6 +209,69 @@ TEST_F(EditorViewsX11Test, CommentsThatWrapShowWholeWithoutAScrollBar)
         EXPECT_FALSE(field->verticalScrollBar()->isVisible()) << comment.toStdString();
         EXPECT_EQ(field->verticalScrollBar()->maximum(), 0) << comment.toStdString();
     }
+}
+
+// A card pressed and dragged with the real pointer onto another program's window: the drop
+// brings a text/uri-list naming a PNG of the capture in our private folder, and the release
+// opens nothing.
+TEST_F(EditorViewsX11Test, ATrayCardDraggedWithThePointerDropsItsPictureOnAnotherProgram)
+{
+    openWithPins();
+    showWindow();
+    ASSERT_TRUE(window->tray->isVisible());
+    const QRect target(1580, 200, 300, 220);
+    QProcess recorder;
+    recorder.start(QCoreApplication::applicationDirPath() + QStringLiteral("/X11DropRecorder"),
+                   {QString::number(target.x()), QString::number(target.y()), QString::number(target.width()),
+                    QString::number(target.height())});
+    QByteArray said;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            said += recorder.readAllStandardOutput();
+            return said.contains("ready\n");
+        },
+        10000));
+    QTest::qWait(500); // mapped and placed by the window manager
+
+    auto* list = window->tray->findChild<QListView*>(QStringLiteral("trayList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->model()->rowCount(), 2);
+    const QModelIndex card = list->model()->index(1, 0);
+    const QPoint from = list->viewport()->mapToGlobal(list->visualRect(card).center());
+    const QPoint to = target.center();
+    const auto at = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
+    // One xdotool run for the whole gesture: the drag's own loop turns inside this process's
+    // event loop until the button comes up.
+    QStringList gesture = QStringList{QStringLiteral("mousemove")} + at(from);
+    gesture << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.3");
+    for (const QPoint step : {from + QPoint(6, 0), from + QPoint(30, -10), (from + to) / 2, to, to + QPoint(5, 5)})
+        gesture << (QStringList{QStringLiteral("mousemove")} + at(step)) << QStringLiteral("sleep")
+                << QStringLiteral("0.3");
+    gesture << QStringLiteral("mouseup") << QStringLiteral("1");
+    QProcess pointer;
+    pointer.start(QStringLiteral("xdotool"), gesture);
+    const bool dropped = QTest::qWaitFor(
+        [&] {
+            said += recorder.readAllStandardOutput();
+            return said.contains("drop ");
+        },
+        15000);
+    pointer.waitForFinished(5000);
+    recorder.kill();
+    recorder.waitForFinished(5000);
+    ASSERT_TRUE(dropped) << said.toStdString();
+    const QByteArray line = said.mid(said.indexOf("drop "));
+    EXPECT_TRUE(line.contains("uri-list=file:///")) << line.toStdString();
+    EXPECT_TRUE(line.contains(".png")) << line.toStdString();
+    EXPECT_FALSE(line.contains("bytes=-1")) << line.toStdString();
+    // The capture is 900 x 520; the default copy adds its comments card below.
+    const qsizetype pixels = line.indexOf("pixels=");
+    const QList<QByteArray> size = line.mid(pixels + 7).trimmed().split('x');
+    ASSERT_EQ(size.size(), 2) << line.toStdString();
+    EXPECT_EQ(size[0].toInt(), 900) << line.toStdString();
+    EXPECT_GE(size[1].toInt(), 520) << line.toStdString();
+    QTest::qWait(300);
+    EXPECT_EQ(session->currentTitle(), QStringLiteral("Page")) << "the drag opened the card it began on";
 }
 
 TEST_F(EditorViewsX11Test, PicturesOfEachPanelAtBothScalesAndThemes)

@@ -69,11 +69,14 @@ TEST(ProgramEndToEnd, TrayMenuThroughAStatusNotifierHostAndAFullScreenCapture)
 
     const QStringList rows = run.menuRows(item);
     ASSERT_GE(rows.size(), 20) << rows.join('\n').toStdString();
-    // The hint after a tab, which the menu sets in its shortcut column.
+    // Each hint once: after a tab, which the host sets in its shortcut column, or, for rows whose
+    // keys the menu answers, as the key sequence the host shows there itself.
     EXPECT_EQ(rows.at(0), QStringLiteral("Quillora 1-2-3 with Comments\tShift+Super+2"));
     EXPECT_EQ(rows.at(1), QStringLiteral("---"));
     EXPECT_TRUE(rows.at(2).startsWith(QStringLiteral("Capture Area\tShift+Super+"))) << rows.at(2).toStdString();
-    EXPECT_TRUE(rows.contains(QStringLiteral("Quit Quillora\tCtrl+Q")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Quit Quillora [shortcut Control+Q]"))) << rows.join('\n').toStdString();
+    for (const QString& row : rows)
+        EXPECT_FALSE(row.contains(u'\t') && row.contains(QStringLiteral("[shortcut"))) << row.toStdString();
 
     run.menuRows(item, QStringLiteral("Full Screen"));
     ASSERT_TRUE(waitFor([&] { return run.libraryCount() == 1; }, 20s)) << "no capture in the library";

@@ -152,8 +152,8 @@ struct SaveFolder {
     bool isFallback = false;
 };
 
-// The save folder, created when the stored one is missing; the default folder when the stored
-// path is empty or cannot be made, never the working folder.
+// The save folder, created when it is missing; the default folder when the stored path is empty
+// or cannot be made, never the working folder.
 SaveFolder prepareSaveFolder(const AppSettings& settings)
 {
     const QString stored = settings.saveDirectoryPath();
@@ -161,6 +161,8 @@ SaveFolder prepareSaveFolder(const AppSettings& settings)
     if (wanted)
         QDir().mkpath(stored);
     const QString used = settings.saveDirectoryURL().toLocalFile();
+    // The default folder (Pictures/Screenshots) is made by the first save that goes there.
+    QDir().mkpath(used);
     return {used, wanted && QDir(used) != QDir(stored)};
 }
 
@@ -201,6 +203,7 @@ bool EditorSession::saveOpenCapture(bool interactive)
         FileDialogs::SaveRequest request;
         request.directory = m_settings.saveDirectoryURL().toLocalFile();
         request.fileName = fileName;
+        request.title = L10n::t(L10nKey::exportSavePanelTitle);
         for (const ExportImageFormat format : formats)
             request.fileTypes.append({displayName(format), SaveTarget::extensions(format)});
         const std::optional<FileDialogs::SaveChoice> choice = m_services.fileDialogs.chooseSaveLocation(request);

@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace quillora {
 
 TrayListView::TrayListView(QWidget* parent) : QListView(parent)
@@ -18,28 +20,47 @@ TrayListView::TrayListView(QWidget* parent) : QListView(parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::NoSelection);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
     setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_Hover);
     setFrameShape(QFrame::NoFrame);
 }
 
+void TrayListView::startDrag(Qt::DropActions)
+{
+    const QModelIndex index = indexAt(viewport()->mapFromGlobal(QCursor::pos()));
+    dragOut(index.isValid() ? index : currentIndex());
+}
+
+void TrayListView::dragOut(const QModelIndex& index)
+{
+    if (!index.isValid() || !m_dragData)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(m_dragData(index.row()));
+    drag->exec(Qt::CopyAction);
+}
+
 void TrayListView::mousePressEvent(QMouseEvent* event)
 {
+    m_pressAt.reset();
+    m_dragged = false;
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+        m_pressAt = event->position().toPoint();
     QListView::mousePressEvent(event);
-    const QPoint at = event->position().toPoint();
-    m_pressAt = event->button() == Qt::LeftButton && indexAt(at).isValid() ? std::optional(at) : std::nullopt;
 }
 
 void TrayListView::mouseMoveEvent(QMouseEvent* event)
 {
+    // The list view starts drags from selected items only, and the tray selects none.
     if (m_pressAt && (event->buttons() & Qt::LeftButton)
         && (event->position().toPoint() - *m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
         const QModelIndex index = indexAt(*m_pressAt);
         m_pressAt.reset();
-        if (index.isValid()) {
-            dragOut(index.row());
-            return;
-        }
+        m_dragged = true;
+        dragOut(index);
+        return;
     }
     QListView::mouseMoveEvent(event);
 }
@@ -47,16 +68,11 @@ void TrayListView::mouseMoveEvent(QMouseEvent* event)
 void TrayListView::mouseReleaseEvent(QMouseEvent* event)
 {
     m_pressAt.reset();
-    QListView::mouseReleaseEvent(event);
-}
-
-void TrayListView::dragOut(int row)
-{
-    if (!m_dragData)
+    if (std::exchange(m_dragged, false)) {
+        event->accept();
         return;
-    auto* drag = new QDrag(this);
-    drag->setMimeData(m_dragData(row));
-    drag->exec(Qt::CopyAction);
+    }
+    QListView::mouseReleaseEvent(event);
 }
 
 void TrayListView::wheelEvent(QWheelEvent* event)

@@ -9,9 +9,8 @@ class QMimeData;
 
 namespace quillora {
 
-// The tray's horizontal card row. Only visible cards are painted; a card pressed and dragged
-// starts a drag that asks `dragData` for its payload at the moment it begins. The row selects
-// nothing, and a list view starts drags only of selected items, so the row starts its own.
+// The tray's horizontal card row. Only visible cards are painted; a drag asks `dragData` for
+// its payload at the moment it begins.
 class TrayListView final : public QListView {
     Q_OBJECT
 public:
@@ -20,17 +19,20 @@ public:
     void setDragData(std::function<QMimeData*(int row)> dragData) { m_dragData = std::move(dragData); }
 
 protected:
+    void startDrag(Qt::DropActions supportedActions) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    void dragOut(int row);
+    void dragOut(const QModelIndex& index);
 
     std::function<QMimeData*(int row)> m_dragData;
-    // Where the left button went down on a card, until it is released or the drag begins.
+    // Where the left button went down on a card, until the press ends or becomes a drag.
     std::optional<QPoint> m_pressAt;
+    // The press became a drag: its release is no click on the card.
+    bool m_dragged = false;
 };
 
 } // namespace quillora

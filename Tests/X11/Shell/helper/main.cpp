@@ -1,7 +1,7 @@
 // A test tool for the tray: "watch LOG" runs a fake StatusNotifier watcher until killed;
 // "menu SERVICE [LABEL]" prints the item's exported menu, one row a line (submenus indented,
-// "---" for separators, "[x] " before checked rows), and clicks the row whose label starts with
-// LABEL when one is given.
+// "---" for separators, "[x] " before checked rows, " [shortcut KEYS]" after rows sending one), and clicks the row
+// whose label starts with LABEL when one is given.
 #include "FakeStatusNotifierWatcher.h"
 
 #include <QCoreApplication>
@@ -45,6 +45,25 @@ QString labelOf(const MenuNode& node)
     return node.properties.value(QStringLiteral("label")).toString().remove(QLatin1Char('_'));
 }
 
+// The "shortcut" property (a list of key-name lists) as "Control+Q", what a host sets in its
+// shortcut column; empty without one.
+QString shortcutOf(const MenuNode& node)
+{
+    const QVariant value = node.properties.value(QStringLiteral("shortcut"));
+    if (!value.isValid())
+        return {};
+    const QDBusArgument argument = value.value<QDBusArgument>();
+    QStringList chords;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        QStringList keys;
+        argument >> keys;
+        chords.append(keys.join(QLatin1Char('+')));
+    }
+    argument.endArray();
+    return chords.join(QLatin1Char(' '));
+}
+
 void print(QTextStream& out, const MenuNode& node, int depth)
 {
     for (const MenuNode& child : node.children) {
@@ -54,7 +73,9 @@ void print(QTextStream& out, const MenuNode& node, int depth)
             continue;
         }
         const bool checked = child.properties.value(QStringLiteral("toggle-state")).toInt() == 1;
-        out << indent << (checked ? "[x] " : "") << labelOf(child) << '\n';
+        const QString shortcut = shortcutOf(child);
+        out << indent << (checked ? "[x] " : "") << labelOf(child)
+            << (shortcut.isEmpty() ? QString() : QStringLiteral(" [shortcut ") + shortcut + u']') << '\n';
         print(out, child, depth + 1);
     }
 }
