@@ -120,7 +120,7 @@ bool isWebPEncodingAvailable()
 
 bool writeImageOnly(const QImage& image, double scaleFactor, Clipboard& clipboard)
 {
-    const std::optional<QByteArray> png = pngBytes(image);
+    const std::optional<QByteArray> png = pngBytes(ImageResolution::viewWithScale(image, scaleFactor));
     return png && writeImageOnly(*png, scaleFactor, clipboard);
 }
 

@@ -161,10 +161,10 @@ TEST_F(PortalWindowPickerTest, TheGuideNamesWhatTheDesktopAnsweredAndWhetherItAs
         {"GNOME", 1, false, "GNOME did not allow the screenshot. Keep this window in front"},
         {"KDE", 1, true, "KDE Plasma did not allow the screenshot. Click “Request Access” again and allow Quillora"},
         {"KDE", 1, false, "KDE Plasma refused the screenshot at once, without showing a dialog"},
-        {"KDE", 2, false, "The desktop’s screenshot portal gave no picture."},
+        {"KDE", 2, false, "The desktop’s screenshot portal returned no image."},
         {"sway", 1, true, "The desktop did not allow the screenshot."},
         {"sway", 1, false, "The desktop refused the screenshot at once, without showing a dialog"},
-        {"sway", 2, true, "The desktop’s screenshot portal gave no picture."},
+        {"sway", 2, true, "The desktop’s screenshot portal returned no image."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.desktop << " answers " << row.code

@@ -146,7 +146,7 @@ TEST(StatusMenuBuilder, OverDBusEveryHintShowsOnce)
         StatusMenuBuilder::fill(
             menu, StatusMenuModel::rows(inputs), [](const StatusMenuRow&) {}, Qt::black, shown);
         const QList<QAction*> actions = menu.actions();
-        EXPECT_EQ(actions.at(2)->text(), QStringLiteral("Bereich aufnehmen\tStrg+Shift+4")) << overDBus;
+        EXPECT_EQ(actions.at(2)->text(), QStringLiteral("Bereich aufnehmen\tStrg+Umschalt+4")) << overDBus;
         EXPECT_TRUE(actions.at(2)->shortcut().isEmpty());
         EXPECT_EQ(actions.constLast()->text(),
                   overDBus ? QStringLiteral("Quillora beenden") : QStringLiteral("Quillora beenden\tStrg+Q"));
