@@ -22,14 +22,6 @@ using namespace std::chrono_literals;
 namespace quillora::test {
 namespace {
 
-QString png(const QString& path, QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    image.save(path, "PNG");
-    return path;
-}
-
 QSet<QString> listedIds(const ProgramRun& run)
 {
     QSet<QString> ids;

@@ -30,14 +30,6 @@ using namespace std::chrono_literals;
 namespace quillora::test {
 namespace {
 
-QString png(const QString& path, QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    image.save(path, "PNG");
-    return path;
-}
-
 // How long the running program takes to acknowledge a launch without files; -1 for no answer.
 qint64 answerTime(const QString& socketPath)
 {

@@ -38,17 +38,6 @@ QImage png(const QString& path, QSize size, QColor colour)
 }
 
 // A window of the program as large as the screen: the selection panel of an area capture.
-bool selectionPanelShown()
-{
-    QProcess search;
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                             QStringLiteral("--class"), QStringLiteral("quillora")});
-    search.waitForFinished(5000);
-    for (const QString& window : QString::fromUtf8(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
-        if (ProgramRun::windowGeometry(window).size() == QSize(1920, 1080))
-            return true;
-    return false;
-}
 
 void saveScreen(const QString& name)
 {

@@ -265,4 +265,24 @@ QString ProgramRun::settingsFileText() const
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+QString png(const QString& path, QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    image.save(path, "PNG");
+    return path;
+}
+
+bool selectionPanelShown()
+{
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--class"), QStringLiteral("quillora")});
+    search.waitForFinished(5000);
+    for (const QString& window : QString::fromUtf8(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+        if (ProgramRun::windowGeometry(window).size() == QSize(1920, 1080))
+            return true;
+    return false;
+}
+
 } // namespace quillora::test

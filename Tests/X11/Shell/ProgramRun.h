@@ -72,5 +72,9 @@ private:
 
 // Polls a condition on the event loop until it holds or the limit runs out.
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit);
+// Writes a PNG of one colour and gives its path back.
+QString png(const QString& path, QSize size, QColor colour);
+// Whether the program shows a full-screen selection panel (a 1920x1080 window of its class).
+bool selectionPanelShown();
 
 } // namespace quillora::test

@@ -29,14 +29,6 @@ using namespace std::chrono_literals;
 namespace quillora::test {
 namespace {
 
-QString png(const QString& path, QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    image.save(path, "PNG");
-    return path;
-}
-
 // Reads a launch's standard error until the text shows up or the launch ends.
 bool waitForError(QProcess& process, QByteArray& said, const QByteArray& text, std::chrono::milliseconds limit)
 {
