@@ -244,12 +244,13 @@ std::optional<ImportedImage> importFromSnapshot(const ClipboardSnapshot& snapsho
             return std::move(imported).value();
     }
     // Other image types, read within the same deadline rather than asked for again.
-    for (const auto& [type, bytes] : snapshot.read.flavours) {
+    for (const auto& offered : snapshot.read.flavours) {
+        const QString& type = offered.first;
         if (!type.startsWith(QLatin1String("image/"))
             || std::any_of(std::begin(imageTypes), std::end(imageTypes),
                            [&](const char* known) { return type == QLatin1String(known); }))
             continue;
-        if (Expected<ImportedImage> imported = decode(bytes, title))
+        if (Expected<ImportedImage> imported = decode(offered.second, title))
             return std::move(imported).value();
     }
     return std::nullopt;
