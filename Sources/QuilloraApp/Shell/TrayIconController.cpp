@@ -112,14 +112,15 @@ void TrayIconController::followPanel()
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->objectName() == QLatin1String("QSystemTrayIconSys") && window->isVisible())
             iconWindow = window->winId();
-    m_panel = m_probe.panelColourAround(iconWindow);
-    if (m_panel) {
+    // The panel is read again for a while after the first answer: a tray that docks the icon
+    // before it has drawn its own background shows what lies behind it at first.
+    if (const std::optional<QColor> panel = m_probe.panelColourAround(iconWindow)) {
+        m_panel = panel;
         const QColor ink = currentInk();
         if (ink != m_ink) {
             m_ink = ink;
             m_icon->setIcon(MenuBarIcon::icon(m_ink));
         }
-        return;
     }
     if (++m_panelReads < panelReads)
         m_scheduler.schedule(panelInterval, this, [this] { followPanel(); });

@@ -282,6 +282,34 @@ TEST(TrayIconController, TheIconFollowsThePanelAndNotTheTheme)
     QApplication::setPalette(QuilloraTheme::palette(Appearance::light));
 }
 
+// A tray that docks the icon before it draws its own background shows what lies behind it at
+// first: the icon goes on reading the panel and takes the ink of the panel that is really there.
+TEST(TrayIconController, ThePanelIsReadAgainAfterTheFirstAnswer)
+{
+    FakeTrayHostProbe probe;
+    probe.present = true;
+    probe.panel = QColor(Qt::black);
+    test::ManualScheduler scheduler;
+    TrayIconController tray(probe, scheduler, [] { return StatusMenuModel::rows(StatusMenuInputs{}); });
+    tray.start();
+    ASSERT_TRUE(tray.isShown());
+    for (int turn = 0; turn < 20 && probe.panelReads == 0; ++turn)
+        scheduler.advance(250ms);
+    ASSERT_GT(probe.panelReads, 0);
+    probe.panel = QColor(0xf4, 0xf4, 0xf4);
+    scheduler.advance(1s);
+    const QImage image = tray.icon().pixmap(36, 36).toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 200)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    EXPECT_LT(darkest, 60) << "dark ink on the light panel drawn after the first read";
+    const int reads = probe.panelReads;
+    scheduler.advance(1min);
+    EXPECT_LE(probe.panelReads - reads, 20) << "the reads end";
+}
+
 struct InkCase {
     const char* name;
     std::optional<QColor> trayForeground;
