@@ -29,7 +29,6 @@
 #include "Platform/X11/X11ScreenGrabber.h"
 #include "Platform/X11/X11SyntheticScroller.h"
 #include "Platform/X11/X11WindowList.h"
-#include "System/AppSettings.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -71,17 +70,21 @@ std::unique_ptr<GlobalKeyGrabber> keyGrabber()
 
 namespace {
 
+RestoreTokenStore& screenCastTokens()
+{
+    static RestoreTokenStore tokens{[] { return QString(); }, [](const QString&) {}};
+    return tokens;
+}
+
 // The stream and the scroller of one capture share the portal's session: one consent for both.
 std::shared_ptr<PortalScreenCastSession> screenCastSession()
 {
     static std::weak_ptr<PortalScreenCastSession> current;
     std::shared_ptr<PortalScreenCastSession> session = current.lock();
     if (!session) {
-        RestoreTokenStore tokens{[] { return AppSettings::shared().screenCastRestoreToken(); },
-                                 [](const QString& token) { AppSettings::shared().setScreenCastRestoreToken(token); }};
         session = std::make_shared<PortalScreenCastSession>(
             QDBusConnection::sessionBus(),
-            SessionBackends::shared().syntheticScroll == SyntheticScrollKind::remoteDesktop, tokens);
+            SessionBackends::shared().syntheticScroll == SyntheticScrollKind::remoteDesktop, screenCastTokens());
         current = session;
     }
     return session;
@@ -152,6 +155,11 @@ const CompositorDetector& compositor()
     // With no X connection the X11 detector answers no.
     static const X11CompositorDetector detector;
     return detector;
+}
+
+void keepScreenCastTokens(std::function<QString()> load, std::function<void(const QString&)> save)
+{
+    screenCastTokens() = RestoreTokenStore{std::move(load), std::move(save)};
 }
 
 } // namespace quillora::BackendLoader

@@ -15,6 +15,7 @@
 #include "Platform/BackendLoader.h"
 #include "Platform/Clipboard.h"
 #include "Platform/FileDialogs.h"
+#include "Platform/KeyCodeTable.h"
 #include "Platform/QtClipboard.h"
 #include "Platform/QuitSignal.h"
 #include "Platform/TrayHostProbe.h"
@@ -37,7 +38,6 @@
 #include "Support/Scheduler.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyManager.h"
-#include "System/KeyCodeTable.h"
 #include "System/PermissionsManager.h"
 #include "System/ShortcutGuide.h"
 #include "Widgets/HidingWindow.h"
@@ -114,7 +114,14 @@ EditorControllerPort* exitingEditor = nullptr;
 
 } // namespace
 
-Program::Program() : m_parts(std::make_unique<Parts>()) {}
+Program::Program() : m_parts(std::make_unique<Parts>())
+{
+    // Before the first capture can open a screen-cast session.
+    AppSettings& settings = m_parts->settings;
+    BackendLoader::keepScreenCastTokens(
+        [&settings] { return settings.screenCastRestoreToken(); },
+        [&settings](const QString& token) { settings.setScreenCastRestoreToken(token); });
+}
 
 Program::~Program()
 {
