@@ -16,10 +16,8 @@
 #include "Platform/Clipboard.h"
 #include "Platform/FileDialogs.h"
 #include "Platform/KeyCodeTable.h"
-#include "Platform/QtClipboard.h"
 #include "Platform/QuitSignal.h"
 #include "Platform/TrayHostProbe.h"
-#include "Platform/X11/X11ClipboardReader.h"
 #include "Settings/SettingsServices.h"
 #include "Settings/SettingsView.h"
 #include "Settings/SettingsWindowController.h"
@@ -85,10 +83,6 @@ struct Program::Parts {
 
     Parts()
     {
-        // Another program's clipboard is read under one deadline, off the event loop.
-        if (auto* qt = dynamic_cast<QtClipboard*>(&clipboard); qt && QGuiApplication::platformName() == u"xcb")
-            qt->setForeignReader([](const auto& wanted) { return X11ClipboardReader::read(wanted); },
-                                 [](const auto& wanted) { return X11ClipboardReader::readBlocking(wanted); });
         SettingsServices services = SettingsServices::system();
         services.onShowOnboarding = [this] { onboarding.show(); };
         services.showToast = [this](const Wording& message, ToastKind kind) {
