@@ -15,13 +15,13 @@
 #include "Platform/OwnWindowHider.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
 #include "Platform/QtDisplaySource.h"
-#include "Platform/TemporaryEscapeKey.h"
 #include "Platform/Wayland/GrimScreenGrabber.h"
 #include "Platform/Wayland/SwayWindowList.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/Scheduler.h"
 #include "Support/SilentAlerts.h"
 #include "System/AppSettings.h"
+#include "System/TemporaryEscapeKey.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

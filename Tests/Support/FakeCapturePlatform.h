@@ -8,8 +8,8 @@
 #include "Platform/OwnWindowHider.h"
 #include "Platform/ScreenGrabber.h"
 #include "Platform/SoundPlayer.h"
-#include "Platform/TemporaryEscapeKey.h"
 #include "Platform/WindowListSource.h"
+#include "System/TemporaryEscapeKey.h"
 
 #include <QPainter>
 

@@ -16,10 +16,10 @@
 #include "Platform/ScreenGrabber.h"
 #include "Platform/SessionBackends.h"
 #include "Platform/SoundPlayer.h"
-#include "Platform/TemporaryEscapeKey.h"
 #include "Platform/WindowListSource.h"
 #include "System/AppSettings.h"
 #include "System/PermissionsManager.h"
+#include "System/TemporaryEscapeKey.h"
 
 namespace quillora {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Capture/CountdownPresenter.h"
-#include "Platform/TemporaryEscapeKey.h"
 #include "Support/Rect.h"
 #include "Support/Scheduler.h"
+#include "System/TemporaryEscapeKey.h"
 
 #include <QObject>
 #include <QPointer>

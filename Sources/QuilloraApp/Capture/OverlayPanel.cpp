@@ -1,7 +1,7 @@
 #include "Capture/OverlayPanel.h"
 
 #include "Capture/SelectionOverlayPainter.h"
-#include "System/KeyCodeTable.h"
+#include "Platform/KeyCodeTable.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -4,11 +4,11 @@
 #include "Capture/ScrollStitchStepResult.h"
 #include "Capture/ScrollStitcher.h"
 #include "Platform/ScrollDriver.h"
-#include "Platform/TemporaryEscapeKey.h"
 #include "Scrolling/OwnWindowKeys.h"
 #include "Scrolling/ScrollingHUDState.h"
 #include "Support/Error.h"
 #include "Support/Rect.h"
+#include "System/TemporaryEscapeKey.h"
 
 #include <QImage>
 #include <QObject>

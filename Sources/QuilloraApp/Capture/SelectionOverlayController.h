@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Capture/SelectionOverlay.h"
-#include "Platform/TemporaryEscapeKey.h"
 #include "Support/Scheduler.h"
+#include "System/TemporaryEscapeKey.h"
 
 #include <QObject>
 #include <QPointer>

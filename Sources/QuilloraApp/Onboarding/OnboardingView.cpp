@@ -1,12 +1,12 @@
 #include "Onboarding/OnboardingView.h"
 
 #include "Localization/L10n.h"
+#include "Localization/LanguageChoice.h"
 #include "Localization/LocalizationManager.h"
 #include "Onboarding/OnboardingRules.h"
 #include "Onboarding/PermissionsStep.h"
 #include "Onboarding/ReadyStep.h"
 #include "Onboarding/ShortcutsAndThemeStep.h"
-#include "Settings/LanguageChoice.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyManager.h"
 #include "Theme/Motion.h"

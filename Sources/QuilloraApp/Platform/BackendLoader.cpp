@@ -13,14 +13,17 @@
 #include "Platform/Portal/PortalScreenCastSession.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
 #include "Platform/Portal/PortalSyntheticScroller.h"
+#include "Platform/QtClipboard.h"
 #include "Platform/QtDisplaySource.h"
 #include "Platform/SessionBackends.h"
 #include "Platform/Wayland/GrimScreenGrabber.h"
+#include "Platform/Wayland/SwayIpc.h"
 #include "Platform/Wayland/SwayWindowList.h"
 #include "Platform/Wayland/WaylandClipboard.h"
 #include "Platform/Wayland/WaylandRegionFrameStream.h"
 #include "Platform/Wayland/WaylandSyntheticScroller.h"
 #include "Platform/X11/X11ClipboardHandOver.h"
+#include "Platform/X11/X11ClipboardReader.h"
 #include "Platform/X11/X11CompositorDetector.h"
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/X11InputMonitor.h"
@@ -29,10 +32,10 @@
 #include "Platform/X11/X11ScreenGrabber.h"
 #include "Platform/X11/X11SyntheticScroller.h"
 #include "Platform/X11/X11WindowList.h"
-#include "System/AppSettings.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QGuiApplication>
 
 namespace quillora::BackendLoader {
 
@@ -71,17 +74,21 @@ std::unique_ptr<GlobalKeyGrabber> keyGrabber()
 
 namespace {
 
+RestoreTokenStore& screenCastTokens()
+{
+    static RestoreTokenStore tokens{[] { return QString(); }, [](const QString&) {}};
+    return tokens;
+}
+
 // The stream and the scroller of one capture share the portal's session: one consent for both.
 std::shared_ptr<PortalScreenCastSession> screenCastSession()
 {
     static std::weak_ptr<PortalScreenCastSession> current;
     std::shared_ptr<PortalScreenCastSession> session = current.lock();
     if (!session) {
-        RestoreTokenStore tokens{[] { return AppSettings::shared().screenCastRestoreToken(); },
-                                 [](const QString& token) { AppSettings::shared().setScreenCastRestoreToken(token); }};
         session = std::make_shared<PortalScreenCastSession>(
             QDBusConnection::sessionBus(),
-            SessionBackends::shared().syntheticScroll == SyntheticScrollKind::remoteDesktop, tokens);
+            SessionBackends::shared().syntheticScroll == SyntheticScrollKind::remoteDesktop, screenCastTokens());
         current = session;
     }
     return session;
@@ -127,11 +134,25 @@ std::unique_ptr<InputMonitor> inputMonitor()
     return std::make_unique<NullInputMonitor>();
 }
 
+namespace {
+
+// Another program's clipboard is read under one deadline, off the event loop.
+Clipboard& withX11Reader(Clipboard& clipboard)
+{
+    if (auto* qt = dynamic_cast<QtClipboard*>(&clipboard); qt && QGuiApplication::platformName() == u"xcb")
+        qt->setForeignReader([](const auto& wanted) { return X11ClipboardReader::read(wanted); },
+                             [](const auto& wanted) { return X11ClipboardReader::readBlocking(wanted); });
+    return clipboard;
+}
+
+} // namespace
+
 Clipboard& clipboard()
 {
     const SessionBackends& session = SessionBackends::shared();
     if (!session.wayland) {
-        return Clipboard::system();
+        static Clipboard& system = withX11Reader(Clipboard::system());
+        return system;
     }
     static WaylandClipboard wayland(Clipboard::system(), session.clipboard == ClipboardRoute::dataControl);
     return wayland;
@@ -152,6 +173,16 @@ const CompositorDetector& compositor()
     // With no X connection the X11 detector answers no.
     static const X11CompositorDetector detector;
     return detector;
+}
+
+bool tilingSession()
+{
+    return !SwayIpc::sessionSocket().isEmpty();
+}
+
+void keepScreenCastTokens(std::function<QString()> load, std::function<void(const QString&)> save)
+{
+    screenCastTokens() = RestoreTokenStore{std::move(load), std::move(save)};
 }
 
 } // namespace quillora::BackendLoader

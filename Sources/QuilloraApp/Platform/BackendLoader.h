@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
 #include <memory>
 
 namespace quillora {
@@ -35,6 +38,11 @@ ClipboardHandOver& clipboardHandOver();
 // Whether windows are composited, as the overlay and the panels ask it. Only X11 answers: on
 // Wayland the overlay always shows a frozen picture and panels stay opaque.
 const CompositorDetector& compositor();
+// Whether the session's window manager tiles windows (sway): a new window may get half the screen.
+bool tilingSession();
+// Where the portal's screen-cast consent token lives between runs, handed down from where the
+// program is wired; until then a token lasts for this run only.
+void keepScreenCastTokens(std::function<QString()> load, std::function<void(const QString&)> save);
 } // namespace BackendLoader
 
 } // namespace quillora

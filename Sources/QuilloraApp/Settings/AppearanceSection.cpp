@@ -1,9 +1,9 @@
 #include "Settings/AppearanceSection.h"
 
 #include "Localization/L10n.h"
+#include "Localization/LanguageChoice.h"
 #include "Settings/AppIconPreview.h"
 #include "Settings/FittedPicker.h"
-#include "Settings/LanguageChoice.h"
 #include "Settings/SettingsContext.h"
 #include "Settings/SettingsRules.h"
 #include "Settings/ThemeSwatch.h"

@@ -3,7 +3,7 @@
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Settings/SettingsView.h"
-#include "Theme/LookEvents.h"
+#include "System/LookEvents.h"
 #include "Widgets/HidingWindow.h"
 #include "Widgets/ScreenFit.h"
 

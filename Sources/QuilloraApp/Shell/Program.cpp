@@ -15,10 +15,9 @@
 #include "Platform/BackendLoader.h"
 #include "Platform/Clipboard.h"
 #include "Platform/FileDialogs.h"
-#include "Platform/QtClipboard.h"
+#include "Platform/KeyCodeTable.h"
 #include "Platform/QuitSignal.h"
 #include "Platform/TrayHostProbe.h"
-#include "Platform/X11/X11ClipboardReader.h"
 #include "Settings/SettingsServices.h"
 #include "Settings/SettingsView.h"
 #include "Settings/SettingsWindowController.h"
@@ -37,7 +36,6 @@
 #include "Support/Scheduler.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyManager.h"
-#include "System/KeyCodeTable.h"
 #include "System/PermissionsManager.h"
 #include "System/ShortcutGuide.h"
 #include "Widgets/HidingWindow.h"
@@ -85,10 +83,6 @@ struct Program::Parts {
 
     Parts()
     {
-        // Another program's clipboard is read under one deadline, off the event loop.
-        if (auto* qt = dynamic_cast<QtClipboard*>(&clipboard); qt && QGuiApplication::platformName() == u"xcb")
-            qt->setForeignReader([](const auto& wanted) { return X11ClipboardReader::read(wanted); },
-                                 [](const auto& wanted) { return X11ClipboardReader::readBlocking(wanted); });
         SettingsServices services = SettingsServices::system();
         services.onShowOnboarding = [this] { onboarding.show(); };
         services.showToast = [this](const Wording& message, ToastKind kind) {
@@ -114,7 +108,14 @@ EditorControllerPort* exitingEditor = nullptr;
 
 } // namespace
 
-Program::Program() : m_parts(std::make_unique<Parts>()) {}
+Program::Program() : m_parts(std::make_unique<Parts>())
+{
+    // Before the first capture can open a screen-cast session.
+    AppSettings& settings = m_parts->settings;
+    BackendLoader::keepScreenCastTokens(
+        [&settings] { return settings.screenCastRestoreToken(); },
+        [&settings](const QString& token) { settings.setScreenCastRestoreToken(token); });
+}
 
 Program::~Program()
 {

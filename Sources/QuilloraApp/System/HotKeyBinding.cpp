@@ -1,7 +1,7 @@
 #include "System/HotKeyBinding.h"
 
 #include "Localization/L10n.h"
-#include "System/KeyCodeTable.h"
+#include "Platform/KeyCodeTable.h"
 
 #include <QHashFunctions>
 #include <QJsonObject>

@@ -1,8 +1,8 @@
 #include "System/HotKeyManager.h"
 
 #include "Platform/BackendLoader.h"
+#include "Platform/KeyCodeTable.h"
 #include "System/AppSettings.h"
-#include "System/KeyCodeTable.h"
 
 #include <QMetaObject>
 

@@ -2,10 +2,10 @@
 
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
+#include "Platform/KeyCodeTable.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyManager.h"
 #include "System/HotKeyRecordingAction.h"
-#include "System/KeyCodeTable.h"
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"

@@ -4,11 +4,11 @@
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Onboarding/OnboardingRules.h"
+#include "Platform/KeyCodeTable.h"
 #include "Support/FakeKeyGrabber.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyManager.h"
 #include "System/HotKeyRecordingAction.h"
-#include "System/KeyCodeTable.h"
 
 #include "Support/TestEnvironment.h"
 

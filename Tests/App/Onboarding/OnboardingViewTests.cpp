@@ -5,7 +5,7 @@
 #include "Onboarding/PresetCard.h"
 #include "Onboarding/ReadyStep.h"
 #include "Onboarding/ShortcutsAndThemeStep.h"
-#include "System/KeyCodeTable.h"
+#include "Platform/KeyCodeTable.h"
 #include "Widgets/BorderedButton.h"
 #include "Widgets/Capsule.h"
 #include "Widgets/Card.h"

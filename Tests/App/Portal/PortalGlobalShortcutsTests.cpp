@@ -2,6 +2,7 @@
 #include "FakeShortcutsPortal.h"
 
 #include "Localization/LocalizationManager.h"
+#include "Platform/KeyCodeTable.h"
 #include "Platform/NullKeyGrabber.h"
 #include "Platform/Portal/PortalGlobalShortcuts.h"
 #include "Platform/Portal/PortalShortcutNames.h"
@@ -11,7 +12,6 @@
 #include "System/HotKeyRecorderButton.h"
 #include "System/HotKeyRecorderRow.h"
 #include "System/HotKeyRecordingAction.h"
-#include "System/KeyCodeTable.h"
 #include "System/ShortcutGuide.h"
 
 #include <QApplication>

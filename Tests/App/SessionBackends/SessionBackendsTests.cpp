@@ -1,6 +1,6 @@
+#include "Platform/NativeRegion.h"
+#include "Platform/OutputSplit.h"
 #include "Platform/SessionBackends.h"
-#include "Platform/Wayland/NativeRegion.h"
-#include "Platform/Wayland/OutputSplit.h"
 #include "Support/FakeCapturePlatform.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
+#include "Platform/KeyCodeTable.h"
 #include "Support/SettingsLocation.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyRegistrar.h"
-#include "System/KeyCodeTable.h"
 #include "Theme/QuilUIScaleValue.h"
 
 #include "SettingsFile.h"

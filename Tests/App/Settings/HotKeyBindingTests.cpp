@@ -1,6 +1,6 @@
+#include "Platform/KeyCodeTable.h"
 #include "System/GlobalHotKeyAction.h"
 #include "System/HotKeyBinding.h"
-#include "System/KeyCodeTable.h"
 
 #include "Localization/L10nKey.h"
 #include "Support/ExpectedMatchers.h"

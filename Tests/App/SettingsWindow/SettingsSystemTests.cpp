@@ -1,12 +1,12 @@
 #include "SettingsWindowFixture.h"
 
+#include "Platform/KeyCodeTable.h"
 #include "Settings/HotkeysSection.h"
 #include "Settings/LoginItem.h"
 #include "Settings/SettingsWindowController.h"
 #include "System/HotKeyRecorderButton.h"
 #include "System/HotKeyRecorderRow.h"
 #include "System/HotKeyRecordingAction.h"
-#include "System/KeyCodeTable.h"
 #include "System/LaunchAtLogin.h"
 #include "Widgets/BorderedButton.h"
 #include "Widgets/GradientButton.h"

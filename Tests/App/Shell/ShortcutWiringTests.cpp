@@ -1,7 +1,7 @@
+#include "Platform/KeyCodeTable.h"
 #include "Shell/ShortcutWiring.h"
 #include "Support/FakeKeyGrabber.h"
 #include "System/AppSettings.h"
-#include "System/KeyCodeTable.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -10,11 +10,11 @@
 #include "Platform/RegionFrameStream.h"
 #include "Platform/SessionBackends.h"
 #include "Platform/SyntheticScroller.h"
-#include "Platform/TemporaryEscapeKey.h"
 #include "Platform/Wayland/WaylandRegionFrameStream.h"
 #include "Platform/Wayland/WaylandRegionGrabber.h"
 #include "Scrolling/ScrollingCapturePanels.h"
 #include "Support/Scheduler.h"
+#include "System/TemporaryEscapeKey.h"
 
 #include "../../Core/Stitching/SyntheticPage.h"
 #include "Support/TestEnvironment.h"

@@ -10,11 +10,11 @@
 #include "Platform/RegionFrameStream.h"
 #include "Platform/RegionStreamError.h"
 #include "Platform/SyntheticScroller.h"
-#include "Platform/TemporaryEscapeKey.h"
 #include "Platform/WindowActivation.h"
 #include "Platform/X11/X11WindowList.h"
 #include "Scrolling/ScrollingCapturePanels.h"
 #include "Support/Scheduler.h"
+#include "System/TemporaryEscapeKey.h"
 
 #include "Support/TestEnvironment.h"
 #include "Support/Xdotool.h"

@@ -8,9 +8,9 @@
 #include "Platform/QtDisplaySource.h"
 #include "Platform/RegionFrameStream.h"
 #include "Platform/SyntheticScroller.h"
-#include "Platform/TemporaryEscapeKey.h"
 #include "Scrolling/ScrollingCapturePanels.h"
 #include "Support/Scheduler.h"
+#include "System/TemporaryEscapeKey.h"
 
 #include "../../Core/Stitching/SyntheticPage.h"
 #include "Support/TestEnvironment.h"

@@ -6,8 +6,8 @@
 #include "Models/AnnotationDocument.h"
 #include "System/AppSettings.h"
 #include "System/GlobalHotKeyAction.h"
+#include "System/LookEvents.h"
 #include "Theme/AppearanceValue.h"
-#include "Theme/LookEvents.h"
 #include "Theme/QuilloraTheme.h"
 
 #include <QApplication>

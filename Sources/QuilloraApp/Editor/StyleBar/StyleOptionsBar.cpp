@@ -16,7 +16,7 @@
 #include "Editor/StyleBar/ZoomControls.h"
 #include "Localization/L10n.h"
 #include "System/AppSettings.h"
-#include "Theme/LookEvents.h"
+#include "System/LookEvents.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/BorderedButton.h"

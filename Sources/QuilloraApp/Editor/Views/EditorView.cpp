@@ -16,7 +16,7 @@
 #include "Editor/Views/TopToolbar.h"
 #include "Localization/L10n.h"
 #include "System/AppSettings.h"
-#include "Theme/LookEvents.h"
+#include "System/LookEvents.h"
 #include "Theme/Motion.h"
 #include "Widgets/Divider.h"
 #include "Widgets/SlideInHost.h"

@@ -10,7 +10,7 @@
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Models/AnnotationDocument.h"
-#include "Platform/Wayland/SwayIpc.h"
+#include "Platform/BackendLoader.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -96,7 +96,7 @@ void EditorWindowController::createWindow()
         // sway tiles the editor beside another window: half the screen must do.
         const EditorWindowSizing sizing =
             EditorWindowSizing::forAvailableArea(available.size(), EditorWindow::initialSize,
-                                                 EditorWindow::minimumContentSize, !SwayIpc::sessionSocket().isEmpty());
+                                                 EditorWindow::minimumContentSize, BackendLoader::tilingSession());
         m_window->setMinimumSize(sizing.minimum);
         m_window->resize(sizing.initial);
         m_window->move(EditorWindowSizing::centredFramePosition(available, sizing.initial));

@@ -1,8 +1,8 @@
 #include "Platform/Portal/PortalGlobalShortcuts.h"
 
+#include "Platform/KeyCodeTable.h"
 #include "Platform/Portal/PortalNames.h"
 #include "Platform/Portal/PortalReply.h"
-#include "System/KeyCodeTable.h"
 
 #include <QDBusError>
 #include <QDBusObjectPath>

@@ -1,8 +1,8 @@
 #include "Platform/Portal/PortalScreenGrabber.h"
 
 #include "Platform/DisplaySource.h"
-#include "Platform/Wayland/NativeRegion.h"
-#include "Platform/Wayland/OutputSplit.h"
+#include "Platform/NativeRegion.h"
+#include "Platform/OutputSplit.h"
 
 #include <QTimer>
 

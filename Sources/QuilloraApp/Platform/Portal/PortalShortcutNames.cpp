@@ -1,7 +1,7 @@
 #include "Platform/Portal/PortalShortcutNames.h"
 
 #include "Platform/GlobalKeyGrabber.h"
-#include "System/KeyCodeTable.h"
+#include "Platform/KeyCodeTable.h"
 
 #include <QRegularExpression>
 #include <QStringList>

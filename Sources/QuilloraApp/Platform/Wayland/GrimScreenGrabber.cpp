@@ -1,7 +1,7 @@
 #include "Platform/Wayland/GrimScreenGrabber.h"
 
 #include "Platform/DisplaySource.h"
-#include "Platform/Wayland/NativeRegion.h"
+#include "Platform/NativeRegion.h"
 
 #include <QProcess>
 

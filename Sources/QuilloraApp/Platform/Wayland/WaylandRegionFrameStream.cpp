@@ -1,7 +1,7 @@
 #include "Platform/Wayland/WaylandRegionFrameStream.h"
 
+#include "Platform/NativeRegion.h"
 #include "Platform/RegionStreamError.h"
-#include "Platform/Wayland/NativeRegion.h"
 #include "Platform/Wayland/WaylandRegionGrabber.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "Platform/Wayland/WaylandSyntheticScroller.h"
 
-#include "Platform/Wayland/NativeRegion.h"
+#include "Platform/NativeRegion.h"
 #include "Platform/Wayland/WlrProtocols.h"
 
 #include <wayland-client.h>

@@ -1,4 +1,4 @@
-#include "System/KeyCodeTable.h"
+#include "Platform/KeyCodeTable.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Platform/TemporaryEscapeKey.h"
+#include "System/TemporaryEscapeKey.h"
 
 #include "System/HotKeyManager.h"
 

@@ -1,4 +1,4 @@
-#include "Platform/Wayland/NativeRegion.h"
+#include "Platform/NativeRegion.h"
 
 #include <cmath>
 

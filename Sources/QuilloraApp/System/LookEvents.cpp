@@ -1,4 +1,4 @@
-#include "Theme/LookEvents.h"
+#include "System/LookEvents.h"
 
 #include "Localization/LocalizationManager.h"
 #include "System/AppSettings.h"

@@ -1,4 +1,4 @@
-#include "Platform/Wayland/OutputSplit.h"
+#include "Platform/OutputSplit.h"
 
 #include <cmath>
 

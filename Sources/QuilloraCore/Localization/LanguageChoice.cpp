@@ -1,4 +1,4 @@
-#include "Settings/LanguageChoice.h"
+#include "Localization/LanguageChoice.h"
 
 #include "Localization/L10n.h"
 
