@@ -44,20 +44,9 @@ inline constexpr int unaskedAnswerMs = 600;
 // The answer a test capture's result stands for, given how long the portal took.
 ScreenAccessAnswer screenAccessAnswer(const Expected<QImage>& shot, qint64 elapsedMs);
 
-bool hasAccessibilityPermission();
-// No desktop offers a prompt for synthetic input; the answer is the check's.
-bool requestAccessibilityPermissionPrompt();
-
 // Application-modal alert about the missing screen-capture permission; returns once answered.
-// "Open Settings" is offered only when the session has a page to open.
+// No Linux desktop has a permission page to open, so "Later" is its one button.
 void showPermissionAlert();
-
-// No Linux desktop has a screen-recording or accessibility permission page: callers hide
-// their buttons when these say false, and the open calls then do nothing.
-bool canOpenScreenRecordingSettings();
-bool canOpenAccessibilitySettings();
-void openScreenRecordingSettings();
-void openAccessibilitySettings();
 
 } // namespace PermissionsManager
 } // namespace quillora
