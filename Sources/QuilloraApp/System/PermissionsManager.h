@@ -20,12 +20,13 @@ enum class ScreenAccessAnswer {
     failed, // no portal, no answer in time, or no picture in the answer
 };
 
-// The two session permissions the program depends on, asked of the session at every call.
-// On X11 screen capture needs no consent, and synthetic input (for automatic scrolling) is
-// there when the server offers the XTEST extension. Without an X connection (Wayland) capture
-// is not possible, so the checks say no and the alert explains it.
+// Screen access, read from the backends the session chose once at start: access is there when
+// the session has a screen source (X11, screencopy with grim, or the Screenshot portal). Only
+// the portal asks the user; X11 and screencopy need no consent. A session with no screen source
+// (a Wayland desktop with neither) says no, and the alert explains it.
 namespace PermissionsManager {
 
+// Whether the session has a screen source at all, consent aside.
 bool hasScreenRecordingPermission();
 // Nothing can be asked on X11 or through screencopy; the answer is the check's. Through the
 // Screenshot portal it takes one test capture, which must come from a focused window of ours
