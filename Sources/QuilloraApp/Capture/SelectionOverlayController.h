@@ -68,7 +68,6 @@ private:
     void grabKeyboard(QPointer<OverlayPanel> panel, int attemptsLeft);
     // Gives the keyboard to the panel, taking it from the one that had it.
     void takeKeys(OverlayPanel& panel);
-    void updatePanels();
     void releaseSpares();
 
     DisplaySource& m_displays;

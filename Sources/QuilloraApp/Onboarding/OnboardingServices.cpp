@@ -17,8 +17,8 @@ OnboardingServices OnboardingServices::system()
     services.lastScreenAccessAnswer = [] { return PermissionsManager::lastScreenAccessAnswer(); };
     services.desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
     services.screenAccessNeedsConsent = PermissionsManager::screenAccessNeedsConsent();
-    services.canOpenScreenRecordingSettings = PermissionsManager::canOpenScreenRecordingSettings();
-    services.openScreenRecordingSettings = [] { PermissionsManager::openScreenRecordingSettings(); };
+    // No Linux desktop has a screen-capture permission page: the step offers no button to one.
+    services.canOpenScreenRecordingSettings = false;
     services.shortcutGuide = ShortcutGuide::forThisSession();
     services.readShortcutGuide = [] { return ShortcutGuide::forThisSession(); };
     services.canOpenShortcutSettings = services.shortcutGuide.settingsProgram.has_value();

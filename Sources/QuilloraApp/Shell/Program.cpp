@@ -93,8 +93,8 @@ struct Program::Parts {
         delegate = std::make_unique<AppDelegate>(AppComponents{
             settings, library, clipboard, scheduler, application, editorPort, capturePort, cardPort, capture.toast(),
             onboardingPort, *settingsPort, [] { return PermissionsManager::hasScreenRecordingPermission(); },
-            [] { PermissionsManager::openScreenRecordingSettings(); },
-            [] { return HotKeyManager::shared().isRecordingShortcut(); },
+            // No Linux desktop has a screen-capture permission page to open.
+            [] {}, [] { return HotKeyManager::shared().isRecordingShortcut(); },
             [](GlobalHotKeyAction action) { return HotKeyManager::shared().assignedTrigger(action); },
             [] { return ShortcutGuide::forThisSession().showsCommands(); }});
     }

@@ -8,12 +8,10 @@
 #include "Support/Numeric.h"
 #include "Support/SettingsLocation.h"
 #include "System/HotKeyRegistrar.h"
-#include "System/LaunchAtLogin.h"
 #include "Theme/AppAppearance.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilUIScaleValue.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -393,16 +391,6 @@ void AppSettings::setHotKeyOverrides(const HotKeyOverrides& value)
 }
 
 // Computed members -----------------------------------------------------------------------------
-
-bool AppSettings::launchAtLogin() const
-{
-    return LaunchAtLogin::isEnabled();
-}
-
-void AppSettings::setLaunchAtLogin(bool enabled)
-{
-    LaunchAtLogin::setEnabled(enabled, QCoreApplication::applicationFilePath());
-}
 
 QUrl AppSettings::saveDirectoryURL() const
 {

@@ -137,10 +137,6 @@ public:
     QString screenCastRestoreToken() const;
     void setScreenCastRestoreToken(const QString& token);
 
-    // Whether the program starts at login (its autostart entry). Errors are dropped: a later
-    // read reports the real state.
-    bool launchAtLogin() const;
-    void setLaunchAtLogin(bool enabled);
     // The folder saves go to: saveDirectoryPath when it names an existing folder, else the
     // default (Desktop, else Pictures, else home).
     QUrl saveDirectoryURL() const;

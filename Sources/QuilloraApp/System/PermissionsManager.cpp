@@ -1,11 +1,9 @@
 #include "System/PermissionsManager.h"
 
 #include "Localization/L10n.h"
-#include "Platform/BackendLoader.h"
 #include "Platform/Portal/PortalPermissionStore.h"
 #include "Platform/Portal/PortalScreenshot.h"
 #include "Platform/SessionBackends.h"
-#include "Platform/SyntheticScroller.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -89,17 +87,6 @@ ScreenAccessAnswer screenAccessAnswer(const Expected<QImage>& shot, qint64 elaps
     }
 }
 
-bool hasAccessibilityPermission()
-{
-    // Synthetic scrolling is all this stands for: the session's backend knows whether it can.
-    return BackendLoader::syntheticScroller()->isAvailable();
-}
-
-bool requestAccessibilityPermissionPrompt()
-{
-    return hasAccessibilityPermission();
-}
-
 void showPermissionAlert()
 {
     const QString title = L10n::t(L10nKey::permissionAlertTitle);
@@ -108,34 +95,11 @@ void showPermissionAlert()
     alert.setInformativeText(L10n::t(SessionBackends::shared().wayland ? L10nKey::permissionWaylandMessage
                                                                        : L10nKey::permissionAlertMessage));
     alert.setWindowModality(Qt::ApplicationModal);
-    QPushButton* openSettings = nullptr;
-    if (canOpenScreenRecordingSettings()) {
-        openSettings = alert.addButton(L10n::t(L10nKey::permissionOpenSettings), QMessageBox::AcceptRole);
-        alert.setDefaultButton(openSettings);
-    }
+    // No Linux desktop has a screen-capture permission page to open: "Later" is the one answer.
     QPushButton* later = alert.addButton(L10n::t(L10nKey::permissionLater), QMessageBox::RejectRole);
-    if (openSettings == nullptr) {
-        alert.setDefaultButton(later);
-    }
+    alert.setDefaultButton(later);
     alert.setEscapeButton(later);
     alert.exec();
-    if (openSettings != nullptr && alert.clickedButton() == openSettings) {
-        openScreenRecordingSettings();
-    }
 }
-
-bool canOpenScreenRecordingSettings()
-{
-    return false;
-}
-
-bool canOpenAccessibilitySettings()
-{
-    return false;
-}
-
-void openScreenRecordingSettings() {}
-
-void openAccessibilitySettings() {}
 
 } // namespace quillora::PermissionsManager

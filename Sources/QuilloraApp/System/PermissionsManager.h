@@ -20,12 +20,13 @@ enum class ScreenAccessAnswer {
     failed, // no portal, no answer in time, or no picture in the answer
 };
 
-// The two session permissions the program depends on, asked of the session at every call.
-// On X11 screen capture needs no consent, and synthetic input (for automatic scrolling) is
-// there when the server offers the XTEST extension. Without an X connection (Wayland) capture
-// is not possible, so the checks say no and the alert explains it.
+// Screen access, read from the backends the session chose once at start: access is there when
+// the session has a screen source (X11, screencopy with grim, or the Screenshot portal). Only
+// the portal asks the user; X11 and screencopy need no consent. A session with no screen source
+// (a Wayland desktop with neither) says no, and the alert explains it.
 namespace PermissionsManager {
 
+// Whether the session has a screen source at all, consent aside.
 bool hasScreenRecordingPermission();
 // Nothing can be asked on X11 or through screencopy; the answer is the check's. Through the
 // Screenshot portal it takes one test capture, which must come from a focused window of ours
@@ -44,20 +45,9 @@ inline constexpr int unaskedAnswerMs = 600;
 // The answer a test capture's result stands for, given how long the portal took.
 ScreenAccessAnswer screenAccessAnswer(const Expected<QImage>& shot, qint64 elapsedMs);
 
-bool hasAccessibilityPermission();
-// No desktop offers a prompt for synthetic input; the answer is the check's.
-bool requestAccessibilityPermissionPrompt();
-
 // Application-modal alert about the missing screen-capture permission; returns once answered.
-// "Open Settings" is offered only when the session has a page to open.
+// No Linux desktop has a permission page to open, so "Later" is its one button.
 void showPermissionAlert();
-
-// No Linux desktop has a screen-recording or accessibility permission page: callers hide
-// their buttons when these say false, and the open calls then do nothing.
-bool canOpenScreenRecordingSettings();
-bool canOpenAccessibilitySettings();
-void openScreenRecordingSettings();
-void openAccessibilitySettings();
 
 } // namespace PermissionsManager
 } // namespace quillora

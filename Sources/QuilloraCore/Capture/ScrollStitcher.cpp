@@ -184,6 +184,27 @@ std::vector<std::uint8_t> rowMeans(const GrayBuffer& buffer)
     return means;
 }
 
+std::int64_t totalRows(const QList<QImage>& strips)
+{
+    std::int64_t rows = 0;
+    for (const QImage& strip : strips)
+        rows += strip.height();
+    return rows;
+}
+
+// A canvas of `size` in the first frame's colour space; none when the size or the bitmap failed.
+std::optional<QImage> canvasFor(const QImage& firstFrame, const std::optional<QSize>& size)
+{
+    if (!size)
+        return std::nullopt;
+    QImage canvas(*size, QImage::Format_ARGB32_Premultiplied);
+    if (canvas.isNull())
+        return std::nullopt;
+    if (firstFrame.colorSpace().isValid())
+        canvas.setColorSpace(firstFrame.colorSpace());
+    return canvas;
+}
+
 void copyRows(QImage& canvas, int toRow, const QImage& piece, int fromRow, int rows)
 {
     const QImage source = piece.format() == canvas.format() ? piece : piece.convertToFormat(canvas.format());
@@ -611,21 +632,15 @@ std::optional<QImage> ScrollStitcher::buildFinalImage() const
     const int topH = std::max(1, headerRows());
     const int e = footerRows();
     const int footer = m_lastFrame ? e : 0;
-    std::int64_t stripRows = 0;
-    for (const QImage& strip : m_middleStrips)
-        stripRows += strip.height();
-    const std::int64_t height = std::min<std::int64_t>(topH + stripRows + footer, m_config.maxOutputHeightPixels);
+    const std::int64_t height =
+        std::min<std::int64_t>(topH + totalRows(m_middleStrips) + footer, m_config.maxOutputHeightPixels);
     if (height <= 0)
         return *m_firstFrame;
     // A bitmap too large to make is a failure, not the first frame in its place.
-    const std::optional<QSize> size = BitmapLimits::checkedSize(m_baseWidth, double(height));
-    if (!size)
+    std::optional<QImage> made = canvasFor(*m_firstFrame, BitmapLimits::checkedSize(m_baseWidth, double(height)));
+    if (!made)
         return std::nullopt;
-    QImage canvas(*size, QImage::Format_ARGB32_Premultiplied);
-    if (canvas.isNull())
-        return std::nullopt;
-    if (m_firstFrame->colorSpace().isValid())
-        canvas.setColorSpace(m_firstFrame->colorSpace());
+    QImage& canvas = *made;
 
     int y = std::min(topH, canvas.height());
     copyRows(canvas, 0, *m_firstFrame, 0, y);
@@ -650,21 +665,16 @@ std::optional<QImage> ScrollStitcher::buildPreviewImage(int maxWidth, int maxHei
         return std::nullopt;
     const int topH = std::max(1, headerRows());
     const int e = footerRows();
-    std::int64_t stripRows = 0;
-    for (const QImage& strip : m_middleStrips)
-        stripRows += strip.height();
+    const std::int64_t stripRows = totalRows(m_middleStrips);
     const bool withFooter = !m_middleStrips.isEmpty() && e > 0 && m_lastFrame;
     const double length = double(std::max<std::int64_t>(topH + stripRows + (m_middleStrips.isEmpty() ? 0 : e), 1));
     const double scale = std::min(double(maxHeight) / length, double(maxWidth) / m_baseWidth);
-    const std::optional<QSize> size = BitmapLimits::checkedSize(std::max(24.0, std::round(scale * m_baseWidth)),
-                                                                std::max(24.0, std::round(scale * length)));
-    if (!size)
+    std::optional<QImage> made =
+        canvasFor(*m_firstFrame, BitmapLimits::checkedSize(std::max(24.0, std::round(scale * m_baseWidth)),
+                                                           std::max(24.0, std::round(scale * length))));
+    if (!made)
         return std::nullopt;
-    QImage canvas(*size, QImage::Format_ARGB32_Premultiplied);
-    if (canvas.isNull())
-        return std::nullopt;
-    if (m_firstFrame->colorSpace().isValid())
-        canvas.setColorSpace(m_firstFrame->colorSpace());
+    QImage& canvas = *made;
     canvas.fill(Qt::transparent);
 
     const double v = canvas.height() / length;

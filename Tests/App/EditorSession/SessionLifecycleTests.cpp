@@ -56,7 +56,6 @@ TEST_F(Lifecycle, EqualAssignmentsNotifyNobodyAndInPlaceChangesAlwaysDo)
     QSignalSpy style(session.get(), &EditorSession::activeStyleChanged);
     QSignalSpy crop(session.get(), &EditorSession::pendingCropRectChanged);
     QSignalSpy image(session.get(), &EditorSession::baseImageChanged);
-    QSignalSpy callback(session.get(), &EditorSession::onOpenSettingsChanged);
 
     session->setZoomLevel(1);
     session->setActiveStyle(session->activeStyle());
@@ -76,10 +75,6 @@ TEST_F(Lifecycle, EqualAssignmentsNotifyNobodyAndInPlaceChangesAlwaysDo)
     EXPECT_EQ(image.count(), 1);
     session->setBaseImage(solidImage(4, 4));
     EXPECT_EQ(image.count(), 2);
-
-    session->setOnOpenSettings({});
-    session->setOnOpenSettings({});
-    EXPECT_EQ(callback.count(), 2);
 }
 
 TEST_F(Lifecycle, OpenLoadsTheCaptureAndResetsItsViewState)

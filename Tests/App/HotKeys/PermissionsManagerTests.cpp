@@ -50,15 +50,11 @@ SeenAlert showAndAnswer(const QString& answer)
 
 } // namespace
 
-TEST(PermissionsManager, WithoutAnXConnectionNothingIsGrantedAndNoPageCanBeOpened)
+TEST(PermissionsManager, WithoutAnXConnectionNothingIsGranted)
 {
     // The offscreen platform stands for a session without X11, like Wayland.
     EXPECT_FALSE(PermissionsManager::hasScreenRecordingPermission());
     EXPECT_FALSE(PermissionsManager::requestScreenRecordingPermission());
-    EXPECT_FALSE(PermissionsManager::hasAccessibilityPermission());
-    EXPECT_FALSE(PermissionsManager::requestAccessibilityPermissionPrompt());
-    EXPECT_FALSE(PermissionsManager::canOpenScreenRecordingSettings());
-    EXPECT_FALSE(PermissionsManager::canOpenAccessibilitySettings());
 }
 
 TEST(PermissionsManager, AlertShowsTheCatalogueTextsAndLaterCloses)

@@ -1,8 +1,7 @@
+#include "Settings/LoginItem.h"
 #include "Support/SettingsLocation.h"
-#include "System/AppSettings.h"
+#include "Support/TestEnvironment.h"
 #include "System/LaunchAtLogin.h"
-
-#include "SettingsFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,30 +45,30 @@ QByteArray execLine(const QByteArray& entry)
     return {};
 }
 
-TEST(LaunchAtLoginTest, OnAndOffThroughTheSettings)
+TEST(LaunchAtLoginTest, OnAndOffThroughTheSettingsWindowsLoginItem)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty());
-    AppSettings settings(test::settingsFile());
+    const LoginItem login = LoginItem::autostartEntry(QCoreApplication::applicationFilePath());
     const QString entry = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
                           + QStringLiteral("/autostart/quillora.desktop");
     EXPECT_EQ(LaunchAtLogin::entryPath(), entry);
-    EXPECT_FALSE(settings.launchAtLogin());
+    EXPECT_FALSE(login.isEnabled());
 
-    settings.setLaunchAtLogin(true);
-    EXPECT_TRUE(settings.launchAtLogin());
+    EXPECT_TRUE(login.setEnabled(true));
+    EXPECT_TRUE(login.isEnabled());
     QFile file(entry);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
     EXPECT_EQ(validationProblems(written), QString());
     EXPECT_EQ(execLine(written), '"' + QCoreApplication::applicationFilePath().toUtf8() + "\" --autostart");
 
-    settings.setLaunchAtLogin(true);
-    EXPECT_TRUE(settings.launchAtLogin());
-    settings.setLaunchAtLogin(false);
-    EXPECT_FALSE(settings.launchAtLogin());
+    EXPECT_TRUE(login.setEnabled(true));
+    EXPECT_TRUE(login.isEnabled());
+    EXPECT_TRUE(login.setEnabled(false));
+    EXPECT_FALSE(login.isEnabled());
     EXPECT_FALSE(QFile::exists(entry));
-    settings.setLaunchAtLogin(false);
-    EXPECT_FALSE(settings.launchAtLogin());
+    EXPECT_TRUE(login.setEnabled(false));
+    EXPECT_FALSE(login.isEnabled());
 }
 
 TEST(LaunchAtLoginTest, HiddenEntryCountsAsOff)
@@ -112,11 +111,11 @@ TEST(LaunchAtLoginTest, AnEntrySwitchedOffByTheDesktopReadsAsOff)
         SCOPED_TRACE(c.name);
         writeEntry(c.entry);
         EXPECT_EQ(LaunchAtLogin::isEnabled(), c.enabled);
-        AppSettings settings(test::settingsFile());
-        EXPECT_EQ(settings.launchAtLogin(), c.enabled);
+        const LoginItem login = LoginItem::autostartEntry(QCoreApplication::applicationFilePath());
+        EXPECT_EQ(login.isEnabled(), c.enabled);
 
-        settings.setLaunchAtLogin(true);
-        EXPECT_TRUE(settings.launchAtLogin());
+        EXPECT_TRUE(login.setEnabled(true));
+        EXPECT_TRUE(login.isEnabled());
         QFile file(LaunchAtLogin::entryPath());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray written = file.readAll();

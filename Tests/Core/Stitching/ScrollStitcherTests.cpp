@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColorSpace>
 #include <QPainter>
 #include <QRandomGenerator>
 
@@ -422,6 +423,23 @@ TEST(ScrollStitcher, PreviewFitsTheBoxAndNeverGoesBelow24)
     ScrollStitcher single;
     (void)single.appendFrame(page.frame(0));
     EXPECT_EQ(single.buildPreviewImage(160, 220)->size(), QSize(160, qRound(160.0 / 667 * 400)));
+}
+
+// A page captured in a wide-gamut space stays in it, stitched and previewed alike.
+TEST(ScrollStitcher, StitchedAndPreviewImagesKeepTheFramesColourSpace)
+{
+    const SyntheticPage page(160, 300, 24, 18);
+    ScrollStitcher stitcher;
+    for (int offset : {0, 100, 200}) {
+        QImage frame = page.frame(offset);
+        frame.setColorSpace(QColorSpace::DisplayP3);
+        (void)stitcher.appendFrame(frame);
+    }
+    const std::optional<QImage> image = stitcher.buildFinalImage();
+    const std::optional<QImage> preview = stitcher.buildPreviewImage(160, 220);
+    ASSERT_TRUE(image && preview);
+    EXPECT_EQ(image->colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+    EXPECT_EQ(preview->colorSpace(), QColorSpace(QColorSpace::DisplayP3));
 }
 
 TEST(ScrollStitcher, ResetForgetsEverythingButTheConfiguration)

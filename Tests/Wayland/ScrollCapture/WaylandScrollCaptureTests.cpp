@@ -44,8 +44,9 @@ public:
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { read(); });
-        m_process.start(QCoreApplication::applicationDirPath() + "/WaylandScrollCapturePageHelper",
-                        {QString::number(pageWidth), QString::number(pageHeight), QString::number(viewHeight)});
+        m_process.start(QCoreApplication::applicationDirPath() + "/ScrollingPageHelper",
+                        {QString::number(pageWidth), QString::number(pageHeight), QString::number(viewHeight),
+                         QStringLiteral("tiled")});
     }
     ~PageHelper()
     {

@@ -6,6 +6,8 @@
 #include "System/PermissionsManager.h"
 
 #include "Localization/LocalizationManager.h"
+#include "Platform/BackendLoader.h"
+#include "Platform/SyntheticScroller.h"
 #include "Support/Xdotool.h"
 
 #include <QAbstractNativeEventFilter>
@@ -216,6 +218,5 @@ TEST(PermissionsX11, CaptureNeedsNoConsentAndXTestGivesSyntheticInput)
 {
     EXPECT_TRUE(PermissionsManager::hasScreenRecordingPermission());
     EXPECT_TRUE(PermissionsManager::requestScreenRecordingPermission());
-    EXPECT_TRUE(PermissionsManager::hasAccessibilityPermission());
-    EXPECT_TRUE(PermissionsManager::requestAccessibilityPermissionPrompt());
+    EXPECT_TRUE(BackendLoader::syntheticScroller()->isAvailable());
 }

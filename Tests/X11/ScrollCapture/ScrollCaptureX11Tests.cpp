@@ -53,7 +53,7 @@ public:
         QStringList arguments{QString::number(pageWidth), QString::number(pageHeight), QString::number(viewHeight)};
         if (wheelDeaf)
             arguments << QStringLiteral("wheel-deaf");
-        m_process.start(QCoreApplication::applicationDirPath() + "/X11ScrollCapturePageHelper", arguments);
+        m_process.start(QCoreApplication::applicationDirPath() + "/ScrollingPageHelper", arguments);
     }
     ~PageHelper()
     {

@@ -235,25 +235,21 @@ void EditorSession::setFooterTheme(FooterTheme theme)
 void EditorSession::setOnRequestCloseWindow(Callback callback)
 {
     m_onRequestCloseWindow = std::move(callback);
-    emit onRequestCloseWindowChanged();
 }
 
 void EditorSession::setOnTriggerCapture(TriggerCaptureCallback callback)
 {
     m_onTriggerCapture = std::move(callback);
-    emit onTriggerCaptureChanged();
 }
 
 void EditorSession::setOnTitleChanged(TitleCallback callback)
 {
     m_onTitleChanged = std::move(callback);
-    emit onTitleChangedChanged();
 }
 
 void EditorSession::setOnOpenSettings(Callback callback)
 {
     m_onOpenSettings = std::move(callback);
-    emit onOpenSettingsChanged();
 }
 
 void EditorSession::reportTitle()

@@ -354,10 +354,6 @@ signals:
     void copyModeChanged();
     void footerThemeChanged();
     void filteredTrayItemsChanged();
-    void onRequestCloseWindowChanged();
-    void onTriggerCaptureChanged();
-    void onTitleChangedChanged();
-    void onOpenSettingsChanged();
 
 private:
     void setDocument(AnnotationDocument* document);

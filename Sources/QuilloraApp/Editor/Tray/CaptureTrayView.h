@@ -47,7 +47,6 @@ private:
     void refreshNow();
     void buildHeader(QWidget& header);
     void refreshStyle();
-    void refreshItems();
 
     EditorSession& m_session;
     std::unique_ptr<TrayThumbnailCache> m_cache;
