@@ -117,12 +117,13 @@ Expected<ImportedImage> decode(const QByteArray& data, const std::optional<QStri
     reader.setAutoTransform(false);
     if (!reader.canRead())
         return failure(ErrorCode::importUndecodable, QStringLiteral("The data is not an image that can be read."));
+    // The size is checked before a pixel is decoded: a reader that cannot tell it (MNG) would
+    // allocate whatever its file claims.
     const QSize size = reader.size();
-    if (size.isValid() && !withinLimits(size.width(), size.height()))
+    if (!size.isValid() || !withinLimits(size.width(), size.height()))
         return failure(ErrorCode::importTooLarge, QStringLiteral("The image is too large to open."));
     // A damaged or hostile file that claims far more pixels than its bytes can hold.
-    if ((size.isValid() && !ImageLimits::plausible(reader.format(), size, data.size()))
-        || !ImageLimits::complete(reader.format(), data))
+    if (!ImageLimits::plausible(reader.format(), size, data.size()) || !ImageLimits::complete(reader.format(), data))
         return failure(ErrorCode::importUndecodable, QStringLiteral("The image data is damaged."));
     const std::uint32_t orientation = exifOrientation(reader.transformation());
     QImage image = reader.read();

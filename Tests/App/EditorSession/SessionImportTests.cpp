@@ -266,7 +266,11 @@ TEST_F(Import, ImagesDeclaringMorePixelsThanTheCapAreRefusedOnEveryRoad)
         QByteArray bytes;
         QString mimeType;
     };
-    QList<Bomb> bombs{{"PNG", pngClaiming(30000, 30000), QStringLiteral("image/png")}};
+    QFile mng(QStringLiteral(QUILLORA_SOURCE_DIR "/Fuzz/ImageImport/corpus/claims-16384.mng"));
+    ASSERT_TRUE(mng.open(QIODevice::ReadOnly));
+    // MNG's reader cannot tell the size before decoding; the image claims 16384 x 16384.
+    QList<Bomb> bombs{{"PNG", pngClaiming(30000, 30000), QStringLiteral("image/png")},
+                      {"MNG", mng.readAll(), QStringLiteral("image/x-mng")}};
     if (HeifEncoder::isAvailable())
         bombs.append({"HEIC grid", heicGridClaiming(30000, 30000), QStringLiteral("image/heic")});
     for (const Bomb& bomb : bombs) {
