@@ -155,6 +155,11 @@ TEST(TrayRulesTest, ACutCaptionKeepsItsTime)
         {"Screenshot 04.03 09:05:07", 12, "…09:05:07"},
         {"Bildschirmfoto 04.03 09:05:07 (Kopie)", 30, "…04.03 09:05:07 (Kopie)"},
         {"Снимок экрана 24.12.2026 16:55:30", 20, "Снимок… 16:55:30"},
+        // The languages' own short dates, whole or not at all: 12/24/26, 2026/12/24.
+        {"Screenshot 12/24/26 9:09:14 PM", 20, "…12/24/26 9:09:14 PM"},
+        {"Screenshot 12/24/26 9:09:14 PM", 16, "…9:09:14 PM"},
+        {"截图 2026/12/24 21:09:14", 20, "截图… 21:09:14"},
+        {"截图 2026/12/24 21:09:14", 10, "…21:09:14"},
         {"Firefox — Checkout 14:32", 15, "Firefox… 14:32"},
         {"Firefox — Checkout 14:32", 21, "Firefox —… 14:32"},
         {"Screenshot 04.03 09:05:07", 6, "Scr…07"},

@@ -137,8 +137,8 @@ QString elidedTrayCaption(const QString& caption, double room, const std::functi
 {
     if (advance(caption) <= room)
         return caption;
-    static const QRegularExpression timeOfDay(
-        QStringLiteral("(\\d{1,2}[./]\\d{1,2}\\.?\\s+)?\\b\\d{1,2}:\\d{2}(:\\d{2})?\\b"));
+    static const QRegularExpression timeOfDay(QStringLiteral(
+        "((?<![\\d./-])\\d{1,4}[./-]\\d{1,2}(?:[./-]\\d{1,4})?\\.?\\s+)?\\b\\d{1,2}:\\d{2}(:\\d{2})?\\b"));
     QRegularExpressionMatch last;
     for (QRegularExpressionMatchIterator it = timeOfDay.globalMatch(caption); it.hasNext();)
         last = it.next();
