@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -443,13 +444,22 @@ TEST(WaylandEndToEnd, TheCardFloatsAtItsOwnSizeAndItsButtonsWork)
     run.click(item, QStringLiteral("Full Screen"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return run.libraryEntries().size() == 1; }, 20000)) << run.errors().toStdString();
 
-    // The card: floating, at its own size, not tiled over the screen.
+    // The card: floating, at its own size, not tiled over the screen. Sway maps it where it
+    // likes and we move it where it belongs right after: its place counts once it holds still.
     std::optional<SwayWindow> card;
+    QRect seen;
+    QElapsedTimer still;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const std::vector<SwayWindow> windows = windowsOf(pid);
             card = windows.size() == 1 ? std::optional(windows.front()) : std::nullopt;
-            return card && card->content.width() > 0;
+            if (!card || card->content.width() <= 0)
+                return false;
+            if (card->content != seen) {
+                seen = card->content;
+                still.start();
+            }
+            return still.elapsed() >= 400;
         },
         10000))
         << run.errors().toStdString();
