@@ -135,6 +135,25 @@ void processEventsUntilReady(Future& future)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// A second launch with these folders hands its request over, and the running one receives it.
+void expectSecondLaunchHandsOver(SingleInstance& first, const QString& runtime, const QString& library)
+{
+    std::optional<InstanceRequest> received;
+    const QMetaObject::Connection connection =
+        QObject::connect(&first, &SingleInstance::requestReceived, [&](const InstanceRequest& r) { received = r; });
+    const InstanceRequest request{InstanceRequest::Kind::open, {QStringLiteral("/tmp/one.png")}};
+    auto second = std::async(std::launch::async, [&] {
+        SingleInstance other(runtime, library);
+        return other.claimOrHandOver(request, 5s);
+    });
+    processEventsUntilReady(second);
+    EXPECT_EQ(second.get(), SingleInstance::Outcome::handedOver);
+    for (int i = 0; i < 50 && !received; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(received, request);
+    QObject::disconnect(connection);
+}
+
 TEST(SingleInstance, ASecondLaunchHandsItsFilesToTheFirstAndALeftoverSocketIsRecovered)
 {
     QTemporaryDir folder;
@@ -182,19 +201,7 @@ TEST(SingleInstance, TheLibraryHasOneWriterWhateverRuntimeFolderEachLaunchSees)
     const QString library = root.filePath(QStringLiteral("Library"));
     SingleInstance first(root.filePath(QStringLiteral("run-a")), library);
     ASSERT_EQ(first.claimOrHandOver({}, 1s), SingleInstance::Outcome::primary);
-    std::optional<InstanceRequest> received;
-    QObject::connect(&first, &SingleInstance::requestReceived, [&](const InstanceRequest& r) { received = r; });
-
-    const InstanceRequest request{InstanceRequest::Kind::open, {QStringLiteral("/tmp/one.png")}};
-    auto second = std::async(std::launch::async, [&] {
-        SingleInstance other(root.filePath(QStringLiteral("cache-b")), library);
-        return other.claimOrHandOver(request, 5s);
-    });
-    processEventsUntilReady(second);
-    EXPECT_EQ(second.get(), SingleInstance::Outcome::handedOver);
-    for (int i = 0; i < 50 && !received; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(received, request);
+    expectSecondLaunchHandsOver(first, root.filePath(QStringLiteral("cache-b")), library);
 }
 
 TEST(SingleInstance, ALibraryFolderMadeAnewIsLockedAgainSoALaterLaunchHandsOverInsteadOfWriting)
@@ -341,18 +348,7 @@ TEST(SingleInstance, AFullOrReadOnlyLibraryStartsAndSaysWhy)
         if (c.outcome != SingleInstance::Outcome::primary)
             continue;
 
-        std::optional<InstanceRequest> received;
-        QObject::connect(&first, &SingleInstance::requestReceived, [&](const InstanceRequest& r) { received = r; });
-        const InstanceRequest request{InstanceRequest::Kind::open, {QStringLiteral("/tmp/one.png")}};
-        auto second = std::async(std::launch::async, [&] {
-            SingleInstance other(run, library);
-            return other.claimOrHandOver(request, 5s);
-        });
-        processEventsUntilReady(second);
-        EXPECT_EQ(second.get(), SingleInstance::Outcome::handedOver);
-        for (int i = 0; i < 50 && !received; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_EQ(received, request);
+        expectSecondLaunchHandsOver(first, run, library);
     }
 }
 
@@ -391,18 +387,7 @@ TEST(SingleInstance, AFolderWithoutWritePermissionOpensForReading)
         SingleInstance first(run, library);
         EXPECT_EQ(first.claimOrHandOver({}, 10s), SingleInstance::Outcome::primary);
         EXPECT_EQ(first.libraryAccess(), SingleInstance::LibraryAccess::readOnly);
-        std::optional<InstanceRequest> received;
-        QObject::connect(&first, &SingleInstance::requestReceived, [&](const InstanceRequest& r) { received = r; });
-        const InstanceRequest request{InstanceRequest::Kind::open, {QStringLiteral("/tmp/one.png")}};
-        auto second = std::async(std::launch::async, [&] {
-            SingleInstance other(run, library);
-            return other.claimOrHandOver(request, 5s);
-        });
-        processEventsUntilReady(second);
-        EXPECT_EQ(second.get(), SingleInstance::Outcome::handedOver);
-        for (int i = 0; i < 50 && !received; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_EQ(received, request);
+        expectSecondLaunchHandsOver(first, run, library);
         ::chmod(QFile::encodeName(library).constData(), 0700);
     }
 }
