@@ -94,9 +94,11 @@ void FloatingToastController::paint(QPainter& p) const
     const QSize size = m_size;
     const QRectF capsule = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
     const double radius = capsule.height() / 2;
-    const QColor fill = ViewColors::scrim(0.94);
-    const QColor border = QuilloraTheme::withOpacity(
-        m_kind == ToastKind::success ? QuilloraTheme::accentColor() : ToastKinds::colour(m_kind), 0.55);
+    const QColor fill = QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::scrim), 0.94);
+    const QColor border =
+        QuilloraTheme::withOpacity(m_kind == ToastKind::success ? QuilloraTheme::color(QuilloraTheme::ColorRole::accent)
+                                                                : ToastKinds::colour(m_kind),
+                                   0.55);
     p.setPen(QPen(border, 1));
     p.setBrush(fill);
     p.drawRoundedRect(capsule, radius, radius);
@@ -109,7 +111,7 @@ void FloatingToastController::paint(QPainter& p) const
     const double midY = size.height() / 2.0;
     if (m_swatch) {
         p.setBrush(*m_swatch);
-        QPen rim(ViewColors::onScrim(0.85), 1.2);
+        QPen rim(QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent), 0.85), 1.2);
         p.setPen(rim);
         p.drawEllipse(QRectF(x, midY - 7, 14, 14));
     } else {
@@ -118,7 +120,7 @@ void FloatingToastController::paint(QPainter& p) const
     }
     x += icon + 8;
     p.setFont(font);
-    p.setPen(ViewColors::onScrim());
+    p.setPen(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent));
     const QRectF textRect(x, 0, size.width() - x - 14, size.height());
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                QFontMetricsF(font).elidedText(message, Qt::ElideRight, textRect.width()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Rendering/DropShadow.h"
+#include "Theme/QuilloraTheme.h"
 
 #include <QPainterPath>
 #include <QPointer>
@@ -40,7 +41,12 @@ public:
     QRect faceGeometry() const { return geometry().marginsRemoved(QMargins(m_margin, m_margin, m_margin, m_margin)); }
     QPoint faceOrigin() const { return QPoint(m_margin, m_margin); }
     // The soft shadow a floating panel casts on the desktop beneath it.
-    static DropShadow windowShadow() { return DropShadow{QPointF(0, 4), 16, QColor(0, 0, 0, 100)}; }
+    static DropShadow windowShadow()
+    {
+        return DropShadow{
+            QPointF(0, 4), 16,
+            QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::canvasShade), 100 / 255.0)};
+    }
     // Takes a panel off the screen and lets it go; the pointer is left empty.
     static void discard(QPointer<PaintedPanel>& panel);
 

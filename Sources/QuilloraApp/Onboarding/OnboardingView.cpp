@@ -136,7 +136,7 @@ QWidget* OnboardingView::makeHeader()
     auto* brand = new QHBoxLayout;
     brand->setSpacing(6);
     m_brandSymbol = new SymbolView(QStringLiteral("1.circle.fill"), quillora::baseSize(QuilIconSize::large),
-                                   QuilloraTheme::accentColor(), header);
+                                   QuilloraTheme::color(QuilloraTheme::ColorRole::accent), header);
     brand->addWidget(m_brandSymbol);
     auto* wordmark = new QHBoxLayout;
     wordmark->setSpacing(0);
@@ -405,7 +405,7 @@ void OnboardingView::refresh()
     m_wordmark->setPixelSize(QuilUIScale::snappedFontSize(quillora::baseSize(QuilTextStyle::heading), scale));
     m_languageCapsule->setToolTip(L10n::t(L10nKey::languageMenuTitle));
     m_languageCapsule->setAccessibleName(L10n::t(L10nKey::languageMenuTitle));
-    m_globe->setSymbol(QStringLiteral("globe"), ViewColors::secondaryText(palette()));
+    m_globe->setSymbol(QStringLiteral("globe"), palette().color(QPalette::PlaceholderText));
     m_globe->setSymbolSize(QuilUIScale::snappedFontSize(quillora::baseSize(QuilIconSize::compact), scale));
     m_languageCode->setFont(quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::rounded, scale));
     m_languageCode->setText(shortCode(LocalizationManager::shared().activeLanguage()));
@@ -450,7 +450,7 @@ void OnboardingView::refresh()
 void OnboardingView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QuilloraTheme::chromeBackground().current());
+    painter.fillRect(rect(), QuilloraTheme::color(QuilloraTheme::ColorRole::chrome));
 }
 
 } // namespace quillora

@@ -162,8 +162,10 @@ TEST_F(EditorWindowX11Test, TheSidebarStandsOnTheThemesColoursOnScreen)
         const QPoint at = part->mapToGlobal(QPoint(3, 3));
         return part->screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0).name();
     };
-    EXPECT_EQ(onScreen(QStringLiteral("sidebarEmptyScroll")), QuilloraTheme::chromeBackground().current().name());
-    EXPECT_EQ(onScreen(QStringLiteral("sidebarFooter")), QuilloraTheme::secondaryChromeBackground().current().name());
+    EXPECT_EQ(onScreen(QStringLiteral("sidebarEmptyScroll")),
+              QuilloraTheme::color(QuilloraTheme::ColorRole::chrome).name());
+    EXPECT_EQ(onScreen(QStringLiteral("sidebarFooter")),
+              QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryChrome).name());
     saveWindow(QStringLiteral("x11-editor-sidebar-empty"));
 }
 

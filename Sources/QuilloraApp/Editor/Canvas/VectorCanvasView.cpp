@@ -98,7 +98,7 @@ void VectorCanvasView::refreshFromSession()
         // The viewport keeps a palette of its own once the application has a style sheet.
         for (QWidget* surface : {static_cast<QWidget*>(area), area->viewport()}) {
             QPalette palette = surface->palette();
-            palette.setColor(QPalette::Window, QuilloraTheme::canvasBackground().current());
+            palette.setColor(QPalette::Window, QuilloraTheme::color(QuilloraTheme::ColorRole::canvas));
             surface->setPalette(palette);
         }
     }

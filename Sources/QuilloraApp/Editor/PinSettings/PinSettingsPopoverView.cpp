@@ -82,7 +82,8 @@ void PinSettingsPopoverView::refresh()
     setFixedWidth(int(QuilUIScale::scaledDimension(290, scale, 0.95, 1.35)));
     m_title->setFont(quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
     m_title->setText(L10n::t(L10nKey::numberingBarTitle));
-    m_title->setStyleSheet(QStringLiteral("color:%1;").arg(QuilloraTheme::accentColor().name()));
+    m_title->setStyleSheet(
+        QStringLiteral("color:%1;").arg(QuilloraTheme::color(QuilloraTheme::ColorRole::accent).name()));
     m_startLabel->setFont(quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale));
     m_startLabel->setText(L10n::t(L10nKey::numberingStart));
     ViewColors::setTextColor(m_startLabel, QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText));

@@ -61,8 +61,8 @@ void CollapsedTrayBar::mouseReleaseEvent(QMouseEvent* event)
 void CollapsedTrayBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QuilloraTheme::secondaryChromeBackground().current());
-    painter.fillRect(QRect(0, 0, width(), 1), QuilloraTheme::dividerColor().current());
+    painter.fillRect(rect(), QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryChrome));
+    painter.fillRect(QRect(0, 0, width(), 1), QuilloraTheme::color(QuilloraTheme::ColorRole::divider));
 }
 
 } // namespace quillora

@@ -186,16 +186,18 @@ void FooterPreviewBar::refreshNow()
     }
     m_brand->setVisible(settings.showBrandWatermark());
     m_brand->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::rounded, scale));
-    QColor brand = QuilloraTheme::accentColor();
+    QColor brand = QuilloraTheme::color(QuilloraTheme::ColorRole::accent);
     brand.setAlphaF(0.75);
     StyleSheets::setIfChanged(*m_brand, QStringLiteral("color:%1;").arg(StyleSheets::css(brand)));
 
     const int compact = iconPixels(QuilIconSize::compact, scale);
-    m_titleSymbol->setPixmap(Icons::named(QStringLiteral("eye.fill"), compact, QuilloraTheme::accentColor()));
+    m_titleSymbol->setPixmap(
+        Icons::named(QStringLiteral("eye.fill"), compact, QuilloraTheme::color(QuilloraTheme::ColorRole::accent)));
     m_title->setText(
         L10n::t(L10nKey::editorFooterPreviewTitle, {{QStringLiteral("theme"), displayName(settings.footerTheme())}}));
     m_title->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
-    StyleSheets::setIfChanged(*m_title, QStringLiteral("color:%1;").arg(QuilloraTheme::accentColor().name()));
+    StyleSheets::setIfChanged(
+        *m_title, QStringLiteral("color:%1;").arg(QuilloraTheme::color(QuilloraTheme::ColorRole::accent).name()));
     QColor closeColour = colours.text;
     closeColour.setAlphaF(0.6);
     StyleSheets::setIfChanged(*m_close,

@@ -169,9 +169,9 @@ void CommentsSidebarFooter::refresh()
     m_copyText->setAccessibleName(L10n::t(L10nKey::sidebarCopyTextOnlyHelp));
     refreshCommentsButton();
 
-    QColor accent = QuilloraTheme::accentColor();
-    const QString border = QuilloraTheme::dividerColor().current().name(QColor::HexArgb);
-    const QString card_ = QuilloraTheme::cardBackground().current().name(QColor::HexArgb);
+    QColor accent = QuilloraTheme::color(QuilloraTheme::ColorRole::accent);
+    const QString border = QuilloraTheme::color(QuilloraTheme::ColorRole::divider).name(QColor::HexArgb);
+    const QString card_ = QuilloraTheme::color(QuilloraTheme::ColorRole::card).name(QColor::HexArgb);
     StyleSheets::setIfChanged(
         *this,
         QStringLiteral("#sidebarFooter{background:%1;}"
@@ -182,9 +182,9 @@ void CommentsSidebarFooter::refresh()
                        "#footerCopyAndClose{color:%4;border:1px solid %5;border-radius:8px;"
                        "padding:8px 9px;background:%6;}"
                        "#footerCopyAndClose:disabled{color:%5;}")
-            .arg(QuilloraTheme::secondaryChromeBackground().current().name(QColor::HexArgb), card_, border,
+            .arg(QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryChrome).name(QColor::HexArgb), card_, border,
                  accent.name(), QuilloraTheme::withOpacity(accent, 0.45).name(QColor::HexArgb),
-                 QuilloraTheme::subtleTintBackground().name(QColor::HexArgb), text.name(QColor::HexArgb),
+                 QuilloraTheme::color(QuilloraTheme::ColorRole::tint).name(QColor::HexArgb), text.name(QColor::HexArgb),
                  secondary.name(QColor::HexArgb)));
 }
 

@@ -317,7 +317,7 @@ void CommentsSidebarView::refreshHeader()
     const QString eye = preview ? QStringLiteral("eye.fill") : QStringLiteral("eye");
     const int compact = iconPixels(QuilIconSize::regular, scale);
     m_eye->setIcon(Icons::named(eye, compact,
-                                preview ? QuilloraTheme::accentColor()
+                                preview ? QuilloraTheme::color(QuilloraTheme::ColorRole::accent)
                                         : QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText)));
     m_eye->setIconSize(QSize(compact, compact));
     m_eye->setProperty("symbol", eye);
@@ -325,8 +325,8 @@ void CommentsSidebarView::refreshHeader()
     m_eye->setAccessibleName(L10n::t(L10nKey::sidebarFooterPreviewHelp));
     StyleSheets::setIfChanged(
         *m_eye, preview ? QStringLiteral("QToolButton{border:none;border-radius:6px;background:%1;color:%2;}")
-                              .arg(QuilloraTheme::subtleTintBackground().name(QColor::HexArgb),
-                                   QuilloraTheme::accentColor().name())
+                              .arg(QuilloraTheme::color(QuilloraTheme::ColorRole::tint).name(QColor::HexArgb),
+                                   QuilloraTheme::color(QuilloraTheme::ColorRole::accent).name())
                         : QStringLiteral("QToolButton{border:none;}"));
     m_offBadge->setVisible(!m_document->numberingOptions().includeComments);
     m_offBadge->setText(L10n::t(L10nKey::sidebarDisabledBadge));
@@ -346,15 +346,15 @@ void CommentsSidebarView::refreshHeader()
     m_selectPinTool->setVisible(m_session.activeTool() != AnnotationTool::numberedPin);
     if (auto* hero = m_empty->findChild<QLabel*>(QStringLiteral("sidebarEmptyHero")))
         hero->setPixmap(Icons::named(QStringLiteral("1.circle.fill"), iconPixels(QuilIconSize::hero, scale) + 4,
-                                     QuilloraTheme::accentColor()));
+                                     QuilloraTheme::color(QuilloraTheme::ColorRole::accent)));
     applyControlSize(*m_selectPinTool, controlSizeFor(scale));
     m_selectPinTool->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
     StyleSheets::setIfChanged(*this,
                               QStringLiteral("#commentsSidebar{background:%1;} #sidebarHeader{background:%2;}"
                                              "#sidebarPinList,#sidebarPinList>QWidget>QWidget,#sidebarEmptyScroll,"
                                              "#sidebarEmptyScroll>QWidget>QWidget{background:%1;}")
-                                      .arg(QuilloraTheme::chromeBackground().current().name(),
-                                           QuilloraTheme::secondaryChromeBackground().current().name())
+                                      .arg(QuilloraTheme::color(QuilloraTheme::ColorRole::chrome).name(),
+                                           QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryChrome).name())
                                   + StyleSheets::thinScrollBars());
 }
 

@@ -214,9 +214,9 @@ void CaptureTrayView::refreshNow()
 
 void CaptureTrayView::refreshStyle()
 {
-    const QColor chrome = QuilloraTheme::chromeBackground().current();
-    const QColor secondaryChrome = QuilloraTheme::secondaryChromeBackground().current();
-    const QColor input = QuilloraTheme::inputBackground().current();
+    const QColor chrome = QuilloraTheme::color(QuilloraTheme::ColorRole::chrome);
+    const QColor secondaryChrome = QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryChrome);
+    const QColor input = QuilloraTheme::color(QuilloraTheme::ColorRole::input);
     const QColor secondary = QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText);
     StyleSheets::setIfChanged(
         *m_header,

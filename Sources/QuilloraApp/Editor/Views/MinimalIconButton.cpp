@@ -52,9 +52,9 @@ void MinimalIconButton::setDisabledLook(bool disabled)
 
 void MinimalIconButton::restyle()
 {
-    const QColor accent = QuilloraTheme::accentColor();
-    const QColor tint = QuilloraTheme::subtleTintBackground();
-    const QColor hover = QuilloraTheme::inputBackground().current();
+    const QColor accent = QuilloraTheme::color(QuilloraTheme::ColorRole::accent);
+    const QColor tint = QuilloraTheme::color(QuilloraTheme::ColorRole::tint);
+    const QColor hover = QuilloraTheme::color(QuilloraTheme::ColorRole::input);
     setIcon(QIcon(Icons::named(m_systemImage, iconSize().width(),
                                m_active ? accent : QuilloraTheme::color(QuilloraTheme::ColorRole::text))));
     setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; background: %1; }"

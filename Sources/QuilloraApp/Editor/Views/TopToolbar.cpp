@@ -51,8 +51,8 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
     const QColor onAccent = QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent);
     setFixedHeight(int(QuilUIScale::scaledDimension(44, scale, 0.92, 1.32)));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("#topToolbar{background:%1;}").arg(QuilloraTheme::chromeBackground().current().name()));
+    setStyleSheet(QStringLiteral("#topToolbar{background:%1;}")
+                      .arg(QuilloraTheme::color(QuilloraTheme::ColorRole::chrome).name()));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 12, 0);
@@ -128,7 +128,8 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
     m_copy->setIconSize(QSize(icon, icon));
     m_copy->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 7px; background: "
                                          "qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }")
-                              .arg(QuilloraTheme::accentColor().name(), QuilloraTheme::popColor().name()));
+                              .arg(QuilloraTheme::color(QuilloraTheme::ColorRole::accent).name(),
+                                   QuilloraTheme::color(QuilloraTheme::ColorRole::pop).name()));
     connect(m_copy, &QToolButton::clicked, this, [this] { m_session.copyToClipboard(std::nullopt, false); });
     row->addWidget(m_copy);
     m_save = new MinimalIconButton(
