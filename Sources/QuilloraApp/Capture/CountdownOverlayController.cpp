@@ -5,7 +5,6 @@
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/FloatingPanel.h"
-#include "System/LookEvents.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/SymbolImage.h"
@@ -120,15 +119,6 @@ void CountdownOverlayController::userCancelled()
     }
 }
 
-void CountdownOverlayController::followLook(const AppSettings& settings)
-{
-    quillora::followLook(this, settings, [this] {
-        if (m_panel) {
-            place();
-        }
-    });
-}
-
 void CountdownOverlayController::place()
 {
     m_scale = m_uiScale ? m_uiScale() : 1.0;
@@ -203,6 +193,11 @@ void CountdownOverlayController::start(int seconds, const Wording& label, std::f
     hooks.escape = [self] {
         if (self) {
             self->userCancelled();
+        }
+    };
+    hooks.look = [self] {
+        if (self) {
+            self->place();
         }
     };
     m_panel = new PaintedPanel(std::move(hooks), true, false, m_compositor.isCompositing());

@@ -4,7 +4,6 @@
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/FloatingPanel.h"
-#include "System/LookEvents.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/SymbolImage.h"
@@ -126,14 +125,6 @@ void FloatingToastController::paint(QPainter& p) const
                QFontMetricsF(font).elidedText(message, Qt::ElideRight, textRect.width()));
 }
 
-void FloatingToastController::followLook(const AppSettings& settings)
-{
-    quillora::followLook(this, settings, [this] {
-        if (m_panel)
-            place();
-    });
-}
-
 void FloatingToastController::show(const Wording& message, std::optional<QColor> swatchColor, double duration,
                                    ToastKind kind)
 {
@@ -149,6 +140,10 @@ void FloatingToastController::show(const Wording& message, std::optional<QColor>
     hooks.paint = [self](QPainter& p) {
         if (self)
             self->paint(p);
+    };
+    hooks.look = [self] {
+        if (self)
+            self->place();
     };
     // Beyond the window manager, like the overlay, so that it can stay above the overlay's panels.
     m_panel = new PaintedPanel(std::move(hooks), true, true, m_compositor.isCompositing());

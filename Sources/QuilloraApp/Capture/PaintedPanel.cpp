@@ -52,6 +52,12 @@ bool PaintedPanel::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void PaintedPanel::applyLook()
+{
+    if (m_hooks.look)
+        m_hooks.look();
+}
+
 void PaintedPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

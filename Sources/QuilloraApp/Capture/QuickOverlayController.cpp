@@ -76,11 +76,7 @@ QuickOverlayController::QuickOverlayController(DisplaySource& displays, Schedule
     , m_compositor(compositor)
 {
     // A shown card takes the theme, language and interface scale as they change.
-    followLook(this, settings, [this] {
-        if (m_panel) {
-            place();
-        }
-    });
+    LookEvents::follow(settings);
 }
 
 QuickOverlayController::~QuickOverlayController()
@@ -329,6 +325,11 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
     hooks.hover = [self](bool inside) {
         if (self) {
             self->hoverChanged(inside);
+        }
+    };
+    hooks.look = [self] {
+        if (self) {
+            self->place();
         }
     };
     m_panel = new PaintedPanel(std::move(hooks), false, false, m_compositor.isCompositing());

@@ -7,7 +7,6 @@
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/FloatingPanel.h"
-#include "System/LookEvents.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/SymbolImage.h"
@@ -154,15 +153,6 @@ void TwoStepPasteHUDController::watchClipboard()
     });
 }
 
-void TwoStepPasteHUDController::followLook(const AppSettings& settings)
-{
-    quillora::followLook(this, settings, [this] {
-        if (m_panel) {
-            place();
-        }
-    });
-}
-
 void TwoStepPasteHUDController::place()
 {
     m_scale = m_uiScale ? m_uiScale() : 1.0;
@@ -270,6 +260,11 @@ void TwoStepPasteHUDController::show(const QString& commentsText, int commentCou
             static_cast<void>(self->activateStepTwo());
         } else if (self->m_layout.close.contains(at)) {
             self->dismiss();
+        }
+    };
+    hooks.look = [self] {
+        if (self) {
+            self->place();
         }
     };
     m_panel = new PaintedPanel(std::move(hooks), false, false, m_compositor.isCompositing());

@@ -67,7 +67,7 @@ FooterPreviewBar::FooterPreviewBar(EditorSession& session, QWidget* parent) : QW
     column->addWidget(m_scroll);
 
     connect(&session, &EditorSession::documentChanged, this, &FooterPreviewBar::attachDocument);
-    followLook(this, session.settings(), [this] { refresh(); });
+    LookEvents::follow(session.settings());
     for (auto signal : {&AppSettings::footerThemeChanged, &AppSettings::showBrandWatermarkChanged})
         connect(&session.settings(), signal, this, &FooterPreviewBar::refresh);
     attachDocument();
@@ -239,6 +239,11 @@ void FooterPreviewBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), colours.background);
     painter.fillRect(QRect(0, 0, width(), 1), colours.rule);
+}
+
+void FooterPreviewBar::applyLook()
+{
+    refresh();
 }
 
 } // namespace quillora

@@ -99,7 +99,7 @@ CommentsSidebarFooter::CommentsSidebarFooter(EditorSession& session, QWidget* pa
     AppSettings& settings = session.settings();
     connect(&settings, &AppSettings::defaultCopyModeChanged, this, &CommentsSidebarFooter::refresh);
     connect(&settings, &AppSettings::footerThemeChanged, this, &CommentsSidebarFooter::refresh);
-    followLook(this, settings, [this] { refresh(); });
+    LookEvents::follow(settings);
     connect(&session, &EditorSession::baseImageChanged, this, &CommentsSidebarFooter::refresh);
     refresh();
 }
@@ -232,11 +232,9 @@ bool CommentsSidebarFooter::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void CommentsSidebarFooter::changeEvent(QEvent* event)
+void CommentsSidebarFooter::applyLook()
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        refresh();
+    refresh();
 }
 
 } // namespace quillora

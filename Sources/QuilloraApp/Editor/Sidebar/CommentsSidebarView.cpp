@@ -152,11 +152,7 @@ CommentsSidebarView::CommentsSidebarView(EditorSession& session, QWidget* parent
     connect(&session, &EditorSession::documentChanged, this, &CommentsSidebarView::attachDocument);
     connect(&session, &EditorSession::showFooterPreviewChanged, this, &CommentsSidebarView::refresh);
     connect(&session, &EditorSession::activeToolChanged, this, &CommentsSidebarView::refresh);
-    followLook(this, session.settings(), [this] {
-        for (CommentRowView* row : std::as_const(m_rows))
-            row->invalidate();
-        refresh();
-    });
+    LookEvents::follow(session.settings());
     attachDocument();
 }
 
@@ -482,11 +478,11 @@ bool CommentsSidebarView::drop(const QString& payload, const QUuid& targetPinID)
     return true;
 }
 
-void CommentsSidebarView::changeEvent(QEvent* event)
+void CommentsSidebarView::applyLook()
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && m_footer)
-        refresh();
+    for (CommentRowView* row : std::as_const(m_rows))
+        row->invalidate();
+    refresh();
 }
 
 } // namespace quillora

@@ -93,7 +93,7 @@ CaptureTrayView::CaptureTrayView(EditorSession& session, QWidget* parent)
     connect(&session, &EditorSession::traySearchTextChanged, this, &CaptureTrayView::refresh);
     connect(&session, &EditorSession::currentCaptureIDChanged, this, &CaptureTrayView::refresh);
     connect(&session.library(), &CaptureLibraryStore::itemsChanged, this, &CaptureTrayView::refresh);
-    followLook(this, session.settings(), [this] { refresh(); });
+    LookEvents::follow(session.settings());
     refresh();
 }
 
@@ -236,13 +236,6 @@ void CaptureTrayView::refreshStyle()
     StyleSheets::setIfChanged(*m_empty, QStringLiteral("background:%1;color:%2;").arg(css(chrome), css(secondary)));
 }
 
-void CaptureTrayView::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && m_list)
-        refreshStyle();
-}
-
 void CaptureTrayView::openContextMenu(int row, const QPoint& globalPos)
 {
     if (row < 0 || row >= m_model->rowCount())
@@ -283,6 +276,12 @@ void CaptureTrayView::runMenuAction(int row, TrayMenuAction menuAction)
     case TrayMenuAction::remove: m_session.deleteCapture(item); break;
     default: break;
     }
+}
+
+void CaptureTrayView::applyLook()
+{
+    refreshStyle();
+    refresh();
 }
 
 } // namespace quillora

@@ -13,17 +13,21 @@ MinimalIconButton::MinimalIconButton(const QString& systemImage, const QString& 
                                      std::function<void()> action, QWidget* parent)
     : QToolButton(parent)
     , m_systemImage(systemImage)
-    , m_uiScale(uiScale)
+{
+    setAutoRaise(true);
+    connect(this, &QToolButton::clicked, this, [action = std::move(action)] { action(); });
+    setLook(helpText, uiScale);
+}
+
+void MinimalIconButton::setLook(const QString& helpText, double uiScale)
 {
     const int side = int(QuilUIScale::scaledDimension(26, uiScale, 0.92, 1.3));
     setFixedSize(side, side);
     setToolTip(helpText);
     // It shows only a symbol: a screen reader says this instead.
     setAccessibleName(helpText);
-    setAutoRaise(true);
     const int icon = iconPixels(QuilIconSize::regular, uiScale);
     setIconSize(QSize(icon, icon));
-    connect(this, &QToolButton::clicked, this, [action = std::move(action)] { action(); });
     restyle();
 }
 
