@@ -104,12 +104,11 @@ OnboardingView::OnboardingView(AppSettings& settings, HotKeyManager& hotKeys, On
     connect(m_shortcuts, &ShortcutsAndThemeStep::themeClicked, this,
             [this](AppThemeMode mode) { m_settings.setAppTheme(mode); });
 
-    for (auto signal : {&AppSettings::appThemeChanged, &AppSettings::uiScaleChanged,
-                        &AppSettings::hotKeyOverridesChanged, &AppSettings::languagePreferenceChanged})
+    for (auto signal :
+         {&AppSettings::appThemeChanged, &AppSettings::hotKeyOverridesChanged, &AppSettings::languagePreferenceChanged})
         connect(&settings, signal, this, &OnboardingView::refresh);
     connect(&hotKeys, &HotKeyManager::failedRegistrationsChanged, this, &OnboardingView::refresh);
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
-            &OnboardingView::refresh);
+    LookEvents::follow(settings);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             recheckPermission();
@@ -451,6 +450,11 @@ void OnboardingView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QuilloraTheme::color(QuilloraTheme::ColorRole::chrome));
+}
+
+void OnboardingView::applyLook()
+{
+    refresh();
 }
 
 } // namespace quillora

@@ -1,7 +1,6 @@
 #include "System/HotKeyRecorderRow.h"
 
 #include "Localization/L10n.h"
-#include "Localization/LocalizationManager.h"
 #include "Platform/KeyCodeTable.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyManager.h"
@@ -114,11 +113,9 @@ HotKeyRecorderRow::HotKeyRecorderRow(GlobalHotKeyAction action, AppSettings& set
     });
     connect(&recordingAction, &HotKeyRecordingAction::valueChanged, this, &HotKeyRecorderRow::onRecordingActionChanged);
     connect(&m_settings, &AppSettings::hotKeyOverridesChanged, this, &HotKeyRecorderRow::refresh);
-    connect(&m_settings, &AppSettings::uiScaleChanged, this, &HotKeyRecorderRow::refresh);
     connect(&HotKeyManager::shared(), &HotKeyManager::failedRegistrationsChanged, this, &HotKeyRecorderRow::refresh);
     connect(&HotKeyManager::shared(), &HotKeyManager::assignedTriggersChanged, this, &HotKeyRecorderRow::refresh);
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
-            &HotKeyRecorderRow::refresh);
+    LookEvents::follow(m_settings);
     refresh();
 }
 
@@ -160,12 +157,9 @@ void HotKeyRecorderRow::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
-void HotKeyRecorderRow::changeEvent(QEvent* event)
+void HotKeyRecorderRow::applyLook()
 {
-    if (event->type() == QEvent::PaletteChange) {
-        refresh();
-    }
-    QWidget::changeEvent(event);
+    refresh();
 }
 
 void HotKeyRecorderRow::startRecording()

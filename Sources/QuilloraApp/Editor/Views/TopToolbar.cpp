@@ -5,7 +5,6 @@
 #include "Editor/Views/MinimalIconButton.h"
 #include "Editor/Views/ToolPalette.h"
 #include "Localization/L10n.h"
-#include "Localization/LocalizationManager.h"
 #include "Models/AnnotationDocument.h"
 #include "Support/Fonts.h"
 #include "System/AppSettings.h"
