@@ -4,6 +4,7 @@
 #include "Platform/HeifEncoder.h"
 #include "Platform/Portal/PortalScreenshot.h"
 #include "Storage/ImageImportService.h"
+#include "Support/ExpectedMatchers.h"
 #include "Support/ImageBombs.h"
 
 #include <QCoreApplication>
@@ -315,9 +316,7 @@ TEST_F(Import, ImagesDeclaringMorePixelsThanTheCapAreRefusedOnEveryRoad)
              [&](const QString& path) {
                  const Expected<QImage> shot = PortalScreenshot::readAnswer(
                      {{QStringLiteral("uri"), QUrl::fromLocalFile(path).toString()}}, QDateTime::currentDateTimeUtc());
-                 ASSERT_FALSE(shot);
-                 EXPECT_EQ(shot.error().domain, QLatin1String(portalScreenshotErrorDomain));
-                 EXPECT_EQ(shot.error().code, int(PortalScreenshotError::tooLarge));
+                 EXPECT_THAT(shot, HasError(ErrorCode::screenshotTooLarge));
              }},
         };
         for (const auto& road : roads) {

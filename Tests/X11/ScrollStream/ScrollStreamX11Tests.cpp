@@ -1,7 +1,7 @@
 // The region stream against a real X server (Xvfb): frames of a window of known content.
-#include "Platform/RegionStreamError.h"
 #include "Platform/X11/X11RegionFrameStream.h"
 #include "Platform/X11/X11RegionGrabber.h"
+#include "Support/Error.h"
 
 #include "Support/TestEnvironment.h"
 
@@ -127,7 +127,7 @@ TEST(RegionStreamX11, RegionsOffTheScreenDoNotStart)
     for (const QRect& region : {QRect(1900, 1000, 100, 100), QRect(-5, 0, 100, 100), QRect(10, 10, 0, 50)}) {
         const Expected<void> started = stream.start(region);
         ASSERT_FALSE(started);
-        EXPECT_EQ(started.error().code, int(RegionStreamError::regionOffScreen));
+        EXPECT_TRUE(started.error().is(ErrorCode::regionStreamRegionOffScreen));
         EXPECT_FALSE(stream.isRunning());
     }
 }
