@@ -283,8 +283,7 @@ TEST_F(Import, ImagesDeclaringMorePixelsThanTheCapAreRefusedOnEveryRoad)
             {"a file opened, or handed over by a second launch",
              [&](const QString& path) {
                  const Expected<ImportedImage> direct = ImageImportService::decodeFile(path);
-                 ASSERT_FALSE(direct);
-                 EXPECT_TRUE(direct.error().is(ErrorCode::importTooLarge));
+                 ASSERT_THAT(direct, HasError(ErrorCode::importTooLarge));
                  session->importFromPaths({path}, false);
                  ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isImportingFiles(); }, 10000));
                  EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastOpenFileFailed));

@@ -113,8 +113,7 @@ TEST_F(PortalWindowPickerTest, AClosedPickerIsNoAnswerAndAFailureIsAWindowError)
         m_fake->answer.results = {{QStringLiteral("uri"), QStringLiteral("https://example.org/a.png")}};
         const std::optional<Expected<CapturedResult>> failed = pick();
         ASSERT_TRUE(failed.has_value());
-        ASSERT_FALSE(*failed);
-        EXPECT_TRUE(failed->error().is(ErrorCode::captureWindowNotFound));
+        ASSERT_THAT(*failed, HasError(ErrorCode::captureWindowNotFound));
     }
 }
 
