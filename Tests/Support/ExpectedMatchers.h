@@ -14,7 +14,7 @@ namespace quillora {
 // How gtest shows an Error in a failure.
 inline void PrintTo(const Error& error, std::ostream* out)
 {
-    *out << error.domain.toStdString() << " " << error.code << ": " << error.message.toStdString();
+    *out << error.domain().toStdString() << " " << error.number() << ": " << error.message.toStdString();
 }
 
 namespace test {

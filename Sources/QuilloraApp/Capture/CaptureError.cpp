@@ -4,31 +4,22 @@
 
 namespace quillora {
 
-QString localizedDescription(CaptureError error)
+QString localizedDescription(ErrorCode code)
 {
-    switch (error) {
-    case CaptureError::noDisplayFound: return L10n::resolve(L10nKey::captureErrorNoDisplayFound);
-    case CaptureError::windowNotFound: return L10n::resolve(L10nKey::captureErrorWindowNotFound);
-    case CaptureError::invalidSelection: return L10n::resolve(L10nKey::captureErrorInvalidSelection);
-    case CaptureError::permissionDenied: return L10n::resolve(L10nKey::captureErrorPermissionDenied);
-    case CaptureError::cropFailed: return L10n::resolve(L10nKey::captureErrorCropFailed);
-    case CaptureError::screenshotPortalFailed: return L10n::resolve(L10nKey::captureErrorPortalFailed);
+    switch (code) {
+    case ErrorCode::captureNoDisplayFound: return L10n::resolve(L10nKey::captureErrorNoDisplayFound);
+    case ErrorCode::captureWindowNotFound: return L10n::resolve(L10nKey::captureErrorWindowNotFound);
+    case ErrorCode::captureInvalidSelection: return L10n::resolve(L10nKey::captureErrorInvalidSelection);
+    case ErrorCode::capturePermissionDenied: return L10n::resolve(L10nKey::captureErrorPermissionDenied);
+    case ErrorCode::captureCropFailed: return L10n::resolve(L10nKey::captureErrorCropFailed);
+    case ErrorCode::captureScreenshotPortalFailed: return L10n::resolve(L10nKey::captureErrorPortalFailed);
+    default: return {};
     }
-    return {};
 }
 
-Error makeError(CaptureError error)
+Error captureError(ErrorCode code)
 {
-    return Error{QString::fromLatin1(captureErrorDomain), static_cast<int>(error) + 1, localizedDescription(error)};
-}
-
-std::optional<CaptureError> captureErrorOf(const Error& error)
-{
-    if (error.domain != QLatin1String(captureErrorDomain) || error.code < 1
-        || error.code > static_cast<int>(CaptureError::screenshotPortalFailed) + 1) {
-        return std::nullopt;
-    }
-    return static_cast<CaptureError>(error.code - 1);
+    return Error(code, localizedDescription(code));
 }
 
 } // namespace quillora

@@ -4,26 +4,11 @@
 
 #include <QString>
 
-#include <optional>
-
 namespace quillora {
 
-enum class CaptureError {
-    noDisplayFound,
-    windowNotFound,
-    invalidSelection,
-    permissionDenied,
-    cropFailed,
-    screenshotPortalFailed,
-};
-
-inline constexpr char captureErrorDomain[] = "Quillora.Capture";
-
-// The error's text in the active language (safe on any thread).
-QString localizedDescription(CaptureError error);
-// An Error of the capture domain with that text.
-Error makeError(CaptureError error);
-// The capture error an Error carries, if it is one.
-std::optional<CaptureError> captureErrorOf(const Error& error);
+// The text of a capture code (ErrorCode::capture...) in the active language (safe on any thread).
+QString localizedDescription(ErrorCode code);
+// An Error of a capture code with that text.
+Error captureError(ErrorCode code);
 
 } // namespace quillora

@@ -20,10 +20,10 @@ void PortalWindowPicker::pick(Handler done)
         [this, done = std::move(done)](Expected<QImage> shot) {
             if (!shot) {
                 // Answer 1 is the user closing the picker: no alert for that.
-                if (shot.error().code == int(PortalScreenshotError::cancelled)) {
+                if (shot.error().is(ErrorCode::screenshotCancelled)) {
                     done(std::nullopt);
                 } else {
-                    done(Expected<CapturedResult>(makeError(CaptureError::windowNotFound)));
+                    done(Expected<CapturedResult>(captureError(ErrorCode::captureWindowNotFound)));
                 }
                 return;
             }

@@ -30,14 +30,14 @@ bool atLeast(const Rect& r, double minimum)
 }
 
 // What a screen grab that gave no picture tells the user.
-CaptureError grabError(const ScreenGrabber& grabber)
+ErrorCode grabError(const ScreenGrabber& grabber)
 {
     switch (grabber.lastFailure()) {
-    case ScreenGrabFailure::refused: return CaptureError::permissionDenied;
-    case ScreenGrabFailure::portalFailed: return CaptureError::screenshotPortalFailed;
+    case ScreenGrabFailure::refused: return ErrorCode::capturePermissionDenied;
+    case ScreenGrabFailure::portalFailed: return ErrorCode::captureScreenshotPortalFailed;
     case ScreenGrabFailure::noPicture: break;
     }
-    return CaptureError::noDisplayFound;
+    return ErrorCode::captureNoDisplayFound;
 }
 
 } // namespace
@@ -60,12 +60,12 @@ Expected<QImage> ScreenCaptureEngine::cropArea(const QImage& screenImage, const 
     const Rect pixels =
         CoordinateConverter::pixelCropRect(logical, scale, Size(screenImage.width(), screenImage.height()));
     if (pixels.isEmpty() || !isFinite(pixels)) {
-        return makeError(CaptureError::cropFailed);
+        return captureError(ErrorCode::captureCropFailed);
     }
     QImage cropped = screenImage.copy(static_cast<int>(pixels.minX()), static_cast<int>(pixels.minY()),
                                       static_cast<int>(pixels.width()), static_cast<int>(pixels.height()));
     if (cropped.isNull()) {
-        return makeError(CaptureError::cropFailed);
+        return captureError(ErrorCode::captureCropFailed);
     }
     return cropped;
 }
@@ -202,14 +202,14 @@ void ScreenCaptureEngine::captureFullscreen(std::optional<std::uint32_t> display
         display = &displays.front();
     }
     if (display == nullptr) {
-        done(makeError(CaptureError::noDisplayFound));
+        done(captureError(ErrorCode::captureNoDisplayFound));
         return;
     }
     const double scale = display->scaleFactor;
     grabExcluding({display->nativeGeometry}, excluded, showsCursor,
                   [this, scale, done = std::move(done)](std::vector<std::optional<QImage>> images) {
                       if (!images.front()) {
-                          done(makeError(grabError(m_grabber)));
+                          done(captureError(grabError(m_grabber)));
                           return;
                       }
                       done(CapturedResult{std::move(*images.front()), scale, std::nullopt});
@@ -221,18 +221,18 @@ void ScreenCaptureEngine::captureArea(const Rect& rect, const WindowIDSet& exclu
 {
     const Rect r = rect.standardized();
     if (!atLeast(r, 6)) {
-        done(makeError(CaptureError::invalidSelection));
+        done(captureError(ErrorCode::captureInvalidSelection));
         return;
     }
     const std::vector<DisplayInfo> displays = m_displays.displays();
     const DisplayInfo* display = Displays::largestOverlap(displays, r);
     if (display == nullptr) {
-        done(makeError(CaptureError::noDisplayFound));
+        done(captureError(ErrorCode::captureNoDisplayFound));
         return;
     }
     const Rect clipped = r.intersected(display->frame);
     if (!atLeast(clipped, 4)) {
-        done(makeError(CaptureError::invalidSelection));
+        done(captureError(ErrorCode::captureInvalidSelection));
         return;
     }
     const Rect frame = display->frame;
@@ -240,7 +240,7 @@ void ScreenCaptureEngine::captureArea(const Rect& rect, const WindowIDSet& exclu
     grabExcluding({display->nativeGeometry}, excluded, showsCursor,
                   [this, frame, scale, clipped, done = std::move(done)](std::vector<std::optional<QImage>> images) {
                       if (!images.front()) {
-                          done(makeError(grabError(m_grabber)));
+                          done(captureError(grabError(m_grabber)));
                           return;
                       }
                       Expected<QImage> cropped = cropArea(*images.front(), frame, scale, clipped);
@@ -263,7 +263,7 @@ void ScreenCaptureEngine::captureWindow(std::uint32_t windowID, bool showsCursor
         }
     }
     if (window == nullptr) {
-        done(makeError(CaptureError::windowNotFound));
+        done(captureError(ErrorCode::captureWindowNotFound));
         return;
     }
     const std::vector<DisplayInfo> displays = m_displays.displays();
@@ -283,12 +283,12 @@ void ScreenCaptureEngine::captureWindow(std::uint32_t windowID, bool showsCursor
     }
     const QRect native = window->nativeFrame.intersected(screens);
     if (native.isEmpty()) {
-        done(makeError(CaptureError::windowNotFound));
+        done(captureError(ErrorCode::captureWindowNotFound));
         return;
     }
     const std::optional<QImage> image = grab(native, showsCursor);
     if (!image) {
-        done(makeError(CaptureError::windowNotFound));
+        done(captureError(ErrorCode::captureWindowNotFound));
         return;
     }
     done(CapturedResult{image->copy(), scale, title});
@@ -344,11 +344,11 @@ Expected<CapturedResult> ScreenCaptureEngine::cropFromSnapshot(const FrozenDispl
 {
     const Rect r = rect.standardized();
     if (!atLeast(r, 6)) {
-        return makeError(CaptureError::invalidSelection);
+        return captureError(ErrorCode::captureInvalidSelection);
     }
     const Rect clipped = r.intersected(snapshot.screenFrame);
     if (!atLeast(clipped, 4)) {
-        return makeError(CaptureError::invalidSelection);
+        return captureError(ErrorCode::captureInvalidSelection);
     }
     Expected<QImage> cropped = cropArea(snapshot.image, snapshot.screenFrame, snapshot.scaleFactor, clipped);
     if (!cropped) {

@@ -8,7 +8,6 @@
 #include "Platform/InputMonitor.h"
 #include "Platform/QtDisplaySource.h"
 #include "Platform/RegionFrameStream.h"
-#include "Platform/RegionStreamError.h"
 #include "Platform/SyntheticScroller.h"
 #include "Platform/WindowActivation.h"
 #include "Platform/WindowListSource.h"
@@ -17,6 +16,7 @@
 #include "Scrolling/ScrollingHUDLayout.h"
 #include "Scrolling/ScrollingPanelPlacement.h"
 #include "Scrolling/UserScrollRule.h"
+#include "Support/Error.h"
 #include "Support/Scheduler.h"
 
 #include <QCoreApplication>
@@ -93,9 +93,8 @@ L10nKey manualStatusKey(const SyntheticScroller& scroller)
 
 Error preparationError(const Error& error)
 {
-    const bool refused = error.domain == QLatin1String(regionStreamErrorDomain)
-                         && RegionStreamError(error.code) == RegionStreamError::refused;
-    return makeError(refused ? ScrollingCaptureError::screenSharingRefused : ScrollingCaptureError::streamFailed);
+    return scrollingCaptureError(error.is(ErrorCode::regionStreamRefused) ? ErrorCode::scrollingScreenSharingRefused
+                                                                          : ErrorCode::scrollingStreamFailed);
 }
 
 void runOnThreadPool(std::function<std::optional<QImage>()> build, std::function<void(std::optional<QImage>)> done)
@@ -212,7 +211,7 @@ void ScrollingCaptureCoordinator::start(const Rect& rect, const std::set<std::ui
 {
     cancelSilently();
     if (!largeEnough(rect.standardized())) {
-        reportLater(std::move(onError), makeError(CaptureError::invalidSelection));
+        reportLater(std::move(onError), captureError(ErrorCode::captureInvalidSelection));
         return;
     }
     // The desktop's consent comes before anything shows, and decides what the panel offers; a
@@ -239,12 +238,12 @@ void ScrollingCaptureCoordinator::begin(const Rect& rect, const std::set<std::ui
     const std::vector<DisplayInfo> displays = m_services.displays.displays();
     const DisplayInfo* screen = Displays::largestOverlap(displays, region);
     if (screen == nullptr) {
-        reportLater(std::move(onError), makeError(CaptureError::noDisplayFound));
+        reportLater(std::move(onError), captureError(ErrorCode::captureNoDisplayFound));
         return;
     }
     const Rect clipped = region.intersected(screen->frame);
     if (clipped.isNull() || !largeEnough(clipped)) {
-        reportLater(std::move(onError), makeError(CaptureError::invalidSelection));
+        reportLater(std::move(onError), captureError(ErrorCode::captureInvalidSelection));
         return;
     }
     const double uiScale = m_services.uiScale();
@@ -255,7 +254,7 @@ void ScrollingCaptureCoordinator::begin(const Rect& rect, const std::set<std::ui
     const auto hudFrame =
         ScrollingPanelPlacement::hudFrame(displays, std::size_t(screen - displays.data()), clipped, panelSize);
     if (!hudFrame) {
-        reportLater(std::move(onError), makeError(ScrollingCaptureError::noRoomForPanel));
+        reportLater(std::move(onError), scrollingCaptureError(ErrorCode::scrollingNoRoomForPanel));
         return;
     }
     std::vector<QRect> geometries;
@@ -344,7 +343,7 @@ bool ScrollingCaptureCoordinator::checkStream()
     if (m_stitcher && m_stitcher->hasFrames())
         finish();
     else
-        fail(makeError(ScrollingCaptureError::streamFailed));
+        fail(scrollingCaptureError(ErrorCode::scrollingStreamFailed));
     return false;
 }
 
@@ -375,7 +374,7 @@ void ScrollingCaptureCoordinator::startStream()
 {
     m_streamStarted = true;
     if (const Expected<void> started = m_services.stream.start(m_regionPixels); !started) {
-        fail(makeError(ScrollingCaptureError::streamFailed));
+        fail(scrollingCaptureError(ErrorCode::scrollingStreamFailed));
         return;
     }
     waitForFrame(800ms, [this](std::optional<QImage> frame) {
@@ -785,7 +784,7 @@ void ScrollingCaptureCoordinator::finish()
             if (image && onComplete)
                 onComplete(CapturedResult{*image, scale, L10n::t(L10nKey::scrollCaptureDefaultTitle)});
             else if (!image && onError)
-                onError(makeError(CaptureError::cropFailed));
+                onError(captureError(ErrorCode::captureCropFailed));
         });
 }
 

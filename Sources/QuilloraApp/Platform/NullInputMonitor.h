@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/InputMonitor.h"
-#include "Platform/ScrollInputError.h"
+#include "Support/Error.h"
 
 namespace quillora {
 
@@ -10,8 +10,8 @@ class NullInputMonitor final : public InputMonitor {
 public:
     Expected<void> start() override
     {
-        return scrollInputError(ScrollInputError::unsupported,
-                                QStringLiteral("this session lets no program watch the input of others"));
+        return Error(ErrorCode::scrollInputUnsupported,
+                     QStringLiteral("this session lets no program watch the input of others"));
     }
     void stop() override {}
     bool isRunning() const override { return false; }

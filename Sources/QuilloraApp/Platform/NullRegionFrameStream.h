@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/RegionFrameStream.h"
-#include "Platform/RegionStreamError.h"
+#include "Support/Error.h"
 
 namespace quillora {
 
@@ -10,7 +10,7 @@ class NullRegionFrameStream final : public RegionFrameStream {
 public:
     Expected<void> start(const QRect&) override
     {
-        return regionStreamError(RegionStreamError::noDisplay, QStringLiteral("this session has no region stream"));
+        return Error(ErrorCode::regionStreamNoDisplay, QStringLiteral("this session has no region stream"));
     }
     void stop() override {}
     bool isRunning() const override { return false; }

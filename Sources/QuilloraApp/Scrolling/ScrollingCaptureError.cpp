@@ -6,21 +6,20 @@ namespace quillora {
 
 namespace {
 
-L10nKey messageKey(ScrollingCaptureError error)
+L10nKey messageKey(ErrorCode code)
 {
-    switch (error) {
-    case ScrollingCaptureError::noRoomForPanel: return L10nKey::scrollNoRoomForPanel;
-    case ScrollingCaptureError::screenSharingRefused: return L10nKey::scrollScreenSharingRefused;
-    case ScrollingCaptureError::streamFailed: break;
+    switch (code) {
+    case ErrorCode::scrollingNoRoomForPanel: return L10nKey::scrollNoRoomForPanel;
+    case ErrorCode::scrollingScreenSharingRefused: return L10nKey::scrollScreenSharingRefused;
+    default: return L10nKey::scrollStreamFailed;
     }
-    return L10nKey::scrollStreamFailed;
 }
 
 } // namespace
 
-Error makeError(ScrollingCaptureError error)
+Error scrollingCaptureError(ErrorCode code)
 {
-    return Error{QString::fromLatin1(scrollingCaptureErrorDomain), int(error), L10n::t(messageKey(error))};
+    return Error(code, L10n::t(messageKey(code)));
 }
 
 } // namespace quillora

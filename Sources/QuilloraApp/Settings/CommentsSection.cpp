@@ -36,11 +36,11 @@ CommentsSection::CommentsSection(SettingsContext& context, QWidget* parent) : Fo
 
     AppSettings& settings = m_context.settings;
     connect(m_copyMode, &QComboBox::activated, this, [this, &settings](int index) {
-        if (const auto mode = copyModeFromRawValue(m_copyMode->itemData(index).toString()))
+        if (const auto mode = fromRawValue<CopyMode>(m_copyMode->itemData(index).toString()))
             settings.setDefaultCopyMode(*mode);
     });
     connect(m_footer, &QComboBox::activated, this, [this, &settings](int index) {
-        if (const auto theme = footerThemeFromRawValue(m_footer->itemData(index).toString()))
+        if (const auto theme = fromRawValue<FooterTheme>(m_footer->itemData(index).toString()))
             settings.setFooterTheme(*theme);
     });
     connect(m_watermark->box(), &QCheckBox::toggled, &settings, &AppSettings::setShowBrandWatermark);
@@ -59,7 +59,7 @@ void CommentsSection::refresh()
 
     const QSignalBlocker copyBlocker(m_copyMode);
     for (int index = 0; index < m_copyMode->count(); ++index) {
-        if (const auto mode = copyModeFromRawValue(m_copyMode->itemData(index).toString()))
+        if (const auto mode = fromRawValue<CopyMode>(m_copyMode->itemData(index).toString()))
             m_copyMode->setItemText(index, displayName(*mode));
     }
     // Comments only has no entry: the picker then shows no selection.
@@ -67,7 +67,7 @@ void CommentsSection::refresh()
 
     const QSignalBlocker footerBlocker(m_footer);
     for (int index = 0; index < m_footer->count(); ++index) {
-        if (const auto theme = footerThemeFromRawValue(m_footer->itemData(index).toString()))
+        if (const auto theme = fromRawValue<FooterTheme>(m_footer->itemData(index).toString()))
             m_footer->setItemText(index, displayName(*theme));
     }
     m_footer->setCurrentIndex(m_footer->findData(rawValue(settings.footerTheme())));

@@ -39,11 +39,11 @@ SavingSection::SavingSection(SettingsContext& context, QWidget* parent) : FormSe
 
     AppSettings& settings = m_context.settings;
     connect(m_format, &QComboBox::activated, this, [this, &settings](int index) {
-        if (const auto value = exportImageFormatFromRawValue(m_format->itemData(index).toString()))
+        if (const auto value = fromRawValue<ExportImageFormat>(m_format->itemData(index).toString()))
             settings.setExportFormat(*value);
     });
     connect(m_scale, &QComboBox::activated, this, [this, &settings](int index) {
-        if (const auto value = exportScaleModeFromRawValue(m_scale->itemData(index).toString()))
+        if (const auto value = fromRawValue<ExportScaleMode>(m_scale->itemData(index).toString()))
             settings.setExportScaleMode(*value);
     });
     // Every keystroke is stored; there is no commit step.
@@ -123,7 +123,7 @@ void SavingSection::refresh()
     {
         const QSignalBlocker blocker(m_scale);
         for (int index = 0; index < m_scale->count(); ++index) {
-            if (const auto value = exportScaleModeFromRawValue(m_scale->itemData(index).toString()))
+            if (const auto value = fromRawValue<ExportScaleMode>(m_scale->itemData(index).toString()))
                 m_scale->setItemText(index, displayName(*value));
         }
         m_scale->setCurrentIndex(m_scale->findData(rawValue(settings.exportScaleMode())));

@@ -1,6 +1,6 @@
 #include "Settings/ToggleRow.h"
 
-#include "Widgets/ToggleBox.h"
+#include "Widgets/CheckBox.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -13,8 +13,10 @@ namespace quillora {
 ToggleRow::ToggleRow(const char* boxName, QWidget* parent)
     : QWidget(parent)
     , m_title(new QLabel(this))
-    , m_box(new ToggleBox(this))
+    , m_box(new CheckBox(QString(), this))
 {
+    m_box->setCursor(Qt::PointingHandCursor);
+    m_box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);

@@ -220,7 +220,7 @@ void AppDelegate::handleMenuCommand(const StatusMenuRow& row)
         break;
     case StatusMenuCommand::createDemoCapture: createDemoCapture(); break;
     case StatusMenuCommand::selectTheme:
-        if (const auto mode = appThemeModeFromRawValue(row.value))
+        if (const auto mode = fromRawValue<AppThemeMode>(row.value))
             m_c.settings.setAppTheme(*mode);
         break;
     case StatusMenuCommand::selectLanguage:

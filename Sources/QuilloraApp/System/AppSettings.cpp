@@ -120,9 +120,9 @@ AppSettings::AppSettings(const QString& filePath, QObject* parent)
     : QObject(parent)
     , m_store(openStore(filePath))
     , m_defaultCopyMode(
-          copyModeFromRawValue(storedText(Key::defaultCopyMode).value_or(QString())).value_or(CopyMode::bakedCard))
+          fromRawValue<CopyMode>(storedText(Key::defaultCopyMode).value_or(QString())).value_or(CopyMode::bakedCard))
     , m_footerTheme(storedText(Key::footerTheme) == QStringLiteral("light") ? FooterTheme::light : FooterTheme::dark)
-    , m_exportFormat(exportImageFormatFromRawValue(storedText(Key::exportFormat).value_or(QString()))
+    , m_exportFormat(fromRawValue<ExportImageFormat>(storedText(Key::exportFormat).value_or(QString()))
                          .value_or(ExportImageFormat::png))
     , m_exportScaleMode(storedText(Key::exportScaleMode) == QStringLiteral("compact1x") ? ExportScaleMode::compact1x
                                                                                         : ExportScaleMode::retina2x)
@@ -146,7 +146,7 @@ AppSettings::AppSettings(const QString& filePath, QObject* parent)
         return rect ? std::optional(*rect) : std::nullopt;
     }())
     , m_appTheme([this] {
-        const auto mode = appThemeModeFromRawValue(storedText(Key::appTheme).value_or(QString()));
+        const auto mode = fromRawValue<AppThemeMode>(storedText(Key::appTheme).value_or(QString()));
         return mode == AppThemeMode::obsidianDark || mode == AppThemeMode::blushLight ? *mode : AppThemeMode::system;
     }())
     , m_languagePreference(AppLanguagePreference::fromStorageValue(storedText(Key::languagePreference)))

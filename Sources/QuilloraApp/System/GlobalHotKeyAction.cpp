@@ -23,16 +23,6 @@ std::optional<HotKeyBinding> defaultBinding(GlobalHotKeyAction action)
     return EnumNameTable::rowOf(GlobalHotKeyActions::table, action).defaultBinding;
 }
 
-L10nKey l10nKey(GlobalHotKeyAction action)
-{
-    return EnumNameTable::keyOf(GlobalHotKeyActions::table, action);
-}
-
-QString displayName(GlobalHotKeyAction action)
-{
-    return L10n::t(l10nKey(action));
-}
-
 QString shortcutDescription(GlobalHotKeyAction action)
 {
     const auto binding = defaultBinding(action);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Localization/L10nKey.h"
+#include "Localization/L10n.h"
 #include "Support/EnumNameTable.h"
 #include "System/HotKeyBinding.h"
 
@@ -55,6 +55,11 @@ static_assert(EnumNameTable::rowsAreDistinct(table));
 inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace GlobalHotKeyActions
 
+template <>
+struct NameTableOf<GlobalHotKeyAction> {
+    static constexpr const auto& rows = GlobalHotKeyActions::table;
+};
+
 inline std::uint32_t rawValue(GlobalHotKeyAction action)
 {
     return static_cast<std::uint32_t>(action);
@@ -66,9 +71,6 @@ std::optional<GlobalHotKeyAction> globalHotKeyActionFromRawValue(std::uint32_t v
 QString storageKey(GlobalHotKeyAction action);
 // Shift+Super with a key, or none for editFromClipboard.
 std::optional<HotKeyBinding> defaultBinding(GlobalHotKeyAction action);
-L10nKey l10nKey(GlobalHotKeyAction action);
-// The name in the active language, looked up again on every call (main thread).
-QString displayName(GlobalHotKeyAction action);
 // The display string of the default shortcut (never of a user's override), or "".
 QString shortcutDescription(GlobalHotKeyAction action);
 

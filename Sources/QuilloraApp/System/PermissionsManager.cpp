@@ -79,10 +79,10 @@ ScreenAccessAnswer screenAccessAnswer(const Expected<QImage>& shot, qint64 elaps
     if (shot) {
         return ScreenAccessAnswer::granted;
     }
-    switch (PortalScreenshotError(shot.error().code)) {
-    case PortalScreenshotError::cancelled:
+    switch (shot.error().code()) {
+    case ErrorCode::screenshotCancelled:
         return elapsedMs < unaskedAnswerMs ? ScreenAccessAnswer::refusedUnasked : ScreenAccessAnswer::refused;
-    case PortalScreenshotError::failed: return ScreenAccessAnswer::denied;
+    case ErrorCode::screenshotFailed: return ScreenAccessAnswer::denied;
     default: return ScreenAccessAnswer::failed;
     }
 }

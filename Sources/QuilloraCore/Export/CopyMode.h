@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Localization/L10nKey.h"
+#include "Localization/L10n.h"
 #include "Support/EnumNameTable.h"
 
 #include <QString>
@@ -38,17 +38,16 @@ static_assert(EnumNameTable::rowsAreDistinct(table));
 inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace CopyModes
 
-// The case name: also the stored form and the id.
-QString rawValue(CopyMode mode);
-std::optional<CopyMode> copyModeFromRawValue(const QString& text);
+template <>
+struct NameTableOf<CopyMode> {
+    static constexpr const auto& rows = CopyModes::table;
+};
 
-L10nKey nameKey(CopyMode mode);
 L10nKey shortLabelKey(CopyMode mode);
 L10nKey subtitleKey(CopyMode mode);
 
 // Texts in the active language (main thread): the name for pickers and menus, a label for tight
 // controls, and a one-line explanation.
-QString displayName(CopyMode mode);
 QString shortLabel(CopyMode mode);
 QString subtitle(CopyMode mode);
 

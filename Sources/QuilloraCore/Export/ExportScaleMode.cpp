@@ -5,26 +5,6 @@
 
 namespace quillora {
 
-QString rawValue(ExportScaleMode mode)
-{
-    return EnumNameTable::nameOf(ExportScaleModes::table, mode);
-}
-
-std::optional<ExportScaleMode> exportScaleModeFromRawValue(const QString& text)
-{
-    return EnumNameTable::caseNamed(ExportScaleModes::table, text);
-}
-
-L10nKey l10nKey(ExportScaleMode mode)
-{
-    return EnumNameTable::keyOf(ExportScaleModes::table, mode);
-}
-
-QString displayName(ExportScaleMode mode)
-{
-    return L10n::t(l10nKey(mode));
-}
-
 QString shortLabel(ExportScaleMode mode)
 {
     return QLatin1String(EnumNameTable::rowOf(ExportScaleModes::table, mode).shortLabel);

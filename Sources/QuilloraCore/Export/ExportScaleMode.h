@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Localization/L10nKey.h"
+#include "Localization/L10n.h"
 #include "Support/EnumNameTable.h"
 
 #include <QString>
@@ -28,13 +28,11 @@ static_assert(EnumNameTable::rowsAreDistinct(table));
 inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace ExportScaleModes
 
-// The case name: also the stored form and the id.
-QString rawValue(ExportScaleMode mode);
-std::optional<ExportScaleMode> exportScaleModeFromRawValue(const QString& text);
+template <>
+struct NameTableOf<ExportScaleMode> {
+    static constexpr const auto& rows = ExportScaleModes::table;
+};
 
-L10nKey l10nKey(ExportScaleMode mode);
-// The mode's name in the active language (main thread).
-QString displayName(ExportScaleMode mode);
 // Fixed, untranslated: "2x" or "1x".
 QString shortLabel(ExportScaleMode mode);
 

@@ -18,16 +18,6 @@ std::optional<LibraryRetentionPolicy> libraryRetentionPolicyFromRawValue(int day
     return std::nullopt;
 }
 
-L10nKey l10nKey(LibraryRetentionPolicy policy)
-{
-    return EnumNameTable::keyOf(LibraryRetentionPolicies::table, policy);
-}
-
-QString displayName(LibraryRetentionPolicy policy)
-{
-    return L10n::t(l10nKey(policy));
-}
-
 QJsonValue toJson(LibraryRetentionPolicy policy)
 {
     return rawValue(policy);

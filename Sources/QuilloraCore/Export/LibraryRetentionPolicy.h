@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Localization/L10nKey.h"
+#include "Localization/L10n.h"
 #include "Support/EnumNameTable.h"
 #include "Support/Expected.h"
 
@@ -35,14 +35,15 @@ static_assert(EnumNameTable::rowsAreDistinct(table));
 inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace LibraryRetentionPolicies
 
+template <>
+struct NameTableOf<LibraryRetentionPolicy> {
+    static constexpr const auto& rows = LibraryRetentionPolicies::table;
+};
+
 // The day count (7, 30, 90, or 0 for forever): also the stored form and the id.
 int rawValue(LibraryRetentionPolicy policy);
 // Exactly 0, 7, 30 or 90; any other number is none.
 std::optional<LibraryRetentionPolicy> libraryRetentionPolicyFromRawValue(int days);
-
-L10nKey l10nKey(LibraryRetentionPolicy policy);
-// The policy's name in the active language (main thread).
-QString displayName(LibraryRetentionPolicy policy);
 
 // JSON form: the day count as a number; an unknown or fractional number does not read.
 QJsonValue toJson(LibraryRetentionPolicy policy);

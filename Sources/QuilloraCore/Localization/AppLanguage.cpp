@@ -2,16 +2,6 @@
 
 namespace quillora {
 
-QString rawValue(AppLanguage language)
-{
-    return EnumNameTable::nameOf(AppLanguages::table, language);
-}
-
-std::optional<AppLanguage> appLanguageFromRawValue(const QString& text)
-{
-    return EnumNameTable::caseNamed(AppLanguages::table, text);
-}
-
 QString shortCode(AppLanguage language)
 {
     return rawValue(language).toUpper();
@@ -40,7 +30,7 @@ AppLanguage resolveSystemLanguage(const QStringList& preferredLanguages)
         const QString converted = entry.toLower().replace(QLatin1Char('_'), QLatin1Char('-'));
         const QStringList pieces = converted.split(QLatin1Char('-'), Qt::SkipEmptyParts);
         const QString candidate = pieces.isEmpty() ? converted : pieces.first();
-        if (auto language = appLanguageFromRawValue(candidate))
+        if (auto language = fromRawValue<AppLanguage>(candidate))
             return *language;
     }
     return AppLanguage::en;

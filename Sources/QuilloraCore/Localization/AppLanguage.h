@@ -37,9 +37,11 @@ QStringList systemPreferredLanguages();
 void setPreferredLanguagesOverride(const std::optional<QStringList>& languages);
 } // namespace AppLanguages
 
-QString rawValue(AppLanguage language);
-// Exactly the seven lower-case codes; anything else (upper case, "zh-Hans", blanks) is none.
-std::optional<AppLanguage> appLanguageFromRawValue(const QString& text);
+template <>
+struct NameTableOf<AppLanguage> {
+    static constexpr const auto& rows = AppLanguages::table;
+};
+
 QString shortCode(AppLanguage language);
 QString nativeName(AppLanguage language);
 QString lprojCode(AppLanguage language);

@@ -17,7 +17,7 @@ AppLanguagePreference AppLanguagePreference::fromStorageValue(const std::optiona
     if (!text)
         return system();
     const QString folded = text->trimmed().toLower();
-    if (auto language = appLanguageFromRawValue(folded))
+    if (auto language = fromRawValue<AppLanguage>(folded))
         return specific(*language);
     return system();
 }
@@ -58,7 +58,7 @@ Expected<AppLanguagePreference> AppLanguagePreference::fromJson(const QJsonValue
     const QJsonValue code = payload.toObject().value(QStringLiteral("_0"));
     if (!payload.isObject() || !code.isString())
         return typeMismatch(QStringLiteral("Expected a language code for the case specific."));
-    if (auto language = appLanguageFromRawValue(code.toString()))
+    if (auto language = fromRawValue<AppLanguage>(code.toString()))
         return specific(*language);
     return typeMismatch(QStringLiteral("Cannot initialize AppLanguage from invalid String value ") + code.toString());
 }

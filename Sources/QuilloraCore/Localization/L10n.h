@@ -45,4 +45,13 @@ QString interpolate(const QString& text, const L10nTable& arguments);
 QSet<QString> extractPlaceholders(const QString& text);
 
 } // namespace L10n
+
+// The case's name in the active language (main thread), for an enumeration whose table has
+// catalogue keys.
+template <HasKeyTable E>
+QString displayName(E value)
+{
+    return L10n::t(l10nKey(value));
+}
+
 } // namespace quillora

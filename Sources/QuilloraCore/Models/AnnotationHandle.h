@@ -48,13 +48,16 @@ static_assert(EnumNameTable::rowsAreDistinct(table));
 inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace AnnotationHandles
 
+template <>
+struct NameTableOf<AnnotationHandle> {
+    static constexpr const auto& rows = AnnotationHandles::table;
+};
+
 // One entry of an item's handle list: which handle, and where it sits.
 struct AnnotationHandlePosition {
     AnnotationHandle handle;
     Point point;
     friend bool operator==(const AnnotationHandlePosition&, const AnnotationHandlePosition&) = default;
 };
-
-QString rawValue(AnnotationHandle handle);
 
 } // namespace quillora

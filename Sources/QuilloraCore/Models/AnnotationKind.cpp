@@ -178,7 +178,7 @@ AnnotationKind::Payload readPayload(Case kindCase, JsonObjectReader& r)
     case Case::redact: {
         AnnotationKind::Redact k;
         k.rect = r.rect(QStringLiteral("rect"));
-        k.mode = r.enumeration(QStringLiteral("mode"), redactModeFromRawValue);
+        k.mode = r.enumeration(QStringLiteral("mode"), fromRawValue<RedactMode>);
         return k;
     }
     case Case::spotlight: {

@@ -4,26 +4,6 @@
 
 namespace quillora {
 
-QString rawValue(AnnotationTool tool)
-{
-    return EnumNameTable::nameOf(AnnotationTools::table, tool);
-}
-
-std::optional<AnnotationTool> annotationToolFromRawValue(const QString& text)
-{
-    return EnumNameTable::caseNamed(AnnotationTools::table, text);
-}
-
-L10nKey l10nKey(AnnotationTool tool)
-{
-    return EnumNameTable::keyOf(AnnotationTools::table, tool);
-}
-
-QString displayName(AnnotationTool tool)
-{
-    return L10n::t(l10nKey(tool));
-}
-
 QString sfSymbol(AnnotationTool tool)
 {
     return QLatin1String(EnumNameTable::rowOf(AnnotationTools::table, tool).symbol);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Localization/L10nKey.h"
+#include "Localization/L10n.h"
 #include "Support/EnumNameTable.h"
 
 #include <QString>
@@ -54,14 +54,11 @@ static_assert(EnumNameTable::rowsAreDistinct(table));
 inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace AnnotationTools
 
-// The case name; also the tool's id.
-QString rawValue(AnnotationTool tool);
-// Exact, case-sensitive match of a case name; anything else is none.
-std::optional<AnnotationTool> annotationToolFromRawValue(const QString& text);
+template <>
+struct NameTableOf<AnnotationTool> {
+    static constexpr const auto& rows = AnnotationTools::table;
+};
 
-L10nKey l10nKey(AnnotationTool tool);
-// The tool's name in the active language (main thread).
-QString displayName(AnnotationTool tool);
 // Name of the icon shown on the tool's button.
 QString sfSymbol(AnnotationTool tool);
 // The one upper-case letter that switches the editor to the tool.

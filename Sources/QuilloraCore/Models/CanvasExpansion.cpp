@@ -51,7 +51,7 @@ Expected<CanvasExpansion> CanvasExpansion::fromJson(const QJsonValue& json)
     expansion.left = reader.number(QStringLiteral("left"));
     expansion.bottom = reader.number(QStringLiteral("bottom"));
     expansion.right = reader.number(QStringLiteral("right"));
-    expansion.fill = reader.enumeration(QStringLiteral("fill"), canvasExpansionFillFromRawValue);
+    expansion.fill = reader.enumeration(QStringLiteral("fill"), fromRawValue<CanvasExpansionFill>);
     if (reader.failed())
         return *reader.error();
     return expansion;

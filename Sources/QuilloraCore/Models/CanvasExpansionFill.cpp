@@ -4,26 +4,6 @@
 
 namespace quillora {
 
-QString rawValue(CanvasExpansionFill fill)
-{
-    return EnumNameTable::nameOf(CanvasExpansionFills::table, fill);
-}
-
-std::optional<CanvasExpansionFill> canvasExpansionFillFromRawValue(const QString& text)
-{
-    return EnumNameTable::caseNamed(CanvasExpansionFills::table, text);
-}
-
-L10nKey l10nKey(CanvasExpansionFill fill)
-{
-    return EnumNameTable::keyOf(CanvasExpansionFills::table, fill);
-}
-
-QString displayName(CanvasExpansionFill fill)
-{
-    return L10n::t(l10nKey(fill));
-}
-
 std::optional<ColorRGBA> fillColor(CanvasExpansionFill fill)
 {
     switch (fill) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Localization/L10nKey.h"
+#include "Localization/L10n.h"
 #include "Models/ColorRGBA.h"
 #include "Support/EnumNameTable.h"
 
@@ -24,12 +24,11 @@ static_assert(EnumNameTable::rowsAreDistinct(table));
 inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace CanvasExpansionFills
 
-// The case name: also the stored form and the id.
-QString rawValue(CanvasExpansionFill fill);
-std::optional<CanvasExpansionFill> canvasExpansionFillFromRawValue(const QString& text);
-L10nKey l10nKey(CanvasExpansionFill fill);
-// The fill's name in the active language (main thread).
-QString displayName(CanvasExpansionFill fill);
+template <>
+struct NameTableOf<CanvasExpansionFill> {
+    static constexpr const auto& rows = CanvasExpansionFills::table;
+};
+
 // The sRGB colour of the margins; none for transparent, whose margins stay unpainted.
 std::optional<ColorRGBA> fillColor(CanvasExpansionFill fill);
 

@@ -74,11 +74,11 @@ Expected<NumberingOptions> NumberingOptions::fromJson(const QJsonValue& json)
 {
     JsonObjectReader reader(json, QStringLiteral("NumberingOptions"));
     NumberingOptions options;
-    options.style = reader.enumeration(QStringLiteral("style"), numberingStyleFromRawValue);
+    options.style = reader.enumeration(QStringLiteral("style"), fromRawValue<NumberingStyle>);
     options.startNumber =
         reader.value(QStringLiteral("startNumber"), ModelJson::wholeNumberFromJson).value_or(std::int64_t(1));
-    options.badgeShape = reader.enumeration(QStringLiteral("badgeShape"), pinBadgeShapeFromRawValue);
-    options.badgeSize = reader.enumeration(QStringLiteral("badgeSize"), pinBadgeSizeFromRawValue);
+    options.badgeShape = reader.enumeration(QStringLiteral("badgeShape"), fromRawValue<PinBadgeShape>);
+    options.badgeSize = reader.enumeration(QStringLiteral("badgeSize"), fromRawValue<PinBadgeSize>);
     options.customBadgeDiameter = reader.optionalNumber(QStringLiteral("customBadgeDiameter"));
     options.includeComments = reader.boolean(QStringLiteral("includeComments"));
     options.showWhiteOutline = reader.boolean(QStringLiteral("showWhiteOutline"));

@@ -18,16 +18,6 @@ QString columnLabel(std::int64_t n, char first)
 
 } // namespace
 
-QString rawValue(NumberingStyle style)
-{
-    return EnumNameTable::nameOf(NumberingStyles::table, style);
-}
-
-std::optional<NumberingStyle> numberingStyleFromRawValue(const QString& text)
-{
-    return EnumNameTable::caseNamed(NumberingStyles::table, text);
-}
-
 QString displayName(NumberingStyle style)
 {
     return QLatin1String(EnumNameTable::rowOf(NumberingStyles::table, style).sample);

@@ -28,9 +28,11 @@ static_assert(EnumNameTable::rowsAreDistinct(table));
 inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace NumberingStyles
 
-// The case name: also the stored form and the id.
-QString rawValue(NumberingStyle style);
-std::optional<NumberingStyle> numberingStyleFromRawValue(const QString& text);
+template <>
+struct NameTableOf<NumberingStyle> {
+    static constexpr const auto& rows = NumberingStyles::table;
+};
+
 // Sample labels ("1, 2, 3", "A, B, C", "a, b, c"), the same in every language.
 QString displayName(NumberingStyle style);
 // The label of a one-based ordinal (raised to 1 when below 1).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Localization/L10nKey.h"
+#include "Localization/L10n.h"
 #include "Support/EnumNameTable.h"
 
 #include <QString>
@@ -23,11 +23,9 @@ static_assert(EnumNameTable::rowsAreDistinct(table));
 inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace PinBadgeShapes
 
-// The case name: also the stored form and the id.
-QString rawValue(PinBadgeShape shape);
-std::optional<PinBadgeShape> pinBadgeShapeFromRawValue(const QString& text);
-L10nKey l10nKey(PinBadgeShape shape);
-// The shape's name in the active language (main thread).
-QString displayName(PinBadgeShape shape);
+template <>
+struct NameTableOf<PinBadgeShape> {
+    static constexpr const auto& rows = PinBadgeShapes::table;
+};
 
 } // namespace quillora

@@ -2,16 +2,6 @@
 
 namespace quillora {
 
-QString rawValue(PinBadgeSize size)
-{
-    return EnumNameTable::nameOf(PinBadgeSizes::table, size);
-}
-
-std::optional<PinBadgeSize> pinBadgeSizeFromRawValue(const QString& text)
-{
-    return EnumNameTable::caseNamed(PinBadgeSizes::table, text);
-}
-
 QString displayName(PinBadgeSize size)
 {
     return QLatin1String(EnumNameTable::rowOf(PinBadgeSizes::table, size).label);

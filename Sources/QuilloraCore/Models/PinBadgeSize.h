@@ -29,9 +29,11 @@ static_assert(EnumNameTable::rowsAreDistinct(table));
 inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace PinBadgeSizes
 
-// The case name: also the stored form and the id.
-QString rawValue(PinBadgeSize size);
-std::optional<PinBadgeSize> pinBadgeSizeFromRawValue(const QString& text);
+template <>
+struct NameTableOf<PinBadgeSize> {
+    static constexpr const auto& rows = PinBadgeSizes::table;
+};
+
 // "S", "M", "L": not translated.
 QString displayName(PinBadgeSize size);
 // Badge diameter in points: 24, 30, 38.

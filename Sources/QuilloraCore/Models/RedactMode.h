@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Localization/L10nKey.h"
+#include "Localization/L10n.h"
 #include "Support/EnumNameTable.h"
 
 #include <QString>
@@ -23,11 +23,9 @@ static_assert(EnumNameTable::rowsAreDistinct(table));
 inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace RedactModes
 
-// The case name: also the stored form and the id.
-QString rawValue(RedactMode mode);
-std::optional<RedactMode> redactModeFromRawValue(const QString& text);
-L10nKey l10nKey(RedactMode mode);
-// The mode's name in the active language (main thread).
-QString displayName(RedactMode mode);
+template <>
+struct NameTableOf<RedactMode> {
+    static constexpr const auto& rows = RedactModes::table;
+};
 
 } // namespace quillora

@@ -30,9 +30,10 @@ static_assert(EnumNameTable::rowsAreDistinct(table));
 inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace ExportImageFormats
 
-// The case name: also the stored form and the id ("jpeg", never "jpg").
-QString rawValue(ExportImageFormat format);
-std::optional<ExportImageFormat> exportImageFormatFromRawValue(const QString& text);
+template <>
+struct NameTableOf<ExportImageFormat> {
+    static constexpr const auto& rows = ExportImageFormats::table;
+};
 
 // Fixed, untranslated names: "PNG", "JPEG", "WebP", "HEIC".
 QString displayName(ExportImageFormat format);

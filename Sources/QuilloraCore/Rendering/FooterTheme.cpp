@@ -5,26 +5,6 @@
 
 namespace quillora {
 
-QString rawValue(FooterTheme theme)
-{
-    return EnumNameTable::nameOf(FooterThemes::table, theme);
-}
-
-std::optional<FooterTheme> footerThemeFromRawValue(const QString& text)
-{
-    return EnumNameTable::caseNamed(FooterThemes::table, text);
-}
-
-L10nKey l10nKey(FooterTheme theme)
-{
-    return EnumNameTable::keyOf(FooterThemes::table, theme);
-}
-
-QString displayName(FooterTheme theme)
-{
-    return L10n::t(l10nKey(theme));
-}
-
 namespace {
 
 QColor footerColor(QuilloraTheme::ColorRole role, FooterTheme theme)

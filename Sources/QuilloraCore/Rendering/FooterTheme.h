@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Localization/L10nKey.h"
+#include "Localization/L10n.h"
 #include "Support/EnumNameTable.h"
 
 #include <QColor>
@@ -23,12 +23,10 @@ static_assert(EnumNameTable::rowsAreDistinct(table));
 inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace FooterThemes
 
-// The case name: also the stored form and the id.
-QString rawValue(FooterTheme theme);
-std::optional<FooterTheme> footerThemeFromRawValue(const QString& text);
-L10nKey l10nKey(FooterTheme theme);
-// The theme's name in the active language (main thread).
-QString displayName(FooterTheme theme);
+template <>
+struct NameTableOf<FooterTheme> {
+    static constexpr const auto& rows = FooterThemes::table;
+};
 
 // The card's colours in the theme.
 QColor backgroundColor(FooterTheme theme);

@@ -100,3 +100,48 @@ std::optional<CaseOf<R>> caseNamed(const R (&rows)[N], const QString& text)
 }
 
 } // namespace quillora::EnumNameTable
+
+namespace quillora {
+
+// An enumeration with a table names it here, right after the table, and has from the templates
+// below its stored name and its reading (where the rows have names) and its catalogue key (where
+// they have keys):
+//   template <> struct NameTableOf<RedactMode> { static constexpr const auto& rows = RedactModes::table; };
+template <typename E>
+struct NameTableOf {
+};
+
+template <typename E>
+concept HasNameTable = std::is_enum_v<E> && requires
+{
+    NameTableOf<E>::rows[0].name;
+};
+
+template <typename E>
+concept HasKeyTable = std::is_enum_v<E> && requires
+{
+    NameTableOf<E>::rows[0].key;
+};
+
+// The case name: also the stored form and the id.
+template <HasNameTable E>
+QString rawValue(E value)
+{
+    return EnumNameTable::nameOf(NameTableOf<E>::rows, value);
+}
+
+// Exactly a case name, letter case included; anything else is none.
+template <HasNameTable E>
+std::optional<E> fromRawValue(const QString& text)
+{
+    return EnumNameTable::caseNamed(NameTableOf<E>::rows, text);
+}
+
+// The catalogue key of the case's name.
+template <HasKeyTable E>
+auto l10nKey(E value)
+{
+    return EnumNameTable::keyOf(NameTableOf<E>::rows, value);
+}
+
+} // namespace quillora

@@ -26,6 +26,41 @@ constexpr Row kCodes[] = {
     {ErrorCode::libraryEncodePng, "Quillora.Library", 1},
     {ErrorCode::libraryFolderTaken, "Quillora.Library", 2},
     {ErrorCode::demoImageUnavailable, "Quillora.Demo", 1},
+    {ErrorCode::captureNoDisplayFound, "Quillora.Capture", 1},
+    {ErrorCode::captureWindowNotFound, "Quillora.Capture", 2},
+    {ErrorCode::captureInvalidSelection, "Quillora.Capture", 3},
+    {ErrorCode::capturePermissionDenied, "Quillora.Capture", 4},
+    {ErrorCode::captureCropFailed, "Quillora.Capture", 5},
+    {ErrorCode::captureScreenshotPortalFailed, "Quillora.Capture", 6},
+    {ErrorCode::scrollingNoRoomForPanel, "Quillora.ScrollingCapture", 1},
+    {ErrorCode::scrollingStreamFailed, "Quillora.ScrollingCapture", 2},
+    {ErrorCode::scrollingScreenSharingRefused, "Quillora.ScrollingCapture", 3},
+    {ErrorCode::regionStreamNoDisplay, "Quillora.RegionStream", 1},
+    {ErrorCode::regionStreamRegionOffScreen, "Quillora.RegionStream", 2},
+    {ErrorCode::regionStreamUnsupportedPixelFormat, "Quillora.RegionStream", 3},
+    {ErrorCode::regionStreamGrabFailed, "Quillora.RegionStream", 4},
+    {ErrorCode::regionStreamRefused, "Quillora.RegionStream", 5},
+    {ErrorCode::regionStreamPortalFailed, "Quillora.RegionStream", 6},
+    {ErrorCode::regionStreamStreamFailed, "Quillora.RegionStream", 7},
+    {ErrorCode::regionStreamNeverStarted, "Quillora.RegionStream", 8},
+    {ErrorCode::scrollInputNoDisplay, "Quillora.ScrollInput", 1},
+    {ErrorCode::scrollInputNoXInput2, "Quillora.ScrollInput", 2},
+    {ErrorCode::scrollInputRefused, "Quillora.ScrollInput", 3},
+    {ErrorCode::scrollInputUnsupported, "Quillora.ScrollInput", 4},
+    {ErrorCode::screenCastNoPortal, "Quillora.PortalScreenCast", 1},
+    {ErrorCode::screenCastRefused, "Quillora.PortalScreenCast", 2},
+    {ErrorCode::screenCastFailed, "Quillora.PortalScreenCast", 3},
+    {ErrorCode::screenCastTimedOut, "Quillora.PortalScreenCast", 4},
+    {ErrorCode::screenCastNoStream, "Quillora.PortalScreenCast", 5},
+    {ErrorCode::screenCastNoRemote, "Quillora.PortalScreenCast", 6},
+    {ErrorCode::screenshotNoPortal, "Quillora.PortalScreenshot", 1},
+    {ErrorCode::screenshotCancelled, "Quillora.PortalScreenshot", 2},
+    {ErrorCode::screenshotFailed, "Quillora.PortalScreenshot", 3},
+    {ErrorCode::screenshotTimedOut, "Quillora.PortalScreenshot", 4},
+    {ErrorCode::screenshotNotAFile, "Quillora.PortalScreenshot", 5},
+    {ErrorCode::screenshotUnreadable, "Quillora.PortalScreenshot", 6},
+    {ErrorCode::screenshotTooLarge, "Quillora.PortalScreenshot", 7},
+    {ErrorCode::screenshotUndecodable, "Quillora.PortalScreenshot", 8},
 };
 
 const Row& rowOf(ErrorCode code)
@@ -38,31 +73,23 @@ const Row& rowOf(ErrorCode code)
 
 } // namespace
 
-Error::Error(ErrorCode errorCode, QString message)
-    : domain(QLatin1String(rowOf(errorCode).domain))
-    , code(rowOf(errorCode).number)
-    , message(std::move(message))
+Error::Error(ErrorCode code, QString message) : message(std::move(message)), m_code(code) {}
+
+QString Error::domain() const
 {
+    return QLatin1String(rowOf(m_code).domain);
 }
 
-Error::Error(QString domain, int code, QString message)
-    : domain(std::move(domain))
-    , code(code)
-    , message(std::move(message))
+int Error::number() const
 {
-}
-
-std::optional<ErrorCode> Error::errorCode() const
-{
-    for (const Row& row : kCodes)
-        if (domain == QLatin1String(row.domain) && (code == row.number || row.value == ErrorCode::fileOperation))
-            return row.value;
-    return std::nullopt;
+    return m_code == ErrorCode::fileOperation ? m_fileError : rowOf(m_code).number;
 }
 
 Error Error::inContext(const QString& context) const
 {
-    return Error(domain, code, context + QStringLiteral(": ") + message);
+    Error error = *this;
+    error.message = context + QStringLiteral(": ") + message;
+    return error;
 }
 
 namespace Errors {
@@ -70,7 +97,7 @@ namespace Errors {
 Error fileError(int fileError, QString message)
 {
     Error error(ErrorCode::fileOperation, std::move(message));
-    error.code = fileError;
+    error.m_fileError = fileError;
     return error;
 }
 

@@ -2,12 +2,11 @@
 
 #include <QString>
 
-#include <optional>
-
 namespace quillora {
 
-// Every kind of failure the program reports. Each belongs to a domain with a number in it (the
-// pair a message or a log shows), both derived from the code in one table (Error.cpp).
+// Every kind of failure the program reports, in one space. Each code belongs to a domain with a
+// number in it (the pair a message or a log shows), both derived from the code in one table
+// (Error.cpp).
 enum class ErrorCode {
     // "Quillora.Decoding": stored data that does not read.
     typeMismatch, // a value of the wrong form
@@ -30,29 +29,51 @@ enum class ErrorCode {
     libraryFolderTaken, // the library's folder was replaced and another program writes it now
     // "Quillora.Demo"
     demoImageUnavailable,
+    // "Quillora.Capture": why a capture gave no picture.
+    captureNoDisplayFound,
+    captureWindowNotFound,
+    captureInvalidSelection,
+    capturePermissionDenied,
+    captureCropFailed,
+    captureScreenshotPortalFailed,
+    // "Quillora.ScrollingCapture": why a scrolling capture could not start or run, beside the
+    // capture errors all captures share.
+    scrollingNoRoomForPanel, // the heads-up panel would cover the region on every screen
+    scrollingStreamFailed, // the region could not be streamed, or its stream stopped by itself
+    scrollingScreenSharingRefused, // the desktop's consent to share the screen was refused
+    // "Quillora.RegionStream": why a region stream could not start or stopped by itself.
+    regionStreamNoDisplay, // no X server to connect to, or no screen-cast session
+    regionStreamRegionOffScreen, // the region is empty or leaves the desktop
+    regionStreamUnsupportedPixelFormat,
+    regionStreamGrabFailed, // the server refused a grab: the screen changed or the region left it
+    regionStreamRefused, // the desktop or the user refused to share the screen
+    regionStreamPortalFailed, // the screen-cast portal is missing, failed or did not answer in time
+    regionStreamStreamFailed, // the screen-cast stream could not be read, or the desktop ended it
+    regionStreamNeverStarted, // the screen-cast stream sent no frame within its time limit
+    // "Quillora.ScrollInput": why the input monitor of a scrolling capture could not start.
+    scrollInputNoDisplay, // no X server to connect to
+    scrollInputNoXInput2, // the server lacks XInput 2.2
+    scrollInputRefused, // the server refused the raw-event selection
+    scrollInputUnsupported, // the session lets no program watch the input of others
+    // "Quillora.PortalScreenCast": why a screen-cast session gave no stream.
+    screenCastNoPortal, // no portal, or one without the interface, or a call it refused outright
+    screenCastRefused, // the user (or the desktop) said no: answer 1
+    screenCastFailed, // answer 2 or any other
+    screenCastTimedOut, // no answer within the time limit
+    screenCastNoStream, // the session started without a stream
+    screenCastNoRemote, // no PipeWire remote for the session
+    // "Quillora.PortalScreenshot": why the Screenshot portal gave no picture.
+    screenshotNoPortal, // no portal, or one without the Screenshot interface
+    screenshotCancelled, // the user (or the desktop's consent dialog) said no: answer 1
+    screenshotFailed, // answer 2 or any other
+    screenshotTimedOut, // no answer within the time limit
+    screenshotNotAFile, // the answer's address is not a local file
+    screenshotUnreadable,
+    screenshotTooLarge,
+    screenshotUndecodable,
 };
 
-// A failure handed across module borders instead of an exception.
-struct Error {
-    QString domain;
-    int code = 0;
-    QString message;
-
-    Error() = default;
-    // The domain and number of the code (for fileOperation, number 0; see fileError).
-    Error(ErrorCode errorCode, QString message);
-    // The domain and number spelt out: the capture and scrolling layers keep their own typed
-    // enumerations, each with one domain of its own.
-    Error(QString domain, int code, QString message);
-
-    // The code of the domain and number; none for a pair that names no code.
-    std::optional<ErrorCode> errorCode() const;
-    bool is(ErrorCode errorCode) const { return this->errorCode() == errorCode; }
-    // The same error with "<context>: " in front of its message, so a failure names where it happened.
-    Error inContext(const QString& context) const;
-
-    friend bool operator==(const Error&, const Error&) = default;
-};
+class Error;
 
 // Factories for the errors whose number or message is not just the code's.
 namespace Errors {
@@ -60,5 +81,29 @@ namespace Errors {
 Error fileError(int fileError, QString message);
 Error nonFiniteNumber();
 } // namespace Errors
+
+// A failure handed across module borders instead of an exception.
+class Error {
+public:
+    Error(ErrorCode code, QString message);
+
+    ErrorCode code() const { return m_code; }
+    bool is(ErrorCode code) const { return m_code == code; }
+    // The domain and the number in it that messages and logs show.
+    QString domain() const;
+    int number() const;
+    // The same error with "<context>: " in front of its message, so a failure names where it happened.
+    Error inContext(const QString& context) const;
+
+    QString message;
+
+    friend bool operator==(const Error&, const Error&) = default;
+
+private:
+    friend Error Errors::fileError(int, QString);
+
+    ErrorCode m_code;
+    int m_fileError = 0; // Qt's QFileDevice::FileError, for fileOperation
+};
 
 } // namespace quillora

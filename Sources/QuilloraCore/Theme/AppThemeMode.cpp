@@ -5,29 +5,9 @@
 
 namespace quillora {
 
-QString rawValue(AppThemeMode mode)
-{
-    return EnumNameTable::nameOf(AppThemeModes::table, mode);
-}
-
-std::optional<AppThemeMode> appThemeModeFromRawValue(const QString& text)
-{
-    return EnumNameTable::caseNamed(AppThemeModes::table, text);
-}
-
-L10nKey l10nKey(AppThemeMode mode)
-{
-    return EnumNameTable::keyOf(AppThemeModes::table, mode);
-}
-
 L10nKey subtitleKey(AppThemeMode mode)
 {
     return EnumNameTable::rowOf(AppThemeModes::table, mode).subtitleKey;
-}
-
-QString displayName(AppThemeMode mode)
-{
-    return L10n::t(l10nKey(mode));
 }
 
 QString subtitle(AppThemeMode mode)

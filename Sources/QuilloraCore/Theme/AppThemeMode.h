@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Localization/L10nKey.h"
+#include "Localization/L10n.h"
 #include "Support/EnumNameTable.h"
 #include "Theme/Appearance.h"
 
@@ -36,15 +36,13 @@ static_assert(EnumNameTable::rowsAreDistinct(table));
 inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace AppThemeModes
 
-// The case name, which is also the stored value.
-QString rawValue(AppThemeMode mode);
-// Exactly a case name, letter case included; anything else is none.
-std::optional<AppThemeMode> appThemeModeFromRawValue(const QString& text);
+template <>
+struct NameTableOf<AppThemeMode> {
+    static constexpr const auto& rows = AppThemeModes::table;
+};
 
-L10nKey l10nKey(AppThemeMode mode);
 L10nKey subtitleKey(AppThemeMode mode);
 // The name and the subtitle in the active language (main thread).
-QString displayName(AppThemeMode mode);
 QString subtitle(AppThemeMode mode);
 // Name of the symbol shown beside the mode in menus and pickers.
 QString sfSymbol(AppThemeMode mode);

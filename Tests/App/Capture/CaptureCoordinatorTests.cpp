@@ -470,7 +470,7 @@ TEST_F(CoordinatorFixture, WithTheDesktopsPickerTheWindowEntryStoresItsPictureAs
 
     // A failed portal is an alert, and nothing is stored.
     picking.start(CaptureWorkflowMode::standardWindow());
-    answer(Expected<CapturedResult>(makeError(CaptureError::windowNotFound)));
+    answer(Expected<CapturedResult>(captureError(ErrorCode::captureWindowNotFound)));
     EXPECT_EQ(alerts.alerts.size(), 1);
     EXPECT_EQ(story.last(), "cancelled");
     EXPECT_EQ(library.items().size(), 1u);

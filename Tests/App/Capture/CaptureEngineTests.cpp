@@ -36,9 +36,9 @@ struct EngineFixture : ::testing::Test {
     }
 };
 
-std::optional<CaptureError> errorOf(const Expected<CapturedResult>& r)
+std::optional<ErrorCode> errorOf(const Expected<CapturedResult>& r)
 {
-    return r ? std::nullopt : captureErrorOf(r.error());
+    return r ? std::nullopt : std::optional(r.error().code());
 }
 
 } // namespace
@@ -85,11 +85,11 @@ TEST_F(EngineFixture, RefusesSmallOffScreenAndNonFiniteAreasBeforeGrabbing)
         SCOPED_TRACE(testing::Message() << r.origin.x << "," << r.size.width << "," << r.size.height);
         const auto live = area(r);
         ASSERT_TRUE(live);
-        EXPECT_EQ(errorOf(*live), CaptureError::invalidSelection);
-        EXPECT_EQ(errorOf(engine.cropFromSnapshot(snapshotOf(0), r)), CaptureError::invalidSelection);
+        EXPECT_EQ(errorOf(*live), ErrorCode::captureInvalidSelection);
+        EXPECT_EQ(errorOf(engine.cropFromSnapshot(snapshotOf(0), r)), ErrorCode::captureInvalidSelection);
     }
     EXPECT_EQ(grabber.grabs.size(), std::size(cases)) << "only the snapshots were grabbed";
-    const auto message = makeError(CaptureError::invalidSelection).message;
+    const auto message = captureError(ErrorCode::captureInvalidSelection).message;
     EXPECT_EQ(message, QStringLiteral("The selected area is too small."));
 }
 
@@ -119,7 +119,7 @@ TEST_F(EngineFixture, FullScreenNeedsADisplayAndTakesTheOneUnderThePointer)
     std::optional<Expected<CapturedResult>> out;
     engine.captureFullscreen(std::nullopt, {}, false, [&](Expected<CapturedResult> r) { out = std::move(r); });
     ASSERT_TRUE(out);
-    EXPECT_EQ(errorOf(*out), CaptureError::noDisplayFound);
+    EXPECT_EQ(errorOf(*out), ErrorCode::captureNoDisplayFound);
 
     displays.add(QRect(0, 0, 1000, 800));
     displays.add(QRect(1000, 0, 800, 600), 2);
@@ -241,7 +241,7 @@ TEST_F(EngineFixture, WindowCaptureTitlesAndPixels)
     engine.captureWindow(7, false, [&](Expected<CapturedResult> r) { out = std::move(r); });
     EXPECT_EQ(QColor((*out)->image.pixel(0, 0)), QColor(Qt::blue)) << "the window's own pixels win";
     engine.captureWindow(77, false, [&](Expected<CapturedResult> r) { out = std::move(r); });
-    EXPECT_EQ(errorOf(*out), CaptureError::windowNotFound);
+    EXPECT_EQ(errorOf(*out), ErrorCode::captureWindowNotFound);
 }
 
 TEST_F(EngineFixture, WindowPartlyOffTheScreensGivesItsPartOnThem)
@@ -271,7 +271,7 @@ TEST_F(EngineFixture, WindowPartlyOffTheScreensGivesItsPartOnThem)
         engine.captureWindow(7, false, [&](Expected<CapturedResult> r) { out = std::move(r); });
         ASSERT_TRUE(out);
         if (!c.grabbed) {
-            EXPECT_EQ(errorOf(*out), CaptureError::windowNotFound);
+            EXPECT_EQ(errorOf(*out), ErrorCode::captureWindowNotFound);
             continue;
         }
         ASSERT_TRUE(*out) << "the window's part on the screens is captured";

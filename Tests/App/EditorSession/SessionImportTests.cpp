@@ -4,6 +4,7 @@
 #include "Platform/HeifEncoder.h"
 #include "Platform/Portal/PortalScreenshot.h"
 #include "Storage/ImageImportService.h"
+#include "Support/ExpectedMatchers.h"
 #include "Support/ImageBombs.h"
 
 #include <QCoreApplication>
@@ -282,8 +283,7 @@ TEST_F(Import, ImagesDeclaringMorePixelsThanTheCapAreRefusedOnEveryRoad)
             {"a file opened, or handed over by a second launch",
              [&](const QString& path) {
                  const Expected<ImportedImage> direct = ImageImportService::decodeFile(path);
-                 ASSERT_FALSE(direct);
-                 EXPECT_TRUE(direct.error().is(ErrorCode::importTooLarge));
+                 ASSERT_THAT(direct, HasError(ErrorCode::importTooLarge));
                  session->importFromPaths({path}, false);
                  ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isImportingFiles(); }, 10000));
                  EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastOpenFileFailed));
@@ -315,9 +315,7 @@ TEST_F(Import, ImagesDeclaringMorePixelsThanTheCapAreRefusedOnEveryRoad)
              [&](const QString& path) {
                  const Expected<QImage> shot = PortalScreenshot::readAnswer(
                      {{QStringLiteral("uri"), QUrl::fromLocalFile(path).toString()}}, QDateTime::currentDateTimeUtc());
-                 ASSERT_FALSE(shot);
-                 EXPECT_EQ(shot.error().domain, QLatin1String(portalScreenshotErrorDomain));
-                 EXPECT_EQ(shot.error().code, int(PortalScreenshotError::tooLarge));
+                 EXPECT_THAT(shot, HasError(ErrorCode::screenshotTooLarge));
              }},
         };
         for (const auto& road : roads) {

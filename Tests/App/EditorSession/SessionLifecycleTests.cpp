@@ -450,10 +450,10 @@ TEST_F(Lifecycle, TheTrayListAndTheSettingsPassThroughsNotify)
 TEST(TrayFilterNames, RawValuesAndKeys)
 {
     for (const TrayFilter filter : TrayFilters::allCases)
-        EXPECT_EQ(trayFilterFromRawValue(rawValue(filter)), filter);
+        EXPECT_EQ(fromRawValue<TrayFilter>(rawValue(filter)), filter);
     EXPECT_EQ(rawValue(TrayFilter::withPins), QStringLiteral("withPins"));
     EXPECT_EQ(rawValue(l10nKey(TrayFilter::withPins)), QStringLiteral("tray.filter.withPins"));
-    EXPECT_FALSE(trayFilterFromRawValue(QStringLiteral("Pinned")));
+    EXPECT_FALSE(fromRawValue<TrayFilter>(QStringLiteral("Pinned")));
 }
 
 // A failed document write used to be silent, and reopening reloaded the old file.

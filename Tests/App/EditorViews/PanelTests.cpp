@@ -25,13 +25,15 @@
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Support/Contrast.h"
-#include "Widgets/ThemedCheckBox.h"
+#include "Widgets/CheckBox.h"
+#include "Widgets/CheckBoxFace.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -170,7 +172,7 @@ TEST_F(ViewsTest, StyleBarCheckBoxesReadInBothThemes)
         bar.resize(1400, 40);
         bar.show();
         session->document()->setSelectedAnnotationID(items[1].id);
-        auto* fill = child<ThemedCheckBox>(bar, QStringLiteral("strokeFill"));
+        auto* fill = child<CheckBox>(bar, QStringLiteral("strokeFill"));
         ASSERT_NE(fill, nullptr);
         for (const bool checked : {false, true}) {
             fill->setChecked(checked);
@@ -182,13 +184,38 @@ TEST_F(ViewsTest, StyleBarCheckBoxesReadInBothThemes)
                     fill->geometry().translated(fill->parentWidget()->mapTo(&bar, QPoint())).adjusted(-20, -6, 20, 6)),
                 QStringLiteral("stylebar-fill-%1-%2")
                     .arg(themeName(appearance), checked ? QStringLiteral("on") : QStringLiteral("off")));
-            const int side = int(fill->boxSide());
             const QPoint origin = fill->mapTo(&bar, QPoint(0, 0));
             const QColor background = image.pixelColor(origin + QPoint(-2, fill->height() / 2));
-            const QRect box(origin + QPoint(1, (fill->height() - side) / 2), QSize(side, side));
+            const QRect box = fill->boxRect().toRect().translated(origin);
             expectCheckBoxReads(image, box, background, checked);
         }
         session->document()->setSelectedAnnotationID(std::nullopt);
+    }
+}
+
+// The focus ring stands outside the box: a titled check box left it one pixel of the two it
+// needs, and cut its outer half off. Every check box keeps the whole ring inside itself.
+TEST(ControlsTest, TheFocusRingFitsInsideEveryCheckBox)
+{
+    for (const QString& title : {QString(), QStringLiteral("Fill")}) {
+        SCOPED_TRACE(title.toStdString());
+        CheckBox box(title);
+        box.resize(box.sizeHint());
+        // The face painted where the check box paints it, on a larger canvas that shows what a
+        // check box of that size would cut off.
+        const int margin = 8;
+        QImage canvas(box.size() + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        CheckBoxFace::paint(painter, box.boxRect().translated(margin, margin), {Qt::Checked, false, true});
+        painter.end();
+        const QRect inside(QPoint(margin, margin), box.size());
+        int outside = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (!inside.contains(x, y) && qAlpha(canvas.pixel(x, y)) > 0)
+                    ++outside;
+        EXPECT_EQ(outside, 0) << "pixels of the ring outside a check box of " << box.width() << " x " << box.height();
     }
 }
 
@@ -206,7 +233,7 @@ TEST_F(ViewsTest, PinPopoverOutlineIsThePaintedCheckBox)
             settings->setUiScale(scale);
             PinSettingsPopoverView popover(*session);
             popover.show();
-            auto* outline = child<ThemedCheckBox>(popover, QStringLiteral("pinOutline"));
+            auto* outline = child<CheckBox>(popover, QStringLiteral("pinOutline"));
             ASSERT_NE(outline, nullptr);
             EXPECT_EQ(outline->text(), L10n::t(L10nKey::numberingOutline));
             for (const bool checked : {false, true}) {
@@ -216,9 +243,8 @@ TEST_F(ViewsTest, PinPopoverOutlineIsThePaintedCheckBox)
                 }
                 QApplication::processEvents();
                 const QImage image = popover.grab().toImage();
-                const int side = int(outline->boxSide());
                 const QPoint origin = outline->mapTo(&popover, QPoint(0, 0));
-                expectCheckBoxReads(image, QRect(origin + QPoint(1, (outline->height() - side) / 2), QSize(side, side)),
+                expectCheckBoxReads(image, outline->boxRect().toRect().translated(origin),
                                     image.pixelColor(origin + QPoint(-2, outline->height() / 2)), checked);
             }
             if (scale == 1)

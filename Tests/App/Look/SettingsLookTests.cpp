@@ -2,8 +2,8 @@
 
 #include "Support/Contrast.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/CheckBox.h"
 #include "Widgets/CheckBoxFace.h"
-#include "Widgets/ToggleBox.h"
 #include "Widgets/Wordmark.h"
 
 #include <QLabel>
@@ -52,16 +52,16 @@ TEST_P(SettingsLookTest, TogglesAndTheirTicksReadAtEveryScale)
         SCOPED_TRACE(scale);
         apply(Look{GetParam(), AppLanguage::en, scale});
         QWidget* form = static_cast<SettingsView&>(build(Window::settings)).scrollArea()->widget();
-        const QList<ToggleBox*> boxes = form->findChildren<ToggleBox*>();
+        const QList<CheckBox*> boxes = form->findChildren<CheckBox*>();
         ASSERT_EQ(boxes.size(), 6);
         for (const bool checked : {false, true}) {
-            for (ToggleBox* box : boxes) {
+            for (CheckBox* box : boxes) {
                 const QSignalBlocker blocker(box);
                 box->setChecked(checked);
             }
             settle();
             const QImage image = form->grab().toImage();
-            for (const ToggleBox* toggle : boxes) {
+            for (const CheckBox* toggle : boxes) {
                 SCOPED_TRACE(toggle->objectName().toStdString() + (checked ? " on" : " off"));
                 const int side = int(CheckBoxFace::side(toggle->font()));
                 const QRect box(toggle->mapTo(form, QPoint(int(std::lround((toggle->width() - side) / 2.0)),

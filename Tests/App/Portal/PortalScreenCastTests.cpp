@@ -5,7 +5,7 @@
 #include "Platform/Portal/PortalRegionFrameStream.h"
 #include "Platform/Portal/PortalScreenCastSession.h"
 #include "Platform/Portal/PortalSyntheticScroller.h"
-#include "Platform/RegionStreamError.h"
+#include "Support/Error.h"
 #include "Support/ExpectedMatchers.h"
 #include "Support/FakeCapturePlatform.h"
 
@@ -18,19 +18,6 @@ namespace quillora::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Failed with that code of that domain.
-MATCHER_P2(FailsWith, domain, code, negation ? "did not fail so" : "failed so")
-{
-    if (arg) {
-        *result_listener << "succeeded";
-        return false;
-    }
-    if (arg.error().domain == QLatin1String(domain) && arg.error().code == int(code))
-        return true;
-    *result_listener << "failed with " << describe(arg.error());
-    return false;
-}
 
 class PortalScreenCastTest : public ::testing::Test {
 protected:
@@ -56,8 +43,10 @@ protected:
     {
         std::optional<Expected<void>> answer;
         cast.start([&answer](Expected<void> result) { answer = std::move(result); });
-        if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000))
-            return Error{QStringLiteral("test"), 0, QStringLiteral("no answer")};
+        if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000)) {
+            ADD_FAILURE() << "the session gave no answer";
+            return Error(ErrorCode::screenCastTimedOut, QStringLiteral("no answer"));
+        }
         return std::move(*answer);
     }
 
@@ -144,12 +133,12 @@ TEST_F(PortalScreenCastTest, RefusalCancelAndSilenceEachEndTheStartWithTheirErro
     struct Row {
         const char* what;
         std::optional<unsigned> response;
-        PortalScreenCastError session;
-        RegionStreamError stream;
+        ErrorCode session;
+        ErrorCode stream;
     } const rows[] = {
-        {"refused", 1, PortalScreenCastError::refused, RegionStreamError::refused},
-        {"ended another way", 2, PortalScreenCastError::failed, RegionStreamError::portalFailed},
-        {"never answered", std::nullopt, PortalScreenCastError::timedOut, RegionStreamError::portalFailed},
+        {"refused", 1, ErrorCode::screenCastRefused, ErrorCode::regionStreamRefused},
+        {"ended another way", 2, ErrorCode::screenCastFailed, ErrorCode::regionStreamPortalFailed},
+        {"never answered", std::nullopt, ErrorCode::screenCastTimedOut, ErrorCode::regionStreamPortalFailed},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -157,7 +146,7 @@ TEST_F(PortalScreenCastTest, RefusalCancelAndSilenceEachEndTheStartWithTheirErro
         portal->startResponse = row.response;
         const auto cast = session(true);
         const Expected<void> started = startAndWait(*cast);
-        EXPECT_THAT(started, FailsWith(portalScreenCastErrorDomain, row.session));
+        EXPECT_THAT(started, HasError(row.session));
         EXPECT_FALSE(cast->isStarted());
         EXPECT_FALSE(portal->names().contains("ScreenCast.OpenPipeWireRemote"));
         // The half-made session is closed, not left for the desktop to show.
@@ -168,7 +157,7 @@ TEST_F(PortalScreenCastTest, RefusalCancelAndSilenceEachEndTheStartWithTheirErro
         std::optional<Expected<void>> prepared;
         stream.prepare([&prepared](Expected<void> ready) { prepared = std::move(ready); });
         ASSERT_TRUE(QTest::qWaitFor([&prepared] { return prepared.has_value(); }, 10000));
-        EXPECT_THAT(*prepared, FailsWith(regionStreamErrorDomain, row.stream));
+        EXPECT_THAT(*prepared, HasError(row.stream));
         EXPECT_FALSE(stream.start(QRect(100, 100, 400, 300))) << "no stream without consent";
     }
 }
@@ -203,15 +192,14 @@ TEST_F(PortalScreenCastTest, AStreamThatNeverSendsAFrameEndsWhenItsTimeIsUp)
     ASSERT_TRUE(QTest::qWaitFor([&prepared] { return prepared.has_value(); }, 10000));
     ASSERT_THAT(*prepared, IsOk());
 
-    EXPECT_THAT(stream.start(QRect(5000, 0, 100, 100)),
-                FailsWith(regionStreamErrorDomain, RegionStreamError::regionOffScreen));
+    EXPECT_THAT(stream.start(QRect(5000, 0, 100, 100)), HasError(ErrorCode::regionStreamRegionOffScreen));
     // The fake's remote is a socket no PipeWire answers on.
     ASSERT_THAT(stream.start(QRect(100, 100, 400, 300)), IsOk());
     EXPECT_TRUE(stream.isRunning());
     EXPECT_EQ(stream.failure(), std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&stream] { return !stream.isRunning(); }, 5000));
     ASSERT_TRUE(stream.failure().has_value());
-    EXPECT_EQ(stream.failure()->code, int(RegionStreamError::neverStarted));
+    EXPECT_TRUE(stream.failure()->is(ErrorCode::regionStreamNeverStarted));
     EXPECT_EQ(stream.takeFrame(), std::nullopt);
 
     stream.stop();

@@ -4,9 +4,9 @@
 
 #include "Capture/CaptureError.h"
 #include "Localization/L10n.h"
-#include "Platform/RegionStreamError.h"
 #include "Scrolling/ScrollingCaptureError.h"
 #include "Scrolling/ScrollingCapturePanels.h"
+#include "Support/Error.h"
 
 #include "../../Core/Stitching/SyntheticPage.h"
 #include "Support/FakeCapturePlatform.h"
@@ -161,12 +161,13 @@ TEST_F(Session, RegionChecksReportOnceFromTheMainLoopAndShowNothing)
     const struct Row {
         const char* what;
         Rect rect;
-        std::optional<CaptureError> error;
+        std::optional<ErrorCode> error;
     } rows[] = {
-        {"39 wide", Rect(100, 100, 39, 500), CaptureError::invalidSelection},
-        {"79 high", Rect(100, 100, 300, 79), CaptureError::invalidSelection},
-        {"mostly off screen", Rect(-400, 100, 430, 500), CaptureError::invalidSelection},
-        {"on the left screen, its right part too thin", Rect(970, 100, 30 + 20, 300), CaptureError::invalidSelection},
+        {"39 wide", Rect(100, 100, 39, 500), ErrorCode::captureInvalidSelection},
+        {"79 high", Rect(100, 100, 300, 79), ErrorCode::captureInvalidSelection},
+        {"mostly off screen", Rect(-400, 100, 430, 500), ErrorCode::captureInvalidSelection},
+        {"on the left screen, its right part too thin", Rect(970, 100, 30 + 20, 300),
+         ErrorCode::captureInvalidSelection},
     };
     for (const Row& row : rows) {
         story.clear();
@@ -174,7 +175,7 @@ TEST_F(Session, RegionChecksReportOnceFromTheMainLoopAndShowNothing)
         EXPECT_TRUE(story.isEmpty()) << row.what << ": not from inside start";
         scheduler.runAll();
         ASSERT_EQ(story, QStringList{"error"}) << row.what;
-        EXPECT_EQ(captureErrorOf(*error), row.error) << row.what;
+        EXPECT_EQ(error->code(), row.error) << row.what;
         EXPECT_EQ(panels.shows, 0) << row.what;
         EXPECT_EQ(stream.starts, 0) << row.what;
         expectIdle();
@@ -193,8 +194,7 @@ TEST_F(Session, NoRoomForThePanelAnywhereWarnsBeforeAnythingShows)
     start(Rect(0, 0, 1000, 800));
     scheduler.runAll();
     ASSERT_EQ(story, QStringList{"error"});
-    EXPECT_EQ(error->domain, QString::fromLatin1(scrollingCaptureErrorDomain));
-    EXPECT_EQ(error->code, int(ScrollingCaptureError::noRoomForPanel));
+    EXPECT_TRUE(error->is(ErrorCode::scrollingNoRoomForPanel));
     EXPECT_FALSE(error->message.isEmpty());
     EXPECT_EQ(panels.shows, 0);
     expectIdle();
@@ -264,8 +264,7 @@ TEST_F(Session, AStreamThatStopsByItselfEndsTheCaptureWithWhatWasStitched)
         ASSERT_TRUE(story.isEmpty());
         const int stitched = coordinator->hudState().pixelHeight();
         ASSERT_GT(stitched, 300);
-        stream.failWith(
-            regionStreamError(RegionStreamError::grabFailed, QStringLiteral("the server refused the grab")));
+        stream.failWith(Error(ErrorCode::regionStreamGrabFailed, QStringLiteral("the server refused the grab")));
         run(200ms);
         ASSERT_EQ(story, QStringList{"complete"}) << autoMode;
         EXPECT_EQ(result->image.height(), stitched);
@@ -279,20 +278,20 @@ TEST_F(Session, AStreamThatStopsByItselfEndsTheCaptureWithWhatWasStitched)
     story.clear();
     start();
     scheduler.advance(0ms);
-    stream.failWith(regionStreamError(RegionStreamError::grabFailed, QStringLiteral("the server refused the grab")));
+    stream.failWith(Error(ErrorCode::regionStreamGrabFailed, QStringLiteral("the server refused the grab")));
     scheduler.advance(100ms);
     ASSERT_EQ(story, QStringList{"error"});
-    EXPECT_EQ(error->code, int(ScrollingCaptureError::streamFailed));
+    EXPECT_TRUE(error->is(ErrorCode::scrollingStreamFailed));
     expectIdle();
 }
 
 TEST_F(Session, AStreamThatCannotStartIsAnError)
 {
-    stream.startError = regionStreamError(RegionStreamError::regionOffScreen, QStringLiteral("off screen"));
+    stream.startError = Error(ErrorCode::regionStreamRegionOffScreen, QStringLiteral("off screen"));
     start();
     scheduler.advance(0ms);
     ASSERT_EQ(story, QStringList{"error"});
-    EXPECT_EQ(error->code, int(ScrollingCaptureError::streamFailed));
+    EXPECT_TRUE(error->is(ErrorCode::scrollingStreamFailed));
     expectIdle();
 }
 
@@ -491,7 +490,7 @@ TEST_F(Session, FinishedBeforeAnyFrameIsACropFailure)
     scheduler.advance(0ms);
     coordinator->finish();
     ASSERT_EQ(story, QStringList{"error"});
-    EXPECT_EQ(captureErrorOf(*error), CaptureError::cropFailed);
+    EXPECT_TRUE(error->is(ErrorCode::captureCropFailed));
     expectIdle();
 }
 
@@ -570,7 +569,7 @@ TEST_F(Session, WithoutSyntheticInputTheCaptureIsManualAndAutoStaysOff)
 struct FramesOnlySession : Session {
     FramesOnlySession()
     {
-        input.startError = Error{QStringLiteral("Quillora.ScrollInput"), 4, QStringLiteral("not on Wayland")};
+        input.startError = Error(ErrorCode::scrollInputUnsupported, QStringLiteral("not on Wayland"));
         scroller.pointerReadable = false;
     }
 };
@@ -690,11 +689,10 @@ TEST_F(Session, TheDesktopsConsentComesBeforeThePanelAndARefusalSaysWhatWasRefus
     const int shows = panels.shows;
     start();
     std::exchange(stream.pendingPreparation,
-                  nullptr)(regionStreamError(RegionStreamError::refused, QStringLiteral("the request was refused")));
+                  nullptr)(Error(ErrorCode::regionStreamRefused, QStringLiteral("the request was refused")));
     scheduler.advance(0ms);
     ASSERT_EQ(story, QStringList{"error"});
-    EXPECT_EQ(error->domain, QString::fromLatin1(scrollingCaptureErrorDomain));
-    EXPECT_EQ(error->code, int(ScrollingCaptureError::screenSharingRefused));
+    EXPECT_TRUE(error->is(ErrorCode::scrollingScreenSharingRefused));
     EXPECT_EQ(error->message, L10n::t(L10nKey::scrollScreenSharingRefused));
     EXPECT_EQ(panels.shows, shows);
     expectIdle();
@@ -703,10 +701,10 @@ TEST_F(Session, TheDesktopsConsentComesBeforeThePanelAndARefusalSaysWhatWasRefus
     story.clear();
     start();
     std::exchange(stream.pendingPreparation,
-                  nullptr)(regionStreamError(RegionStreamError::portalFailed, QStringLiteral("no answer")));
+                  nullptr)(Error(ErrorCode::regionStreamPortalFailed, QStringLiteral("no answer")));
     scheduler.advance(0ms);
     ASSERT_EQ(story, QStringList{"error"});
-    EXPECT_EQ(error->code, int(ScrollingCaptureError::streamFailed));
+    EXPECT_TRUE(error->is(ErrorCode::scrollingStreamFailed));
 }
 
 TEST_F(Session, AConsentAnsweredAfterACancelOrANewerStartIsDropped)
@@ -723,7 +721,7 @@ TEST_F(Session, AConsentAnsweredAfterACancelOrANewerStartIsDropped)
     start();
     auto second = std::exchange(stream.pendingPreparation, nullptr);
     start();
-    second(regionStreamError(RegionStreamError::refused, QStringLiteral("refused")));
+    second(Error(ErrorCode::regionStreamRefused, QStringLiteral("refused")));
     scheduler.advance(0ms);
     EXPECT_TRUE(story.isEmpty()) << "the replaced start reports nothing";
     std::exchange(stream.pendingPreparation, nullptr)({});

@@ -77,13 +77,6 @@ protected:
 
     static QString picturesFolder() { return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation); }
 
-    static PortalScreenshotError codeOf(const Expected<QImage>& result)
-    {
-        EXPECT_FALSE(result);
-        EXPECT_EQ(result.error().domain, QLatin1String(portalScreenshotErrorDomain));
-        return static_cast<PortalScreenshotError>(result.error().code);
-    }
-
     PrivateBus m_bus;
     QDBusConnection m_portalBus{QString()};
     QDBusConnection m_clientBus{QString()};
@@ -116,25 +109,25 @@ TEST_F(PortalScreenshotTest, AnswersOtherThanZeroAndBrokenPortalsAreTypedFailure
         bool service;
         bool interface;
         Answer answer;
-        PortalScreenshotError error;
+        ErrorCode error;
     };
     const QString web = QStringLiteral("https://example.org/shot.png");
     const Row rows[] = {
-        {"answer 1: refused", true, true, {1, {}, 0, false}, PortalScreenshotError::cancelled},
-        {"answer 2: failed", true, true, {2, {}, 0, false}, PortalScreenshotError::failed},
-        {"no portal on the bus", false, false, {}, PortalScreenshotError::noPortal},
-        {"a portal without the Screenshot interface", true, false, {}, PortalScreenshotError::noPortal},
+        {"answer 1: refused", true, true, {1, {}, 0, false}, ErrorCode::screenshotCancelled},
+        {"answer 2: failed", true, true, {2, {}, 0, false}, ErrorCode::screenshotFailed},
+        {"no portal on the bus", false, false, {}, ErrorCode::screenshotNoPortal},
+        {"a portal without the Screenshot interface", true, false, {}, ErrorCode::screenshotNoPortal},
         {"a URI that is not a file",
          true,
          true,
          {0, {{QStringLiteral("uri"), web}}, 0, false},
-         PortalScreenshotError::notAFile},
-        {"answer 0 without a URI", true, true, {0, {}, 0, false}, PortalScreenshotError::notAFile},
+         ErrorCode::screenshotNotAFile},
+        {"answer 0 without a URI", true, true, {0, {}, 0, false}, ErrorCode::screenshotNotAFile},
         {"a file that is gone",
          true,
          true,
          {0, {{QStringLiteral("uri"), QStringLiteral("file:///nonexistent/shot.png")}}, 0, false},
-         PortalScreenshotError::unreadable},
+         ErrorCode::screenshotUnreadable},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -143,7 +136,7 @@ TEST_F(PortalScreenshotTest, AnswersOtherThanZeroAndBrokenPortalsAreTypedFailure
         if (row.service) {
             publish(row.interface).answer = row.answer;
         }
-        EXPECT_EQ(codeOf(take()), row.error);
+        EXPECT_THAT(take(), HasError(row.error));
     }
 }
 
@@ -166,7 +159,7 @@ TEST_F(PortalScreenshotTest, AnAnswerPastTheTimeLimitIsATimeOutAndIsIgnoredWhenI
         200);
     ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
     EXPECT_LT(clock.elapsed(), 700);
-    EXPECT_EQ(codeOf(*result), PortalScreenshotError::timedOut);
+    EXPECT_THAT(*result, HasError(ErrorCode::screenshotTimedOut));
     // The late answer arrives and changes nothing; its file stays.
     QTest::qWait(900);
     EXPECT_EQ(answers, 1);
@@ -206,7 +199,7 @@ TEST_F(PortalScreenshotTest, AFileThatIsNoImageIsUndecodableAndKept)
     file.close();
     const Expected<QImage> result = PortalScreenshot::readAnswer(
         {{QStringLiteral("uri"), QUrl::fromLocalFile(path).toString()}}, QDateTime::currentDateTimeUtc());
-    EXPECT_EQ(codeOf(result), PortalScreenshotError::undecodable);
+    EXPECT_THAT(result, HasError(ErrorCode::screenshotUndecodable));
     EXPECT_TRUE(QFile::exists(path)) << "no picture of the portal's";
 }
 

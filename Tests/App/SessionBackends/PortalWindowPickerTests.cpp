@@ -113,8 +113,7 @@ TEST_F(PortalWindowPickerTest, AClosedPickerIsNoAnswerAndAFailureIsAWindowError)
         m_fake->answer.results = {{QStringLiteral("uri"), QStringLiteral("https://example.org/a.png")}};
         const std::optional<Expected<CapturedResult>> failed = pick();
         ASSERT_TRUE(failed.has_value());
-        ASSERT_FALSE(*failed);
-        EXPECT_EQ(captureErrorOf(failed->error()), CaptureError::windowNotFound);
+        ASSERT_THAT(*failed, HasError(ErrorCode::captureWindowNotFound));
     }
 }
 
@@ -140,6 +139,22 @@ TEST_F(PortalWindowPickerTest, TheTestCaptureTellsGrantedRefusedAndFailed)
         PortalScreenshot portal(m_clientBus);
         EXPECT_EQ(PermissionsManager::testScreenAccess(portal), row.answer);
         EXPECT_FALSE(m_fake->lastOptions.value(QStringLiteral("interactive")).toBool()) << "a plain shot, no picker";
+    }
+}
+
+TEST(ScreenAccessAnswer, OnlyThePortalsOwnAnswersCountAsRefusals)
+{
+    // Failures of other kinds that share a portal answer's number (2 = cancelled, 3 = failed)
+    // are no refusal of the user's: the test capture simply did not work.
+    const Error others[] = {
+        Error(ErrorCode::importTooLarge, QStringLiteral("too large")),
+        Error(ErrorCode::libraryFolderTaken, QStringLiteral("taken")),
+        Error(ErrorCode::valueNotFound, QStringLiteral("null")),
+        Errors::fileError(2, QStringLiteral("read error")),
+    };
+    for (const Error& error : others) {
+        SCOPED_TRACE(describe(error));
+        EXPECT_EQ(PermissionsManager::screenAccessAnswer(Expected<QImage>(error), 0), ScreenAccessAnswer::failed);
     }
 }
 
@@ -186,10 +201,10 @@ TEST_F(PortalWindowPickerTest, AFullScreenCaptureThePortalRefusesSaysSoAndNeverB
 {
     const struct {
         uint code;
-        CaptureError error;
+        ErrorCode error;
     } rows[] = {
-        {1, CaptureError::permissionDenied},
-        {2, CaptureError::screenshotPortalFailed},
+        {1, ErrorCode::capturePermissionDenied},
+        {2, ErrorCode::captureScreenshotPortalFailed},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.code);
@@ -203,13 +218,13 @@ TEST_F(PortalWindowPickerTest, AFullScreenCaptureThePortalRefusesSaysSoAndNeverB
         engine.captureFullscreen(std::nullopt, {}, false, [&](Expected<CapturedResult> r) { result = std::move(r); });
         ASSERT_TRUE(result.has_value());
         ASSERT_FALSE(*result);
-        EXPECT_EQ(captureErrorOf(result->error()), row.error);
+        EXPECT_EQ(result->error().code(), row.error);
         std::optional<Expected<CapturedResult>> area;
         engine.captureArea(Rect(100, 100, 300, 200), {}, false,
                            [&](Expected<CapturedResult> r) { area = std::move(r); });
         ASSERT_TRUE(area.has_value());
         ASSERT_FALSE(*area);
-        EXPECT_EQ(captureErrorOf(area->error()), row.error);
+        EXPECT_EQ(area->error().code(), row.error);
     }
 }
 

@@ -24,16 +24,16 @@ TEST(CopyModeTest, RawValuesAndKeysFollowTheCaseNames)
         const CopyMode mode = CopyModes::allCases[i];
         const QString name = QLatin1String(expected[i]);
         EXPECT_EQ(rawValue(mode), name);
-        EXPECT_EQ(copyModeFromRawValue(name), mode);
-        EXPECT_EQ(rawValue(nameKey(mode)), QStringLiteral("copyMode.%1.name").arg(name));
+        EXPECT_EQ(fromRawValue<CopyMode>(name), mode);
+        EXPECT_EQ(rawValue(l10nKey(mode)), QStringLiteral("copyMode.%1.name").arg(name));
         EXPECT_EQ(rawValue(shortLabelKey(mode)), QStringLiteral("copyMode.%1.short").arg(name));
         EXPECT_EQ(rawValue(subtitleKey(mode)), QStringLiteral("copyMode.%1.subtitle").arg(name));
-        EXPECT_EQ(displayName(mode), L10n::t(nameKey(mode)));
+        EXPECT_EQ(displayName(mode), L10n::t(l10nKey(mode)));
         EXPECT_FALSE(subtitle(mode).isEmpty());
     }
-    EXPECT_FALSE(copyModeFromRawValue(QStringLiteral("BakedCard")));
-    EXPECT_FALSE(copyModeFromRawValue(QStringLiteral(" richPaste")));
-    EXPECT_FALSE(copyModeFromRawValue(QString()));
+    EXPECT_FALSE(fromRawValue<CopyMode>(QStringLiteral("BakedCard")));
+    EXPECT_FALSE(fromRawValue<CopyMode>(QStringLiteral(" richPaste")));
+    EXPECT_FALSE(fromRawValue<CopyMode>(QString()));
 }
 
 TEST(ExportImageFormatTest, NamesExtensionsAndTypes)
@@ -59,18 +59,18 @@ TEST(ExportImageFormatTest, NamesExtensionsAndTypes)
         EXPECT_EQ(displayName(row.format), QLatin1String(row.display));
         EXPECT_EQ(fileExtension(row.format), QLatin1String(row.extension));
         EXPECT_EQ(mimeType(row.format), QLatin1String(row.mime));
-        EXPECT_EQ(exportImageFormatFromRawValue(QLatin1String(row.raw)), row.format);
+        EXPECT_EQ(fromRawValue<ExportImageFormat>(QLatin1String(row.raw)), row.format);
     }
-    EXPECT_FALSE(exportImageFormatFromRawValue(QStringLiteral("jpg")));
-    EXPECT_FALSE(exportImageFormatFromRawValue(QStringLiteral("PNG")));
+    EXPECT_FALSE(fromRawValue<ExportImageFormat>(QStringLiteral("jpg")));
+    EXPECT_FALSE(fromRawValue<ExportImageFormat>(QStringLiteral("PNG")));
 }
 
 TEST(ExportScaleModeTest, LabelsAndResolvedScale)
 {
     EXPECT_EQ(rawValue(ExportScaleMode::retina2x), QStringLiteral("retina2x"));
     EXPECT_EQ(rawValue(ExportScaleMode::compact1x), QStringLiteral("compact1x"));
-    EXPECT_EQ(exportScaleModeFromRawValue(QStringLiteral("compact1x")), ExportScaleMode::compact1x);
-    EXPECT_FALSE(exportScaleModeFromRawValue(QStringLiteral("2x")));
+    EXPECT_EQ(fromRawValue<ExportScaleMode>(QStringLiteral("compact1x")), ExportScaleMode::compact1x);
+    EXPECT_FALSE(fromRawValue<ExportScaleMode>(QStringLiteral("2x")));
     EXPECT_EQ(shortLabel(ExportScaleMode::retina2x), QStringLiteral("2x"));
     EXPECT_EQ(shortLabel(ExportScaleMode::compact1x), QStringLiteral("1x"));
     EXPECT_EQ(rawValue(l10nKey(ExportScaleMode::retina2x)), QStringLiteral("exportScale.retina2x"));

@@ -6,6 +6,7 @@
 #include "Platform/PngEncoder.h"
 #include "Platform/QtImageIO.h"
 #include "Storage/ImageImportService.h"
+#include "Support/ExpectedMatchers.h"
 
 #include <gtest/gtest.h>
 
@@ -203,8 +204,7 @@ TEST(ImageImportTest, RefusesSpecialFilesAndHugeImages)
     QElapsedTimer timer;
     timer.start();
     const Expected<ImportedImage> fromFifo = ImageImportService::decodeFile(fifo);
-    EXPECT_FALSE(fromFifo);
-    EXPECT_TRUE(fromFifo.error().is(ErrorCode::importUnreadableFile));
+    EXPECT_THAT(fromFifo, HasError(ErrorCode::importUnreadableFile));
     EXPECT_FALSE(ImageImportService::decodeFile(QStringLiteral("/dev/null")));
     EXPECT_FALSE(ImageImportService::decodeFile(folder.path()));
     EXPECT_LT(timer.elapsed(), 5000);
@@ -220,8 +220,7 @@ TEST(ImageImportTest, RefusesSpecialFilesAndHugeImages)
         const char check[4] = {char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc)};
         png.replace(29, 4, QByteArray(check, 4));
         const Expected<ImportedImage> huge = ImageImportService::decode(png);
-        ASSERT_FALSE(huge);
-        EXPECT_TRUE(huge.error().is(ErrorCode::importTooLarge));
+        ASSERT_THAT(huge, HasError(ErrorCode::importTooLarge));
     }
 
     // Beyond Qt's default 128 MiB but within our limit: decodes.
@@ -264,8 +263,7 @@ TEST(ImageImportTest, OutsideFilesAreReadNoFurtherThanTheirCapWhateverTheySay)
     const QString overCap = writeFile(folder, QStringLiteral("over.png"), QByteArray(cap + 1, 'a'));
     EXPECT_EQ(ImageImportService::readFile(atCap, cap)->size(), cap);
     const Expected<QByteArray> over = ImageImportService::readFile(overCap, cap);
-    ASSERT_FALSE(over);
-    EXPECT_TRUE(over.error().is(ErrorCode::importTooLarge));
+    ASSERT_THAT(over, HasError(ErrorCode::importTooLarge));
 
     // A file growing while it is read: never more than one byte beyond the size it had.
     const QString growing = writeFile(folder, QStringLiteral("growing.png"), QByteArray(cap / 2, 'g'));

@@ -11,6 +11,7 @@
 #include "Platform/QtClipboard.h"
 #include "Storage/CaptureImageReader.h"
 #include "Storage/ImageImportService.h"
+#include "Support/ExpectedMatchers.h"
 
 #include <gtest/gtest.h>
 
@@ -221,8 +222,7 @@ TEST(ImageLimits, HeicGridsAndTilesAreCheckedAtTheSizeTheyDecodeTo)
     QElapsedTimer timer;
     timer.start();
     const Expected<ImportedImage> bomb = ImageImportService::decode(heicGridClaiming(17000, 17000));
-    ASSERT_FALSE(bomb);
-    EXPECT_TRUE(bomb.error().is(ErrorCode::importTooLarge));
+    ASSERT_THAT(bomb, HasError(ErrorCode::importTooLarge));
     EXPECT_LT(timer.elapsed(), 2000);
 
     // The coded picture counts, not the declared size.

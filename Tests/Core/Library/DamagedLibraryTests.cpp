@@ -4,6 +4,7 @@
 #include "LibraryFixture.h"
 
 #include "Storage/LibraryFolder.h"
+#include "Support/ExpectedMatchers.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -188,8 +189,7 @@ TEST_F(LibraryTest, AFolderAnotherProgramLocksAfterItWasMadeAnewIsNotWritten)
     ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".moved")));
 
     const Expected<CaptureItem> saved = store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("two"), {});
-    ASSERT_FALSE(saved);
-    EXPECT_TRUE(saved.error().is(ErrorCode::libraryFolderTaken));
+    ASSERT_THAT(saved, HasError(ErrorCode::libraryFolderTaken));
     EXPECT_EQ(store->takeNotices(), QList<LibraryNotice>{LibraryNotice::folderReplaced});
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nothing written there";
     EXPECT_TRUE(store->items().isEmpty());

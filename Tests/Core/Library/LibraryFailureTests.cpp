@@ -3,6 +3,7 @@
 
 #include "Localization/LocalizationManager.h"
 #include "Storage/LibraryFolder.h"
+#include "Support/ExpectedMatchers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -203,8 +204,7 @@ TEST_F(LibraryTest, AReadOnlyFolderLosesNothingAndReportsEveryFailedSave)
         if (!readOnly.holds())
             GTEST_SKIP() << "this file system cannot make a folder read-only for this user";
         const Expected<CaptureItem> saved = store->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("y"), {});
-        EXPECT_FALSE(saved);
-        EXPECT_EQ(saved.error().domain, QStringLiteral("Quillora.File"));
+        EXPECT_THAT(saved, HasError(ErrorCode::fileOperation));
         EXPECT_FALSE(
             store->updateDocumentState(item.id, stateWith({pin(1, 1, QStringLiteral("c"))}), std::nullopt, true));
         EXPECT_EQ(store->items(), QList<CaptureItem>{item});
@@ -256,8 +256,7 @@ TEST_F(LibraryTest, AnImageThatDoesNotEncodeFailsWithTheLibraryError)
     auto store = openStore();
     const Expected<CaptureItem> saved = store->saveNewCapture(QImage(), 2, QStringLiteral("x"), {});
     ASSERT_FALSE(saved);
-    EXPECT_EQ(saved.error(),
-              (Error{QStringLiteral("Quillora.Library"), 1, QStringLiteral("Failed to encode capture PNG")}));
+    EXPECT_EQ(saved.error(), Error(ErrorCode::libraryEncodePng, QStringLiteral("Failed to encode capture PNG")));
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
 }
 

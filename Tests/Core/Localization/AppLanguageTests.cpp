@@ -43,13 +43,13 @@ TEST(AppLanguage, CasesCodesAndNames)
         EXPECT_EQ(shortCode(c.language), QString::fromUtf8(c.shortCode));
         EXPECT_EQ(nativeName(c.language), QString::fromUtf8(c.nativeName));
         EXPECT_EQ(lprojCode(c.language), QString::fromUtf8(c.lproj));
-        EXPECT_EQ(appLanguageFromRawValue(rawValue(c.language)), c.language);
+        EXPECT_EQ(fromRawValue<AppLanguage>(rawValue(c.language)), c.language);
     }
     EXPECT_EQ(locale(AppLanguage::zh).script(), QLocale::SimplifiedHanScript);
     EXPECT_EQ(locale(AppLanguage::de).language(), QLocale::German);
 
     for (const char* text : {"RU", "Ru", "zh-Hans", " ru", "ru ", "", "english", "jp"})
-        EXPECT_EQ(appLanguageFromRawValue(QString::fromUtf8(text)), std::nullopt) << text;
+        EXPECT_EQ(fromRawValue<AppLanguage>(QString::fromUtf8(text)), std::nullopt) << text;
 }
 
 TEST(AppLanguage, SystemResolutionTakesTheFirstSupportedLanguage)

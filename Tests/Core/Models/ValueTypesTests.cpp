@@ -160,14 +160,14 @@ TEST(AnnotationToolTest, TableByCase)
         SCOPED_TRACE(rows[i].raw);
         EXPECT_EQ(AnnotationTools::allCases[i], rows[i].tool);
         EXPECT_EQ(rawValue(rows[i].tool), rows[i].raw);
-        EXPECT_EQ(annotationToolFromRawValue(rows[i].raw), rows[i].tool);
+        EXPECT_EQ(fromRawValue<AnnotationTool>(rows[i].raw), rows[i].tool);
         EXPECT_EQ(sfSymbol(rows[i].tool), rows[i].symbol);
         EXPECT_EQ(shortcutKey(rows[i].tool), rows[i].key);
         EXPECT_EQ(resetsToSelectOnEmptyClick(rows[i].tool), rows[i].resets);
         EXPECT_EQ(rawValue(l10nKey(rows[i].tool)), QString("tool.") + rows[i].raw);
     }
-    EXPECT_FALSE(annotationToolFromRawValue("Select").has_value());
-    EXPECT_FALSE(annotationToolFromRawValue("").has_value());
+    EXPECT_FALSE(fromRawValue<AnnotationTool>("Select").has_value());
+    EXPECT_FALSE(fromRawValue<AnnotationTool>("").has_value());
 }
 
 TEST(DisplayNamesTest, FollowTheActiveLanguage)
@@ -206,10 +206,10 @@ TEST(EnumerationsTest, RawValuesRoundTripInOrder)
     EXPECT_EQ(names,
               QStringList({"pixelate", "blur", "solid", "white", "dark", "transparent", "arabic", "uppercaseLetters",
                            "lowercaseLetters", "circle", "roundedSquare", "capsule", "small", "medium", "large"}));
-    EXPECT_EQ(redactModeFromRawValue("blur"), RedactMode::blur);
-    EXPECT_FALSE(redactModeFromRawValue("Blur").has_value());
-    EXPECT_EQ(pinBadgeSizeFromRawValue("large"), PinBadgeSize::large);
-    EXPECT_FALSE(numberingStyleFromRawValue("roman").has_value());
+    EXPECT_EQ(fromRawValue<RedactMode>("blur"), RedactMode::blur);
+    EXPECT_FALSE(fromRawValue<RedactMode>("Blur").has_value());
+    EXPECT_EQ(fromRawValue<PinBadgeSize>("large"), PinBadgeSize::large);
+    EXPECT_FALSE(fromRawValue<NumberingStyle>("roman").has_value());
     EXPECT_EQ(fillColor(CanvasExpansionFill::white), (ColorRGBA{1, 1, 1, 1}));
     EXPECT_EQ(fillColor(CanvasExpansionFill::dark), (ColorRGBA{0.086, 0.063, 0.106, 1}));
     EXPECT_FALSE(fillColor(CanvasExpansionFill::transparent).has_value());

@@ -35,8 +35,8 @@ TEST(FooterTheme, RawValuesKeysAndColours)
     EXPECT_EQ(FooterThemes::allCases.size(), 2u);
     EXPECT_EQ(rawValue(FooterTheme::light), QStringLiteral("light"));
     EXPECT_EQ(rawValue(FooterTheme::dark), QStringLiteral("dark"));
-    EXPECT_EQ(footerThemeFromRawValue(QStringLiteral("dark")), FooterTheme::dark);
-    EXPECT_FALSE(footerThemeFromRawValue(QStringLiteral("Dark")));
+    EXPECT_EQ(fromRawValue<FooterTheme>(QStringLiteral("dark")), FooterTheme::dark);
+    EXPECT_FALSE(fromRawValue<FooterTheme>(QStringLiteral("Dark")));
     EXPECT_EQ(rawValue(l10nKey(FooterTheme::light)), QStringLiteral("footerTheme.light"));
     EXPECT_EQ(rawValue(l10nKey(FooterTheme::dark)), QStringLiteral("footerTheme.dark"));
     EXPECT_EQ(backgroundColor(FooterTheme::light),

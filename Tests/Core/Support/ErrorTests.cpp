@@ -8,7 +8,7 @@
 
 using namespace quillora;
 
-TEST(Error, EachCodeHasItsDomainAndNumberAndIsFoundFromThem)
+TEST(Error, EachCodeShowsTheDomainAndNumberEarlierVersionsReported)
 {
     struct Case {
         ErrorCode code;
@@ -28,24 +28,55 @@ TEST(Error, EachCodeHasItsDomainAndNumberAndIsFoundFromThem)
         {ErrorCode::importUnreadableFile, "Quillora.Import", 3},
         {ErrorCode::libraryEncodePng, "Quillora.Library", 1},
         {ErrorCode::libraryFolderTaken, "Quillora.Library", 2},
+        {ErrorCode::demoImageUnavailable, "Quillora.Demo", 1},
+        {ErrorCode::captureNoDisplayFound, "Quillora.Capture", 1},
+        {ErrorCode::captureWindowNotFound, "Quillora.Capture", 2},
+        {ErrorCode::captureInvalidSelection, "Quillora.Capture", 3},
+        {ErrorCode::capturePermissionDenied, "Quillora.Capture", 4},
+        {ErrorCode::captureCropFailed, "Quillora.Capture", 5},
+        {ErrorCode::captureScreenshotPortalFailed, "Quillora.Capture", 6},
+        {ErrorCode::scrollingNoRoomForPanel, "Quillora.ScrollingCapture", 1},
+        {ErrorCode::scrollingStreamFailed, "Quillora.ScrollingCapture", 2},
+        {ErrorCode::scrollingScreenSharingRefused, "Quillora.ScrollingCapture", 3},
+        {ErrorCode::regionStreamNoDisplay, "Quillora.RegionStream", 1},
+        {ErrorCode::regionStreamRegionOffScreen, "Quillora.RegionStream", 2},
+        {ErrorCode::regionStreamUnsupportedPixelFormat, "Quillora.RegionStream", 3},
+        {ErrorCode::regionStreamGrabFailed, "Quillora.RegionStream", 4},
+        {ErrorCode::regionStreamRefused, "Quillora.RegionStream", 5},
+        {ErrorCode::regionStreamPortalFailed, "Quillora.RegionStream", 6},
+        {ErrorCode::regionStreamStreamFailed, "Quillora.RegionStream", 7},
+        {ErrorCode::regionStreamNeverStarted, "Quillora.RegionStream", 8},
+        {ErrorCode::scrollInputNoDisplay, "Quillora.ScrollInput", 1},
+        {ErrorCode::scrollInputNoXInput2, "Quillora.ScrollInput", 2},
+        {ErrorCode::scrollInputRefused, "Quillora.ScrollInput", 3},
+        {ErrorCode::scrollInputUnsupported, "Quillora.ScrollInput", 4},
+        {ErrorCode::screenCastNoPortal, "Quillora.PortalScreenCast", 1},
+        {ErrorCode::screenCastRefused, "Quillora.PortalScreenCast", 2},
+        {ErrorCode::screenCastFailed, "Quillora.PortalScreenCast", 3},
+        {ErrorCode::screenCastTimedOut, "Quillora.PortalScreenCast", 4},
+        {ErrorCode::screenCastNoStream, "Quillora.PortalScreenCast", 5},
+        {ErrorCode::screenCastNoRemote, "Quillora.PortalScreenCast", 6},
+        {ErrorCode::screenshotNoPortal, "Quillora.PortalScreenshot", 1},
+        {ErrorCode::screenshotCancelled, "Quillora.PortalScreenshot", 2},
+        {ErrorCode::screenshotFailed, "Quillora.PortalScreenshot", 3},
+        {ErrorCode::screenshotTimedOut, "Quillora.PortalScreenshot", 4},
+        {ErrorCode::screenshotNotAFile, "Quillora.PortalScreenshot", 5},
+        {ErrorCode::screenshotUnreadable, "Quillora.PortalScreenshot", 6},
+        {ErrorCode::screenshotTooLarge, "Quillora.PortalScreenshot", 7},
+        {ErrorCode::screenshotUndecodable, "Quillora.PortalScreenshot", 8},
     };
     for (const Case& c : cases) {
         const Error error(c.code, QStringLiteral("m"));
-        EXPECT_EQ(error.domain, QLatin1String(c.domain)) << c.domain << c.number;
-        EXPECT_EQ(error.code, c.number) << c.domain;
-        // Spelt out by code that still names domain and number, it is the same error.
-        EXPECT_EQ(Error(QLatin1String(c.domain), c.number, QStringLiteral("m")), error);
-        EXPECT_TRUE(Error(QLatin1String(c.domain), c.number, QString()).is(c.code)) << c.domain << c.number;
+        EXPECT_EQ(error.domain(), QLatin1String(c.domain)) << c.domain << c.number;
+        EXPECT_EQ(error.number(), c.number) << c.domain;
     }
-    EXPECT_EQ(Error(QStringLiteral("Quillora.Decoding"), 9, QString()).errorCode(), std::nullopt);
-    EXPECT_EQ(Error(QStringLiteral("Elsewhere"), 1, QString()).errorCode(), std::nullopt);
 }
 
 TEST(Error, FileErrorsKeepQtsCodeAndContextGoesInFront)
 {
     const Error file = Errors::fileError(QFileDevice::WriteError, QStringLiteral("disk full"));
-    EXPECT_EQ(file.domain, QStringLiteral("Quillora.File"));
-    EXPECT_EQ(file.code, int(QFileDevice::WriteError));
+    EXPECT_EQ(file.domain(), QStringLiteral("Quillora.File"));
+    EXPECT_EQ(file.number(), int(QFileDevice::WriteError));
     EXPECT_TRUE(file.is(ErrorCode::fileOperation));
 
     const Error inner(ErrorCode::keyNotFound, QStringLiteral("No value"));

@@ -15,7 +15,7 @@ TEST(AppThemeMode, RawValuesAreTheCaseNamesMatchedExactly)
     EXPECT_EQ(AppThemeModes::allCases[1], AppThemeMode::blushLight);
     EXPECT_EQ(AppThemeModes::allCases[2], AppThemeMode::system);
     for (AppThemeMode mode : AppThemeModes::allCases)
-        EXPECT_EQ(appThemeModeFromRawValue(rawValue(mode)), mode);
+        EXPECT_EQ(fromRawValue<AppThemeMode>(rawValue(mode)), mode);
 
     struct Case {
         const char* text;
@@ -35,7 +35,7 @@ TEST(AppThemeMode, RawValuesAreTheCaseNamesMatchedExactly)
         {"dark", std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(appThemeModeFromRawValue(QString::fromUtf8(c.text)), c.expected) << c.text;
+        EXPECT_EQ(fromRawValue<AppThemeMode>(QString::fromUtf8(c.text)), c.expected) << c.text;
 }
 
 TEST(AppThemeMode, KeysSymbolsAndForcedAppearance)

@@ -24,6 +24,7 @@
 #include "System/AppSettings.h"
 #include "Theme/AppearanceValue.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/CheckBox.h"
 
 #include <gtest/gtest.h>
 
@@ -272,6 +273,43 @@ TEST_F(EditorViewsX11Test, ATrayCardDraggedWithThePointerDropsItsPictureOnAnothe
     EXPECT_GE(size[1].toInt(), 520) << line.toStdString();
     QTest::qWait(300);
     EXPECT_EQ(session->currentTitle(), QStringLiteral("Page")) << "the drag opened the card it began on";
+}
+
+// The style bar's Fill box, given the keyboard's focus on a real display: its focus ring shows
+// as wide to the left of the box as to the right (a titled box once cut off its outer left half).
+TEST_F(EditorViewsX11Test, AFocusedCheckBoxShowsItsWholeRing)
+{
+    AnnotationDocumentState state;
+    state.annotations = {AnnotationItem(AnnotationKind::Rectangle{Rect(100, 100, 200, 120)})};
+    Expected<CaptureItem> item = library->saveNewCapture(test::pageCapture(900, 520), 1, QStringLiteral("Box"), state);
+    ASSERT_TRUE(item.hasValue());
+    session->openCapture(item.value(), false);
+    showWindow();
+    session->document()->setSelectedAnnotationID(session->document()->annotations().front().id);
+    settle();
+    auto* fill = window->bar->findChild<CheckBox*>(QStringLiteral("strokeFill"));
+    ASSERT_NE(fill, nullptr);
+    ASSERT_TRUE(fill->isVisible());
+    fill->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([fill] { return fill->hasFocus(); }, 5000));
+    settle();
+    const QRect box = fill->boxRect().toRect().translated(fill->mapToGlobal(QPoint(0, 0)));
+    const QImage shot = window->screen()
+                            ->grabWindow(0, box.x() - 8, box.y() - 8, box.width() + 16, box.height() + 16)
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    test::saveForInspection(shot, QStringLiteral("x11-checkbox-focus-ring"));
+    const int row = 8 + box.height() / 2;
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        // i columns out from the box's left and right edges.
+        const QColor left = shot.pixelColor(8 - i, row);
+        const QColor right = shot.pixelColor(8 + box.width() - 1 + i, row);
+        EXPECT_LE(std::abs(left.red() - right.red()) + std::abs(left.green() - right.green())
+                      + std::abs(left.blue() - right.blue()),
+                  60)
+            << left.name().toStdString() << " left of the box, " << right.name().toStdString() << " right of it";
+    }
 }
 
 TEST_F(EditorViewsX11Test, PicturesOfEachPanelAtBothScalesAndThemes)

@@ -8,11 +8,11 @@
 #include "Platform/InputMonitor.h"
 #include "Platform/QtDisplaySource.h"
 #include "Platform/RegionFrameStream.h"
-#include "Platform/RegionStreamError.h"
 #include "Platform/SyntheticScroller.h"
 #include "Platform/WindowActivation.h"
 #include "Platform/X11/X11WindowList.h"
 #include "Scrolling/ScrollingCapturePanels.h"
+#include "Support/Error.h"
 #include "Support/Scheduler.h"
 #include "System/TemporaryEscapeKey.h"
 
@@ -151,7 +151,7 @@ public:
     std::optional<Error> failure() const override
     {
         if (m_failed)
-            return regionStreamError(RegionStreamError::grabFailed, QStringLiteral("the server refused the grab"));
+            return Error(ErrorCode::regionStreamGrabFailed, QStringLiteral("the server refused the grab"));
         return m_stream.failure();
     }
     std::optional<QImage> takeFrame() override { return m_failed ? std::nullopt : m_stream.takeFrame(); }

@@ -1,8 +1,9 @@
 // The region stream against a real X server (Xvfb): frames of a window of known content.
-#include "Platform/RegionStreamError.h"
 #include "Platform/X11/X11RegionFrameStream.h"
 #include "Platform/X11/X11RegionGrabber.h"
+#include "Support/Error.h"
 
+#include "Support/ExpectedMatchers.h"
 #include "Support/TestEnvironment.h"
 
 #include <QElapsedTimer>
@@ -126,8 +127,7 @@ TEST(RegionStreamX11, RegionsOffTheScreenDoNotStart)
     X11RegionFrameStream stream;
     for (const QRect& region : {QRect(1900, 1000, 100, 100), QRect(-5, 0, 100, 100), QRect(10, 10, 0, 50)}) {
         const Expected<void> started = stream.start(region);
-        ASSERT_FALSE(started);
-        EXPECT_EQ(started.error().code, int(RegionStreamError::regionOffScreen));
+        ASSERT_THAT(started, test::HasError(ErrorCode::regionStreamRegionOffScreen));
         EXPECT_FALSE(stream.isRunning());
     }
 }

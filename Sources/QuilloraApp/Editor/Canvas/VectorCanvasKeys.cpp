@@ -229,7 +229,7 @@ void VectorCanvasView::contextMenuEvent(QContextMenuEvent* event)
 
 void VectorCanvasView::contextSetRedactMode(const QString& rawMode)
 {
-    const std::optional<RedactMode> mode = redactModeFromRawValue(rawMode);
+    const std::optional<RedactMode> mode = fromRawValue<RedactMode>(rawMode);
     std::optional<AnnotationItem> item = selectedItem();
     if (!mode || !item)
         return;

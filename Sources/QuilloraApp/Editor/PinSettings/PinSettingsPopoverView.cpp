@@ -10,8 +10,8 @@
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/CheckBox.h"
 #include "Widgets/Divider.h"
-#include "Widgets/ThemedCheckBox.h"
 #include "Widgets/ViewColors.h"
 
 #include <QHBoxLayout>
@@ -50,7 +50,7 @@ PinSettingsPopoverView::PinSettingsPopoverView(EditorSession& session, QWidget* 
     m_shape = new SegmentedPicker(shapes, this);
     m_shape->setObjectName(QStringLiteral("pinShapePicker"));
     column->addWidget(m_shape);
-    m_outline = new ThemedCheckBox(QString(), this);
+    m_outline = new CheckBox(QString(), this);
     m_outline->setObjectName(QStringLiteral("pinOutline"));
     column->addWidget(m_outline);
     column->addWidget(new Divider(Qt::Horizontal, this));

@@ -116,7 +116,7 @@ bool EditorSession::copyCaptureFromTray(const CaptureItem& item, CopyMode mode)
         *image, stored.state(), stored.numberedPins(), scale, mode, m_settings.footerTheme(),
         m_settings.showBrandWatermark(), outputScale(scale), m_services.clipboard);
     if (copied)
-        showToast(Wording(L10nKey::toastCopiedFromTray, {{QStringLiteral("mode"), nameKey(mode)}}));
+        showToast(Wording(L10nKey::toastCopiedFromTray, {{QStringLiteral("mode"), l10nKey(mode)}}));
     return copied;
 }
 

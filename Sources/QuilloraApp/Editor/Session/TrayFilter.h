@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Localization/L10nKey.h"
+#include "Localization/L10n.h"
 #include "Support/EnumNameTable.h"
 
 #include <QString>
@@ -23,11 +23,9 @@ static_assert(EnumNameTable::rowsAreDistinct(table));
 inline constexpr auto allCases = EnumNameTable::casesOf(table);
 } // namespace TrayFilters
 
-// The case name: also the stored form and the id.
-QString rawValue(TrayFilter filter);
-std::optional<TrayFilter> trayFilterFromRawValue(const QString& text);
-L10nKey l10nKey(TrayFilter filter);
-// The filter's chip label in the active language (main thread).
-QString displayName(TrayFilter filter);
+template <>
+struct NameTableOf<TrayFilter> {
+    static constexpr const auto& rows = TrayFilters::table;
+};
 
 } // namespace quillora

@@ -8,7 +8,7 @@
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
-#include "Widgets/ThemedCheckBox.h"
+#include "Widgets/CheckBox.h"
 
 #include <QToolButton>
 
@@ -47,7 +47,7 @@ GridSlider* OptionPanel::addSlider(const QString& objectName, double minimum, do
 
 QCheckBox* OptionPanel::addCheckbox(const QString& objectName, const QString& title)
 {
-    auto* checkbox = new ThemedCheckBox(title, this);
+    auto* checkbox = new CheckBox(title, this);
     checkbox->setObjectName(objectName);
     m_row->addWidget(checkbox);
     return checkbox;

@@ -1,6 +1,6 @@
 #include "Platform/Portal/PipeWireRegionReader.h"
 
-#include "Platform/RegionStreamError.h"
+#include "Support/Error.h"
 
 // The C headers build their parameters with compound literals, which C++ knows as an extension.
 #pragma GCC diagnostic push
@@ -83,7 +83,7 @@ Expected<std::unique_ptr<PipeWireRegionReader>> PipeWireRegionReader::open(int r
     std::call_once(initialised, [] { pw_init(nullptr, nullptr); });
     std::unique_ptr<PipeWireRegionReader> reader(new PipeWireRegionReader(region, slot, generation));
     const auto failed = [](const char* what) {
-        return regionStreamError(RegionStreamError::streamFailed, QString::fromLatin1(what));
+        return Error(ErrorCode::regionStreamStreamFailed, QString::fromLatin1(what));
     };
     reader->m_loop = pw_thread_loop_new("quillora-cast", nullptr);
     if (reader->m_loop == nullptr)
@@ -169,11 +169,11 @@ void PipeWireRegionReader::onStateChanged(void* data, int, int state, const char
 {
     auto* self = static_cast<PipeWireRegionReader*>(data);
     if (state == PW_STREAM_STATE_ERROR)
-        self->fail(regionStreamError(RegionStreamError::streamFailed,
-                                     QStringLiteral("the screen-cast stream failed: %1")
-                                         .arg(QString::fromUtf8(error != nullptr ? error : "unknown"))));
+        self->fail(Error(ErrorCode::regionStreamStreamFailed,
+                         QStringLiteral("the screen-cast stream failed: %1")
+                             .arg(QString::fromUtf8(error != nullptr ? error : "unknown"))));
     else if (state == PW_STREAM_STATE_UNCONNECTED && self->m_frames.load() > 0)
-        self->fail(regionStreamError(RegionStreamError::streamFailed, QStringLiteral("the desktop stopped sharing")));
+        self->fail(Error(ErrorCode::regionStreamStreamFailed, QStringLiteral("the desktop stopped sharing")));
 }
 
 void PipeWireRegionReader::onParamChanged(void* data, uint32_t id, const spa_pod* param)
@@ -187,8 +187,8 @@ void PipeWireRegionReader::onParamChanged(void* data, uint32_t id, const spa_pod
     self->m_order = orderOf(info.format);
     self->m_frameSize = QSize(int(info.size.width), int(info.size.height));
     if (!self->m_order) {
-        self->fail(regionStreamError(RegionStreamError::unsupportedPixelFormat,
-                                     QStringLiteral("video format %1").arg(int(info.format))));
+        self->fail(Error(ErrorCode::regionStreamUnsupportedPixelFormat,
+                         QStringLiteral("video format %1").arg(int(info.format))));
         return;
     }
     std::uint8_t buffer[256];

@@ -2,7 +2,7 @@
 
 #include "Platform/Portal/PortalScreenCastSession.h"
 #include "Platform/Portal/StreamPlacement.h"
-#include "Platform/RegionStreamError.h"
+#include "Support/Error.h"
 
 namespace quillora {
 
@@ -10,10 +10,9 @@ namespace {
 
 Error consentError(const Error& portal)
 {
-    const auto code = PortalScreenCastError(portal.code);
-    return regionStreamError(code == PortalScreenCastError::refused ? RegionStreamError::refused
-                                                                    : RegionStreamError::portalFailed,
-                             portal.message);
+    return Error(portal.is(ErrorCode::screenCastRefused) ? ErrorCode::regionStreamRefused
+                                                         : ErrorCode::regionStreamPortalFailed,
+                 portal.message);
 }
 
 } // namespace
@@ -43,12 +42,11 @@ Expected<void> PortalRegionFrameStream::start(const QRect& rootPixels)
 {
     m_reader.reset();
     if (!m_session->isStarted())
-        return regionStreamError(RegionStreamError::noDisplay, QStringLiteral("no screen-cast session"));
+        return Error(ErrorCode::regionStreamNoDisplay, QStringLiteral("no screen-cast session"));
     const std::optional<StreamPlace> place =
         placeInStreams(m_session->streams(), m_displays ? m_displays() : std::vector<DisplayInfo>{}, rootPixels);
     if (!place)
-        return regionStreamError(RegionStreamError::regionOffScreen,
-                                 QStringLiteral("no shared monitor holds the region"));
+        return Error(ErrorCode::regionStreamRegionOffScreen, QStringLiteral("no shared monitor holds the region"));
     const NewestFrameSlot::Generation generation = m_slot.beginGeneration();
     Expected<std::unique_ptr<PipeWireRegionReader>> reader = PipeWireRegionReader::open(
         m_session->pipeWireRemote().fileDescriptor(),
@@ -80,8 +78,7 @@ std::optional<Error> PortalRegionFrameStream::failure() const
     if (std::optional<Error> failed = m_reader->failure())
         return failed;
     if (!m_reader->hasFrame() && std::chrono::steady_clock::now() - m_startedAt >= m_firstFrameTimeout)
-        return regionStreamError(RegionStreamError::neverStarted,
-                                 QStringLiteral("the screen-cast stream sent no frame"));
+        return Error(ErrorCode::regionStreamNeverStarted, QStringLiteral("the screen-cast stream sent no frame"));
     return std::nullopt;
 }
 

@@ -10,11 +10,6 @@
 
 namespace quillora {
 
-Error portalScreenCastError(PortalScreenCastError code, const QString& message)
-{
-    return Error{QString::fromLatin1(portalScreenCastErrorDomain), int(code), message};
-}
-
 namespace {
 
 std::optional<std::pair<int, int>> intPair(const QVariant& value)
@@ -69,9 +64,8 @@ PortalScreenCastSession::PortalScreenCastSession(QDBusConnection bus, bool remot
     , m_tokens(std::move(tokens))
 {
     m_timeout.setSingleShot(true);
-    connect(&m_timeout, &QTimer::timeout, this, [this] {
-        finish(portalScreenCastError(PortalScreenCastError::timedOut, QStringLiteral("the portal did not answer")));
-    });
+    connect(&m_timeout, &QTimer::timeout, this,
+            [this] { finish(Error(ErrorCode::screenCastTimedOut, QStringLiteral("the portal did not answer"))); });
 }
 
 PortalScreenCastSession::~PortalScreenCastSession()
@@ -109,7 +103,7 @@ void PortalScreenCastSession::close()
     m_devices = 0;
     m_streams.clear();
     m_remote = QDBusUnixFileDescriptor();
-    finish(portalScreenCastError(PortalScreenCastError::failed, QStringLiteral("the session was closed")));
+    finish(Error(ErrorCode::screenCastFailed, QStringLiteral("the session was closed")));
 }
 
 void PortalScreenCastSession::request(const char* interface, const QString& method, QList<QVariant> arguments,
@@ -139,9 +133,8 @@ void PortalScreenCastSession::request(const char* interface, const QString& meth
                 if (generation != m_generation || m_pendingRequest.isEmpty())
                     return;
                 if (reply.type() != QDBusMessage::ReplyMessage) {
-                    finish(portalScreenCastError(
-                        PortalScreenCastError::noPortal,
-                        QStringLiteral("the portal refused %1: %2").arg(method, reply.errorMessage())));
+                    finish(Error(ErrorCode::screenCastNoPortal,
+                                 QStringLiteral("the portal refused %1: %2").arg(method, reply.errorMessage())));
                     return;
                 }
                 // Older portals choose the path themselves.
@@ -175,14 +168,12 @@ void PortalScreenCastSession::onResponse(const QDBusMessage& message)
     m_timeout.stop();
     const unsigned response = message.arguments().front().toUInt();
     if (response == 1) {
-        finish(portalScreenCastError(PortalScreenCastError::refused,
-                                     QStringLiteral("%1 was refused").arg(m_pendingMethod)));
+        finish(Error(ErrorCode::screenCastRefused, QStringLiteral("%1 was refused").arg(m_pendingMethod)));
         return;
     }
     if (response != 0) {
-        finish(
-            portalScreenCastError(PortalScreenCastError::failed,
-                                  QStringLiteral("the portal answered %1 to %2").arg(response).arg(m_pendingMethod)));
+        finish(Error(ErrorCode::screenCastFailed,
+                     QStringLiteral("the portal answered %1 to %2").arg(response).arg(m_pendingMethod)));
         return;
     }
     advance(Portal::resultsOf(message));
@@ -195,7 +186,7 @@ void PortalScreenCastSession::advance(const QVariantMap& results)
     case Step::creating: {
         m_session = Portal::pathText(results.value(QStringLiteral("session_handle")));
         if (m_session.isEmpty()) {
-            finish(portalScreenCastError(PortalScreenCastError::failed, QStringLiteral("no session handle")));
+            finish(Error(ErrorCode::screenCastFailed, QStringLiteral("no session handle")));
             return;
         }
         const QVariant created = QVariant::fromValue(QDBusObjectPath(m_session));
@@ -236,7 +227,7 @@ void PortalScreenCastSession::advance(const QVariantMap& results)
         if (!token.isEmpty() && m_tokens.save)
             m_tokens.save(token);
         if (m_streams.isEmpty()) {
-            finish(portalScreenCastError(PortalScreenCastError::noStream, QStringLiteral("no stream was shared")));
+            finish(Error(ErrorCode::screenCastNoStream, QStringLiteral("no stream was shared")));
             return;
         }
         openRemote();
@@ -267,8 +258,8 @@ void PortalScreenCastSession::openRemote()
                                                ? QDBusUnixFileDescriptor()
                                                : reply.arguments().front().value<QDBusUnixFileDescriptor>();
         if (reply.type() != QDBusMessage::ReplyMessage || !fd.isValid()) {
-            finish(portalScreenCastError(PortalScreenCastError::noRemote,
-                                         QStringLiteral("no PipeWire remote: %1").arg(reply.errorMessage())));
+            finish(Error(ErrorCode::screenCastNoRemote,
+                         QStringLiteral("no PipeWire remote: %1").arg(reply.errorMessage())));
             return;
         }
         m_remote = fd;

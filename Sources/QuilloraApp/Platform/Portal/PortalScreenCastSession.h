@@ -19,20 +19,6 @@
 
 namespace quillora {
 
-// Why a screen-cast session gave no stream.
-enum class PortalScreenCastError {
-    noPortal = 1, // no portal, or one without the interface, or a call it refused outright
-    refused = 2, // the user (or the desktop) said no: answer 1
-    failed = 3, // answer 2 or any other
-    timedOut = 4, // no answer within the time limit
-    noStream = 5, // the session started without a stream
-    noRemote = 6, // no PipeWire remote for the session
-};
-
-inline constexpr char portalScreenCastErrorDomain[] = "Quillora.PortalScreenCast";
-
-Error portalScreenCastError(PortalScreenCastError code, const QString& message);
-
 // Where the screen-cast session keeps its restore token between runs.
 struct RestoreTokenStore {
     std::function<QString()> load;

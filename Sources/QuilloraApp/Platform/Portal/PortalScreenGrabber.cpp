@@ -53,8 +53,8 @@ ScreenGrabFailure PortalScreenGrabber::lastFailure() const
     if (!m_lastError) {
         return ScreenGrabFailure::noPicture;
     }
-    return m_lastError->code == int(PortalScreenshotError::cancelled) ? ScreenGrabFailure::refused
-                                                                      : ScreenGrabFailure::portalFailed;
+    return m_lastError->is(ErrorCode::screenshotCancelled) ? ScreenGrabFailure::refused
+                                                           : ScreenGrabFailure::portalFailed;
 }
 
 } // namespace quillora

@@ -17,17 +17,11 @@
 
 namespace quillora {
 
-Error portalScreenshotError(PortalScreenshotError code, const QString& message)
-{
-    return Error{QString::fromLatin1(portalScreenshotErrorDomain), int(code), message};
-}
-
 PortalScreenshot::PortalScreenshot(QDBusConnection bus, QObject* parent) : QObject(parent), m_bus(std::move(bus))
 {
     m_timeout.setSingleShot(true);
-    connect(&m_timeout, &QTimer::timeout, this, [this] {
-        finish(portalScreenshotError(PortalScreenshotError::timedOut, QStringLiteral("the portal did not answer")));
-    });
+    connect(&m_timeout, &QTimer::timeout, this,
+            [this] { finish(Error(ErrorCode::screenshotTimedOut, QStringLiteral("the portal did not answer"))); });
 }
 
 void PortalScreenshot::listen(const QString& requestPath)
@@ -48,7 +42,7 @@ void PortalScreenshot::listen(const QString& requestPath)
 void PortalScreenshot::take(bool interactive, Handler done, int timeoutMs)
 {
     if (m_done) {
-        finish(portalScreenshotError(PortalScreenshotError::cancelled, QStringLiteral("replaced by a newer request")));
+        finish(Error(ErrorCode::screenshotCancelled, QStringLiteral("replaced by a newer request")));
     }
     m_done = std::move(done);
     m_requestedAt = QDateTime::currentDateTimeUtc();
@@ -73,7 +67,7 @@ void PortalScreenshot::take(bool interactive, Handler done, int timeoutMs)
             return;
         }
         if (reply.isError()) {
-            finish(portalScreenshotError(PortalScreenshotError::noPortal, reply.error().message()));
+            finish(Error(ErrorCode::screenshotNoPortal, reply.error().message()));
             return;
         }
         // Portals older than the handle token answer on a path of their own choosing.
@@ -104,12 +98,11 @@ void PortalScreenshot::onResponse(uint response, const QVariantMap& results)
         return;
     }
     if (response == 1) {
-        finish(portalScreenshotError(PortalScreenshotError::cancelled, QStringLiteral("the request was refused")));
+        finish(Error(ErrorCode::screenshotCancelled, QStringLiteral("the request was refused")));
         return;
     }
     if (response != 0) {
-        finish(portalScreenshotError(PortalScreenshotError::failed,
-                                     QStringLiteral("the portal answered %1").arg(response)));
+        finish(Error(ErrorCode::screenshotFailed, QStringLiteral("the portal answered %1").arg(response)));
         return;
     }
     finish(readAnswer(results, m_requestedAt));
@@ -119,8 +112,7 @@ Expected<QImage> PortalScreenshot::readAnswer(const QVariantMap& results, const 
 {
     const QUrl uri(results.value(QStringLiteral("uri")).toString());
     if (!uri.isValid() || !uri.isLocalFile()) {
-        return portalScreenshotError(PortalScreenshotError::notAFile,
-                                     QStringLiteral("not a local file: %1").arg(uri.toString()));
+        return Error(ErrorCode::screenshotNotAFile, QStringLiteral("not a local file: %1").arg(uri.toString()));
     }
     const QString path = uri.toLocalFile();
     // Bounded by the bytes read, not the size the file system reports, and decoded under the
@@ -128,9 +120,9 @@ Expected<QImage> PortalScreenshot::readAnswer(const QVariantMap& results, const 
     const Expected<QByteArray> bytes = ImageImportService::readFile(path, maximumFileBytes);
     if (!bytes) {
         if (bytes.error().is(ErrorCode::importTooLarge)) {
-            return portalScreenshotError(PortalScreenshotError::tooLarge, QStringLiteral("%1 is too large").arg(path));
+            return Error(ErrorCode::screenshotTooLarge, QStringLiteral("%1 is too large").arg(path));
         }
-        return portalScreenshotError(PortalScreenshotError::unreadable, QStringLiteral("cannot read %1").arg(path));
+        return Error(ErrorCode::screenshotUnreadable, QStringLiteral("cannot read %1").arg(path));
     }
     Expected<ImportedImage> image = ImageImportService::decode(*bytes, QString());
     const bool tooLarge = !image && image.error().is(ErrorCode::importTooLarge);
@@ -140,10 +132,10 @@ Expected<QImage> PortalScreenshot::readAnswer(const QVariantMap& results, const 
         QFile::remove(path);
     }
     if (tooLarge) {
-        return portalScreenshotError(PortalScreenshotError::tooLarge, QStringLiteral("%1 is too large").arg(path));
+        return Error(ErrorCode::screenshotTooLarge, QStringLiteral("%1 is too large").arg(path));
     }
     if (!image) {
-        return portalScreenshotError(PortalScreenshotError::undecodable, QStringLiteral("%1 is no image").arg(path));
+        return Error(ErrorCode::screenshotUndecodable, QStringLiteral("%1 is no image").arg(path));
     }
     return std::move(image).value().image;
 }

@@ -14,20 +14,6 @@
 
 namespace quillora {
 
-// Why the Screenshot portal gave no picture.
-enum class PortalScreenshotError {
-    noPortal = 1, // no portal, or one without the Screenshot interface
-    cancelled = 2, // the user (or the desktop's consent dialog) said no: answer 1
-    failed = 3, // answer 2 or any other
-    timedOut = 4, // no answer within the time limit
-    notAFile = 5, // the answer's address is not a local file
-    unreadable = 6,
-    tooLarge = 7,
-    undecodable = 8,
-};
-
-inline constexpr char portalScreenshotErrorDomain[] = "Quillora.PortalScreenshot";
-
 // One request to org.freedesktop.portal.Screenshot over the session bus (or the bus given). The
 // answer's file is read once through a bounded reader and removed only when it is the picture the
 // portal wrote for this request, in the portal's own place (PortalShotPlace).
@@ -64,7 +50,5 @@ private:
     QDateTime m_requestedAt;
     Handler m_done;
 };
-
-Error portalScreenshotError(PortalScreenshotError code, const QString& message);
 
 } // namespace quillora

@@ -1,8 +1,8 @@
 #include "Platform/Wayland/WaylandRegionFrameStream.h"
 
 #include "Platform/NativeRegion.h"
-#include "Platform/RegionStreamError.h"
 #include "Platform/Wayland/WaylandRegionGrabber.h"
+#include "Support/Error.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ Expected<void> WaylandRegionFrameStream::start(const QRect& rootPixels)
     stop();
     const std::optional<NativeRegion> region = locateNativeRegion(m_displays.displays(), rootPixels);
     if (!region)
-        return regionStreamError(RegionStreamError::regionOffScreen, QStringLiteral("the region is on no screen"));
+        return Error(ErrorCode::regionStreamRegionOffScreen, QStringLiteral("the region is on no screen"));
     // Opened here so that a missing compositor or a region off its outputs is an error of the start.
     Expected<std::unique_ptr<WaylandRegionGrabber>> grabber = WaylandRegionGrabber::open(region->logical);
     if (!grabber)

@@ -1,7 +1,7 @@
 #include "Platform/Wayland/WaylandRegionGrabber.h"
 
-#include "Platform/RegionStreamError.h"
 #include "Platform/Wayland/WlrProtocols.h"
+#include "Support/Error.h"
 
 #include <wayland-client.h>
 
@@ -23,9 +23,9 @@ constexpr std::uint32_t xrgb8888 = 1;
 constexpr std::uint32_t abgr8888 = 0x34324241; // 'AB24'
 constexpr std::uint32_t xbgr8888 = 0x34324258; // 'XB24'
 
-Error failed(RegionStreamError code, const char* message)
+Error failed(ErrorCode code, const char* message)
 {
-    return regionStreamError(code, QString::fromLatin1(message));
+    return Error(code, QString::fromLatin1(message));
 }
 
 struct FrameState {
@@ -130,17 +130,17 @@ const wl_registry_listener registryListener = {WaylandRegionGrabberEvents::globa
 Expected<std::unique_ptr<WaylandRegionGrabber>> WaylandRegionGrabber::open(const QRect& logicalRect)
 {
     if (logicalRect.isEmpty())
-        return failed(RegionStreamError::regionOffScreen, "the region is empty");
+        return failed(ErrorCode::regionStreamRegionOffScreen, "the region is empty");
     std::unique_ptr<WaylandRegionGrabber> grabber(new WaylandRegionGrabber);
     grabber->m_display = wl_display_connect(nullptr);
     if (grabber->m_display == nullptr)
-        return failed(RegionStreamError::noDisplay, "cannot connect to the Wayland compositor");
+        return failed(ErrorCode::regionStreamNoDisplay, "cannot connect to the Wayland compositor");
     grabber->m_registry = wl_display_get_registry(grabber->m_display);
     wl_registry_add_listener(grabber->m_registry, &registryListener, grabber.get());
     if (wl_display_roundtrip(grabber->m_display) < 0)
-        return failed(RegionStreamError::noDisplay, "the Wayland compositor closed the connection");
+        return failed(ErrorCode::regionStreamNoDisplay, "the Wayland compositor closed the connection");
     if (grabber->m_manager == nullptr || grabber->m_shm == nullptr)
-        return failed(RegionStreamError::noDisplay, "the compositor offers no screencopy");
+        return failed(ErrorCode::regionStreamNoDisplay, "the compositor offers no screencopy");
     // Where the outputs sit in the layout; one output alone sits at the origin.
     for (Output& output : grabber->m_outputs) {
         if (grabber->m_xdgOutputs == nullptr)
@@ -152,18 +152,18 @@ Expected<std::unique_ptr<WaylandRegionGrabber>> WaylandRegionGrabber::open(const
             reinterpret_cast<void (**)(void)>(const_cast<Wlr::XdgOutput::Listener*>(&xdgOutputListener)), &output);
     }
     if (wl_display_roundtrip(grabber->m_display) < 0)
-        return failed(RegionStreamError::noDisplay, "the Wayland compositor closed the connection");
+        return failed(ErrorCode::regionStreamNoDisplay, "the Wayland compositor closed the connection");
     const Output* holder = nullptr;
     for (const Output& output : grabber->m_outputs) {
         if (output.logical.contains(logicalRect.center()) || (grabber->m_outputs.size() == 1 && !output.xdgOutput))
             holder = &output;
     }
     if (holder == nullptr)
-        return failed(RegionStreamError::regionOffScreen, "no output holds the region");
+        return failed(ErrorCode::regionStreamRegionOffScreen, "no output holds the region");
     grabber->m_outputName = holder->name;
     grabber->m_local = logicalRect.translated(-holder->logical.topLeft());
     if (!holder->logical.size().isEmpty() && !QRect(QPoint(0, 0), holder->logical.size()).contains(grabber->m_local))
-        return failed(RegionStreamError::regionOffScreen, "the region leaves its output");
+        return failed(ErrorCode::regionStreamRegionOffScreen, "the region leaves its output");
     return grabber;
 }
 
@@ -234,19 +234,19 @@ Expected<void> WaylandRegionGrabber::ensureBuffer(std::uint32_t format, int widt
         return {};
     releaseBuffer();
     if (width <= 0 || height <= 0 || stride < width * 4)
-        return failed(RegionStreamError::unsupportedPixelFormat, "the compositor offered an unusable buffer");
+        return failed(ErrorCode::regionStreamUnsupportedPixelFormat, "the compositor offered an unusable buffer");
     const std::size_t size = std::size_t(stride) * std::size_t(height);
     const int fd = memfd_create("quillora-screencopy", MFD_CLOEXEC);
     if (fd < 0)
-        return failed(RegionStreamError::grabFailed, "no shared memory for the frame");
+        return failed(ErrorCode::regionStreamGrabFailed, "no shared memory for the frame");
     if (ftruncate(fd, off_t(size)) != 0) {
         close(fd);
-        return failed(RegionStreamError::grabFailed, "no shared memory for the frame");
+        return failed(ErrorCode::regionStreamGrabFailed, "no shared memory for the frame");
     }
     void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (memory == MAP_FAILED) {
         close(fd);
-        return failed(RegionStreamError::grabFailed, "no shared memory for the frame");
+        return failed(ErrorCode::regionStreamGrabFailed, "no shared memory for the frame");
     }
     wl_shm_pool* pool = wl_shm_create_pool(m_shm, fd, std::int32_t(size));
     m_buffer = wl_shm_pool_create_buffer(pool, 0, width, height, stride, format);
@@ -294,7 +294,7 @@ Expected<QImage> WaylandRegionGrabber::grab()
     const auto output =
         std::find_if(m_outputs.begin(), m_outputs.end(), [this](const Output& o) { return o.name == m_outputName; });
     if (m_outputGone || output == m_outputs.end())
-        return failed(RegionStreamError::grabFailed, "the output went away");
+        return failed(ErrorCode::regionStreamGrabFailed, "the output went away");
     using Clock = std::chrono::steady_clock;
     const Clock::time_point asked = Clock::now();
     FrameState state;
@@ -309,12 +309,12 @@ Expected<QImage> WaylandRegionGrabber::grab()
     };
     if (!dispatchUntil([&] { return state.buffer || state.failed || m_outputGone; }) || !state.buffer) {
         destroyFrame();
-        return failed(RegionStreamError::grabFailed,
+        return failed(ErrorCode::regionStreamGrabFailed,
                       m_outputGone ? "the output went away" : "the compositor refused the frame");
     }
     if (state.format != argb8888 && state.format != xrgb8888 && state.format != abgr8888 && state.format != xbgr8888) {
         destroyFrame();
-        return failed(RegionStreamError::unsupportedPixelFormat, "the compositor offers no 32-bit RGB buffer");
+        return failed(ErrorCode::regionStreamUnsupportedPixelFormat, "the compositor offers no 32-bit RGB buffer");
     }
     if (Expected<void> buffer = ensureBuffer(state.format, state.width, state.height, state.stride); !buffer) {
         destroyFrame();
@@ -324,12 +324,12 @@ Expected<QImage> WaylandRegionGrabber::grab()
     const bool answered = dispatchUntil([&] { return state.ready || state.failed || m_outputGone; });
     destroyFrame();
     if (!answered || !state.ready)
-        return failed(RegionStreamError::grabFailed,
+        return failed(ErrorCode::regionStreamGrabFailed,
                       m_outputGone ? "the output went away" : "the compositor failed the frame");
     const Clock::time_point copied = Clock::now();
     QImage& image = reusableImage(m_bufferSize);
     if (image.isNull())
-        return failed(RegionStreamError::grabFailed, "no memory for the frame");
+        return failed(ErrorCode::regionStreamGrabFailed, "no memory for the frame");
     convertRows(image, static_cast<const uchar*>(m_memory), m_bufferStride, m_bufferFormat,
                 (state.flags & Wlr::ScreencopyFrame::yInvert) != 0);
     m_timing.compositor = std::chrono::duration_cast<std::chrono::microseconds>(copied - asked);

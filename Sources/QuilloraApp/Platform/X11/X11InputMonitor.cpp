@@ -1,6 +1,6 @@
 #include "Platform/X11/X11InputMonitor.h"
 
-#include "Platform/ScrollInputError.h"
+#include "Support/Error.h"
 
 #include <QSocketNotifier>
 
@@ -50,7 +50,7 @@ Expected<void> X11InputMonitor::start()
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
-        return scrollInputError(ScrollInputError::noDisplay, QStringLiteral("cannot connect to the X server"));
+        return Error(ErrorCode::scrollInputNoDisplay, QStringLiteral("cannot connect to the X server"));
     }
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_input_id);
     const Reply<xcb_input_xi_query_version_reply_t> version(
@@ -58,7 +58,7 @@ Expected<void> X11InputMonitor::start()
         &std::free);
     if (extension == nullptr || !extension->present || !version || version->major_version < 2) {
         xcb_disconnect(connection);
-        return scrollInputError(ScrollInputError::noXInput2, QStringLiteral("the X server has no XInput 2"));
+        return Error(ErrorCode::scrollInputNoXInput2, QStringLiteral("the X server has no XInput 2"));
     }
     m_inputOpcode = extension->major_opcode;
     m_xtestDevices = xtestDevices(connection);
@@ -74,7 +74,7 @@ Expected<void> X11InputMonitor::start()
     if (error != nullptr) {
         std::free(error);
         xcb_disconnect(connection);
-        return scrollInputError(ScrollInputError::refused, QStringLiteral("raw input events refused"));
+        return Error(ErrorCode::scrollInputRefused, QStringLiteral("raw input events refused"));
     }
     m_connection = connection;
     m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection), QSocketNotifier::Read);

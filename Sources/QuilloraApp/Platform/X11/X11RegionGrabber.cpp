@@ -1,6 +1,6 @@
 #include "Platform/X11/X11RegionGrabber.h"
 
-#include "Platform/RegionStreamError.h"
+#include "Support/Error.h"
 
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -47,18 +47,18 @@ Expected<std::unique_ptr<X11RegionGrabber>> X11RegionGrabber::open(const QRect& 
     int screenNumber = 0;
     grabber->m_connection = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(grabber->m_connection))
-        return regionStreamError(RegionStreamError::noDisplay, QStringLiteral("cannot connect to the X server"));
+        return Error(ErrorCode::regionStreamNoDisplay, QStringLiteral("cannot connect to the X server"));
     const xcb_setup_t* setup = xcb_get_setup(grabber->m_connection);
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
         xcb_screen_next(&screens);
     if (screens.rem == 0)
-        return regionStreamError(RegionStreamError::noDisplay, QStringLiteral("no such X screen"));
+        return Error(ErrorCode::regionStreamNoDisplay, QStringLiteral("no such X screen"));
     const xcb_screen_t* screen = screens.data;
     grabber->m_root = screen->root;
     const QRect root(0, 0, screen->width_in_pixels, screen->height_in_pixels);
     if (rootPixels.isEmpty() || !root.contains(rootPixels))
-        return regionStreamError(RegionStreamError::regionOffScreen, QStringLiteral("the region is not on the screen"));
+        return Error(ErrorCode::regionStreamRegionOffScreen, QStringLiteral("the region is not on the screen"));
     grabber->m_rect = rootPixels;
 
     bool thirtyTwoBits = false;
@@ -67,8 +67,7 @@ Expected<std::unique_ptr<X11RegionGrabber>> X11RegionGrabber::open(const QRect& 
             thirtyTwoBits = formats.data->bits_per_pixel == 32;
     }
     if (!thirtyTwoBits || screen->root_depth < 24)
-        return regionStreamError(RegionStreamError::unsupportedPixelFormat,
-                                 QStringLiteral("the screen is not 24-bit colour"));
+        return Error(ErrorCode::regionStreamUnsupportedPixelFormat, QStringLiteral("the screen is not 24-bit colour"));
     // Without MIT-SHM every frame goes through the plain request instead.
     (void)grabber->attachSharedMemory();
     return grabber;
@@ -79,11 +78,11 @@ Expected<void> X11RegionGrabber::attachSharedMemory()
     const Reply<xcb_shm_query_version_reply_t> version =
         reply(xcb_shm_query_version_reply(m_connection, xcb_shm_query_version(m_connection), nullptr));
     if (!version)
-        return regionStreamError(RegionStreamError::grabFailed, QStringLiteral("no MIT-SHM"));
+        return Error(ErrorCode::regionStreamGrabFailed, QStringLiteral("no MIT-SHM"));
     const std::size_t size = std::size_t(m_rect.width()) * std::size_t(m_rect.height()) * 4;
     const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
     if (id < 0)
-        return regionStreamError(RegionStreamError::grabFailed, QStringLiteral("no shared memory segment"));
+        return Error(ErrorCode::regionStreamGrabFailed, QStringLiteral("no shared memory segment"));
     void* address = shmat(id, nullptr, 0);
     m_segment = xcb_generate_id(m_connection);
     xcb_generic_error_t* error =
@@ -95,7 +94,7 @@ Expected<void> X11RegionGrabber::attachSharedMemory()
         std::free(error);
         if (address != reinterpret_cast<void*>(-1))
             shmdt(address);
-        return regionStreamError(RegionStreamError::grabFailed, QStringLiteral("the server cannot attach the segment"));
+        return Error(ErrorCode::regionStreamGrabFailed, QStringLiteral("the server cannot attach the segment"));
     }
     m_shmAddress = address;
     return {};
@@ -159,10 +158,10 @@ Expected<QImage> X11RegionGrabber::grab()
     }
     std::free(error);
     if (data == nullptr || length < std::size_t(width) * height * 4 || xcb_connection_has_error(m_connection))
-        return regionStreamError(RegionStreamError::grabFailed, QStringLiteral("the server refused the grab"));
+        return Error(ErrorCode::regionStreamGrabFailed, QStringLiteral("the server refused the grab"));
     QImage& image = reusableImage();
     if (image.isNull())
-        return regionStreamError(RegionStreamError::grabFailed, QStringLiteral("no memory for the frame"));
+        return Error(ErrorCode::regionStreamGrabFailed, QStringLiteral("no memory for the frame"));
     copyOpaque(image, data);
     return image;
 }

@@ -1,4 +1,4 @@
-#include "Widgets/ThemedCheckBox.h"
+#include "Widgets/CheckBox.h"
 
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/CheckBoxFace.h"
@@ -11,33 +11,38 @@
 
 namespace quillora {
 
-ThemedCheckBox::ThemedCheckBox(const QString& title, QWidget* parent) : QCheckBox(title, parent) {}
+CheckBox::CheckBox(const QString& title, QWidget* parent) : QCheckBox(title, parent) {}
 
-double ThemedCheckBox::boxSide() const
+double CheckBox::boxSide() const
 {
     return CheckBoxFace::side(font());
 }
 
-QSize ThemedCheckBox::sizeHint() const
+QRectF CheckBox::boxRect() const
 {
-    const QFontMetricsF metrics(font());
     const double side = boxSide();
-    const double width = text().isEmpty() ? side : side + gap + metrics.horizontalAdvance(text());
-    return QSize(int(std::ceil(width)) + 2, int(std::ceil(std::max(side, metrics.height()))) + 2);
+    return QRectF(CheckBoxFace::focusRoom, std::round((height() - side) / 2), side, side);
 }
 
-bool ThemedCheckBox::hitButton(const QPoint& position) const
+QSize CheckBox::sizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    const double framed = boxSide() + 2 * CheckBoxFace::focusRoom;
+    const double width = text().isEmpty() ? framed : framed + gap + metrics.horizontalAdvance(text());
+    return QSize(int(std::ceil(width)), int(std::ceil(std::max(framed, metrics.height()))));
+}
+
+bool CheckBox::hitButton(const QPoint& position) const
 {
     return rect().contains(position);
 }
 
-void ThemedCheckBox::paintEvent(QPaintEvent*)
+void CheckBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (!isEnabled())
         painter.setOpacity(0.45);
-    const double side = boxSide();
-    const QRectF box(1, (height() - side) / 2.0, side, side);
+    const QRectF box = boxRect();
     CheckBoxFace::paint(painter, box, {checkState(), isDown(), hasFocus()});
     if (!text().isEmpty()) {
         painter.setRenderHint(QPainter::Antialiasing);
