@@ -106,6 +106,28 @@ std::uint32_t HotKeyBinding::modifierMask(Qt::KeyboardModifiers flags)
     return mask;
 }
 
+Qt::KeyboardModifiers HotKeyBinding::qtModifiers(std::uint32_t mask)
+{
+    Qt::KeyboardModifiers flags;
+    if (mask & commandMask)
+        flags |= Qt::MetaModifier;
+    if (mask & shiftMask)
+        flags |= Qt::ShiftModifier;
+    if (mask & optionMask)
+        flags |= Qt::AltModifier;
+    if (mask & controlMask)
+        flags |= Qt::ControlModifier;
+    return flags;
+}
+
+std::optional<QKeyCombination> HotKeyBinding::keys() const
+{
+    const std::optional<Qt::Key> key = KeyCodeTable::qtKey(keyCode);
+    if (!key)
+        return std::nullopt;
+    return QKeyCombination(qtModifiers(modifiers), *key);
+}
+
 std::optional<HotKeyBinding> HotKeyBinding::from(const QKeyEvent& event)
 {
     const auto keyCode = KeyCodeTable::keyCodeFromEvent(event);

@@ -124,7 +124,7 @@ TEST_F(Controller, LanguageChangeRetitlesAnOpenWindow)
 // Not compared: saved for a person to look at, each step in both brand themes at both scale ends.
 TEST_F(Controller, ScreenshotsOfEachStep)
 {
-    grabber->refuse(*KeyCodeTable::evdevCode(KeyCodeTable::printKeyCode), 0);
+    grabber->refuse(QKeyCombination(Qt::Key_Print));
     for (const AppThemeMode theme : {AppThemeMode::obsidianDark, AppThemeMode::blushLight}) {
         for (const double scale : {0.85, 1.5}) {
             settings->setAppTheme(theme);
