@@ -96,6 +96,39 @@ TEST_F(EditorWindowTest, TitleFollowsTheLanguageAndKeepsTheCaptureTitle)
     settle();
 }
 
+TEST_F(EditorWindowTest, ToolbarTooltipsNameTheCommandsKeysInTheLanguage)
+{
+    LocalizationManager& languages = LocalizationManager::shared();
+    const AppLanguagePreference before = languages.preference();
+    controller->open(std::nullopt, false);
+    const struct {
+        AppLanguage language;
+        const char *undo, *redo, *tray, *save;
+    } rows[] = {
+        {AppLanguage::en, "Undo (Ctrl+Z)", "Redo (Ctrl+Shift+Z)", "Capture Tray (Ctrl+T)", "Save As… (Ctrl+S)"},
+        {AppLanguage::de, "Rückgängig (Strg+Z)", "Wiederholen (Strg+Umschalt+Z)", "Aufnahmeleiste (Strg+T)",
+         "Speichern unter… (Strg+S)"},
+        {AppLanguage::zh, "撤销（Ctrl+Z）", "重做（Ctrl+Shift+Z）", "截图栏（Ctrl+T）", "另存为…（Ctrl+S）"},
+        {AppLanguage::es, "Deshacer (Ctrl+Z)", "Rehacer (Ctrl+Mayús+Z)", "Bandeja de capturas (Ctrl+T)",
+         "Guardar como… (Ctrl+S)"},
+        {AppLanguage::fr, "Annuler (Ctrl+Z)", "Rétablir (Ctrl+Maj+Z)", "Panneau des captures (Ctrl+T)",
+         "Enregistrer sous… (Ctrl+S)"},
+    };
+    for (const auto& row : rows) {
+        languages.setPreference(AppLanguagePreference::specific(row.language));
+        settle();
+        const TopToolbar* toolbar = controller->view()->topToolbar();
+        SCOPED_TRACE(rawValue(row.language).toStdString());
+        EXPECT_EQ(toolbar->undoButton()->toolTip(), QString::fromUtf8(row.undo));
+        EXPECT_EQ(toolbar->redoButton()->toolTip(), QString::fromUtf8(row.redo));
+        EXPECT_EQ(toolbar->trayButton()->toolTip(), QString::fromUtf8(row.tray));
+        EXPECT_EQ(toolbar->saveButton()->toolTip(), QString::fromUtf8(row.save));
+        EXPECT_EQ(toolbar->undoButton()->accessibleName(), QString::fromUtf8(row.undo));
+    }
+    languages.setPreference(before);
+    settle();
+}
+
 TEST_F(EditorWindowTest, HideAndRestoreAroundACapture)
 {
     controller->open(addCapture(QStringLiteral("A")), false);

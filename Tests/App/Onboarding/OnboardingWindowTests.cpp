@@ -5,7 +5,6 @@
 #include "Onboarding/PermissionsStep.h"
 #include "Onboarding/PresetCard.h"
 #include "Onboarding/ShortcutsAndThemeStep.h"
-#include "Platform/KeyCodeTable.h"
 #include "Widgets/Capsule.h"
 #include "Widgets/GradientButton.h"
 #include "Widgets/HidingWindow.h"

@@ -1,4 +1,3 @@
-#include "Platform/KeyCodeTable.h"
 #include "Shell/ShortcutWiring.h"
 #include "Support/FakeKeyGrabber.h"
 #include "System/AppSettings.h"

@@ -1,5 +1,7 @@
 #include "Editor/Views/MinimalIconButton.h"
 
+#include "Editor/Commands/EditorCommand.h"
+
 #include "Theme/Icons.h"
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilUIScale.h"
@@ -25,6 +27,12 @@ MinimalIconButton::MinimalIconButton(const QString& systemImage, const QString& 
     setIconSize(QSize(icon, icon));
     connect(this, &QToolButton::clicked, this, [action = std::move(action)] { action(); });
     restyle();
+}
+
+MinimalIconButton::MinimalIconButton(EditorCommand& command, double uiScale, QWidget* parent)
+    : MinimalIconButton(
+        command.symbol(), command.toolTip(), uiScale, [&command] { command.trigger(); }, parent)
+{
 }
 
 void MinimalIconButton::setActive(bool active)

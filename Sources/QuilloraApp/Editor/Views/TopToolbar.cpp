@@ -1,5 +1,6 @@
 #include "Editor/Views/TopToolbar.h"
 
+#include "Editor/Commands/EditorCommand.h"
 #include "Editor/Controls/ControlSize.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/Views/MinimalIconButton.h"
@@ -21,7 +22,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QShortcut>
 #include <QToolButton>
 
 namespace quillora {
@@ -92,10 +92,23 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
     row->addWidget(m_palette);
     row->addStretch(1);
 
-    m_undo = new MinimalIconButton(
-        QStringLiteral("arrow.uturn.backward"), L10n::t(L10nKey::editorUndoHelp), scale, [this] { undo(false); }, this);
-    m_redo = new MinimalIconButton(
-        QStringLiteral("arrow.uturn.forward"), L10n::t(L10nKey::editorRedoHelp), scale, [this] { undo(true); }, this);
+    // The commands the toolbar owns; their keys work anywhere in the window.
+    auto* undoCommand = new EditorCommand(L10nKey::editorUndo, QStringLiteral("arrow.uturn.backward"),
+                                          QKeySequence(Qt::CTRL | Qt::Key_Z), this, [this] { undo(false); });
+    auto* redoCommand = new EditorCommand(L10nKey::editorRedo, QStringLiteral("arrow.uturn.forward"),
+                                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this, [this] { undo(true); });
+    auto* trayCommand =
+        new EditorCommand(L10nKey::editorCaptureTray, QStringLiteral("rectangle.bottomthird.inset.filled"),
+                          QKeySequence(Qt::CTRL | Qt::Key_T), this,
+                          [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); });
+    auto* saveCommand = new EditorCommand(L10nKey::editorSaveAs, QStringLiteral("square.and.arrow.down"),
+                                          QKeySequence(Qt::CTRL | Qt::Key_S), this, [this] {
+                                              if (m_session.baseImage())
+                                                  m_session.saveToDisk(true);
+                                          });
+
+    m_undo = new MinimalIconButton(*undoCommand, scale, this);
+    m_redo = new MinimalIconButton(*redoCommand, scale, this);
     row->addWidget(m_undo);
     row->addWidget(m_redo);
     row->addWidget(divider(this));
@@ -103,9 +116,7 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
     m_sidebar = new MinimalIconButton(
         QStringLiteral("sidebar.right"), L10n::t(L10nKey::editorCommentsSidebarHelp), scale,
         [this] { m_session.setShowCommentsSidebar(!m_session.showCommentsSidebar()); }, this);
-    m_tray = new MinimalIconButton(
-        QStringLiteral("rectangle.bottomthird.inset.filled"), L10n::t(L10nKey::editorCaptureTrayHelp), scale,
-        [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); }, this);
+    m_tray = new MinimalIconButton(*trayCommand, scale, this);
     m_settings = new MinimalIconButton(
         QStringLiteral("gearshape"), L10n::t(L10nKey::editorSettingsHelp), scale,
         [this] {
@@ -131,25 +142,8 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
                               .arg(QuilloraTheme::accentColor().name(), QuilloraTheme::popColor().name()));
     connect(m_copy, &QToolButton::clicked, this, [this] { m_session.copyToClipboard(std::nullopt, false); });
     row->addWidget(m_copy);
-    m_save = new MinimalIconButton(
-        QStringLiteral("square.and.arrow.down"), L10n::t(L10nKey::editorSaveAsHelp), scale,
-        [this] { m_session.saveToDisk(true); }, this);
+    m_save = new MinimalIconButton(*saveCommand, scale, this);
     row->addWidget(m_save);
-
-    // The key equivalents the toolbar owns.
-    const auto shortcut = [this](QKeySequence keys, std::function<void()> action) {
-        auto* s = new QShortcut(keys, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, std::move(action));
-    };
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { undo(false); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { undo(true); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_T),
-             [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
-        if (m_session.baseImage())
-            m_session.saveToDisk(true);
-    });
 
     for (auto signal : {&EditorSession::baseImageChanged, &EditorSession::showCommentsSidebarChanged,
                         &EditorSession::showCaptureTrayChanged, &EditorSession::documentChanged})
