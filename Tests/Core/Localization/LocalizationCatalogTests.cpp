@@ -59,8 +59,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
     ASSERT_EQ(L10nKeys::count, 432u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
-    EXPECT_EQ(L10nKeys::at(368), L10nKey::scrollHudCancelButton);
-    EXPECT_EQ(rawValue(L10nKeys::at(368)), QStringLiteral("scroll.hudCancelButton"));
+    EXPECT_EQ(L10nKeys::at(366), L10nKey::scrollHudCancelButton);
+    EXPECT_EQ(rawValue(L10nKeys::at(366)), QStringLiteral("scroll.hudCancelButton"));
     EXPECT_EQ(L10nKeys::at(74), L10nKey::hotkeyActionCaptureScrolling);
     EXPECT_EQ(rawValue(L10nKey::hotkeyActionCaptureScrolling), QStringLiteral("hotkey.action.captureScrolling"));
     EXPECT_EQ(rawValue(L10nKey::copyModeBakedCardName), QStringLiteral("copyMode.bakedCard.name"));
@@ -122,31 +122,31 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"footerTheme", {{39, 40}}},
         {"copyMode", {{41, 55}}},
         {"exportScale", {{56, 57}}},
-        {"library", {{58, 60}, {392, 394}}},
+        {"library", {{58, 60}, {390, 392}}},
         {"unit", {{61, 63}}},
         {"import", {{64, 69}}},
         {"hotkey", {{70, 84}}},
-        {"menu", {{85, 107}, {343, 347}}},
+        {"menu", {{85, 107}, {341, 345}}},
         {"demo", {{108, 111}}},
-        {"settings", {{112, 149}, {350, 352}, {370, 370}}},
-        {"permission", {{150, 153}, {375, 375}, {384, 387}, {416, 418}}},
-        {"captureError", {{154, 160}, {419, 419}}},
-        {"overlay", {{161, 173}, {353, 357}}},
+        {"settings", {{112, 149}, {348, 350}, {368, 368}}},
+        {"permission", {{150, 153}, {373, 373}, {382, 385}, {414, 416}}},
+        {"captureError", {{154, 160}, {417, 417}}},
+        {"overlay", {{161, 173}, {351, 355}}},
         {"countdown", {{174, 177}}},
         {"quickOverlay", {{178, 180}}},
         {"twoStepHud", {{181, 183}}},
-        {"onboarding", {{184, 218}, {371, 371}, {391, 391}, {421, 424}}},
-        {"editor", {{219, 259}, {348, 349}, {397, 397}, {427, 431}}},
-        {"numbering", {{260, 268}}},
-        {"canvas", {{269, 278}}},
-        {"sidebar", {{279, 293}}},
-        {"tray", {{294, 310}}},
-        {"toast", {{311, 342}, {369, 369}, {374, 374}, {376, 376}, {395, 396}}},
-        {"scroll", {{358, 368}, {372, 373}, {388, 390}, {425, 425}}},
-        {"key", {{377, 378}, {407, 415}}},
-        {"shortcutCommand", {{379, 383}, {420, 420}}},
-        {"color", {{398, 406}}},
-        {"export", {{426, 426}}},
+        {"onboarding", {{184, 218}, {369, 369}, {389, 389}, {419, 422}}},
+        {"editor", {{219, 258}, {346, 347}, {395, 395}, {425, 430}}},
+        {"numbering", {{259, 267}}},
+        {"canvas", {{268, 277}}},
+        {"sidebar", {{278, 292}}},
+        {"tray", {{293, 308}, {431, 431}}},
+        {"toast", {{309, 340}, {367, 367}, {372, 372}, {374, 374}, {393, 394}}},
+        {"scroll", {{356, 366}, {370, 371}, {386, 388}, {423, 423}}},
+        {"key", {{375, 376}, {405, 413}}},
+        {"shortcutCommand", {{377, 381}, {418, 418}}},
+        {"color", {{396, 404}}},
+        {"export", {{424, 424}}},
     };
     std::vector<QString> expected(L10nKeys::count);
     for (const Family& f : families)

@@ -30,4 +30,24 @@ private:
     QString m_symbol;
 };
 
+// The keys of the editor's commands, for the views that name them beside the command's own button.
+namespace EditorCommandKeys {
+inline QKeySequence undo()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_Z);
+}
+inline QKeySequence redo()
+{
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+}
+inline QKeySequence captureTray()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_T);
+}
+inline QKeySequence saveAs()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_S);
+}
+} // namespace EditorCommandKeys
+
 } // namespace quillora

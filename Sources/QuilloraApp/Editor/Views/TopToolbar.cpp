@@ -94,15 +94,14 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
 
     // The commands the toolbar owns; their keys work anywhere in the window.
     auto* undoCommand = new EditorCommand(L10nKey::editorUndo, QStringLiteral("arrow.uturn.backward"),
-                                          QKeySequence(Qt::CTRL | Qt::Key_Z), this, [this] { undo(false); });
+                                          EditorCommandKeys::undo(), this, [this] { undo(false); });
     auto* redoCommand = new EditorCommand(L10nKey::editorRedo, QStringLiteral("arrow.uturn.forward"),
-                                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this, [this] { undo(true); });
-    auto* trayCommand =
-        new EditorCommand(L10nKey::editorCaptureTray, QStringLiteral("rectangle.bottomthird.inset.filled"),
-                          QKeySequence(Qt::CTRL | Qt::Key_T), this,
-                          [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); });
+                                          EditorCommandKeys::redo(), this, [this] { undo(true); });
+    auto* trayCommand = new EditorCommand(
+        L10nKey::editorCaptureTray, QStringLiteral("rectangle.bottomthird.inset.filled"),
+        EditorCommandKeys::captureTray(), this, [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); });
     auto* saveCommand = new EditorCommand(L10nKey::editorSaveAs, QStringLiteral("square.and.arrow.down"),
-                                          QKeySequence(Qt::CTRL | Qt::Key_S), this, [this] {
+                                          EditorCommandKeys::saveAs(), this, [this] {
                                               if (m_session.baseImage())
                                                   m_session.saveToDisk(true);
                                           });
