@@ -22,10 +22,10 @@ public:
         if (running)
             reportWheel(wheel);
     }
-    void userKey(std::uint32_t evdevKeyCode) const
+    void userKey(Qt::Key key) const
     {
         if (running)
-            reportKey(evdevKeyCode);
+            reportKey(key);
     }
 
     std::optional<Error> startError;

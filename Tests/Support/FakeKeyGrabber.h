@@ -5,11 +5,9 @@
 
 #include <QString>
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
-#include <utility>
 #include <vector>
 
 // Header only: the shared test support links the core alone, and only App tests use this.
@@ -19,62 +17,54 @@ namespace quillora::test {
 // another client's grab would, and delivers presses on request.
 class FakeKeyGrabber final : public GlobalKeyGrabber {
 public:
-    using Combination = std::pair<std::uint32_t, std::uint32_t>; // evdev code, X modifier mask
-
-    bool grab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) override
+    bool grab(QKeyCombination keys) override
     {
-        const Combination combination{evdevKeyCode, xModifierMask};
-        if (m_grabbed.contains(combination))
+        if (m_grabbed.contains(keys))
             return true;
-        if (m_refused.contains(combination))
+        if (m_refused.contains(keys))
             return false;
-        m_grabbed.insert(combination);
-        m_grabLog.push_back(combination);
+        m_grabbed.insert(keys);
+        m_grabLog.push_back(keys);
         return true;
     }
-    void ungrab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) override
-    {
-        m_grabbed.erase({evdevKeyCode, xModifierMask});
-    }
+    void ungrab(QKeyCombination keys) override { m_grabbed.erase(keys); }
 
     // Later grabs of the combination fail; an existing grab stays.
-    void refuse(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask)
-    {
-        m_refused.insert({evdevKeyCode, xModifierMask});
-    }
+    void refuse(QKeyCombination keys) { m_refused.insert(keys); }
     // Delivers a press when the combination is grabbed, as the session would; returns whether it was.
-    bool press(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) const
+    bool press(QKeyCombination keys) const
     {
-        if (!m_grabbed.contains({evdevKeyCode, xModifierMask}))
+        if (!m_grabbed.contains(keys))
             return false;
-        reportPressed(evdevKeyCode, xModifierMask);
+        reportPressed(keys);
         return true;
     }
 
     // The desktop assigns its own trigger to a combination, as a portal does.
-    void assignTrigger(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask, const QString& trigger)
+    void assignTrigger(QKeyCombination keys, const QString& trigger)
     {
-        m_triggers[{evdevKeyCode, xModifierMask}] = trigger;
+        m_triggers[keys] = trigger;
         reportTriggersChanged();
     }
-    std::optional<QString> assignedTrigger(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) const override
+    std::optional<QString> assignedTrigger(QKeyCombination keys) const override
     {
-        const auto found = m_triggers.find({evdevKeyCode, xModifierMask});
+        const auto found = m_triggers.find(keys);
         if (found == m_triggers.end())
             return std::nullopt;
         return found->second;
     }
 
-    const std::set<Combination>& grabbed() const { return m_grabbed; }
+    using Combinations = std::set<QKeyCombination, KeyCombinationOrder>;
+    const Combinations& grabbed() const { return m_grabbed; }
     // Every successful grab, in call order.
-    const std::vector<Combination>& grabLog() const { return m_grabLog; }
+    const std::vector<QKeyCombination>& grabLog() const { return m_grabLog; }
     void clearLog() { m_grabLog.clear(); }
 
 private:
-    std::set<Combination> m_grabbed;
-    std::set<Combination> m_refused;
-    std::map<Combination, QString> m_triggers;
-    std::vector<Combination> m_grabLog;
+    Combinations m_grabbed;
+    Combinations m_refused;
+    std::map<QKeyCombination, QString, KeyCombinationOrder> m_triggers;
+    std::vector<QKeyCombination> m_grabLog;
 };
 
 // Puts a fresh fake under the process's hot-key manager and hands it back (the manager owns it).

@@ -646,16 +646,16 @@ void ScrollingCaptureCoordinator::installMonitors()
             self->cancel();
     });
     m_services.input.setWheelCallback([this](InputMonitor::Wheel) { onUserWheel(); });
-    m_services.input.setKeyCallback([this](std::uint32_t key) { onKey(key, false); });
+    m_services.input.setKeyCallback([this](Qt::Key key) { onKey(key, false); });
     // Without raw input (always so on Wayland) the keys still come through the grabs and our own
     // focused windows, and the user's scrolling is told from the frames.
     m_watchFramesForUser = !m_services.input.start().hasValue();
-    m_ownWindowKeys.install([this](std::uint32_t key) { onKey(key, true); });
+    m_ownWindowKeys.install([this](Qt::Key key) { onKey(key, true); });
     // Held while the pointer is over the region or the panel, so that the key that finishes the
     // capture never reaches the focused program (a Return there could send a message); with
     // the pointer elsewhere the keys are the user's to type. A key another client holds still
     // finishes through the raw input.
-    m_services.finishKeys.setPressedCallback([this](std::uint32_t key, std::uint32_t) { onKey(key, true); });
+    m_services.finishKeys.setPressedCallback([this](QKeyCombination keys) { onKey(keys.key(), true); });
     watchPointer();
 }
 
@@ -670,13 +670,14 @@ void ScrollingCaptureCoordinator::holdFinishKeys(bool hold)
     if (hold == !m_grabbedKeys.empty())
         return;
     if (!hold) {
-        for (const std::uint32_t key : m_grabbedKeys)
-            m_services.finishKeys.ungrab(key, 0);
+        for (const Qt::Key key : m_grabbedKeys)
+            m_services.finishKeys.ungrab(key);
         m_grabbedKeys.clear();
         return;
     }
-    for (const std::uint32_t key : {returnKey, spaceKey, keypadEnterKey}) {
-        if (m_services.finishKeys.grab(key, 0))
+    // Return, Space and the keypad's Enter end a capture.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Enter}) {
+        if (m_services.finishKeys.grab(key))
             m_grabbedKeys.push_back(key);
     }
 }
@@ -715,18 +716,18 @@ void ScrollingCaptureCoordinator::removeMonitors()
     m_services.finishKeys.setPressedCallback(nullptr);
 }
 
-void ScrollingCaptureCoordinator::onKey(std::uint32_t evdevKeyCode, bool taken)
+void ScrollingCaptureCoordinator::onKey(Qt::Key key, bool taken)
 {
     // The grab and the raw input may both report one press; the second finds the session ended.
     // Typed with the pointer elsewhere, the finishing keys are the user's own text.
-    switch (evdevKeyCode) {
-    case returnKey:
-    case spaceKey:
-    case keypadEnterKey:
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Space:
+    case Qt::Key_Enter:
         if (taken || pointerOverCapture())
             finish();
         break;
-    case escapeKeyCode: cancel(); break;
+    case Qt::Key_Escape: cancel(); break;
     default: break;
     }
 }

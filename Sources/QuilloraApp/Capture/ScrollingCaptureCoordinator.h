@@ -68,12 +68,6 @@ public:
         std::function<void(std::uint32_t windowID)> activateWindow;
     };
 
-    // The keys that end a capture, as evdev codes.
-    static constexpr std::uint32_t returnKey = 28;
-    static constexpr std::uint32_t spaceKey = 57;
-    static constexpr std::uint32_t keypadEnterKey = 96;
-    static constexpr std::uint32_t escapeKeyCode = 1;
-
     ScrollingCaptureCoordinator(Services services, Scheduler& scheduler, QObject* parent = nullptr);
     // Over this session's stream, synthetic input, input monitor, key grabs and panels.
     ScrollingCaptureCoordinator(Scheduler& scheduler, DisplaySource& displays, TemporaryEscapeKey& escapeKey,
@@ -117,7 +111,7 @@ private:
     void removeMonitors();
     // taken: the press came to us alone (a grab, or a window of ours had the focus), so it
     // always acts.
-    void onKey(std::uint32_t evdevKeyCode, bool taken);
+    void onKey(Qt::Key key, bool taken);
     void onUserWheel();
     void switchToManual();
     bool pointerOverCapture() const;
@@ -190,7 +184,7 @@ private:
     OwnWindowKeys m_ownWindowKeys;
 
     TemporaryEscapeKey::Token m_escapeToken = TemporaryEscapeKey::none;
-    std::vector<std::uint32_t> m_grabbedKeys;
+    std::vector<Qt::Key> m_grabbedKeys;
 
     // A new session (start, end) and a new driver loop each open a generation.
     quint64 m_generation = 0;

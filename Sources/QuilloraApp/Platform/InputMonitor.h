@@ -2,7 +2,8 @@
 
 #include "Support/Expected.h"
 
-#include <cstdint>
+#include <Qt>
+
 #include <functional>
 #include <memory>
 
@@ -15,8 +16,9 @@ class InputMonitor {
 public:
     enum class Wheel { up, down, left, right };
     using WheelCallback = std::function<void(Wheel)>;
-    // Keys as evdev codes (X keycode - 8).
-    using KeyCallback = std::function<void(std::uint32_t evdevKeyCode)>;
+    // Keys by position, named as GlobalKeyGrabber names them; keys the program does not know
+    // are not reported.
+    using KeyCallback = std::function<void(Qt::Key key)>;
 
     virtual ~InputMonitor() = default;
 
@@ -34,10 +36,10 @@ protected:
         if (m_wheel)
             m_wheel(wheel);
     }
-    void reportKey(std::uint32_t evdevKeyCode) const
+    void reportKey(Qt::Key key) const
     {
         if (m_key)
-            m_key(evdevKeyCode);
+            m_key(key);
     }
 
 private:

@@ -2,11 +2,11 @@
 
 namespace quillora {
 
-bool NullKeyGrabber::grab(std::uint32_t, std::uint32_t)
+bool NullKeyGrabber::grab(QKeyCombination)
 {
     return false;
 }
 
-void NullKeyGrabber::ungrab(std::uint32_t, std::uint32_t) {}
+void NullKeyGrabber::ungrab(QKeyCombination) {}
 
 } // namespace quillora

@@ -8,8 +8,8 @@ namespace quillora {
 // offscreen): every grab is refused, so every shortcut reports as not registered.
 class NullKeyGrabber final : public GlobalKeyGrabber {
 public:
-    bool grab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) override;
-    void ungrab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) override;
+    bool grab(QKeyCombination keys) override;
+    void ungrab(QKeyCombination keys) override;
 };
 
 } // namespace quillora

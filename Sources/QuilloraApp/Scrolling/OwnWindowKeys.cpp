@@ -3,21 +3,13 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-#include <optional>
-
 namespace quillora {
 
 namespace {
 
-std::optional<std::uint32_t> evdevCode(int key)
+bool isTaken(int key)
 {
-    switch (key) {
-    case Qt::Key_Return: return 28;
-    case Qt::Key_Space: return 57;
-    case Qt::Key_Enter: return 96;
-    case Qt::Key_Escape: return 1;
-    default: return std::nullopt;
-    }
+    return key == Qt::Key_Return || key == Qt::Key_Space || key == Qt::Key_Enter || key == Qt::Key_Escape;
 }
 
 } // namespace
@@ -48,14 +40,13 @@ bool OwnWindowKeys::eventFilter(QObject* target, QEvent* event)
     if (event->type() != QEvent::KeyPress || !m_callback)
         return QObject::eventFilter(target, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    const std::optional<std::uint32_t> code = evdevCode(key->key());
-    if (!code)
+    if (!isTaken(key->key()))
         return false;
     // Taken at the first receiver (the window, or the widget a test sends it to), so a press acts
     // once; a held key's repeats are swallowed too.
     if (!key->isAutoRepeat()) {
         const KeyCallback callback = m_callback;
-        callback(*code);
+        callback(Qt::Key(key->key()));
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "Localization/L10n.h"
 #include "Platform/KeyCodeTable.h"
+#include "System/KeyNames.h"
 
 #include <QHashFunctions>
 #include <QJsonObject>
@@ -48,21 +49,6 @@ QString displayWith(const HotKeyBinding& binding, const KeyWords& words)
     return text + words.keyLabel(binding.keyCode);
 }
 
-// The keys the catalogue names, so that each language writes them as its key caps do.
-struct NamedKey {
-    std::uint32_t keyCode;
-    L10nKey name;
-};
-constexpr NamedKey namedKeys[] = {
-    {36, L10nKey::keyEnter},
-    {48, L10nKey::keyTab},
-    {49, L10nKey::keySpace},
-    {51, L10nKey::keyBackspace},
-    {KeyCodeTable::escapeKeyCode, L10nKey::keyEscape},
-    {KeyCodeTable::printKeyCode, L10nKey::keyPrint},
-    {117, L10nKey::keyDelete},
-};
-
 } // namespace
 
 QString HotKeyBinding::displayString() const
@@ -79,9 +65,9 @@ QString HotKeyBinding::localizedDisplayString() const
 
 QString HotKeyBinding::localizedKeyLabel(std::uint32_t keyCode)
 {
-    for (const NamedKey& key : namedKeys)
-        if (key.keyCode == keyCode)
-            return L10n::t(key.name);
+    const std::optional<Qt::Key> key = KeyCodeTable::qtKey(keyCode);
+    if (const std::optional<QString> name = key ? KeyNames::localizedName(*key) : std::nullopt)
+        return *name;
     return keyLabel(keyCode);
 }
 
@@ -104,6 +90,28 @@ std::uint32_t HotKeyBinding::modifierMask(Qt::KeyboardModifiers flags)
     if (flags & Qt::ControlModifier)
         mask |= controlMask;
     return mask;
+}
+
+Qt::KeyboardModifiers HotKeyBinding::qtModifiers(std::uint32_t mask)
+{
+    Qt::KeyboardModifiers flags;
+    if (mask & commandMask)
+        flags |= Qt::MetaModifier;
+    if (mask & shiftMask)
+        flags |= Qt::ShiftModifier;
+    if (mask & optionMask)
+        flags |= Qt::AltModifier;
+    if (mask & controlMask)
+        flags |= Qt::ControlModifier;
+    return flags;
+}
+
+std::optional<QKeyCombination> HotKeyBinding::keys() const
+{
+    const std::optional<Qt::Key> key = KeyCodeTable::qtKey(keyCode);
+    if (!key)
+        return std::nullopt;
+    return QKeyCombination(qtModifiers(modifiers), *key);
 }
 
 std::optional<HotKeyBinding> HotKeyBinding::from(const QKeyEvent& event)

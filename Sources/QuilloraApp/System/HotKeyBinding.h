@@ -3,6 +3,7 @@
 #include "Support/Expected.h"
 
 #include <QJsonValue>
+#include <QKeyCombination>
 #include <QString>
 #include <Qt>
 
@@ -42,6 +43,12 @@ struct HotKeyBinding {
     // The mask of Qt's modifier flags: Meta (Super on X11), Shift, Alt, Control. Keypad and
     // group-switch flags are dropped.
     static std::uint32_t modifierMask(Qt::KeyboardModifiers flags);
+    // Qt's flags of a stored mask: command Meta, option Alt, control, shift. Other bits have no
+    // Qt counterpart and are left out.
+    static Qt::KeyboardModifiers qtModifiers(std::uint32_t mask);
+    // The combination a grab holds (GlobalKeyGrabber: its key named by position); none for a key
+    // the table does not know.
+    std::optional<QKeyCombination> keys() const;
     // The shortcut a key press would record, or none: modifier keys and keys outside the table
     // give none, and so does a key without Ctrl, Alt or Super unless it is F1 to F12 or Print.
     // The key is found by the event's native scan code (X keycode) when it has one, else by

@@ -145,28 +145,10 @@ void HotKeyManager::handleHotKeyEvent(std::uint32_t identifier)
         Qt::QueuedConnection);
 }
 
-std::uint32_t HotKeyManager::xModifierMask(std::uint32_t bindingModifiers)
-{
-    std::uint32_t mask = 0;
-    if ((bindingModifiers & HotKeyBinding::commandMask) != 0) {
-        mask |= XModifier::mod4;
-    }
-    if ((bindingModifiers & HotKeyBinding::shiftMask) != 0) {
-        mask |= XModifier::shift;
-    }
-    if ((bindingModifiers & HotKeyBinding::optionMask) != 0) {
-        mask |= XModifier::mod1;
-    }
-    if ((bindingModifiers & HotKeyBinding::controlMask) != 0) {
-        mask |= XModifier::control;
-    }
-    return mask;
-}
-
 void HotKeyManager::replaceGrabber(std::unique_ptr<GlobalKeyGrabber> grabber)
 {
-    for (const auto& [identifier, combination] : m_registrations) {
-        m_grabber->ungrab(combination.evdevKeyCode, combination.xModifierMask);
+    for (const auto& [identifier, keys] : m_registrations) {
+        m_grabber->ungrab(keys);
     }
     m_registrations.clear();
     clearFailed();
@@ -185,24 +167,23 @@ std::set<std::uint32_t> HotKeyManager::registeredIdentifiers() const
 
 bool HotKeyManager::registerCombination(std::uint32_t identifier, const HotKeyBinding& binding)
 {
-    const std::optional<std::uint32_t> evdev = KeyCodeTable::evdevCode(binding.keyCode);
-    if (!evdev) {
+    const std::optional<QKeyCombination> keys = binding.keys();
+    if (!keys) {
         return false;
     }
-    const Combination combination{*evdev, xModifierMask(binding.modifiers)};
     bool heldAlready = false;
     for (const auto& entry : m_registrations) {
-        heldAlready = heldAlready || entry.second == combination;
+        heldAlready = heldAlready || entry.second == *keys;
     }
     if (!heldAlready) {
         if (const auto action = globalHotKeyActionFromRawValue(identifier)) {
             m_grabber->nameNextGrab(shortcutName(*action), displayName(*action));
         }
-        if (!m_grabber->grab(combination.evdevKeyCode, combination.xModifierMask)) {
+        if (!m_grabber->grab(*keys)) {
             return false;
         }
     }
-    m_registrations[identifier] = combination;
+    m_registrations.insert_or_assign(identifier, *keys);
     return true;
 }
 
@@ -212,14 +193,14 @@ void HotKeyManager::releaseRegistration(std::uint32_t identifier)
     if (found == m_registrations.end()) {
         return;
     }
-    const Combination combination = found->second;
+    const QKeyCombination keys = found->second;
     m_registrations.erase(found);
     for (const auto& entry : m_registrations) {
-        if (entry.second == combination) {
+        if (entry.second == keys) {
             return; // another registration still uses these keys
         }
     }
-    m_grabber->ungrab(combination.evdevKeyCode, combination.xModifierMask);
+    m_grabber->ungrab(keys);
 }
 
 void HotKeyManager::unregisterAllActions()
@@ -230,18 +211,17 @@ void HotKeyManager::unregisterAllActions()
     clearFailed();
 }
 
-void HotKeyManager::onPressed(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask)
+void HotKeyManager::onPressed(QKeyCombination keys)
 {
-    const Combination combination{evdevKeyCode, xModifierMask};
     for (const GlobalHotKeyAction action : GlobalHotKeyActions::allCases) {
         const auto found = m_registrations.find(rawValue(action));
-        if (found != m_registrations.end() && found->second == combination) {
+        if (found != m_registrations.end() && found->second == keys) {
             handleHotKeyEvent(rawValue(action));
             return;
         }
     }
     const auto escape = m_registrations.find(escapeHotKeyIdentifier);
-    if (escape != m_registrations.end() && escape->second == combination) {
+    if (escape != m_registrations.end() && escape->second == keys) {
         handleHotKeyEvent(escapeHotKeyIdentifier);
     }
 }
@@ -264,14 +244,12 @@ void HotKeyManager::clearFailed()
 
 void HotKeyManager::attachGrabber()
 {
-    m_grabber->setPressedCallback(
-        [this](std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) { onPressed(evdevKeyCode, xModifierMask); });
+    m_grabber->setPressedCallback([this](QKeyCombination keys) { onPressed(keys); });
     // A refusal that comes later marks every action holding those keys, as a refused grab would.
-    m_grabber->setRefusedCallback([this](std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) {
-        const Combination combination{evdevKeyCode, xModifierMask};
+    m_grabber->setRefusedCallback([this](QKeyCombination keys) {
         for (const GlobalHotKeyAction action : GlobalHotKeyActions::allCases) {
             const auto found = m_registrations.find(rawValue(action));
-            if (found != m_registrations.end() && found->second == combination)
+            if (found != m_registrations.end() && found->second == keys)
                 setFailed(action, true);
         }
     });
@@ -283,7 +261,7 @@ std::optional<QString> HotKeyManager::assignedTrigger(GlobalHotKeyAction action)
     const auto found = m_registrations.find(rawValue(action));
     if (found == m_registrations.end())
         return std::nullopt;
-    return m_grabber->assignedTrigger(found->second.evdevKeyCode, found->second.xModifierMask);
+    return m_grabber->assignedTrigger(found->second);
 }
 
 bool HotKeyManager::desktopBindsShortcuts() const

@@ -67,10 +67,6 @@ public:
     // which is read when it runs; other numbers are ignored.
     void handleHotKeyEvent(std::uint32_t identifier);
 
-    // The X modifier mask of a stored mask: command Super (Mod4), option Alt (Mod1), control,
-    // shift. Other bits have no X counterpart and are left out.
-    static std::uint32_t xModifierMask(std::uint32_t bindingModifiers);
-
     // The trigger the desktop assigned to the action's shortcut, where the desktop chooses it
     // (the GlobalShortcuts portal); none elsewhere and while it is not known.
     std::optional<QString> assignedTrigger(GlobalHotKeyAction action) const;
@@ -89,19 +85,13 @@ signals:
     void assignedTriggersChanged();
 
 private:
-    struct Combination {
-        std::uint32_t evdevKeyCode;
-        std::uint32_t xModifierMask;
-        friend bool operator==(const Combination&, const Combination&) = default;
-    };
-
     explicit HotKeyManager(std::unique_ptr<GlobalKeyGrabber> grabber);
 
     bool applyBinding(GlobalHotKeyAction action, const std::optional<HotKeyBinding>& binding);
     bool registerCombination(std::uint32_t identifier, const HotKeyBinding& binding);
     void releaseRegistration(std::uint32_t identifier);
     void unregisterAllActions();
-    void onPressed(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask);
+    void onPressed(QKeyCombination keys);
     void setFailed(GlobalHotKeyAction action, bool failed);
     void clearFailed();
     void attachGrabber();
@@ -110,7 +100,7 @@ private:
     bool m_isRecordingShortcut = false;
     std::unique_ptr<GlobalKeyGrabber> m_grabber;
     // Identifier (action raw value or 999) to the keys it holds.
-    std::map<std::uint32_t, Combination> m_registrations;
+    std::map<std::uint32_t, QKeyCombination> m_registrations;
     TriggerHandler m_handler;
     EscapeHandler m_escapeHandler;
 };

@@ -1,5 +1,6 @@
 #include "ViewsFixture.h"
 
+#include "Editor/PreviewBar/CollapsedTrayBar.h"
 #include "Editor/Tray/CaptureTrayView.h"
 #include "Editor/Tray/TrayCardDelegate.h"
 #include "Editor/Tray/TrayDragOut.h"
@@ -7,6 +8,7 @@
 #include "Editor/Tray/TrayListView.h"
 #include "Editor/Tray/TrayRules.h"
 #include "Editor/Tray/TrayThumbnailCache.h"
+#include "Localization/LocalizationManager.h"
 #include "Platform/PrivateTemporaryFolder.h"
 #include "Support/GrabFixture.h"
 
@@ -244,6 +246,32 @@ TEST_F(ViewsTest, EmptyLibraryAndEmptySearchTexts)
     EXPECT_EQ(body->currentWidget(), empty);
     EXPECT_EQ(empty->text(), L10n::t(L10nKey::trayEmptySearch));
     EXPECT_EQ(child<QLabel>(tray, QStringLiteral("trayTitle"))->text(), QStringLiteral("Capture Tray (2)"));
+}
+
+TEST_F(ViewsTest, TheTraysButtonsNameTheTrayCommandsKeysInTheLanguage)
+{
+    LocalizationManager& languages = LocalizationManager::shared();
+    const AppLanguagePreference before = languages.preference();
+    const struct {
+        AppLanguage language;
+        const char *collapse, *show;
+    } rows[] = {
+        {AppLanguage::en, "Collapse tray (Ctrl+T)", "Show Capture Tray (Ctrl+T)"},
+        {AppLanguage::de, "Leiste einklappen (Strg+T)", "Aufnahmeleiste anzeigen (Strg+T)"},
+        {AppLanguage::zh, "收起截图栏（Ctrl+T）", "显示截图栏（Ctrl+T）"},
+        {AppLanguage::ru, "Свернуть панель (Ctrl+T)", "Показать панель снимков (Ctrl+T)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(rawValue(row.language).toStdString());
+        languages.setPreference(AppLanguagePreference::specific(row.language));
+        CaptureTrayView tray(*session);
+        CollapsedTrayBar bar(*session);
+        EXPECT_EQ(child<QToolButton>(tray, QStringLiteral("trayCollapse"))->toolTip(), QString::fromUtf8(row.collapse));
+        EXPECT_EQ(child<QToolButton>(bar, QStringLiteral("collapsedTrayShow"))->toolTip(), QString::fromUtf8(row.show));
+        EXPECT_EQ(child<QToolButton>(bar, QStringLiteral("collapsedTrayShow"))->accessibleName(),
+                  QString::fromUtf8(row.show));
+    }
+    languages.setPreference(before);
 }
 
 // The chosen chip carries the highlight as drawn, also after the choice changes: the look

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "Editor/Commands/EditorCommand.h"
 #include "Editor/Sidebar/CommentRowView.h"
 #include "Editor/Sidebar/CommentTextEdit.h"
 #include "Editor/Sidebar/CommentsSidebarView.h"
@@ -22,7 +23,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
-#include <QShortcut>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -94,6 +94,39 @@ TEST_F(EditorWindowTest, TitleFollowsTheLanguageAndKeepsTheCaptureTitle)
     settle();
     EXPECT_EQ(controller->window()->windowTitle(),
               L10n::resolve(L10nKey::appEditorWindowTitle, AppLanguage::fr, {{"title", "Sprint review"}}));
+    languages.setPreference(before);
+    settle();
+}
+
+TEST_F(EditorWindowTest, ToolbarTooltipsNameTheCommandsKeysInTheLanguage)
+{
+    LocalizationManager& languages = LocalizationManager::shared();
+    const AppLanguagePreference before = languages.preference();
+    controller->open(std::nullopt, false);
+    const struct {
+        AppLanguage language;
+        const char *undo, *redo, *tray, *save;
+    } rows[] = {
+        {AppLanguage::en, "Undo (Ctrl+Z)", "Redo (Ctrl+Shift+Z)", "Capture Tray (Ctrl+T)", "Save As… (Ctrl+S)"},
+        {AppLanguage::de, "Rückgängig (Strg+Z)", "Wiederholen (Strg+Umschalt+Z)", "Aufnahmeleiste (Strg+T)",
+         "Speichern unter… (Strg+S)"},
+        {AppLanguage::zh, "撤销（Ctrl+Z）", "重做（Ctrl+Shift+Z）", "截图栏（Ctrl+T）", "另存为…（Ctrl+S）"},
+        {AppLanguage::es, "Deshacer (Ctrl+Z)", "Rehacer (Ctrl+Mayús+Z)", "Bandeja de capturas (Ctrl+T)",
+         "Guardar como… (Ctrl+S)"},
+        {AppLanguage::fr, "Annuler (Ctrl+Z)", "Rétablir (Ctrl+Maj+Z)", "Panneau des captures (Ctrl+T)",
+         "Enregistrer sous… (Ctrl+S)"},
+    };
+    for (const auto& row : rows) {
+        languages.setPreference(AppLanguagePreference::specific(row.language));
+        settle();
+        const TopToolbar* toolbar = controller->view()->topToolbar();
+        SCOPED_TRACE(rawValue(row.language).toStdString());
+        EXPECT_EQ(toolbar->undoButton()->toolTip(), QString::fromUtf8(row.undo));
+        EXPECT_EQ(toolbar->redoButton()->toolTip(), QString::fromUtf8(row.redo));
+        EXPECT_EQ(toolbar->trayButton()->toolTip(), QString::fromUtf8(row.tray));
+        EXPECT_EQ(toolbar->saveButton()->toolTip(), QString::fromUtf8(row.save));
+        EXPECT_EQ(toolbar->undoButton()->accessibleName(), QString::fromUtf8(row.undo));
+    }
     languages.setPreference(before);
     settle();
 }
@@ -598,7 +631,14 @@ TEST_F(EditorWindowTest, TheToolbarTakesEveryLookInPlaceAndTheFocusedControlKeep
         EXPECT_EQ(QApplication::focusWidget(), sidebar) << "the focused control keeps the keyboard";
         EXPECT_EQ(sidebar->toolTip(), L10n::resolve(L10nKey::editorCommentsSidebarHelp, change.language));
         EXPECT_EQ(toolbar->height(), change.height);
-        EXPECT_EQ(toolbar->findChildren<QShortcut*>().size(), 4) << "its key equivalents once each";
+        const QList<EditorCommand*> commands = toolbar->findChildren<EditorCommand*>();
+        EXPECT_EQ(commands.size(), 4) << "its commands once each";
+        for (const EditorCommand* command : commands)
+            if (command->shortcut() == EditorCommandKeys::undo())
+                EXPECT_EQ(command->toolTip(),
+                          EditorCommand::toolTipFor(L10n::resolve(L10nKey::editorUndo, change.language),
+                                                    EditorCommandKeys::undo()))
+                    << "a command's tooltip follows the language";
     }
     languages.setPreference(before);
     AppAppearance::applyTheme(AppThemeMode::system);

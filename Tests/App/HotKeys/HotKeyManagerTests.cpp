@@ -17,9 +17,12 @@ using namespace quillora;
 
 namespace {
 
-constexpr std::uint32_t shiftSuper = XModifier::shift | XModifier::mod4;
-// evdev codes of the default keys: 2, 6, 7, 8, 9, R, E, and Escape.
-constexpr std::uint32_t key2 = 3, key6 = 7, key7 = 8, key8 = 9, key9 = 10, keyR = 19, keyE = 18, keyEscape = 1;
+constexpr Qt::KeyboardModifiers shiftSuper = Qt::ShiftModifier | Qt::MetaModifier;
+// The combinations of the default keys: Shift+Super with 2, 6, 7, 8, 9, R and E.
+constexpr QKeyCombination key2 = shiftSuper | Qt::Key_2, key6 = shiftSuper | Qt::Key_6, key7 = shiftSuper | Qt::Key_7,
+                          key8 = shiftSuper | Qt::Key_8, key9 = shiftSuper | Qt::Key_9, keyR = shiftSuper | Qt::Key_R,
+                          keyE = shiftSuper | Qt::Key_E;
+constexpr QKeyCombination keyEscape = QKeyCombination(Qt::Key_Escape);
 
 void runLaterTurns()
 {
@@ -62,9 +65,7 @@ TEST_F(HotKeyManagerTest, DefaultsRegisterSevenHotKeysInDeclarationOrder)
 {
     manager().registerAll(*settings, record);
 
-    const std::vector<test::FakeKeyGrabber::Combination> expected{
-        {key2, shiftSuper}, {key6, shiftSuper}, {key7, shiftSuper}, {key8, shiftSuper},
-        {key9, shiftSuper}, {keyR, shiftSuper}, {keyE, shiftSuper}};
+    const std::vector<QKeyCombination> expected{key2, key6, key7, key8, key9, keyR, keyE};
     EXPECT_EQ(grabber->grabLog(), expected); // identifiers 1, 2, 3, 4, 8, 6, 5
     EXPECT_EQ(manager().registeredIdentifiers(), (std::set<std::uint32_t>{1, 2, 3, 4, 5, 6, 8}));
     EXPECT_TRUE(manager().failedRegistrations().empty());
@@ -73,7 +74,7 @@ TEST_F(HotKeyManagerTest, DefaultsRegisterSevenHotKeysInDeclarationOrder)
 TEST_F(HotKeyManagerTest, PressCallsTheHandlerOnALaterTurnOfTheMainLoop)
 {
     manager().registerAll(*settings, record);
-    ASSERT_TRUE(grabber->press(key6, shiftSuper));
+    ASSERT_TRUE(grabber->press(key6));
     EXPECT_TRUE(triggered.empty());
     runLaterTurns();
     EXPECT_EQ(triggered, std::vector{GlobalHotKeyAction::captureArea});
@@ -87,7 +88,7 @@ TEST_F(HotKeyManagerTest, SecondRegisterAllKeepsOneRegistrationEachAndOnlyTheSec
     EXPECT_EQ(grabber->grabbed().size(), 7u);
     EXPECT_EQ(manager().registeredIdentifiers().size(), 7u);
 
-    grabber->press(keyE, shiftSuper);
+    grabber->press(keyE);
     runLaterTurns();
     EXPECT_EQ(firstCalls, 0);
     EXPECT_EQ(triggered, std::vector{GlobalHotKeyAction::openEditor});
@@ -95,7 +96,7 @@ TEST_F(HotKeyManagerTest, SecondRegisterAllKeepsOneRegistrationEachAndOnlyTheSec
 
 TEST_F(HotKeyManagerTest, RefusedActionIsRecordedWhileTheOthersRegister)
 {
-    grabber->refuse(key6, shiftSuper);
+    grabber->refuse(key6);
     QSignalSpy failedChanged(&manager(), &HotKeyManager::failedRegistrationsChanged);
     manager().registerAll(*settings, record);
 
@@ -131,7 +132,7 @@ TEST_F(HotKeyManagerTest, AShortcutWithoutCtrlAltOrSuperIsRefusedUnlessItsKeyMay
         EXPECT_EQ(manager().registeredIdentifiers().contains(3), c.registered);
     }
     for (const auto& combination : grabber->grabbed())
-        EXPECT_NE(combination.first, 30u) << "the A key is never grabbed without Ctrl";
+        EXPECT_NE(combination.key(), Qt::Key_A) << "the A key is never grabbed without Ctrl";
 }
 
 TEST_F(HotKeyManagerTest, WithoutAnXConnectionEveryActionWithAShortcutFails)
@@ -157,13 +158,13 @@ TEST_F(HotKeyManagerTest, SettingsChangesReRegisterTheirAction)
 {
     manager().registerAll(*settings, record);
     settings->setBinding(HotKeyBinding{97, 0}, GlobalHotKeyAction::editFromClipboard); // F6
-    EXPECT_TRUE(grabber->grabbed().contains({64, 0}));
+    EXPECT_TRUE(grabber->grabbed().contains(QKeyCombination(Qt::Key_F6)));
     EXPECT_TRUE(manager().registeredIdentifiers().contains(7));
 
     settings->setBinding(std::nullopt, GlobalHotKeyAction::openEditor);
-    EXPECT_FALSE(grabber->grabbed().contains({keyE, shiftSuper}));
+    EXPECT_FALSE(grabber->grabbed().contains(keyE));
 
-    grabber->press(64, 0);
+    grabber->press(QKeyCombination(Qt::Key_F6));
     runLaterTurns();
     EXPECT_EQ(triggered, std::vector{GlobalHotKeyAction::editFromClipboard});
 }
@@ -175,17 +176,17 @@ TEST_F(HotKeyManagerTest, ActionsSharingKeysGrabOnceAndTheFirstDeclaredWins)
     EXPECT_TRUE(manager().registeredIdentifiers().contains(5));
     EXPECT_TRUE(manager().failedRegistrations().empty());
 
-    grabber->press(key2, shiftSuper);
+    grabber->press(key2);
     runLaterTurns();
     EXPECT_EQ(triggered, std::vector{GlobalHotKeyAction::quickCommentArea});
 
     // The keys stay grabbed while one of the two still holds them.
     settings->setBinding(std::nullopt, GlobalHotKeyAction::quickCommentArea);
-    ASSERT_TRUE(grabber->press(key2, shiftSuper));
+    ASSERT_TRUE(grabber->press(key2));
     runLaterTurns();
     EXPECT_EQ(triggered.back(), GlobalHotKeyAction::openEditor);
     settings->setBinding(std::nullopt, GlobalHotKeyAction::openEditor);
-    EXPECT_FALSE(grabber->grabbed().contains({key2, shiftSuper}));
+    EXPECT_FALSE(grabber->grabbed().contains(key2));
 }
 
 TEST_F(HotKeyManagerTest, LaterEscapeRegistrationReplacesTheEarlierOne)
@@ -194,10 +195,10 @@ TEST_F(HotKeyManagerTest, LaterEscapeRegistrationReplacesTheEarlierOne)
     int secondCalls = 0;
     manager().registerTemporaryEscape([&] { ++firstCalls; });
     manager().registerTemporaryEscape([&] { ++secondCalls; });
-    EXPECT_TRUE(grabber->grabbed().contains({keyEscape, 0}));
+    EXPECT_TRUE(grabber->grabbed().contains(keyEscape));
     EXPECT_EQ(manager().registeredIdentifiers(), std::set<std::uint32_t>{HotKeyManager::escapeHotKeyIdentifier});
 
-    grabber->press(keyEscape, 0);
+    grabber->press(keyEscape);
     runLaterTurns();
     EXPECT_EQ(firstCalls, 0);
     EXPECT_EQ(secondCalls, 1);
@@ -207,15 +208,15 @@ TEST_F(HotKeyManagerTest, LaterEscapeRegistrationReplacesTheEarlierOne)
     EXPECT_TRUE(manager().isTemporaryEscapeRegistered());
     manager().unregisterTemporaryEscape();
     manager().unregisterTemporaryEscape();
-    EXPECT_FALSE(grabber->grabbed().contains({keyEscape, 0}));
-    EXPECT_FALSE(grabber->press(keyEscape, 0));
+    EXPECT_FALSE(grabber->grabbed().contains(keyEscape));
+    EXPECT_FALSE(grabber->press(keyEscape));
 }
 
 TEST_F(HotKeyManagerTest, PressRacingAnUnregistrationIsDropped)
 {
     int calls = 0;
     manager().registerTemporaryEscape([&] { ++calls; });
-    grabber->press(keyEscape, 0);
+    grabber->press(keyEscape);
     manager().unregisterTemporaryEscape();
     runLaterTurns();
     EXPECT_EQ(calls, 0);
@@ -240,11 +241,11 @@ TEST_F(HotKeyManagerTest, UnregisterAllThenReloadBringsTheKeysBackWithTheSameHan
     manager().registerTemporaryEscape([] {});
     manager().unregisterAll();
     EXPECT_TRUE(grabber->grabbed().empty());
-    EXPECT_FALSE(grabber->press(key6, shiftSuper));
+    EXPECT_FALSE(grabber->press(key6));
 
     manager().reloadAll(*settings);
     EXPECT_FALSE(manager().isTemporaryEscapeRegistered());
-    grabber->press(key6, shiftSuper);
+    grabber->press(key6);
     runLaterTurns();
     EXPECT_EQ(triggered, std::vector{GlobalHotKeyAction::captureArea});
 }
@@ -265,18 +266,18 @@ TEST_F(HotKeyManagerTest, SuspendTwiceThenResumeOnceRegistersEverythingAgain)
     EXPECT_EQ(manager().registeredIdentifiers(), (std::set<std::uint32_t>{1, 2, 3, 4, 5, 6, 8}));
 }
 
-TEST(HotKeyManagerModifiers, StoredMaskBecomesTheXMask)
+TEST(HotKeyManagerModifiers, StoredMaskBecomesQtModifiers)
 {
-    const std::vector<std::pair<std::uint32_t, std::uint32_t>> cases{
-        {0x100, XModifier::mod4},
-        {0x200, XModifier::shift},
-        {0x800, XModifier::mod1},
-        {0x1000, XModifier::control},
-        {0x1B00, XModifier::mod4 | XModifier::shift | XModifier::mod1 | XModifier::control},
-        {0x4000, 0}, // no X counterpart
+    const std::vector<std::pair<std::uint32_t, Qt::KeyboardModifiers>> cases{
+        {0x100, Qt::MetaModifier},
+        {0x200, Qt::ShiftModifier},
+        {0x800, Qt::AltModifier},
+        {0x1000, Qt::ControlModifier},
+        {0x1B00, Qt::MetaModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier},
+        {0x4000, Qt::NoModifier}, // no Qt counterpart
         {0x4300, shiftSuper},
     };
-    for (const auto& [stored, x] : cases) {
-        EXPECT_EQ(HotKeyManager::xModifierMask(stored), x) << std::hex << stored;
+    for (const auto& [stored, qt] : cases) {
+        EXPECT_EQ(HotKeyBinding::qtModifiers(stored), qt) << std::hex << stored;
     }
 }

@@ -31,7 +31,7 @@ using namespace quillora;
 
 namespace {
 
-constexpr std::uint32_t shiftSuper = XModifier::shift | XModifier::mod4;
+constexpr Qt::KeyboardModifiers shiftSuper = Qt::ShiftModifier | Qt::MetaModifier;
 const QColor orange(255, 149, 0);
 
 // A settings window's shortcuts section: one row per action and one shared recording value.
@@ -298,9 +298,9 @@ TEST_F(HotKeyRecorderRowTest, ClearButtons)
 TEST_F(HotKeyRecorderRowTest, ATriggerTheDesktopAssignedIsShownAndFollowsItsChanges)
 {
     HotKeyRecorderRow& area = row(GlobalHotKeyAction::captureArea);
-    grabber->assignTrigger(7, shiftSuper, QStringLiteral("Ctrl+Alt+A"));
+    grabber->assignTrigger(shiftSuper | Qt::Key_6, QStringLiteral("Ctrl+Alt+A"));
     EXPECT_EQ(area.recorderButton()->look().text, "Ctrl+Alt+A");
-    grabber->assignTrigger(7, shiftSuper, QStringLiteral("Meta+F9"));
+    grabber->assignTrigger(shiftSuper | Qt::Key_6, QStringLiteral("Meta+F9"));
     EXPECT_EQ(area.recorderButton()->look().text, "Meta+F9");
     EXPECT_EQ(row(GlobalHotKeyAction::captureWindow).recorderButton()->look().text, "Shift+Super+7");
     // Another binding is another shortcut: its trigger is not known yet.
@@ -310,8 +310,8 @@ TEST_F(HotKeyRecorderRowTest, ATriggerTheDesktopAssignedIsShownAndFollowsItsChan
 
 TEST_F(HotKeyRecorderRowTest, RefusedShortcutWarnsUnlessAConflictTakesPrecedence)
 {
-    grabber->refuse(3, shiftSuper); // quickCommentArea's keys, held by another client
-    grabber->refuse(8, shiftSuper); // captureWindow's keys
+    grabber->refuse(shiftSuper | Qt::Key_2); // quickCommentArea's keys, held by another client
+    grabber->refuse(shiftSuper | Qt::Key_7); // captureWindow's keys
     HotKeyManager::shared().reloadAll(*settings);
     HotKeyRecorderRow& window = row(GlobalHotKeyAction::captureWindow);
     EXPECT_EQ(window.warningText(), "Shortcut is used by the desktop or another app");

@@ -246,7 +246,7 @@ TEST_F(OnboardingViewTest, PresetCardsApplyAgainWhenPressedAgain)
 
 TEST_F(OnboardingViewTest, RefusedShortcutsShowOnTheChosenPresetCard)
 {
-    grabber->refuse(*KeyCodeTable::evdevCode(KeyCodeTable::printKeyCode), 0);
+    grabber->refuse(QKeyCombination(Qt::Key_Print));
     auto view = makeView();
     view->show();
     view->next();

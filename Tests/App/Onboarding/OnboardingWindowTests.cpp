@@ -5,7 +5,6 @@
 #include "Onboarding/PermissionsStep.h"
 #include "Onboarding/PresetCard.h"
 #include "Onboarding/ShortcutsAndThemeStep.h"
-#include "Platform/KeyCodeTable.h"
 #include "Widgets/Capsule.h"
 #include "Widgets/GradientButton.h"
 #include "Widgets/HidingWindow.h"
@@ -124,7 +123,7 @@ TEST_F(Controller, LanguageChangeRetitlesAnOpenWindow)
 // Not compared: saved for a person to look at, each step in both brand themes at both scale ends.
 TEST_F(Controller, ScreenshotsOfEachStep)
 {
-    grabber->refuse(*KeyCodeTable::evdevCode(KeyCodeTable::printKeyCode), 0);
+    grabber->refuse(QKeyCombination(Qt::Key_Print));
     for (const AppThemeMode theme : {AppThemeMode::obsidianDark, AppThemeMode::blushLight}) {
         for (const double scale : {0.85, 1.5}) {
             settings->setAppTheme(theme);

@@ -30,11 +30,9 @@
 namespace quillora::test {
 namespace {
 
-constexpr std::uint32_t shiftSuper = XModifier::shift | XModifier::mod4;
-// evdev codes: 2, 6, Print, Escape.
-constexpr std::uint32_t key2 = 3, key6 = 7, keyPrint = 99, keyEscape = 1;
-
-using Pair = std::pair<std::uint32_t, std::uint32_t>;
+constexpr Qt::KeyboardModifiers shiftSuper = Qt::ShiftModifier | Qt::MetaModifier;
+constexpr QKeyCombination key2 = shiftSuper | Qt::Key_2, key6 = shiftSuper | Qt::Key_6;
+constexpr QKeyCombination keyPrint = QKeyCombination(Qt::Key_Print), keyEscape = QKeyCombination(Qt::Key_Escape);
 
 bool waitUntil(const std::function<bool()>& condition)
 {
@@ -54,8 +52,8 @@ protected:
     std::unique_ptr<PortalGlobalShortcuts> shortcuts()
     {
         auto made = std::make_unique<PortalGlobalShortcuts>(client);
-        made->setPressedCallback([this](std::uint32_t key, std::uint32_t mods) { pressed.push_back({key, mods}); });
-        made->setRefusedCallback([this](std::uint32_t key, std::uint32_t mods) { refused.push_back({key, mods}); });
+        made->setPressedCallback([this](QKeyCombination keys) { pressed.push_back(keys); });
+        made->setRefusedCallback([this](QKeyCombination keys) { refused.push_back(keys); });
         made->setTriggersChangedCallback([this] { ++triggerChanges; });
         return made;
     }
@@ -63,42 +61,46 @@ protected:
     PrivateBus bus;
     std::unique_ptr<FakeShortcutsPortal> portal;
     QDBusConnection client{QString()};
-    std::vector<Pair> pressed;
-    std::vector<Pair> refused;
+    std::vector<QKeyCombination> pressed;
+    std::vector<QKeyCombination> refused;
     int triggerChanges = 0;
 };
 
 TEST(PortalShortcutNames, IdsRoundTripAndTriggersUseTheFreedesktopNotation)
 {
     using namespace PortalShortcutNames;
+    // The ids keep the numbers desktops have stored bindings under: evdev code and X modifier bits.
     struct Case {
-        Keys keys;
+        QKeyCombination keys;
         const char* id;
         std::optional<QString> trigger;
     } const cases[] = {
-        {{key2, shiftSuper}, "keys-3-65", QStringLiteral("SHIFT+LOGO+2")},
-        {{keyPrint, 0}, "keys-99-0", QStringLiteral("Print")},
-        {{30, XModifier::control | XModifier::mod1}, "keys-30-12", QStringLiteral("CTRL+ALT+a")},
-        {{63, XModifier::shift}, "keys-63-1", QStringLiteral("SHIFT+F5")},
-        {{12, XModifier::mod4}, "keys-12-64", QStringLiteral("LOGO+minus")},
-        {{28, XModifier::control}, "keys-28-4", QStringLiteral("CTRL+Return")},
-        {{999, XModifier::control}, "keys-999-4", std::nullopt},
+        {key2, "keys-3-65", QStringLiteral("SHIFT+LOGO+2")},
+        {keyPrint, "keys-99-0", QStringLiteral("Print")},
+        {Qt::ControlModifier | Qt::AltModifier | Qt::Key_A, "keys-30-12", QStringLiteral("CTRL+ALT+a")},
+        {Qt::ShiftModifier | Qt::Key_F5, "keys-63-1", QStringLiteral("SHIFT+F5")},
+        {Qt::MetaModifier | Qt::Key_Minus, "keys-12-64", QStringLiteral("LOGO+minus")},
+        {Qt::ControlModifier | Qt::Key_Return, "keys-28-4", QStringLiteral("CTRL+Return")},
+        {QKeyCombination(Qt::Key_Enter), "keys-96-0", std::nullopt},
+        {Qt::ControlModifier | Qt::Key_Super_L, "keys-125-4", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(shortcutId(c.keys), QString::fromLatin1(c.id));
         EXPECT_EQ(keysOfId(QString::fromLatin1(c.id)), c.keys) << c.id;
         EXPECT_EQ(preferredTrigger(c.keys), c.trigger) << c.id;
     }
-    for (const char* foreign : {"keys-3", "keys-3-65-1", "keys--3-65", "Keys-3-65", "keys-3-65 ", "capture"})
+    EXPECT_EQ(shortcutId(QKeyCombination(Qt::Key_Launch0)), std::nullopt) << "a key the program does not know";
+    for (const char* foreign :
+         {"keys-3", "keys-3-65-1", "keys--3-65", "Keys-3-65", "keys-3-65 ", "capture", "keys-999-4"})
         EXPECT_FALSE(keysOfId(QString::fromLatin1(foreign))) << foreign;
 }
 
 TEST_F(PortalGlobalShortcutsTest, OneSessionBindsEveryShortcutAndReportsTheTriggersTheDesktopAssigned)
 {
     auto grabber = shortcuts();
-    EXPECT_TRUE(grabber->grab(key2, shiftSuper));
-    EXPECT_TRUE(grabber->grab(key6, shiftSuper));
-    EXPECT_FALSE(grabber->grab(keyEscape, 0)) << "plain Escape stays with the focused window";
+    EXPECT_TRUE(grabber->grab(key2));
+    EXPECT_TRUE(grabber->grab(key6));
+    EXPECT_FALSE(grabber->grab(keyEscape)) << "plain Escape stays with the focused window";
     portal->triggers.insert(QStringLiteral("keys-7-65"), QStringLiteral("Ctrl+Alt+6"));
     ASSERT_TRUE(waitUntil([&] { return grabber->isBound(); }));
 
@@ -106,15 +108,15 @@ TEST_F(PortalGlobalShortcutsTest, OneSessionBindsEveryShortcutAndReportsTheTrigg
     EXPECT_EQ(portal->createdIds, (QStringList{"keys-3-65", "keys-7-65"})) << "passed at creation too";
     EXPECT_EQ(portal->boundIds, (QStringList{"keys-3-65", "keys-7-65"}));
     EXPECT_EQ(portal->preferredTriggers, (QStringList{"SHIFT+LOGO+2", "SHIFT+LOGO+6"}));
-    EXPECT_EQ(grabber->assignedTrigger(key2, shiftSuper), QStringLiteral("Meta+SHIFT+LOGO+2"));
-    EXPECT_EQ(grabber->assignedTrigger(key6, shiftSuper), QStringLiteral("Ctrl+Alt+6"));
+    EXPECT_EQ(grabber->assignedTrigger(key2), QStringLiteral("Meta+SHIFT+LOGO+2"));
+    EXPECT_EQ(grabber->assignedTrigger(key6), QStringLiteral("Ctrl+Alt+6"));
     EXPECT_GE(triggerChanges, 1);
     EXPECT_TRUE(refused.empty());
 
     // The user gives the shortcut another trigger in the desktop's settings.
     const int before = triggerChanges;
     portal->changeTrigger(QStringLiteral("keys-3-65"), QStringLiteral("Ctrl+F9"));
-    ASSERT_TRUE(waitUntil([&] { return grabber->assignedTrigger(key2, shiftSuper) == QStringLiteral("Ctrl+F9"); }));
+    ASSERT_TRUE(waitUntil([&] { return grabber->assignedTrigger(key2) == QStringLiteral("Ctrl+F9"); }));
     EXPECT_GT(triggerChanges, before);
 
     // Activations of our session arrive as the keys they were bound for, each time; others do not.
@@ -125,12 +127,12 @@ TEST_F(PortalGlobalShortcutsTest, OneSessionBindsEveryShortcutAndReportsTheTrigg
     portal->activate(portal->session, QStringLiteral("keys-7-65"));
     ASSERT_TRUE(waitUntil([&] { return pressed.size() >= 2; }));
     QTest::qWait(100);
-    EXPECT_EQ(pressed, (std::vector<Pair>{{key6, shiftSuper}, {key6, shiftSuper}}));
+    EXPECT_EQ(pressed, (std::vector<QKeyCombination>{key6, key6}));
 
     // A changed set needs a session of its own: the old one is closed, the new one holds all.
     const QString first = portal->session;
-    EXPECT_TRUE(grabber->grab(keyPrint, 0));
-    grabber->ungrab(key6, shiftSuper);
+    EXPECT_TRUE(grabber->grab(keyPrint));
+    grabber->ungrab(key6);
     ASSERT_TRUE(waitUntil([&] { return portal->calls.size() == 5 && grabber->isBound(); }));
     EXPECT_EQ(portal->calls.mid(2), (QStringList{"Close", "CreateSession", "BindShortcuts"}));
     EXPECT_EQ(portal->boundIds, (QStringList{"keys-3-65", "keys-99-0"}));
@@ -139,7 +141,7 @@ TEST_F(PortalGlobalShortcutsTest, OneSessionBindsEveryShortcutAndReportsTheTrigg
     portal->activate(portal->session, QStringLiteral("keys-99-0"));
     ASSERT_TRUE(waitUntil([&] { return pressed.size() >= 3; }));
     QTest::qWait(100);
-    EXPECT_EQ(pressed.back(), (Pair{keyPrint, 0}));
+    EXPECT_EQ(pressed.back(), keyPrint);
     EXPECT_EQ(pressed.size(), 3u) << "the closed session's activation is ignored";
 }
 

@@ -230,7 +230,9 @@ TEST_F(Session, AutoCaptureScrollsUnderThePointerToTheBottomAndGivesThePage)
     EXPECT_EQ(stream.rect, regionPixels);
     // Once the pointer is over the region they are held, so they never reach the program there.
     run(400ms);
-    EXPECT_EQ(keys.grabbed(), (std::set<FakeKeyGrabber::Combination>{{28, 0}, {57, 0}, {96, 0}}));
+    EXPECT_EQ(keys.grabbed(),
+              (FakeKeyGrabber::Combinations{QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Space),
+                                            QKeyCombination(Qt::Key_Enter)}));
     bool sawBottom = false;
     for (int i = 0; i < 300 && story.isEmpty(); ++i) {
         run(100ms);
@@ -320,7 +322,7 @@ TEST_F(Session, TheUsersOwnWheelSwitchesAutoToManualAndItsScrollingIsStitched)
     EXPECT_EQ(coordinator->hudState().pixelHeight(), heightBefore + 300);
     run(5000ms);
     EXPECT_TRUE(story.isEmpty()) << "manual mode never finishes by itself";
-    keys.press(ScrollingCaptureCoordinator::spaceKey, 0);
+    keys.press(Qt::Key_Space);
     EXPECT_EQ(story, QStringList{"complete"});
     EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, offset())), -1);
 }
@@ -356,7 +358,7 @@ TEST_F(Session, AWindowThatIgnoresTheWheelTurnsManualInsteadOfReachingTheBottom)
     EXPECT_EQ(coordinator->hudState().pixelHeight(), 300 + 600);
     run(10s);
     EXPECT_TRUE(story.isEmpty());
-    keys.press(ScrollingCaptureCoordinator::spaceKey, 0);
+    keys.press(Qt::Key_Space);
     ASSERT_EQ(story, QStringList{"complete"});
     EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, 600)), -1);
 }
@@ -437,24 +439,24 @@ TEST_F(Session, KeysFinishOrCancelOnceWhetherGrabbedOrSeenAsRawInput)
         std::function<void(Session&)> press;
         const char* outcome;
     } rows[] = {
-        {"grabbed Return", [](Session& s) { s.keys.press(28, 0); }, "complete"},
+        {"grabbed Return", [](Session& s) { s.keys.press(Qt::Key_Return); }, "complete"},
         {"grabbed Space, also seen raw",
          [](Session& s) {
-             s.keys.press(57, 0);
-             s.input.userKey(57);
+             s.keys.press(Qt::Key_Space);
+             s.input.userKey(Qt::Key_Space);
          },
          "complete"},
-        {"keypad Enter seen raw", [](Session& s) { s.input.userKey(96); }, "complete"},
+        {"keypad Enter seen raw", [](Session& s) { s.input.userKey(Qt::Key_Enter); }, "complete"},
         {"Done, then Return",
          [](Session& s) {
              s.panels.actions.onDone();
-             s.keys.press(28, 0);
+             s.keys.press(Qt::Key_Return);
          },
          "complete"},
         {"temporary Escape, also seen raw",
          [](Session& s) {
              s.escape.press();
-             s.input.userKey(1);
+             s.input.userKey(Qt::Key_Escape);
          },
          "cancel"},
         {"Cancel button", [](Session& s) { s.panels.actions.onCancel(); }, "cancel"},
@@ -463,12 +465,12 @@ TEST_F(Session, KeysFinishOrCancelOnceWhetherGrabbedOrSeenAsRawInput)
              s.panels.actions.onTogglePause();
              s.scroller.pointer = QPoint(700, 700);
              s.run(100ms);
-             EXPECT_FALSE(s.keys.press(57, 0)) << "not grabbed";
-             s.input.userKey(57);
-             s.input.userKey(28);
+             EXPECT_FALSE(s.keys.press(Qt::Key_Space)) << "not grabbed";
+             s.input.userKey(Qt::Key_Space);
+             s.input.userKey(Qt::Key_Return);
              s.run(500ms);
              EXPECT_TRUE(s.story.isEmpty());
-             s.input.userKey(1);
+             s.input.userKey(Qt::Key_Escape);
          },
          "cancel"},
     };

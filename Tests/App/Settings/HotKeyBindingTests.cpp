@@ -188,6 +188,26 @@ TEST(HotKeyBindingTest, ScanCodeWinsOverTheLayoutsLetter)
     EXPECT_EQ(press(Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier, 87), std::nullopt);
 }
 
+TEST(HotKeyBindingTest, AStoredShortcutGrabsTheKeyAtItsPosition)
+{
+    // The key is named by what it types on a US layout, whatever the user's layout is.
+    const struct {
+        HotKeyBinding stored;
+        std::optional<QKeyCombination> keys;
+    } cases[] = {
+        {{12, 0x100}, Qt::MetaModifier | Qt::Key_Q},
+        {{1, 0x1800}, Qt::ControlModifier | Qt::AltModifier | Qt::Key_S},
+        {{19, shiftCommand}, Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_2},
+        {{KeyCodeTable::printKeyCode, 0}, QKeyCombination(Qt::Key_Print)},
+        {{123, 0x1000}, Qt::ControlModifier | Qt::Key_Left},
+        {{0, 0x4200}, Qt::ShiftModifier | Qt::Key_A}, // a bit without a key stays out
+        {{10, 0x100}, std::nullopt}, // a code no Linux key has
+        {{400, 0}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.stored.keys(), c.keys) << c.stored.keyCode << " " << c.stored.modifiers;
+}
+
 TEST(HotKeyBindingTest, JsonForm)
 {
     const HotKeyBinding binding{22, 768};

@@ -137,7 +137,7 @@ TEST_F(SettingsSystemTest, ReplaceAndResetEndARecordingFirst)
 TEST_F(SettingsSystemTest, ShortcutsTheDesktopHoldsShowAsOccupiedAfterThePreset)
 {
     // Print is commonly held by the desktop's own screenshot tool.
-    grabber->refuse(*KeyCodeTable::evdevCode(KeyCodeTable::printKeyCode), 0);
+    grabber->refuse(QKeyCombination(Qt::Key_Print));
     auto view = makeView();
     view->show();
     view->findChild<QAbstractButton*>(QStringLiteral("replaceSystemHotkeysButton"))->click();

@@ -1,4 +1,3 @@
-#include "Platform/KeyCodeTable.h"
 #include "Shell/ShortcutWiring.h"
 #include "Support/FakeKeyGrabber.h"
 #include "System/AppSettings.h"
@@ -22,14 +21,13 @@ TEST(ShortcutWiring, AShortcutClearedInTheSettingsNoLongerCaptures)
 
     const auto binding = settings.binding(GlobalHotKeyAction::captureArea);
     ASSERT_TRUE(binding);
-    const std::uint32_t evdev = *KeyCodeTable::evdevCode(binding->keyCode);
-    const std::uint32_t mask = HotKeyManager::xModifierMask(binding->modifiers);
-    ASSERT_TRUE(grabber.press(evdev, mask));
+    const QKeyCombination keys = *binding->keys();
+    ASSERT_TRUE(grabber.press(keys));
     QCoreApplication::processEvents();
     EXPECT_EQ(fired, std::vector<GlobalHotKeyAction>{GlobalHotKeyAction::captureArea});
 
     settings.setBinding(std::nullopt, GlobalHotKeyAction::captureArea);
-    EXPECT_FALSE(grabber.press(evdev, mask)) << "the key is no longer grabbed";
+    EXPECT_FALSE(grabber.press(keys)) << "the key is no longer grabbed";
     QCoreApplication::processEvents();
     EXPECT_EQ(fired.size(), 1u);
     hotKeys.unregisterAll();

@@ -56,11 +56,11 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 431u);
+    ASSERT_EQ(L10nKeys::count, 432u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
-    EXPECT_EQ(L10nKeys::at(372), L10nKey::scrollHudCancelButton);
-    EXPECT_EQ(rawValue(L10nKeys::at(372)), QStringLiteral("scroll.hudCancelButton"));
+    EXPECT_EQ(L10nKeys::at(366), L10nKey::scrollHudCancelButton);
+    EXPECT_EQ(rawValue(L10nKeys::at(366)), QStringLiteral("scroll.hudCancelButton"));
     EXPECT_EQ(L10nKeys::at(74), L10nKey::hotkeyActionCaptureScrolling);
     EXPECT_EQ(rawValue(L10nKey::hotkeyActionCaptureScrolling), QStringLiteral("hotkey.action.captureScrolling"));
     EXPECT_EQ(rawValue(L10nKey::copyModeBakedCardName), QStringLiteral("copyMode.bakedCard.name"));
@@ -84,8 +84,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 431);
-    EXPECT_EQ(twoParts, 341);
+    EXPECT_EQ(caseNames.size(), 432);
+    EXPECT_EQ(twoParts, 342);
     EXPECT_EQ(threeParts, 90);
     EXPECT_EQ(shortest, 7);
     EXPECT_EQ(longest, 39);
@@ -122,31 +122,31 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"footerTheme", {{39, 40}}},
         {"copyMode", {{41, 55}}},
         {"exportScale", {{56, 57}}},
-        {"library", {{58, 60}, {396, 398}}},
+        {"library", {{58, 60}, {390, 392}}},
         {"unit", {{61, 63}}},
         {"import", {{64, 69}}},
         {"hotkey", {{70, 84}}},
-        {"menu", {{85, 107}, {347, 351}}},
+        {"menu", {{85, 107}, {341, 345}}},
         {"demo", {{108, 111}}},
-        {"settings", {{112, 149}, {354, 356}, {374, 374}}},
-        {"permission", {{150, 153}, {379, 379}, {388, 391}, {420, 422}}},
-        {"captureError", {{154, 160}, {423, 423}}},
-        {"overlay", {{161, 173}, {357, 361}}},
+        {"settings", {{112, 149}, {348, 350}, {368, 368}}},
+        {"permission", {{150, 153}, {373, 373}, {382, 385}, {414, 416}}},
+        {"captureError", {{154, 160}, {417, 417}}},
+        {"overlay", {{161, 173}, {351, 355}}},
         {"countdown", {{174, 177}}},
         {"quickOverlay", {{178, 180}}},
         {"twoStepHud", {{181, 183}}},
-        {"onboarding", {{184, 218}, {375, 375}, {395, 395}, {425, 428}}},
-        {"editor", {{219, 263}, {352, 353}, {401, 401}}},
-        {"numbering", {{264, 272}}},
-        {"canvas", {{273, 282}}},
-        {"sidebar", {{283, 297}}},
-        {"tray", {{298, 314}}},
-        {"toast", {{315, 346}, {373, 373}, {378, 378}, {380, 380}, {399, 400}}},
-        {"scroll", {{362, 372}, {376, 377}, {392, 394}, {429, 429}}},
-        {"key", {{381, 382}, {411, 419}}},
-        {"shortcutCommand", {{383, 387}, {424, 424}}},
-        {"color", {{402, 410}}},
-        {"export", {{430, 430}}},
+        {"onboarding", {{184, 218}, {369, 369}, {389, 389}, {419, 422}}},
+        {"editor", {{219, 258}, {346, 347}, {395, 395}, {425, 430}}},
+        {"numbering", {{259, 267}}},
+        {"canvas", {{268, 277}}},
+        {"sidebar", {{278, 292}}},
+        {"tray", {{293, 308}, {431, 431}}},
+        {"toast", {{309, 340}, {367, 367}, {372, 372}, {374, 374}, {393, 394}}},
+        {"scroll", {{356, 366}, {370, 371}, {386, 388}, {423, 423}}},
+        {"key", {{375, 376}, {405, 413}}},
+        {"shortcutCommand", {{377, 381}, {418, 418}}},
+        {"color", {{396, 404}}},
+        {"export", {{424, 424}}},
     };
     std::vector<QString> expected(L10nKeys::count);
     for (const Family& f : families)
@@ -230,7 +230,7 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
 
     const QMap<QString, QSet<QString>> expected{
         {"area", {"canvas.emptyHintBothShortcuts"}},
-        {"command", {"onboarding.step3.row1Command"}},
+        {"command", {"onboarding.step3.row1Command", "editor.commandWithKeys"}},
         {"count",
          {"settings.storageSummary", "settings.clearedCount", "twoStepHud.step2Button", "sidebar.title", "tray.title",
           "toast.importedCount", "toast.copiedCardWithComments", "toast.importProgress"}},
@@ -240,6 +240,7 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
         {"file", {"toast.savedFile", "toast.savedInOtherFolder"}},
         {"folder", {"toast.savedInOtherFolder"}},
         {"hex", {"toast.copiedColor"}},
+        {"keys", {"editor.commandWithKeys"}},
         {"label", {"sidebar.dragItemFallback", "sidebar.commentPlaceholder"}},
         {"language", {"language.systemAuto"}},
         {"line", {"shortcutCommand.introConfigFile"}},
@@ -265,7 +266,7 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
     QSet<QString> keysWithPlaceholders;
     for (const auto& keys : keysByPlaceholder)
         keysWithPlaceholders.unite(keys);
-    EXPECT_EQ(keysWithPlaceholders.size(), 42);
+    EXPECT_EQ(keysWithPlaceholders.size(), 43);
 
     const std::pair<const char*, QStringList> orders[] = {
         {"settings.fileNameExample", {"example", "tokens"}}, {"settings.storageSummary", {"size", "count", "pinned"}},

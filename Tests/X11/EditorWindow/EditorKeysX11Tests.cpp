@@ -177,6 +177,13 @@ TEST_F(EditorKeysX11Test, EveryWindowShortcutWorksAtEachOfThreePressesRunning)
         EXPECT_TRUE(QTest::qWaitFor([&] { return session().activeTool() == AnnotationTool::select; }, 3000))
             << "Escape";
     }
+    // The tray's own command, an even number of times so that the tray ends as it began.
+    for (int press = 1; press <= 4; ++press) {
+        SCOPED_TRACE(press);
+        const bool shown = session().showCaptureTray();
+        ASSERT_TRUE(keys(QStringLiteral("ctrl+t")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return session().showCaptureTray() != shown; }, 3000)) << "Ctrl+T";
+    }
     // Copy and close, with the editor opened again after each.
     for (int press = 1; press <= 3; ++press) {
         SCOPED_TRACE(press);

@@ -8,6 +8,7 @@
 #include "Localization/LocalizationManager.h"
 #include "Platform/BackendLoader.h"
 #include "Platform/SyntheticScroller.h"
+#include "Platform/X11/X11KeyCodes.h"
 #include "Support/Xdotool.h"
 
 #include <QAbstractNativeEventFilter>
@@ -33,7 +34,7 @@ namespace {
 
 constexpr std::uint32_t xKeycode6 = 15; // evdev 7 + 8
 constexpr std::uint32_t xKeycode7 = 16;
-constexpr std::uint32_t shiftSuper = XModifier::shift | XModifier::mod4;
+constexpr std::uint32_t shiftSuper = X11KeyCodes::shiftMask | X11KeyCodes::mod4Mask;
 
 xcb_connection_t* connection()
 {

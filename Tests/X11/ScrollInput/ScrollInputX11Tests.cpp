@@ -91,17 +91,18 @@ TEST(ScrollInputX11, RawWheelAndKeyPressesAreSeenOnTheRoot)
     // xdotool is an XTest client like ourselves, so this monitor is told to report synthetic input.
     X11InputMonitor monitor(X11InputMonitor::Synthetic::report);
     std::vector<InputMonitor::Wheel> wheels;
-    std::vector<std::uint32_t> keys;
+    std::vector<Qt::Key> keys;
     monitor.setWheelCallback([&](InputMonitor::Wheel wheel) { wheels.push_back(wheel); });
-    monitor.setKeyCallback([&](std::uint32_t key) { keys.push_back(key); });
+    monitor.setKeyCallback([&](Qt::Key key) { keys.push_back(key); });
     ASSERT_TRUE(monitor.start());
     xdotool({QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("300")});
     xdotool({QStringLiteral("click"), QStringLiteral("5")});
     xdotool({QStringLiteral("click"), QStringLiteral("4")});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wheels.size() == 2 && !keys.empty(); }, 5000));
+    xdotool({QStringLiteral("key"), QStringLiteral("KP_Enter")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wheels.size() == 2 && keys.size() >= 2; }, 5000));
     EXPECT_EQ(wheels, (std::vector<InputMonitor::Wheel>{InputMonitor::Wheel::down, InputMonitor::Wheel::up}));
-    EXPECT_EQ(keys.front(), 28u) << "evdev KEY_ENTER";
+    EXPECT_EQ(keys, (std::vector<Qt::Key>{Qt::Key_Return, Qt::Key_Enter})) << "both finish a capture";
     monitor.stop();
     EXPECT_FALSE(monitor.isRunning());
 }
@@ -113,7 +114,7 @@ TEST(ScrollInputX11, SyntheticInputIsNotTakenForTheUsers)
     X11InputMonitor monitor;
     int reports = 0;
     monitor.setWheelCallback([&](InputMonitor::Wheel) { ++reports; });
-    monitor.setKeyCallback([&](std::uint32_t) { ++reports; });
+    monitor.setKeyCallback([&](Qt::Key) { ++reports; });
     ASSERT_TRUE(monitor.start());
     X11SyntheticScroller scroller(X11Connection::application());
     scroller.movePointer(region.center());

@@ -1,5 +1,6 @@
 #include "Editor/PreviewBar/CollapsedTrayBar.h"
 
+#include "Editor/Commands/EditorCommand.h"
 #include "Editor/Session/EditorSession.h"
 #include "Localization/L10n.h"
 #include "Storage/CaptureLibraryStore.h"
@@ -45,8 +46,9 @@ void CollapsedTrayBar::refresh()
     ViewColors::setTextColor(m_title, QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText));
     m_title->setFont(
         quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, m_session.settings().uiScale()));
-    m_show->setToolTip(L10n::t(L10nKey::editorShowTrayHelp));
-    m_show->setAccessibleName(L10n::t(L10nKey::editorShowTrayHelp));
+    const QString show = EditorCommand::toolTipFor(L10n::t(L10nKey::editorShowTray), EditorCommandKeys::captureTray());
+    m_show->setToolTip(show);
+    m_show->setAccessibleName(show);
 }
 
 void CollapsedTrayBar::mouseReleaseEvent(QMouseEvent* event)

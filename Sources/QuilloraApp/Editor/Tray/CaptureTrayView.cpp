@@ -1,5 +1,6 @@
 #include "Editor/Tray/CaptureTrayView.h"
 
+#include "Editor/Commands/EditorCommand.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/Tray/TrayCardDelegate.h"
 #include "Editor/Tray/TrayDragOut.h"
@@ -198,8 +199,10 @@ void CaptureTrayView::refreshNow()
     m_clear->setIconSize(QSize(compact, compact));
     m_collapse->setIcon(Icons::named(QStringLiteral("chevron.down"), compact, secondary));
     m_collapse->setIconSize(QSize(compact, compact));
-    m_collapse->setToolTip(L10n::t(L10nKey::trayCollapseHelp));
-    m_collapse->setAccessibleName(L10n::t(L10nKey::trayCollapseHelp));
+    const QString collapse =
+        EditorCommand::toolTipFor(L10n::t(L10nKey::trayCollapse), EditorCommandKeys::captureTray());
+    m_collapse->setToolTip(collapse);
+    m_collapse->setAccessibleName(collapse);
 
     m_delegate->setUiScale(scale);
     m_delegate->setCurrentCaptureID(m_session.currentCaptureID());

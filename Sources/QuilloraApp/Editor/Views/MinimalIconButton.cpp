@@ -1,5 +1,7 @@
 #include "Editor/Views/MinimalIconButton.h"
 
+#include "Editor/Commands/EditorCommand.h"
+
 #include "Theme/Icons.h"
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilUIScale.h"
@@ -29,6 +31,12 @@ void MinimalIconButton::setLook(const QString& helpText, double uiScale)
     const int icon = iconPixels(QuilIconSize::regular, uiScale);
     setIconSize(QSize(icon, icon));
     restyle();
+}
+
+MinimalIconButton::MinimalIconButton(EditorCommand& command, double uiScale, QWidget* parent)
+    : MinimalIconButton(
+        command.symbol(), command.toolTip(), uiScale, [&command] { command.trigger(); }, parent)
+{
 }
 
 void MinimalIconButton::setActive(bool active)

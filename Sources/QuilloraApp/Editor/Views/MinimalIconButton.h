@@ -6,6 +6,8 @@
 
 namespace quillora {
 
+class EditorCommand;
+
 // The editor's small square icon button: highlighted while active, dimmed while disabled,
 // sized by the interface scale.
 class MinimalIconButton final : public QToolButton {
@@ -14,6 +16,8 @@ class MinimalIconButton final : public QToolButton {
 public:
     MinimalIconButton(const QString& systemImage, const QString& helpText, double uiScale, std::function<void()> action,
                       QWidget* parent = nullptr);
+    // A button for the command: its symbol, its tooltip, and a click triggers it.
+    MinimalIconButton(EditorCommand& command, double uiScale, QWidget* parent = nullptr);
 
     // The help text and the size in the interface scale, and the colours of the theme.
     void setLook(const QString& helpText, double uiScale);

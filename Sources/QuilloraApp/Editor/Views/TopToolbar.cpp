@@ -1,5 +1,6 @@
 #include "Editor/Views/TopToolbar.h"
 
+#include "Editor/Commands/EditorCommand.h"
 #include "Editor/Controls/ControlSize.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/Views/MinimalIconButton.h"
@@ -20,7 +21,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QShortcut>
 #include <QToolButton>
 
 namespace quillora {
@@ -76,16 +76,26 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
         m_helpKeys.append({made, help});
         return made;
     };
-    m_undo = button("arrow.uturn.backward", L10nKey::editorUndoHelp, [this] { undo(false); });
-    m_redo = button("arrow.uturn.forward", L10nKey::editorRedoHelp, [this] { undo(true); });
+    // The commands the toolbar owns; their keys work anywhere in the window.
+    const auto commandButton = [this](EditorCommand* command) {
+        auto* made = new MinimalIconButton(*command, m_session.settings().uiScale(), this);
+        m_commandButtons.append({made, command});
+        return made;
+    };
+    m_undo = commandButton(new EditorCommand(L10nKey::editorUndo, QStringLiteral("arrow.uturn.backward"),
+                                             EditorCommandKeys::undo(), this, [this] { undo(false); }));
+    m_redo = commandButton(new EditorCommand(L10nKey::editorRedo, QStringLiteral("arrow.uturn.forward"),
+                                             EditorCommandKeys::redo(), this, [this] { undo(true); }));
     row->addWidget(m_undo);
     row->addWidget(m_redo);
     row->addWidget(divider(this));
 
     m_sidebar = button("sidebar.right", L10nKey::editorCommentsSidebarHelp,
                        [this] { m_session.setShowCommentsSidebar(!m_session.showCommentsSidebar()); });
-    m_tray = button("rectangle.bottomthird.inset.filled", L10nKey::editorCaptureTrayHelp,
-                    [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); });
+    m_tray = commandButton(new EditorCommand(L10nKey::editorCaptureTray,
+                                             QStringLiteral("rectangle.bottomthird.inset.filled"),
+                                             EditorCommandKeys::captureTray(), this,
+                                             [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); }));
     m_settings = button("gearshape", L10nKey::editorSettingsHelp, [this] {
         if (m_session.onOpenSettings())
             m_session.onOpenSettings()();
@@ -99,23 +109,12 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
     m_copy->setObjectName(QStringLiteral("copyButton"));
     connect(m_copy, &QToolButton::clicked, this, [this] { m_session.copyToClipboard(std::nullopt, false); });
     row->addWidget(m_copy);
-    m_save = button("square.and.arrow.down", L10nKey::editorSaveAsHelp, [this] { m_session.saveToDisk(true); });
+    m_save = commandButton(new EditorCommand(L10nKey::editorSaveAs, QStringLiteral("square.and.arrow.down"),
+                                             EditorCommandKeys::saveAs(), this, [this] {
+                                                 if (m_session.baseImage())
+                                                     m_session.saveToDisk(true);
+                                             }));
     row->addWidget(m_save);
-
-    // The key equivalents the toolbar owns.
-    const auto shortcut = [this](QKeySequence keys, std::function<void()> action) {
-        auto* s = new QShortcut(keys, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, std::move(action));
-    };
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { undo(false); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { undo(true); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_T),
-             [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
-        if (m_session.baseImage())
-            m_session.saveToDisk(true);
-    });
 
     for (auto signal : {&EditorSession::baseImageChanged, &EditorSession::showCommentsSidebarChanged,
                         &EditorSession::showCaptureTrayChanged, &EditorSession::documentChanged})
@@ -155,6 +154,10 @@ void TopToolbar::applyLook()
 
     for (const HelpKey& entry : std::as_const(m_helpKeys))
         entry.button->setLook(L10n::t(entry.key), scale);
+    for (const CommandButton& entry : std::as_const(m_commandButtons)) {
+        entry.command->retranslate();
+        entry.button->setLook(entry.command->toolTip(), scale);
+    }
 
     m_copy->setToolTip(L10n::t(L10nKey::editorCopyHelp));
     m_copy->setAccessibleName(L10n::t(L10nKey::editorCopyHelp));

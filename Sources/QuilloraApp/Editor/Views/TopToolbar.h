@@ -13,6 +13,8 @@ class QToolButton;
 
 namespace quillora {
 
+class EditorCommand;
+
 class EditorSession;
 class MinimalIconButton;
 class ToolMemory;
@@ -54,6 +56,11 @@ private:
         MinimalIconButton* button;
         L10nKey key;
     };
+    // A button that shows one of the toolbar's commands.
+    struct CommandButton {
+        MinimalIconButton* button;
+        EditorCommand* command;
+    };
 
     EditorSession& m_session;
     ToolPalette* m_palette = nullptr;
@@ -68,6 +75,7 @@ private:
     QToolButton* m_copy = nullptr;
     MinimalIconButton* m_save = nullptr;
     QList<HelpKey> m_helpKeys;
+    QList<CommandButton> m_commandButtons;
     QPointer<class AnnotationDocument> m_watched;
 };
 

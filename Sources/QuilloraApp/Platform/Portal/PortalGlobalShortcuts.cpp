@@ -1,6 +1,5 @@
 #include "Platform/Portal/PortalGlobalShortcuts.h"
 
-#include "Platform/KeyCodeTable.h"
 #include "Platform/Portal/PortalNames.h"
 #include "Platform/Portal/PortalReply.h"
 
@@ -36,15 +35,16 @@ PortalGlobalShortcuts::~PortalGlobalShortcuts()
                                                   QStringLiteral("Close")));
 }
 
-bool PortalGlobalShortcuts::grab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask)
+bool PortalGlobalShortcuts::grab(QKeyCombination keys)
 {
     // A name is for this grab only, taken or not.
     Entry entry{std::exchange(m_nextId, QString()), std::exchange(m_nextDescription, QString()), QString()};
-    if (xModifierMask == 0 && KeyCodeTable::keyCodeFromEvdev(evdevKeyCode) == KeyCodeTable::escapeKeyCode)
+    if (keys == QKeyCombination(Qt::Key_Escape))
         return false;
-    if (!m_bus.isConnected())
+    // Unnamed combinations are bound under the id of their keys.
+    if (!m_bus.isConnected() || (entry.id.isEmpty() && !PortalShortcutNames::shortcutId(keys)))
         return false;
-    if (m_shortcuts.emplace(std::pair{evdevKeyCode, xModifierMask}, std::move(entry)).second) {
+    if (m_shortcuts.emplace(keys, std::move(entry)).second) {
         m_dirty = true;
         scheduleSync();
     }
@@ -57,32 +57,31 @@ void PortalGlobalShortcuts::nameNextGrab(const QString& id, const QString& descr
     m_nextDescription = description;
 }
 
-QString PortalGlobalShortcuts::idOf(const std::pair<std::uint32_t, std::uint32_t>& combination, const Entry& entry)
+QString PortalGlobalShortcuts::idOf(QKeyCombination keys, const Entry& entry)
 {
-    return entry.id.isEmpty() ? PortalShortcutNames::shortcutId({combination.first, combination.second}) : entry.id;
+    return entry.id.isEmpty() ? PortalShortcutNames::shortcutId(keys).value_or(QString()) : entry.id;
 }
 
-std::optional<std::pair<std::uint32_t, std::uint32_t>> PortalGlobalShortcuts::combinationOf(const QString& id) const
+std::optional<QKeyCombination> PortalGlobalShortcuts::combinationOf(const QString& id) const
 {
-    for (const auto& [combination, entry] : m_shortcuts) {
-        if (idOf(combination, entry) == id)
-            return combination;
+    for (const auto& [keys, entry] : m_shortcuts) {
+        if (idOf(keys, entry) == id)
+            return keys;
     }
     return std::nullopt;
 }
 
-void PortalGlobalShortcuts::ungrab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask)
+void PortalGlobalShortcuts::ungrab(QKeyCombination keys)
 {
-    if (m_shortcuts.erase({evdevKeyCode, xModifierMask}) > 0) {
+    if (m_shortcuts.erase(keys) > 0) {
         m_dirty = true;
         scheduleSync();
     }
 }
 
-std::optional<QString> PortalGlobalShortcuts::assignedTrigger(std::uint32_t evdevKeyCode,
-                                                              std::uint32_t xModifierMask) const
+std::optional<QString> PortalGlobalShortcuts::assignedTrigger(QKeyCombination keys) const
 {
-    const auto found = m_shortcuts.find({evdevKeyCode, xModifierMask});
+    const auto found = m_shortcuts.find(keys);
     if (found == m_shortcuts.end() || found->second.trigger.isEmpty())
         return std::nullopt;
     return found->second.trigger;
@@ -118,11 +117,10 @@ void PortalGlobalShortcuts::sync()
 QList<PortalShortcut> PortalGlobalShortcuts::shortcutList() const
 {
     QList<PortalShortcut> list;
-    for (const auto& [combination, entry] : m_shortcuts) {
-        const Keys keys{combination.first, combination.second};
+    for (const auto& [keys, entry] : m_shortcuts) {
         QVariantMap options;
         const std::optional<QString> preferred = PortalShortcutNames::preferredTrigger(keys);
-        const QString id = idOf(combination, entry);
+        const QString id = idOf(keys, entry);
         options.insert(QStringLiteral("description"), entry.description.isEmpty()
                                                           ? QStringLiteral("Quillora %1").arg(preferred.value_or(id))
                                                           : entry.description);
@@ -223,7 +221,7 @@ void PortalGlobalShortcuts::refuseAll()
 {
     m_desktopBound = false;
     for (const auto& entry : m_shortcuts)
-        reportRefused(entry.first.first, entry.first.second);
+        reportRefused(entry.first);
 }
 
 void PortalGlobalShortcuts::takeTriggers(const QList<PortalShortcut>& shortcuts)
@@ -278,7 +276,7 @@ void PortalGlobalShortcuts::onBindResponse(const QDBusMessage& message)
             const bool listed = std::any_of(bound.begin(), bound.end(),
                                             [&id](const PortalShortcut& shortcut) { return shortcut.id == id; });
             if (!listed)
-                reportRefused(entry.first.first, entry.first.second);
+                reportRefused(entry.first);
         }
     }
     if (m_dirty)
@@ -291,7 +289,7 @@ void PortalGlobalShortcuts::onActivated(const QDBusMessage& message)
     if (m_session.isEmpty() || arguments.size() < 2 || Portal::pathText(arguments.at(0)) != m_session)
         return;
     if (const auto combination = combinationOf(arguments.at(1).toString()))
-        reportPressed(combination->first, combination->second);
+        reportPressed(*combination);
 }
 
 void PortalGlobalShortcuts::onShortcutsChanged(const QDBusMessage& message)

@@ -34,10 +34,10 @@ public:
     ~PortalGlobalShortcuts() override;
 
     // Accepted for now: the portal answers later and a refusal arrives through reportRefused.
-    bool grab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) override;
+    bool grab(QKeyCombination keys) override;
     void nameNextGrab(const QString& id, const QString& description) override;
-    void ungrab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) override;
-    std::optional<QString> assignedTrigger(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) const override;
+    void ungrab(QKeyCombination keys) override;
+    std::optional<QString> assignedTrigger(QKeyCombination keys) const override;
 
     // True once the portal has answered the binding of the present set.
     bool isBound() const { return m_state == State::bound && !m_dirty; }
@@ -46,8 +46,6 @@ public:
 
 private:
     enum class State { idle, creating, binding, bound };
-    using Keys = PortalShortcutNames::Keys;
-
     void scheduleSync();
     void sync();
     void createSession();
@@ -64,8 +62,8 @@ private:
     void takeTriggers(const QList<PortalShortcut>& shortcuts);
     struct Entry;
     // The grabbed combination bound under the id; none for an id not ours.
-    std::optional<std::pair<std::uint32_t, std::uint32_t>> combinationOf(const QString& id) const;
-    static QString idOf(const std::pair<std::uint32_t, std::uint32_t>& combination, const Entry& entry);
+    std::optional<QKeyCombination> combinationOf(const QString& id) const;
+    static QString idOf(QKeyCombination keys, const Entry& entry);
 
 private slots:
     void onCreateResponse(const QDBusMessage& message);
@@ -90,7 +88,7 @@ private:
         QString description;
         QString trigger;
     };
-    std::map<std::pair<std::uint32_t, std::uint32_t>, Entry> m_shortcuts;
+    std::map<QKeyCombination, Entry, KeyCombinationOrder> m_shortcuts;
     // The name given for the next grab.
     QString m_nextId;
     QString m_nextDescription;

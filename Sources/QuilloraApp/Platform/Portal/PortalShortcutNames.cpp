@@ -1,6 +1,5 @@
 #include "Platform/Portal/PortalShortcutNames.h"
 
-#include "Platform/GlobalKeyGrabber.h"
 #include "Platform/KeyCodeTable.h"
 
 #include <QRegularExpression>
@@ -22,9 +21,39 @@ constexpr SymbolName symbolNames[] = {
     {125, "Down"}, {126, "Up"},   {105, "Print"},       {53, "Escape"},
 };
 
-std::optional<QString> keyName(std::uint32_t evdevKeyCode)
+// An id holds the numbers the first ids were made of, the key's evdev code and its X modifier
+// bits, so that the desktop keeps finding the bindings it stored under them.
+constexpr std::uint32_t keypadEnterEvdev = 96;
+struct ModifierBit {
+    Qt::KeyboardModifier qt;
+    std::uint32_t bit;
+};
+constexpr ModifierBit idModifierBits[] = {
+    {Qt::ShiftModifier, 0x01},
+    {Qt::ControlModifier, 0x04},
+    {Qt::AltModifier, 0x08},
+    {Qt::MetaModifier, 0x40},
+};
+
+std::optional<std::uint32_t> evdevOf(Qt::Key key)
 {
-    const std::optional<std::uint32_t> keyCode = KeyCodeTable::keyCodeFromEvdev(evdevKeyCode);
+    if (key == Qt::Key_Enter)
+        return keypadEnterEvdev;
+    const std::optional<std::uint32_t> keyCode = KeyCodeTable::keyCodeFromQtKey(key);
+    return keyCode ? KeyCodeTable::evdevCode(*keyCode) : std::nullopt;
+}
+
+std::optional<Qt::Key> keyOfEvdev(std::uint32_t evdev)
+{
+    if (evdev == keypadEnterEvdev)
+        return Qt::Key_Enter;
+    const std::optional<std::uint32_t> keyCode = KeyCodeTable::keyCodeFromEvdev(evdev);
+    return keyCode ? KeyCodeTable::qtKey(*keyCode) : std::nullopt;
+}
+
+std::optional<QString> keyName(Qt::Key key)
+{
+    const std::optional<std::uint32_t> keyCode = KeyCodeTable::keyCodeFromQtKey(key);
     if (!keyCode)
         return std::nullopt;
     for (const SymbolName& symbol : symbolNames) {
@@ -43,33 +72,49 @@ std::optional<QString> keyName(std::uint32_t evdevKeyCode)
 
 } // namespace
 
-QString shortcutId(Keys keys)
+std::optional<QString> shortcutId(QKeyCombination keys)
 {
-    return QStringLiteral("keys-%1-%2").arg(keys.evdevKeyCode).arg(keys.xModifierMask);
+    const std::optional<std::uint32_t> evdev = evdevOf(keys.key());
+    if (!evdev)
+        return std::nullopt;
+    std::uint32_t mask = 0;
+    for (const ModifierBit& modifier : idModifierBits)
+        if (keys.keyboardModifiers() & modifier.qt)
+            mask |= modifier.bit;
+    return QStringLiteral("keys-%1-%2").arg(*evdev).arg(mask);
 }
 
-std::optional<Keys> keysOfId(const QString& id)
+std::optional<QKeyCombination> keysOfId(const QString& id)
 {
     static const QRegularExpression pattern(QStringLiteral("^keys-([0-9]{1,9})-([0-9]{1,9})$"));
     const QRegularExpressionMatch match = pattern.match(id);
     if (!match.hasMatch())
         return std::nullopt;
-    return Keys{match.captured(1).toUInt(), match.captured(2).toUInt()};
-}
-
-std::optional<QString> preferredTrigger(Keys keys)
-{
-    const std::optional<QString> key = keyName(keys.evdevKeyCode);
+    const std::optional<Qt::Key> key = keyOfEvdev(match.captured(1).toUInt());
     if (!key)
         return std::nullopt;
+    const std::uint32_t mask = match.captured(2).toUInt();
+    Qt::KeyboardModifiers modifiers;
+    for (const ModifierBit& modifier : idModifierBits)
+        if (mask & modifier.bit)
+            modifiers |= modifier.qt;
+    return QKeyCombination(modifiers, *key);
+}
+
+std::optional<QString> preferredTrigger(QKeyCombination keys)
+{
+    const std::optional<QString> key = keyName(keys.key());
+    if (!key)
+        return std::nullopt;
+    const Qt::KeyboardModifiers modifiers = keys.keyboardModifiers();
     QStringList parts;
-    if (keys.xModifierMask & XModifier::control)
+    if (modifiers & Qt::ControlModifier)
         parts.append(QStringLiteral("CTRL"));
-    if (keys.xModifierMask & XModifier::mod1)
+    if (modifiers & Qt::AltModifier)
         parts.append(QStringLiteral("ALT"));
-    if (keys.xModifierMask & XModifier::shift)
+    if (modifiers & Qt::ShiftModifier)
         parts.append(QStringLiteral("SHIFT"));
-    if (keys.xModifierMask & XModifier::mod4)
+    if (modifiers & Qt::MetaModifier)
         parts.append(QStringLiteral("LOGO"));
     parts.append(*key);
     return parts.join(QLatin1Char('+'));

@@ -1,5 +1,6 @@
 #include "Platform/X11/X11InputMonitor.h"
 
+#include "Platform/X11/X11KeyCodes.h"
 #include "Support/Error.h"
 
 #include <QSocketNotifier>
@@ -119,8 +120,8 @@ void X11InputMonitor::readEvents()
             const auto* raw = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event.get());
             if (m_synthetic == Synthetic::ignore && m_xtestDevices.contains(raw->sourceid))
                 continue;
-            if (raw->detail >= 8)
-                reportKey(raw->detail - 8);
+            if (const std::optional<Qt::Key> key = X11KeyCodes::key(raw->detail))
+                reportKey(*key);
         }
     }
 }

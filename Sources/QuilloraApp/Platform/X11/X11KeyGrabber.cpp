@@ -1,6 +1,7 @@
 #include "Platform/X11/X11KeyGrabber.h"
 
 #include "Platform/X11/X11Connection.h"
+#include "Platform/X11/X11KeyCodes.h"
 
 #include <QCoreApplication>
 
@@ -14,7 +15,6 @@
 namespace quillora {
 namespace {
 
-constexpr std::uint32_t evdevToXKeycodeOffset = 8;
 constexpr xcb_keysym_t numLockKeysym = 0xff7f;
 // Only the eight modifier bits take part in matching; the rest of a key event's state holds
 // pointer buttons and the keyboard group.
@@ -37,8 +37,8 @@ X11KeyGrabber::X11KeyGrabber() : m_connection(X11Connection::application())
 
 X11KeyGrabber::~X11KeyGrabber()
 {
-    for (const auto& [combination, masks] : m_grabs) {
-        ungrabMasks(combination.xKeycode, masks);
+    for (const auto& [combination, held] : m_grabs) {
+        ungrabMasks(combination.xKeycode, held.masks);
     }
     if (m_connection != nullptr) {
         xcb_flush(m_connection);
@@ -48,21 +48,31 @@ X11KeyGrabber::~X11KeyGrabber()
     }
 }
 
-bool X11KeyGrabber::grab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask)
+std::optional<X11KeyGrabber::Combination> X11KeyGrabber::combinationOf(QKeyCombination keys)
 {
-    if (m_connection == nullptr || evdevKeyCode > 255 - evdevToXKeycodeOffset) {
+    const std::optional<std::uint32_t> keycode = X11KeyCodes::keycode(keys.key());
+    if (!keycode) {
+        return std::nullopt;
+    }
+    return Combination{*keycode, X11KeyCodes::modifierMask(keys.keyboardModifiers())};
+}
+
+bool X11KeyGrabber::grab(QKeyCombination keys)
+{
+    const std::optional<Combination> found = combinationOf(keys);
+    if (m_connection == nullptr || !found) {
         return false;
     }
-    const Combination combination{evdevKeyCode + evdevToXKeycodeOffset, xModifierMask & modifierBits};
+    const Combination combination = *found;
     if (m_grabs.contains(combination)) {
         return true;
     }
     // The NumLock bit can move when the keymap changes, so it is looked up at every grab.
     m_numLockMask = queryNumLockMask();
-    std::vector<std::uint32_t> masks{combination.modifiers, combination.modifiers | XModifier::lock};
+    std::vector<std::uint32_t> masks{combination.modifiers, combination.modifiers | X11KeyCodes::lockMask};
     if (m_numLockMask != 0) {
         masks.push_back(combination.modifiers | m_numLockMask);
-        masks.push_back(combination.modifiers | XModifier::lock | m_numLockMask);
+        masks.push_back(combination.modifiers | X11KeyCodes::lockMask | m_numLockMask);
     }
 
     // owner_events off: a press reaches the root window even when one of our windows has focus.
@@ -85,25 +95,26 @@ bool X11KeyGrabber::grab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask
         xcb_flush(m_connection);
         return false;
     }
-    m_grabs.emplace(combination, std::move(masks));
+    m_grabs.emplace(combination, Grab{keys, std::move(masks)});
     m_keys.erase(combination.xKeycode);
     return true;
 }
 
-void X11KeyGrabber::ungrab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask)
+void X11KeyGrabber::ungrab(QKeyCombination keys)
 {
-    const Combination combination{evdevKeyCode + evdevToXKeycodeOffset, xModifierMask & modifierBits};
-    const auto found = m_grabs.find(combination);
+    const std::optional<Combination> combination = combinationOf(keys);
+    const auto found = combination ? m_grabs.find(*combination) : m_grabs.end();
     if (found == m_grabs.end()) {
         return;
     }
-    ungrabMasks(combination.xKeycode, found->second);
+    const std::uint32_t xKeycode = combination->xKeycode;
+    ungrabMasks(xKeycode, found->second.masks);
     xcb_flush(m_connection);
     m_grabs.erase(found);
     // A key held during the ungrab sends its release elsewhere; forget it so that its next
     // press is not taken for a repeat.
-    if (!isGrabbedKeycode(combination.xKeycode)) {
-        m_keys.erase(combination.xKeycode);
+    if (!isGrabbedKeycode(xKeycode)) {
+        m_keys.erase(xKeycode);
     }
 }
 
@@ -148,11 +159,12 @@ bool X11KeyGrabber::handleKeyEvent(bool press, bool onRoot, std::uint32_t xKeyco
     if (repeat) {
         return true;
     }
-    const std::uint32_t modifiers = state & modifierBits & ~(XModifier::lock | m_numLockMask);
-    if (!m_grabs.contains(Combination{xKeycode, modifiers})) {
+    const std::uint32_t modifiers = state & modifierBits & ~(X11KeyCodes::lockMask | m_numLockMask);
+    const auto grabbed = m_grabs.find(Combination{xKeycode, modifiers});
+    if (grabbed == m_grabs.end()) {
         return true;
     }
-    reportPressed(xKeycode - evdevToXKeycodeOffset, modifiers);
+    reportPressed(grabbed->second.keys);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 struct xcb_connection_t;
@@ -26,14 +27,19 @@ public:
     X11KeyGrabber(const X11KeyGrabber&) = delete;
     X11KeyGrabber& operator=(const X11KeyGrabber&) = delete;
 
-    bool grab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) override;
-    void ungrab(std::uint32_t evdevKeyCode, std::uint32_t xModifierMask) override;
+    bool grab(QKeyCombination keys) override;
+    void ungrab(QKeyCombination keys) override;
 
 private:
     struct Combination {
         std::uint32_t xKeycode;
         std::uint32_t modifiers;
         auto operator<=>(const Combination&) const = default;
+    };
+    // The combination as it was grabbed and the full masks grabbed for it.
+    struct Grab {
+        QKeyCombination keys;
+        std::vector<std::uint32_t> masks;
     };
     // What auto-repeat filtering needs to know of one grabbed key.
     struct KeyState {
@@ -42,6 +48,7 @@ private:
         std::uint32_t lastReleaseTime = 0;
     };
 
+    static std::optional<Combination> combinationOf(QKeyCombination keys);
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     bool handleKeyEvent(bool press, bool onRoot, std::uint32_t xKeycode, std::uint32_t state, std::uint32_t time);
     bool isGrabbedKeycode(std::uint32_t xKeycode) const;
@@ -51,8 +58,7 @@ private:
 
     xcb_connection_t* m_connection = nullptr;
     std::uint32_t m_numLockMask = 0;
-    // Every held combination with the full masks that were grabbed for it.
-    std::map<Combination, std::vector<std::uint32_t>> m_grabs;
+    std::map<Combination, Grab> m_grabs;
     std::map<std::uint32_t, KeyState> m_keys;
 };
 

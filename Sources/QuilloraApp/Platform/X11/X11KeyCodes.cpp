@@ -1,0 +1,50 @@
+#include "Platform/X11/X11KeyCodes.h"
+
+#include "Platform/KeyCodeTable.h"
+
+namespace quillora::X11KeyCodes {
+
+namespace {
+
+// The keypad's Enter, which stored shortcuts have no code for.
+constexpr std::uint32_t keypadEnterKeycode = 104;
+
+struct ModifierBit {
+    Qt::KeyboardModifier qt;
+    std::uint32_t x;
+};
+constexpr ModifierBit modifierBits[] = {
+    {Qt::ShiftModifier, shiftMask},
+    {Qt::ControlModifier, controlMask},
+    {Qt::AltModifier, mod1Mask},
+    {Qt::MetaModifier, mod4Mask},
+};
+
+} // namespace
+
+std::optional<std::uint32_t> keycode(Qt::Key key)
+{
+    if (key == Qt::Key_Enter)
+        return keypadEnterKeycode;
+    const std::optional<std::uint32_t> position = KeyCodeTable::keyCodeFromQtKey(key);
+    return position ? KeyCodeTable::xKeycode(*position) : std::nullopt;
+}
+
+std::optional<Qt::Key> key(std::uint32_t keycode)
+{
+    if (keycode == keypadEnterKeycode)
+        return Qt::Key_Enter;
+    const std::optional<std::uint32_t> position = KeyCodeTable::keyCodeFromXKeycode(keycode);
+    return position ? KeyCodeTable::qtKey(*position) : std::nullopt;
+}
+
+std::uint32_t modifierMask(Qt::KeyboardModifiers modifiers)
+{
+    std::uint32_t mask = 0;
+    for (const ModifierBit& bit : modifierBits)
+        if (modifiers & bit.qt)
+            mask |= bit.x;
+    return mask;
+}
+
+} // namespace quillora::X11KeyCodes

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QKeyCombination>
+#include <QString>
+
+#include <optional>
+
+namespace quillora::KeyNames {
+
+// The key in the active language's words where the catalogue names it (Enter, Tab, Space,
+// Backspace, Escape, Print, Delete, as each language's key caps say); none for the others.
+std::optional<QString> localizedName(Qt::Key key);
+
+// A combination as a person reads it in the active language: the modifiers in the order Ctrl,
+// Alt, Shift, Super, each followed by "+", then the key ("Strg+Umschalt+Z" in German).
+QString localized(QKeyCombination keys);
+
+} // namespace quillora::KeyNames
