@@ -15,6 +15,7 @@
 #include "Platform/OwnWindowHider.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
 #include "Platform/QtDisplaySource.h"
+#include "Platform/SessionPlatform.h"
 #include "Platform/Wayland/GrimScreenGrabber.h"
 #include "Platform/Wayland/SwayWindowList.h"
 #include "Storage/CaptureLibraryStore.h"
@@ -123,6 +124,7 @@ struct CaptureRoad {
     CaptureLibraryStore library{dir.path() + QStringLiteral("/Library")};
     AppSettings settings{dir.path() + QStringLiteral("/Quillora.conf")};
     QtDisplaySource displays;
+    SessionPlatform platform = BackendLoader::load(SessionBackends::shared());
     std::unique_ptr<ScreenGrabber> grabber;
     SwayWindowList windows{displays, qEnvironmentVariable("SWAYSOCK"), QCoreApplication::applicationPid()};
     QtOwnWindowHider hider;
@@ -134,7 +136,7 @@ struct CaptureRoad {
     SelectionOverlayController overlay{displays, escapeKey, Scheduler::system(), BackendLoader::clipboard(),
                                        compositor};
     CountdownOverlayController countdown{displays, Scheduler::system(), escapeKey, compositor, [] { return 1.0; }};
-    ScrollingCaptureCoordinator scrolling{Scheduler::system(), displays, escapeKey, [] { return 1.0; }};
+    ScrollingCaptureCoordinator scrolling{Scheduler::system(), platform, escapeKey, [] { return 1.0; }};
     CaptureCoordinator coordinator;
 
     explicit CaptureRoad(bool portal)

@@ -12,9 +12,8 @@
 #include "Platform/BackendLoader.h"
 #include "Platform/CompositorDetector.h"
 #include "Platform/OwnWindowHider.h"
-#include "Platform/QtDisplaySource.h"
 #include "Platform/ScreenGrabber.h"
-#include "Platform/SessionBackends.h"
+#include "Platform/SessionPlatform.h"
 #include "Platform/SoundPlayer.h"
 #include "Platform/WindowListSource.h"
 #include "System/AppSettings.h"
@@ -24,10 +23,9 @@
 namespace quillora {
 
 struct CaptureSystem::Parts {
-    QtDisplaySource displays;
-    std::unique_ptr<ScreenGrabber> grabber = BackendLoader::screenGrabber(displays);
-    std::unique_ptr<WindowListSource> windows = BackendLoader::windowList(displays);
-    std::unique_ptr<PortalWindowPicker> picker = SessionBackends::shared().windows == WindowSourceKind::portalPicker
+    SessionPlatform& platform;
+    DisplaySource& displays;
+    std::unique_ptr<PortalWindowPicker> picker = platform.backends.windows == WindowSourceKind::portalPicker
                                                      ? std::make_unique<PortalWindowPicker>(displays)
                                                      : nullptr;
     QtOwnWindowHider hider;
@@ -43,13 +41,16 @@ struct CaptureSystem::Parts {
     ScrollingCaptureCoordinator scrolling;
     CaptureCoordinator coordinator;
 
-    Parts(CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard, Scheduler& scheduler)
-        : toast(displays, scheduler, compositor, [&settings] { return settings.uiScale(); })
+    Parts(SessionPlatform& session, CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard,
+          Scheduler& scheduler)
+        : platform(session)
+        , displays(*session.displays)
+        , toast(displays, scheduler, compositor, [&settings] { return settings.uiScale(); })
         , strip(displays, scheduler, clipboard, compositor, [&settings] { return settings.uiScale(); })
-        , engine(displays, *grabber, *windows, hider, scheduler)
+        , engine(displays, *platform.screenGrabber, *platform.windows, hider, scheduler)
         , overlay(displays, escapeKey, scheduler, clipboard, compositor)
         , countdown(displays, scheduler, escapeKey, compositor, [&settings] { return settings.uiScale(); })
-        , scrolling(scheduler, displays, escapeKey, [&settings] { return settings.uiScale(); })
+        , scrolling(scheduler, platform, escapeKey, [&settings] { return settings.uiScale(); })
         , coordinator(library, settings,
                       CaptureCoordinator::Services{
                           engine, overlay, countdown, scrolling, toast, sounds, alerts, clipboard,
@@ -68,7 +69,7 @@ struct CaptureSystem::Parts {
         // The notice before a repeat without a stored area is shown while the overlay opens.
         overlay.setKeptAbove([this] { return std::vector<QWidget*>{toast.panel()}; });
         // Qt's Wayland overlay is opaque without a compositor it can see: it shows only the snapshot.
-        overlay.setFrozenOnly(SessionBackends::shared().wayland && !compositor.isCompositing());
+        overlay.setFrozenOnly(platform.backends.wayland && !compositor.isCompositing());
         toast.followLook(settings);
         strip.followLook(settings);
         countdown.followLook(settings);
@@ -83,9 +84,9 @@ struct CaptureSystem::Parts {
     }
 };
 
-CaptureSystem::CaptureSystem(CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard,
-                             Scheduler& scheduler)
-    : m_parts(std::make_unique<Parts>(library, settings, clipboard, scheduler))
+CaptureSystem::CaptureSystem(SessionPlatform& platform, CaptureLibraryStore& library, AppSettings& settings,
+                             Clipboard& clipboard, Scheduler& scheduler)
+    : m_parts(std::make_unique<Parts>(platform, library, settings, clipboard, scheduler))
 {
 }
 

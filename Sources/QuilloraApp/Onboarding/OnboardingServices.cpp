@@ -15,7 +15,7 @@ OnboardingServices OnboardingServices::system()
     services.hasScreenRecordingPermission = [] { return PermissionsManager::hasConfirmedScreenAccess(); };
     services.requestScreenRecordingPermission = [] { return PermissionsManager::requestScreenRecordingPermission(); };
     services.lastScreenAccessAnswer = [] { return PermissionsManager::lastScreenAccessAnswer(); };
-    services.desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    services.desktops = SessionBackends::shared().desktops;
     services.screenAccessNeedsConsent = PermissionsManager::screenAccessNeedsConsent();
     // No Linux desktop has a screen-capture permission page: the step offers no button to one.
     services.canOpenScreenRecordingSettings = false;

@@ -2,6 +2,13 @@
 
 #include "Platform/Clipboard.h"
 #include "Platform/ClipboardHandOver.h"
+#include "Platform/InputMonitor.h"
+#include "Platform/KeyGrabberShare.h"
+#include "Platform/RegionFrameStream.h"
+#include "Platform/ScreenAccessCheck.h"
+#include "Platform/ScreenGrabber.h"
+#include "Platform/SyntheticScroller.h"
+#include "Platform/WindowListSource.h"
 
 #include "Platform/NullInputMonitor.h"
 #include "Platform/NullKeyGrabber.h"
@@ -10,6 +17,7 @@
 #include "Platform/NullWindowList.h"
 #include "Platform/Portal/PortalGlobalShortcuts.h"
 #include "Platform/Portal/PortalRegionFrameStream.h"
+#include "Platform/Portal/PortalScreenAccessCheck.h"
 #include "Platform/Portal/PortalScreenCastSession.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
 #include "Platform/Portal/PortalSyntheticScroller.h"
@@ -37,11 +45,35 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 
+namespace quillora {
+
+SessionPlatform::SessionPlatform() = default;
+SessionPlatform::~SessionPlatform() = default;
+SessionPlatform::SessionPlatform(SessionPlatform&&) noexcept = default;
+SessionPlatform& SessionPlatform::operator=(SessionPlatform&&) noexcept = default;
+
+} // namespace quillora
+
 namespace quillora::BackendLoader {
 
-std::unique_ptr<ScreenGrabber> screenGrabber(const DisplaySource& displays)
+namespace {
+
+// The stream and the scroller of one capture share the portal's session: one consent for both.
+std::shared_ptr<PortalScreenCastSession> screenCastSession(const SessionBackends& backends, RestoreTokenStore tokens)
 {
-    switch (SessionBackends::shared().screen) {
+    return std::make_shared<PortalScreenCastSession>(QDBusConnection::sessionBus(),
+                                                     backends.syntheticScroll == SyntheticScrollKind::remoteDesktop,
+                                                     std::move(tokens));
+}
+
+std::vector<DisplayInfo> screens()
+{
+    return QtDisplaySource().displays();
+}
+
+std::unique_ptr<ScreenGrabber> screenGrabber(const SessionBackends& backends, const DisplaySource& displays)
+{
+    switch (backends.screen) {
     case ScreenSourceKind::x11: return std::make_unique<X11ScreenGrabber>();
     case ScreenSourceKind::screencopy: return std::make_unique<GrimScreenGrabber>(displays);
     case ScreenSourceKind::portal: return std::make_unique<PortalScreenGrabber>(displays);
@@ -50,9 +82,9 @@ std::unique_ptr<ScreenGrabber> screenGrabber(const DisplaySource& displays)
     return std::make_unique<NullScreenGrabber>();
 }
 
-std::unique_ptr<WindowListSource> windowList(const DisplaySource& displays)
+std::unique_ptr<WindowListSource> windowList(const SessionBackends& backends, const DisplaySource& displays)
 {
-    switch (SessionBackends::shared().windows) {
+    switch (backends.windows) {
     case WindowSourceKind::x11: return std::make_unique<X11WindowList>();
     case WindowSourceKind::swayIpc:
         return std::make_unique<SwayWindowList>(displays, qEnvironmentVariable("SWAYSOCK"),
@@ -63,78 +95,59 @@ std::unique_ptr<WindowListSource> windowList(const DisplaySource& displays)
     return std::make_unique<NullWindowList>();
 }
 
-std::unique_ptr<GlobalKeyGrabber> keyGrabber()
+std::unique_ptr<GlobalKeyGrabber> keyGrabber(const SessionBackends& backends)
 {
-    if (X11Connection::application() != nullptr)
-        return std::make_unique<X11KeyGrabber>();
-    if (SessionBackends::shared().portalShortcuts)
-        return std::make_unique<PortalGlobalShortcuts>(QDBusConnection::sessionBus());
+    switch (backends.keys) {
+    case KeyGrabKind::x11:
+        if (X11Connection::application() != nullptr)
+            return std::make_unique<X11KeyGrabber>();
+        break;
+    case KeyGrabKind::portal: return std::make_unique<PortalGlobalShortcuts>(QDBusConnection::sessionBus());
+    case KeyGrabKind::none: break;
+    }
     return std::make_unique<NullKeyGrabber>();
 }
 
-namespace {
-
-RestoreTokenStore& screenCastTokens()
+std::unique_ptr<RegionFrameStream> regionStream(const SessionBackends& backends,
+                                                const std::shared_ptr<PortalScreenCastSession>& screenCast)
 {
-    static RestoreTokenStore tokens{[] { return QString(); }, [](const QString&) {}};
-    return tokens;
-}
-
-// The stream and the scroller of one capture share the portal's session: one consent for both.
-std::shared_ptr<PortalScreenCastSession> screenCastSession()
-{
-    static std::weak_ptr<PortalScreenCastSession> current;
-    std::shared_ptr<PortalScreenCastSession> session = current.lock();
-    if (!session) {
-        session = std::make_shared<PortalScreenCastSession>(
-            QDBusConnection::sessionBus(),
-            SessionBackends::shared().syntheticScroll == SyntheticScrollKind::remoteDesktop, screenCastTokens());
-        current = session;
-    }
-    return session;
-}
-
-std::vector<DisplayInfo> screens()
-{
-    return QtDisplaySource().displays();
-}
-
-} // namespace
-
-std::unique_ptr<RegionFrameStream> regionStream()
-{
-    switch (SessionBackends::shared().regionStream) {
+    switch (backends.regionStream) {
     case RegionStreamKind::x11: return std::make_unique<X11RegionFrameStream>();
     case RegionStreamKind::screencopy: return std::make_unique<WaylandRegionFrameStream>();
-    case RegionStreamKind::portal: return std::make_unique<PortalRegionFrameStream>(screenCastSession(), screens);
+    case RegionStreamKind::portal: return std::make_unique<PortalRegionFrameStream>(screenCast, screens);
     case RegionStreamKind::none: break;
     }
     return std::make_unique<NullRegionFrameStream>();
 }
 
-std::unique_ptr<SyntheticScroller> syntheticScroller()
+std::unique_ptr<SyntheticScroller> syntheticScroller(const SessionBackends& backends,
+                                                     const std::shared_ptr<PortalScreenCastSession>& screenCast)
 {
-    switch (SessionBackends::shared().syntheticScroll) {
+    switch (backends.syntheticScroll) {
     case SyntheticScrollKind::xtest:
         if (xcb_connection_t* connection = X11Connection::application())
             return std::make_unique<X11SyntheticScroller>(connection);
         break;
     case SyntheticScrollKind::virtualPointer: return std::make_unique<WaylandSyntheticScroller>();
-    case SyntheticScrollKind::remoteDesktop:
-        return std::make_unique<PortalSyntheticScroller>(screenCastSession(), screens);
+    case SyntheticScrollKind::remoteDesktop: return std::make_unique<PortalSyntheticScroller>(screenCast, screens);
     case SyntheticScrollKind::none: break;
     }
     return std::make_unique<NullSyntheticScroller>();
 }
 
-std::unique_ptr<InputMonitor> inputMonitor()
+std::unique_ptr<InputMonitor> inputMonitor(const SessionBackends& backends)
 {
-    if (SessionBackends::shared().inputMonitor)
+    if (backends.inputMonitor)
         return std::make_unique<X11InputMonitor>();
     return std::make_unique<NullInputMonitor>();
 }
 
-namespace {
+std::unique_ptr<ScreenAccessCheck> screenAccessCheck(const SessionBackends& backends)
+{
+    if (backends.screen == ScreenSourceKind::portal)
+        return std::make_unique<PortalScreenAccessCheck>();
+    return std::make_unique<NullScreenAccessCheck>();
+}
 
 // Another program's clipboard is read under one deadline, off the event loop.
 Clipboard& withX11Reader(Clipboard& clipboard)
@@ -146,6 +159,34 @@ Clipboard& withX11Reader(Clipboard& clipboard)
 }
 
 } // namespace
+
+SessionPlatform load(const SessionBackends& backends, std::function<QString()> loadToken,
+                     std::function<void(const QString&)> saveToken)
+{
+    SessionPlatform platform;
+    platform.backends = backends;
+    platform.displays = std::make_unique<QtDisplaySource>();
+    platform.screenGrabber = screenGrabber(backends, *platform.displays);
+    platform.windows = windowList(backends, *platform.displays);
+    platform.keys = std::make_unique<KeyGrabberShare>(keyGrabber(backends));
+    // The stream and the scroller share the portal's session: one consent for both. It keeps the
+    // token stores it is given, so they are handed over before it is made.
+    std::shared_ptr<PortalScreenCastSession> screenCast;
+    if (backends.regionStream == RegionStreamKind::portal
+        || backends.syntheticScroll == SyntheticScrollKind::remoteDesktop) {
+        if (!loadToken)
+            loadToken = [] { return QString(); };
+        if (!saveToken)
+            saveToken = [](const QString&) {};
+        screenCast = screenCastSession(backends, RestoreTokenStore{std::move(loadToken), std::move(saveToken)});
+    }
+    platform.regionStream = regionStream(backends, screenCast);
+    platform.scroller = syntheticScroller(backends, screenCast);
+    platform.input = inputMonitor(backends);
+    platform.screenAccess = screenAccessCheck(backends);
+    platform.clipboard = &clipboard();
+    return platform;
+}
 
 Clipboard& clipboard()
 {
@@ -178,11 +219,6 @@ const CompositorDetector& compositor()
 bool tilingSession()
 {
     return !SwayIpc::sessionSocket().isEmpty();
-}
-
-void keepScreenCastTokens(std::function<QString()> load, std::function<void(const QString&)> save)
-{
-    screenCastTokens() = RestoreTokenStore{std::move(load), std::move(save)};
 }
 
 } // namespace quillora::BackendLoader

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/SessionPlatform.h"
+
 #include <QString>
 
 #include <functional>
@@ -10,27 +12,17 @@ namespace quillora {
 class Clipboard;
 class ClipboardHandOver;
 class CompositorDetector;
-class DisplaySource;
-class GlobalKeyGrabber;
-class InputMonitor;
-class RegionFrameStream;
-class SyntheticScroller;
-class ScreenGrabber;
-class WindowListSource;
 
-// The one place the session's real capture backends are made, after SessionBackends::shared()'s choice.
+// The one place the session's backends are made, after SessionBackends::choose's choice.
 namespace BackendLoader {
-std::unique_ptr<ScreenGrabber> screenGrabber(const DisplaySource& displays);
-std::unique_ptr<WindowListSource> windowList(const DisplaySource& displays);
-// X11 grabs when Qt talks X11, the GlobalShortcuts portal on a Wayland session that has it,
-// otherwise none (the actions are then reachable as "quillora --action NAME").
-std::unique_ptr<GlobalKeyGrabber> keyGrabber();
-// The scrolling capture's region stream, wheel and watch of the user's input: X11's, wlroots'
-// protocols, or the ScreenCast and RemoteDesktop portals' on one shared session; a stream that
-// never starts, a wheel never available and a monitor that never starts where the session has none.
-std::unique_ptr<RegionFrameStream> regionStream();
-std::unique_ptr<SyntheticScroller> syntheticScroller();
-std::unique_ptr<InputMonitor> inputMonitor();
+// Every backend of the session, each the chosen kind's or a null one where the kind is none:
+// screens, grabber and window list; the key grabber (X11 grabs, the GlobalShortcuts portal, or
+// none, the actions then reachable as "quillora --action NAME"); the scrolling capture's region
+// stream, wheel and input watch (X11's, wlroots' protocols, or the ScreenCast and RemoteDesktop
+// portals' on one shared session); the portal's consent check; the clipboard. Called once.
+// The portal's screen-cast consent token is read and kept through loadToken and saveToken.
+SessionPlatform load(const SessionBackends& backends, std::function<QString()> loadToken = {},
+                     std::function<void(const QString&)> saveToken = {});
 // The process's clipboard for this session (main thread).
 Clipboard& clipboard();
 // How the clipboard's contents outlive the program at quit (main thread).
@@ -40,9 +32,6 @@ ClipboardHandOver& clipboardHandOver();
 const CompositorDetector& compositor();
 // Whether the session's window manager tiles windows (sway): a new window may get half the screen.
 bool tilingSession();
-// Where the portal's screen-cast consent token lives between runs, handed down from where the
-// program is wired; until then a token lasts for this run only.
-void keepScreenCastTokens(std::function<QString()> load, std::function<void(const QString&)> save);
 } // namespace BackendLoader
 
 } // namespace quillora

@@ -38,6 +38,7 @@ SessionProbe probeSession()
     SessionProbe probe;
     probe.platformName = QGuiApplication::platformName();
     probe.desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    probe.backendOverride = qEnvironmentVariable("QUILLORA_BACKENDS");
     probe.waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
                            || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
     if (probe.platformName == QLatin1String("wayland")) {

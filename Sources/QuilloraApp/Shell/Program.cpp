@@ -16,7 +16,11 @@
 #include "Platform/Clipboard.h"
 #include "Platform/FileDialogs.h"
 #include "Platform/KeyCodeTable.h"
+#include "Platform/KeyGrabberShare.h"
+#include "Platform/NullKeyGrabber.h"
 #include "Platform/QuitSignal.h"
+#include "Platform/ScreenAccessCheck.h"
+#include "Platform/SessionPlatform.h"
 #include "Platform/TrayHostProbe.h"
 #include "Settings/SettingsServices.h"
 #include "Settings/SettingsView.h"
@@ -48,14 +52,36 @@
 
 namespace quillora {
 
+namespace {
+
+// Hands the session's key grabber and consent check to the hot keys and the permissions, and
+// takes the grabber back before it goes.
+struct SessionServices {
+    explicit SessionServices(SessionPlatform& platform)
+    {
+        HotKeyManager::shared().replaceGrabber(platform.keys->client());
+        PermissionsManager::useSession(platform.backends, *platform.screenAccess);
+    }
+    ~SessionServices() { HotKeyManager::shared().replaceGrabber(std::make_unique<NullKeyGrabber>()); }
+    SessionServices(const SessionServices&) = delete;
+    SessionServices& operator=(const SessionServices&) = delete;
+};
+
+} // namespace
+
 struct Program::Parts {
     AppSettings& settings = AppSettings::shared();
     Scheduler& scheduler = Scheduler::system();
     // After the settings, which hand the stored language over, and before any window is built.
     QtTranslations qtTranslations;
-    Clipboard& clipboard = BackendLoader::clipboard();
+    // Every backend, once; the portal's screen-cast consent token is kept in the settings.
+    SessionPlatform platform = BackendLoader::load(
+        SessionBackends::shared(), [this] { return settings.screenCastRestoreToken(); },
+        [this](const QString& token) { settings.setScreenCastRestoreToken(token); });
+    SessionServices sessionServices{platform};
+    Clipboard& clipboard = *platform.clipboard;
     CaptureLibraryStore library;
-    CaptureSystem capture{library, settings, clipboard, scheduler};
+    CaptureSystem capture{platform, library, settings, clipboard, scheduler};
     QuickOverlayController card{capture.displays(), scheduler, settings, capture.compositor()};
     EditorWindowController editor{library, settings,
                                   EditorSessionServices{clipboard, scheduler, FileDialogs::system(),
@@ -108,14 +134,7 @@ EditorControllerPort* exitingEditor = nullptr;
 
 } // namespace
 
-Program::Program() : m_parts(std::make_unique<Parts>())
-{
-    // Before the first capture can open a screen-cast session.
-    AppSettings& settings = m_parts->settings;
-    BackendLoader::keepScreenCastTokens(
-        [&settings] { return settings.screenCastRestoreToken(); },
-        [&settings](const QString& token) { settings.setScreenCastRestoreToken(token); });
-}
+Program::Program() : m_parts(std::make_unique<Parts>()) {}
 
 Program::~Program()
 {

@@ -8,11 +8,11 @@
 #include "Localization/LocalizationManager.h"
 #include "Onboarding/OnboardingRules.h"
 #include "Platform/Portal/PortalPermissionStore.h"
+#include "Platform/Portal/PortalScreenAccessCheck.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
 #include "Support/ExpectedMatchers.h"
 #include "Support/FakeCapturePlatform.h"
 #include "Support/ManualScheduler.h"
-#include "System/PermissionsManager.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -137,8 +137,8 @@ TEST_F(PortalWindowPickerTest, TheTestCaptureTellsGrantedRefusedAndFailed)
         if (row.file) {
             m_fake->answer.results.insert(QStringLiteral("uri"), QUrl::fromLocalFile(writeShot(Qt::gray)).toString());
         }
-        PortalScreenshot portal(m_clientBus);
-        EXPECT_EQ(PermissionsManager::testScreenAccess(portal), row.answer);
+        PortalScreenAccessCheck check(m_clientBus);
+        EXPECT_EQ(check.test(), row.answer);
         EXPECT_FALSE(m_fake->lastOptions.value(QStringLiteral("interactive")).toBool()) << "a plain shot, no picker";
     }
 }
@@ -148,7 +148,7 @@ TEST_F(PortalWindowPickerTest, TheGuideNamesWhatTheDesktopAnsweredAndWhetherItAs
     LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
     // A dialog someone answers takes longer than the unasked limit; a desktop that answers
     // without one takes milliseconds (GNOME's stored Deny: 4 ms, KDE's refusal: under 300 ms).
-    const int dialog = PermissionsManager::unaskedAnswerMs + 250;
+    const int dialog = PortalScreenAccessCheck::unaskedAnswerMs + 250;
     const struct {
         const char* desktop;
         uint code;
@@ -170,8 +170,8 @@ TEST_F(PortalWindowPickerTest, TheGuideNamesWhatTheDesktopAnsweredAndWhetherItAs
         SCOPED_TRACE(testing::Message() << row.desktop << " answers " << row.code
                                         << (row.dialogShown ? " after a dialog" : " at once"));
         m_fake->answer = Answer{row.code, {}, row.dialogShown ? dialog : 0, false};
-        PortalScreenshot portal(m_clientBus);
-        const ScreenAccessAnswer answer = PermissionsManager::testScreenAccess(portal);
+        PortalScreenAccessCheck check(m_clientBus);
+        const ScreenAccessAnswer answer = check.test();
         const std::optional<L10nKey> advice =
             OnboardingRules::screenAccessAdvice(answer, {QString::fromLatin1(row.desktop)});
         ASSERT_TRUE(advice.has_value());

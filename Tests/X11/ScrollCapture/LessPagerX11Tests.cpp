@@ -4,9 +4,9 @@
 #include "Capture/ScrollingCaptureCoordinator.h"
 
 #include "Platform/BackendLoader.h"
+#include "Platform/DisplaySource.h"
 #include "Platform/GlobalKeyGrabber.h"
 #include "Platform/InputMonitor.h"
-#include "Platform/QtDisplaySource.h"
 #include "Platform/RegionFrameStream.h"
 #include "Platform/RegionStreamError.h"
 #include "Platform/SyntheticScroller.h"
@@ -14,6 +14,7 @@
 #include "Platform/X11/X11WindowList.h"
 #include "Scrolling/ScrollingCapturePanels.h"
 #include "Support/Scheduler.h"
+#include "Support/SessionPlatformFixture.h"
 #include "System/TemporaryEscapeKey.h"
 
 #include "Support/TestEnvironment.h"
@@ -168,12 +169,13 @@ private:
 };
 
 struct LessCapture : ::testing::Test {
-    QtDisplaySource displays;
-    std::unique_ptr<RegionFrameStream> realStream = BackendLoader::regionStream();
+    SessionPlatform& platform = test::sessionPlatform();
+    DisplaySource& displays = *platform.displays;
+    std::unique_ptr<RegionFrameStream>& realStream = platform.regionStream;
     StoppingStream stoppable{*realStream};
-    std::unique_ptr<SyntheticScroller> xtest = BackendLoader::syntheticScroller();
-    std::unique_ptr<InputMonitor> input = BackendLoader::inputMonitor();
-    std::unique_ptr<GlobalKeyGrabber> keys = BackendLoader::keyGrabber();
+    std::unique_ptr<SyntheticScroller>& xtest = platform.scroller;
+    std::unique_ptr<InputMonitor>& input = platform.input;
+    std::unique_ptr<GlobalKeyGrabber> keys = platform.keys->client();
     HotKeyEscapeKey escape;
     std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(displays);
     X11WindowList windows;
