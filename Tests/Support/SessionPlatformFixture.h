@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/BackendLoader.h"
 #include "Platform/KeyGrabberShare.h"
+#include "Platform/Loader/BackendLoader.h"
 #include "Platform/ScreenAccessCheck.h"
 #include "Platform/SessionPlatform.h"
 #include "System/HotKeyManager.h"

@@ -9,7 +9,6 @@
 #include "Capture/SelectionOverlayController.h"
 #include "Capture/TwoStepPasteHUDController.h"
 #include "Platform/AlertPresenter.h"
-#include "Platform/BackendLoader.h"
 #include "Platform/CompositorDetector.h"
 #include "Platform/OwnWindowHider.h"
 #include "Platform/ScreenGrabber.h"
@@ -25,11 +24,10 @@ namespace quillora {
 struct CaptureSystem::Parts {
     SessionPlatform& platform;
     DisplaySource& displays;
-    std::unique_ptr<PortalWindowPicker> picker = platform.backends.windows == WindowSourceKind::portalPicker
-                                                     ? std::make_unique<PortalWindowPicker>(displays)
-                                                     : nullptr;
+    std::unique_ptr<PortalWindowPicker> picker =
+        platform.windowPicker ? std::make_unique<PortalWindowPicker>(displays, *platform.windowPicker) : nullptr;
     QtOwnWindowHider hider;
-    const CompositorDetector& compositor = BackendLoader::compositor();
+    const CompositorDetector& compositor;
     CanberraSoundPlayer sounds;
     QtAlertPresenter alerts;
     HotKeyEscapeKey escapeKey;
@@ -45,6 +43,7 @@ struct CaptureSystem::Parts {
           Scheduler& scheduler)
         : platform(session)
         , displays(*session.displays)
+        , compositor(*session.compositor)
         , toast(displays, scheduler, compositor, [&settings] { return settings.uiScale(); })
         , strip(displays, scheduler, clipboard, compositor, [&settings] { return settings.uiScale(); })
         , engine(displays, *platform.screenGrabber, *platform.windows, hider, scheduler)

@@ -117,7 +117,7 @@ struct ScrollingCaptureCoordinator::SessionParts {
     Services services(SessionPlatform& platform, TemporaryEscapeKey& escapeKey, std::function<double()> uiScale)
     {
         finishKeys = platform.keys->client();
-        panels = ScrollingCapturePanels::createForSession(*platform.displays);
+        panels = ScrollingCapturePanels::createForSession(platform);
         return Services{*platform.displays,
                         *platform.regionStream,
                         *platform.scroller,

@@ -1,6 +1,5 @@
 #include "Onboarding/OnboardingServices.h"
 
-#include "Platform/BackendLoader.h"
 #include "Platform/Clipboard.h"
 #include "Platform/SessionBackends.h"
 #include "Support/Scheduler.h"
@@ -9,7 +8,7 @@
 
 namespace quillora {
 
-OnboardingServices OnboardingServices::system()
+OnboardingServices OnboardingServices::system(Clipboard& clipboard)
 {
     OnboardingServices services;
     services.hasScreenRecordingPermission = [] { return PermissionsManager::hasConfirmedScreenAccess(); };
@@ -23,10 +22,10 @@ OnboardingServices OnboardingServices::system()
     services.readShortcutGuide = [] { return ShortcutGuide::forThisSession(); };
     services.canOpenShortcutSettings = services.shortcutGuide.settingsProgram.has_value();
     services.openShortcutSettings = [] { SystemShortcutSettingsHelper::openScreenshotShortcutsSettings(); };
-    services.copyText = [](const QString& text) {
+    services.copyText = [&clipboard](const QString& text) {
         ClipboardItem item;
         item.add(QStringLiteral("text/plain"), text.toUtf8());
-        return BackendLoader::clipboard().write(item);
+        return clipboard.write(item);
     };
     services.scheduler = &Scheduler::system();
     return services;

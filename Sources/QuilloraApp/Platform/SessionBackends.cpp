@@ -1,8 +1,5 @@
 #include "Platform/SessionBackends.h"
 
-#include "Platform/Portal/PortalNames.h"
-#include "Platform/SessionProbe.h"
-
 #include <array>
 #include <cstdio>
 
@@ -10,6 +7,8 @@ namespace quillora {
 
 namespace {
 
+// The Screenshot portal takes the interactive option (the desktop's picker) from this version on.
+constexpr unsigned screenshotInteractiveVersion = 2;
 constexpr char screencopyGlobal[] = "zwlr_screencopy_manager_v1";
 constexpr char virtualPointerGlobal[] = "zwlr_virtual_pointer_manager_v1";
 
@@ -218,7 +217,7 @@ SessionBackends chooseFromProbe(const SessionProbe& probe)
     // picker takes its own shot, and only portals that take the interactive option show one.
     if (probe.swayIpc && b.screen != ScreenSourceKind::none) {
         b.windows = WindowSourceKind::swayIpc;
-    } else if (portal && *probe.screenshotPortalVersion >= Portal::screenshotInteractiveVersion) {
+    } else if (portal && *probe.screenshotPortalVersion >= screenshotInteractiveVersion) {
         b.windows = WindowSourceKind::portalPicker;
     }
     // The scrolling capture speaks both wlroots protocols itself: no helper program needed.
@@ -253,20 +252,6 @@ QString SessionBackends::summary() const
                     name("ScreenCast", portals.screenCast))
            + name("RemoteDesktop", portals.remoteDesktop) + QStringLiteral(", ")
            + name("GlobalShortcuts", portals.globalShortcuts);
-}
-
-const SessionBackends& SessionBackends::shared()
-{
-    static const SessionBackends backends = [] {
-        const SessionProbe probe = probeSession();
-        SessionBackends chosen = choose(probe);
-        if (chosen.xwaylandWarning) {
-            std::fprintf(stderr, "quillora: Wayland session seen through XWayland: only X clients can be captured\n");
-        }
-        std::fprintf(stderr, "quillora: %s\n", qPrintable(chosen.summary()));
-        return chosen;
-    }();
-    return backends;
 }
 
 } // namespace quillora

@@ -7,13 +7,17 @@
 namespace quillora {
 
 class Clipboard;
+class ClipboardHandOver;
+class CompositorDetector;
 class DisplaySource;
 class InputMonitor;
+class InteractiveShot;
 class KeyGrabberShare;
 class RegionFrameStream;
 class ScreenAccessCheck;
 class ScreenGrabber;
 class SyntheticScroller;
+class TrayHostProbe;
 class WindowListSource;
 
 // Every backend this session uses, built once where the program is wired (BackendLoader::load)
@@ -37,7 +41,17 @@ struct SessionPlatform {
     std::unique_ptr<InputMonitor> input;
     // The test capture that asks the desktop for consent (the Screenshot portal's).
     std::unique_ptr<ScreenAccessCheck> screenAccess;
+    // The desktop's own window picker where the compositor tells no window frames; none elsewhere.
+    std::unique_ptr<InteractiveShot> windowPicker;
+    // Whether a tray host is there for the status icon, and the colours of its panel.
+    std::unique_ptr<TrayHostProbe> trayHost;
     Clipboard* clipboard = nullptr;
+    // How the clipboard's contents outlive the program at quit.
+    ClipboardHandOver* clipboardHandOver = nullptr;
+    // Whether windows are composited, as the overlay and the panels ask it (only X11 answers).
+    const CompositorDetector* compositor = nullptr;
+    // The session's window manager tiles windows (sway): a new window may get half the screen.
+    bool tilingSession = false;
 };
 
 } // namespace quillora

@@ -12,12 +12,12 @@
 #include "Onboarding/OnboardingServices.h"
 #include "Onboarding/OnboardingView.h"
 #include "Onboarding/OnboardingWindowController.h"
-#include "Platform/BackendLoader.h"
 #include "Platform/Clipboard.h"
 #include "Platform/FileDialogs.h"
 #include "Platform/KeyCodeTable.h"
 #include "Platform/KeyGrabberShare.h"
-#include "Platform/NullKeyGrabber.h"
+#include "Platform/Loader/BackendLoader.h"
+#include "Platform/Null/NullKeyGrabber.h"
 #include "Platform/QuitSignal.h"
 #include "Platform/ScreenAccessCheck.h"
 #include "Platform/SessionPlatform.h"
@@ -83,22 +83,23 @@ struct Program::Parts {
     CaptureLibraryStore library;
     CaptureSystem capture{platform, library, settings, clipboard, scheduler};
     QuickOverlayController card{capture.displays(), scheduler, settings, capture.compositor()};
-    EditorWindowController editor{library, settings,
-                                  EditorSessionServices{clipboard, scheduler, FileDialogs::system(),
-                                                        &capture.twoStepStrip(), [](GlobalHotKeyAction action) {
-                                                            // Read when painted: the desktop's binding answers after
-                                                            // launch.
-                                                            for (const ShortcutCommand& c :
-                                                                 ShortcutGuide::forThisSession().commands)
-                                                                if (c.action == action)
-                                                                    return c.command;
-                                                            return QString();
-                                                        }}};
-    OnboardingWindowController onboarding{settings, HotKeyManager::shared(), OnboardingServices::system()};
+    EditorWindowController editor{
+        library, settings,
+        EditorSessionServices{clipboard, scheduler, FileDialogs::system(), &capture.twoStepStrip(),
+                              [](GlobalHotKeyAction action) {
+                                  // Read when painted: the desktop's binding answers after
+                                  // launch.
+                                  for (const ShortcutCommand& c : ShortcutGuide::forThisSession().commands)
+                                      if (c.action == action)
+                                          return c.command;
+                                  return QString();
+                              },
+                              platform.tilingSession}};
+    OnboardingWindowController onboarding{settings, HotKeyManager::shared(), OnboardingServices::system(clipboard)};
     OnboardingWindowPort onboardingPort{onboarding};
     std::unique_ptr<SettingsWindowController> settingsWindow;
     std::unique_ptr<KeptWindowPort<WindowPort, SettingsWindowController>> settingsPort;
-    QtApplicationPort application{settings};
+    QtApplicationPort application{settings, *platform.clipboardHandOver};
     EditorControllerPort editorPort{editor};
     CoordinatorCapturePort capturePort{capture.coordinator()};
     QuickCardPort cardPort{card};
@@ -109,7 +110,7 @@ struct Program::Parts {
 
     Parts()
     {
-        SettingsServices services = SettingsServices::system();
+        SettingsServices services = SettingsServices::system(clipboard);
         services.onShowOnboarding = [this] { onboarding.show(); };
         services.showToast = [this](const Wording& message, ToastKind kind) {
             capture.toast().show(message, std::nullopt, 2, kind);
@@ -164,9 +165,8 @@ void Program::start(bool launchedAtLogin)
     p.settings.applyAppIcon();
     p.settings.applyAppearance();
 
-    p.tray = std::make_unique<TrayIconController>(TrayHostProbe::system(), p.scheduler, [&delegate] {
-        return StatusMenuModel::rows(delegate.statusMenuInputs());
-    });
+    p.tray = std::make_unique<TrayIconController>(
+        *p.platform.trayHost, p.scheduler, [&delegate] { return StatusMenuModel::rows(delegate.statusMenuInputs()); });
     connect(p.tray.get(), &TrayIconController::commandChosen, &delegate, &AppDelegate::handleMenuCommand);
     connect(p.tray.get(), &TrayIconController::iconShown, this, &Program::trayIconShown);
     p.tray->setToolTip(L10n::t(L10nKey::appMenuBarTooltip));

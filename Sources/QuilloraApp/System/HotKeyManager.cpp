@@ -1,7 +1,7 @@
 #include "System/HotKeyManager.h"
 
 #include "Platform/KeyCodeTable.h"
-#include "Platform/NullKeyGrabber.h"
+#include "Platform/Null/NullKeyGrabber.h"
 #include "System/AppSettings.h"
 
 #include <QMetaObject>

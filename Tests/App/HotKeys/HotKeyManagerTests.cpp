@@ -1,8 +1,8 @@
 #include "System/HotKeyManager.h"
 
-#include "Platform/BackendLoader.h"
 #include "Platform/KeyGrabberShare.h"
-#include "Platform/NullKeyGrabber.h"
+#include "Platform/Loader/BackendLoader.h"
+#include "Platform/Null/NullKeyGrabber.h"
 #include "Platform/SessionPlatform.h"
 #include "Support/FakeKeyGrabber.h"
 #include "System/AppSettings.h"

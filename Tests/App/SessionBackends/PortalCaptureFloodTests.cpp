@@ -8,7 +8,7 @@
 #include "Capture/SelectionOverlay.h"
 #include "Capture/ToastPresenter.h"
 #include "FakeScreenshotPortal.h"
-#include "Platform/BackendLoader.h"
+#include "Platform/Loader/BackendLoader.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
 #include "Platform/SessionPlatform.h"
 #include "Storage/CaptureLibraryStore.h"

@@ -7,6 +7,7 @@
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Onboarding/OnboardingRules.h"
+#include "Platform/Portal/PortalInteractiveShot.h"
 #include "Platform/Portal/PortalPermissionStore.h"
 #include "Platform/Portal/PortalScreenAccessCheck.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
@@ -53,7 +54,8 @@ protected:
 
     std::optional<Expected<CapturedResult>> pick()
     {
-        PortalWindowPicker picker(m_displays, m_clientBus);
+        PortalInteractiveShot shot(m_clientBus);
+        PortalWindowPicker picker(m_displays, shot);
         bool answered = false;
         std::optional<Expected<CapturedResult>> result;
         picker.pick([&](std::optional<Expected<CapturedResult>> r) {

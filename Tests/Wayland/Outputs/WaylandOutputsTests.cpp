@@ -2,7 +2,7 @@
 // Wayland tests keep their single output.
 #include "Capture/ScreenCaptureEngine.h"
 #include "Platform/OwnWindowHider.h"
-#include "Platform/QtDisplaySource.h"
+#include "Platform/Qt/QtDisplaySource.h"
 #include "Platform/Wayland/GrimScreenGrabber.h"
 #include "Platform/Wayland/SwayIpc.h"
 #include "Platform/Wayland/SwayWindowList.h"

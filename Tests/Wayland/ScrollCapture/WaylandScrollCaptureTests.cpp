@@ -3,10 +3,10 @@
 // by the page itself, and stitched back pixel for pixel.
 #include "Capture/ScrollingCaptureCoordinator.h"
 
-#include "Platform/BackendLoader.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/GlobalKeyGrabber.h"
 #include "Platform/InputMonitor.h"
+#include "Platform/Loader/BackendLoader.h"
 #include "Platform/RegionFrameStream.h"
 #include "Platform/SessionBackends.h"
 #include "Platform/SyntheticScroller.h"
@@ -115,7 +115,7 @@ struct WaylandScrollCapture : ::testing::Test {
     NoSyntheticInput noScroller;
     std::unique_ptr<InputMonitor>& input = platform.input;
     std::unique_ptr<GlobalKeyGrabber> keys = platform.keys->client();
-    std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(displays);
+    std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(platform);
     PageHelper helper;
     std::unique_ptr<ScrollingCaptureCoordinator> coordinator;
     QStringList story;
@@ -176,7 +176,7 @@ TEST_F(WaylandScrollCapture, TheSessionChoosesScreencopyAndTheVirtualPointerWith
 TEST_F(WaylandScrollCapture, TheStreamGivesThePagesPixelsOpaqueAndNoFasterThanTwentyFramesASecond)
 {
     ASSERT_TRUE(helper.waitReady());
-    WaylandRegionFrameStream stream;
+    WaylandRegionFrameStream stream{displays};
     ASSERT_TRUE(stream.start(helper.viewport));
     QElapsedTimer clock;
     clock.start();
@@ -200,7 +200,7 @@ TEST_F(WaylandScrollCapture, TheStreamGivesThePagesPixelsOpaqueAndNoFasterThanTw
     EXPECT_FALSE(stream.isRunning());
     EXPECT_FALSE(stream.takeFrame()) << "nothing grabbed during the stop is handed out";
 
-    WaylandRegionFrameStream offScreen;
+    WaylandRegionFrameStream offScreen{displays};
     EXPECT_FALSE(offScreen.start(QRect(5000, 5000, 100, 100)));
 }
 

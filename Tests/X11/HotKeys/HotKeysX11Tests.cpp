@@ -7,7 +7,7 @@
 #include "System/PermissionsManager.h"
 
 #include "Localization/LocalizationManager.h"
-#include "Platform/BackendLoader.h"
+#include "Platform/Loader/BackendLoader.h"
 #include "Platform/SyntheticScroller.h"
 #include "Support/Xdotool.h"
 

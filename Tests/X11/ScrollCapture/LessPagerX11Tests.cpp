@@ -3,10 +3,10 @@
 // line of the page is a run of rows with ink, and no line may appear twice.
 #include "Capture/ScrollingCaptureCoordinator.h"
 
-#include "Platform/BackendLoader.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/GlobalKeyGrabber.h"
 #include "Platform/InputMonitor.h"
+#include "Platform/Loader/BackendLoader.h"
 #include "Platform/RegionFrameStream.h"
 #include "Platform/RegionStreamError.h"
 #include "Platform/SyntheticScroller.h"
@@ -177,7 +177,7 @@ struct LessCapture : ::testing::Test {
     std::unique_ptr<InputMonitor>& input = platform.input;
     std::unique_ptr<GlobalKeyGrabber> keys = platform.keys->client();
     HotKeyEscapeKey escape;
-    std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(displays);
+    std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(platform);
     X11WindowList windows;
     std::unique_ptr<ScrollingCaptureCoordinator> coordinator;
     QStringList story;

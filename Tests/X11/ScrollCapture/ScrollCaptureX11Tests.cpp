@@ -2,10 +2,10 @@
 // own wheel clicks (XTest) or xdotool's drive it, xdotool presses the finishing keys.
 #include "Capture/ScrollingCaptureCoordinator.h"
 
-#include "Platform/BackendLoader.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/GlobalKeyGrabber.h"
 #include "Platform/InputMonitor.h"
+#include "Platform/Loader/BackendLoader.h"
 #include "Platform/RegionFrameStream.h"
 #include "Platform/SyntheticScroller.h"
 #include "Scrolling/ScrollingCapturePanels.h"
@@ -116,7 +116,7 @@ struct ScrollCapture : ::testing::Test {
     std::unique_ptr<InputMonitor>& input = platform.input;
     std::unique_ptr<GlobalKeyGrabber> keys = platform.keys->client();
     HotKeyEscapeKey escape;
-    std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(displays);
+    std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(platform);
     std::unique_ptr<ScrollingCaptureCoordinator> coordinator;
     PageHelper helper;
     QStringList story;

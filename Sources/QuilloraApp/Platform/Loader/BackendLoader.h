@@ -5,13 +5,8 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 namespace quillora {
-
-class Clipboard;
-class ClipboardHandOver;
-class CompositorDetector;
 
 // The one place the session's backends are made, after SessionBackends::choose's choice.
 namespace BackendLoader {
@@ -23,15 +18,9 @@ namespace BackendLoader {
 // The portal's screen-cast consent token is read and kept through loadToken and saveToken.
 SessionPlatform load(const SessionBackends& backends, std::function<QString()> loadToken = {},
                      std::function<void(const QString&)> saveToken = {});
-// The process's clipboard for this session (main thread).
-Clipboard& clipboard();
-// How the clipboard's contents outlive the program at quit (main thread).
-ClipboardHandOver& clipboardHandOver();
-// Whether windows are composited, as the overlay and the panels ask it. Only X11 answers: on
-// Wayland the overlay always shows a frozen picture and panels stay opaque.
-const CompositorDetector& compositor();
-// Whether the session's window manager tiles windows (sway): a new window may get half the screen.
-bool tilingSession();
+// Installs what the session's window manager does for our windows (DesktopWindows::shared()):
+// X11's requests where Qt talks X11, sway's IPC on sway, nothing elsewhere. load() does it too.
+void installDesktopWindows();
 } // namespace BackendLoader
 
 } // namespace quillora

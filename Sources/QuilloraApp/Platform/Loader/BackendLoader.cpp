@@ -1,8 +1,10 @@
-#include "Platform/BackendLoader.h"
+#include "Platform/Loader/BackendLoader.h"
 
 #include "Platform/Clipboard.h"
 #include "Platform/ClipboardHandOver.h"
+#include "Platform/DesktopWindows.h"
 #include "Platform/InputMonitor.h"
+#include "Platform/InteractiveShot.h"
 #include "Platform/KeyGrabberShare.h"
 #include "Platform/RegionFrameStream.h"
 #include "Platform/ScreenAccessCheck.h"
@@ -10,30 +12,34 @@
 #include "Platform/SyntheticScroller.h"
 #include "Platform/WindowListSource.h"
 
-#include "Platform/NullInputMonitor.h"
-#include "Platform/NullKeyGrabber.h"
-#include "Platform/NullRegionFrameStream.h"
-#include "Platform/NullSyntheticScroller.h"
-#include "Platform/NullWindowList.h"
+#include "Platform/Null/NullInputMonitor.h"
+#include "Platform/Null/NullKeyGrabber.h"
+#include "Platform/Null/NullRegionFrameStream.h"
+#include "Platform/Null/NullSyntheticScroller.h"
+#include "Platform/Null/NullWindowList.h"
 #include "Platform/Portal/PortalGlobalShortcuts.h"
+#include "Platform/Portal/PortalInteractiveShot.h"
 #include "Platform/Portal/PortalRegionFrameStream.h"
 #include "Platform/Portal/PortalScreenAccessCheck.h"
 #include "Platform/Portal/PortalScreenCastSession.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
 #include "Platform/Portal/PortalSyntheticScroller.h"
+#include "Platform/Qt/QtDisplaySource.h"
 #include "Platform/QtClipboard.h"
-#include "Platform/QtDisplaySource.h"
 #include "Platform/SessionBackends.h"
 #include "Platform/Wayland/GrimScreenGrabber.h"
+#include "Platform/Wayland/SwayDesktopWindows.h"
 #include "Platform/Wayland/SwayIpc.h"
 #include "Platform/Wayland/SwayWindowList.h"
 #include "Platform/Wayland/WaylandClipboard.h"
 #include "Platform/Wayland/WaylandRegionFrameStream.h"
 #include "Platform/Wayland/WaylandSyntheticScroller.h"
+#include "Platform/X11/SystemTrayHostProbe.h"
 #include "Platform/X11/X11ClipboardHandOver.h"
 #include "Platform/X11/X11ClipboardReader.h"
 #include "Platform/X11/X11CompositorDetector.h"
 #include "Platform/X11/X11Connection.h"
+#include "Platform/X11/X11DesktopWindows.h"
 #include "Platform/X11/X11InputMonitor.h"
 #include "Platform/X11/X11KeyGrabber.h"
 #include "Platform/X11/X11RegionFrameStream.h"
@@ -108,19 +114,19 @@ std::unique_ptr<GlobalKeyGrabber> keyGrabber(const SessionBackends& backends)
     return std::make_unique<NullKeyGrabber>();
 }
 
-std::unique_ptr<RegionFrameStream> regionStream(const SessionBackends& backends,
+std::unique_ptr<RegionFrameStream> regionStream(const SessionBackends& backends, const DisplaySource& displays,
                                                 const std::shared_ptr<PortalScreenCastSession>& screenCast)
 {
     switch (backends.regionStream) {
     case RegionStreamKind::x11: return std::make_unique<X11RegionFrameStream>();
-    case RegionStreamKind::screencopy: return std::make_unique<WaylandRegionFrameStream>();
+    case RegionStreamKind::screencopy: return std::make_unique<WaylandRegionFrameStream>(displays);
     case RegionStreamKind::portal: return std::make_unique<PortalRegionFrameStream>(screenCast, screens);
     case RegionStreamKind::none: break;
     }
     return std::make_unique<NullRegionFrameStream>();
 }
 
-std::unique_ptr<SyntheticScroller> syntheticScroller(const SessionBackends& backends,
+std::unique_ptr<SyntheticScroller> syntheticScroller(const SessionBackends& backends, const DisplaySource& displays,
                                                      const std::shared_ptr<PortalScreenCastSession>& screenCast)
 {
     switch (backends.syntheticScroll) {
@@ -128,7 +134,7 @@ std::unique_ptr<SyntheticScroller> syntheticScroller(const SessionBackends& back
         if (xcb_connection_t* connection = X11Connection::application())
             return std::make_unique<X11SyntheticScroller>(connection);
         break;
-    case SyntheticScrollKind::virtualPointer: return std::make_unique<WaylandSyntheticScroller>();
+    case SyntheticScrollKind::virtualPointer: return std::make_unique<WaylandSyntheticScroller>(displays);
     case SyntheticScrollKind::remoteDesktop: return std::make_unique<PortalSyntheticScroller>(screenCast, screens);
     case SyntheticScrollKind::none: break;
     }
@@ -158,11 +164,59 @@ Clipboard& withX11Reader(Clipboard& clipboard)
     return clipboard;
 }
 
+// The process's clipboard for this session (main thread).
+Clipboard& clipboard(const SessionBackends& session)
+{
+    if (!session.wayland) {
+        static Clipboard& system = withX11Reader(Clipboard::system());
+        return system;
+    }
+    static WaylandClipboard wayland(Clipboard::system(), session.clipboard == ClipboardRoute::dataControl);
+    return wayland;
+}
+
+// How the clipboard's contents outlive the program at quit (main thread).
+ClipboardHandOver& clipboardHandOver(const SessionBackends& session)
+{
+    if (session.wayland) {
+        static NullClipboardHandOver none;
+        return none;
+    }
+    static X11ClipboardHandOver x11;
+    return x11;
+}
+
+// Whether windows are composited, as the overlay and the panels ask it. Only X11 answers: on
+// Wayland the overlay always shows a frozen picture and panels stay opaque.
+const CompositorDetector& compositor()
+{
+    // With no X connection the X11 detector answers no.
+    static const X11CompositorDetector detector;
+    return detector;
+}
+
+// Whether the session's window manager tiles windows (sway): a new window may get half the screen.
+bool tilingSession()
+{
+    return !SwayIpc::sessionSocket().isEmpty();
+}
+
 } // namespace
+
+void installDesktopWindows()
+{
+    if (xcb_connection_t* connection = X11Connection::application())
+        DesktopWindows::install(std::make_unique<X11DesktopWindows>(connection));
+    else if (const QString sway = SwayIpc::sessionSocket(); !sway.isEmpty())
+        DesktopWindows::install(std::make_unique<SwayDesktopWindows>(sway));
+    else
+        DesktopWindows::install(nullptr);
+}
 
 SessionPlatform load(const SessionBackends& backends, std::function<QString()> loadToken,
                      std::function<void(const QString&)> saveToken)
 {
+    installDesktopWindows();
     SessionPlatform platform;
     platform.backends = backends;
     platform.displays = std::make_unique<QtDisplaySource>();
@@ -180,45 +234,18 @@ SessionPlatform load(const SessionBackends& backends, std::function<QString()> l
             saveToken = [](const QString&) {};
         screenCast = screenCastSession(backends, RestoreTokenStore{std::move(loadToken), std::move(saveToken)});
     }
-    platform.regionStream = regionStream(backends, screenCast);
-    platform.scroller = syntheticScroller(backends, screenCast);
+    platform.regionStream = regionStream(backends, *platform.displays, screenCast);
+    platform.scroller = syntheticScroller(backends, *platform.displays, screenCast);
     platform.input = inputMonitor(backends);
     platform.screenAccess = screenAccessCheck(backends);
-    platform.clipboard = &clipboard();
+    if (backends.windows == WindowSourceKind::portalPicker)
+        platform.windowPicker = std::make_unique<PortalInteractiveShot>();
+    platform.trayHost = std::make_unique<SystemTrayHostProbe>();
+    platform.clipboard = &clipboard(backends);
+    platform.clipboardHandOver = &clipboardHandOver(backends);
+    platform.compositor = &compositor();
+    platform.tilingSession = tilingSession();
     return platform;
-}
-
-Clipboard& clipboard()
-{
-    const SessionBackends& session = SessionBackends::shared();
-    if (!session.wayland) {
-        static Clipboard& system = withX11Reader(Clipboard::system());
-        return system;
-    }
-    static WaylandClipboard wayland(Clipboard::system(), session.clipboard == ClipboardRoute::dataControl);
-    return wayland;
-}
-
-ClipboardHandOver& clipboardHandOver()
-{
-    if (SessionBackends::shared().wayland) {
-        static NullClipboardHandOver none;
-        return none;
-    }
-    static X11ClipboardHandOver x11;
-    return x11;
-}
-
-const CompositorDetector& compositor()
-{
-    // With no X connection the X11 detector answers no.
-    static const X11CompositorDetector detector;
-    return detector;
-}
-
-bool tilingSession()
-{
-    return !SwayIpc::sessionSocket().isEmpty();
 }
 
 } // namespace quillora::BackendLoader
