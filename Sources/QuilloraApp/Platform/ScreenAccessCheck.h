@@ -25,11 +25,4 @@ public:
     virtual void forgetRefusal() = 0;
 };
 
-// A session without one: every test fails.
-class NullScreenAccessCheck final : public ScreenAccessCheck {
-public:
-    ScreenAccessAnswer test() override { return ScreenAccessAnswer::failed; }
-    void forgetRefusal() override {}
-};
-
 } // namespace quillora

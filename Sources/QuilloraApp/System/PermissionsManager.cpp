@@ -1,6 +1,7 @@
 #include "System/PermissionsManager.h"
 
 #include "Localization/L10n.h"
+#include "Platform/Null/NullScreenAccessCheck.h"
 #include "Platform/SessionBackends.h"
 
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "Platform/OwnWindowHider.h"
+#include "Platform/Qt/QtOwnWindowHider.h"
 
 #include "Platform/DesktopWindows.h"
 
