@@ -88,8 +88,9 @@ QString name(const char* interface, std::optional<unsigned> version)
                                        version ? QString::number(*version) : QStringLiteral("none"));
 }
 
-// What the user can do follows from the backends alone, so an override keeps it true.
-SessionCapabilities capabilitiesOf(const SessionBackends& b)
+// What the user can do follows from the backends (and where Qt places windows), so an override
+// keeps it true.
+SessionCapabilities capabilitiesOf(const SessionBackends& b, bool qtOnX11)
 {
     SessionCapabilities can;
     can.area = b.screen != ScreenSourceKind::none;
@@ -99,7 +100,7 @@ SessionCapabilities capabilitiesOf(const SessionBackends& b)
     can.cursor = b.screen == ScreenSourceKind::x11 || b.screen == ScreenSourceKind::screencopy;
     can.clipboardWithoutFocus =
         b.clipboard == ClipboardRoute::dataControl || (!b.wayland && b.clipboard == ClipboardRoute::qt);
-    can.panelPlacement = !b.wayland && b.screen != ScreenSourceKind::none;
+    can.panelPlacement = qtOnX11;
     return can;
 }
 
@@ -179,7 +180,7 @@ SessionBackends SessionBackends::choose(const SessionProbe& probe)
     SessionBackends b = chooseFromProbe(probe);
     b.desktops = probe.desktops;
     applyOverride(b, probe.backendOverride);
-    b.capabilities = capabilitiesOf(b);
+    b.capabilities = capabilitiesOf(b, probe.platformName == QLatin1String("xcb"));
     return b;
 }
 
