@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: installs what is missing, checks the wording rule, the layers and the
-# source layout, builds with AddressSanitizer and UndefinedBehaviorSanitizer, runs the tests (X11
-# ones under Xvfb, the rest offscreen), then builds the fuzz targets with clang and replays their
-# corpora.
+# Builds and runs the whole test suite: installs what is missing, checks the wording rule, the colour
+# names, the layers and the source layout, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
+# runs the tests (X11 ones under Xvfb, the rest offscreen), then builds the fuzz targets with clang and
+# replays their corpora.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -10,6 +10,7 @@ jobs=$(nproc)
 
 bash scripts/setup.sh
 bash scripts/check-wording.sh
+bash scripts/check-colours.sh
 bash scripts/check-layers.sh
 # The layout of every C++ source is the root .clang-format's.
 find Sources Tests Benchmarks Fuzz Tools \( -name '*.cpp' -o -name '*.h' \) -print0 |

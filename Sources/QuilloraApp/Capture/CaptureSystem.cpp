@@ -16,6 +16,7 @@
 #include "Platform/SoundPlayer.h"
 #include "Platform/WindowListSource.h"
 #include "System/AppSettings.h"
+#include "System/LookEvents.h"
 #include "System/PermissionsManager.h"
 #include "System/TemporaryEscapeKey.h"
 
@@ -69,9 +70,8 @@ struct CaptureSystem::Parts {
         overlay.setKeptAbove([this] { return std::vector<QWidget*>{toast.panel()}; });
         // Qt's Wayland overlay is opaque without a compositor it can see: it shows only the snapshot.
         overlay.setFrozenOnly(platform.backends.wayland && !compositor.isCompositing());
-        toast.followLook(settings);
-        strip.followLook(settings);
-        countdown.followLook(settings);
+        // The panels it shows take the theme, language and interface scale as they change.
+        LookEvents::follow(settings);
     }
 
     std::function<void(PortalWindowPicker::Handler)> pickWindowThroughPortal()

@@ -5,7 +5,6 @@
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/FloatingPanel.h"
-#include "System/LookEvents.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/SymbolImage.h"
@@ -120,15 +119,6 @@ void CountdownOverlayController::userCancelled()
     }
 }
 
-void CountdownOverlayController::followLook(const AppSettings& settings)
-{
-    quillora::followLook(this, settings, [this] {
-        if (m_panel) {
-            place();
-        }
-    });
-}
-
 void CountdownOverlayController::place()
 {
     m_scale = m_uiScale ? m_uiScale() : 1.0;
@@ -145,13 +135,13 @@ void CountdownOverlayController::paint(QPainter& p) const
     const QSizeF size = m_size;
     const double scale = m_scale;
     const QRectF bounds(0.6, 0.6, size.width() - 1.2, size.height() - 1.2);
-    const QColor fill = ViewColors::scrim(0.92);
-    const QColor border = QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.55);
+    const QColor fill = QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::scrim), 0.92);
+    const QColor border = QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::accent), 0.55);
     p.setPen(QPen(border, 1.2));
     p.setBrush(fill);
     p.drawRoundedRect(bounds, 16, 16);
     const QRectF ring(padX + 1.5, (size.height() - ringSide) / 2.0 + 1.5, ringSide - 3, ringSide - 3);
-    QPen track(ViewColors::onScrim(0.18), 3);
+    QPen track(QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent), 0.18), 3);
     p.setPen(track);
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(ring);
@@ -159,18 +149,20 @@ void CountdownOverlayController::paint(QPainter& p) const
     progress.setCapStyle(Qt::RoundCap);
     p.setPen(progress);
     p.drawArc(ring, 90 * 16, static_cast<int>(-m_ringFraction * 360 * 16));
-    p.setPen(ViewColors::onScrim());
+    p.setPen(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent));
     p.setFont(quilFont(QuilTextStyle::heading, FontWeight::heavy, FontDesign::rounded, scale));
     p.drawText(ring, Qt::AlignCenter, QString::number(m_remaining));
     const QRectF textArea(textX, padY, closeButtonRect(size).left() - 4 - textX, size.height() - 2 * padY);
     p.setFont(labelFont(scale));
     p.drawText(textArea, Qt::AlignLeft | Qt::AlignTop,
                QFontMetricsF(p.font()).elidedText(m_label.text(), Qt::ElideRight, textArea.width()));
-    p.setPen(ViewColors::onScrim(0.65));
+    p.setPen(QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent), 0.65));
     p.setFont(hintFont(scale));
     p.drawText(textArea, Qt::AlignLeft | Qt::AlignBottom, L10n::t(L10nKey::countdownEscCancel));
     p.drawPixmap(closeButtonRect(size).topLeft() + QPointF(2, 2),
-                 SymbolImage::pixmap(QStringLiteral("xmark.circle.fill"), 22, ViewColors::onScrim(0.75)));
+                 SymbolImage::pixmap(
+                     QStringLiteral("xmark.circle.fill"), 22,
+                     QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent), 0.75)));
 }
 
 void CountdownOverlayController::start(int seconds, const Wording& label, std::function<void()> onComplete,
@@ -201,6 +193,11 @@ void CountdownOverlayController::start(int seconds, const Wording& label, std::f
     hooks.escape = [self] {
         if (self) {
             self->userCancelled();
+        }
+    };
+    hooks.look = [self] {
+        if (self) {
+            self->place();
         }
     };
     m_panel = new PaintedPanel(std::move(hooks), true, false, m_compositor.isCompositing());

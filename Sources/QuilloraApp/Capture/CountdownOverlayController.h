@@ -19,7 +19,6 @@ namespace quillora {
 
 class CompositorDetector;
 class DisplaySource;
-class AppSettings;
 class PaintedPanel;
 
 // The few seconds before a delayed capture: a small panel near the top-right corner of the
@@ -43,9 +42,6 @@ public:
                std::function<void()> onCancel) override;
     void cancel() override;
     std::optional<std::uint32_t> activeWindowID() const override;
-    // A shown countdown takes the theme, language and interface scale of these settings as they change.
-    void followLook(const AppSettings& settings);
-
     int remaining() const { return m_remaining; }
     int total() const { return m_total; }
     QString label() const { return m_label.text(); }

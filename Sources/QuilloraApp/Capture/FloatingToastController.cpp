@@ -4,7 +4,6 @@
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/FloatingPanel.h"
-#include "System/LookEvents.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/SymbolImage.h"
@@ -94,9 +93,11 @@ void FloatingToastController::paint(QPainter& p) const
     const QSize size = m_size;
     const QRectF capsule = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
     const double radius = capsule.height() / 2;
-    const QColor fill = ViewColors::scrim(0.94);
-    const QColor border = QuilloraTheme::withOpacity(
-        m_kind == ToastKind::success ? QuilloraTheme::accentColor() : ToastKinds::colour(m_kind), 0.55);
+    const QColor fill = QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::scrim), 0.94);
+    const QColor border =
+        QuilloraTheme::withOpacity(m_kind == ToastKind::success ? QuilloraTheme::color(QuilloraTheme::ColorRole::accent)
+                                                                : ToastKinds::colour(m_kind),
+                                   0.55);
     p.setPen(QPen(border, 1));
     p.setBrush(fill);
     p.drawRoundedRect(capsule, radius, radius);
@@ -109,7 +110,7 @@ void FloatingToastController::paint(QPainter& p) const
     const double midY = size.height() / 2.0;
     if (m_swatch) {
         p.setBrush(*m_swatch);
-        QPen rim(ViewColors::onScrim(0.85), 1.2);
+        QPen rim(QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent), 0.85), 1.2);
         p.setPen(rim);
         p.drawEllipse(QRectF(x, midY - 7, 14, 14));
     } else {
@@ -118,18 +119,10 @@ void FloatingToastController::paint(QPainter& p) const
     }
     x += icon + 8;
     p.setFont(font);
-    p.setPen(ViewColors::onScrim());
+    p.setPen(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent));
     const QRectF textRect(x, 0, size.width() - x - 14, size.height());
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                QFontMetricsF(font).elidedText(message, Qt::ElideRight, textRect.width()));
-}
-
-void FloatingToastController::followLook(const AppSettings& settings)
-{
-    quillora::followLook(this, settings, [this] {
-        if (m_panel)
-            place();
-    });
 }
 
 void FloatingToastController::show(const Wording& message, std::optional<QColor> swatchColor, double duration,
@@ -147,6 +140,10 @@ void FloatingToastController::show(const Wording& message, std::optional<QColor>
     hooks.paint = [self](QPainter& p) {
         if (self)
             self->paint(p);
+    };
+    hooks.look = [self] {
+        if (self)
+            self->place();
     };
     // Beyond the window manager, like the overlay, so that it can stay above the overlay's panels.
     m_panel = new PaintedPanel(std::move(hooks), true, true, m_compositor.isCompositing());

@@ -15,7 +15,6 @@ class QPainter;
 
 namespace quillora {
 
-class AppSettings;
 class CompositorDetector;
 class DisplaySource;
 class PaintedPanel;
@@ -41,9 +40,6 @@ public:
               ToastKind kind = ToastKind::success) override;
     void dismiss();
     std::optional<std::uint32_t> activeWindowID() const override;
-    // A shown toast takes the theme, language and interface scale of these settings as they change.
-    void followLook(const AppSettings& settings);
-
     QWidget* panel() const;
     QString message() const { return m_message.text(); }
     ToastKind kind() const { return m_kind; }

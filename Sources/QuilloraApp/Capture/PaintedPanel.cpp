@@ -52,13 +52,21 @@ bool PaintedPanel::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void PaintedPanel::applyLook()
+{
+    if (m_hooks.look)
+        m_hooks.look();
+}
+
 void PaintedPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_shadow) {
         const QPainterPath shape = m_shape.translated(m_margin, m_margin);
-        m_shadow->paint(painter, QRectF(rect()), [&shape](QPainter& p) { p.fillPath(shape, Qt::black); });
+        m_shadow->paint(painter, QRectF(rect()), [&shape](QPainter& p) {
+            p.fillPath(shape, QuilloraTheme::color(QuilloraTheme::ColorRole::canvasShade));
+        });
         // The face is translucent: the shadow must not show through it.
         painter.setCompositionMode(QPainter::CompositionMode_Clear);
         painter.fillPath(shape, Qt::transparent);

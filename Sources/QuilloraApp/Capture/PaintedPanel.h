@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Rendering/DropShadow.h"
+#include "System/LookEvents.h"
+#include "Theme/QuilloraTheme.h"
 
 #include <QPainterPath>
 #include <QPointer>
@@ -14,7 +16,7 @@ namespace quillora {
 // A floating panel whose whole face is painted by its controller, which also gets the pointer.
 // With a compositor the face is translucent and casts a soft shadow, for which the window
 // reaches beyond the face; without one the window is the face, cut to its shape, with no shadow.
-class PaintedPanel final : public QWidget {
+class PaintedPanel final : public QWidget, public LookFollower {
     Q_OBJECT
 
 public:
@@ -29,6 +31,8 @@ public:
         // Plain Escape pressed while the panel has the keyboard, as on Wayland, where the
         // compositor focuses the panel and no program grabs the key for itself.
         std::function<void()> escape;
+        // The look changed: the controller lays the face out again in it.
+        std::function<void()> look;
     };
 
     // Hooks work in face coordinates: the face's top-left corner is (0, 0).
@@ -40,9 +44,16 @@ public:
     QRect faceGeometry() const { return geometry().marginsRemoved(QMargins(m_margin, m_margin, m_margin, m_margin)); }
     QPoint faceOrigin() const { return QPoint(m_margin, m_margin); }
     // The soft shadow a floating panel casts on the desktop beneath it.
-    static DropShadow windowShadow() { return DropShadow{QPointF(0, 4), 16, QColor(0, 0, 0, 100)}; }
+    static DropShadow windowShadow()
+    {
+        return DropShadow{
+            QPointF(0, 4), 16,
+            QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::canvasShade), 100 / 255.0)};
+    }
     // Takes a panel off the screen and lets it go; the pointer is left empty.
     static void discard(QPointer<PaintedPanel>& panel);
+
+    void applyLook() override;
 
 protected:
     bool event(QEvent* event) override;

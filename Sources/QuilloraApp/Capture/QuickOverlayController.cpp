@@ -76,11 +76,7 @@ QuickOverlayController::QuickOverlayController(DisplaySource& displays, Schedule
     , m_compositor(compositor)
 {
     // A shown card takes the theme, language and interface scale as they change.
-    followLook(this, settings, [this] {
-        if (m_panel) {
-            place();
-        }
-    });
+    LookEvents::follow(settings);
 }
 
 QuickOverlayController::~QuickOverlayController()
@@ -193,7 +189,8 @@ void QuickOverlayController::place()
         Displays::globalToLogical(m_displays.displays(), QuickOverlayLayout::panelRect(m_area, m_layout.size));
     QPainterPath shape;
     shape.addRoundedRect(QRectF(QPointF(0, 0), m_layout.size), 16, 16);
-    const DropShadow cardShadow{QPointF(0, 4), 14, QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.22)};
+    const DropShadow cardShadow{
+        QPointF(0, 4), 14, QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::accent), 0.22)};
     m_panel->place(geometry, shape, cardShadow);
     m_panel->update();
 }
@@ -206,7 +203,7 @@ void QuickOverlayController::paint(QPainter& p) const
     const QRectF card(1, 1, m_layout.size.width() - 2, m_layout.size.height() - 2);
     QColor fill = QuilloraTheme::color(ColorRole::chrome, appearance);
     fill.setAlphaF(0.96f);
-    p.setPen(QPen(QuilloraTheme::subtleBorder(), 1.2));
+    p.setPen(QPen(QuilloraTheme::color(QuilloraTheme::ColorRole::accentBorder), 1.2));
     p.setBrush(fill);
     p.drawRoundedRect(card, 16, 16);
     QPainterPath clip;
@@ -235,7 +232,7 @@ void QuickOverlayController::paint(QPainter& p) const
     const QFont caption = annotateFont(m_scale);
     const QColor text = QuilloraTheme::color(ColorRole::text, appearance);
     auto bordered = [&](const QRectF& r) {
-        p.setPen(QPen(QuilloraTheme::subtleBorder(), 1));
+        p.setPen(QPen(QuilloraTheme::color(QuilloraTheme::ColorRole::accentBorder), 1));
         p.setBrush(QuilloraTheme::color(ColorRole::input, appearance));
         p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     };
@@ -328,6 +325,11 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
     hooks.hover = [self](bool inside) {
         if (self) {
             self->hoverChanged(inside);
+        }
+    };
+    hooks.look = [self] {
+        if (self) {
+            self->place();
         }
     };
     m_panel = new PaintedPanel(std::move(hooks), false, false, m_compositor.isCompositing());

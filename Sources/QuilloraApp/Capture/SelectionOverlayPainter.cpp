@@ -17,11 +17,26 @@ namespace quillora {
 
 namespace {
 
-const QColor brand = QColor::fromRgbF(1.0f, 0.176f, 0.471f);
+using QuilloraTheme::ColorRole;
+
+QColor brand()
+{
+    return QuilloraTheme::color(ColorRole::accent);
+}
 
 QColor ink(double alpha)
 {
-    return QColor::fromRgbF(0.09f, 0.06f, 0.11f, static_cast<float>(alpha));
+    return QuilloraTheme::withOpacity(QuilloraTheme::color(ColorRole::scrim), alpha);
+}
+
+QColor mark(double alpha = 1)
+{
+    return QuilloraTheme::withOpacity(QuilloraTheme::color(ColorRole::onAccent), alpha);
+}
+
+QColor shade(double alpha)
+{
+    return QuilloraTheme::withOpacity(QuilloraTheme::color(ColorRole::canvasShade), alpha);
 }
 
 QPen pen(const QColor& colour, double width)
@@ -59,11 +74,11 @@ Rect drawPill(QPainter& p, const Flip& flip, Size bounds, const QString& text, d
     const double y = std::max(std::min(at.y, bounds.height - s.height() - 20 * k), 10.0);
     const Rect pill(x, y, s.width() + 22 * k, s.height() + 12 * k);
     p.save();
-    p.setPen(pen(QuilloraTheme::withOpacity(brand, 0.55), 1));
+    p.setPen(pen(QuilloraTheme::withOpacity(brand(), 0.55), 1));
     p.setBrush(ink(0.88));
     p.drawRoundedRect(flip(pill), 9 * k, 9 * k);
     p.setFont(font);
-    p.setPen(Qt::white);
+    p.setPen(mark());
     p.drawText(flip(pill), Qt::AlignCenter, text);
     p.restore();
     return pill;
@@ -107,9 +122,9 @@ void drawAreaSelection(QPainter& p, const Flip& flip, SelectionOverlayView& view
         if (r.width() > 1 && r.height() > 1) {
             undim(p, flip, view, r, showSnapshot);
             p.setBrush(Qt::NoBrush);
-            p.setPen(pen(brand, 1.75));
+            p.setPen(pen(brand(), 1.75));
             p.drawRect(flip(r));
-            p.setPen(pen(QuilloraTheme::withOpacity(Qt::white, 0.96), 2.6));
+            p.setPen(pen(mark(0.96), 2.6));
             drawCornerTicks(p, flip, r);
             const QString label = QStringLiteral("%1 \u00d7 %2")
                                       .arg(static_cast<long long>(std::llround(r.width())))
@@ -121,7 +136,7 @@ void drawAreaSelection(QPainter& p, const Flip& flip, SelectionOverlayView& view
     const Point m = view.mouseLocalPoint();
     if (view.isMouseInside() && Rect(0, 0, bounds.width, bounds.height).contains(m)) {
         p.save();
-        QPen dash = pen(QuilloraTheme::withOpacity(Qt::white, 0.52), 1);
+        QPen dash = pen(mark(0.52), 1);
         dash.setDashPattern({4, 4});
         p.setPen(dash);
         p.drawLine(flip(Point(0, m.y)), flip(Point(bounds.width, m.y)));
@@ -142,9 +157,9 @@ void drawWindowHighlight(QPainter& p, const Flip& flip, SelectionOverlayView& vi
         return;
     }
     undim(p, flip, view, e, showSnapshot);
-    p.fillRect(flip(e), QuilloraTheme::withOpacity(brand, 0.14));
+    p.fillRect(flip(e), QuilloraTheme::withOpacity(brand(), 0.14));
     p.setBrush(Qt::NoBrush);
-    p.setPen(pen(brand, 3));
+    p.setPen(pen(brand(), 3));
     p.drawRect(flip(e.insetBy(1.5, 1.5)));
     const QString label = w.title.isEmpty() ? w.appName : w.appName + QStringLiteral(" \u2014 ") + w.title;
     drawPill(p, flip, view.size(), label, 12.5, Point(e.minX() + 12, std::max(e.maxY() - 38, 12.0)));
@@ -172,7 +187,7 @@ void drawPixelLoupe(QPainter& p, const Flip& flip, SelectionOverlayView& view)
     const Rect panel(x, y, 124, 134);
     p.save();
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 60));
+    p.setBrush(shade(60 / 255.0));
     p.drawRoundedRect(flip(panel.offsetBy(0, -4)), 12, 12);
     p.setBrush(ink(0.94));
     p.drawRoundedRect(flip(panel), 12, 12);
@@ -190,18 +205,18 @@ void drawPixelLoupe(QPainter& p, const Flip& flip, SelectionOverlayView& view)
         p.setClipPath(clip);
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         p.drawImage(flip(grid), crop);
-        p.setPen(pen(QuilloraTheme::withOpacity(Qt::white, 0.14), 0.5));
+        p.setPen(pen(mark(0.14), 0.5));
         for (int i = 8; i <= 80; i += 8) {
             p.drawLine(flip(Point(grid.minX() + i, grid.minY())), flip(Point(grid.minX() + i, grid.maxY())));
             p.drawLine(flip(Point(grid.minX(), grid.minY() + i)), flip(Point(grid.maxX(), grid.minY() + i)));
         }
-        p.setPen(pen(brand, 1.6));
+        p.setPen(pen(brand(), 1.6));
         p.setBrush(Qt::NoBrush);
         p.drawRect(flip(Rect(grid.minX() + (px - ox) * 8, grid.maxY() - (py - oy + 1) * 8, 8, 8)));
         p.restore();
     }
     p.setBrush(Qt::NoBrush);
-    p.setPen(pen(QuilloraTheme::withOpacity(brand, 0.65), 1.2));
+    p.setPen(pen(QuilloraTheme::withOpacity(brand(), 0.65), 1.2));
     p.drawRoundedRect(flip(panel), 12, 12);
 
     static const QFont colourFont = Fonts::make(10.5, FontWeight::bold, FontDesign::monospaced);
@@ -214,14 +229,14 @@ void drawPixelLoupe(QPainter& p, const Flip& flip, SelectionOverlayView& view)
                   .arg(rgb->b, 2, 16, QLatin1Char('0'))
                   .toUpper();
         p.setBrush(QColor(rgb->r, rgb->g, rgb->b));
-        p.setPen(pen(QuilloraTheme::withOpacity(Qt::white, 0.8), 1));
+        p.setPen(pen(mark(0.8), 1));
         p.drawRect(flip(Rect(x + 10, y + 18, 10, 10)));
     }
     p.setFont(colourFont);
-    p.setPen(Qt::white);
+    p.setPen(mark());
     p.drawText(flip(Point(x + 26, y + 19)), hex);
     p.setFont(coordinateFont);
-    p.setPen(QuilloraTheme::withOpacity(Qt::white, 0.68));
+    p.setPen(mark(0.68));
     p.drawText(flip(Point(x + 10, y + 6)), QStringLiteral("X:%1 Y:%2  \u2022  C")
                                                .arg(static_cast<long long>(std::llround(m.x)))
                                                .arg(static_cast<long long>(std::llround(height - m.y))));
@@ -262,10 +277,10 @@ void drawTopHintPill(QPainter& p, const Flip& flip, SelectionOverlayView& view)
     const Rect bar(x, y, w, 36 * k);
     p.save();
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 50));
+    p.setBrush(shade(50 / 255.0));
     p.drawRoundedRect(flip(bar.offsetBy(0, -3 * k)), 11 * k, 11 * k);
     p.setBrush(ink(0.92));
-    p.setPen(pen(QuilloraTheme::withOpacity(brand, 0.55), 1));
+    p.setPen(pen(QuilloraTheme::withOpacity(brand(), 0.55), 1));
     p.drawRoundedRect(flip(bar), 11 * k, 11 * k);
     p.restore();
     double tx = x + 4 * k;
@@ -276,10 +291,10 @@ void drawTopHintPill(QPainter& p, const Flip& flip, SelectionOverlayView& view)
         const Rect tab(tx, y + 4 * k, tabWidth[i], 28 * k);
         if (modes[i] == mode) {
             p.setPen(Qt::NoPen);
-            p.setBrush(brand);
+            p.setBrush(brand());
             p.drawRoundedRect(flip(tab), 8 * k, 8 * k);
         }
-        p.setPen(modes[i] == mode ? QColor(Qt::white) : QuilloraTheme::withOpacity(Qt::white, 0.76));
+        p.setPen(modes[i] == mode ? mark() : mark(0.76));
         p.drawText(flip(tab), Qt::AlignCenter, tabs[i]);
         *tabHits[i] = tab;
         tx += tabWidth[i];
@@ -336,7 +351,7 @@ void SelectionOverlayPainter::paint(QPainter& p, SelectionOverlayView& view, boo
         p.fillRect(all, Qt::transparent);
     }
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.fillRect(all, QColor(0, 0, 0, static_cast<int>(std::lround(0.32 * 255))));
+    p.fillRect(all, shade(std::lround(0.32 * 255) / 255.0));
     p.setRenderHint(QPainter::Antialiasing);
     switch (view.mode()) {
     case SelectionMode::area: drawAreaSelection(p, flip, view, showSnapshot); break;

@@ -7,7 +7,6 @@
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/FloatingPanel.h"
-#include "System/LookEvents.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/SymbolImage.h"
@@ -154,15 +153,6 @@ void TwoStepPasteHUDController::watchClipboard()
     });
 }
 
-void TwoStepPasteHUDController::followLook(const AppSettings& settings)
-{
-    quillora::followLook(this, settings, [this] {
-        if (m_panel) {
-            place();
-        }
-    });
-}
-
 void TwoStepPasteHUDController::place()
 {
     m_scale = m_uiScale ? m_uiScale() : 1.0;
@@ -182,8 +172,8 @@ void TwoStepPasteHUDController::paint(QPainter& p) const
     const double stripWidth = l.size.width();
     const double stripHeight = l.size.height();
     const QRectF capsule(0.6, 0.6, stripWidth - 1.2, stripHeight - 1.2);
-    const QColor fill = ViewColors::scrim(0.94);
-    const QColor border = QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.6);
+    const QColor fill = QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::scrim), 0.94);
+    const QColor border = QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::accent), 0.6);
     p.setPen(QPen(border, 1.2));
     p.setBrush(fill);
     p.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
@@ -193,8 +183,9 @@ void TwoStepPasteHUDController::paint(QPainter& p) const
     if (completed > 0) {
         p.setOpacity(completed);
         p.drawPixmap(QPointF(14, stripHeight / 2 - 11),
-                     SymbolImage::pixmap(QStringLiteral("checkmark.circle.fill"), 22, QuilloraTheme::popColor()));
-        p.setPen(ViewColors::onScrim());
+                     SymbolImage::pixmap(QStringLiteral("checkmark.circle.fill"), 22,
+                                         QuilloraTheme::color(QuilloraTheme::ColorRole::pop)));
+        p.setPen(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent));
         p.setFont(completedFont(scale));
         p.drawText(QRectF(14 + 22 + 10, 0, stripWidth - 60, stripHeight), Qt::AlignVCenter | Qt::AlignLeft,
                    L10n::t(L10nKey::twoStepHudCompleted));
@@ -207,7 +198,7 @@ void TwoStepPasteHUDController::paint(QPainter& p) const
     p.setPen(Qt::NoPen);
     p.setBrush(QuilloraTheme::primaryGradient(badgeOne));
     p.drawEllipse(badgeOne);
-    p.setPen(ViewColors::onScrim());
+    p.setPen(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent));
     p.setFont(badgeFont);
     p.drawText(badgeOne, Qt::AlignCenter, QStringLiteral("1"));
     p.setFont(caption);
@@ -215,23 +206,27 @@ void TwoStepPasteHUDController::paint(QPainter& p) const
     p.drawText(
         stepOne, Qt::AlignVCenter | Qt::AlignLeft,
         QFontMetricsF(caption).elidedText(L10n::t(L10nKey::twoStepHudStep1Image), Qt::ElideRight, stepOne.width()));
-    p.drawPixmap(QPointF(stepOne.right() + 10, stripHeight / 2 - 7),
-                 SymbolImage::pixmap(QStringLiteral("arrow.right"), 14, ViewColors::onScrim(0.5)));
+    p.drawPixmap(
+        QPointF(stepOne.right() + 10, stripHeight / 2 - 7),
+        SymbolImage::pixmap(QStringLiteral("arrow.right"), 14,
+                            QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent), 0.5)));
     const QRectF button = l.stepTwoButton;
     p.setPen(Qt::NoPen);
     p.setBrush(QuilloraTheme::primaryGradient(button));
     p.drawRoundedRect(button, button.height() / 2, button.height() / 2);
     const QRectF badgeTwo(button.left() + 11, button.center().y() - 9.5, 19, 19);
-    p.setBrush(ViewColors::onScrim());
+    p.setBrush(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent));
     p.drawEllipse(badgeTwo);
-    p.setPen(ViewColors::scrim());
+    p.setPen(QuilloraTheme::color(QuilloraTheme::ColorRole::scrim));
     p.setFont(badgeFont);
     p.drawText(badgeTwo, Qt::AlignCenter, QStringLiteral("2"));
-    p.setPen(ViewColors::onScrim());
+    p.setPen(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent));
     p.setFont(caption);
     p.drawText(button.adjusted(11 + 19 + 5, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, stepTwoText(m_commentCount));
     p.drawPixmap(l.close.topLeft() + QPointF(3, 3),
-                 SymbolImage::pixmap(QStringLiteral("xmark"), 16, ViewColors::onScrim(0.65)));
+                 SymbolImage::pixmap(
+                     QStringLiteral("xmark"), 16,
+                     QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent), 0.65)));
 }
 
 void TwoStepPasteHUDController::show(const QString& commentsText, int commentCount)
@@ -265,6 +260,11 @@ void TwoStepPasteHUDController::show(const QString& commentsText, int commentCou
             static_cast<void>(self->activateStepTwo());
         } else if (self->m_layout.close.contains(at)) {
             self->dismiss();
+        }
+    };
+    hooks.look = [self] {
+        if (self) {
+            self->place();
         }
     };
     m_panel = new PaintedPanel(std::move(hooks), false, false, m_compositor.isCompositing());

@@ -19,7 +19,6 @@ class QPainter;
 
 namespace quillora {
 
-class AppSettings;
 class Clipboard;
 class CompositorDetector;
 class DisplaySource;
@@ -49,9 +48,6 @@ public:
     bool activateStepTwo();
     void dismiss();
     std::optional<std::uint32_t> activeWindowID() const;
-    // A shown strip takes the theme, language and interface scale of these settings as they change.
-    void followLook(const AppSettings& settings);
-
     QWidget* panel() const;
     bool stepCompleted() const { return m_stepCompleted; }
     // How far the completed line has faded in over the two steps (0 to 1).

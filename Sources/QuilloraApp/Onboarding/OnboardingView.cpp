@@ -104,12 +104,11 @@ OnboardingView::OnboardingView(AppSettings& settings, HotKeyManager& hotKeys, On
     connect(m_shortcuts, &ShortcutsAndThemeStep::themeClicked, this,
             [this](AppThemeMode mode) { m_settings.setAppTheme(mode); });
 
-    for (auto signal : {&AppSettings::appThemeChanged, &AppSettings::uiScaleChanged,
-                        &AppSettings::hotKeyOverridesChanged, &AppSettings::languagePreferenceChanged})
+    for (auto signal :
+         {&AppSettings::appThemeChanged, &AppSettings::hotKeyOverridesChanged, &AppSettings::languagePreferenceChanged})
         connect(&settings, signal, this, &OnboardingView::refresh);
     connect(&hotKeys, &HotKeyManager::failedRegistrationsChanged, this, &OnboardingView::refresh);
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
-            &OnboardingView::refresh);
+    LookEvents::follow(settings);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             recheckPermission();
@@ -136,7 +135,7 @@ QWidget* OnboardingView::makeHeader()
     auto* brand = new QHBoxLayout;
     brand->setSpacing(6);
     m_brandSymbol = new SymbolView(QStringLiteral("1.circle.fill"), quillora::baseSize(QuilIconSize::large),
-                                   QuilloraTheme::accentColor(), header);
+                                   QuilloraTheme::color(QuilloraTheme::ColorRole::accent), header);
     brand->addWidget(m_brandSymbol);
     auto* wordmark = new QHBoxLayout;
     wordmark->setSpacing(0);
@@ -405,7 +404,7 @@ void OnboardingView::refresh()
     m_wordmark->setPixelSize(QuilUIScale::snappedFontSize(quillora::baseSize(QuilTextStyle::heading), scale));
     m_languageCapsule->setToolTip(L10n::t(L10nKey::languageMenuTitle));
     m_languageCapsule->setAccessibleName(L10n::t(L10nKey::languageMenuTitle));
-    m_globe->setSymbol(QStringLiteral("globe"), ViewColors::secondaryText(palette()));
+    m_globe->setSymbol(QStringLiteral("globe"), palette().color(QPalette::PlaceholderText));
     m_globe->setSymbolSize(QuilUIScale::snappedFontSize(quillora::baseSize(QuilIconSize::compact), scale));
     m_languageCode->setFont(quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::rounded, scale));
     m_languageCode->setText(shortCode(LocalizationManager::shared().activeLanguage()));
@@ -450,7 +449,12 @@ void OnboardingView::refresh()
 void OnboardingView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QuilloraTheme::chromeBackground().current());
+    painter.fillRect(rect(), QuilloraTheme::color(QuilloraTheme::ColorRole::chrome));
+}
+
+void OnboardingView::applyLook()
+{
+    refresh();
 }
 
 } // namespace quillora

@@ -2,6 +2,7 @@
 
 #include "Onboarding/OnboardingServices.h"
 #include "Support/Scheduler.h"
+#include "System/LookEvents.h"
 
 #include <QWidget>
 
@@ -31,7 +32,7 @@ class SymbolView;
 // the step badges; the current step in a scrolling area; and the bottom bar that moves between
 // the three steps or ends the guide. It changes only settings (language, shortcuts, theme) and
 // never marks the guide completed itself: it calls onFinish or onOpenDemo and its owner does.
-class OnboardingView final : public QWidget {
+class OnboardingView final : public QWidget, public LookFollower {
     Q_OBJECT
 
 public:
@@ -58,6 +59,8 @@ public:
     PermissionsStep* permissionsStep() const { return m_permissions; }
     ShortcutsAndThemeStep* shortcutsStep() const { return m_shortcuts; }
     ReadyStep* readyStep() const { return m_ready; }
+
+    void applyLook() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,7 +1,6 @@
 #include "Onboarding/OnboardingWindowController.h"
 
 #include "Localization/L10n.h"
-#include "Localization/LocalizationManager.h"
 #include "Onboarding/OnboardingView.h"
 #include "Support/Scheduler.h"
 #include "System/AppSettings.h"
@@ -23,13 +22,7 @@ OnboardingWindowController::OnboardingWindowController(AppSettings& settings, Ho
     , m_hotKeys(hotKeys)
     , m_services(std::move(services))
 {
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
-            &OnboardingWindowController::retitle);
-    // Queued: the view takes the new fonts and texts first.
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
-            &OnboardingWindowController::growToContent, Qt::QueuedConnection);
-    connect(&settings, &AppSettings::uiScaleChanged, this, &OnboardingWindowController::growToContent,
-            Qt::QueuedConnection);
+    LookEvents::follow(settings);
 }
 
 OnboardingWindowController::~OnboardingWindowController()
@@ -48,6 +41,11 @@ void OnboardingWindowController::create()
     m_window->setOnClose([this] {
         m_settings.setHasCompletedOnboarding(true);
         reportVisibility(false);
+    });
+    m_window->setOnLook([this] {
+        retitle();
+        // Queued: the view's new fonts and texts have their layout by then.
+        QMetaObject::invokeMethod(this, &OnboardingWindowController::growToContent, Qt::QueuedConnection);
     });
     // Escape closes the guide as its close button does.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_window);

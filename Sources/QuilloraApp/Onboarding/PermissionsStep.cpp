@@ -104,7 +104,8 @@ void PermissionsStep::refresh(bool hasPermission, bool needsConsent, std::option
                                   : Card::Look{Card::Fill::card, Card::Stroke::subtle, 1.2, 12});
     m_symbol->setSymbol(hasPermission ? QStringLiteral("checkmark.seal.fill")
                                       : QStringLiteral("exclamationmark.shield.fill"),
-                        hasPermission ? ViewColors::systemGreen() : QuilloraTheme::accentColor());
+                        hasPermission ? QuilloraTheme::color(QuilloraTheme::ColorRole::success)
+                                      : QuilloraTheme::color(QuilloraTheme::ColorRole::accent));
     m_symbol->setSymbolSize(QuilUIScale::snappedFontSize(quillora::baseSize(QuilIconSize::hero), scale));
     m_cardTitle->setFont(quilFont(QuilTextStyle::heading, FontWeight::regular, FontDesign::standard, scale));
     const L10nKey title = !hasPermission ? L10nKey::onboardingStep1NeededTitle
@@ -124,7 +125,7 @@ void PermissionsStep::refresh(bool hasPermission, bool needsConsent, std::option
     m_settings->setText(L10n::t(L10nKey::onboardingStep1OpenSystemSettings));
     m_settings->setFont(quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale));
 
-    m_tipSymbol->setSymbol(QStringLiteral("info.circle"), ViewColors::secondaryText(palette()));
+    m_tipSymbol->setSymbol(QStringLiteral("info.circle"), palette().color(QPalette::PlaceholderText));
     m_tipSymbol->setSymbolSize(QuilUIScale::snappedFontSize(quillora::baseSize(QuilIconSize::compact), scale));
     m_tip->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale));
     m_tip->setText(L10n::t(L10nKey::onboardingStep1SequoiaTip));

@@ -21,7 +21,7 @@ PresetCard::PresetCard(QWidget* parent)
     : Card(parent)
     , m_title(new QLabel(this))
     , m_check(new SymbolView(QStringLiteral("checkmark.circle.fill"), quillora::baseSize(QuilIconSize::regular),
-                             QuilloraTheme::accentColor(), this))
+                             QuilloraTheme::color(QuilloraTheme::ColorRole::accent), this))
     , m_subtitle(new QLabel(this))
     , m_occupied(new QLabel(this))
 {

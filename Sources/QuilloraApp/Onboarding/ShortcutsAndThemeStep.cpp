@@ -61,9 +61,9 @@ ShortcutsAndThemeStep::ShortcutsAndThemeStep(bool canOpenShortcutSettings, Short
     m_link->setObjectName(QStringLiteral("keyboardSettingsLink"));
     m_link->setFlat(true);
     m_link->setCursor(Qt::PointingHandCursor);
-    ViewColors::setTextColor(m_link, QuilloraTheme::accentColor());
+    ViewColors::setTextColor(m_link, QuilloraTheme::color(QuilloraTheme::ColorRole::accent));
     QPalette linkPalette = m_link->palette();
-    linkPalette.setColor(QPalette::ButtonText, QuilloraTheme::accentColor());
+    linkPalette.setColor(QPalette::ButtonText, QuilloraTheme::color(QuilloraTheme::ColorRole::accent));
     m_link->setPalette(linkPalette);
     hint->addWidget(m_hint, 1);
     hint->addWidget(m_link);

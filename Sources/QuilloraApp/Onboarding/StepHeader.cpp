@@ -18,7 +18,7 @@ StepHeader::StepHeader(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    ViewColors::setTextColor(m_badge, QuilloraTheme::accentColor());
+    ViewColors::setTextColor(m_badge, QuilloraTheme::color(QuilloraTheme::ColorRole::accent));
     m_title->setWordWrap(true);
     m_subtitle->setWordWrap(true);
     m_subtitle->setForegroundRole(QPalette::PlaceholderText);

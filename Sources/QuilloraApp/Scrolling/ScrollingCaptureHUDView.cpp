@@ -29,7 +29,7 @@ void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QBr
 void drawCheckCircle(QPainter& painter, const QRectF& square, const QBrush& under)
 {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(ViewColors::onScrim());
+    painter.setBrush(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent));
     painter.drawEllipse(square);
     QPen check(under, square.width() * 0.14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(check);
@@ -114,8 +114,9 @@ void ScrollingCaptureHUDView::paintEvent(QPaintEvent*)
     const ScrollingHUDLayout& l = m_layout;
     const QRectF panel(QPointF(0, 0), l.size);
 
-    fillRounded(painter, panel, cornerRadius, ViewColors::scrim(0.94));
-    painter.setPen(QPen(QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.55), 1.2));
+    fillRounded(painter, panel, cornerRadius,
+                QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::scrim), 0.94));
+    painter.setPen(QPen(QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::accent), 0.55), 1.2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(panel.adjusted(0.6, 0.6, -0.6, -0.6), cornerRadius, cornerRadius);
 
@@ -124,7 +125,7 @@ void ScrollingCaptureHUDView::paintEvent(QPaintEvent*)
     painter.setBrush(ScrollingHUDLayout::statusDotColor(m_state.mode()));
     painter.drawEllipse(l.statusDot);
     painter.setFont(ScrollingHUDLayout::statusFont(m_uiScale));
-    painter.setPen(ViewColors::onScrim());
+    painter.setPen(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent));
     const double statusLine = l.statusLines.isEmpty() ? 0 : l.statusText.height() / double(l.statusLines.size());
     for (int i = 0; i < l.statusLines.size(); ++i) {
         const QRectF line(l.statusText.left(), l.statusText.top() + i * statusLine, l.statusText.width(), statusLine);
@@ -132,7 +133,8 @@ void ScrollingCaptureHUDView::paintEvent(QPaintEvent*)
     }
 
     // Preview box.
-    fillRounded(painter, l.previewBox, 10, ViewColors::scrim(0.32));
+    fillRounded(painter, l.previewBox, 10,
+                QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::scrim), 0.32));
     const QImage& preview = m_state.previewImage();
     if (!preview.isNull()) {
         const QRectF target = ScrollingHUDLayout::fittedPreview(preview.size(), l.previewBox);
@@ -146,15 +148,15 @@ void ScrollingCaptureHUDView::paintEvent(QPaintEvent*)
     } else {
         drawScrollSymbol(painter, l.previewBox.center(),
                          QuilUIScale::snappedFontSize(quillora::baseSize(QuilIconSize::large), m_uiScale),
-                         ViewColors::onScrim(0.45));
+                         QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent), 0.45));
     }
-    painter.setPen(QPen(ViewColors::onScrim(0.12), 1));
+    painter.setPen(QPen(QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent), 0.12), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(l.previewBox.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 
     // Size line.
     painter.setFont(ScrollingHUDLayout::sizeFont(m_uiScale));
-    painter.setPen(ViewColors::onScrim(0.82));
+    painter.setPen(QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent), 0.82));
     painter.drawText(l.sizeLine, Qt::AlignCenter,
                      ScrollingHUDLayout::sizeText(m_state.pixelWidth(), m_state.pixelHeight()));
 
@@ -167,9 +169,9 @@ void ScrollingCaptureHUDView::paintEvent(QPaintEvent*)
     const double doneWidth = icon + 6 + Fonts::measureLine(doneText, doneFont).width();
     const double left = l.doneButton.center().x() - doneWidth / 2;
     drawCheckCircle(painter, QRectF(left, l.doneButton.center().y() - icon / 2, icon, icon),
-                    QuilloraTheme::accentColor());
+                    QuilloraTheme::color(QuilloraTheme::ColorRole::accent));
     painter.setFont(doneFont);
-    painter.setPen(ViewColors::onScrim());
+    painter.setPen(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent));
     painter.drawText(QRectF(left + icon + 6, l.doneButton.top(), doneWidth - icon - 6, l.doneButton.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, doneText);
 
@@ -177,11 +179,14 @@ void ScrollingCaptureHUDView::paintEvent(QPaintEvent*)
     painter.setFont(ScrollingHUDLayout::buttonFont(m_uiScale));
     const bool trusted = m_state.hasAccessibility();
     fillRounded(painter, l.toggleButton, 7,
-                trusted ? ViewColors::onScrim(0.12) : QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.18));
-    painter.setPen(trusted ? ViewColors::onScrim() : QuilloraTheme::popColor());
+                trusted ? QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent), 0.12)
+                        : QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::accent), 0.18));
+    painter.setPen(trusted ? QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent)
+                           : QuilloraTheme::color(QuilloraTheme::ColorRole::pop));
     painter.drawText(l.toggleButton, Qt::AlignCenter, L10n::t(ScrollingHUDLayout::toggleKey(trusted, m_state.mode())));
-    fillRounded(painter, l.cancelButton, 7, ViewColors::onScrim(0.08));
-    painter.setPen(ViewColors::onScrim(0.75));
+    fillRounded(painter, l.cancelButton, 7,
+                QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent), 0.08));
+    painter.setPen(QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent), 0.75));
     painter.drawText(l.cancelButton, Qt::AlignCenter, L10n::t(L10nKey::scrollHudCancelButton));
 }
 

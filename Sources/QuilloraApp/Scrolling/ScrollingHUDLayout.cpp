@@ -131,7 +131,7 @@ L10nKey ScrollingHUDLayout::toggleKey(bool hasAccessibility, ScrollingHUDState::
 QColor ScrollingHUDLayout::statusDotColor(ScrollingHUDState::Mode mode)
 {
     return mode == ScrollingHUDState::Mode::paused ? QuilloraTheme::color(QuilloraTheme::ColorRole::warning)
-                                                   : QuilloraTheme::accentColor();
+                                                   : QuilloraTheme::color(QuilloraTheme::ColorRole::accent);
 }
 
 QString ScrollingHUDLayout::sizeText(int width, int height)

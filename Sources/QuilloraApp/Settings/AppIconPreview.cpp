@@ -34,7 +34,7 @@ void AppIconPreview::paintEvent(QPaintEvent*)
     const QRectF frame(shadowMargin, shadowMargin, side, side);
 
     // A soft accent glow under the tile: stacked, fading rounded rectangles, 3 points lower.
-    const QColor accent = QuilloraTheme::accentColor();
+    const QColor accent = QuilloraTheme::color(QuilloraTheme::ColorRole::accent);
     for (int step = 8; step >= 1; --step) {
         QColor glow = accent;
         glow.setAlphaF(static_cast<float>(0.32 * 0.18 * (9 - step) / 8.0));
@@ -56,7 +56,9 @@ void AppIconPreview::paintEvent(QPaintEvent*)
     tile.addRoundedRect(frame, 12, 12);
     painter.fillPath(tile, QuilloraTheme::primaryGradient(frame));
     const double symbol = quillora::baseSize(QuilIconSize::hero);
-    const QPixmap image = SymbolImage::pixmap(QStringLiteral("1.circle.fill"), symbol, Qt::white, devicePixelRatioF());
+    const QPixmap image =
+        SymbolImage::pixmap(QStringLiteral("1.circle.fill"), symbol,
+                            QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent), devicePixelRatioF());
     if (!image.isNull())
         painter.drawPixmap(QRectF(frame.center().x() - symbol / 2, frame.center().y() - symbol / 2, symbol, symbol),
                            image, QRectF(image.rect()));

@@ -208,7 +208,8 @@ void AppearanceSection::refresh()
         card.card->setLook(selected ? Card::Look{Card::Fill::tint, Card::Stroke::accent, 2, 12}
                                     : Card::Look{Card::Fill::clear, Card::Stroke::divider, 1, 12});
         card.card->setAccessibleName(displayName(mode));
-        const QColor colour = selected ? QuilloraTheme::accentColor() : ViewColors::secondaryText(palette());
+        const QColor colour = selected ? QuilloraTheme::color(QuilloraTheme::ColorRole::accent)
+                                       : palette().color(QPalette::PlaceholderText);
         card.symbol->setSymbol(sfSymbol(mode), colour);
         card.symbol->setSymbolSize(iconSize);
         card.name->setText(displayName(mode));

@@ -44,7 +44,7 @@ QSize ElidedPathLabel::minimumSizeHint() const
 void ElidedPathLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setPen(ViewColors::secondaryText(palette()));
+    painter.setPen(palette().color(QPalette::PlaceholderText));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, displayedText());
 }
 

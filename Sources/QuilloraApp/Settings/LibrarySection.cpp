@@ -53,7 +53,7 @@ LibrarySection::LibrarySection(SettingsContext& context, QWidget* parent) : Form
     m_result = new QLabel(storage);
     m_result->setObjectName(QStringLiteral("clearMessage"));
     m_result->setWordWrap(true);
-    ViewColors::setTextColor(m_result, QuilloraTheme::accentColor());
+    ViewColors::setTextColor(m_result, QuilloraTheme::color(QuilloraTheme::ColorRole::accent));
     storageColumn->addWidget(m_result);
     addRow(storage);
 

@@ -9,7 +9,6 @@
 #include "Settings/SavingSection.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyRecordingAction.h"
-#include "Theme/AppearanceValue.h"
 #include "Theme/QuilTextStyle.h"
 #include "Widgets/StyleSheets.h"
 
@@ -69,11 +68,10 @@ SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, 
     connect(&settings, &AppSettings::languagePreferenceChanged, this, &SettingsView::onLanguagePreferenceChanged);
     // The summary is written in a language too; a preference that resolves to the language in use
     // changes nothing, so the language in use is what is followed.
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, [this] {
-        onLanguagePreferenceChanged();
-        refreshAll();
-    });
-    connect(&AppearanceValue::shared(), &AppearanceValue::appearanceChanged, this, &SettingsView::refreshAll);
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
+            &SettingsView::onLanguagePreferenceChanged);
+    // The theme, the language and the scale restyle the form.
+    LookEvents::follow(settings);
     refreshAll();
 }
 
@@ -133,11 +131,9 @@ void SettingsView::showEvent(QShowEvent* event)
     m_general->refreshLaunchAtLogin();
 }
 
-void SettingsView::changeEvent(QEvent* event)
+void SettingsView::applyLook()
 {
-    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
-        refreshAll();
-    QWidget::changeEvent(event);
+    refreshAll();
 }
 
 } // namespace quillora

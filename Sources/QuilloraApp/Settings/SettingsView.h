@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Settings/SettingsContext.h"
+#include "System/LookEvents.h"
 
 #include <QWidget>
 
@@ -19,7 +20,7 @@ class SavingSection;
 
 // The whole content of the settings window: one scrolling form of six sections that edit the
 // shared settings directly (no Apply step), show what the library occupies and clear it.
-class SettingsView final : public QWidget {
+class SettingsView final : public QWidget, public LookFollower {
     Q_OBJECT
 
 public:
@@ -43,9 +44,10 @@ public:
     HotkeysSection* hotkeys() const { return m_hotkeys; }
     QScrollArea* scrollArea() const { return m_scroll; }
 
+    void applyLook() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void refreshAll();

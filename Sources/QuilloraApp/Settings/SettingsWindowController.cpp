@@ -1,7 +1,6 @@
 #include "Settings/SettingsWindowController.h"
 
 #include "Localization/L10n.h"
-#include "Localization/LocalizationManager.h"
 #include "Settings/SettingsView.h"
 #include "System/LookEvents.h"
 #include "Widgets/HidingWindow.h"
@@ -18,8 +17,6 @@ SettingsWindowController::SettingsWindowController(AppSettings& settings, Captur
     , m_library(library)
     , m_services(std::move(services))
 {
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
-            &SettingsWindowController::retitle);
 }
 
 SettingsWindowController::~SettingsWindowController()
@@ -40,7 +37,11 @@ void SettingsWindowController::create()
     m_view->setMinimumHeight(0);
     layout->addWidget(m_view);
     followMinimumWidth();
-    followLook(m_window, m_settings, [this] { followMinimumWidth(); });
+    LookEvents::follow(m_settings);
+    m_window->setOnLook([this] {
+        retitle();
+        followMinimumWidth();
+    });
     m_window->setOnClose([this] { reportVisibility(false); });
     retitle();
     // Centred on its screen, and no larger than the screen holds: the form scrolls inside.

@@ -20,7 +20,7 @@ void drawBadge(QPainter& painter, const QRectF& circle)
     painter.setBrush(QuilloraTheme::primaryGradient(circle));
     painter.drawEllipse(circle);
     painter.setFont(Fonts::make(8.5, FontWeight::bold, FontDesign::rounded));
-    painter.setPen(Qt::white);
+    painter.setPen(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent));
     painter.drawText(circle, Qt::AlignCenter, QStringLiteral("1"));
 }
 
@@ -51,20 +51,22 @@ void ThemeSwatch::paintEvent(QPaintEvent*)
     if (m_mode == AppThemeMode::system) {
         painter.save();
         painter.setClipPath(shape);
-        painter.fillRect(QRectF(0, 0, bounds.width() / 2, bounds.height()), QuilloraTheme::lightCanvasBG());
+        painter.fillRect(QRectF(0, 0, bounds.width() / 2, bounds.height()),
+                         QuilloraTheme::color(QuilloraTheme::ColorRole::canvas, Appearance::light));
         painter.fillRect(QRectF(bounds.width() / 2, 0, bounds.width() / 2, bounds.height()),
-                         QuilloraTheme::darkCanvasBG());
+                         QuilloraTheme::color(QuilloraTheme::ColorRole::canvas, Appearance::dark));
         painter.restore();
-        strokeInside(painter, bounds, QuilloraTheme::subtleBorder());
+        strokeInside(painter, bounds, QuilloraTheme::color(QuilloraTheme::ColorRole::accentBorder));
         drawBadge(painter, QRectF(bounds.center().x() - badgeSize / 2, bounds.center().y() - badgeSize / 2, badgeSize,
                                   badgeSize));
         return;
     }
 
-    const bool dark = m_mode == AppThemeMode::obsidianDark;
-    const QColor& canvas = dark ? QuilloraTheme::darkCanvasBG() : QuilloraTheme::lightCanvasBG();
-    const QColor& chrome = dark ? QuilloraTheme::darkChromeBG() : QuilloraTheme::lightChromeBG();
-    const QColor& divider = dark ? QuilloraTheme::darkDivider() : QuilloraTheme::lightDivider();
+    using QuilloraTheme::ColorRole;
+    const Appearance appearance = m_mode == AppThemeMode::obsidianDark ? Appearance::dark : Appearance::light;
+    const QColor canvas = QuilloraTheme::color(ColorRole::canvas, appearance);
+    const QColor chrome = QuilloraTheme::color(ColorRole::chrome, appearance);
+    const QColor divider = QuilloraTheme::color(ColorRole::divider, appearance);
     painter.fillPath(shape, canvas);
     painter.save();
     painter.setClipPath(shape);

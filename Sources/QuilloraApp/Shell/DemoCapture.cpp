@@ -1,13 +1,23 @@
 #include "Shell/DemoCapture.h"
 
 #include "Localization/L10n.h"
+#include "Models/ColorRGBA.h"
 #include "Storage/CaptureLibraryStore.h"
-#include "Theme/QuilloraTheme.h"
 
 #include <QPainter>
 #include <QUuid>
 
 namespace quillora::DemoCapture {
+
+namespace {
+
+// The sample picture's own colours: content, not the program's look.
+constexpr ColorRGBA mockBackground{0.97, 0.95, 0.97, 1};
+constexpr ColorRGBA mockTitleBar{0.09, 0.06, 0.11, 1};
+constexpr ColorRGBA mockCard = NamedColor::white;
+constexpr ColorRGBA mockButton = NamedColor::electricQuil;
+
+} // namespace
 
 std::optional<QImage> makeMockupImage()
 {
@@ -15,13 +25,13 @@ std::optional<QImage> makeMockupImage()
     if (image.isNull())
         return std::nullopt;
     // Pixel rectangles with a top-left origin: the editor shows them halved at scale 2.
-    image.fill(QColor::fromRgbF(0.97f, 0.95f, 0.97f));
+    image.fill(mockBackground.toQColor());
     QPainter painter(&image);
-    painter.fillRect(QRect(0, 0, 1440, 120), QColor::fromRgbF(0.09f, 0.06f, 0.11f));
-    painter.fillRect(QRect(80, 200, 580, 500), Qt::white);
-    painter.fillRect(QRect(740, 200, 620, 500), Qt::white);
+    painter.fillRect(QRect(0, 0, 1440, 120), mockTitleBar.toQColor());
+    painter.fillRect(QRect(80, 200, 580, 500), mockCard.toQColor());
+    painter.fillRect(QRect(740, 200, 620, 500), mockCard.toQColor());
     // The button reaches above the first card's top edge into the background.
-    painter.fillRect(QRect(120, 166, 240, 64), QuilloraTheme::electricQuil.toQColor());
+    painter.fillRect(QRect(120, 166, 240, 64), mockButton.toQColor());
     painter.end();
     return image;
 }

@@ -1,5 +1,7 @@
 #include "Shell/MenuBarIcon.h"
 
+#include "Theme/QuilloraTheme.h"
+
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -99,8 +101,8 @@ QColor inkFor(const std::optional<QColor>& trayForeground, const std::optional<Q
     if (trayForeground && trayForeground->isValid())
         return *trayForeground;
     if (panel && panel->isValid()) {
-        const QColor light(Qt::white);
-        const QColor dark(0x1c, 0x1c, 0x1e);
+        const QColor light = QuilloraTheme::color(QuilloraTheme::ColorRole::trayInkLight);
+        const QColor dark = QuilloraTheme::color(QuilloraTheme::ColorRole::trayInkDark);
         return contrast(light, *panel) >= contrast(dark, *panel) ? light : dark;
     }
     return desktopText;

@@ -1,7 +1,6 @@
 #include "System/HotKeyRecorderRow.h"
 
 #include "Localization/L10n.h"
-#include "Localization/LocalizationManager.h"
 #include "Platform/KeyCodeTable.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyManager.h"
@@ -44,7 +43,7 @@ QIcon clearSymbol(double size, const QColor& color, double devicePixelRatio)
     painter.setBrush(color);
     painter.drawEllipse(QRectF(0, 0, size, size));
     painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    QPen cross(Qt::black, std::max(1.0, size * 0.11));
+    QPen cross(color, std::max(1.0, size * 0.11));
     cross.setCapStyle(Qt::RoundCap);
     cross.setJoinStyle(Qt::RoundJoin);
     painter.setPen(cross);
@@ -114,11 +113,9 @@ HotKeyRecorderRow::HotKeyRecorderRow(GlobalHotKeyAction action, AppSettings& set
     });
     connect(&recordingAction, &HotKeyRecordingAction::valueChanged, this, &HotKeyRecorderRow::onRecordingActionChanged);
     connect(&m_settings, &AppSettings::hotKeyOverridesChanged, this, &HotKeyRecorderRow::refresh);
-    connect(&m_settings, &AppSettings::uiScaleChanged, this, &HotKeyRecorderRow::refresh);
     connect(&HotKeyManager::shared(), &HotKeyManager::failedRegistrationsChanged, this, &HotKeyRecorderRow::refresh);
     connect(&HotKeyManager::shared(), &HotKeyManager::assignedTriggersChanged, this, &HotKeyRecorderRow::refresh);
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
-            &HotKeyRecorderRow::refresh);
+    LookEvents::follow(m_settings);
     refresh();
 }
 
@@ -160,12 +157,9 @@ void HotKeyRecorderRow::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
-void HotKeyRecorderRow::changeEvent(QEvent* event)
+void HotKeyRecorderRow::applyLook()
 {
-    if (event->type() == QEvent::PaletteChange) {
-        refresh();
-    }
-    QWidget::changeEvent(event);
+    refresh();
 }
 
 void HotKeyRecorderRow::startRecording()
@@ -272,7 +266,7 @@ void HotKeyRecorderRow::refresh()
     m_warningLabel->setPalette(warningPalette);
     m_warning->setVisible(warned);
 
-    const QColor accent = QuilloraTheme::accentColor();
+    const QColor accent = QuilloraTheme::color(QuilloraTheme::ColorRole::accent);
     const QColor secondary = palette().color(QPalette::PlaceholderText);
     HotKeyRecorderButton::Look look;
     if (recording) {
@@ -289,12 +283,14 @@ void HotKeyRecorderRow::refresh()
         look.font = quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::monospaced, scale);
         look.textColor = warned ? systemOrange : accent;
     }
-    look.fill = recording ? QuilloraTheme::subtleTintBackground() : QuilloraTheme::inputBackground().current();
+    look.fill = recording ? QuilloraTheme::color(QuilloraTheme::ColorRole::tint)
+                          : QuilloraTheme::color(QuilloraTheme::ColorRole::input);
     if (recording) {
         look.border = accent;
         look.borderWidth = 1.8;
     } else {
-        look.border = warned ? QuilloraTheme::withOpacity(systemOrange, 0.75) : QuilloraTheme::dividerColor().current();
+        look.border = warned ? QuilloraTheme::withOpacity(systemOrange, 0.75)
+                             : QuilloraTheme::color(QuilloraTheme::ColorRole::divider);
         look.borderWidth = 1;
     }
     m_recorder->setLook(look);

@@ -2,6 +2,7 @@
 
 #include "System/GlobalHotKeyAction.h"
 #include "System/HotKeyRecorderButton.h"
+#include "System/LookEvents.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -26,7 +27,7 @@ class HotKeyRecordingAction;
 // Delete alone clears, an acceptable shortcut is stored through the settings, anything else
 // beeps. Recording ends, and the hot keys come back, when the row is hidden (its window closed
 // or hidden) or destroyed. `settings` must outlive the row.
-class HotKeyRecorderRow final : public QWidget {
+class HotKeyRecorderRow final : public QWidget, public LookFollower {
     Q_OBJECT
 
 public:
@@ -44,10 +45,11 @@ public:
     // The warning text shown under the name, or "" when there is none.
     QString warningText() const;
 
+    void applyLook() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void startRecording();

@@ -1,17 +1,34 @@
 #pragma once
 
-#include <QObject>
-
-#include <functional>
+#include <QEvent>
 
 namespace quillora {
 
 class AppSettings;
 
-// The one change a view restyles and retranslates on: the program's appearance, the active
-// language or the interface scale of the settings the view draws with. The handler runs after the
-// new state is in place (the application palette applied, the catalogue switched), for as long as
-// the context object lives.
-void followLook(QObject* context, const AppSettings& settings, std::function<void()> handler);
+// A view that draws with the program's look: the theme's colours, the active language's texts and
+// the interface scale. applyLook runs on every change of any of them, once the new state is in place
+// (the application palette applied, the catalogue switched), a parent after its children.
+class LookFollower {
+public:
+    virtual void applyLook() = 0;
+
+protected:
+    ~LookFollower() = default;
+};
+
+namespace LookEvents {
+
+// The registered event of a look change.
+QEvent::Type type();
+// Sends a look change to every top-level window and panel, each passing it on to its children as Qt
+// passes LanguageChange; the followers among them apply the look. Runs by itself when the appearance
+// or the language changes, and when the interface scale of settings it follows does.
+void deliver();
+// A change of these settings' interface scale is a look change too, for as long as they live. Asking
+// twice for the same settings follows them once.
+void follow(const AppSettings& settings);
+
+} // namespace LookEvents
 
 } // namespace quillora

@@ -65,7 +65,7 @@ void Capsule::paintEvent(QPaintEvent*)
     const QRectF bounds(0, 0, width(), m_height);
     QPainterPath shape;
     shape.addRoundedRect(bounds, m_height / 2, m_height / 2);
-    painter.fillPath(shape, QuilloraTheme::dividerColor().current());
+    painter.fillPath(shape, QuilloraTheme::color(QuilloraTheme::ColorRole::divider));
     if (m_gradientAmount > 0) {
         painter.setOpacity(m_gradientAmount);
         painter.fillPath(shape, QuilloraTheme::primaryGradient(bounds));

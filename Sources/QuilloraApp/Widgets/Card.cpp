@@ -40,10 +40,10 @@ QColor Card::resolvedFill() const
 {
     switch (m_look.fill) {
     case Fill::clear: return Qt::transparent;
-    case Fill::card: return QuilloraTheme::cardBackground().current();
-    case Fill::tint: return QuilloraTheme::subtleTintBackground();
-    case Fill::secondaryChrome: return QuilloraTheme::secondaryChromeBackground().current();
-    case Fill::chrome: return QuilloraTheme::chromeBackground().current();
+    case Fill::card: return QuilloraTheme::color(QuilloraTheme::ColorRole::card);
+    case Fill::tint: return QuilloraTheme::color(QuilloraTheme::ColorRole::tint);
+    case Fill::secondaryChrome: return QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryChrome);
+    case Fill::chrome: return QuilloraTheme::color(QuilloraTheme::ColorRole::chrome);
     }
     return Qt::transparent;
 }
@@ -52,10 +52,11 @@ QColor Card::resolvedStroke() const
 {
     switch (m_look.stroke) {
     case Stroke::none: return Qt::transparent;
-    case Stroke::divider: return QuilloraTheme::dividerColor().current();
-    case Stroke::accent: return QuilloraTheme::accentColor();
-    case Stroke::subtle: return QuilloraTheme::subtleBorder();
-    case Stroke::success: return QuilloraTheme::withOpacity(ViewColors::systemGreen(), 0.45);
+    case Stroke::divider: return QuilloraTheme::color(QuilloraTheme::ColorRole::divider);
+    case Stroke::accent: return QuilloraTheme::color(QuilloraTheme::ColorRole::accent);
+    case Stroke::subtle: return QuilloraTheme::color(QuilloraTheme::ColorRole::accentBorder);
+    case Stroke::success:
+        return QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::success), 0.45);
     }
     return Qt::transparent;
 }
@@ -81,7 +82,7 @@ void Card::paintEvent(QPaintEvent*)
                                 std::max(0.0, radius - inset));
     }
     if (m_clickable && hasFocus()) {
-        QPen focus(QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.5), 2);
+        QPen focus(QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::accent), 0.5), 2);
         focus.setJoinStyle(Qt::RoundJoin);
         painter.setPen(focus);
         painter.drawRoundedRect(bounds.adjusted(1, 1, -1, -1), std::max(0.0, radius - 1), std::max(0.0, radius - 1));

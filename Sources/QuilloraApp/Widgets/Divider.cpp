@@ -20,7 +20,7 @@ Divider::Divider(Qt::Orientation orientation, QWidget* parent) : QWidget(parent)
 void Divider::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QuilloraTheme::dividerColor().current());
+    painter.fillRect(rect(), QuilloraTheme::color(QuilloraTheme::ColorRole::divider));
 }
 
 } // namespace quillora

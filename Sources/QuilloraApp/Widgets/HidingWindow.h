@@ -1,5 +1,7 @@
 #pragma once
 
+#include "System/LookEvents.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -8,7 +10,7 @@ namespace quillora {
 
 // A top-level window that hides instead of closing, so it can be shown again as it was. It
 // reports a close (title-bar button, Alt+F4) before hiding; minimising is not a close.
-class HidingWindow final : public QWidget {
+class HidingWindow final : public QWidget, public LookFollower {
     Q_OBJECT
 
 public:
@@ -16,12 +18,21 @@ public:
 
     // Called on each close, before the window hides.
     void setOnClose(std::function<void()> callback) { m_onClose = std::move(callback); }
+    // Called on each change of the look, once the window's contents have taken it.
+    void setOnLook(std::function<void()> callback) { m_onLook = std::move(callback); }
+
+    void applyLook() override
+    {
+        if (m_onLook)
+            m_onLook();
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     std::function<void()> m_onClose;
+    std::function<void()> m_onLook;
 };
 
 } // namespace quillora

@@ -25,7 +25,8 @@ QString css(const QColor& colour)
 QString gradient()
 {
     return QStringLiteral("qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 %1,stop:1 %2)")
-        .arg(css(QuilloraTheme::accentColor()), css(QuilloraTheme::popColor()));
+        .arg(css(QuilloraTheme::color(QuilloraTheme::ColorRole::accent)),
+             css(QuilloraTheme::color(QuilloraTheme::ColorRole::pop)));
 }
 
 QString thinScrollBars()

@@ -17,11 +17,11 @@ QString symbolName(ToastKind kind)
 QColor colour(ToastKind kind)
 {
     switch (kind) {
-    case ToastKind::success: return QuilloraTheme::popColor();
-    case ToastKind::error: return QuilloraTheme::butterYellow.toQColor();
-    case ToastKind::information: return QuilloraTheme::skyElectric.toQColor();
+    case ToastKind::success: return QuilloraTheme::color(QuilloraTheme::ColorRole::pop);
+    case ToastKind::error: return QuilloraTheme::color(QuilloraTheme::ColorRole::caution);
+    case ToastKind::information: return QuilloraTheme::color(QuilloraTheme::ColorRole::information);
     }
-    return QuilloraTheme::popColor();
+    return QuilloraTheme::color(QuilloraTheme::ColorRole::pop);
 }
 
 } // namespace quillora::ToastKinds

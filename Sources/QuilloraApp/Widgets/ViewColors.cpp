@@ -1,30 +1,8 @@
 #include "Widgets/ViewColors.h"
 
-#include "Theme/QuilloraTheme.h"
-
 #include <QWidget>
 
 namespace quillora::ViewColors {
-
-QColor secondaryText(const QPalette& palette)
-{
-    return palette.color(QPalette::PlaceholderText);
-}
-
-QColor systemGreen()
-{
-    return QuilloraTheme::color(QuilloraTheme::ColorRole::success);
-}
-
-QColor scrim(double opacity)
-{
-    return QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::scrim), opacity);
-}
-
-QColor onScrim(double opacity)
-{
-    return QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent), opacity);
-}
 
 void setTextColor(QWidget* widget, const QColor& color)
 {

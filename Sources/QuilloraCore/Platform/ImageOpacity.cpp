@@ -1,5 +1,6 @@
 #include "Platform/ImageOpacity.h"
 
+#include "Models/ColorRGBA.h"
 #include "Rendering/ParallelFor.h"
 
 #include <QColorSpace>
@@ -51,7 +52,7 @@ QImage flattenedOnWhite(const QImage& image)
     QImage flat(image.size(), QImage::Format_RGB32);
     if (flat.isNull())
         return image;
-    flat.fill(Qt::white);
+    flat.fill(NamedColor::white.toQColor());
     flat.setDotsPerMeterX(image.dotsPerMeterX());
     flat.setDotsPerMeterY(image.dotsPerMeterY());
     flat.setColorSpace(image.colorSpace());

@@ -6,6 +6,7 @@
 #include "Rendering/TextDrawing.h"
 #include "Support/Fonts.h"
 #include "Support/Numeric.h"
+#include "Theme/QuilloraTheme.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -267,8 +268,9 @@ void drawNumberedPin(Point position, const std::optional<Point>& anchorPoint, co
     const Size badge = AnnotationMetrics::pinBadgeSize(label, options);
     const QPainterPath path = badgePath(position, badge, options.badgeShape, d);
     const bool brand = isBrandColor(style.color);
-    const QColor shadowColor =
-        brand ? QColor::fromRgbF(1, 0.176f, 0.471f, isHovered ? 0.55f : 0.38f) : grey(0, isHovered ? 0.45 : 0.32);
+    const QColor shadowColor = brand ? QuilloraTheme::withOpacity(
+                                   QuilloraTheme::color(QuilloraTheme::ColorRole::accent), isHovered ? 0.55 : 0.38)
+                                     : grey(0, isHovered ? 0.45 : 0.32);
     const DropShadow shadow{QPointF(0, 2.5), isHovered ? 10.0 : 6.0, shadowColor};
     drawShadowed(painter, shadow, path.boundingRect(), [&](QPainter& p) { p.fillPath(path, color); });
     if (brand) {
@@ -303,7 +305,8 @@ void strokeOutline(const Rect& box, const QPen& pen, double alpha, const ItemSha
 QColor contrastingTextColor(const ColorRGBA& color)
 {
     const double luminance = 0.299 * color.red + 0.587 * color.green + 0.114 * color.blue;
-    return luminance > 0.65 ? QColor(Qt::black) : QColor(Qt::white);
+    return luminance > 0.65 ? QuilloraTheme::color(QuilloraTheme::ColorRole::canvasShade)
+                            : QuilloraTheme::color(QuilloraTheme::ColorRole::canvasMark);
 }
 
 void drawAnnotation(const AnnotationItem& item, const std::optional<QString>& pinLabel,

@@ -7,6 +7,7 @@
 #include "Rendering/Pens.h"
 #include "Rendering/Pixelate.h"
 #include "Support/Numeric.h"
+#include "Theme/QuilloraTheme.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -229,8 +230,10 @@ void drawSpotlights(const QList<AnnotationItem>& items, const Rect& canvasBounds
     dimming = dimming.subtracted(clear);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(dimming, QColor::fromRgbF(0, 0, 0, float(dim)));
-    painter.setPen(Pens::make(QColor::fromRgbF(1, 1, 1, 0.85f), 1.5));
+    painter.fillPath(dimming,
+                     QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::canvasShade), dim));
+    painter.setPen(
+        Pens::make(QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::canvasMark), 0.85), 1.5));
     painter.setBrush(Qt::NoBrush);
     for (const QPainterPath& hole : holes)
         painter.drawPath(hole);
@@ -252,8 +255,12 @@ void drawMagnifier(Point center, double radius, double zoom, const std::optional
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const DropShadow shadow{QPointF(0, 4), 14, QColor::fromRgbF(0, 0, 0, 0.38f)};
-    const auto fillLens = [&](QPainter& p) { p.fillPath(circle, Qt::white); };
+    const DropShadow shadow{
+        QPointF(0, 4), 14,
+        QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::canvasShade), 0.38)};
+    const auto fillLens = [&](QPainter& p) {
+        p.fillPath(circle, QuilloraTheme::color(QuilloraTheme::ColorRole::canvasMark));
+    };
     shadow.paint(painter, lens.toQt(), fillLens);
     fillLens(painter);
     painter.restore();
@@ -266,7 +273,7 @@ void drawMagnifier(Point center, double radius, double zoom, const std::optional
     const Rect sampled =
         Rect(center.x + offset.x - radius / z, center.y + offset.y - radius / z, 2 * radius / z, 2 * radius / z)
             .standardized();
-    painter.fillRect(lens.toQt(), QColor::fromRgbF(0.95f, 0.95f, 0.95f, 1));
+    painter.fillRect(lens.toQt(), QuilloraTheme::color(QuilloraTheme::ColorRole::lensBackdrop));
     QRect pixels;
     if (std::optional<QImage> crop = baseCrop(sampled, baseImage, scaleFactor, &pixels)) {
         const double s = Numeric::effectiveScale(scaleFactor);
@@ -289,7 +296,8 @@ void drawMagnifier(Point center, double radius, double zoom, const std::optional
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(Pens::make(QColor::fromRgbF(1, 1, 1, 0.96f), 4.5));
+    painter.setPen(
+        Pens::make(QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::canvasMark), 0.96), 4.5));
     painter.drawPath(circle);
     painter.setPen(Pens::make(style.color.toQColor(), 2.4));
     painter.drawEllipse(lens.insetBy(1.4, 1.4).toQt());

@@ -25,25 +25,33 @@ QString displayName(FooterTheme theme)
     return L10n::t(l10nKey(theme));
 }
 
+namespace {
+
+QColor footerColor(QuilloraTheme::ColorRole role, FooterTheme theme)
+{
+    return QuilloraTheme::color(role, theme == FooterTheme::dark ? Appearance::dark : Appearance::light);
+}
+
+} // namespace
+
 QColor backgroundColor(FooterTheme theme)
 {
-    return theme == FooterTheme::dark ? QuilloraTheme::obsidianFooterBG() : QuilloraTheme::blushFooterBG();
+    return footerColor(QuilloraTheme::ColorRole::footerCard, theme);
 }
 
 QColor dividerColor(FooterTheme theme)
 {
-    return theme == FooterTheme::dark ? QuilloraTheme::obsidianDivider() : QuilloraTheme::blushDivider();
+    return footerColor(QuilloraTheme::ColorRole::footerDivider, theme);
 }
 
 QColor commentTextColor(FooterTheme theme)
 {
-    return theme == FooterTheme::dark ? QColor::fromRgbF(0.98f, 0.96f, 0.97f) : QColor::fromRgbF(0.094f, 0.063f, 0.11f);
+    return footerColor(QuilloraTheme::ColorRole::footerText, theme);
 }
 
 QColor watermarkColor(FooterTheme theme)
 {
-    return theme == FooterTheme::dark ? QColor::fromRgbF(1, 0.42f, 0.663f, 0.78f)
-                                      : QColor::fromRgbF(1, 0.176f, 0.471f, 0.75f);
+    return footerColor(QuilloraTheme::ColorRole::footerAccent, theme);
 }
 
 } // namespace quillora

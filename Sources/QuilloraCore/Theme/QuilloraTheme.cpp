@@ -24,146 +24,55 @@ QColor withOpacity(QColor color, double opacity)
     return color;
 }
 
-const QColor& lightCanvasBG()
-{
-    static const QColor c = srgb(0.969, 0.953, 0.965);
-    return c;
-}
-const QColor& darkCanvasBG()
-{
-    static const QColor c = srgb(0.071, 0.051, 0.082);
-    return c;
-}
-const QColor& lightChromeBG()
-{
-    static const QColor c = srgb(1, 1, 1);
-    return c;
-}
-const QColor& darkChromeBG()
-{
-    static const QColor c = srgb(0.106, 0.075, 0.125);
-    return c;
-}
-const QColor& lightSecondaryChromeBG()
-{
-    static const QColor c = srgb(0.988, 0.969, 0.98);
-    return c;
-}
-const QColor& darkSecondaryChromeBG()
-{
-    static const QColor c = srgb(0.129, 0.09, 0.157);
-    return c;
-}
-const QColor& lightCardBG()
-{
-    static const QColor c = srgb(1, 1, 1);
-    return c;
-}
-const QColor& darkCardBG()
-{
-    static const QColor c = srgb(0.141, 0.102, 0.169);
-    return c;
-}
-const QColor& lightDivider()
-{
-    static const QColor c = srgb(0.922, 0.863, 0.894);
-    return c;
-}
-const QColor& darkDivider()
-{
-    static const QColor c = srgb(0.196, 0.141, 0.231);
-    return c;
-}
-const QColor& lightInputBG()
-{
-    static const QColor c = srgb(0.961, 0.925, 0.945);
-    return c;
-}
-const QColor& darkInputBG()
-{
-    static const QColor c = srgb(0.169, 0.122, 0.204);
-    return c;
-}
+namespace {
 
-const AdaptiveColor& adaptiveCanvasColor()
-{
-    static const AdaptiveColor c{lightCanvasBG(), darkCanvasBG()};
-    return c;
-}
+// The surfaces, one value per appearance.
+struct Surface {
+    QColor light;
+    QColor dark;
 
-const AdaptiveColor& adaptiveChromeColor()
-{
-    static const AdaptiveColor c{lightChromeBG(), darkChromeBG()};
-    return c;
-}
+    QColor in(Appearance appearance) const { return appearance == Appearance::dark ? dark : light; }
+};
 
-const AdaptiveColor& adaptiveSecondaryChromeColor()
+const Surface& canvasSurface()
 {
-    static const AdaptiveColor c{lightSecondaryChromeBG(), darkSecondaryChromeBG()};
+    static const Surface c{srgb(0.969, 0.953, 0.965), srgb(0.071, 0.051, 0.082)};
     return c;
 }
-
-const AdaptiveColor& adaptiveCardColor()
+const Surface& chromeSurface()
 {
-    static const AdaptiveColor c{lightCardBG(), darkCardBG()};
+    static const Surface c{srgb(1, 1, 1), srgb(0.106, 0.075, 0.125)};
     return c;
 }
-
-const AdaptiveColor& adaptiveDividerColor()
+const Surface& secondaryChromeSurface()
 {
-    static const AdaptiveColor c{lightDivider(), darkDivider()};
+    static const Surface c{srgb(0.988, 0.969, 0.98), srgb(0.129, 0.09, 0.157)};
     return c;
 }
-
-const AdaptiveColor& adaptiveInputColor()
+const Surface& cardSurface()
 {
-    static const AdaptiveColor c{lightInputBG(), darkInputBG()};
+    static const Surface c{srgb(1, 1, 1), srgb(0.141, 0.102, 0.169)};
     return c;
 }
-
-const AdaptiveColor& canvasBackground()
+const Surface& dividerSurface()
 {
-    return adaptiveCanvasColor();
-}
-const AdaptiveColor& chromeBackground()
-{
-    return adaptiveChromeColor();
-}
-const AdaptiveColor& secondaryChromeBackground()
-{
-    return adaptiveSecondaryChromeColor();
-}
-const AdaptiveColor& cardBackground()
-{
-    return adaptiveCardColor();
-}
-const AdaptiveColor& dividerColor()
-{
-    return adaptiveDividerColor();
-}
-const AdaptiveColor& inputBackground()
-{
-    return adaptiveInputColor();
-}
-
-const QColor& blushFooterBG()
-{
-    static const QColor c = srgb(1, 0.976, 0.988);
+    static const Surface c{srgb(0.922, 0.863, 0.894), srgb(0.196, 0.141, 0.231)};
     return c;
 }
-const QColor& blushDivider()
+const Surface& inputSurface()
 {
-    static const QColor c = srgb(0.953, 0.863, 0.906);
+    static const Surface c{srgb(0.961, 0.925, 0.945), srgb(0.169, 0.122, 0.204)};
     return c;
 }
-const QColor& obsidianFooterBG()
+// The comments card: blush in the light look, obsidian in the dark one.
+const Surface& footerCardSurface()
 {
-    static const QColor c = srgb(0.086, 0.063, 0.106);
+    static const Surface c{srgb(1, 0.976, 0.988), srgb(0.086, 0.063, 0.106)};
     return c;
 }
-const QColor& obsidianDivider()
+const Surface& footerDividerSurface()
 {
-    static const QColor c = srgb(0.184, 0.125, 0.22);
+    static const Surface c{srgb(0.953, 0.863, 0.906), srgb(0.184, 0.125, 0.22)};
     return c;
 }
 
@@ -175,22 +84,31 @@ QColor popColor()
 {
     return quilPop.toQColor();
 }
-QColor blushColor()
-{
-    return quilBlush.toQColor();
-}
 QColor inkPlumColor()
 {
     return inkPlum.toQColor();
 }
-QColor subtleTintBackground()
+
+bool differsByAppearance(ColorRole role)
 {
-    return withOpacity(accentColor(), 0.11);
+    switch (role) {
+    case ColorRole::canvas:
+    case ColorRole::chrome:
+    case ColorRole::secondaryChrome:
+    case ColorRole::card:
+    case ColorRole::divider:
+    case ColorRole::input:
+    case ColorRole::text:
+    case ColorRole::secondaryText:
+    case ColorRole::footerCard:
+    case ColorRole::footerDivider:
+    case ColorRole::footerText:
+    case ColorRole::footerAccent: return true;
+    default: return false;
+    }
 }
-QColor subtleBorder()
-{
-    return withOpacity(accentColor(), 0.3);
-}
+
+} // namespace
 
 QLinearGradient primaryGradient(const QRectF& rect)
 {
@@ -202,25 +120,25 @@ QLinearGradient primaryGradient(const QRectF& rect)
 
 QPalette palette(Appearance appearance)
 {
-    const PaletteColors c = appearance == Appearance::dark ? PaletteColors{.window = darkChromeBG(),
-                                                                           .base = darkInputBG(),
-                                                                           .alternate = darkSecondaryChromeBG(),
-                                                                           .button = darkSecondaryChromeBG(),
-                                                                           .tooltip = darkCardBG(),
-                                                                           .mid = darkDivider(),
-                                                                           .dark = darkCanvasBG(),
-                                                                           .light = darkDivider().lighter(140),
+    const PaletteColors c = appearance == Appearance::dark ? PaletteColors{.window = chromeSurface().dark,
+                                                                           .base = inputSurface().dark,
+                                                                           .alternate = secondaryChromeSurface().dark,
+                                                                           .button = secondaryChromeSurface().dark,
+                                                                           .tooltip = cardSurface().dark,
+                                                                           .mid = dividerSurface().dark,
+                                                                           .dark = canvasSurface().dark,
+                                                                           .light = dividerSurface().dark.lighter(140),
                                                                            .text = pureWhite.toQColor(),
                                                                            .link = popColor(),
                                                                            .visitedLink = quilNeon.toQColor()}
-                                                           : PaletteColors{.window = lightChromeBG(),
-                                                                           .base = lightInputBG(),
-                                                                           .alternate = lightSecondaryChromeBG(),
-                                                                           .button = lightSecondaryChromeBG(),
-                                                                           .tooltip = lightCardBG(),
-                                                                           .mid = lightDivider(),
-                                                                           .dark = lightDivider().darker(130),
-                                                                           .light = lightChromeBG(),
+                                                           : PaletteColors{.window = chromeSurface().light,
+                                                                           .base = inputSurface().light,
+                                                                           .alternate = secondaryChromeSurface().light,
+                                                                           .button = secondaryChromeSurface().light,
+                                                                           .tooltip = cardSurface().light,
+                                                                           .mid = dividerSurface().light,
+                                                                           .dark = dividerSurface().light.darker(130),
+                                                                           .light = chromeSurface().light,
                                                                            .text = inkPlumColor(),
                                                                            .link = accentColor(),
                                                                            .visitedLink = quilHover.toQColor()};
@@ -255,12 +173,12 @@ QColor color(ColorRole role, Appearance appearance)
 {
     const bool dark = appearance == Appearance::dark;
     switch (role) {
-    case ColorRole::canvas: return adaptiveCanvasColor().resolved(appearance);
-    case ColorRole::chrome: return adaptiveChromeColor().resolved(appearance);
-    case ColorRole::secondaryChrome: return adaptiveSecondaryChromeColor().resolved(appearance);
-    case ColorRole::card: return adaptiveCardColor().resolved(appearance);
-    case ColorRole::divider: return adaptiveDividerColor().resolved(appearance);
-    case ColorRole::input: return adaptiveInputColor().resolved(appearance);
+    case ColorRole::canvas: return canvasSurface().in(appearance);
+    case ColorRole::chrome: return chromeSurface().in(appearance);
+    case ColorRole::secondaryChrome: return secondaryChromeSurface().in(appearance);
+    case ColorRole::card: return cardSurface().in(appearance);
+    case ColorRole::divider: return dividerSurface().in(appearance);
+    case ColorRole::input: return inputSurface().in(appearance);
     case ColorRole::text: return dark ? pureWhite.toQColor() : inkPlumColor();
     case ColorRole::secondaryText: return withOpacity(dark ? pureWhite.toQColor() : inkPlumColor(), 0.5);
     case ColorRole::onAccent: return pureWhite.toQColor();
@@ -274,13 +192,24 @@ QColor color(ColorRole role, Appearance appearance)
     case ColorRole::canvasShade: return QColor(0, 0, 0);
     case ColorRole::checkerLight: return QColor::fromRgbF(0.96f, 0.96f, 0.96f);
     case ColorRole::checkerDark: return QColor::fromRgbF(0.86f, 0.86f, 0.86f);
+    case ColorRole::tint: return withOpacity(accentColor(), 0.11);
+    case ColorRole::accentBorder: return withOpacity(accentColor(), 0.3);
+    case ColorRole::caution: return butterYellow.toQColor();
+    case ColorRole::information: return skyElectric.toQColor();
+    case ColorRole::footerCard: return footerCardSurface().in(appearance);
+    case ColorRole::footerDivider: return footerDividerSurface().in(appearance);
+    case ColorRole::footerText: return dark ? QColor::fromRgbF(0.98f, 0.96f, 0.97f) : inkPlumColor();
+    case ColorRole::footerAccent: return dark ? withOpacity(popColor(), 0.78) : withOpacity(accentColor(), 0.75);
+    case ColorRole::lensBackdrop: return QColor::fromRgbF(0.95f, 0.95f, 0.95f, 1);
+    case ColorRole::trayInkLight: return pureWhite.toQColor();
+    case ColorRole::trayInkDark: return QColor(0x1c, 0x1c, 0x1e);
     }
     return accentColor();
 }
 
 QColor color(ColorRole role)
 {
-    return color(role, AppearanceValue::shared().appearance());
+    return color(role, differsByAppearance(role) ? AppearanceValue::shared().appearance() : Appearance::light);
 }
 
 QFont roundedFont(double size, FontWeight weight)

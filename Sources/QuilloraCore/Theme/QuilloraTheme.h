@@ -2,7 +2,6 @@
 
 #include "Models/ColorRGBA.h"
 #include "Support/Fonts.h"
-#include "Theme/AdaptiveColor.h"
 #include "Theme/Appearance.h"
 
 #include <QColor>
@@ -11,9 +10,9 @@
 #include <QPalette>
 #include <QRectF>
 
-// The visual identity in one place: brand colours, the surface colours of both appearances,
-// the comments-card colours, the accent colours and gradient of the views, the rounded font and
-// the application icon's resource name. Read-only; any thread may read it.
+// The visual identity in one place: the brand colours, every colour the program draws with named
+// by its role, the accent gradient, the palettes, the rounded font and the application icon's
+// resource name. Read-only; any thread may read it.
 namespace quillora::QuilloraTheme {
 
 // Brand colours (sRGB). Nine of them are the editor's named colours.
@@ -29,42 +28,6 @@ inline constexpr ColorRGBA skyElectric = NamedColor::blue;
 inline constexpr ColorRGBA orchidViolet = NamedColor::purple;
 inline constexpr ColorRGBA inkPlum = NamedColor::black;
 inline constexpr ColorRGBA pureWhite = NamedColor::white;
-
-// Surface colours, each built once on first read.
-const QColor& lightCanvasBG();
-const QColor& darkCanvasBG();
-const QColor& lightChromeBG();
-const QColor& darkChromeBG();
-const QColor& lightSecondaryChromeBG();
-const QColor& darkSecondaryChromeBG();
-const QColor& lightCardBG();
-const QColor& darkCardBG();
-const QColor& lightDivider();
-const QColor& darkDivider();
-const QColor& lightInputBG();
-const QColor& darkInputBG();
-
-// The same surfaces as one colour per appearance, resolved where they are drawn.
-const AdaptiveColor& adaptiveCanvasColor();
-const AdaptiveColor& adaptiveChromeColor();
-const AdaptiveColor& adaptiveSecondaryChromeColor();
-const AdaptiveColor& adaptiveCardColor();
-const AdaptiveColor& adaptiveDividerColor();
-const AdaptiveColor& adaptiveInputColor();
-
-// The views' names for the adaptive surfaces (the same shared colours).
-const AdaptiveColor& canvasBackground();
-const AdaptiveColor& chromeBackground();
-const AdaptiveColor& secondaryChromeBackground();
-const AdaptiveColor& cardBackground();
-const AdaptiveColor& dividerColor();
-const AdaptiveColor& inputBackground();
-
-// Comments-card colours: background and divider of the light (blush) and dark (obsidian) card.
-const QColor& blushFooterBG();
-const QColor& blushDivider();
-const QColor& obsidianFooterBG();
-const QColor& obsidianDivider();
 
 // The colour at that opacity (0 to 1), its own alpha replaced.
 QColor withOpacity(QColor color, double opacity);
@@ -91,20 +54,23 @@ enum class ColorRole {
     canvasShade, // shadows under handles and the dimming outside a crop
     checkerLight, // the transparency checkerboard behind see-through margins
     checkerDark,
+    tint, // the accent's faint fill behind a selected or hovered item
+    accentBorder, // the accent's soft outline of cards and fields
+    caution, // a toast about something that went wrong
+    information, // a toast that only informs
+    footerCard, // the comments card under an exported capture: its face, divider, text and accent
+    footerDivider,
+    footerText,
+    footerAccent,
+    lensBackdrop, // behind a magnifier lens where it reaches past the capture
+    trayInkLight, // the tray symbol on a dark panel, and on a light one
+    trayInkDark,
 };
 
-// The role's colour in an appearance, and in the appearance the program draws in now.
+// The role's colour in an appearance, and in the appearance the program draws in now (read only
+// for the roles that differ between the appearances, so painters on any thread may ask for the rest).
 QColor color(ColorRole role, Appearance appearance);
 QColor color(ColorRole role);
-
-// Accent colours of the views; each call makes a new value.
-QColor accentColor();
-QColor popColor();
-QColor blushColor();
-QColor inkPlumColor();
-// The accent colour at opacity 0.11 (tinted fills) and 0.3 (borders).
-QColor subtleTintBackground();
-QColor subtleBorder();
 
 // Accent to pop colour, from the top-left to the bottom-right corner of the filled shape.
 QLinearGradient primaryGradient(const QRectF& rect);

@@ -361,9 +361,10 @@ TEST_F(ViewsTest, TheSidebarsEmptyStateAndFooterTakeTheThemesColours)
             QWidget* part = child<QWidget>(sidebar, name);
             return image.pixelColor(part->mapTo(&sidebar, QPoint(3, 3))).name();
         };
-        EXPECT_EQ(colourAt(QStringLiteral("sidebarEmptyScroll")), QuilloraTheme::chromeBackground().current().name());
+        EXPECT_EQ(colourAt(QStringLiteral("sidebarEmptyScroll")),
+                  QuilloraTheme::color(QuilloraTheme::ColorRole::chrome).name());
         EXPECT_EQ(colourAt(QStringLiteral("sidebarFooter")),
-                  QuilloraTheme::secondaryChromeBackground().current().name());
+                  QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryChrome).name());
     }
 }
 

@@ -254,7 +254,7 @@ TEST_F(ViewsTest, TheChosenChipIsTheHighlightedOne)
     CaptureTrayView tray(*session);
     tray.resize(900, 200);
     tray.show();
-    const QColor input = QuilloraTheme::inputBackground().current();
+    const QColor input = QuilloraTheme::color(QuilloraTheme::ColorRole::input);
     // A pixel of the chip's capsule above its text.
     auto plain = [&](TrayFilter filter) {
         auto* chip = child<QToolButton>(tray, QStringLiteral("trayChip.") + rawValue(filter));

@@ -14,6 +14,7 @@
 #include "Editor/Window/EditorWindowSizing.h"
 #include "Localization/LocalizationManager.h"
 #include "Support/ImageBombs.h"
+#include "Theme/AppAppearance.h"
 
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QShortcut>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -553,6 +555,54 @@ TEST_F(EditorWindowTest, TheToolbarFollowsTheInterfaceScale)
     settings->setUiScale(1.2);
     EXPECT_EQ(captureMenuSize(), "regular");
     settings->setUiScale(1.0);
+}
+
+TEST_F(EditorWindowTest, TheToolbarTakesEveryLookInPlaceAndTheFocusedControlKeepsTheKeyboard)
+{
+    LocalizationManager& languages = LocalizationManager::shared();
+    const AppLanguagePreference before = languages.preference();
+    controller->open(addCapture(QStringLiteral("Shot")), false);
+    QWidget* window = controller->window();
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    TopToolbar* toolbar = controller->view()->topToolbar();
+    MinimalIconButton* sidebar = toolbar->sidebarButton();
+    sidebar->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), sidebar);
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        AppLanguage language;
+        int height;
+    };
+    const Change changes[] = {
+        {"dark theme", [] { AppAppearance::applyTheme(AppThemeMode::obsidianDark); }, AppLanguage::en, 44},
+        {"German", [&] { languages.setPreference(AppLanguagePreference::specific(AppLanguage::de)); }, AppLanguage::de,
+         44},
+        {"larger scale", [&] { settings->setUiScale(1.5); }, AppLanguage::de, 58},
+        {"light theme, English, plain scale",
+         [&] {
+             AppAppearance::applyTheme(AppThemeMode::blushLight);
+             languages.setPreference(AppLanguagePreference::specific(AppLanguage::en));
+             settings->setUiScale(1.0);
+         },
+         AppLanguage::en, 44},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply();
+        settle();
+        EXPECT_EQ(controller->view()->topToolbar(), toolbar) << "the same toolbar, not one built anew";
+        EXPECT_EQ(QApplication::focusWidget(), sidebar) << "the focused control keeps the keyboard";
+        EXPECT_EQ(sidebar->toolTip(), L10n::resolve(L10nKey::editorCommentsSidebarHelp, change.language));
+        EXPECT_EQ(toolbar->height(), change.height);
+        EXPECT_EQ(toolbar->findChildren<QShortcut*>().size(), 4) << "its key equivalents once each";
+    }
+    languages.setPreference(before);
+    AppAppearance::applyTheme(AppThemeMode::system);
+    settle();
 }
 
 TEST_F(EditorWindowTest, AReplacedToastAnimatesInTheSameCapsule)

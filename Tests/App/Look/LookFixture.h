@@ -20,6 +20,7 @@
 #include "Support/FakeCapturePlatform.h"
 #include "Support/FakeKeyGrabber.h"
 #include "System/HotKeyManager.h"
+#include "System/LookEvents.h"
 #include "Theme/AppThemeMode.h"
 #include "Theme/QuilUIScaleValue.h"
 
@@ -187,7 +188,7 @@ protected:
         switch (window) {
         case Window::toast: {
             auto toast = std::make_unique<FloatingToastController>(displays, scheduler, compositor, scale);
-            toast->followLook(*settings);
+            LookEvents::follow(*settings);
             toast->show(L10nKey::toastCopiedScreenshot, std::nullopt, 2, ToastKind::success);
             panel = toast->panel();
             host->controller = std::move(toast);
@@ -207,7 +208,7 @@ protected:
         }
         case Window::strip: {
             auto strip = std::make_unique<TwoStepPasteHUDController>(displays, scheduler, clipboard, compositor, scale);
-            strip->followLook(*settings);
+            LookEvents::follow(*settings);
             strip->show(QStringLiteral("1. Logo is blurry\n2. Fix the total\n3. Typo"), 3);
             panel = strip->panel();
             host->controller = std::move(strip);
@@ -216,7 +217,7 @@ protected:
         case Window::countdown: {
             auto countdown =
                 std::make_unique<CountdownOverlayController>(displays, scheduler, escape, compositor, scale);
-            countdown->followLook(*settings);
+            LookEvents::follow(*settings);
             countdown->start(
                 10, L10nKey::countdownFullscreen, [] {}, [] {});
             panel = countdown->panel();

@@ -53,7 +53,7 @@ TEST(ScrollingHUDLayout, ToggleButtonAndStatusDotFollowModeAndAccessibility)
     for (const Row& row : rows) {
         EXPECT_EQ(ScrollingHUDLayout::toggleKey(row.trusted, row.mode), row.key) << int(row.mode);
         EXPECT_EQ(ScrollingHUDLayout::statusDotColor(row.mode),
-                  row.orange ? QColor(255, 149, 0) : QuilloraTheme::accentColor());
+                  row.orange ? QColor(255, 149, 0) : QuilloraTheme::color(QuilloraTheme::ColorRole::accent));
     }
     EXPECT_EQ(ScrollingHUDLayout::sizeText(1600, 42000), QStringLiteral("1600 × 42000 px"));
 }
@@ -235,7 +235,7 @@ TEST(ScrollBorderView, DashesRunTwoInsideTheEdgeAndLeaveTheInsideClear)
     image.fill(Qt::transparent);
     border.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     test::saveForInspection(image, QStringLiteral("scroll-border"));
-    const QColor brand = QuilloraTheme::electricQuil.toQColor();
+    const QColor brand = QuilloraTheme::color(QuilloraTheme::ColorRole::accent);
     // The top edge from the corner: 8 on, then 5 off.
     const QColor on = image.pixelColor(6, 2);
     EXPECT_NEAR(on.red(), brand.red(), 8);

@@ -21,8 +21,9 @@ TEST(DemoCapture, MockupHasTheBandCardsAndButtonWhereTheEditorShowsThem)
     EXPECT_EQ(image->pixel(200, 800), (QColor::fromRgbF(0.97f, 0.95f, 0.97f)).rgb());
     EXPECT_EQ(image->pixel(100, 600), qRgb(255, 255, 255));
     EXPECT_EQ(image->pixel(1000, 600), qRgb(255, 255, 255));
-    EXPECT_EQ(image->pixel(240, 170), (QuilloraTheme::electricQuil.toQColor()).rgb()) << "above the card";
-    EXPECT_EQ(image->pixel(240, 225), (QuilloraTheme::electricQuil.toQColor()).rgb()) << "on the card";
+    EXPECT_EQ(image->pixel(240, 170), (QuilloraTheme::color(QuilloraTheme::ColorRole::accent)).rgb())
+        << "above the card";
+    EXPECT_EQ(image->pixel(240, 225), (QuilloraTheme::color(QuilloraTheme::ColorRole::accent)).rgb()) << "on the card";
 }
 
 TEST(DemoCapture, TwoDemosAreTwoCapturesWithCommentsInTheLanguageOfTheirMaking)

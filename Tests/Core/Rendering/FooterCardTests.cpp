@@ -39,8 +39,10 @@ TEST(FooterTheme, RawValuesKeysAndColours)
     EXPECT_FALSE(footerThemeFromRawValue(QStringLiteral("Dark")));
     EXPECT_EQ(rawValue(l10nKey(FooterTheme::light)), QStringLiteral("footerTheme.light"));
     EXPECT_EQ(rawValue(l10nKey(FooterTheme::dark)), QStringLiteral("footerTheme.dark"));
-    EXPECT_EQ(backgroundColor(FooterTheme::light), QuilloraTheme::blushFooterBG());
-    EXPECT_EQ(dividerColor(FooterTheme::dark), QuilloraTheme::obsidianDivider());
+    EXPECT_EQ(backgroundColor(FooterTheme::light),
+              QuilloraTheme::color(QuilloraTheme::ColorRole::footerCard, Appearance::light));
+    EXPECT_EQ(dividerColor(FooterTheme::dark),
+              QuilloraTheme::color(QuilloraTheme::ColorRole::footerDivider, Appearance::dark));
     EXPECT_NEAR(commentTextColor(FooterTheme::dark).redF(), 0.98, 0.002);
     EXPECT_NEAR(commentTextColor(FooterTheme::light).blueF(), 0.11, 0.002);
     EXPECT_NEAR(watermarkColor(FooterTheme::light).alphaF(), 0.75, 0.002);

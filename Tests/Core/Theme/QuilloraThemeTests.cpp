@@ -55,63 +55,35 @@ TEST(QuilloraTheme, BrandColoursHaveTheirComponents)
         EXPECT_EQ(c.brand, c.expected) << c.name;
 }
 
-TEST(QuilloraTheme, SurfacesResolveToTheirLightOrDarkConstant)
+TEST(QuilloraTheme, RolesResolveToTheirColourInEachAppearance)
 {
     struct Case {
         const char* name;
-        const QColor& light;
-        const QColor& dark;
-        const AdaptiveColor& adaptive;
-        const AdaptiveColor& viewColor;
+        QuilloraTheme::ColorRole role;
         Rgb lightRgb;
         Rgb darkRgb;
+        double alpha = 1;
     };
-    using namespace QuilloraTheme;
+    using QuilloraTheme::ColorRole;
     const Case cases[] = {
-        {"canvas",
-         lightCanvasBG(),
-         darkCanvasBG(),
-         adaptiveCanvasColor(),
-         canvasBackground(),
-         {0.969, 0.953, 0.965},
-         {0.071, 0.051, 0.082}},
-        {"chrome",
-         lightChromeBG(),
-         darkChromeBG(),
-         adaptiveChromeColor(),
-         chromeBackground(),
-         {1, 1, 1},
-         {0.106, 0.075, 0.125}},
-        {"secondary chrome",
-         lightSecondaryChromeBG(),
-         darkSecondaryChromeBG(),
-         adaptiveSecondaryChromeColor(),
-         secondaryChromeBackground(),
-         {0.988, 0.969, 0.98},
-         {0.129, 0.09, 0.157}},
-        {"card", lightCardBG(), darkCardBG(), adaptiveCardColor(), cardBackground(), {1, 1, 1}, {0.141, 0.102, 0.169}},
-        {"divider",
-         lightDivider(),
-         darkDivider(),
-         adaptiveDividerColor(),
-         dividerColor(),
-         {0.922, 0.863, 0.894},
-         {0.196, 0.141, 0.231}},
-        {"input",
-         lightInputBG(),
-         darkInputBG(),
-         adaptiveInputColor(),
-         inputBackground(),
-         {0.961, 0.925, 0.945},
-         {0.169, 0.122, 0.204}},
+        {"canvas", ColorRole::canvas, {0.969, 0.953, 0.965}, {0.071, 0.051, 0.082}},
+        {"chrome", ColorRole::chrome, {1, 1, 1}, {0.106, 0.075, 0.125}},
+        {"secondary chrome", ColorRole::secondaryChrome, {0.988, 0.969, 0.98}, {0.129, 0.09, 0.157}},
+        {"card", ColorRole::card, {1, 1, 1}, {0.141, 0.102, 0.169}},
+        {"divider", ColorRole::divider, {0.922, 0.863, 0.894}, {0.196, 0.141, 0.231}},
+        {"input", ColorRole::input, {0.961, 0.925, 0.945}, {0.169, 0.122, 0.204}},
+        {"comments card", ColorRole::footerCard, {1, 0.976, 0.988}, {0.086, 0.063, 0.106}},
+        {"comments divider", ColorRole::footerDivider, {0.953, 0.863, 0.906}, {0.184, 0.125, 0.22}},
+        {"accent", ColorRole::accent, {1, 0.176, 0.471}, {1, 0.176, 0.471}},
+        {"pop", ColorRole::pop, {1, 0.42, 0.663}, {1, 0.42, 0.663}},
+        {"scrim", ColorRole::scrim, {0.094, 0.063, 0.11}, {0.094, 0.063, 0.11}},
+        {"tint", ColorRole::tint, {1, 0.176, 0.471}, {1, 0.176, 0.471}, 0.11},
+        {"accent border", ColorRole::accentBorder, {1, 0.176, 0.471}, {1, 0.176, 0.471}, 0.3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expectColor(c.light, c.lightRgb);
-        expectColor(c.dark, c.darkRgb);
-        EXPECT_EQ(c.adaptive.resolved(Appearance::light), c.light);
-        EXPECT_EQ(c.adaptive.resolved(Appearance::dark), c.dark);
-        EXPECT_EQ(&c.viewColor, &c.adaptive) << "the views share the one adaptive colour";
+        expectColor(QuilloraTheme::color(c.role, Appearance::light), c.lightRgb, c.alpha);
+        expectColor(QuilloraTheme::color(c.role, Appearance::dark), c.darkRgb, c.alpha);
     }
 }
 
@@ -136,29 +108,6 @@ TEST(QuilloraTheme, PaletteAppearanceFollowsTheWindowLightness)
     }
 }
 
-TEST(QuilloraTheme, CommentsCardColoursAreBuiltOnce)
-{
-    using namespace QuilloraTheme;
-    expectColor(blushFooterBG(), {1, 0.976, 0.988});
-    expectColor(blushDivider(), {0.953, 0.863, 0.906});
-    expectColor(obsidianFooterBG(), {0.086, 0.063, 0.106});
-    expectColor(obsidianDivider(), {0.184, 0.125, 0.22});
-    EXPECT_EQ(&blushFooterBG(), &blushFooterBG());
-    EXPECT_EQ(&adaptiveCanvasColor(), &adaptiveCanvasColor());
-}
-
-TEST(QuilloraTheme, AccentColoursAndTheirOpacities)
-{
-    using namespace QuilloraTheme;
-    EXPECT_EQ(accentColor(), accentColor());
-    expectColor(accentColor(), {1, 0.176, 0.471});
-    expectColor(popColor(), {1, 0.42, 0.663});
-    expectColor(blushColor(), {1, 0.941, 0.965});
-    expectColor(inkPlumColor(), {0.094, 0.063, 0.11});
-    expectColor(subtleTintBackground(), {1, 0.176, 0.471}, 0.11);
-    expectColor(subtleBorder(), {1, 0.176, 0.471}, 0.3);
-}
-
 TEST(QuilloraTheme, PrimaryGradientRunsFromAccentTopLeftToPopBottomRight)
 {
     const QRectF rect(10, 20, 200, 50);
@@ -168,9 +117,9 @@ TEST(QuilloraTheme, PrimaryGradientRunsFromAccentTopLeftToPopBottomRight)
     const QGradientStops stops = gradient.stops();
     ASSERT_EQ(stops.size(), 2);
     EXPECT_EQ(stops[0].first, 0.0);
-    EXPECT_EQ(stops[0].second, QuilloraTheme::accentColor());
+    EXPECT_EQ(stops[0].second, QuilloraTheme::color(QuilloraTheme::ColorRole::accent));
     EXPECT_EQ(stops[1].first, 1.0);
-    EXPECT_EQ(stops[1].second, QuilloraTheme::popColor());
+    EXPECT_EQ(stops[1].second, QuilloraTheme::color(QuilloraTheme::ColorRole::pop));
 }
 
 TEST(QuilloraTheme, PalettesOfBothAppearances)
@@ -179,12 +128,12 @@ TEST(QuilloraTheme, PalettesOfBothAppearances)
     const QPalette light = QuilloraTheme::palette(Appearance::light);
     EXPECT_EQ(appearanceOf(dark), Appearance::dark);
     EXPECT_EQ(appearanceOf(light), Appearance::light);
-    EXPECT_EQ(dark.color(QPalette::Window), QuilloraTheme::darkChromeBG());
-    EXPECT_EQ(light.color(QPalette::Window), QuilloraTheme::lightChromeBG());
-    EXPECT_EQ(dark.color(QPalette::Base), QuilloraTheme::darkInputBG());
-    EXPECT_EQ(light.color(QPalette::Base), QuilloraTheme::lightInputBG());
+    EXPECT_EQ(dark.color(QPalette::Window), QuilloraTheme::color(QuilloraTheme::ColorRole::chrome, Appearance::dark));
+    EXPECT_EQ(light.color(QPalette::Window), QuilloraTheme::color(QuilloraTheme::ColorRole::chrome, Appearance::light));
+    EXPECT_EQ(dark.color(QPalette::Base), QuilloraTheme::color(QuilloraTheme::ColorRole::input, Appearance::dark));
+    EXPECT_EQ(light.color(QPalette::Base), QuilloraTheme::color(QuilloraTheme::ColorRole::input, Appearance::light));
     for (const QPalette* p : {&dark, &light}) {
-        EXPECT_EQ(p->color(QPalette::Highlight), QuilloraTheme::accentColor());
+        EXPECT_EQ(p->color(QPalette::Highlight), QuilloraTheme::color(QuilloraTheme::ColorRole::accent));
         // Text must stand out from the window in both looks.
         EXPECT_GT(std::abs(p->color(QPalette::WindowText).lightness() - p->color(QPalette::Window).lightness()), 150);
         EXPECT_LT(p->color(QPalette::Disabled, QPalette::Text).alphaF(), 1.0);

@@ -5,12 +5,14 @@
 #include "Editor/Canvas/VectorCanvasView.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/Views/EditorView.h"
+#include "Editor/Views/MinimalIconButton.h"
 #include "Editor/Views/ToastCapsule.h"
 #include "Editor/Views/ToolPalette.h"
 #include "Editor/Views/ToolSlotFrame.h"
 #include "Editor/Views/TopToolbar.h"
 #include "Editor/Window/EditorWindow.h"
 #include "Editor/Window/EditorWindowController.h"
+#include "Localization/LocalizationManager.h"
 #include "Models/AnnotationDocument.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/FakeClipboard.h"
@@ -20,6 +22,7 @@
 #include "Support/TestEnvironment.h"
 #include "Support/Xdotool.h"
 #include "System/AppSettings.h"
+#include "Theme/AppAppearance.h"
 #include "Theme/QuilloraTheme.h"
 
 #include <gtest/gtest.h>
@@ -162,9 +165,42 @@ TEST_F(EditorWindowX11Test, TheSidebarStandsOnTheThemesColoursOnScreen)
         const QPoint at = part->mapToGlobal(QPoint(3, 3));
         return part->screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0).name();
     };
-    EXPECT_EQ(onScreen(QStringLiteral("sidebarEmptyScroll")), QuilloraTheme::chromeBackground().current().name());
-    EXPECT_EQ(onScreen(QStringLiteral("sidebarFooter")), QuilloraTheme::secondaryChromeBackground().current().name());
+    EXPECT_EQ(onScreen(QStringLiteral("sidebarEmptyScroll")),
+              QuilloraTheme::color(QuilloraTheme::ColorRole::chrome).name());
+    EXPECT_EQ(onScreen(QStringLiteral("sidebarFooter")),
+              QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryChrome).name());
     saveWindow(QStringLiteral("x11-editor-sidebar-empty"));
+}
+
+TEST_F(EditorWindowX11Test, AFocusedToolbarButtonStillTakesTheSpaceKeyAfterTheLookChanges)
+{
+    controller->session().setShowCommentsSidebar(false);
+    openOnScreen(library->saveNewCapture(test::pageCapture(800, 500), 1, QStringLiteral("Plain"), {}).value());
+    TopToolbar* toolbar = controller->view()->topToolbar();
+    MinimalIconButton* sidebar = toolbar->sidebarButton();
+    sidebar->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == sidebar; }, 5000));
+
+    LocalizationManager& languages = LocalizationManager::shared();
+    const AppLanguagePreference before = languages.preference();
+    AppAppearance::applyTheme(AppThemeMode::obsidianDark);
+    languages.setPreference(AppLanguagePreference::specific(AppLanguage::de));
+    settings->setUiScale(1.25);
+    QTest::qWait(300);
+    EXPECT_EQ(controller->view()->topToolbar(), toolbar);
+    const QPoint corner = toolbar->mapToGlobal(QPoint(3, 3));
+    EXPECT_EQ(toolbar->screen()->grabWindow(0, corner.x(), corner.y(), 1, 1).toImage().pixelColor(0, 0).name(),
+              QuilloraTheme::color(QuilloraTheme::ColorRole::chrome, Appearance::dark).name());
+    saveWindow(QStringLiteral("x11-editor-toolbar-after-look-change"));
+
+    // The key goes where the focus was before the change: the sidebar opens.
+    ASSERT_TRUE(keys(QStringLiteral("space")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->session().showCommentsSidebar(); }, 5000));
+
+    settings->setUiScale(1.0);
+    languages.setPreference(before);
+    AppAppearance::applyTheme(AppThemeMode::system);
+    QTest::qWait(100);
 }
 
 TEST_F(EditorWindowX11Test, ThePointerHoversOneToolSlotAtATime)

@@ -2,6 +2,7 @@
 
 #include "Rendering/AnnotationRenderer.h"
 #include "Rendering/ParallelFor.h"
+#include "Theme/QuilloraTheme.h"
 
 #include <QPainter>
 
@@ -191,11 +192,13 @@ const QImage& CanvasCaches::sheetShadow(QSizeF sheet, double dpr, QPointF* offse
     const std::vector<double> across = profile(pixels.width(), left, left + sheet.width() * dpr);
     const std::vector<double> down = profile(pixels.height(), top, top + sheet.height() * dpr);
     constexpr double kAlpha = 0.25;
+    const QColor shade = QuilloraTheme::color(QuilloraTheme::ColorRole::canvasShade);
     for (int y = 0; y < pixels.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(m_shadow.scanLine(y));
         const double v = kAlpha * down[std::size_t(y)];
         for (int x = 0; x < pixels.width(); ++x)
-            row[x] = qRgba(0, 0, 0, int(std::lround(255 * v * across[std::size_t(x)])));
+            row[x] =
+                qRgba(shade.red(), shade.green(), shade.blue(), int(std::lround(255 * v * across[std::size_t(x)])));
     }
     m_shadowSheet = sheet;
     m_shadowDpr = dpr;

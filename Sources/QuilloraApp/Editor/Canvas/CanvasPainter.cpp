@@ -21,14 +21,14 @@ namespace {
 
 QColor brand(double alpha = 1)
 {
-    QColor c = QuilloraTheme::electricQuil.toQColor();
+    QColor c = QuilloraTheme::color(QuilloraTheme::ColorRole::accent);
     c.setAlphaF(float(alpha));
     return c;
 }
 
 QColor pop(double alpha = 1)
 {
-    QColor c = QuilloraTheme::quilPop.toQColor();
+    QColor c = QuilloraTheme::color(QuilloraTheme::ColorRole::pop);
     c.setAlphaF(float(alpha));
     return c;
 }
@@ -445,8 +445,7 @@ void paint(QPainter& p, const CanvasScene& scene, CanvasCaches& caches)
 {
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     const QRectF bounds(0, 0, scene.bounds.width, scene.bounds.height);
-    p.fillRect(bounds,
-               scene.appearance == Appearance::dark ? QuilloraTheme::darkCanvasBG() : QuilloraTheme::lightCanvasBG());
+    p.fillRect(bounds, QuilloraTheme::color(QuilloraTheme::ColorRole::canvas, scene.appearance));
     if (!scene.baseImage || !scene.state) {
         drawEmptyState(p, scene);
         return;

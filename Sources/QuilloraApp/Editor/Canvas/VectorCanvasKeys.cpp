@@ -299,23 +299,23 @@ void VectorCanvasView::beginInlineTextEditing(Point image, const std::optional<Q
 
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("inlineTextBox"));
-    const ColorRGBA brand = QuilloraTheme::electricQuil;
+    const QColor brand = QuilloraTheme::color(QuilloraTheme::ColorRole::accent);
     QColor background;
     QColor border;
     if (style.hasBackground) {
         background = style.color.toQColor();
         const bool nearBrand =
-            std::abs(style.color.red - brand.red) <= 0.12 && std::abs(style.color.green - brand.green) <= 0.12;
+            std::abs(style.color.red - brand.redF()) <= 0.12 && std::abs(style.color.green - brand.greenF()) <= 0.12;
         border = nearBrand
                      ? QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::canvasMark), 0.85)
-                     : brand.toQColor();
+                     : brand;
     } else {
         using QuilloraTheme::ColorRole;
         background = QuilloraTheme::withOpacity(
             QuilloraTheme::color(AppearanceValue::shared().appearance() == Appearance::dark ? ColorRole::canvasShade
                                                                                             : ColorRole::canvasMark),
             0.14);
-        border = brand.toQColor();
+        border = brand;
         border.setAlphaF(0.9f);
     }
     box->setStyleSheet(

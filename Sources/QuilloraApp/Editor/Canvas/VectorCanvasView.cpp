@@ -49,10 +49,7 @@ VectorCanvasView::VectorCanvasView(EditorSession& session, QWidget* parent) : QW
     connect(&m_session, &EditorSession::aboutToOpenCapture, this, &VectorCanvasView::commitInlineTextIfNeeded);
     connect(&m_session.settings(), &AppSettings::hotKeyOverridesChanged, this, refresh);
     // A new look lays the window out afresh: the picture is fitted again.
-    followLook(this, m_session.settings(), [this] {
-        m_heldPlace.reset();
-        scheduleRefresh();
-    });
+    LookEvents::follow(m_session.settings());
     watchDocument();
 }
 
@@ -98,7 +95,7 @@ void VectorCanvasView::refreshFromSession()
         // The viewport keeps a palette of its own once the application has a style sheet.
         for (QWidget* surface : {static_cast<QWidget*>(area), area->viewport()}) {
             QPalette palette = surface->palette();
-            palette.setColor(QPalette::Window, QuilloraTheme::canvasBackground().current());
+            palette.setColor(QPalette::Window, QuilloraTheme::color(QuilloraTheme::ColorRole::canvas));
             surface->setPalette(palette);
         }
     }
@@ -319,7 +316,7 @@ bool VectorCanvasView::event(QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::WindowActivate)
         update();
     return QWidget::event(event);
 }
@@ -460,6 +457,12 @@ std::optional<CanvasEdgeHandle> VectorCanvasView::hitTestCanvasEdgeHandle(Point 
 void VectorCanvasView::persistNow()
 {
     m_session.persistCurrentDocument(true);
+}
+
+void VectorCanvasView::applyLook()
+{
+    m_heldPlace.reset();
+    scheduleRefresh();
 }
 
 } // namespace quillora

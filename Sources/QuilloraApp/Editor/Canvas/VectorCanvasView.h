@@ -8,6 +8,7 @@
 #include "Models/AnnotationHandle.h"
 #include "Models/AnnotationItem.h"
 #include "Models/AnnotationStyle.h"
+#include "System/LookEvents.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -32,7 +33,7 @@ class EditorSession;
 // export's renderer and turns mouse, keys, wheel and gestures, the context menu and in-place
 // text into document edits. It keeps no document state of its own: every access goes through
 // the session at the moment of use. Lives inside a CanvasScrollView, which it resizes to zoom.
-class VectorCanvasView final : public QWidget {
+class VectorCanvasView final : public QWidget, public LookFollower {
     Q_OBJECT
 
 public:
@@ -111,6 +112,8 @@ public:
     const std::optional<AnnotationItem>& draftAnnotation() const { return m_draftAnnotation; }
     std::optional<CanvasEdgeHandle> hoveredCanvasEdgeHandle() const { return m_hoveredCanvasEdgeHandle; }
     std::optional<CanvasEdgeHandle> activeCanvasEdgeHandle() const { return m_activeCanvasEdgeHandle; }
+
+    void applyLook() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -6,7 +6,6 @@
 #include "Editor/PinSettings/PinSettingsBindings.h"
 #include "Editor/Session/EditorSession.h"
 #include "Localization/L10n.h"
-#include "Localization/LocalizationManager.h"
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
@@ -70,8 +69,7 @@ PinSettingsPopoverView::PinSettingsPopoverView(EditorSession& session, QWidget* 
             [this](int i) { PinSettingsBindings::setShape(m_session, PinBadgeShapes::allCases[size_t(i)]); });
     connect(m_outline, &QCheckBox::toggled, this, [this](bool on) { PinSettingsBindings::setOutline(m_session, on); });
     connect(session.document(), &AnnotationDocument::stateChanged, this, &PinSettingsPopoverView::refresh);
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
-            &PinSettingsPopoverView::refresh);
+    LookEvents::follow(session.settings());
     refresh();
 }
 
@@ -82,7 +80,8 @@ void PinSettingsPopoverView::refresh()
     setFixedWidth(int(QuilUIScale::scaledDimension(290, scale, 0.95, 1.35)));
     m_title->setFont(quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
     m_title->setText(L10n::t(L10nKey::numberingBarTitle));
-    m_title->setStyleSheet(QStringLiteral("color:%1;").arg(QuilloraTheme::accentColor().name()));
+    m_title->setStyleSheet(
+        QStringLiteral("color:%1;").arg(QuilloraTheme::color(QuilloraTheme::ColorRole::accent).name()));
     m_startLabel->setFont(quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale));
     m_startLabel->setText(L10n::t(L10nKey::numberingStart));
     ViewColors::setTextColor(m_startLabel, QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText));
@@ -116,6 +115,11 @@ void PinSettingsPopoverView::refresh()
         m_help[i]->setText(L10n::t(keys[i]));
         m_help[i]->setWordWrap(true);
     }
+}
+
+void PinSettingsPopoverView::applyLook()
+{
+    refresh();
 }
 
 } // namespace quillora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "System/LookEvents.h"
 #include <QWidget>
 
 class QCheckBox;
@@ -13,12 +14,14 @@ class SegmentedPicker;
 
 // The less frequent pin options: the first pin's number (shown in the numbering style), the
 // badge shape and the white outline, with a short help on placing pins. Writes through at once.
-class PinSettingsPopoverView final : public QWidget {
+class PinSettingsPopoverView final : public QWidget, public LookFollower {
     Q_OBJECT
 public:
     explicit PinSettingsPopoverView(EditorSession& session, QWidget* parent = nullptr);
 
     LetterStepper* startStepper() const { return m_start; }
+
+    void applyLook() override;
 
 public slots:
     void refresh();

@@ -2,7 +2,6 @@
 
 #include "Editor/Session/EditorSession.h"
 #include "Localization/L10n.h"
-#include "Localization/LocalizationManager.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
@@ -36,9 +35,7 @@ CollapsedTrayBar::CollapsedTrayBar(EditorSession& session, QWidget* parent) : QW
     connect(m_show, &QToolButton::clicked, this, [this] { m_session.setShowCaptureTray(true); });
     row->addWidget(m_show);
     connect(&session.library(), &CaptureLibraryStore::itemsChanged, this, &CollapsedTrayBar::refresh);
-    connect(&session.settings(), &AppSettings::uiScaleChanged, this, &CollapsedTrayBar::refresh);
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
-            &CollapsedTrayBar::refresh);
+    LookEvents::follow(session.settings());
     refresh();
 }
 
@@ -61,8 +58,13 @@ void CollapsedTrayBar::mouseReleaseEvent(QMouseEvent* event)
 void CollapsedTrayBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QuilloraTheme::secondaryChromeBackground().current());
-    painter.fillRect(QRect(0, 0, width(), 1), QuilloraTheme::dividerColor().current());
+    painter.fillRect(rect(), QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryChrome));
+    painter.fillRect(QRect(0, 0, width(), 1), QuilloraTheme::color(QuilloraTheme::ColorRole::divider));
+}
+
+void CollapsedTrayBar::applyLook()
+{
+    refresh();
 }
 
 } // namespace quillora

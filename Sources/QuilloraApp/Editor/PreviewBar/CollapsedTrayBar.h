@@ -1,5 +1,6 @@
 #pragma once
 
+#include "System/LookEvents.h"
 #include <QWidget>
 
 class QLabel;
@@ -11,10 +12,12 @@ class EditorSession;
 
 // The one-line bar in the tray's place while the tray is hidden; a click anywhere on it, or on
 // its chevron, shows the tray again.
-class CollapsedTrayBar final : public QWidget {
+class CollapsedTrayBar final : public QWidget, public LookFollower {
     Q_OBJECT
 public:
     explicit CollapsedTrayBar(EditorSession& session, QWidget* parent = nullptr);
+
+    void applyLook() override;
 
 public slots:
     void refresh();

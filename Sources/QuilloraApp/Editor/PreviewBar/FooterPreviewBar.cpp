@@ -67,7 +67,7 @@ FooterPreviewBar::FooterPreviewBar(EditorSession& session, QWidget* parent) : QW
     column->addWidget(m_scroll);
 
     connect(&session, &EditorSession::documentChanged, this, &FooterPreviewBar::attachDocument);
-    followLook(this, session.settings(), [this] { refresh(); });
+    LookEvents::follow(session.settings());
     for (auto signal : {&AppSettings::footerThemeChanged, &AppSettings::showBrandWatermarkChanged})
         connect(&session.settings(), signal, this, &FooterPreviewBar::refresh);
     attachDocument();
@@ -186,16 +186,18 @@ void FooterPreviewBar::refreshNow()
     }
     m_brand->setVisible(settings.showBrandWatermark());
     m_brand->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::rounded, scale));
-    QColor brand = QuilloraTheme::accentColor();
+    QColor brand = QuilloraTheme::color(QuilloraTheme::ColorRole::accent);
     brand.setAlphaF(0.75);
     StyleSheets::setIfChanged(*m_brand, QStringLiteral("color:%1;").arg(StyleSheets::css(brand)));
 
     const int compact = iconPixels(QuilIconSize::compact, scale);
-    m_titleSymbol->setPixmap(Icons::named(QStringLiteral("eye.fill"), compact, QuilloraTheme::accentColor()));
+    m_titleSymbol->setPixmap(
+        Icons::named(QStringLiteral("eye.fill"), compact, QuilloraTheme::color(QuilloraTheme::ColorRole::accent)));
     m_title->setText(
         L10n::t(L10nKey::editorFooterPreviewTitle, {{QStringLiteral("theme"), displayName(settings.footerTheme())}}));
     m_title->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
-    StyleSheets::setIfChanged(*m_title, QStringLiteral("color:%1;").arg(QuilloraTheme::accentColor().name()));
+    StyleSheets::setIfChanged(
+        *m_title, QStringLiteral("color:%1;").arg(QuilloraTheme::color(QuilloraTheme::ColorRole::accent).name()));
     QColor closeColour = colours.text;
     closeColour.setAlphaF(0.6);
     StyleSheets::setIfChanged(*m_close,
@@ -237,6 +239,11 @@ void FooterPreviewBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), colours.background);
     painter.fillRect(QRect(0, 0, width(), 1), colours.rule);
+}
+
+void FooterPreviewBar::applyLook()
+{
+    refresh();
 }
 
 } // namespace quillora

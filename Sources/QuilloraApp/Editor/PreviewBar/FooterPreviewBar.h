@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Editor/Controls/RefreshPass.h"
+#include "System/LookEvents.h"
 
 #include <QHash>
 #include <QList>
@@ -21,7 +22,7 @@ class PinBadgeView;
 // The live comments card under the canvas: the commented pins with their badges, in the footer
 // theme's colours, and the brand line while the watermark is on. Rows are kept per pin and
 // updated in place, so typing a comment costs one label update.
-class FooterPreviewBar final : public QWidget {
+class FooterPreviewBar final : public QWidget, public LookFollower {
     Q_OBJECT
 public:
     explicit FooterPreviewBar(EditorSession& session, QWidget* parent = nullptr);
@@ -31,6 +32,8 @@ public:
     QLabel* titleLabel() const { return m_title; }
     QScrollArea* list() const { return m_scroll; }
     bool showsBrandLine() const;
+
+    void applyLook() override;
 
 signals:
     // The bar's own close button, just before it switches the preview off.

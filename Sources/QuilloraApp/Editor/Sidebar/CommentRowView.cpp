@@ -178,19 +178,19 @@ void CommentRowView::setState(const CommentRowState& state)
 QColor CommentRowView::restingFill() const
 {
     if (m_state && m_state->isSelected)
-        return QuilloraTheme::subtleTintBackground();
+        return QuilloraTheme::color(QuilloraTheme::ColorRole::tint);
     if (m_state && m_state->isHovered)
-        return QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.06);
-    return QuilloraTheme::cardBackground().current();
+        return QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::accent), 0.06);
+    return QuilloraTheme::color(QuilloraTheme::ColorRole::card);
 }
 
 QPen CommentRowView::restingBorder() const
 {
     if (m_state && m_state->isDropTarget)
-        return QPen(QuilloraTheme::accentColor(), 2.2);
+        return QPen(QuilloraTheme::color(QuilloraTheme::ColorRole::accent), 2.2);
     if (m_state && m_state->isSelected)
-        return QPen(QuilloraTheme::withOpacity(QuilloraTheme::accentColor(), 0.65), 1.5);
-    return QPen(QuilloraTheme::dividerColor().current(), 1);
+        return QPen(QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::accent), 0.65), 1.5);
+    return QPen(QuilloraTheme::color(QuilloraTheme::ColorRole::divider), 1);
 }
 
 QColor CommentRowView::paintedFill() const
@@ -307,7 +307,7 @@ void CommentRowView::startDrag()
         QPainter painter(&preview);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QuilloraTheme::cardBackground().current());
+        painter.setBrush(QuilloraTheme::color(QuilloraTheme::ColorRole::card));
         painter.drawRoundedRect(QRectF(0, 0, width, 34), 8, 8);
         const QRectF badge(10, 6, 22, 22);
         painter.setBrush(QuilloraTheme::primaryGradient(badge));

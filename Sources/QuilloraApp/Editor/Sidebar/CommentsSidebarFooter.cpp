@@ -99,7 +99,7 @@ CommentsSidebarFooter::CommentsSidebarFooter(EditorSession& session, QWidget* pa
     AppSettings& settings = session.settings();
     connect(&settings, &AppSettings::defaultCopyModeChanged, this, &CommentsSidebarFooter::refresh);
     connect(&settings, &AppSettings::footerThemeChanged, this, &CommentsSidebarFooter::refresh);
-    followLook(this, settings, [this] { refresh(); });
+    LookEvents::follow(settings);
     connect(&session, &EditorSession::baseImageChanged, this, &CommentsSidebarFooter::refresh);
     refresh();
 }
@@ -169,9 +169,9 @@ void CommentsSidebarFooter::refresh()
     m_copyText->setAccessibleName(L10n::t(L10nKey::sidebarCopyTextOnlyHelp));
     refreshCommentsButton();
 
-    QColor accent = QuilloraTheme::accentColor();
-    const QString border = QuilloraTheme::dividerColor().current().name(QColor::HexArgb);
-    const QString card_ = QuilloraTheme::cardBackground().current().name(QColor::HexArgb);
+    QColor accent = QuilloraTheme::color(QuilloraTheme::ColorRole::accent);
+    const QString border = QuilloraTheme::color(QuilloraTheme::ColorRole::divider).name(QColor::HexArgb);
+    const QString card_ = QuilloraTheme::color(QuilloraTheme::ColorRole::card).name(QColor::HexArgb);
     StyleSheets::setIfChanged(
         *this,
         QStringLiteral("#sidebarFooter{background:%1;}"
@@ -182,9 +182,9 @@ void CommentsSidebarFooter::refresh()
                        "#footerCopyAndClose{color:%4;border:1px solid %5;border-radius:8px;"
                        "padding:8px 9px;background:%6;}"
                        "#footerCopyAndClose:disabled{color:%5;}")
-            .arg(QuilloraTheme::secondaryChromeBackground().current().name(QColor::HexArgb), card_, border,
+            .arg(QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryChrome).name(QColor::HexArgb), card_, border,
                  accent.name(), QuilloraTheme::withOpacity(accent, 0.45).name(QColor::HexArgb),
-                 QuilloraTheme::subtleTintBackground().name(QColor::HexArgb), text.name(QColor::HexArgb),
+                 QuilloraTheme::color(QuilloraTheme::ColorRole::tint).name(QColor::HexArgb), text.name(QColor::HexArgb),
                  secondary.name(QColor::HexArgb)));
 }
 
@@ -232,11 +232,9 @@ bool CommentsSidebarFooter::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void CommentsSidebarFooter::changeEvent(QEvent* event)
+void CommentsSidebarFooter::applyLook()
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        refresh();
+    refresh();
 }
 
 } // namespace quillora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Export/CopyMode.h"
+#include "System/LookEvents.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -26,15 +27,16 @@ inline constexpr std::array<CopyMode, 4> footerMenuCopyModes = {CopyMode::bakedC
 
 // The sidebar's copy footer: the default copy mode, the card theme, and the Copy, Copy-and-close
 // and Copy-text-only buttons, all handed to the session.
-class CommentsSidebarFooter final : public QWidget {
+class CommentsSidebarFooter final : public QWidget, public LookFollower {
     Q_OBJECT
 public:
     explicit CommentsSidebarFooter(EditorSession& session, QWidget* parent = nullptr);
 
     QMenu* modeMenu() const { return m_menu; }
 
+    void applyLook() override;
+
 protected:
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:

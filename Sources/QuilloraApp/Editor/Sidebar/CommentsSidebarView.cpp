@@ -152,11 +152,7 @@ CommentsSidebarView::CommentsSidebarView(EditorSession& session, QWidget* parent
     connect(&session, &EditorSession::documentChanged, this, &CommentsSidebarView::attachDocument);
     connect(&session, &EditorSession::showFooterPreviewChanged, this, &CommentsSidebarView::refresh);
     connect(&session, &EditorSession::activeToolChanged, this, &CommentsSidebarView::refresh);
-    followLook(this, session.settings(), [this] {
-        for (CommentRowView* row : std::as_const(m_rows))
-            row->invalidate();
-        refresh();
-    });
+    LookEvents::follow(session.settings());
     attachDocument();
 }
 
@@ -317,7 +313,7 @@ void CommentsSidebarView::refreshHeader()
     const QString eye = preview ? QStringLiteral("eye.fill") : QStringLiteral("eye");
     const int compact = iconPixels(QuilIconSize::regular, scale);
     m_eye->setIcon(Icons::named(eye, compact,
-                                preview ? QuilloraTheme::accentColor()
+                                preview ? QuilloraTheme::color(QuilloraTheme::ColorRole::accent)
                                         : QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText)));
     m_eye->setIconSize(QSize(compact, compact));
     m_eye->setProperty("symbol", eye);
@@ -325,8 +321,8 @@ void CommentsSidebarView::refreshHeader()
     m_eye->setAccessibleName(L10n::t(L10nKey::sidebarFooterPreviewHelp));
     StyleSheets::setIfChanged(
         *m_eye, preview ? QStringLiteral("QToolButton{border:none;border-radius:6px;background:%1;color:%2;}")
-                              .arg(QuilloraTheme::subtleTintBackground().name(QColor::HexArgb),
-                                   QuilloraTheme::accentColor().name())
+                              .arg(QuilloraTheme::color(QuilloraTheme::ColorRole::tint).name(QColor::HexArgb),
+                                   QuilloraTheme::color(QuilloraTheme::ColorRole::accent).name())
                         : QStringLiteral("QToolButton{border:none;}"));
     m_offBadge->setVisible(!m_document->numberingOptions().includeComments);
     m_offBadge->setText(L10n::t(L10nKey::sidebarDisabledBadge));
@@ -346,15 +342,15 @@ void CommentsSidebarView::refreshHeader()
     m_selectPinTool->setVisible(m_session.activeTool() != AnnotationTool::numberedPin);
     if (auto* hero = m_empty->findChild<QLabel*>(QStringLiteral("sidebarEmptyHero")))
         hero->setPixmap(Icons::named(QStringLiteral("1.circle.fill"), iconPixels(QuilIconSize::hero, scale) + 4,
-                                     QuilloraTheme::accentColor()));
+                                     QuilloraTheme::color(QuilloraTheme::ColorRole::accent)));
     applyControlSize(*m_selectPinTool, controlSizeFor(scale));
     m_selectPinTool->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
     StyleSheets::setIfChanged(*this,
                               QStringLiteral("#commentsSidebar{background:%1;} #sidebarHeader{background:%2;}"
                                              "#sidebarPinList,#sidebarPinList>QWidget>QWidget,#sidebarEmptyScroll,"
                                              "#sidebarEmptyScroll>QWidget>QWidget{background:%1;}")
-                                      .arg(QuilloraTheme::chromeBackground().current().name(),
-                                           QuilloraTheme::secondaryChromeBackground().current().name())
+                                      .arg(QuilloraTheme::color(QuilloraTheme::ColorRole::chrome).name(),
+                                           QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryChrome).name())
                                   + StyleSheets::thinScrollBars());
 }
 
@@ -482,11 +478,11 @@ bool CommentsSidebarView::drop(const QString& payload, const QUuid& targetPinID)
     return true;
 }
 
-void CommentsSidebarView::changeEvent(QEvent* event)
+void CommentsSidebarView::applyLook()
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && m_footer)
-        refresh();
+    for (CommentRowView* row : std::as_const(m_rows))
+        row->invalidate();
+    refresh();
 }
 
 } // namespace quillora

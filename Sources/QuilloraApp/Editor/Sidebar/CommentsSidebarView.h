@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Editor/Controls/RefreshPass.h"
+#include "System/LookEvents.h"
 
 #include <QHash>
 #include <QList>
@@ -31,7 +32,7 @@ class EditorSession;
 // in place (typing never rebuilds the row being typed in), Return and Tab moving between
 // comments, the keyboard focus following the document's comment focus, reordering by buttons
 // and drag and drop, and the copy footer. Holds only focus and drag state.
-class CommentsSidebarView final : public QWidget {
+class CommentsSidebarView final : public QWidget, public LookFollower {
     Q_OBJECT
 public:
     explicit CommentsSidebarView(EditorSession& session, QWidget* parent = nullptr);
@@ -57,8 +58,7 @@ public:
     // A drop of text on the pin's row; false when refused. Clears the drag state either way.
     bool drop(const QString& payload, const QUuid& targetPinID);
 
-protected:
-    void changeEvent(QEvent* event) override;
+    void applyLook() override;
 
 public slots:
     // Brings rows, header and footer up to date with the document, in place.

@@ -36,7 +36,8 @@ void ColorSwatchButton::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_colour.toQColor());
     painter.drawEllipse(circle);
-    QColor ring = m_current ? QuilloraTheme::accentColor() : palette().color(QPalette::WindowText);
+    QColor ring =
+        m_current ? QuilloraTheme::color(QuilloraTheme::ColorRole::accent) : palette().color(QPalette::WindowText);
     if (!m_current)
         ring.setAlphaF(0.25);
     const double width = m_current ? 2.5 : 1;

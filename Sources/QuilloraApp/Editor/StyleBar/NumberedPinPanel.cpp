@@ -113,7 +113,7 @@ void NumberedPinPanel::refresh()
     sizeSlider(*m_slider);
     const QSize presetSize(int(QuilUIScale::scaledDimension(24, scale, 0.92, 1.4)),
                            int(QuilUIScale::scaledDimension(20, scale, 0.92, 1.4)));
-    const QString input = StyleSheets::css(QuilloraTheme::inputBackground().current());
+    const QString input = StyleSheets::css(QuilloraTheme::color(QuilloraTheme::ColorRole::input));
     for (qsizetype i = 0; i < m_presets.size(); ++i) {
         const PinBadgeSize preset = PinBadgeSizes::allCases[std::size_t(i)];
         const bool current = OptionBindings::isCurrentPreset(diameter, preset);
@@ -152,8 +152,8 @@ void NumberedPinPanel::refresh()
     StyleSheets::setIfChanged(*m_style,
                               QStringLiteral("QToolButton{border:1px solid %1;border-radius:6px;padding:2px 8px;"
                                              "background:%2;}QToolButton::menu-indicator{image:none;width:0px;}")
-                                  .arg(StyleSheets::css(QuilloraTheme::dividerColor().current()),
-                                       StyleSheets::css(QuilloraTheme::cardBackground().current())));
+                                  .arg(StyleSheets::css(QuilloraTheme::color(QuilloraTheme::ColorRole::divider)),
+                                       StyleSheets::css(QuilloraTheme::color(QuilloraTheme::ColorRole::card))));
     m_comments->setChecked(OptionBindings::includeComments(m_session));
     m_comments->setFont(quilFont(QuilTextStyle::caption, FontWeight::medium, FontDesign::standard, scale));
     m_options->setText(L10n::t(L10nKey::editorPinMoreOptions));

@@ -145,7 +145,7 @@ StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWid
           &EditorSession::scaleFactorChanged})
         connect(&session, signal, this, &StyleOptionsBar::refresh);
     connect(&session, &EditorSession::documentChanged, this, &StyleOptionsBar::attachDocument);
-    followLook(this, session.settings(), [this] { refresh(); });
+    LookEvents::follow(session.settings());
     for (auto signal : {&AppSettings::exportScaleModeChanged, &AppSettings::defaultColorChanged})
         connect(&session.settings(), signal, this, &StyleOptionsBar::refresh);
     attachDocument();
@@ -260,6 +260,11 @@ bool StyleOptionsBar::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void StyleOptionsBar::applyLook()
+{
+    refresh();
 }
 
 } // namespace quillora

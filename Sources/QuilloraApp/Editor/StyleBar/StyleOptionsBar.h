@@ -2,6 +2,7 @@
 
 #include "Editor/Controls/RefreshPass.h"
 #include "Editor/StyleBar/StyleBarContext.h"
+#include "System/LookEvents.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -34,7 +35,7 @@ class ZoomControls;
 // strip scrolls sideways when the window is narrower than it. Every section is built once;
 // a change shows or hides sections and refreshes values in place (signals blocked), so a slider
 // being dragged is never replaced under the pointer.
-class StyleOptionsBar final : public QWidget {
+class StyleOptionsBar final : public QWidget, public LookFollower {
     Q_OBJECT
 public:
     explicit StyleOptionsBar(EditorSession& session, QWidget* parent = nullptr);
@@ -45,6 +46,8 @@ public:
 
 public slots:
     void refresh();
+
+    void applyLook() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

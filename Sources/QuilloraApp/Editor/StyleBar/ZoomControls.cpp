@@ -57,7 +57,7 @@ void ZoomControls::refresh()
     m_reset->setMinimumWidth(int(QuilUIScale::scaledDimension(66, scale, 0.92, 1.4)));
     StyleSheets::setIfChanged(
         *m_reset, QStringLiteral("QToolButton{border:none;border-radius:5px;padding:2px 6px;background:%1;}")
-                      .arg(StyleSheets::css(QuilloraTheme::inputBackground().current())));
+                      .arg(StyleSheets::css(QuilloraTheme::color(QuilloraTheme::ColorRole::input))));
 }
 
 } // namespace quillora

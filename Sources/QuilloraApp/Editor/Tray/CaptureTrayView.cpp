@@ -93,7 +93,7 @@ CaptureTrayView::CaptureTrayView(EditorSession& session, QWidget* parent)
     connect(&session, &EditorSession::traySearchTextChanged, this, &CaptureTrayView::refresh);
     connect(&session, &EditorSession::currentCaptureIDChanged, this, &CaptureTrayView::refresh);
     connect(&session.library(), &CaptureLibraryStore::itemsChanged, this, &CaptureTrayView::refresh);
-    followLook(this, session.settings(), [this] { refresh(); });
+    LookEvents::follow(session.settings());
     refresh();
 }
 
@@ -214,9 +214,9 @@ void CaptureTrayView::refreshNow()
 
 void CaptureTrayView::refreshStyle()
 {
-    const QColor chrome = QuilloraTheme::chromeBackground().current();
-    const QColor secondaryChrome = QuilloraTheme::secondaryChromeBackground().current();
-    const QColor input = QuilloraTheme::inputBackground().current();
+    const QColor chrome = QuilloraTheme::color(QuilloraTheme::ColorRole::chrome);
+    const QColor secondaryChrome = QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryChrome);
+    const QColor input = QuilloraTheme::color(QuilloraTheme::ColorRole::input);
     const QColor secondary = QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText);
     StyleSheets::setIfChanged(
         *m_header,
@@ -234,13 +234,6 @@ void CaptureTrayView::refreshStyle()
                               QStringLiteral("QListView{background:%1;padding:6px 7px 0px 7px;}").arg(css(chrome))
                                   + StyleSheets::thinScrollBars());
     StyleSheets::setIfChanged(*m_empty, QStringLiteral("background:%1;color:%2;").arg(css(chrome), css(secondary)));
-}
-
-void CaptureTrayView::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && m_list)
-        refreshStyle();
 }
 
 void CaptureTrayView::openContextMenu(int row, const QPoint& globalPos)
@@ -283,6 +276,12 @@ void CaptureTrayView::runMenuAction(int row, TrayMenuAction menuAction)
     case TrayMenuAction::remove: m_session.deleteCapture(item); break;
     default: break;
     }
+}
+
+void CaptureTrayView::applyLook()
+{
+    refreshStyle();
+    refresh();
 }
 
 } // namespace quillora

@@ -2,6 +2,7 @@
 
 #include "Editor/Controls/RefreshPass.h"
 #include "Editor/Tray/TrayRules.h"
+#include "System/LookEvents.h"
 
 #include <QWidget>
 
@@ -23,7 +24,7 @@ class TrayThumbnailCache;
 // The capture tray along the bottom of the editor: the library's count, the filter chips, the
 // search, and the card row (or its empty text). Cards open, copy, pin, duplicate, delete and
 // drag out captures through the session and the library. Holds no data of its own.
-class CaptureTrayView final : public QWidget {
+class CaptureTrayView final : public QWidget, public LookFollower {
     Q_OBJECT
 public:
     explicit CaptureTrayView(EditorSession& session, QWidget* parent = nullptr);
@@ -40,8 +41,7 @@ public slots:
     // Re-reads everything from the session with the controls' signals blocked.
     void refresh();
 
-protected:
-    void changeEvent(QEvent* event) override;
+    void applyLook() override;
 
 private:
     void refreshNow();

@@ -101,12 +101,12 @@ void TrayCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(halfGap, 0, -halfGap, 0);
     if (selected)
-        painter->fillPath(rounded(card, 10), QuilloraTheme::subtleTintBackground());
+        painter->fillPath(rounded(card, 10), QuilloraTheme::color(QuilloraTheme::ColorRole::tint));
 
     const QRectF block(card.left() + cardPadding, card.top() + cardPadding, sizes.cardWidth, sizes.thumbnailHeight);
     if (selected) {
         // The accent glow under the selected card's picture.
-        QColor glow = QuilloraTheme::accentColor();
+        QColor glow = QuilloraTheme::color(QuilloraTheme::ColorRole::accent);
         glow.setAlphaF(0.25);
         painter->fillPath(rounded(block.translated(0, 2).adjusted(-1, -1, 1, 1), 7), glow);
     }
@@ -137,8 +137,8 @@ void TrayCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                               QuilloraTheme::primaryGradient(QRectF(right - 40, top, 40, 16)), 6, 2, countFont, false);
             break;
         case TrayBadgeKind::pinCount:
-            right = drawBadge(*painter, right, top, face->symbol, symbol, face->text, QuilloraTheme::accentColor(), 6,
-                              2, countFont, false);
+            right = drawBadge(*painter, right, top, face->symbol, symbol, face->text,
+                              QuilloraTheme::color(QuilloraTheme::ColorRole::accent), 6, 2, countFont, false);
             break;
         case TrayBadgeKind::pinned:
             right = drawBadge(*painter, right, top, face->symbol, symbol, face->text,
@@ -157,7 +157,7 @@ void TrayCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (selected) {
         painter->setPen(QPen(QBrush(QuilloraTheme::primaryGradient(block)), 2.5));
     } else if (hovering) {
-        painter->setPen(QPen(QuilloraTheme::subtleBorder(), 1));
+        painter->setPen(QPen(QuilloraTheme::color(QuilloraTheme::ColorRole::accentBorder), 1));
     } else {
         QColor faint = text;
         faint.setAlphaF(0.12);

@@ -38,7 +38,7 @@ void DropOverlay::paintEvent(QPaintEvent*)
     const QRectF r = QRectF(rect()).adjusted(1.25, 1.25, -1.25, -1.25);
     const QColor fill = QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::scrim), 0.68);
     p.setBrush(fill);
-    QPen dash(QuilloraTheme::accentColor(), 2.5);
+    QPen dash(QuilloraTheme::color(QuilloraTheme::ColorRole::accent), 2.5);
     dash.setDashPattern({8 / 2.5, 6 / 2.5});
     p.setPen(dash);
     p.drawRoundedRect(r, 16, 16);

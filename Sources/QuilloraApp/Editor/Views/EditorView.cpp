@@ -53,25 +53,7 @@ EditorView::EditorView(EditorSession& session, QWidget* parent)
     m_toolbar = new TopToolbar(session, m_memory, this);
     connect(m_toolbar, &TopToolbar::captureRequested, this, &EditorView::requestCapture);
     column->addWidget(m_toolbar);
-    // The toolbar is built again in the new theme, language or scale: every colour, text and size
-    // it has comes from those. The old one is hidden at once so its key equivalents stop.
-    followLook(this, m_session.settings(), [this, column] {
-        auto* rebuilt = new TopToolbar(m_session, m_memory, this);
-        connect(rebuilt, &TopToolbar::captureRequested, this, &EditorView::requestCapture);
-        // The layout hands back the item that held the old toolbar; it is ours to delete.
-        delete column->replaceWidget(m_toolbar, rebuilt);
-        rebuilt->show();
-        // A control of the old toolbar that had the keyboard focus hands it to its counterpart,
-        // built in the same order, before hiding would pass it on to the next control in the window.
-        if (QWidget* focused = focusWidget(); focused && m_toolbar->isAncestorOf(focused)) {
-            const qsizetype index = m_toolbar->findChildren<QWidget*>().indexOf(focused);
-            if (QWidget* counterpart = rebuilt->findChildren<QWidget*>().value(index))
-                counterpart->setFocus(Qt::OtherFocusReason);
-        }
-        m_toolbar->hide();
-        m_toolbar->deleteLater();
-        m_toolbar = rebuilt;
-    });
+    LookEvents::follow(m_session.settings());
     column->addWidget(line(Qt::Horizontal, this));
     m_styleBar = new StyleOptionsBar(session, this);
     m_styleBar->setObjectName(QStringLiteral("styleBar"));
@@ -96,12 +78,6 @@ EditorView::EditorView(EditorSession& session, QWidget* parent)
     m_toast->setUiScale(session.settings().uiScale());
     m_dropOverlay = new DropOverlay(m_canvasArea);
     m_dropOverlay->setUiScale(session.settings().uiScale());
-    // The capsule and the overlay draw their colours when painted; their sizes follow the scale.
-    followLook(this, m_session.settings(), [this] {
-        m_toast->setUiScale(m_session.settings().uiScale());
-        m_toast->update();
-        m_dropOverlay->setUiScale(m_session.settings().uiScale());
-    });
     m_canvasArea->installEventFilter(this);
     mainRow->addWidget(m_canvasArea, 1);
     m_sidebarDivider = line(Qt::Vertical, this);
@@ -126,6 +102,14 @@ EditorView::EditorView(EditorSession& session, QWidget* parent)
     watchDocument();
     // Clicks anywhere in the editor are watched so that the keys come back to the canvas.
     qApp->installEventFilter(this);
+}
+
+void EditorView::applyLook()
+{
+    // The capsule and the overlay draw their colours when painted; their sizes follow the scale.
+    m_toast->setUiScale(m_session.settings().uiScale());
+    m_toast->update();
+    m_dropOverlay->setUiScale(m_session.settings().uiScale());
 }
 
 void EditorView::requestCapture(const CaptureWorkflowMode& mode)

@@ -2,6 +2,7 @@
 
 #include "Capture/CaptureWorkflowMode.h"
 #include "Editor/Views/ToolMemory.h"
+#include "System/LookEvents.h"
 
 #include <QWidget>
 
@@ -21,7 +22,7 @@ class VectorCanvasView;
 // overlay and comments-card preview, the comments sidebar and the capture tray (or its collapsed
 // bar). Accepts dropped image files and image data, and remembers the last member used of each
 // grouped tool slot.
-class EditorView final : public QWidget {
+class EditorView final : public QWidget, public LookFollower {
     Q_OBJECT
 
 public:
@@ -38,6 +39,8 @@ public:
 
     // Imports what a drop brings; false when it brings nothing the editor takes.
     bool handleDrop(const QMimeData& mime);
+
+    void applyLook() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -13,17 +13,21 @@ MinimalIconButton::MinimalIconButton(const QString& systemImage, const QString& 
                                      std::function<void()> action, QWidget* parent)
     : QToolButton(parent)
     , m_systemImage(systemImage)
-    , m_uiScale(uiScale)
+{
+    setAutoRaise(true);
+    connect(this, &QToolButton::clicked, this, [action = std::move(action)] { action(); });
+    setLook(helpText, uiScale);
+}
+
+void MinimalIconButton::setLook(const QString& helpText, double uiScale)
 {
     const int side = int(QuilUIScale::scaledDimension(26, uiScale, 0.92, 1.3));
     setFixedSize(side, side);
     setToolTip(helpText);
     // It shows only a symbol: a screen reader says this instead.
     setAccessibleName(helpText);
-    setAutoRaise(true);
     const int icon = iconPixels(QuilIconSize::regular, uiScale);
     setIconSize(QSize(icon, icon));
-    connect(this, &QToolButton::clicked, this, [action = std::move(action)] { action(); });
     restyle();
 }
 
@@ -52,9 +56,9 @@ void MinimalIconButton::setDisabledLook(bool disabled)
 
 void MinimalIconButton::restyle()
 {
-    const QColor accent = QuilloraTheme::accentColor();
-    const QColor tint = QuilloraTheme::subtleTintBackground();
-    const QColor hover = QuilloraTheme::inputBackground().current();
+    const QColor accent = QuilloraTheme::color(QuilloraTheme::ColorRole::accent);
+    const QColor tint = QuilloraTheme::color(QuilloraTheme::ColorRole::tint);
+    const QColor hover = QuilloraTheme::color(QuilloraTheme::ColorRole::input);
     setIcon(QIcon(Icons::named(m_systemImage, iconSize().width(),
                                m_active ? accent : QuilloraTheme::color(QuilloraTheme::ColorRole::text))));
     setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; background: %1; }"

@@ -15,6 +15,8 @@ public:
     MinimalIconButton(const QString& systemImage, const QString& helpText, double uiScale, std::function<void()> action,
                       QWidget* parent = nullptr);
 
+    // The help text and the size in the interface scale, and the colours of the theme.
+    void setLook(const QString& helpText, double uiScale);
     void setActive(bool active);
     bool isActive() const { return m_active; }
     void setDisabledLook(bool disabled);
@@ -24,7 +26,6 @@ private:
     void restyle();
 
     QString m_systemImage;
-    double m_uiScale;
     bool m_active = false;
 };
 

@@ -149,8 +149,10 @@ void ToastCapsule::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QColor fill = QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::scrim), 0.92);
-    const QColor border = QuilloraTheme::withOpacity(
-        m_kind == ToastKind::success ? QuilloraTheme::accentColor() : ToastKinds::colour(m_kind), 0.45);
+    const QColor border =
+        QuilloraTheme::withOpacity(m_kind == ToastKind::success ? QuilloraTheme::color(QuilloraTheme::ColorRole::accent)
+                                                                : ToastKinds::colour(m_kind),
+                                   0.45);
     p.setPen(QPen(border, 1));
     p.setBrush(fill);
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);

@@ -48,32 +48,21 @@ ToolPalette::ToolPalette(EditorSession& session, ToolMemory& memory, QWidget* pa
     , m_session(session)
     , m_memory(memory)
 {
-    const double scale = session.settings().uiScale();
-    const int h = int(QuilUIScale::scaledDimension(28, scale, 0.92, 1.3));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(3);
     for (const ToolSlot& slot : toolSlots()) {
         auto* frame = new ToolSlotFrame(this);
         frame->setObjectName(QStringLiteral("toolSlot-") + slot.id);
-        frame->setFixedHeight(h);
         auto* inside = new QHBoxLayout(frame);
         inside->setSpacing(0);
         inside->setContentsMargins(slot.isGroup() ? 2 : 0, 0, slot.isGroup() ? 2 : 0, 0);
         auto* main = new QToolButton(frame);
         main->setObjectName(QStringLiteral("tool-") + slot.id);
         main->setAutoRaise(true);
-        main->setFixedHeight(h);
-        const bool pin = slot.tools.first() == AnnotationTool::numberedPin;
-        if (!slot.isGroup()) {
-            main->setMinimumWidth(int(QuilUIScale::scaledDimension(pin ? 56 : 28, scale, 0.92, 1.3)));
-            if (pin) {
-                main->setText(QStringLiteral("1-2-3"));
-                main->setFont(quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::rounded, scale));
-                main->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            }
-        } else {
-            main->setFixedWidth(int(QuilUIScale::scaledDimension(26, scale, 0.92, 1.3)));
+        if (slot.tools.first() == AnnotationTool::numberedPin && !slot.isGroup()) {
+            main->setText(QStringLiteral("1-2-3"));
+            main->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         }
         connect(main, &QToolButton::clicked, this, [this, slot] { selectTool(shownTool(slot)); });
         inside->addWidget(main);
@@ -82,7 +71,6 @@ ToolPalette::ToolPalette(EditorSession& session, ToolMemory& memory, QWidget* pa
             auto* more = new QToolButton(frame);
             more->setObjectName(QStringLiteral("toolMenu-") + slot.id);
             more->setAutoRaise(true);
-            more->setFixedSize(int(QuilUIScale::scaledDimension(13, scale, 0.92, 1.25)), h);
             more->setPopupMode(QToolButton::InstantPopup);
             auto* menu = new QMenu(more);
             connect(menu, &QMenu::aboutToShow, this, [this, menu, slot] {
@@ -106,6 +94,28 @@ ToolPalette::ToolPalette(EditorSession& session, ToolMemory& memory, QWidget* pa
         m_frames.insert(slot.id, frame);
     }
     connect(&m_session, &EditorSession::activeToolChanged, this, &ToolPalette::refresh);
+    applyLook();
+}
+
+void ToolPalette::applyLook()
+{
+    const double scale = m_session.settings().uiScale();
+    const int h = int(QuilUIScale::scaledDimension(28, scale, 0.92, 1.3));
+    for (const ToolSlot& slot : toolSlots()) {
+        m_frames.value(slot.id)->setFixedHeight(h);
+        QToolButton* main = m_main.value(slot.id);
+        main->setFixedHeight(h);
+        const bool pin = slot.tools.first() == AnnotationTool::numberedPin;
+        if (!slot.isGroup()) {
+            main->setMinimumWidth(int(QuilUIScale::scaledDimension(pin ? 56 : 28, scale, 0.92, 1.3)));
+            if (pin)
+                main->setFont(quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::rounded, scale));
+        } else {
+            main->setFixedWidth(int(QuilUIScale::scaledDimension(26, scale, 0.92, 1.3)));
+        }
+        if (QToolButton* more = m_menus.value(slot.id))
+            more->setFixedSize(int(QuilUIScale::scaledDimension(13, scale, 0.92, 1.25)), h);
+    }
     refresh();
 }
 

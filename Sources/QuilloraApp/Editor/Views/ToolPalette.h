@@ -2,6 +2,7 @@
 
 #include "Editor/Views/ToolMemory.h"
 #include "Models/AnnotationTool.h"
+#include "System/LookEvents.h"
 
 #include <QHash>
 #include <QList>
@@ -18,7 +19,7 @@ class ToolSlotFrame;
 
 // The nine tool slots of the top toolbar: single tools and three grouped slots, each a button
 // for the member it shows and a small menu of all members.
-class ToolPalette final : public QWidget {
+class ToolPalette final : public QWidget, public LookFollower {
     Q_OBJECT
 
 public:
@@ -52,6 +53,8 @@ public:
     QToolButton* menuButton(const QString& slotID) const { return m_menus.value(slotID); }
 
     void refresh();
+    // Sizes and fonts in the interface scale, then the slots' symbols and texts.
+    void applyLook() override;
 
 private:
     void showLooks();

@@ -40,7 +40,7 @@ void ToolSlotFrame::paintEvent(QPaintEvent*)
     if (m_active)
         p.setBrush(QuilloraTheme::primaryGradient(r));
     else
-        p.setBrush(QuilloraTheme::subtleTintBackground());
+        p.setBrush(QuilloraTheme::color(QuilloraTheme::ColorRole::tint));
     p.drawRoundedRect(r, 7, 7);
 }
 

@@ -5,7 +5,6 @@
 #include "Editor/Views/MinimalIconButton.h"
 #include "Editor/Views/ToolPalette.h"
 #include "Localization/L10n.h"
-#include "Localization/LocalizationManager.h"
 #include "Models/AnnotationDocument.h"
 #include "Support/Fonts.h"
 #include "System/AppSettings.h"
@@ -46,42 +45,21 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
     , m_session(session)
 {
     setObjectName(QStringLiteral("topToolbar"));
-    const double scale = session.settings().uiScale();
-    const QColor text = QuilloraTheme::color(QuilloraTheme::ColorRole::text);
-    const QColor onAccent = QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent);
-    setFixedHeight(int(QuilUIScale::scaledDimension(44, scale, 0.92, 1.32)));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("#topToolbar{background:%1;}").arg(QuilloraTheme::chromeBackground().current().name()));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(6);
 
-    row->addWidget(new Wordmark(QuilUIScale::snappedFontSize(quillora::baseSize(QuilTextStyle::heading), scale), this));
+    m_wordmark = new Wordmark(
+        QuilUIScale::snappedFontSize(quillora::baseSize(QuilTextStyle::heading), session.settings().uiScale()), this);
+    row->addWidget(m_wordmark);
     row->addSpacing(4);
 
     m_captureButton = new QToolButton(this);
     m_captureButton->setObjectName(QStringLiteral("captureMenuButton"));
-    m_captureButton->setText(L10n::t(L10nKey::editorCaptureButton));
-    const int icon = iconPixels(QuilIconSize::regular, scale);
-    m_captureButton->setIcon(QIcon(Icons::named(QStringLiteral("camera.viewfinder"), icon, text)));
-    m_captureButton->setIconSize(QSize(icon, icon));
     m_captureButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    applyControlSize(*m_captureButton, controlSizeFor(scale));
-    m_captureButton->setFont(quilFont(QuilTextStyle::body, FontWeight::medium, FontDesign::standard, scale));
     m_captureButton->setPopupMode(QToolButton::InstantPopup);
-    // The bordered look of the painted buttons, from the theme; the menu opens from the whole face.
-    {
-        using QuilloraTheme::ColorRole;
-        m_captureButton->setStyleSheet(
-            QStringLiteral("QToolButton{background:%1;border:1px solid %2;border-radius:6px;padding:1px 8px;color:%3;}"
-                           "QToolButton:hover{background:%4;}"
-                           "QToolButton::menu-indicator{image:none;width:0px;}")
-                .arg(StyleSheets::css(QuilloraTheme::color(ColorRole::card)),
-                     StyleSheets::css(QuilloraTheme::color(ColorRole::divider)), StyleSheets::css(text),
-                     StyleSheets::css(QuilloraTheme::color(ColorRole::input))));
-    }
     m_captureMenu = new QMenu(m_captureButton);
     connect(m_captureMenu, &QMenu::aboutToShow, this, &TopToolbar::rebuildCaptureMenu);
     m_captureButton->setMenu(m_captureMenu);
@@ -92,27 +70,26 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
     row->addWidget(m_palette);
     row->addStretch(1);
 
-    m_undo = new MinimalIconButton(
-        QStringLiteral("arrow.uturn.backward"), L10n::t(L10nKey::editorUndoHelp), scale, [this] { undo(false); }, this);
-    m_redo = new MinimalIconButton(
-        QStringLiteral("arrow.uturn.forward"), L10n::t(L10nKey::editorRedoHelp), scale, [this] { undo(true); }, this);
+    const auto button = [this](const char* symbol, L10nKey help, std::function<void()> action) {
+        auto* made = new MinimalIconButton(QString::fromLatin1(symbol), L10n::t(help), m_session.settings().uiScale(),
+                                           std::move(action), this);
+        m_helpKeys.append({made, help});
+        return made;
+    };
+    m_undo = button("arrow.uturn.backward", L10nKey::editorUndoHelp, [this] { undo(false); });
+    m_redo = button("arrow.uturn.forward", L10nKey::editorRedoHelp, [this] { undo(true); });
     row->addWidget(m_undo);
     row->addWidget(m_redo);
     row->addWidget(divider(this));
 
-    m_sidebar = new MinimalIconButton(
-        QStringLiteral("sidebar.right"), L10n::t(L10nKey::editorCommentsSidebarHelp), scale,
-        [this] { m_session.setShowCommentsSidebar(!m_session.showCommentsSidebar()); }, this);
-    m_tray = new MinimalIconButton(
-        QStringLiteral("rectangle.bottomthird.inset.filled"), L10n::t(L10nKey::editorCaptureTrayHelp), scale,
-        [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); }, this);
-    m_settings = new MinimalIconButton(
-        QStringLiteral("gearshape"), L10n::t(L10nKey::editorSettingsHelp), scale,
-        [this] {
-            if (m_session.onOpenSettings())
-                m_session.onOpenSettings()();
-        },
-        this);
+    m_sidebar = button("sidebar.right", L10nKey::editorCommentsSidebarHelp,
+                       [this] { m_session.setShowCommentsSidebar(!m_session.showCommentsSidebar()); });
+    m_tray = button("rectangle.bottomthird.inset.filled", L10nKey::editorCaptureTrayHelp,
+                    [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); });
+    m_settings = button("gearshape", L10nKey::editorSettingsHelp, [this] {
+        if (m_session.onOpenSettings())
+            m_session.onOpenSettings()();
+    });
     row->addWidget(m_sidebar);
     row->addWidget(m_tray);
     row->addWidget(m_settings);
@@ -120,20 +97,9 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
 
     m_copy = new QToolButton(this);
     m_copy->setObjectName(QStringLiteral("copyButton"));
-    m_copy->setToolTip(L10n::t(L10nKey::editorCopyHelp));
-    m_copy->setAccessibleName(L10n::t(L10nKey::editorCopyHelp));
-    m_copy->setFixedSize(int(QuilUIScale::scaledDimension(28, scale, 0.92, 1.3)),
-                         int(QuilUIScale::scaledDimension(26, scale, 0.92, 1.3)));
-    m_copy->setIcon(QIcon(Icons::named(QStringLiteral("doc.on.clipboard"), icon, onAccent)));
-    m_copy->setIconSize(QSize(icon, icon));
-    m_copy->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 7px; background: "
-                                         "qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }")
-                              .arg(QuilloraTheme::accentColor().name(), QuilloraTheme::popColor().name()));
     connect(m_copy, &QToolButton::clicked, this, [this] { m_session.copyToClipboard(std::nullopt, false); });
     row->addWidget(m_copy);
-    m_save = new MinimalIconButton(
-        QStringLiteral("square.and.arrow.down"), L10n::t(L10nKey::editorSaveAsHelp), scale,
-        [this] { m_session.saveToDisk(true); }, this);
+    m_save = button("square.and.arrow.down", L10nKey::editorSaveAsHelp, [this] { m_session.saveToDisk(true); });
     row->addWidget(m_save);
 
     // The key equivalents the toolbar owns.
@@ -154,6 +120,53 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
     for (auto signal : {&EditorSession::baseImageChanged, &EditorSession::showCommentsSidebarChanged,
                         &EditorSession::showCaptureTrayChanged, &EditorSession::documentChanged})
         connect(&m_session, signal, this, &TopToolbar::refresh);
+    applyLook();
+}
+
+void TopToolbar::applyLook()
+{
+    // In place: the controls keep their state and the keyboard focus.
+    const double scale = m_session.settings().uiScale();
+    const QColor text = QuilloraTheme::color(QuilloraTheme::ColorRole::text);
+    const QColor onAccent = QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent);
+    setFixedHeight(int(QuilUIScale::scaledDimension(44, scale, 0.92, 1.32)));
+    StyleSheets::setIfChanged(*this, QStringLiteral("#topToolbar{background:%1;}")
+                                         .arg(QuilloraTheme::color(QuilloraTheme::ColorRole::chrome).name()));
+    m_wordmark->setPixelSize(QuilUIScale::snappedFontSize(quillora::baseSize(QuilTextStyle::heading), scale));
+
+    m_captureButton->setText(L10n::t(L10nKey::editorCaptureButton));
+    const int icon = iconPixels(QuilIconSize::regular, scale);
+    m_captureButton->setIcon(QIcon(Icons::named(QStringLiteral("camera.viewfinder"), icon, text)));
+    m_captureButton->setIconSize(QSize(icon, icon));
+    applyControlSize(*m_captureButton, controlSizeFor(scale));
+    m_captureButton->setFont(quilFont(QuilTextStyle::body, FontWeight::medium, FontDesign::standard, scale));
+    // The bordered look of the painted buttons, from the theme; the menu opens from the whole face.
+    {
+        using QuilloraTheme::ColorRole;
+        StyleSheets::setIfChanged(
+            *m_captureButton,
+            QStringLiteral("QToolButton{background:%1;border:1px solid %2;border-radius:6px;padding:1px 8px;color:%3;}"
+                           "QToolButton:hover{background:%4;}"
+                           "QToolButton::menu-indicator{image:none;width:0px;}")
+                .arg(StyleSheets::css(QuilloraTheme::color(ColorRole::card)),
+                     StyleSheets::css(QuilloraTheme::color(ColorRole::divider)), StyleSheets::css(text),
+                     StyleSheets::css(QuilloraTheme::color(ColorRole::input))));
+    }
+
+    for (const HelpKey& entry : std::as_const(m_helpKeys))
+        entry.button->setLook(L10n::t(entry.key), scale);
+
+    m_copy->setToolTip(L10n::t(L10nKey::editorCopyHelp));
+    m_copy->setAccessibleName(L10n::t(L10nKey::editorCopyHelp));
+    m_copy->setFixedSize(int(QuilUIScale::scaledDimension(28, scale, 0.92, 1.3)),
+                         int(QuilUIScale::scaledDimension(26, scale, 0.92, 1.3)));
+    m_copy->setIcon(QIcon(Icons::named(QStringLiteral("doc.on.clipboard"), icon, onAccent)));
+    m_copy->setIconSize(QSize(icon, icon));
+    StyleSheets::setIfChanged(*m_copy,
+                              QStringLiteral("QToolButton { border: none; border-radius: 7px; background: "
+                                             "qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }")
+                                  .arg(QuilloraTheme::color(QuilloraTheme::ColorRole::accent).name(),
+                                       QuilloraTheme::color(QuilloraTheme::ColorRole::pop).name()));
     refresh();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Editor/Views/CaptureMenuModel.h"
+#include "Localization/L10nKey.h"
+#include "System/LookEvents.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -14,10 +17,11 @@ class EditorSession;
 class MinimalIconButton;
 class ToolMemory;
 class ToolPalette;
+class Wordmark;
 
 // The editor window's first row: wordmark, capture menu, tool palette, undo and redo, the
 // sidebar, tray and settings toggles, copy and save.
-class TopToolbar final : public QWidget {
+class TopToolbar final : public QWidget, public LookFollower {
     Q_OBJECT
 
 public:
@@ -35,6 +39,8 @@ public:
     QToolButton* copyButton() const { return m_copy; }
 
     void refresh();
+    // Texts, sizes and colours in the new look, in place: the controls keep their state and focus.
+    void applyLook() override;
 
 signals:
     // A capture the user asked for from the capture menu.
@@ -43,8 +49,15 @@ signals:
 private:
     void undo(bool redo);
 
+    // A symbol button and the catalogue text of its help.
+    struct HelpKey {
+        MinimalIconButton* button;
+        L10nKey key;
+    };
+
     EditorSession& m_session;
     ToolPalette* m_palette = nullptr;
+    Wordmark* m_wordmark = nullptr;
     QToolButton* m_captureButton = nullptr;
     QMenu* m_captureMenu = nullptr;
     MinimalIconButton* m_undo = nullptr;
@@ -54,6 +67,7 @@ private:
     MinimalIconButton* m_settings = nullptr;
     QToolButton* m_copy = nullptr;
     MinimalIconButton* m_save = nullptr;
+    QList<HelpKey> m_helpKeys;
     QPointer<class AnnotationDocument> m_watched;
 };
 

@@ -8,7 +8,6 @@
 #include "Editor/Window/EditorWindow.h"
 #include "Editor/Window/EditorWindowSizing.h"
 #include "Localization/L10n.h"
-#include "Localization/LocalizationManager.h"
 #include "Models/AnnotationDocument.h"
 
 #include <QApplication>
@@ -36,11 +35,6 @@ EditorWindowController::EditorWindowController(CaptureLibraryStore& library, App
     m_session->setOnTitleChanged([self](const QString& title) {
         if (self && self->m_window)
             self->m_window->setWindowTitle(L10n::t(L10nKey::appEditorWindowTitle, {{"title", title}}));
-    });
-    // The title follows the language once the change has gone round.
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { applyTitleRule(); }, Qt::QueuedConnection);
     });
     qApp->installEventFilter(this);
 }
@@ -105,6 +99,11 @@ void EditorWindowController::createWindow()
     m_view = new EditorView(*m_session, m_window);
     layout->addWidget(m_view);
     m_window->setOnClose([this] { windowClosing(); });
+    // The title follows the language once the session has its title in it.
+    m_window->setOnLook([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { applyTitleRule(); }, Qt::QueuedConnection);
+    });
 }
 
 void EditorWindowController::applyTitleRule()
