@@ -13,8 +13,10 @@
 #include "Capture/SelectionOverlayController.h"
 #include "Capture/ToastPresenter.h"
 #include "Platform/Clipboard.h"
-#include "Platform/OwnWindowHider.h"
-#include "Platform/QtDisplaySource.h"
+#include "Platform/Loader/BackendLoader.h"
+#include "Platform/Qt/QtDisplaySource.h"
+#include "Platform/Qt/QtOwnWindowHider.h"
+#include "Platform/SessionPlatform.h"
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/X11ScreenGrabber.h"
 #include "Platform/X11/X11WindowList.h"
@@ -22,6 +24,7 @@
 #include "Support/Scheduler.h"
 #include "Support/SilentAlerts.h"
 #include "System/AppSettings.h"
+#include "System/TemporaryEscapeKey.h"
 
 #include <benchmark/benchmark.h>
 
@@ -120,7 +123,8 @@ struct CaptureRig {
     QTemporaryDir dir;
     CaptureLibraryStore library{dir.path() + "/Library"};
     AppSettings settings{dir.path() + "/Quillora.conf"};
-    CaptureSystem system{library, settings, Clipboard::system(), Scheduler::system()};
+    SessionPlatform platform = BackendLoader::load(SessionBackends::shared());
+    CaptureSystem system{platform, library, settings, Clipboard::system(), Scheduler::system()};
     QuickOverlayController card{system.displays(), Scheduler::system(), settings, system.compositor()};
     int handOffs = 0;
 
@@ -355,7 +359,9 @@ void BM_AreaToClipboard(benchmark::State& state)
     ScreenCaptureEngine engine(displays, grabber, windows, hider, Scheduler::system());
     HeldOverlay overlay;
     NoCountdown countdown;
-    ScrollingCaptureCoordinator scrolling(Scheduler::system());
+    SessionPlatform platform = BackendLoader::load(SessionBackends::shared());
+    HotKeyEscapeKey escapeKey;
+    ScrollingCaptureCoordinator scrolling(Scheduler::system(), platform, escapeKey);
     NoToast toast;
     bench::SilentAlerts silent;
     CaptureCoordinator coordinator(library, settings,

@@ -10,11 +10,12 @@
 #include "Capture/ScreenCaptureEngine.h"
 #include "Capture/ScrollingCaptureCoordinator.h"
 #include "Capture/SelectionOverlayController.h"
-#include "Platform/BackendLoader.h"
 #include "Platform/CompositorDetector.h"
-#include "Platform/OwnWindowHider.h"
+#include "Platform/Loader/BackendLoader.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
-#include "Platform/QtDisplaySource.h"
+#include "Platform/Qt/QtDisplaySource.h"
+#include "Platform/Qt/QtOwnWindowHider.h"
+#include "Platform/SessionPlatform.h"
 #include "Platform/Wayland/GrimScreenGrabber.h"
 #include "Platform/Wayland/SwayWindowList.h"
 #include "Storage/CaptureLibraryStore.h"
@@ -123,18 +124,18 @@ struct CaptureRoad {
     CaptureLibraryStore library{dir.path() + QStringLiteral("/Library")};
     AppSettings settings{dir.path() + QStringLiteral("/Quillora.conf")};
     QtDisplaySource displays;
+    SessionPlatform platform = BackendLoader::load(SessionBackends::shared());
     std::unique_ptr<ScreenGrabber> grabber;
     SwayWindowList windows{displays, qEnvironmentVariable("SWAYSOCK"), QCoreApplication::applicationPid()};
     QtOwnWindowHider hider;
-    const CompositorDetector& compositor = BackendLoader::compositor();
+    const CompositorDetector& compositor = *platform.compositor;
     HotKeyEscapeKey escapeKey;
     bench::SilentAlerts silent;
     FloatingToastController toast{displays, Scheduler::system(), compositor, [] { return 1.0; }};
     ScreenCaptureEngine engine;
-    SelectionOverlayController overlay{displays, escapeKey, Scheduler::system(), BackendLoader::clipboard(),
-                                       compositor};
+    SelectionOverlayController overlay{displays, escapeKey, Scheduler::system(), *platform.clipboard, compositor};
     CountdownOverlayController countdown{displays, Scheduler::system(), escapeKey, compositor, [] { return 1.0; }};
-    ScrollingCaptureCoordinator scrolling{Scheduler::system(), displays, escapeKey, [] { return 1.0; }};
+    ScrollingCaptureCoordinator scrolling{Scheduler::system(), platform, escapeKey, [] { return 1.0; }};
     CaptureCoordinator coordinator;
 
     explicit CaptureRoad(bool portal)
@@ -149,7 +150,7 @@ struct CaptureRoad {
                                                    toast,
                                                    silent,
                                                    silent,
-                                                   BackendLoader::clipboard(),
+                                                   *platform.clipboard,
                                                    [] { return true; },
                                                    [] {},
                                                    [] {},

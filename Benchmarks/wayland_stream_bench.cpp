@@ -2,7 +2,7 @@
 // (screencopy of the region into shared memory, made opaque RGB32; the compositor's part and our
 // conversion apart), and the frames a second the stream thread delivers. The headless output is
 // grown to hold the region. Needs a session: run under scripts/with-wayland.sh.
-#include "Platform/QtDisplaySource.h"
+#include "Platform/Qt/QtDisplaySource.h"
 #include "Platform/Wayland/WaylandRegionFrameStream.h"
 #include "Platform/Wayland/WaylandRegionGrabber.h"
 
@@ -79,7 +79,8 @@ void BM_RegionStream1600x2000(benchmark::State& state)
     if (!outputHoldsRegion(state)) {
         return;
     }
-    WaylandRegionFrameStream stream;
+    QtDisplaySource displays;
+    WaylandRegionFrameStream stream{displays};
     if (Expected<void> started = stream.start(region); !started) {
         state.SkipWithError(started.error().message.toUtf8().constData());
         return;

@@ -11,11 +11,12 @@ if grep -rnE '#include <(QtWidgets|QWidget|QApplication|xcb/|X11/|wayland-)' Sou
   status=1
 fi
 
-# The node a source file belongs to: the core, main.cpp, a top-level app folder, or a backend.
+# The node a source file belongs to: the core, main.cpp, a top-level app folder, or a folder of
+# Platform (a backend, the null and Qt ones, the loader).
 node() {
   case $1 in
   Sources/QuilloraCore/*) echo Core ;;
-  Sources/QuilloraApp/Platform/X11/* | Sources/QuilloraApp/Platform/Wayland/* | Sources/QuilloraApp/Platform/Portal/*)
+  Sources/QuilloraApp/Platform/*/*)
     local rest=${1#Sources/QuilloraApp/}
     echo "${rest%/*}" ;;
   Sources/QuilloraApp/*/*)

@@ -8,13 +8,11 @@
 #include "Capture/ScrollingCaptureCoordinator.h"
 #include "Capture/SelectionOverlayController.h"
 #include "Capture/TwoStepPasteHUDController.h"
-#include "Platform/AlertPresenter.h"
-#include "Platform/BackendLoader.h"
 #include "Platform/CompositorDetector.h"
-#include "Platform/OwnWindowHider.h"
-#include "Platform/QtDisplaySource.h"
+#include "Platform/Qt/QtAlertPresenter.h"
+#include "Platform/Qt/QtOwnWindowHider.h"
 #include "Platform/ScreenGrabber.h"
-#include "Platform/SessionBackends.h"
+#include "Platform/SessionPlatform.h"
 #include "Platform/SoundPlayer.h"
 #include "Platform/WindowListSource.h"
 #include "System/AppSettings.h"
@@ -25,14 +23,12 @@
 namespace quillora {
 
 struct CaptureSystem::Parts {
-    QtDisplaySource displays;
-    std::unique_ptr<ScreenGrabber> grabber = BackendLoader::screenGrabber(displays);
-    std::unique_ptr<WindowListSource> windows = BackendLoader::windowList(displays);
-    std::unique_ptr<PortalWindowPicker> picker = SessionBackends::shared().windows == WindowSourceKind::portalPicker
-                                                     ? std::make_unique<PortalWindowPicker>(displays)
-                                                     : nullptr;
+    SessionPlatform& platform;
+    DisplaySource& displays;
+    std::unique_ptr<PortalWindowPicker> picker =
+        platform.windowPicker ? std::make_unique<PortalWindowPicker>(displays, *platform.windowPicker) : nullptr;
     QtOwnWindowHider hider;
-    const CompositorDetector& compositor = BackendLoader::compositor();
+    const CompositorDetector& compositor;
     CanberraSoundPlayer sounds;
     QtAlertPresenter alerts;
     HotKeyEscapeKey escapeKey;
@@ -44,13 +40,17 @@ struct CaptureSystem::Parts {
     ScrollingCaptureCoordinator scrolling;
     CaptureCoordinator coordinator;
 
-    Parts(CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard, Scheduler& scheduler)
-        : toast(displays, scheduler, compositor, [&settings] { return settings.uiScale(); })
+    Parts(SessionPlatform& session, CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard,
+          Scheduler& scheduler)
+        : platform(session)
+        , displays(*session.displays)
+        , compositor(*session.compositor)
+        , toast(displays, scheduler, compositor, [&settings] { return settings.uiScale(); })
         , strip(displays, scheduler, clipboard, compositor, [&settings] { return settings.uiScale(); })
-        , engine(displays, *grabber, *windows, hider, scheduler)
+        , engine(displays, *platform.screenGrabber, *platform.windows, hider, scheduler)
         , overlay(displays, escapeKey, scheduler, clipboard, compositor)
         , countdown(displays, scheduler, escapeKey, compositor, [&settings] { return settings.uiScale(); })
-        , scrolling(scheduler, displays, escapeKey, [&settings] { return settings.uiScale(); })
+        , scrolling(scheduler, platform, escapeKey, [&settings] { return settings.uiScale(); })
         , coordinator(library, settings,
                       CaptureCoordinator::Services{
                           engine, overlay, countdown, scrolling, toast, sounds, alerts, clipboard,
@@ -69,7 +69,7 @@ struct CaptureSystem::Parts {
         // The notice before a repeat without a stored area is shown while the overlay opens.
         overlay.setKeptAbove([this] { return std::vector<QWidget*>{toast.panel()}; });
         // Qt's Wayland overlay is opaque without a compositor it can see: it shows only the snapshot.
-        overlay.setFrozenOnly(SessionBackends::shared().wayland && !compositor.isCompositing());
+        overlay.setFrozenOnly(platform.backends.wayland && !compositor.isCompositing());
         // The panels it shows take the theme, language and interface scale as they change.
         LookEvents::follow(settings);
     }
@@ -83,9 +83,9 @@ struct CaptureSystem::Parts {
     }
 };
 
-CaptureSystem::CaptureSystem(CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard,
-                             Scheduler& scheduler)
-    : m_parts(std::make_unique<Parts>(library, settings, clipboard, scheduler))
+CaptureSystem::CaptureSystem(SessionPlatform& platform, CaptureLibraryStore& library, AppSettings& settings,
+                             Clipboard& clipboard, Scheduler& scheduler)
+    : m_parts(std::make_unique<Parts>(platform, library, settings, clipboard, scheduler))
 {
 }
 

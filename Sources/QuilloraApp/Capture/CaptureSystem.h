@@ -15,14 +15,16 @@ class FloatingToastController;
 class Scheduler;
 class ScreenCaptureEngine;
 class SelectionOverlayController;
+struct SessionPlatform;
 class TwoStepPasteHUDController;
 
-// The capture road on this session's real backends (X11 screens, grabs, window list, panels,
-// sounds, alerts, Escape key) and the program's floating toast and two-step paste strip: the one
-// place they are chosen. Owns everything it makes.
+// The capture road over the session's backends (screens, grabs, window list, the scrolling
+// capture's stream) with its panels, sounds, alerts and Escape key, and the program's floating
+// toast and two-step paste strip. Owns everything it makes.
 class CaptureSystem {
 public:
-    CaptureSystem(CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard, Scheduler& scheduler);
+    CaptureSystem(SessionPlatform& platform, CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard,
+                  Scheduler& scheduler);
     ~CaptureSystem();
     CaptureSystem(const CaptureSystem&) = delete;
     CaptureSystem& operator=(const CaptureSystem&) = delete;

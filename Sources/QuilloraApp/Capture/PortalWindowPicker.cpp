@@ -2,36 +2,36 @@
 
 #include "Capture/CaptureError.h"
 #include "Platform/DisplaySource.h"
+#include "Platform/InteractiveShot.h"
 
 #include <algorithm>
 
 namespace quillora {
 
-PortalWindowPicker::PortalWindowPicker(const DisplaySource& displays, QDBusConnection bus)
+PortalWindowPicker::PortalWindowPicker(const DisplaySource& displays, InteractiveShot& shot)
     : m_displays(displays)
-    , m_portal(std::move(bus))
+    , m_shot(shot)
 {
 }
 
 void PortalWindowPicker::pick(Handler done)
 {
-    m_portal.take(
-        true,
-        [this, done = std::move(done)](Expected<QImage> shot) {
+    m_shot.pick(
+        [this, done = std::move(done)](std::optional<Expected<QImage>> shot) {
+            // The user closing the picker needs no alert.
             if (!shot) {
-                // Answer 1 is the user closing the picker: no alert for that.
-                if (shot.error().is(ErrorCode::screenshotCancelled)) {
-                    done(std::nullopt);
-                } else {
-                    done(Expected<CapturedResult>(captureError(ErrorCode::captureWindowNotFound)));
-                }
+                done(std::nullopt);
+                return;
+            }
+            if (!*shot) {
+                done(Expected<CapturedResult>(captureError(ErrorCode::captureWindowNotFound)));
                 return;
             }
             double scale = 1;
             for (const DisplayInfo& d : m_displays.displays()) {
                 scale = std::max(scale, d.scaleFactor);
             }
-            done(Expected<CapturedResult>(CapturedResult{std::move(shot).value(), scale, std::nullopt}));
+            done(Expected<CapturedResult>(CapturedResult{std::move(*shot).value(), scale, std::nullopt}));
         },
         pickerTimeoutMs);
 }

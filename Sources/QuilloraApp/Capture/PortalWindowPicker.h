@@ -1,10 +1,7 @@
 #pragma once
 
 #include "Capture/CapturedResult.h"
-#include "Platform/Portal/PortalScreenshot.h"
 #include "Support/Expected.h"
-
-#include <QDBusConnection>
 
 #include <functional>
 #include <optional>
@@ -12,9 +9,10 @@
 namespace quillora {
 
 class DisplaySource;
+class InteractiveShot;
 
-// The window entry where the compositor tells no window frames: the Screenshot portal's
-// interactive shot, whose picker the desktop draws. Its picture enters the capture road as a
+// The window entry where the compositor tells no window frames: the desktop's own picker (the
+// Screenshot portal's interactive shot). Its picture enters the capture road as a
 // window capture (at the highest scale of the screens, as the portal takes it, without a title).
 class PortalWindowPicker {
 public:
@@ -23,7 +21,7 @@ public:
     // The user chooses at their own pace; a picker left open longer is given up.
     static constexpr int pickerTimeoutMs = 10 * 60 * 1000;
 
-    explicit PortalWindowPicker(const DisplaySource& displays, QDBusConnection bus = QDBusConnection::sessionBus());
+    PortalWindowPicker(const DisplaySource& displays, InteractiveShot& shot);
 
     // `done` is called exactly once, on this thread; a second pick while one runs ends the first
     // as closed.
@@ -31,7 +29,7 @@ public:
 
 private:
     const DisplaySource& m_displays;
-    PortalScreenshot m_portal;
+    InteractiveShot& m_shot;
 };
 
 } // namespace quillora

@@ -2,12 +2,12 @@
 
 #include "Capture/CaptureError.h"
 #include "Localization/L10n.h"
-#include "Platform/BackendLoader.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/GlobalKeyGrabber.h"
 #include "Platform/InputMonitor.h"
-#include "Platform/QtDisplaySource.h"
+#include "Platform/KeyGrabberShare.h"
 #include "Platform/RegionFrameStream.h"
+#include "Platform/SessionPlatform.h"
 #include "Platform/SyntheticScroller.h"
 #include "Platform/WindowActivation.h"
 #include "Platform/WindowListSource.h"
@@ -108,39 +108,25 @@ void runOnThreadPool(std::function<std::optional<QImage>()> build, std::function
 
 } // namespace
 
-struct ScrollingCaptureCoordinator::SessionBackends {
-    std::unique_ptr<QtDisplaySource> ownDisplays;
-    std::unique_ptr<HotKeyEscapeKey> ownEscapeKey;
-    std::unique_ptr<RegionFrameStream> stream = BackendLoader::regionStream();
-    std::unique_ptr<SyntheticScroller> scroller = BackendLoader::syntheticScroller();
-    std::unique_ptr<InputMonitor> input = BackendLoader::inputMonitor();
-    std::unique_ptr<GlobalKeyGrabber> finishKeys = BackendLoader::keyGrabber();
+// The session's panels and its own client of the key grabber, over the platform's backends.
+struct ScrollingCaptureCoordinator::SessionParts {
+    std::unique_ptr<GlobalKeyGrabber> finishKeys;
     std::unique_ptr<ScrollingCapturePanels> panels;
-    std::unique_ptr<WindowListSource> windows;
 
-    // Null displays or escape key: the application's own.
-    Services services(DisplaySource* displays, TemporaryEscapeKey* escapeKey, std::function<double()> uiScale)
+    Services services(SessionPlatform& platform, TemporaryEscapeKey& escapeKey, std::function<double()> uiScale)
     {
-        if (displays == nullptr) {
-            ownDisplays = std::make_unique<QtDisplaySource>();
-            displays = ownDisplays.get();
-        }
-        if (escapeKey == nullptr) {
-            ownEscapeKey = std::make_unique<HotKeyEscapeKey>();
-            escapeKey = ownEscapeKey.get();
-        }
-        panels = ScrollingCapturePanels::createForSession(*displays);
-        windows = BackendLoader::windowList(*displays);
-        return Services{*displays,
-                        *stream,
-                        *scroller,
-                        *input,
+        finishKeys = platform.keys->client();
+        panels = ScrollingCapturePanels::createForSession(platform);
+        return Services{*platform.displays,
+                        *platform.regionStream,
+                        *platform.scroller,
+                        *platform.input,
                         *finishKeys,
-                        *escapeKey,
+                        escapeKey,
                         *panels,
                         std::move(uiScale),
                         {},
-                        windows.get(),
+                        platform.windows.get(),
                         WindowActivation::requestActivation};
     }
 };
@@ -158,26 +144,20 @@ ScrollingCaptureCoordinator::ScrollingCaptureCoordinator(Services services, Sche
         m_services.uiScale = [] { return 1.0; };
 }
 
-ScrollingCaptureCoordinator::ScrollingCaptureCoordinator(Scheduler& scheduler, DisplaySource& displays,
+ScrollingCaptureCoordinator::ScrollingCaptureCoordinator(Scheduler& scheduler, SessionPlatform& platform,
                                                          TemporaryEscapeKey& escapeKey, std::function<double()> uiScale,
                                                          QObject* parent)
-    : ScrollingCaptureCoordinator(std::make_unique<SessionBackends>(), scheduler, &displays, &escapeKey,
-                                  std::move(uiScale), parent)
+    : ScrollingCaptureCoordinator(std::make_unique<SessionParts>(), scheduler, platform, escapeKey, std::move(uiScale),
+                                  parent)
 {
 }
 
-ScrollingCaptureCoordinator::ScrollingCaptureCoordinator(Scheduler& scheduler, QObject* parent)
-    : ScrollingCaptureCoordinator(std::make_unique<SessionBackends>(), scheduler, nullptr, nullptr, {}, parent)
-{
-}
-
-ScrollingCaptureCoordinator::ScrollingCaptureCoordinator(std::unique_ptr<SessionBackends> backends,
-                                                         Scheduler& scheduler, DisplaySource* displays,
-                                                         TemporaryEscapeKey* escapeKey, std::function<double()> uiScale,
-                                                         QObject* parent)
+ScrollingCaptureCoordinator::ScrollingCaptureCoordinator(std::unique_ptr<SessionParts> parts, Scheduler& scheduler,
+                                                         SessionPlatform& platform, TemporaryEscapeKey& escapeKey,
+                                                         std::function<double()> uiScale, QObject* parent)
     : QObject(parent)
-    , m_backends(std::move(backends))
-    , m_services(m_backends->services(displays, escapeKey, std::move(uiScale)))
+    , m_parts(std::move(parts))
+    , m_services(m_parts->services(platform, escapeKey, std::move(uiScale)))
     , m_scheduler(scheduler)
     , m_driver(m_services.scroller, scheduler)
 {

@@ -30,6 +30,7 @@ class InputMonitor;
 class RegionFrameStream;
 class Scheduler;
 class ScrollingCapturePanels;
+struct SessionPlatform;
 class SyntheticScroller;
 class WindowListSource;
 
@@ -69,11 +70,10 @@ public:
     };
 
     ScrollingCaptureCoordinator(Services services, Scheduler& scheduler, QObject* parent = nullptr);
-    // Over this session's stream, synthetic input, input monitor, key grabs and panels.
-    ScrollingCaptureCoordinator(Scheduler& scheduler, DisplaySource& displays, TemporaryEscapeKey& escapeKey,
-                                std::function<double()> uiScale, QObject* parent = nullptr);
-    // The same over the application's screens and hot-key manager, at interface scale 1.
-    explicit ScrollingCaptureCoordinator(Scheduler& scheduler, QObject* parent = nullptr);
+    // Over the session's screens, stream, synthetic input, input monitor, window list and key
+    // grabber (a client of its own), with this session's panels.
+    ScrollingCaptureCoordinator(Scheduler& scheduler, SessionPlatform& platform, TemporaryEscapeKey& escapeKey,
+                                std::function<double()> uiScale = {}, QObject* parent = nullptr);
     ~ScrollingCaptureCoordinator() override;
 
     // rect: global bottom-left points. An X11 stream cannot leave windows out, so the excluded
@@ -95,11 +95,10 @@ public:
     QRect panelPixels() const { return m_panelPixels; }
 
 private:
-    struct SessionBackends;
+    struct SessionParts;
 
-    ScrollingCaptureCoordinator(std::unique_ptr<SessionBackends> backends, Scheduler& scheduler,
-                                DisplaySource* displays, TemporaryEscapeKey* escapeKey, std::function<double()> uiScale,
-                                QObject* parent);
+    ScrollingCaptureCoordinator(std::unique_ptr<SessionParts> parts, Scheduler& scheduler, SessionPlatform& platform,
+                                TemporaryEscapeKey& escapeKey, std::function<double()> uiScale, QObject* parent);
 
     // The rest of start() once the stream's preparation (the desktop's consent) succeeded.
     void begin(const Rect& rect, const std::set<std::uint32_t>& excludedWindowIDs, CompleteHandler onComplete,
@@ -145,7 +144,7 @@ private:
     void runManualStitchLoop();
     void manualTick();
 
-    std::unique_ptr<SessionBackends> m_backends;
+    std::unique_ptr<SessionParts> m_parts;
     Services m_services;
     Scheduler& m_scheduler;
     ScrollDriver m_driver;

@@ -1,6 +1,5 @@
 #include "Onboarding/OnboardingServices.h"
 
-#include "Platform/BackendLoader.h"
 #include "Platform/Clipboard.h"
 #include "Platform/SessionBackends.h"
 #include "Support/Scheduler.h"
@@ -9,13 +8,13 @@
 
 namespace quillora {
 
-OnboardingServices OnboardingServices::system()
+OnboardingServices OnboardingServices::system(Clipboard& clipboard)
 {
     OnboardingServices services;
     services.hasScreenRecordingPermission = [] { return PermissionsManager::hasConfirmedScreenAccess(); };
     services.requestScreenRecordingPermission = [] { return PermissionsManager::requestScreenRecordingPermission(); };
     services.lastScreenAccessAnswer = [] { return PermissionsManager::lastScreenAccessAnswer(); };
-    services.desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    services.desktops = SessionBackends::shared().desktops;
     services.screenAccessNeedsConsent = PermissionsManager::screenAccessNeedsConsent();
     // No Linux desktop has a screen-capture permission page: the step offers no button to one.
     services.canOpenScreenRecordingSettings = false;
@@ -23,10 +22,10 @@ OnboardingServices OnboardingServices::system()
     services.readShortcutGuide = [] { return ShortcutGuide::forThisSession(); };
     services.canOpenShortcutSettings = services.shortcutGuide.settingsProgram.has_value();
     services.openShortcutSettings = [] { SystemShortcutSettingsHelper::openScreenshotShortcutsSettings(); };
-    services.copyText = [](const QString& text) {
+    services.copyText = [&clipboard](const QString& text) {
         ClipboardItem item;
         item.add(QStringLiteral("text/plain"), text.toUtf8());
-        return BackendLoader::clipboard().write(item);
+        return clipboard.write(item);
     };
     services.scheduler = &Scheduler::system();
     return services;

@@ -10,6 +10,8 @@
 
 namespace quillora {
 
+class Clipboard;
+
 class Scheduler;
 
 // What the first-run window asks of the desktop, handed in so that tests can stand in for it.
@@ -39,7 +41,7 @@ struct OnboardingServices {
     // Drives the one-second permission re-check and the second activation.
     Scheduler* scheduler = nullptr;
 
-    static OnboardingServices system();
+    static OnboardingServices system(Clipboard& clipboard);
 };
 
 } // namespace quillora

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <QList>
-#include <QPointer>
 #include <QString>
-
-class QMessageBox;
 
 namespace quillora {
 
@@ -18,17 +14,6 @@ public:
     // Closes an alert still open (a new capture makes it moot, and its overlay would cover it);
     // says whether one was.
     virtual bool dismiss() = 0;
-};
-
-// One alert at a time, above other windows, not modal.
-class QtAlertPresenter final : public AlertPresenter {
-public:
-    ~QtAlertPresenter() override;
-    void showWarning(const QString& title, const QString& text) override;
-    bool dismiss() override;
-
-private:
-    QPointer<QMessageBox> m_box;
 };
 
 } // namespace quillora

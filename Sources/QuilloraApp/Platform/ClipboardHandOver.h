@@ -14,10 +14,4 @@ public:
     virtual void handOver(std::function<void()> done) = 0;
 };
 
-// Sessions whose clipboard outlives the program, or that have no manager to hand it to.
-class NullClipboardHandOver final : public ClipboardHandOver {
-public:
-    void handOver(std::function<void()> done) override { done(); }
-};
-
 } // namespace quillora

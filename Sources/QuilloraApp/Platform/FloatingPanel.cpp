@@ -1,36 +1,10 @@
 #include "Platform/FloatingPanel.h"
 
-#include "Platform/Wayland/SwayIpc.h"
-#include "Platform/Wayland/SwayPanelMover.h"
-#include "Platform/X11/X11Atoms.h"
-#include "Platform/X11/X11Connection.h"
+#include "Platform/DesktopWindows.h"
 
 #include <QWidget>
 
-#include <xcb/xcb.h>
-
 namespace quillora::FloatingPanel {
-
-namespace {
-
-// Asks for every desktop before the window is mapped, the way the window manager reads it then:
-// desktop 0xFFFFFFFF and the sticky state. Qt keeps state atoms it finds when it maps the window.
-void stickToAllDesktops(QWidget* panel)
-{
-    xcb_connection_t* connection = X11Connection::application();
-    if (connection == nullptr)
-        return;
-    const auto window = static_cast<xcb_window_t>(panel->winId());
-    const std::uint32_t allDesktops = 0xFFFFFFFFu;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, X11Atoms::atom(connection, "_NET_WM_DESKTOP"),
-                        XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
-    const std::uint32_t sticky = X11Atoms::atom(connection, "_NET_WM_STATE_STICKY");
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, X11Atoms::atom(connection, "_NET_WM_STATE"),
-                        XCB_ATOM_ATOM, 32, 1, &sticky);
-    xcb_flush(connection);
-}
-
-} // namespace
 
 void configure(QWidget* panel, const Options& options)
 {
@@ -48,7 +22,7 @@ void configure(QWidget* panel, const Options& options)
     panel->setAttribute(Qt::WA_TranslucentBackground, options.translucent);
     panel->setFocusPolicy(Qt::NoFocus);
     if (options.allDesktops && !options.overrideRedirect)
-        stickToAllDesktops(panel);
+        DesktopWindows::shared().stickToAllDesktops(*panel);
 }
 
 void setFixedGeometry(QWidget* panel, const QRect& geometry)
@@ -56,9 +30,7 @@ void setFixedGeometry(QWidget* panel, const QRect& geometry)
     panel->setFixedSize(geometry.size());
     panel->setGeometry(geometry);
     // Wayland ignores a client's position: sway's IPC moves the panel there instead.
-    if (!SwayIpc::sessionSocket().isEmpty()) {
-        SwayPanelMover::place(panel, geometry.topLeft());
-    }
+    DesktopWindows::shared().placePanel(*panel, geometry.topLeft());
 }
 
 std::optional<std::uint32_t> windowNumber(const QWidget* panel)

@@ -1,14 +1,14 @@
 #include "Platform/SessionBackends.h"
 
-#include "Platform/Portal/PortalNames.h"
-#include "Platform/SessionProbe.h"
-
+#include <array>
 #include <cstdio>
 
 namespace quillora {
 
 namespace {
 
+// The Screenshot portal takes the interactive option (the desktop's picker) from this version on.
+constexpr unsigned screenshotInteractiveVersion = 2;
 constexpr char screencopyGlobal[] = "zwlr_screencopy_manager_v1";
 constexpr char virtualPointerGlobal[] = "zwlr_virtual_pointer_manager_v1";
 
@@ -72,15 +72,121 @@ QString name(SyntheticScrollKind kind)
     return QStringLiteral("manual only");
 }
 
+QString name(KeyGrabKind kind)
+{
+    switch (kind) {
+    case KeyGrabKind::x11: return QStringLiteral("x11");
+    case KeyGrabKind::portal: return QStringLiteral("portal");
+    case KeyGrabKind::none: break;
+    }
+    return QStringLiteral("none");
+}
+
 QString name(const char* interface, std::optional<unsigned> version)
 {
     return QStringLiteral("%1 %2").arg(QLatin1String(interface),
                                        version ? QString::number(*version) : QStringLiteral("none"));
 }
 
+// What the user can do follows from the backends (and where Qt places windows), so an override
+// keeps it true.
+SessionCapabilities capabilitiesOf(const SessionBackends& b, bool qtOnX11)
+{
+    SessionCapabilities can;
+    can.area = b.screen != ScreenSourceKind::none;
+    can.fullScreen = b.screen != ScreenSourceKind::none;
+    can.window = b.windows != WindowSourceKind::none;
+    // The portal's shot never shows the pointer.
+    can.cursor = b.screen == ScreenSourceKind::x11 || b.screen == ScreenSourceKind::screencopy;
+    can.clipboardWithoutFocus =
+        b.clipboard == ClipboardRoute::dataControl || (!b.wayland && b.clipboard == ClipboardRoute::qt);
+    can.panelPlacement = qtOnX11;
+    return can;
+}
+
+// Sets `kind` to the value named `wanted`; false when no value has that name.
+template <typename Kind, std::size_t count>
+bool pick(Kind& kind, const QString& wanted, const std::array<Kind, count>& values)
+{
+    // Every list ends in its "none", whatever the log calls it ("manual only").
+    if (wanted == QLatin1String("none")) {
+        kind = values.back();
+        return true;
+    }
+    for (const Kind value : values) {
+        if (name(value) == wanted) {
+            kind = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+void applyOverride(SessionBackends& b, const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    if (trimmed == QLatin1String("null")) {
+        b.screen = ScreenSourceKind::none;
+        b.windows = WindowSourceKind::none;
+        b.clipboard = ClipboardRoute::none;
+        b.keys = KeyGrabKind::none;
+        b.regionStream = RegionStreamKind::none;
+        b.syntheticScroll = SyntheticScrollKind::none;
+        b.inputMonitor = false;
+        return;
+    }
+    for (const QString& pair : trimmed.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString service = pair.section(QLatin1Char('='), 0, 0).trimmed();
+        const QString kind = pair.section(QLatin1Char('='), 1).trimmed();
+        bool known = false;
+        if (service == QLatin1String("screen"))
+            known = pick(b.screen, kind,
+                         std::array{ScreenSourceKind::x11, ScreenSourceKind::screencopy, ScreenSourceKind::portal,
+                                    ScreenSourceKind::none});
+        else if (service == QLatin1String("windows"))
+            known = pick(b.windows, kind,
+                         std::array{WindowSourceKind::x11, WindowSourceKind::swayIpc, WindowSourceKind::portalPicker,
+                                    WindowSourceKind::none});
+        else if (service == QLatin1String("clipboard"))
+            known = pick(b.clipboard, kind,
+                         std::array{ClipboardRoute::qt, ClipboardRoute::dataControl, ClipboardRoute::none});
+        else if (service == QLatin1String("keys"))
+            known = pick(b.keys, kind, std::array{KeyGrabKind::x11, KeyGrabKind::portal, KeyGrabKind::none});
+        else if (service == QLatin1String("stream"))
+            known = pick(b.regionStream, kind,
+                         std::array{RegionStreamKind::x11, RegionStreamKind::screencopy, RegionStreamKind::portal,
+                                    RegionStreamKind::none});
+        else if (service == QLatin1String("scroll"))
+            known = pick(b.syntheticScroll, kind,
+                         std::array{SyntheticScrollKind::xtest, SyntheticScrollKind::virtualPointer,
+                                    SyntheticScrollKind::remoteDesktop, SyntheticScrollKind::none});
+        else if (service == QLatin1String("input") && (kind == QLatin1String("x11") || kind == QLatin1String("none"))) {
+            b.inputMonitor = kind == QLatin1String("x11");
+            known = true;
+        }
+        if (!known)
+            std::fprintf(stderr, "quillora: QUILLORA_BACKENDS: no backend \"%s\"\n", qPrintable(pair));
+    }
+}
+
+SessionBackends chooseFromProbe(const SessionProbe& probe);
+
 } // namespace
 
 SessionBackends SessionBackends::choose(const SessionProbe& probe)
+{
+    SessionBackends b = chooseFromProbe(probe);
+    b.desktops = probe.desktops;
+    applyOverride(b, probe.backendOverride);
+    b.capabilities = capabilitiesOf(b, probe.platformName == QLatin1String("xcb"));
+    return b;
+}
+
+namespace {
+
+SessionBackends chooseFromProbe(const SessionProbe& probe)
 {
     SessionBackends b;
     b.portals = {probe.screenshotPortalVersion, probe.screenCastPortalVersion, probe.remoteDesktopPortalVersion,
@@ -93,14 +199,15 @@ SessionBackends SessionBackends::choose(const SessionProbe& probe)
         b.regionStream = RegionStreamKind::x11;
         b.syntheticScroll = SyntheticScrollKind::xtest;
         b.inputMonitor = true;
-        b.capabilities = {true, true, true, true, true, true};
+        b.keys = KeyGrabKind::x11;
         return b;
     }
     if (probe.platformName != QLatin1String("wayland")) {
         return b;
     }
     b.wayland = true;
-    b.portalShortcuts = probe.globalShortcutsPortalVersion.has_value();
+    if (probe.globalShortcutsPortalVersion)
+        b.keys = KeyGrabKind::portal;
     const bool portal = probe.screenshotPortalVersion.has_value();
     if (probe.grim && probe.globals.contains(QLatin1String(screencopyGlobal))) {
         b.screen = ScreenSourceKind::screencopy;
@@ -111,7 +218,7 @@ SessionBackends SessionBackends::choose(const SessionProbe& probe)
     // picker takes its own shot, and only portals that take the interactive option show one.
     if (probe.swayIpc && b.screen != ScreenSourceKind::none) {
         b.windows = WindowSourceKind::swayIpc;
-    } else if (portal && *probe.screenshotPortalVersion >= Portal::screenshotInteractiveVersion) {
+    } else if (portal && *probe.screenshotPortalVersion >= screenshotInteractiveVersion) {
         b.windows = WindowSourceKind::portalPicker;
     }
     // The scrolling capture speaks both wlroots protocols itself: no helper program needed.
@@ -130,14 +237,10 @@ SessionBackends SessionBackends::choose(const SessionProbe& probe)
     if (probe.wlCopy && offersDataControl(probe.globals)) {
         b.clipboard = ClipboardRoute::dataControl;
     }
-    b.capabilities.area = b.screen != ScreenSourceKind::none;
-    b.capabilities.fullScreen = b.screen != ScreenSourceKind::none;
-    b.capabilities.window = b.windows != WindowSourceKind::none;
-    // The portal's shot never shows the pointer.
-    b.capabilities.cursor = b.screen == ScreenSourceKind::screencopy;
-    b.capabilities.clipboardWithoutFocus = b.clipboard == ClipboardRoute::dataControl;
     return b;
 }
+
+} // namespace
 
 QString SessionBackends::summary() const
 {
@@ -150,20 +253,6 @@ QString SessionBackends::summary() const
                     name("ScreenCast", portals.screenCast))
            + name("RemoteDesktop", portals.remoteDesktop) + QStringLiteral(", ")
            + name("GlobalShortcuts", portals.globalShortcuts);
-}
-
-const SessionBackends& SessionBackends::shared()
-{
-    static const SessionBackends backends = [] {
-        const SessionProbe probe = probeSession();
-        SessionBackends chosen = choose(probe);
-        if (chosen.xwaylandWarning) {
-            std::fprintf(stderr, "quillora: Wayland session seen through XWayland: only X clients can be captured\n");
-        }
-        std::fprintf(stderr, "quillora: %s\n", qPrintable(chosen.summary()));
-        return chosen;
-    }();
-    return backends;
 }
 
 } // namespace quillora

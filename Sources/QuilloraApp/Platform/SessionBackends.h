@@ -14,6 +14,9 @@ struct SessionProbe {
     QString platformName;
     // XDG_CURRENT_DESKTOP, split at ':'.
     QStringList desktops;
+    // QUILLORA_BACKENDS: "null" for no backend at all, or "service=kind" pairs separated by commas
+    // ("screen=none,keys=none"), with the kinds as summary() names them. Tests pick backends so.
+    QString backendOverride;
     // A Wayland compositor runs the session (WAYLAND_DISPLAY or XDG_SESSION_TYPE=wayland), even
     // when Qt talks X11 to its XWayland server.
     bool waylandSession = false;
@@ -40,6 +43,9 @@ enum class ClipboardRoute { qt, dataControl, none };
 // The portal ones share one ScreenCast session (RemoteDesktop where the portal has it).
 enum class RegionStreamKind { x11, screencopy, portal, none };
 enum class SyntheticScrollKind { xtest, virtualPointer, remoteDesktop, none };
+// Session-wide key grabs: X11's own, the GlobalShortcuts portal (a Wayland session that has it),
+// or none (the actions are then reachable as "quillora --action NAME").
+enum class KeyGrabKind { x11, portal, none };
 
 // What the user can do in this session; views hide or explain what is false.
 struct SessionCapabilities {
@@ -62,14 +68,15 @@ struct SessionBackends {
     bool wayland = false;
     // Qt talks X11 inside a Wayland session: only X clients are seen.
     bool xwaylandWarning = false;
-    // Global shortcuts go through the GlobalShortcuts portal (a Wayland session that has it).
-    bool portalShortcuts = false;
+    KeyGrabKind keys = KeyGrabKind::none;
     RegionStreamKind regionStream = RegionStreamKind::none;
     SyntheticScrollKind syntheticScroll = SyntheticScrollKind::none;
     // The user's own wheel and keys can be watched in every program (X11 only): elsewhere the
     // scrolling capture sees the user's scrolling in its frames alone.
     bool inputMonitor = false;
     SessionCapabilities capabilities;
+    // The desktops the session names (XDG_CURRENT_DESKTOP), for advice worded for them.
+    QStringList desktops;
     // The portal interfaces' versions as probed, for the backends that depend on them.
     struct PortalVersions {
         std::optional<unsigned> screenshot;
@@ -80,6 +87,7 @@ struct SessionBackends {
     } portals;
     friend bool operator==(const SessionBackends&, const SessionBackends&) = default;
 
+    // The probe's override, where it has one, replaces the choice service by service.
     static SessionBackends choose(const SessionProbe& probe);
     // One line for the log: "capture: screencopy; windows: sway-ipc; clipboard: data-control; …;
     // portals: Screenshot 2, ScreenCast 4, RemoteDesktop none, GlobalShortcuts none".

@@ -22,9 +22,6 @@ public:
     // The panel's colour along the edge of the docked icon's own window (which the tray places
     // inside its panel); none where the screen cannot be read there.
     virtual std::optional<QColor> panelColourAround(quintptr /*iconWindow*/) const { return std::nullopt; }
-
-    // The real probe: the session's StatusNotifier watcher or system tray.
-    static TrayHostProbe& system();
 };
 
 } // namespace quillora

@@ -1,10 +1,9 @@
 #include "Scrolling/QtScrollingCapturePanels.h"
 
-#include "Platform/BackendLoader.h"
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/FloatingPanel.h"
-#include "Platform/SessionBackends.h"
+#include "Platform/SessionPlatform.h"
 #include "Scrolling/ScrollBorderView.h"
 #include "Scrolling/ScrollingCaptureHUDView.h"
 
@@ -12,10 +11,10 @@
 
 namespace quillora {
 
-std::unique_ptr<ScrollingCapturePanels> ScrollingCapturePanels::createForSession(const DisplaySource& displays)
+std::unique_ptr<ScrollingCapturePanels> ScrollingCapturePanels::createForSession(const SessionPlatform& platform)
 {
-    return std::make_unique<QtScrollingCapturePanels>(displays, BackendLoader::compositor(),
-                                                      !SessionBackends::shared().wayland);
+    return std::make_unique<QtScrollingCapturePanels>(*platform.displays, *platform.compositor,
+                                                      !platform.backends.wayland);
 }
 
 QtScrollingCapturePanels::QtScrollingCapturePanels(const DisplaySource& displays, const CompositorDetector& compositor,

@@ -9,6 +9,8 @@
 
 namespace quillora {
 
+struct SessionPlatform;
+
 class DisplaySource;
 class ScrollingHUDState;
 
@@ -37,8 +39,8 @@ public:
     // The panels' window numbers while they exist.
     virtual std::set<std::uint32_t> windowIDs() const = 0;
 
-    // Real panels on the screens of displays.
-    static std::unique_ptr<ScrollingCapturePanels> createForSession(const DisplaySource& displays);
+    // Real panels on the session's screens, placed and composited as the session allows.
+    static std::unique_ptr<ScrollingCapturePanels> createForSession(const SessionPlatform& platform);
 };
 
 } // namespace quillora

@@ -1,6 +1,5 @@
 #include "Settings/SettingsServices.h"
 
-#include "Platform/BackendLoader.h"
 #include "Platform/Clipboard.h"
 #include "System/SystemShortcutSettingsHelper.h"
 
@@ -9,7 +8,7 @@
 
 namespace quillora {
 
-SettingsServices SettingsServices::system()
+SettingsServices SettingsServices::system(Clipboard& clipboard)
 {
     SettingsServices services;
     services.loginItem = LoginItem::autostartEntry(QCoreApplication::applicationFilePath());
@@ -24,10 +23,10 @@ SettingsServices SettingsServices::system()
     services.readShortcutGuide = [] { return ShortcutGuide::forThisSession(); };
     services.canOpenShortcutSettings = services.shortcutGuide.settingsProgram.has_value();
     services.openShortcutSettings = [] { SystemShortcutSettingsHelper::openScreenshotShortcutsSettings(); };
-    services.copyText = [](const QString& text) {
+    services.copyText = [&clipboard](const QString& text) {
         ClipboardItem item;
         item.add(QStringLiteral("text/plain"), text.toUtf8());
-        return BackendLoader::clipboard().write(item);
+        return clipboard.write(item);
     };
     return services;
 }

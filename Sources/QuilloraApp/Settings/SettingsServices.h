@@ -15,6 +15,8 @@ class QWidget;
 
 namespace quillora {
 
+class Clipboard;
+
 // What the settings window does outside the settings object and the library, handed in so that
 // tests can stand in for the desktop.
 struct SettingsServices {
@@ -40,7 +42,7 @@ struct SettingsServices {
     // This program's: its autostart entry, the desktop's folder dialog, the wall clock, the
     // desktop's keyboard settings and the session's clipboard. The caller adds onShowOnboarding
     // and showToast.
-    static SettingsServices system();
+    static SettingsServices system(Clipboard& clipboard);
 };
 
 } // namespace quillora

@@ -12,11 +12,15 @@
 #include "Onboarding/OnboardingServices.h"
 #include "Onboarding/OnboardingView.h"
 #include "Onboarding/OnboardingWindowController.h"
-#include "Platform/BackendLoader.h"
 #include "Platform/Clipboard.h"
 #include "Platform/FileDialogs.h"
 #include "Platform/KeyCodeTable.h"
+#include "Platform/KeyGrabberShare.h"
+#include "Platform/Loader/BackendLoader.h"
+#include "Platform/Null/NullKeyGrabber.h"
 #include "Platform/QuitSignal.h"
+#include "Platform/ScreenAccessCheck.h"
+#include "Platform/SessionPlatform.h"
 #include "Platform/TrayHostProbe.h"
 #include "Settings/SettingsServices.h"
 #include "Settings/SettingsView.h"
@@ -48,31 +52,54 @@
 
 namespace quillora {
 
+namespace {
+
+// Hands the session's key grabber and consent check to the hot keys and the permissions, and
+// takes the grabber back before it goes.
+struct SessionServices {
+    explicit SessionServices(SessionPlatform& platform)
+    {
+        HotKeyManager::shared().replaceGrabber(platform.keys->client());
+        PermissionsManager::useSession(platform.backends, *platform.screenAccess);
+    }
+    ~SessionServices() { HotKeyManager::shared().replaceGrabber(std::make_unique<NullKeyGrabber>()); }
+    SessionServices(const SessionServices&) = delete;
+    SessionServices& operator=(const SessionServices&) = delete;
+};
+
+} // namespace
+
 struct Program::Parts {
     AppSettings& settings = AppSettings::shared();
     Scheduler& scheduler = Scheduler::system();
     // After the settings, which hand the stored language over, and before any window is built.
     QtTranslations qtTranslations;
-    Clipboard& clipboard = BackendLoader::clipboard();
+    // Every backend, once; the portal's screen-cast consent token is kept in the settings.
+    SessionPlatform platform = BackendLoader::load(
+        SessionBackends::shared(), [this] { return settings.screenCastRestoreToken(); },
+        [this](const QString& token) { settings.setScreenCastRestoreToken(token); });
+    SessionServices sessionServices{platform};
+    Clipboard& clipboard = *platform.clipboard;
     CaptureLibraryStore library;
-    CaptureSystem capture{library, settings, clipboard, scheduler};
+    CaptureSystem capture{platform, library, settings, clipboard, scheduler};
     QuickOverlayController card{capture.displays(), scheduler, settings, capture.compositor()};
-    EditorWindowController editor{library, settings,
-                                  EditorSessionServices{clipboard, scheduler, FileDialogs::system(),
-                                                        &capture.twoStepStrip(), [](GlobalHotKeyAction action) {
-                                                            // Read when painted: the desktop's binding answers after
-                                                            // launch.
-                                                            for (const ShortcutCommand& c :
-                                                                 ShortcutGuide::forThisSession().commands)
-                                                                if (c.action == action)
-                                                                    return c.command;
-                                                            return QString();
-                                                        }}};
-    OnboardingWindowController onboarding{settings, HotKeyManager::shared(), OnboardingServices::system()};
+    EditorWindowController editor{
+        library, settings,
+        EditorSessionServices{clipboard, scheduler, FileDialogs::system(), &capture.twoStepStrip(),
+                              [](GlobalHotKeyAction action) {
+                                  // Read when painted: the desktop's binding answers after
+                                  // launch.
+                                  for (const ShortcutCommand& c : ShortcutGuide::forThisSession().commands)
+                                      if (c.action == action)
+                                          return c.command;
+                                  return QString();
+                              },
+                              platform.tilingSession}};
+    OnboardingWindowController onboarding{settings, HotKeyManager::shared(), OnboardingServices::system(clipboard)};
     OnboardingWindowPort onboardingPort{onboarding};
     std::unique_ptr<SettingsWindowController> settingsWindow;
     std::unique_ptr<KeptWindowPort<WindowPort, SettingsWindowController>> settingsPort;
-    QtApplicationPort application{settings};
+    QtApplicationPort application{settings, *platform.clipboardHandOver};
     EditorControllerPort editorPort{editor};
     CoordinatorCapturePort capturePort{capture.coordinator()};
     QuickCardPort cardPort{card};
@@ -83,7 +110,7 @@ struct Program::Parts {
 
     Parts()
     {
-        SettingsServices services = SettingsServices::system();
+        SettingsServices services = SettingsServices::system(clipboard);
         services.onShowOnboarding = [this] { onboarding.show(); };
         services.showToast = [this](const Wording& message, ToastKind kind) {
             capture.toast().show(message, std::nullopt, 2, kind);
@@ -108,14 +135,7 @@ EditorControllerPort* exitingEditor = nullptr;
 
 } // namespace
 
-Program::Program() : m_parts(std::make_unique<Parts>())
-{
-    // Before the first capture can open a screen-cast session.
-    AppSettings& settings = m_parts->settings;
-    BackendLoader::keepScreenCastTokens(
-        [&settings] { return settings.screenCastRestoreToken(); },
-        [&settings](const QString& token) { settings.setScreenCastRestoreToken(token); });
-}
+Program::Program() : m_parts(std::make_unique<Parts>()) {}
 
 Program::~Program()
 {
@@ -145,9 +165,8 @@ void Program::start(bool launchedAtLogin)
     p.settings.applyAppIcon();
     p.settings.applyAppearance();
 
-    p.tray = std::make_unique<TrayIconController>(TrayHostProbe::system(), p.scheduler, [&delegate] {
-        return StatusMenuModel::rows(delegate.statusMenuInputs());
-    });
+    p.tray = std::make_unique<TrayIconController>(
+        *p.platform.trayHost, p.scheduler, [&delegate] { return StatusMenuModel::rows(delegate.statusMenuInputs()); });
     connect(p.tray.get(), &TrayIconController::commandChosen, &delegate, &AppDelegate::handleMenuCommand);
     connect(p.tray.get(), &TrayIconController::iconShown, this, &Program::trayIconShown);
     p.tray->setToolTip(L10n::t(L10nKey::appMenuBarTooltip));

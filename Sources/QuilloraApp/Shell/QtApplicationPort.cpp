@@ -1,6 +1,5 @@
 #include "Shell/QtApplicationPort.h"
 
-#include "Platform/BackendLoader.h"
 #include "Platform/ClipboardHandOver.h"
 #include "Platform/WindowActivation.h"
 #include "System/AppSettings.h"
@@ -24,7 +23,7 @@ void QtApplicationPort::activate()
 void QtApplicationPort::quit()
 {
     // What the user copied stays pasteable after we are gone, and quitting does not wait for it.
-    BackendLoader::clipboardHandOver().handOver([] { QCoreApplication::exit(0); });
+    m_clipboardHandOver.handOver([] { QCoreApplication::exit(0); });
 }
 
 } // namespace quillora

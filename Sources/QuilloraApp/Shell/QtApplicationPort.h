@@ -4,6 +4,8 @@
 
 namespace quillora {
 
+class ClipboardHandOver;
+
 class AppSettings;
 
 // The program's own answers. There is no dock here: windows show in the taskbar while they are
@@ -11,7 +13,11 @@ class AppSettings;
 // window brings itself to the front when it is shown.
 class QtApplicationPort final : public ApplicationPort {
 public:
-    explicit QtApplicationPort(AppSettings& settings) : m_settings(settings) {}
+    QtApplicationPort(AppSettings& settings, ClipboardHandOver& clipboardHandOver)
+        : m_settings(settings)
+        , m_clipboardHandOver(clipboardHandOver)
+    {
+    }
 
     ActivationPolicy activationPolicy() const override { return m_policy; }
     void setActivationPolicy(ActivationPolicy policy) override { m_policy = policy; }
@@ -21,6 +27,7 @@ public:
 
 private:
     AppSettings& m_settings;
+    ClipboardHandOver& m_clipboardHandOver;
     ActivationPolicy m_policy = ActivationPolicy::accessory;
 };
 

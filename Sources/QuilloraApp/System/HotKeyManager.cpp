@@ -1,7 +1,7 @@
 #include "System/HotKeyManager.h"
 
-#include "Platform/BackendLoader.h"
 #include "Platform/KeyCodeTable.h"
+#include "Platform/Null/NullKeyGrabber.h"
 #include "System/AppSettings.h"
 
 #include <QMetaObject>
@@ -28,8 +28,9 @@ QString shortcutName(GlobalHotKeyAction action)
 
 HotKeyManager& HotKeyManager::shared()
 {
-    // Never destroyed: the grabs and the native event filter live as long as the process.
-    static HotKeyManager* instance = new HotKeyManager(BackendLoader::keyGrabber());
+    // Never destroyed: it outlives every window that shows its state. It holds no keys until the
+    // session's grabber is handed to it (replaceGrabber) where the program is wired.
+    static HotKeyManager* instance = new HotKeyManager(std::make_unique<NullKeyGrabber>());
     return *instance;
 }
 

@@ -38,7 +38,7 @@ public:
 
     static constexpr std::uint32_t escapeHotKeyIdentifier = 999;
 
-    // Created on first use over the session's backend (GlobalKeyGrabber::createForSession).
+    // Created on first use; grabs nothing until the session's grabber is handed over.
     static HotKeyManager& shared();
 
     // The actions whose latest registration the session refused.
@@ -74,7 +74,8 @@ public:
     // False while the backend is a desktop that has not (or not yet) bound our shortcuts.
     bool desktopBindsShortcuts() const;
 
-    // Swaps the backend (tests use a fake); every registration is dropped first, the handlers stay.
+    // Swaps the backend (the session's client of its key grabber, or a test's fake); every
+    // registration is dropped first, the handlers stay.
     void replaceGrabber(std::unique_ptr<GlobalKeyGrabber> grabber);
     // The identifiers registered now, in ascending order.
     std::set<std::uint32_t> registeredIdentifiers() const;

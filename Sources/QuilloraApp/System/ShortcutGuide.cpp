@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcessEnvironment>
 #include <QStandardPaths>
 
 namespace quillora {
@@ -39,8 +38,8 @@ ShortcutGuide ShortcutGuide::forThisSession()
     const SessionBackends& backends = SessionBackends::shared();
     ShortcutSession session;
     session.qtWayland = backends.wayland;
-    session.portalShortcuts = backends.portalShortcuts && HotKeyManager::shared().desktopBindsShortcuts();
-    session.currentDesktop = QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CURRENT_DESKTOP"));
+    session.portalShortcuts = backends.keys == KeyGrabKind::portal && HotKeyManager::shared().desktopBindsShortcuts();
+    session.currentDesktop = backends.desktops.join(QLatin1Char(':'));
     session.runningProgram = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
     const QString onPath = QStandardPaths::findExecutable(QStringLiteral("quillora"));
     session.programOnPath = onPath.isEmpty() ? QString() : QFileInfo(onPath).canonicalFilePath();

@@ -6,6 +6,8 @@
 #include "Capture/SelectionOverlay.h"
 #include "Capture/ToastPresenter.h"
 #include "Platform/EncoderBackends.h"
+#include "Platform/Loader/BackendLoader.h"
+#include "Platform/SessionPlatform.h"
 #include "Platform/SystemImageCodec.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/FakeCapturePlatform.h"
@@ -13,6 +15,7 @@
 #include "Support/ManualScheduler.h"
 #include "Support/TestEnvironment.h"
 #include "System/AppSettings.h"
+#include "System/TemporaryEscapeKey.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -130,7 +133,10 @@ struct CoordinatorFixture : ::testing::Test {
     ScreenCaptureEngine engine{displays, grabber, windows, hider, scheduler};
     FakeOverlay overlay;
     FakeCountdown countdown;
-    ScrollingCaptureCoordinator scrolling{scheduler};
+    // The session's own backends: none offscreen.
+    SessionPlatform platform = BackendLoader::load(SessionBackends::shared());
+    HotKeyEscapeKey escapeKey;
+    ScrollingCaptureCoordinator scrolling{scheduler, platform, escapeKey};
     FakeToast toast;
     FakeSoundPlayer sounds;
     FakeAlertPresenter alerts;

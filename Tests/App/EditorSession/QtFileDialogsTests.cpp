@@ -1,6 +1,6 @@
 // The program's dialogs as they are set up for the session's requests, and the save dialog run
 // and typed into.
-#include "Platform/QtFileDialogs.h"
+#include "Platform/Qt/QtFileDialogs.h"
 #include "Storage/ImageImportService.h"
 
 #include <QApplication>

@@ -1,7 +1,9 @@
 #include "System/HotKeyManager.h"
 
-#include "Platform/BackendLoader.h"
-#include "Platform/NullKeyGrabber.h"
+#include "Platform/KeyGrabberShare.h"
+#include "Platform/Loader/BackendLoader.h"
+#include "Platform/Null/NullKeyGrabber.h"
+#include "Platform/SessionPlatform.h"
 #include "Support/FakeKeyGrabber.h"
 #include "System/AppSettings.h"
 
@@ -138,9 +140,9 @@ TEST_F(HotKeyManagerTest, AShortcutWithoutCtrlAltOrSuperIsRefusedUnlessItsKeyMay
 TEST_F(HotKeyManagerTest, WithoutAnXConnectionEveryActionWithAShortcutFails)
 {
     // Offscreen, like a Wayland session: the session's backend has no X server to grab from.
-    auto session = BackendLoader::keyGrabber();
-    EXPECT_NE(dynamic_cast<NullKeyGrabber*>(session.get()), nullptr);
-    manager().replaceGrabber(std::move(session));
+    SessionPlatform platform = BackendLoader::load(SessionBackends::shared());
+    EXPECT_EQ(platform.backends.keys, KeyGrabKind::none);
+    manager().replaceGrabber(platform.keys->client());
     manager().registerAll(*settings, record);
     HotKeyManager::ActionSet expected;
     for (const GlobalHotKeyAction action : GlobalHotKeyActions::allCases) {
@@ -152,6 +154,8 @@ TEST_F(HotKeyManagerTest, WithoutAnXConnectionEveryActionWithAShortcutFails)
     EXPECT_TRUE(manager().registeredIdentifiers().empty());
     manager().registerTemporaryEscape([] {});
     EXPECT_FALSE(manager().isTemporaryEscapeRegistered());
+    // The client goes before the grabber it shares.
+    manager().replaceGrabber(std::make_unique<NullKeyGrabber>());
 }
 
 TEST_F(HotKeyManagerTest, SettingsChangesReRegisterTheirAction)

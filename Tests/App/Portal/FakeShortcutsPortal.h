@@ -19,6 +19,7 @@ public:
     PrivateBus();
     ~PrivateBus();
     bool isRunning() const { return !m_address.isEmpty(); }
+    QString address() const { return m_address; }
     // A new connection under a name of its own.
     QDBusConnection connect(const QString& name) const;
 

@@ -3,7 +3,7 @@
 
 #include "Localization/LocalizationManager.h"
 #include "Platform/KeyCodeTable.h"
-#include "Platform/NullKeyGrabber.h"
+#include "Platform/Null/NullKeyGrabber.h"
 #include "Platform/Portal/PortalGlobalShortcuts.h"
 #include "Platform/Portal/PortalShortcutNames.h"
 #include "Support/QtWarnings.h"

@@ -8,13 +8,16 @@
 #include "Capture/SelectionOverlay.h"
 #include "Capture/ToastPresenter.h"
 #include "FakeScreenshotPortal.h"
+#include "Platform/Loader/BackendLoader.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
+#include "Platform/SessionPlatform.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/FakeCapturePlatform.h"
 #include "Support/FakeClipboard.h"
 #include "Support/ManualScheduler.h"
 #include "Support/TestEnvironment.h"
 #include "System/AppSettings.h"
+#include "System/TemporaryEscapeKey.h"
 
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
@@ -140,7 +143,10 @@ protected:
     ManualScheduler scheduler;
     NoOverlay overlay;
     NoCountdown countdown;
-    ScrollingCaptureCoordinator scrolling{scheduler};
+    // The session's own backends: none offscreen.
+    SessionPlatform platform = BackendLoader::load(SessionBackends::shared());
+    HotKeyEscapeKey escapeKey;
+    ScrollingCaptureCoordinator scrolling{scheduler, platform, escapeKey};
     NoToast toast;
     FakeSoundPlayer sounds;
     FakeAlertPresenter alerts;

@@ -7,12 +7,13 @@
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Onboarding/OnboardingRules.h"
+#include "Platform/Portal/PortalInteractiveShot.h"
 #include "Platform/Portal/PortalPermissionStore.h"
+#include "Platform/Portal/PortalScreenAccessCheck.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
 #include "Support/ExpectedMatchers.h"
 #include "Support/FakeCapturePlatform.h"
 #include "Support/ManualScheduler.h"
-#include "System/PermissionsManager.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -53,7 +54,8 @@ protected:
 
     std::optional<Expected<CapturedResult>> pick()
     {
-        PortalWindowPicker picker(m_displays, m_clientBus);
+        PortalInteractiveShot shot(m_clientBus);
+        PortalWindowPicker picker(m_displays, shot);
         bool answered = false;
         std::optional<Expected<CapturedResult>> result;
         picker.pick([&](std::optional<Expected<CapturedResult>> r) {
@@ -136,8 +138,8 @@ TEST_F(PortalWindowPickerTest, TheTestCaptureTellsGrantedRefusedAndFailed)
         if (row.file) {
             m_fake->answer.results.insert(QStringLiteral("uri"), QUrl::fromLocalFile(writeShot(Qt::gray)).toString());
         }
-        PortalScreenshot portal(m_clientBus);
-        EXPECT_EQ(PermissionsManager::testScreenAccess(portal), row.answer);
+        PortalScreenAccessCheck check(m_clientBus);
+        EXPECT_EQ(check.test(), row.answer);
         EXPECT_FALSE(m_fake->lastOptions.value(QStringLiteral("interactive")).toBool()) << "a plain shot, no picker";
     }
 }
@@ -154,7 +156,7 @@ TEST(ScreenAccessAnswer, OnlyThePortalsOwnAnswersCountAsRefusals)
     };
     for (const Error& error : others) {
         SCOPED_TRACE(describe(error));
-        EXPECT_EQ(PermissionsManager::screenAccessAnswer(Expected<QImage>(error), 0), ScreenAccessAnswer::failed);
+        EXPECT_EQ(PortalScreenAccessCheck::answerOf(Expected<QImage>(error), 0), ScreenAccessAnswer::failed);
     }
 }
 
@@ -163,7 +165,7 @@ TEST_F(PortalWindowPickerTest, TheGuideNamesWhatTheDesktopAnsweredAndWhetherItAs
     LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
     // A dialog someone answers takes longer than the unasked limit; a desktop that answers
     // without one takes milliseconds (GNOME's stored Deny: 4 ms, KDE's refusal: under 300 ms).
-    const int dialog = PermissionsManager::unaskedAnswerMs + 250;
+    const int dialog = PortalScreenAccessCheck::unaskedAnswerMs + 250;
     const struct {
         const char* desktop;
         uint code;
@@ -185,8 +187,8 @@ TEST_F(PortalWindowPickerTest, TheGuideNamesWhatTheDesktopAnsweredAndWhetherItAs
         SCOPED_TRACE(testing::Message() << row.desktop << " answers " << row.code
                                         << (row.dialogShown ? " after a dialog" : " at once"));
         m_fake->answer = Answer{row.code, {}, row.dialogShown ? dialog : 0, false};
-        PortalScreenshot portal(m_clientBus);
-        const ScreenAccessAnswer answer = PermissionsManager::testScreenAccess(portal);
+        PortalScreenAccessCheck check(m_clientBus);
+        const ScreenAccessAnswer answer = check.test();
         const std::optional<L10nKey> advice =
             OnboardingRules::screenAccessAdvice(answer, {QString::fromLatin1(row.desktop)});
         ASSERT_TRUE(advice.has_value());

@@ -112,6 +112,107 @@ TEST(SessionBackendsTest, ProbeResultsChooseTheBackendsRowByRow)
     }
 }
 
+TEST(SessionBackendsTest, TheOverridePicksBackendsServiceByServiceAndCapabilitiesFollow)
+{
+    SessionProbe sway = probe("wayland", {screencopy, dataControl}, 4, true);
+    sway.screenCastPortalVersion = 5;
+    struct Row {
+        const char* what;
+        SessionProbe probe;
+        const char* override;
+        ScreenSourceKind screen;
+        WindowSourceKind windows;
+        ClipboardRoute clipboard;
+        KeyGrabKind keys;
+        RegionStreamKind stream;
+        SyntheticScrollKind scroll;
+        bool input;
+        SessionCapabilities can; // area, window, full screen, cursor, clipboard without focus, panel placement
+    };
+    const Row rows[] = {
+        {"no override",
+         probe("xcb"),
+         "",
+         ScreenSourceKind::x11,
+         WindowSourceKind::x11,
+         ClipboardRoute::qt,
+         KeyGrabKind::x11,
+         RegionStreamKind::x11,
+         SyntheticScrollKind::xtest,
+         true,
+         {true, true, true, true, true, true}},
+        {"null: nothing at all, and Qt still places the panels",
+         probe("xcb"),
+         "null",
+         ScreenSourceKind::none,
+         WindowSourceKind::none,
+         ClipboardRoute::none,
+         KeyGrabKind::none,
+         RegionStreamKind::none,
+         SyntheticScrollKind::none,
+         false,
+         {false, false, false, false, false, true}},
+        {"one service",
+         probe("xcb"),
+         "keys=none",
+         ScreenSourceKind::x11,
+         WindowSourceKind::x11,
+         ClipboardRoute::qt,
+         KeyGrabKind::none,
+         RegionStreamKind::x11,
+         SyntheticScrollKind::xtest,
+         true,
+         {true, true, true, true, true, true}},
+        {"the summary's names, spaces and a none the log calls otherwise",
+         sway,
+         " screen=portal , windows=none,scroll=none,stream=screencast",
+         ScreenSourceKind::portal,
+         WindowSourceKind::none,
+         ClipboardRoute::dataControl,
+         KeyGrabKind::none,
+         RegionStreamKind::portal,
+         SyntheticScrollKind::none,
+         false,
+         {true, false, true, false, true, false}},
+        {"unknown names change nothing",
+         probe("xcb"),
+         "screen=grim,sound=none",
+         ScreenSourceKind::x11,
+         WindowSourceKind::x11,
+         ClipboardRoute::qt,
+         KeyGrabKind::x11,
+         RegionStreamKind::x11,
+         SyntheticScrollKind::xtest,
+         true,
+         {true, true, true, true, true, true}},
+        {"offscreen with X11's input watch",
+         probe("offscreen"),
+         "input=x11",
+         ScreenSourceKind::none,
+         WindowSourceKind::none,
+         ClipboardRoute::none,
+         KeyGrabKind::none,
+         RegionStreamKind::none,
+         SyntheticScrollKind::none,
+         true,
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SessionProbe p = row.probe;
+        p.backendOverride = QString::fromLatin1(row.override);
+        const SessionBackends b = SessionBackends::choose(p);
+        EXPECT_EQ(b.screen, row.screen);
+        EXPECT_EQ(b.windows, row.windows);
+        EXPECT_EQ(b.clipboard, row.clipboard);
+        EXPECT_EQ(b.keys, row.keys);
+        EXPECT_EQ(b.regionStream, row.stream);
+        EXPECT_EQ(b.syntheticScroll, row.scroll);
+        EXPECT_EQ(b.inputMonitor, row.input);
+        EXPECT_EQ(b.capabilities, row.can);
+    }
+}
+
 TEST(SessionBackendsTest, XcbInsideAWaylandSessionKeepsX11AndWarns)
 {
     SessionProbe p = probe("xcb", {screencopy}, 4, true);
@@ -124,14 +225,14 @@ TEST(SessionBackendsTest, XcbInsideAWaylandSessionKeepsX11AndWarns)
 TEST(SessionBackendsTest, GlobalShortcutsGoThroughThePortalOnlyOnAWaylandSessionThatHasIt)
 {
     SessionProbe sway = probe("wayland", {screencopy}, std::nullopt, true);
-    EXPECT_FALSE(SessionBackends::choose(sway).portalShortcuts) << "sway: the actions are commands to bind";
+    EXPECT_EQ(SessionBackends::choose(sway).keys, KeyGrabKind::none) << "sway: the actions are commands to bind";
     SessionProbe plasma = probe("wayland", {}, 2);
     plasma.globalShortcutsPortalVersion = 1;
-    EXPECT_TRUE(SessionBackends::choose(plasma).portalShortcuts);
+    EXPECT_EQ(SessionBackends::choose(plasma).keys, KeyGrabKind::portal);
     SessionProbe xwayland = probe("xcb");
     xwayland.waylandSession = true;
     xwayland.globalShortcutsPortalVersion = 1;
-    EXPECT_FALSE(SessionBackends::choose(xwayland).portalShortcuts) << "Qt on X11 grabs keys itself";
+    EXPECT_EQ(SessionBackends::choose(xwayland).keys, KeyGrabKind::x11) << "Qt on X11 grabs keys itself";
 }
 
 TEST(SessionBackendsTest, ScrollingGoesThroughScreenCastOnlyWhereScreencopyIsMissing)

@@ -1,8 +1,8 @@
 // A session of two outputs with the focus on the second; its own program, so that the other
 // Wayland tests keep their single output.
 #include "Capture/ScreenCaptureEngine.h"
-#include "Platform/OwnWindowHider.h"
-#include "Platform/QtDisplaySource.h"
+#include "Platform/Qt/QtDisplaySource.h"
+#include "Platform/Qt/QtOwnWindowHider.h"
 #include "Platform/Wayland/GrimScreenGrabber.h"
 #include "Platform/Wayland/SwayIpc.h"
 #include "Platform/Wayland/SwayWindowList.h"

@@ -3,10 +3,10 @@
 // by the page itself, and stitched back pixel for pixel.
 #include "Capture/ScrollingCaptureCoordinator.h"
 
-#include "Platform/BackendLoader.h"
+#include "Platform/DisplaySource.h"
 #include "Platform/GlobalKeyGrabber.h"
 #include "Platform/InputMonitor.h"
-#include "Platform/QtDisplaySource.h"
+#include "Platform/Loader/BackendLoader.h"
 #include "Platform/RegionFrameStream.h"
 #include "Platform/SessionBackends.h"
 #include "Platform/SyntheticScroller.h"
@@ -14,6 +14,7 @@
 #include "Platform/Wayland/WaylandRegionGrabber.h"
 #include "Scrolling/ScrollingCapturePanels.h"
 #include "Support/Scheduler.h"
+#include "Support/SessionPlatformFixture.h"
 #include "System/TemporaryEscapeKey.h"
 
 #include "../../Core/Stitching/SyntheticPage.h"
@@ -107,13 +108,14 @@ public:
 };
 
 struct WaylandScrollCapture : ::testing::Test {
-    QtDisplaySource displays;
+    SessionPlatform& platform = test::sessionPlatform();
+    DisplaySource& displays = *platform.displays;
     HotKeyEscapeKey escape;
-    std::unique_ptr<RegionFrameStream> stream = BackendLoader::regionStream();
+    std::unique_ptr<RegionFrameStream>& stream = platform.regionStream;
     NoSyntheticInput noScroller;
-    std::unique_ptr<InputMonitor> input = BackendLoader::inputMonitor();
-    std::unique_ptr<GlobalKeyGrabber> keys = BackendLoader::keyGrabber();
-    std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(displays);
+    std::unique_ptr<InputMonitor>& input = platform.input;
+    std::unique_ptr<GlobalKeyGrabber> keys = platform.keys->client();
+    std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(platform);
     PageHelper helper;
     std::unique_ptr<ScrollingCaptureCoordinator> coordinator;
     QStringList story;
@@ -123,7 +125,7 @@ struct WaylandScrollCapture : ::testing::Test {
     void makeForSession()
     {
         coordinator =
-            std::make_unique<ScrollingCaptureCoordinator>(Scheduler::system(), displays, escape, [] { return 1.0; });
+            std::make_unique<ScrollingCaptureCoordinator>(Scheduler::system(), platform, escape, [] { return 1.0; });
     }
     // The session's stream, input monitor and keys, but no synthetic input: manual from the start.
     void makeWithoutSyntheticInput()
@@ -167,15 +169,14 @@ TEST_F(WaylandScrollCapture, TheSessionChoosesScreencopyAndTheVirtualPointerWith
     EXPECT_EQ(chosen.regionStream, RegionStreamKind::screencopy);
     EXPECT_EQ(chosen.syntheticScroll, SyntheticScrollKind::virtualPointer);
     EXPECT_FALSE(chosen.inputMonitor);
-    EXPECT_TRUE(BackendLoader::syntheticScroller()->isAvailable());
-    std::unique_ptr<InputMonitor> monitor = BackendLoader::inputMonitor();
-    EXPECT_FALSE(monitor->start()) << "no program may watch the input of others";
+    EXPECT_TRUE(platform.scroller->isAvailable());
+    EXPECT_FALSE(platform.input->start()) << "no program may watch the input of others";
 }
 
 TEST_F(WaylandScrollCapture, TheStreamGivesThePagesPixelsOpaqueAndNoFasterThanTwentyFramesASecond)
 {
     ASSERT_TRUE(helper.waitReady());
-    WaylandRegionFrameStream stream;
+    WaylandRegionFrameStream stream{displays};
     ASSERT_TRUE(stream.start(helper.viewport));
     QElapsedTimer clock;
     clock.start();
@@ -199,7 +200,7 @@ TEST_F(WaylandScrollCapture, TheStreamGivesThePagesPixelsOpaqueAndNoFasterThanTw
     EXPECT_FALSE(stream.isRunning());
     EXPECT_FALSE(stream.takeFrame()) << "nothing grabbed during the stop is handed out";
 
-    WaylandRegionFrameStream offScreen;
+    WaylandRegionFrameStream offScreen{displays};
     EXPECT_FALSE(offScreen.start(QRect(5000, 5000, 100, 100)));
 }
 

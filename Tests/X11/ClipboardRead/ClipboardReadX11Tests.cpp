@@ -3,6 +3,7 @@
 #include "Platform/QtClipboard.h"
 #include "Platform/X11/X11ClipboardReader.h"
 #include "Storage/ImageImportService.h"
+#include "Support/SessionPlatformFixture.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyManager.h"
 
@@ -74,11 +75,11 @@ TEST(ClipboardReadX11, AnOwnerAnnouncingIncrAndNeverSendingCostsOneDeadline)
     QTemporaryDir folder;
     AppSettings settings(folder.filePath(QStringLiteral("Quillora.conf")));
     std::vector<GlobalHotKeyAction> triggered;
-    HotKeyManager::shared().registerAll(settings, [&](GlobalHotKeyAction action) { triggered.push_back(action); });
+    test::sessionHotKeys().registerAll(settings, [&](GlobalHotKeyAction action) { triggered.push_back(action); });
     test::xdotool({QStringLiteral("key"), QStringLiteral("shift+super+6")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !triggered.empty(); }, 1000));
-    HotKeyManager::shared().registerAll(settings, {});
-    HotKeyManager::shared().unregisterAll();
+    test::sessionHotKeys().registerAll(settings, {});
+    test::sessionHotKeys().unregisterAll();
     QCoreApplication::sendPostedEvents();
 
     stopOwner(owner);
@@ -95,7 +96,7 @@ TEST(ClipboardReadX11, AnOwnerThatStallsAfterAFewAnswersNeverHoldsTheProgram)
     QTemporaryDir folder;
     AppSettings settings(folder.filePath(QStringLiteral("Quillora.conf")));
     std::vector<GlobalHotKeyAction> triggered;
-    HotKeyManager::shared().registerAll(settings, [&](GlobalHotKeyAction action) { triggered.push_back(action); });
+    test::sessionHotKeys().registerAll(settings, [&](GlobalHotKeyAction action) { triggered.push_back(action); });
 
     for (const int answers : {0, 1, 3}) {
         SCOPED_TRACE(answers);
@@ -131,8 +132,8 @@ TEST(ClipboardReadX11, AnOwnerThatStallsAfterAFewAnswersNeverHoldsTheProgram)
         EXPECT_LT(longestGap, 500) << "the timer kept time";
         stopOwner(owner);
     }
-    HotKeyManager::shared().registerAll(settings, {});
-    HotKeyManager::shared().unregisterAll();
+    test::sessionHotKeys().registerAll(settings, {});
+    test::sessionHotKeys().unregisterAll();
     QCoreApplication::sendPostedEvents();
 }
 

@@ -1,4 +1,5 @@
 // Global hot keys against a real X server (Xvfb + openbox), driven by xdotool.
+#include "Support/SessionPlatformFixture.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyManager.h"
 #include "System/HotKeyRecorderRow.h"
@@ -6,7 +7,7 @@
 #include "System/PermissionsManager.h"
 
 #include "Localization/LocalizationManager.h"
-#include "Platform/BackendLoader.h"
+#include "Platform/Loader/BackendLoader.h"
 #include "Platform/SyntheticScroller.h"
 #include "Platform/X11/X11KeyCodes.h"
 #include "Support/Xdotool.h"
@@ -97,7 +98,7 @@ protected:
         LocalizationManager::shared().setPreference(AppLanguagePreference::system());
     }
 
-    static HotKeyManager& manager() { return HotKeyManager::shared(); }
+    static HotKeyManager& manager() { return test::sessionHotKeys(); }
 
     // Waits for the first call and then a little longer, so that a second call would be seen.
     std::vector<GlobalHotKeyAction> triggeredAfter(const QStringList& keys)
@@ -219,5 +220,5 @@ TEST(PermissionsX11, CaptureNeedsNoConsentAndXTestGivesSyntheticInput)
 {
     EXPECT_TRUE(PermissionsManager::hasScreenRecordingPermission());
     EXPECT_TRUE(PermissionsManager::requestScreenRecordingPermission());
-    EXPECT_TRUE(BackendLoader::syntheticScroller()->isAvailable());
+    EXPECT_TRUE(test::sessionPlatform().scroller->isAvailable());
 }

@@ -3,10 +3,10 @@
 // line of the page is a run of rows with ink, and no line may appear twice.
 #include "Capture/ScrollingCaptureCoordinator.h"
 
-#include "Platform/BackendLoader.h"
+#include "Platform/DisplaySource.h"
 #include "Platform/GlobalKeyGrabber.h"
 #include "Platform/InputMonitor.h"
-#include "Platform/QtDisplaySource.h"
+#include "Platform/Loader/BackendLoader.h"
 #include "Platform/RegionFrameStream.h"
 #include "Platform/SyntheticScroller.h"
 #include "Platform/WindowActivation.h"
@@ -14,6 +14,7 @@
 #include "Scrolling/ScrollingCapturePanels.h"
 #include "Support/Error.h"
 #include "Support/Scheduler.h"
+#include "Support/SessionPlatformFixture.h"
 #include "System/TemporaryEscapeKey.h"
 
 #include "Support/TestEnvironment.h"
@@ -168,14 +169,15 @@ private:
 };
 
 struct LessCapture : ::testing::Test {
-    QtDisplaySource displays;
-    std::unique_ptr<RegionFrameStream> realStream = BackendLoader::regionStream();
+    SessionPlatform& platform = test::sessionPlatform();
+    DisplaySource& displays = *platform.displays;
+    std::unique_ptr<RegionFrameStream>& realStream = platform.regionStream;
     StoppingStream stoppable{*realStream};
-    std::unique_ptr<SyntheticScroller> xtest = BackendLoader::syntheticScroller();
-    std::unique_ptr<InputMonitor> input = BackendLoader::inputMonitor();
-    std::unique_ptr<GlobalKeyGrabber> keys = BackendLoader::keyGrabber();
+    std::unique_ptr<SyntheticScroller>& xtest = platform.scroller;
+    std::unique_ptr<InputMonitor>& input = platform.input;
+    std::unique_ptr<GlobalKeyGrabber> keys = platform.keys->client();
     HotKeyEscapeKey escape;
-    std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(displays);
+    std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(platform);
     X11WindowList windows;
     std::unique_ptr<ScrollingCaptureCoordinator> coordinator;
     QStringList story;

@@ -2,14 +2,15 @@
 // own wheel clicks (XTest) or xdotool's drive it, xdotool presses the finishing keys.
 #include "Capture/ScrollingCaptureCoordinator.h"
 
-#include "Platform/BackendLoader.h"
+#include "Platform/DisplaySource.h"
 #include "Platform/GlobalKeyGrabber.h"
 #include "Platform/InputMonitor.h"
-#include "Platform/QtDisplaySource.h"
+#include "Platform/Loader/BackendLoader.h"
 #include "Platform/RegionFrameStream.h"
 #include "Platform/SyntheticScroller.h"
 #include "Scrolling/ScrollingCapturePanels.h"
 #include "Support/Scheduler.h"
+#include "Support/SessionPlatformFixture.h"
 #include "System/TemporaryEscapeKey.h"
 
 #include "../../Core/Stitching/SyntheticPage.h"
@@ -107,14 +108,15 @@ private:
 };
 
 struct ScrollCapture : ::testing::Test {
-    QtDisplaySource displays;
-    std::unique_ptr<RegionFrameStream> stream = BackendLoader::regionStream();
-    std::unique_ptr<SyntheticScroller> xtest = BackendLoader::syntheticScroller();
+    SessionPlatform& platform = test::sessionPlatform();
+    DisplaySource& displays = *platform.displays;
+    std::unique_ptr<RegionFrameStream>& stream = platform.regionStream;
+    std::unique_ptr<SyntheticScroller>& xtest = platform.scroller;
     NoSyntheticInput noScroller{*xtest};
-    std::unique_ptr<InputMonitor> input = BackendLoader::inputMonitor();
-    std::unique_ptr<GlobalKeyGrabber> keys = BackendLoader::keyGrabber();
+    std::unique_ptr<InputMonitor>& input = platform.input;
+    std::unique_ptr<GlobalKeyGrabber> keys = platform.keys->client();
     HotKeyEscapeKey escape;
-    std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(displays);
+    std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(platform);
     std::unique_ptr<ScrollingCaptureCoordinator> coordinator;
     PageHelper helper;
     QStringList story;

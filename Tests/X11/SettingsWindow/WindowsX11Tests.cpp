@@ -7,6 +7,7 @@
 #include "Settings/SettingsView.h"
 #include "Settings/SettingsWindowController.h"
 #include "Storage/CaptureLibraryStore.h"
+#include "Support/SessionPlatformFixture.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyManager.h"
 #include "System/HotKeyRecorderButton.h"
@@ -78,13 +79,13 @@ protected:
         ASSERT_TRUE(dir.isValid());
         settingsPath = dir.filePath("Quillora.conf");
         settings = std::make_unique<AppSettings>(settingsPath);
-        settings->setHotKeyRegistrar(&HotKeyManager::shared());
-        HotKeyManager::shared().registerAll(*settings, [this](GlobalHotKeyAction action) { triggered << action; });
+        settings->setHotKeyRegistrar(&test::sessionHotKeys());
+        test::sessionHotKeys().registerAll(*settings, [this](GlobalHotKeyAction action) { triggered << action; });
         library = std::make_unique<CaptureLibraryStore>(dir.filePath("Library"));
     }
     void TearDown() override
     {
-        HotKeyManager::shared().unregisterAll();
+        test::sessionHotKeys().unregisterAll();
         LocalizationManager::shared().setPreference(AppLanguagePreference::system());
     }
 
@@ -97,7 +98,8 @@ protected:
 
 TEST_F(WindowsX11Test, ClosingOnboardingThroughTheWindowManagerRecordsCompletion)
 {
-    OnboardingWindowController onboarding(*settings, HotKeyManager::shared(), OnboardingServices::system());
+    OnboardingWindowController onboarding(*settings, test::sessionHotKeys(),
+                                          OnboardingServices::system(*test::sessionPlatform().clipboard));
     onboarding.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
     // X11 needs no consent for screen capture: the card is granted at once.
@@ -122,7 +124,8 @@ TEST_F(WindowsX11Test, ClosingOnboardingThroughTheWindowManagerRecordsCompletion
 // Escape, pressed as a person would, closes the guide and counts as finishing it.
 TEST_F(WindowsX11Test, EscapeClosesTheGuide)
 {
-    OnboardingWindowController onboarding(*settings, HotKeyManager::shared(), OnboardingServices::system());
+    OnboardingWindowController onboarding(*settings, test::sessionHotKeys(),
+                                          OnboardingServices::system(*test::sessionPlatform().clipboard));
     onboarding.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
     const QString id = QString::number(onboarding.window()->winId());
@@ -142,7 +145,8 @@ TEST_F(WindowsX11Test, EveryStepOfTheGuideShowsWholeAtALargeScaleInGerman)
 {
     LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::de));
     settings->setUiScale(1.5);
-    OnboardingWindowController onboarding(*settings, HotKeyManager::shared(), OnboardingServices::system());
+    OnboardingWindowController onboarding(*settings, test::sessionHotKeys(),
+                                          OnboardingServices::system(*test::sessionPlatform().clipboard));
     onboarding.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
     auto* scroll = onboarding.window()->findChild<QScrollArea*>();
@@ -181,7 +185,7 @@ TEST_F(WindowsX11Test, EveryStepOfTheGuideShowsWholeAtALargeScaleInGerman)
 // guide's first steps read whole in both themes.
 TEST_F(WindowsX11Test, PickerListsTooltipsAndTheGuideTakeTheThemeInRussianAndGerman)
 {
-    SettingsServices services = SettingsServices::system();
+    SettingsServices services = SettingsServices::system(*test::sessionPlatform().clipboard);
     for (const AppLanguage language : {AppLanguage::ru, AppLanguage::de}) {
         LocalizationManager::shared().setPreference(AppLanguagePreference::specific(language));
         for (const AppThemeMode mode : {AppThemeMode::obsidianDark, AppThemeMode::blushLight}) {
@@ -235,7 +239,8 @@ TEST_F(WindowsX11Test, PickerListsTooltipsAndTheGuideTakeTheThemeInRussianAndGer
             QToolTip::hideText();
             window.window()->close();
 
-            OnboardingWindowController onboarding(*settings, HotKeyManager::shared(), OnboardingServices::system());
+            OnboardingWindowController onboarding(*settings, test::sessionHotKeys(),
+                                                  OnboardingServices::system(*test::sessionPlatform().clipboard));
             onboarding.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
             for (int step = 0; step < 2; ++step) {
@@ -255,7 +260,7 @@ TEST_F(WindowsX11Test, PickerListsTooltipsAndTheGuideTakeTheThemeInRussianAndGer
 // first step does not take its place under the pointer.
 TEST_F(WindowsX11Test, PressingAPlusThreeTimesStepsTheScaleThreeTimes)
 {
-    SettingsServices services = SettingsServices::system();
+    SettingsServices services = SettingsServices::system(*test::sessionPlatform().clipboard);
     SettingsWindowController window(*settings, *library, services);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
@@ -285,7 +290,7 @@ TEST_F(WindowsX11Test, TheWindowsAtOneAndAHalfInRussianChineseAndGerman)
     for (AppLanguage language : {AppLanguage::ru, AppLanguage::zh, AppLanguage::de}) {
         SCOPED_TRACE(rawValue(language).toStdString());
         LocalizationManager::shared().setPreference(AppLanguagePreference::specific(language));
-        SettingsServices services = SettingsServices::system();
+        SettingsServices services = SettingsServices::system(*test::sessionPlatform().clipboard);
         SettingsWindowController window(*settings, *library, services);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
@@ -303,7 +308,8 @@ TEST_F(WindowsX11Test, TheWindowsAtOneAndAHalfInRussianChineseAndGerman)
                      ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
                      .toImage();
 
-        OnboardingWindowController onboarding(*settings, HotKeyManager::shared(), OnboardingServices::system());
+        OnboardingWindowController onboarding(*settings, test::sessionHotKeys(),
+                                              OnboardingServices::system(*test::sessionPlatform().clipboard));
         onboarding.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
         QTest::qWait(300);
@@ -326,7 +332,7 @@ TEST_F(WindowsX11Test, TheWindowsAtOneAndAHalfInRussianChineseAndGerman)
 
 TEST_F(WindowsX11Test, ShortcutRecordedInTheSettingsWindowFiresAfterwards)
 {
-    SettingsServices services = SettingsServices::system();
+    SettingsServices services = SettingsServices::system(*test::sessionPlatform().clipboard);
     SettingsWindowController window(*settings, *library, services);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
@@ -350,7 +356,7 @@ TEST_F(WindowsX11Test, ShortcutRecordedInTheSettingsWindowFiresAfterwards)
     // Closing the window only hides it; the shortcuts stay on.
     window.window()->close();
     EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); }, 5000));
-    EXPECT_FALSE(HotKeyManager::shared().isRecordingShortcut());
+    EXPECT_FALSE(test::sessionHotKeys().isRecordingShortcut());
 }
 
 } // namespace

@@ -174,5 +174,22 @@ TEST(StartUp, SixtyFourLaunchesAtOnceEachHandTheirImageOver)
     EXPECT_EQ(handedOver, launches);
 }
 
+// The environment override replaces the session's backends service by service, as the log says;
+// the program starts on what is left.
+TEST(StartUp, TheBackendOverrideReplacesTheSessionsChoice)
+{
+    ProgramRun run;
+    run.setEnvironment(QStringLiteral("QUILLORA_BACKENDS"), QStringLiteral("screen=none,windows=none,keys=none"));
+    auto launch = run.launch({}, {}, true);
+    QByteArray said;
+    EXPECT_TRUE(waitForError(*launch, said, "quillora: capture: none; windows: none; clipboard: qt;", 10s))
+        << said.toStdString();
+    EXPECT_EQ(launch->state(), QProcess::Running) << said.toStdString();
+    launch->terminate();
+    if (!launch->waitForFinished(5000))
+        launch->kill();
+    EXPECT_EQ(launch->exitCode(), 0) << said.toStdString();
+}
+
 } // namespace
 } // namespace quillora::test

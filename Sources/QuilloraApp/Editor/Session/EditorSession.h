@@ -57,6 +57,8 @@ struct EditorSessionServices {
     // The command the user binds to keys in the desktop's settings for an action, where the
     // desktop binds commands and no keys of ours work (see ShortcutGuide); none: keys are bound.
     std::function<QString(GlobalHotKeyAction)> shortcutCommand;
+    // The session's window manager tiles windows (sway): the editor must fit half the screen.
+    bool tilingSession = false;
 
     // The system clipboard, scheduler and dialogs, without a strip.
     static EditorSessionServices system();

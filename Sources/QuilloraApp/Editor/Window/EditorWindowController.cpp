@@ -9,7 +9,6 @@
 #include "Editor/Window/EditorWindowSizing.h"
 #include "Localization/L10n.h"
 #include "Models/AnnotationDocument.h"
-#include "Platform/BackendLoader.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -25,6 +24,7 @@ namespace quillora {
 EditorWindowController::EditorWindowController(CaptureLibraryStore& library, AppSettings& settings,
                                                EditorSessionServices services, QObject* parent)
     : QObject(parent)
+    , m_tilingSession(services.tilingSession)
     , m_session(std::make_unique<EditorSession>(library, settings, services))
 {
     QPointer<EditorWindowController> self(this);
@@ -88,9 +88,8 @@ void EditorWindowController::createWindow()
     if (screen) {
         const QRect available = screen->availableGeometry();
         // sway tiles the editor beside another window: half the screen must do.
-        const EditorWindowSizing sizing =
-            EditorWindowSizing::forAvailableArea(available.size(), EditorWindow::initialSize,
-                                                 EditorWindow::minimumContentSize, BackendLoader::tilingSession());
+        const EditorWindowSizing sizing = EditorWindowSizing::forAvailableArea(
+            available.size(), EditorWindow::initialSize, EditorWindow::minimumContentSize, m_tilingSession);
         m_window->setMinimumSize(sizing.minimum);
         m_window->resize(sizing.initial);
         m_window->move(EditorWindowSizing::centredFramePosition(available, sizing.initial));

@@ -70,6 +70,8 @@ private:
     void windowClosing();
     bool hasTextFocus() const;
 
+    // sway tiles the editor beside another window: half the screen must do.
+    bool m_tilingSession = false;
     std::unique_ptr<EditorSession> m_session;
     QPointer<EditorWindow> m_window;
     QPointer<EditorView> m_view;

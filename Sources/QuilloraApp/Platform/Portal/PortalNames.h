@@ -11,7 +11,5 @@ inline constexpr char sessionInterface[] = "org.freedesktop.portal.Session";
 inline constexpr char globalShortcutsInterface[] = "org.freedesktop.portal.GlobalShortcuts";
 inline constexpr char screenCastInterface[] = "org.freedesktop.portal.ScreenCast";
 inline constexpr char remoteDesktopInterface[] = "org.freedesktop.portal.RemoteDesktop";
-// The Screenshot portal takes the "interactive" option (the desktop's own picker) from this version on.
-inline constexpr unsigned screenshotInteractiveVersion = 2;
 
 } // namespace quillora::Portal

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Platform/DisplaySource.h"
 #include "Platform/PacedRegionStream.h"
-#include "Platform/QtDisplaySource.h"
 
 namespace quillora {
 
@@ -10,12 +10,14 @@ namespace quillora {
 // fails ends the stream.
 class WaylandRegionFrameStream final : public PacedRegionStream {
 public:
+    explicit WaylandRegionFrameStream(const DisplaySource& displays) : m_displays(displays) {}
+
     // rootPixels: device pixels as the screens give them; placed on its output through the
-    // application's screens (main thread).
+    // session's screens (main thread).
     [[nodiscard]] Expected<void> start(const QRect& rootPixels) override;
 
 private:
-    QtDisplaySource m_displays;
+    const DisplaySource& m_displays;
 };
 
 } // namespace quillora

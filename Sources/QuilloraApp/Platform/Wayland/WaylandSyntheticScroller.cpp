@@ -25,7 +25,7 @@ const wl_registry_listener registryListener = {WaylandSyntheticScrollerEvents::g
                                                WaylandSyntheticScrollerEvents::globalRemove};
 } // namespace
 
-WaylandSyntheticScroller::WaylandSyntheticScroller()
+WaylandSyntheticScroller::WaylandSyntheticScroller(const DisplaySource& displays) : m_displays(displays)
 {
     m_display = wl_display_connect(nullptr);
     if (m_display == nullptr)

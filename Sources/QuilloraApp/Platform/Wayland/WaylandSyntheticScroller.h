@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/QtDisplaySource.h"
+#include "Platform/DisplaySource.h"
 #include "Platform/SyntheticScroller.h"
 
 struct wl_display;
@@ -19,7 +19,7 @@ public:
     // One wheel click as the compositor's own wheels report it: 15 pixels, one discrete step.
     static constexpr double wheelClickDistance = 15.0;
 
-    WaylandSyntheticScroller();
+    explicit WaylandSyntheticScroller(const DisplaySource& displays);
     ~WaylandSyntheticScroller() override;
     WaylandSyntheticScroller(const WaylandSyntheticScroller&) = delete;
     WaylandSyntheticScroller& operator=(const WaylandSyntheticScroller&) = delete;
@@ -35,7 +35,7 @@ private:
     bool ensurePointer();
     static std::uint32_t timestamp();
 
-    QtDisplaySource m_displays;
+    const DisplaySource& m_displays;
     wl_display* m_display = nullptr;
     wl_registry* m_registry = nullptr;
     wl_proxy* m_manager = nullptr;

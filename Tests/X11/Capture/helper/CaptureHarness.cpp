@@ -12,9 +12,13 @@
 #include "Capture/TwoStepPasteHUDController.h"
 #include "Platform/Clipboard.h"
 #include "Platform/ClipboardItem.h"
+#include "Platform/KeyGrabberShare.h"
+#include "Platform/Loader/BackendLoader.h"
+#include "Platform/SessionPlatform.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/Scheduler.h"
 #include "System/AppSettings.h"
+#include "System/HotKeyManager.h"
 
 #include <QApplication>
 #include <QImage>
@@ -69,7 +73,10 @@ int main(int argc, char** argv)
     CaptureLibraryStore library(args[1]);
     AppSettings settings(args[2]);
     settings.setPlaySound(false);
-    CaptureSystem system(library, settings, Clipboard::system(), Scheduler::system());
+    // The session's backends, with the hot keys (the overlay's Escape) on its key grabber.
+    SessionPlatform platform = BackendLoader::load(SessionBackends::shared());
+    HotKeyManager::shared().replaceGrabber(platform.keys->client());
+    CaptureSystem system(platform, library, settings, Clipboard::system(), Scheduler::system());
     QuickOverlayController card(system.displays(), Scheduler::system(), settings, system.compositor());
     CaptureCoordinator& coordinator = system.coordinator();
     coordinator.onOpenEditor = [&library](const CaptureItem& item, bool quick) {

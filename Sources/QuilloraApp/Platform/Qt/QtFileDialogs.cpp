@@ -1,4 +1,4 @@
-#include "Platform/QtFileDialogs.h"
+#include "Platform/Qt/QtFileDialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,6 @@
-#include "Platform/SessionProbe.h"
+#include "Platform/Loader/SessionProbe.h"
+
+#include "Platform/SessionBackends.h"
 
 #include "Platform/Portal/PortalNames.h"
 #include "Platform/Wayland/WaylandGlobals.h"
@@ -9,6 +11,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
+
+#include <cstdio>
 
 namespace quillora {
 
@@ -38,6 +42,7 @@ SessionProbe probeSession()
     SessionProbe probe;
     probe.platformName = QGuiApplication::platformName();
     probe.desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    probe.backendOverride = qEnvironmentVariable("QUILLORA_BACKENDS");
     probe.waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
                            || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
     if (probe.platformName == QLatin1String("wayland")) {
@@ -54,6 +59,20 @@ SessionProbe probeSession()
     probe.grim = !QStandardPaths::findExecutable(QStringLiteral("grim")).isEmpty();
     probe.wlCopy = !QStandardPaths::findExecutable(QStringLiteral("wl-copy")).isEmpty();
     return probe;
+}
+
+const SessionBackends& SessionBackends::shared()
+{
+    static const SessionBackends backends = [] {
+        const SessionProbe probe = probeSession();
+        SessionBackends chosen = choose(probe);
+        if (chosen.xwaylandWarning) {
+            std::fprintf(stderr, "quillora: Wayland session seen through XWayland: only X clients can be captured\n");
+        }
+        std::fprintf(stderr, "quillora: %s\n", qPrintable(chosen.summary()));
+        return chosen;
+    }();
+    return backends;
 }
 
 } // namespace quillora

@@ -1,4 +1,4 @@
-#include "Platform/SystemTrayHostProbe.h"
+#include "Platform/X11/SystemTrayHostProbe.h"
 
 #include "Platform/X11/X11Connection.h"
 
@@ -14,12 +14,6 @@
 #include <cstdlib>
 
 namespace quillora {
-
-TrayHostProbe& TrayHostProbe::system()
-{
-    static SystemTrayHostProbe probe;
-    return probe;
-}
 
 bool SystemTrayHostProbe::hostPresent() const
 {

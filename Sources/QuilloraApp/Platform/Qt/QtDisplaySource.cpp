@@ -1,6 +1,6 @@
-#include "Platform/QtDisplaySource.h"
+#include "Platform/Qt/QtDisplaySource.h"
 
-#include "Platform/Wayland/SwayIpc.h"
+#include "Platform/DesktopWindows.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -49,15 +49,9 @@ std::optional<Point> QtDisplaySource::mouseLocation() const
     for (QScreen* s : screens) {
         logical.push_back(s->geometry());
     }
-    QPoint p = QCursor::pos();
     // Wayland tells clients nothing of the pointer outside their windows; sway tells the output
     // that has the focus.
-    const QString sway = SwayIpc::sessionSocket();
-    if (!sway.isEmpty()) {
-        if (const std::optional<QJsonDocument> outputs = SwayIpc::ask(sway, SwayIpc::getOutputs)) {
-            p = SwayIpc::pointerOn(p, SwayIpc::focusedOutput(*outputs));
-        }
-    }
+    const QPoint p = DesktopWindows::shared().pointer(QCursor::pos());
     return Point(p.x(), Displays::primaryHeight(logical) - p.y());
 }
 

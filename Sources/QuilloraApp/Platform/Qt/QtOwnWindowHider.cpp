@@ -1,14 +1,10 @@
-#include "Platform/OwnWindowHider.h"
+#include "Platform/Qt/QtOwnWindowHider.h"
 
-#include "Platform/X11/X11Connection.h"
+#include "Platform/DesktopWindows.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
-
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 
 namespace quillora {
 
@@ -25,34 +21,6 @@ QRect nativeFrame(const QWidget* w)
     const QPoint origin = screen->geometry().topLeft();
     const QPointF offset = QPointF(g.topLeft() - origin) * dpr;
     return QRect(origin + offset.toPoint(), (QSizeF(g.size()) * dpr).toSize());
-}
-
-void syncWithServer()
-{
-    if (xcb_connection_t* c = X11Connection::application()) {
-        xcb_flush(c);
-        // A round trip: every request sent before it has been carried out.
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    }
-}
-
-// Where the server has the window, in root pixels: the widget's own geometry can lag behind a
-// panel placed straight through the server.
-std::optional<QRect> serverFrame(xcb_connection_t* c, xcb_window_t window)
-{
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
-    if (geometry == nullptr) {
-        return std::nullopt;
-    }
-    xcb_translate_coordinates_reply_t* origin =
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, geometry->root, 0, 0), nullptr);
-    std::optional<QRect> frame;
-    if (origin != nullptr) {
-        frame = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-    }
-    std::free(origin);
-    std::free(geometry);
-    return frame;
 }
 
 // Whether hide() takes the widget off the screen: shown, listed and meeting the rectangle.
@@ -74,7 +42,7 @@ int QtOwnWindowHider::hide(const std::set<std::uint32_t>& windowIDs, const QRect
         }
     }
     if (!m_hidden.empty()) {
-        syncWithServer();
+        DesktopWindows::shared().sync();
     }
     return static_cast<int>(m_hidden.size());
 }
@@ -83,14 +51,15 @@ std::optional<std::vector<QRect>> QtOwnWindowHider::framesOf(const std::set<std:
                                                              const QRect& nativeRect) const
 {
     // Wayland gives a client no word of where its windows stand.
-    xcb_connection_t* c = X11Connection::application();
-    if (c == nullptr) {
+    const DesktopWindows& desktop = DesktopWindows::shared();
+    if (!desktop.knowsWindowFrames()) {
         return std::nullopt;
     }
     std::vector<QRect> frames;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (coversTheGrab(w, windowIDs, nativeRect)) {
-            const std::optional<QRect> frame = serverFrame(c, static_cast<xcb_window_t>(w->winId()));
+            // The widget's own geometry can lag behind a panel placed straight through the server.
+            const std::optional<QRect> frame = desktop.windowFrame(static_cast<std::uint32_t>(w->winId()));
             if (!frame) {
                 return std::nullopt;
             }

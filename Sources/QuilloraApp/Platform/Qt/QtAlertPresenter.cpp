@@ -1,4 +1,4 @@
-#include "Platform/AlertPresenter.h"
+#include "Platform/Qt/QtAlertPresenter.h"
 
 #include <QMessageBox>
 

@@ -4,6 +4,8 @@
 
 namespace quillora {
 
+// The session's tray hosts: a StatusNotifier watcher on the session bus, or an XEmbed tray on
+// the X server (none without an X connection).
 class SystemTrayHostProbe final : public TrayHostProbe {
 public:
     bool hostPresent() const override;

@@ -1,4 +1,4 @@
-#include "Platform/NullKeyGrabber.h"
+#include "Platform/Null/NullKeyGrabber.h"
 
 namespace quillora {
 

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace quillora {
+
+// What the session's window manager does for our own windows beyond what Qt asks of it: X11's
+// EWMH requests and server round trips, sway's IPC, or nothing. The loader installs the
+// session's (BackendLoader::load); until then nothing is asked. Main thread only.
+class DesktopWindows {
+public:
+    virtual ~DesktopWindows() = default;
+
+    // Asks the window manager, as a pager would, to bring a top-level window forward; false
+    // where no such request exists.
+    virtual bool requestActivation(std::uint32_t window)
+    {
+        (void)window;
+        return false;
+    }
+    // Focuses our window with that title where the compositor lets its IPC do it (sway).
+    virtual void focusWindowTitled(const QString& title) { (void)title; }
+    // Keeps a panel on every desktop, asked before it is mapped.
+    virtual void stickToAllDesktops(QWidget& panel) { (void)panel; }
+    // Moves a panel where the compositor ignores a client's position (sway's IPC).
+    virtual void placePanel(QWidget& panel, QPoint topLeft)
+    {
+        (void)panel;
+        (void)topLeft;
+    }
+    // Returns once the server has carried out every request sent before.
+    virtual void sync() {}
+    // Whether the server tells where a window stands (X11; Wayland tells a client nothing).
+    virtual bool knowsWindowFrames() const { return false; }
+    // Where the server has the window, in root pixels; none when it cannot say.
+    virtual std::optional<QRect> windowFrame(std::uint32_t window) const
+    {
+        (void)window;
+        return std::nullopt;
+    }
+    // The pointer as the compositor tells it where Qt's is unknown outside our windows (sway's
+    // focused output); `qtPointer` where it tells nothing.
+    virtual QPoint pointer(QPoint qtPointer) const { return qtPointer; }
+
+    static DesktopWindows& shared();
+    static void install(std::unique_ptr<DesktopWindows> windows);
+};
+
+} // namespace quillora

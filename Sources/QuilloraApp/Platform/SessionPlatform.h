@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Platform/SessionBackends.h"
+
+#include <memory>
+
+namespace quillora {
+
+class Clipboard;
+class ClipboardHandOver;
+class CompositorDetector;
+class DisplaySource;
+class InputMonitor;
+class InteractiveShot;
+class KeyGrabberShare;
+class RegionFrameStream;
+class ScreenAccessCheck;
+class ScreenGrabber;
+class SyntheticScroller;
+class TrayHostProbe;
+class WindowListSource;
+
+// Every backend this session uses, built once where the program is wired (BackendLoader::load)
+// and handed down from there: nothing below builds a backend of its own.
+struct SessionPlatform {
+    SessionPlatform();
+    ~SessionPlatform();
+    SessionPlatform(SessionPlatform&&) noexcept;
+    SessionPlatform& operator=(SessionPlatform&&) noexcept;
+
+    SessionBackends backends;
+    std::unique_ptr<DisplaySource> displays;
+    std::unique_ptr<ScreenGrabber> screenGrabber;
+    // The frames of the windows on screen, for the capture road and the scrolling capture alike.
+    std::unique_ptr<WindowListSource> windows;
+    // The one key grabber: the hot keys and the scrolling capture's finishing keys are its clients.
+    std::unique_ptr<KeyGrabberShare> keys;
+    // The scrolling capture's region stream, wheel and watch of the user's input.
+    std::unique_ptr<RegionFrameStream> regionStream;
+    std::unique_ptr<SyntheticScroller> scroller;
+    std::unique_ptr<InputMonitor> input;
+    // The test capture that asks the desktop for consent (the Screenshot portal's).
+    std::unique_ptr<ScreenAccessCheck> screenAccess;
+    // The desktop's own window picker where the compositor tells no window frames; none elsewhere.
+    std::unique_ptr<InteractiveShot> windowPicker;
+    // Whether a tray host is there for the status icon, and the colours of its panel.
+    std::unique_ptr<TrayHostProbe> trayHost;
+    Clipboard* clipboard = nullptr;
+    // How the clipboard's contents outlive the program at quit.
+    ClipboardHandOver* clipboardHandOver = nullptr;
+    // Whether windows are composited, as the overlay and the panels ask it (only X11 answers).
+    const CompositorDetector* compositor = nullptr;
+    // The session's window manager tiles windows (sway): a new window may get half the screen.
+    bool tilingSession = false;
+};
+
+} // namespace quillora
