@@ -4,18 +4,19 @@
 #include "Settings/PickerRow.h"
 #include "Settings/SettingsContext.h"
 #include "Settings/SettingsRules.h"
-#include "Settings/ToggleRow.h"
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
 
 namespace quillora {
 
-CommentsSection::CommentsSection(SettingsContext& context, QWidget* parent) : FormSection(parent), m_context(context)
+CommentsSection::CommentsSection(SettingsContext& context, QWidget* parent)
+    : FormSection(parent)
+    , m_context(context)
+    , m_toggles(*this, context.settings)
 {
     const PickerRow copyMode = PickerRow::make(this, "copyModePicker");
     m_copyModeLabel = copyMode.title;
@@ -31,8 +32,7 @@ CommentsSection::CommentsSection(SettingsContext& context, QWidget* parent) : Fo
         m_footer->addItem(QString(), rawValue(theme));
     addRow(footer.row);
 
-    m_watermark = new ToggleRow("watermarkToggle", this);
-    addRow(m_watermark);
+    m_toggles.add({AppSettingEntries::showBrandWatermark, "watermarkToggle"});
 
     AppSettings& settings = m_context.settings;
     connect(m_copyMode, &QComboBox::activated, this, [this, &settings](int index) {
@@ -43,7 +43,6 @@ CommentsSection::CommentsSection(SettingsContext& context, QWidget* parent) : Fo
         if (const auto theme = footerThemeFromRawValue(m_footer->itemData(index).toString()))
             settings.setFooterTheme(*theme);
     });
-    connect(m_watermark->box(), &QCheckBox::toggled, &settings, &AppSettings::setShowBrandWatermark);
     refresh();
 }
 
@@ -55,7 +54,6 @@ void CommentsSection::refresh()
              quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
     m_copyModeLabel->setText(L10n::t(L10nKey::settingsDefaultCopyMode));
     m_footerLabel->setText(L10n::t(L10nKey::settingsFooterTheme));
-    m_watermark->setText(L10n::t(L10nKey::settingsShowWatermark));
 
     const QSignalBlocker copyBlocker(m_copyMode);
     for (int index = 0; index < m_copyMode->count(); ++index) {
@@ -72,8 +70,7 @@ void CommentsSection::refresh()
     }
     m_footer->setCurrentIndex(m_footer->findData(rawValue(settings.footerTheme())));
 
-    const QSignalBlocker watermarkBlocker(m_watermark->box());
-    m_watermark->box()->setChecked(settings.showBrandWatermark());
+    m_toggles.refresh();
 }
 
 } // namespace quillora

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "Settings/FormSection.h"
+#include "Settings/SettingToggles.h"
 
 class QComboBox;
 class QLabel;
 
 namespace quillora {
 
-class ToggleRow;
 struct SettingsContext;
 
 // The default paste mode, the comments card's theme and its brand line.
@@ -25,7 +25,7 @@ private:
     QComboBox* m_copyMode = nullptr;
     QLabel* m_footerLabel = nullptr;
     QComboBox* m_footer = nullptr;
-    ToggleRow* m_watermark = nullptr;
+    SettingToggles m_toggles;
 };
 
 } // namespace quillora

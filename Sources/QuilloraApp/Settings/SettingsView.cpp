@@ -57,14 +57,13 @@ SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, 
     column->addStretch(1);
     m_scroll->setWidget(form);
 
-    // Every setting the form shows, changed here or elsewhere (tray menu, editor), redraws it.
-    for (auto signal : {&AppSettings::defaultCopyModeChanged, &AppSettings::footerThemeChanged,
-                        &AppSettings::exportFormatChanged, &AppSettings::exportScaleModeChanged,
-                        &AppSettings::retentionPolicyChanged, &AppSettings::fileNameTemplateChanged,
-                        &AppSettings::playSoundChanged, &AppSettings::openEditorDirectlyChanged,
-                        &AppSettings::showBrandWatermarkChanged, &AppSettings::freezeScreenOnSelectionChanged,
-                        &AppSettings::captureCursorChanged, &AppSettings::appThemeChanged, &AppSettings::uiScaleChanged,
-                        &AppSettings::saveDirectoryPathChanged, &AppSettings::languagePreferenceChanged})
+    // Every other setting the form shows, changed here or elsewhere (tray menu, editor), redraws
+    // it; the toggle rows follow their own settings.
+    for (void (AppSettings::*signal)() : std::initializer_list<void (AppSettings::*)()>{
+             &AppSettings::defaultCopyModeChanged, &AppSettings::footerThemeChanged, &AppSettings::exportFormatChanged,
+             &AppSettings::exportScaleModeChanged, &AppSettings::retentionPolicyChanged,
+             &AppSettings::fileNameTemplateChanged, &AppSettings::appThemeChanged, &AppSettings::uiScaleChanged,
+             &AppSettings::saveDirectoryPathChanged, &AppSettings::languagePreferenceChanged})
         connect(&settings, signal, this, &SettingsView::refreshAll);
     connect(&settings, &AppSettings::languagePreferenceChanged, this, &SettingsView::onLanguagePreferenceChanged);
     // The summary is written in a language too; a preference that resolves to the language in use
