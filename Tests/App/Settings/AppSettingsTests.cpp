@@ -429,6 +429,78 @@ TEST(AppSettingsTest, SettingsSurviveARestart)
     AppSettings(path).setAppTheme(AppThemeMode::system);
 }
 
+// A settings file as earlier versions of the program wrote it, every setting away from its
+// default: existing users' files must read the same, and every value written back unchanged
+// must leave the file as it was, keys and formats alike.
+TEST(AppSettingsTest, AFileWrittenByAnEarlierVersionReadsTheSameAndIsWrittenBackAsItWas)
+{
+    const QByteArray earlier = test::readSourceFile(QStringLiteral("Tests/App/Settings/fixtures/earlier-version.conf"));
+    ASSERT_FALSE(earlier.isEmpty());
+    const QString path = settingsFile();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    AppSettings s(path);
+    EXPECT_EQ(s.defaultCopyMode(), CopyMode::twoStepPaste);
+    EXPECT_EQ(s.footerTheme(), FooterTheme::light);
+    EXPECT_EQ(s.exportFormat(), ExportImageFormat::webp);
+    EXPECT_EQ(s.exportScaleMode(), ExportScaleMode::compact1x);
+    EXPECT_EQ(s.retentionPolicy(), LibraryRetentionPolicy::days7);
+    EXPECT_EQ(s.fileNameTemplate(), QStringLiteral("Shot, {date} {time}"));
+    EXPECT_TRUE(s.hasCompletedOnboarding());
+    EXPECT_FALSE(s.playSound());
+    EXPECT_TRUE(s.openEditorDirectly());
+    EXPECT_FALSE(s.showBrandWatermark());
+    EXPECT_FALSE(s.freezeScreenOnSelection());
+    EXPECT_TRUE(s.captureCursor());
+    EXPECT_EQ(s.lastAreaRect(), Rect(120, 340, 800, 600));
+    EXPECT_EQ(s.appTheme(), AppThemeMode::obsidianDark);
+    EXPECT_EQ(s.languagePreference(), AppLanguagePreference::specific(AppLanguage::de));
+    EXPECT_EQ(s.uiScale(), 1.3);
+    EXPECT_EQ(s.defaultColor(), (ColorRGBA{1, 0.5, 0.25, 1}));
+    EXPECT_EQ(s.defaultNumberingOptions(),
+              NumberingOptions(NumberingStyle::lowercaseLetters, 12, PinBadgeShape::capsule, PinBadgeSize::large,
+                               std::nullopt, false, false));
+    EXPECT_EQ(s.saveDirectoryPath(), QStringLiteral("/home/someone/Bilder/Bildschirmfotos"));
+    EXPECT_EQ(s.binding(GlobalHotKeyAction::captureArea), (HotKeyBinding{21, 768}));
+    EXPECT_EQ(s.binding(GlobalHotKeyAction::openEditor), std::nullopt);
+    EXPECT_EQ(s.screenCastRestoreToken(), QStringLiteral("0b1c-token"));
+
+    s.setDefaultCopyMode(s.defaultCopyMode());
+    s.setFooterTheme(s.footerTheme());
+    s.setExportFormat(s.exportFormat());
+    s.setExportScaleMode(s.exportScaleMode());
+    s.setRetentionPolicy(s.retentionPolicy());
+    s.setFileNameTemplate(s.fileNameTemplate());
+    s.setHasCompletedOnboarding(s.hasCompletedOnboarding());
+    s.setPlaySound(s.playSound());
+    s.setOpenEditorDirectly(s.openEditorDirectly());
+    s.setShowBrandWatermark(s.showBrandWatermark());
+    s.setFreezeScreenOnSelection(s.freezeScreenOnSelection());
+    s.setCaptureCursor(s.captureCursor());
+    s.setLastAreaRect(s.lastAreaRect());
+    s.setAppTheme(s.appTheme());
+    s.setLanguagePreference(s.languagePreference());
+    s.setUiScale(s.uiScale());
+    s.setDefaultColor(s.defaultColor());
+    s.setDefaultNumberingOptions(s.defaultNumberingOptions());
+    s.setSaveDirectoryPath(s.saveDirectoryPath());
+    s.setHotKeyOverrides(s.hotKeyOverrides());
+    s.setScreenCastRestoreToken(s.screenCastRestoreToken());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), earlier);
+    }
+
+    // Back to the look and language the other tests start from.
+    s.setAppTheme(AppThemeMode::system);
+    s.setLanguagePreference(AppLanguagePreference::system());
+    s.setUiScale(1.0);
+}
+
 class SaveDirectoryTest : public ::testing::Test {
 protected:
     void TearDown() override
