@@ -19,6 +19,7 @@ const SettingToggles::Row settingRows[] = {
     {AppSettingEntries::openEditorDirectly, "openEditorToggle"},
     {AppSettingEntries::freezeScreenOnSelection, "freezeScreenToggle"},
     {AppSettingEntries::captureCursor, "captureCursorToggle"},
+    {AppSettingEntries::showCaptureSize, "showCaptureSizeToggle"},
 };
 
 } // namespace
