@@ -19,7 +19,6 @@ const SettingToggles::Row settingRows[] = {
     {AppSettingEntries::openEditorDirectly, "openEditorToggle"},
     {AppSettingEntries::freezeScreenOnSelection, "freezeScreenToggle"},
     {AppSettingEntries::captureCursor, "captureCursorToggle"},
-    {AppSettingEntries::showCaptureSize, "showCaptureSizeToggle"},
 };
 
 } // namespace
