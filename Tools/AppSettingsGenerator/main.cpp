@@ -68,6 +68,13 @@ std::string capitalized(const std::string& name)
     return out;
 }
 
+// A key is written as a string, or as the C++ name of one where another part of the program reads
+// the same key (one with "::").
+std::string keyExpression(const Row& row)
+{
+    return row.key.find("::") != std::string::npos ? row.key : '"' + row.key + '"';
+}
+
 // Small values go by value, the rest by reference.
 std::string parameterType(const Row& row)
 {
@@ -202,14 +209,15 @@ int main(int argc, char** argv)
               "    : QObject(parent)\n"
               "    , m_file(filePath)\n";
     for (const Row& row : rows)
-        source << "    , m_" << row.name << '(' << row.rule << "::read(m_file.text(\"" << row.key << "\")).value_or("
-               << row.fallback << "))\n";
+        source << "    , m_" << row.name << '(' << row.rule << "::read(m_file.text(" << keyExpression(row)
+               << ")).value_or(" << row.fallback << "))\n";
     source << "{\n}\n";
     for (const Row& row : rows) {
         source << "\nvoid AppSettingsFields::set" << capitalized(row.name) << '(' << parameterType(row)
                << " value)\n{\n"
                << "    assign(*this, m_" << row.name << ", value, &AppSettingsFields::" << row.name
-               << "Changed, [&] { m_file.writeIfAny(\"" << row.key << "\", " << row.rule << "::write(value)); });\n"
+               << "Changed, [&] { m_file.writeIfAny(" << keyExpression(row) << ", " << row.rule
+               << "::write(value)); });\n"
                << "}\n";
     }
     source << "\n} // namespace quillora\n";

@@ -59,7 +59,7 @@ SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, 
 
     // Every other setting the form shows, changed here or elsewhere (tray menu, editor), redraws
     // it; the toggle rows follow their own settings.
-    for (void (AppSettings::*signal)() : std::initializer_list<void (AppSettings::*)()>{
+    for (auto signal : AppSettings::Signals{
              &AppSettings::defaultCopyModeChanged, &AppSettings::footerThemeChanged, &AppSettings::exportFormatChanged,
              &AppSettings::exportScaleModeChanged, &AppSettings::retentionPolicyChanged,
              &AppSettings::fileNameTemplateChanged, &AppSettings::appThemeChanged, &AppSettings::uiScaleChanged,

@@ -28,6 +28,7 @@
 #include "Shell/Adapters/QuickCardPort.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/ApplicationKeyFilter.h"
+#include "Shell/AppliedLook.h"
 #include "Shell/QtApplicationPort.h"
 #include "Shell/QtTranslations.h"
 #include "Shell/ShortcutWiring.h"
@@ -38,6 +39,7 @@
 #include "System/HotKeyManager.h"
 #include "System/PermissionsManager.h"
 #include "System/ShortcutGuide.h"
+#include "Theme/AppAppearance.h"
 #include "Widgets/HidingWindow.h"
 
 #include <QApplication>
@@ -48,10 +50,26 @@
 
 namespace quillora {
 
-struct Program::Parts {
+namespace {
+
+// The program's settings, with the look, the language and the process-wide scale following them
+// before anything else hears of a change: the windows built later read all three, and redraw in
+// answer to the same change signals.
+AppSettings& programSettings()
+{
     AppSettings& settings = AppSettings::shared();
+    AppliedLook::follow(settings);
+    AppliedLook::driveProcessScale(settings);
+    return settings;
+}
+
+} // namespace
+
+struct Program::Parts {
+    AppSettings& settings = programSettings();
     Scheduler& scheduler = Scheduler::system();
-    // After the settings, which hand the stored language over, and before any window is built.
+    // After the settings, whose stored language is handed over with them, and before any window
+    // is built.
     QtTranslations qtTranslations;
     Clipboard& clipboard = BackendLoader::clipboard();
     CaptureLibraryStore library;
@@ -72,7 +90,7 @@ struct Program::Parts {
     OnboardingWindowPort onboardingPort{onboarding};
     std::unique_ptr<SettingsWindowController> settingsWindow;
     std::unique_ptr<KeptWindowPort<WindowPort, SettingsWindowController>> settingsPort;
-    QtApplicationPort application{settings};
+    QtApplicationPort application;
     EditorControllerPort editorPort{editor};
     CoordinatorCapturePort capturePort{capture.coordinator()};
     QuickCardPort cardPort{card};
@@ -142,8 +160,7 @@ void Program::start(bool launchedAtLogin)
 {
     Parts& p = *m_parts;
     AppDelegate& delegate = *p.delegate;
-    p.settings.applyAppIcon();
-    p.settings.applyAppearance();
+    AppAppearance::applyAppIcon();
 
     p.tray = std::make_unique<TrayIconController>(TrayHostProbe::system(), p.scheduler, [&delegate] {
         return StatusMenuModel::rows(delegate.statusMenuInputs());

@@ -3,7 +3,7 @@
 #include "Platform/BackendLoader.h"
 #include "Platform/ClipboardHandOver.h"
 #include "Platform/WindowActivation.h"
-#include "System/AppSettings.h"
+#include "Theme/AppAppearance.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -12,7 +12,7 @@ namespace quillora {
 
 void QtApplicationPort::applyAppIcon()
 {
-    m_settings.applyAppIcon();
+    AppAppearance::applyAppIcon();
 }
 
 void QtApplicationPort::activate()

@@ -4,15 +4,11 @@
 
 namespace quillora {
 
-class AppSettings;
-
 // The program's own answers. There is no dock here: windows show in the taskbar while they are
 // open, so the policy is kept for the rules that read it and the windows do the rest; each
 // window brings itself to the front when it is shown.
 class QtApplicationPort final : public ApplicationPort {
 public:
-    explicit QtApplicationPort(AppSettings& settings) : m_settings(settings) {}
-
     ActivationPolicy activationPolicy() const override { return m_policy; }
     void setActivationPolicy(ActivationPolicy policy) override { m_policy = policy; }
     void applyAppIcon() override;
@@ -20,7 +16,6 @@ public:
     void quit() override;
 
 private:
-    AppSettings& m_settings;
     ActivationPolicy m_policy = ActivationPolicy::accessory;
 };
 

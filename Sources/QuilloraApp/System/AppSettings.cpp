@@ -5,9 +5,7 @@
 #include "Platform/KeyCodeTable.h"
 #include "Support/SettingsLocation.h"
 #include "System/HotKeyRegistrar.h"
-#include "Theme/AppAppearance.h"
 #include "Theme/QuilUIScale.h"
-#include "Theme/QuilUIScaleValue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,8 +21,6 @@ namespace {
 
 namespace Key {
 constexpr const char* lastAreaRect = "quillora.lastAreaAppKitRect";
-constexpr const char* appTheme = "quillora.appTheme";
-constexpr const char* languagePreference = SettingsLocation::appLanguageKey;
 constexpr const char* uiScale = "quillora.uiScale";
 constexpr const char* hotKeyOverrides = "quillora.hotKeyOverrides";
 constexpr const char* screenCastRestoreToken = "quillora.screenCastRestoreToken";
@@ -34,14 +30,7 @@ constexpr const char* screenCastRestoreToken = "quillora.screenCastRestoreToken"
 
 AppSettings& AppSettings::shared()
 {
-    static AppSettings* instance = [] {
-        auto* settings = new AppSettings(SettingsLocation::defaultFilePath());
-        // The program's stored scale is the process-wide one the views read.
-        QuilUIScaleValue::shared().setScale(settings->uiScale());
-        connect(settings, &AppSettings::uiScaleChanged, settings,
-                [settings] { QuilUIScaleValue::shared().setScale(settings->uiScale()); });
-        return settings;
-    }();
+    static AppSettings* instance = new AppSettings(SettingsLocation::defaultFilePath());
     return *instance;
 }
 
@@ -54,9 +43,6 @@ AppSettings::AppSettings(const QString& filePath, QObject* parent)
         auto rect = ModelJson::rectFromJson(*json);
         return rect ? std::optional(*rect) : std::nullopt;
     }())
-    , m_appTheme(AppSettingsRules::Raw<appThemeModeFromRawValue>::read(file().text(Key::appTheme))
-                     .value_or(AppThemeMode::system))
-    , m_languagePreference(AppLanguagePreference::fromStorageValue(file().text(Key::languagePreference)))
     , m_uiScale(QuilUIScale::clamp(
           AppSettingsRules::parseNumber(file().text(Key::uiScale)).value_or(QuilUIScale::defaultScale)))
     , m_hotKeyOverrides([this] {
@@ -67,9 +53,6 @@ AppSettings::AppSettings(const QString& filePath, QObject* parent)
         return overrides ? *overrides : HotKeyOverrides();
     }())
 {
-    // The reads have no side effects, so handing the preference over here is the same as
-    // handing it over the moment it is read.
-    LocalizationManager::shared().applyPreference(m_languagePreference);
 }
 
 // Settings with rules of their own ------------------------------------------------------------
@@ -92,32 +75,14 @@ void AppSettings::setLastAreaRect(const std::optional<Rect>& value)
     });
 }
 
-void AppSettings::setAppTheme(AppThemeMode value)
-{
-    assign(*this, m_appTheme, value, &AppSettings::appThemeChanged, [&] {
-        file().write(Key::appTheme, rawValue(value));
-        applyAppearance();
-    });
-}
-
-void AppSettings::setLanguagePreference(const AppLanguagePreference& value)
-{
-    assign(*this, m_languagePreference, value, &AppSettings::languagePreferenceChanged, [&] {
-        file().write(Key::languagePreference, value.storageValue());
-        LocalizationManager::shared().applyPreference(value);
-    });
-}
-
 void AppSettings::setUiScale(double value)
 {
     assign(*this, m_uiScale, value, &AppSettings::uiScaleChanged, [&] {
         const double clamped = QuilUIScale::clamp(value);
         if (!std::isfinite(value) || std::abs(clamped - value) > 0.0001)
             setUiScale(clamped);
-        else {
+        else
             file().write(Key::uiScale, clamped);
-            AppAppearance::applyInterfaceScale(clamped);
-        }
     });
 }
 
@@ -264,19 +229,6 @@ bool AppSettings::canZoomInUI() const
 bool AppSettings::canZoomOutUI() const
 {
     return m_uiScale > QuilUIScale::minScale + QuilUIScale::stepTolerance;
-}
-
-// Appearance and icon ----------------------------------------------------------------------------
-
-void AppSettings::applyAppearance() const
-{
-    AppAppearance::applyTheme(m_appTheme);
-    AppAppearance::applyInterfaceScale(m_uiScale);
-}
-
-void AppSettings::applyAppIcon() const
-{
-    AppAppearance::applyAppIcon();
 }
 
 } // namespace quillora

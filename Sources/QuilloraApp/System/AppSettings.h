@@ -1,16 +1,15 @@
 #pragma once
 
 #include "AppSettingsFields.generated.h"
-#include "Localization/AppLanguagePreference.h"
 #include "Support/Rect.h"
 #include "System/GlobalHotKeyAction.h"
 #include "System/HotKeyBinding.h"
 #include "System/StoredHotKeyOverride.h"
-#include "Theme/AppThemeMode.h"
 
 #include <QString>
 #include <QUrl>
 
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -21,14 +20,16 @@ class HotKeyRegistrar;
 // The user's preferences for the whole process. The plain settings are declared in
 // AppSettingsTable.tsv; the ones here have rules of their own. Every setting is read once from
 // the settings file when the object is made and written back (and synced) on every assignment.
-// Assigning a value equal to the current one still writes it and runs its side effect, but
-// notifies nobody. Main thread only.
+// Assigning a value equal to the current one still writes it, but notifies nobody. The settings
+// apply nothing themselves: the program follows their change signals. Main thread only.
 class AppSettings final : public AppSettingsFields {
     Q_OBJECT
 
 public:
-    // The process's settings, over SettingsLocation::defaultFilePath(); made on first use. Its
-    // uiScale drives QuilUIScaleValue::shared().
+    // Change signals of both kinds, the generated and the hand-written, in one list to connect.
+    using Signals = std::initializer_list<void (AppSettings::*)()>;
+
+    // The process's settings, over SettingsLocation::defaultFilePath(); made on first use.
     static AppSettings& shared();
 
     // Settings over any INI file. Only shared() and tests make one: the program has exactly one.
@@ -42,12 +43,6 @@ public:
     std::optional<Rect> lastAreaRect() const { return m_lastAreaRect; }
     // None, or a rectangle that cannot be written as JSON, removes the stored key.
     void setLastAreaRect(const std::optional<Rect>& value);
-    AppThemeMode appTheme() const { return m_appTheme; }
-    // Applies the appearance again after every assignment.
-    void setAppTheme(AppThemeMode value);
-    AppLanguagePreference languagePreference() const { return m_languagePreference; }
-    // Hands the preference to the localisation manager after every assignment.
-    void setLanguagePreference(const AppLanguagePreference& value);
     double uiScale() const { return m_uiScale; }
     // A value outside 0.85...1.5 (by more than 0.0001) or not finite is replaced by its clamped
     // value at once, which observers see as a second change; the store always gets the clamped value.
@@ -89,16 +84,8 @@ public:
     bool canZoomInUI() const;
     bool canZoomOutUI() const;
 
-    // The theme's palette on the application and a repaint of its windows; system restores
-    // the palette the application started with.
-    void applyAppearance() const;
-    // The application icon from the program's icon resource; unchanged when it is missing.
-    void applyAppIcon() const;
-
 signals:
     void lastAreaRectChanged();
-    void appThemeChanged();
-    void languagePreferenceChanged();
     void uiScaleChanged();
     void hotKeyOverridesChanged();
 
@@ -108,8 +95,6 @@ private:
     HotKeyRegistrar* m_registrar = nullptr;
 
     std::optional<Rect> m_lastAreaRect;
-    AppThemeMode m_appTheme;
-    AppLanguagePreference m_languagePreference;
     double m_uiScale;
     HotKeyOverrides m_hotKeyOverrides;
 };

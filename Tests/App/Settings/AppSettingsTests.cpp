@@ -3,6 +3,7 @@
 #include "Export/ExportFilenameFormatter.h"
 #include "Localization/LocalizationManager.h"
 #include "SettingsFile.h"
+#include "Shell/AppliedLook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -265,27 +266,27 @@ TEST(AppSettingsTest, EqualAssignmentWritesButSignalsNobody)
     EXPECT_EQ(storedValue(path, "quillora.playSound").toString(), QStringLiteral("true"));
 }
 
-TEST(AppSettingsTest, EqualThemeAssignmentStillAppliesTheAppearance)
+// The settings apply nothing themselves; followed as the program follows them, a theme reaches
+// the application and its windows, and system brings back the palette the application had.
+TEST(AppliedLookTest, TheFollowedThemeReachesTheApplicationAndItsWindows)
 {
     AppSettings settings(settingsFile());
-    settings.applyAppearance();
     const QPalette startup = QApplication::palette();
+    settings.setAppTheme(AppThemeMode::obsidianDark);
+    EXPECT_EQ(QApplication::palette(), startup);
+
+    AppliedLook::follow(settings);
     QWidget window;
     window.show();
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window),
+              themePalette(AppThemeMode::obsidianDark, startup).color(QPalette::Window));
 
     QSignalSpy spy(&settings, &AppSettings::appThemeChanged);
-    settings.setAppTheme(AppThemeMode::obsidianDark);
+    settings.setAppTheme(AppThemeMode::blushLight);
     EXPECT_EQ(spy.count(), 1);
-    const QColor dark = themePalette(AppThemeMode::obsidianDark, startup).color(QPalette::Window);
-    EXPECT_EQ(QApplication::palette().color(QPalette::Window), dark);
-    EXPECT_EQ(window.palette().color(QPalette::Window), dark);
-
-    QPalette red = startup;
-    red.setColor(QPalette::Window, Qt::red);
-    QApplication::setPalette(red);
-    settings.setAppTheme(AppThemeMode::obsidianDark);
-    EXPECT_EQ(spy.count(), 1);
-    EXPECT_EQ(QApplication::palette().color(QPalette::Window), dark);
+    const QColor light = themePalette(AppThemeMode::blushLight, startup).color(QPalette::Window);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), light);
+    EXPECT_EQ(window.palette().color(QPalette::Window), light);
 
     settings.setAppTheme(AppThemeMode::system);
     EXPECT_EQ(spy.count(), 2);
@@ -293,11 +294,12 @@ TEST(AppSettingsTest, EqualThemeAssignmentStillAppliesTheAppearance)
     EXPECT_EQ(window.palette().color(QPalette::Window), startup.color(QPalette::Window));
 }
 
-TEST(AppSettingsTest, LanguagePreferenceGoesToTheLocalisationManagerEveryTime)
+TEST(AppliedLookTest, TheFollowedLanguageGoesToTheLocalisationManager)
 {
     const QString path = settingsFile();
     AppSettings settings(path);
     LocalizationManager& manager = LocalizationManager::shared();
+    AppliedLook::follow(settings);
     QSignalSpy spy(&settings, &AppSettings::languagePreferenceChanged);
 
     settings.setLanguagePreference(AppLanguagePreference::specific(AppLanguage::de));
@@ -306,14 +308,12 @@ TEST(AppSettingsTest, LanguagePreferenceGoesToTheLocalisationManagerEveryTime)
     EXPECT_EQ(settings.activeLanguage(), AppLanguage::de);
     EXPECT_EQ(storedValue(path, "quillora.appLanguage").toString(), QStringLiteral("de"));
 
-    manager.setPreference(AppLanguagePreference::specific(AppLanguage::fr));
-    settings.setLanguagePreference(AppLanguagePreference::specific(AppLanguage::de));
-    EXPECT_EQ(spy.count(), 1);
-    EXPECT_EQ(manager.preference(), AppLanguagePreference::specific(AppLanguage::de));
-
-    // A stored language is handed over when the settings are read.
+    // A stored language is handed over when the settings are first followed, not when they
+    // are read.
     manager.setPreference(AppLanguagePreference::system());
-    const AppSettings reread(path);
+    AppSettings reread(path);
+    EXPECT_TRUE(manager.preference().isSystem());
+    AppliedLook::follow(reread);
     EXPECT_EQ(manager.preference(), AppLanguagePreference::specific(AppLanguage::de));
 
     settings.setLanguagePreference(AppLanguagePreference::system());
@@ -494,11 +494,6 @@ TEST(AppSettingsTest, AFileWrittenByAnEarlierVersionReadsTheSameAndIsWrittenBack
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), earlier);
     }
-
-    // Back to the look and language the other tests start from.
-    s.setAppTheme(AppThemeMode::system);
-    s.setLanguagePreference(AppLanguagePreference::system());
-    s.setUiScale(1.0);
 }
 
 class SaveDirectoryTest : public ::testing::Test {

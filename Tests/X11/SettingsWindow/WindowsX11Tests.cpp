@@ -6,6 +6,7 @@
 #include "Settings/HotkeysSection.h"
 #include "Settings/SettingsView.h"
 #include "Settings/SettingsWindowController.h"
+#include "Shell/AppliedLook.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyManager.h"
@@ -78,6 +79,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         settingsPath = dir.filePath("Quillora.conf");
         settings = std::make_unique<AppSettings>(settingsPath);
+        // The look and language follow the settings as in the program.
+        AppliedLook::follow(*settings);
         settings->setHotKeyRegistrar(&HotKeyManager::shared());
         HotKeyManager::shared().registerAll(*settings, [this](GlobalHotKeyAction action) { triggered << action; });
         library = std::make_unique<CaptureLibraryStore>(dir.filePath("Library"));
