@@ -1,10 +1,8 @@
 #pragma once
 
 #include "Settings/FormSection.h"
+#include "Settings/SettingPickers.h"
 #include "Settings/SettingToggles.h"
-
-class QComboBox;
-class QLabel;
 
 namespace quillora {
 
@@ -21,10 +19,7 @@ public:
 
 private:
     SettingsContext& m_context;
-    QLabel* m_copyModeLabel = nullptr;
-    QComboBox* m_copyMode = nullptr;
-    QLabel* m_footerLabel = nullptr;
-    QComboBox* m_footer = nullptr;
+    SettingPickers m_pickers;
     SettingToggles m_toggles;
 };
 

@@ -57,8 +57,9 @@ SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, 
     column->addStretch(1);
     m_scroll->setWidget(form);
 
-    // Every other setting the form shows, changed here or elsewhere (tray menu, editor), redraws
-    // it; the toggle rows follow their own settings.
+    // The bound rows follow their own settings; these, changed here or elsewhere (tray menu,
+    // editor), also redraw the whole form: a picker's text sets the form's width, the format
+    // the file-name example, the look and language everything.
     for (auto signal : AppSettings::Signals{
              &AppSettings::defaultCopyModeChanged, &AppSettings::footerThemeChanged, &AppSettings::exportFormatChanged,
              &AppSettings::exportScaleModeChanged, &AppSettings::retentionPolicyChanged,
