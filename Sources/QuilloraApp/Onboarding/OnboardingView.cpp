@@ -104,8 +104,8 @@ OnboardingView::OnboardingView(AppSettings& settings, HotKeyManager& hotKeys, On
     connect(m_shortcuts, &ShortcutsAndThemeStep::themeClicked, this,
             [this](AppThemeMode mode) { m_settings.setAppTheme(mode); });
 
-    for (auto signal :
-         {&AppSettings::appThemeChanged, &AppSettings::hotKeyOverridesChanged, &AppSettings::languagePreferenceChanged})
+    for (auto signal : AppSettings::Signals{&AppSettings::appThemeChanged, &AppSettings::hotKeyOverridesChanged,
+                                            &AppSettings::languagePreferenceChanged})
         connect(&settings, signal, this, &OnboardingView::refresh);
     connect(&hotKeys, &HotKeyManager::failedRegistrationsChanged, this, &OnboardingView::refresh);
     LookEvents::follow(settings);

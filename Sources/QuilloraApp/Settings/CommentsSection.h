@@ -1,13 +1,11 @@
 #pragma once
 
 #include "Settings/FormSection.h"
-
-class QComboBox;
-class QLabel;
+#include "Settings/SettingPickers.h"
+#include "Settings/SettingToggles.h"
 
 namespace quillora {
 
-class ToggleRow;
 struct SettingsContext;
 
 // The default paste mode, the comments card's theme and its brand line.
@@ -21,11 +19,8 @@ public:
 
 private:
     SettingsContext& m_context;
-    QLabel* m_copyModeLabel = nullptr;
-    QComboBox* m_copyMode = nullptr;
-    QLabel* m_footerLabel = nullptr;
-    QComboBox* m_footer = nullptr;
-    ToggleRow* m_watermark = nullptr;
+    SettingPickers m_pickers;
+    SettingToggles m_toggles;
 };
 
 } // namespace quillora

@@ -11,15 +11,29 @@
 
 namespace quillora {
 
-GeneralSection::GeneralSection(SettingsContext& context, QWidget* parent) : FormSection(parent), m_context(context)
-{
-    m_launchAtLogin = addToggle("launchAtLoginToggle");
-    m_playSound = addToggle("playSoundToggle");
-    m_openEditor = addToggle("openEditorToggle");
-    m_freeze = addToggle("freezeScreenToggle");
-    m_cursor = addToggle("captureCursorToggle");
+namespace {
 
-    AppSettings& settings = m_context.settings;
+// The rows under launch at login, in order.
+const SettingToggles::Row settingRows[] = {
+    {AppSettingEntries::playSound, "playSoundToggle"},
+    {AppSettingEntries::openEditorDirectly, "openEditorToggle"},
+    {AppSettingEntries::freezeScreenOnSelection, "freezeScreenToggle"},
+    {AppSettingEntries::captureCursor, "captureCursorToggle"},
+};
+
+} // namespace
+
+GeneralSection::GeneralSection(SettingsContext& context, QWidget* parent)
+    : FormSection(parent)
+    , m_context(context)
+    , m_launchAtLogin(new ToggleRow("launchAtLoginToggle", this))
+    , m_toggles(*this, context.settings)
+{
+    // The login item is no setting: it is read from the autostart entry and written there.
+    addRow(m_launchAtLogin);
+    for (const SettingToggles::Row& row : settingRows)
+        m_toggles.add(row);
+
     connect(m_launchAtLogin->box(), &QCheckBox::toggled, this, [this](bool wanted) {
         // The entry is read back: a write the file system refused must not leave the toggle on.
         const LoginItem::Outcome outcome = m_context.services.loginItem.apply(wanted);
@@ -30,19 +44,8 @@ GeneralSection::GeneralSection(SettingsContext& context, QWidget* parent) : Form
         if (outcome.failed && m_context.services.showToast)
             m_context.services.showToast(Wording(L10nKey::settingsLaunchAtLoginFailed), ToastKind::error);
     });
-    connect(m_playSound->box(), &QCheckBox::toggled, &settings, &AppSettings::setPlaySound);
-    connect(m_openEditor->box(), &QCheckBox::toggled, &settings, &AppSettings::setOpenEditorDirectly);
-    connect(m_freeze->box(), &QCheckBox::toggled, &settings, &AppSettings::setFreezeScreenOnSelection);
-    connect(m_cursor->box(), &QCheckBox::toggled, &settings, &AppSettings::setCaptureCursor);
     refreshLaunchAtLogin();
     refresh();
-}
-
-ToggleRow* GeneralSection::addToggle(const char* objectName)
-{
-    auto* row = new ToggleRow(objectName, this);
-    addRow(row);
-    return row;
 }
 
 void GeneralSection::refreshLaunchAtLogin()
@@ -58,23 +61,8 @@ void GeneralSection::refresh()
     const double scale = settings.uiScale();
     setTitle(L10n::t(L10nKey::settingsSectionGeneral),
              quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
-    const std::pair<ToggleRow*, L10nKey> texts[] = {
-        {m_launchAtLogin, L10nKey::settingsLaunchAtLogin},   {m_playSound, L10nKey::settingsPlaySound},
-        {m_openEditor, L10nKey::settingsOpenEditorDirectly}, {m_freeze, L10nKey::settingsFreezeScreen},
-        {m_cursor, L10nKey::settingsCaptureCursor},
-    };
-    for (const auto& [toggle, key] : texts)
-        toggle->setText(L10n::t(key));
-    const std::pair<ToggleRow*, bool> values[] = {
-        {m_playSound, settings.playSound()},
-        {m_openEditor, settings.openEditorDirectly()},
-        {m_freeze, settings.freezeScreenOnSelection()},
-        {m_cursor, settings.captureCursor()},
-    };
-    for (const auto& [toggle, value] : values) {
-        const QSignalBlocker blocker(toggle->box());
-        toggle->box()->setChecked(value);
-    }
+    m_launchAtLogin->setText(L10n::t(L10nKey::settingsLaunchAtLogin));
+    m_toggles.refresh();
 }
 
 } // namespace quillora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Settings/FormSection.h"
+#include "Settings/SettingToggles.h"
 
 namespace quillora {
 
@@ -20,14 +21,9 @@ public:
     void refreshLaunchAtLogin();
 
 private:
-    ToggleRow* addToggle(const char* objectName);
-
     SettingsContext& m_context;
     ToggleRow* m_launchAtLogin = nullptr;
-    ToggleRow* m_playSound = nullptr;
-    ToggleRow* m_openEditor = nullptr;
-    ToggleRow* m_freeze = nullptr;
-    ToggleRow* m_cursor = nullptr;
+    SettingToggles m_toggles;
 };
 
 } // namespace quillora

@@ -1,7 +1,6 @@
 #include "Settings/LibrarySection.h"
 
 #include "Localization/L10n.h"
-#include "Settings/PickerRow.h"
 #include "Settings/SettingsContext.h"
 #include "Settings/SettingsRules.h"
 #include "Storage/CaptureLibraryStore.h"
@@ -11,22 +10,19 @@
 #include "Widgets/BorderedButton.h"
 #include "Widgets/ViewColors.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace quillora {
 
-LibrarySection::LibrarySection(SettingsContext& context, QWidget* parent) : FormSection(parent), m_context(context)
+LibrarySection::LibrarySection(SettingsContext& context, QWidget* parent)
+    : FormSection(parent)
+    , m_context(context)
+    , m_pickers(*this, context.settings)
 {
-    const PickerRow retention = PickerRow::make(this, "retentionPicker");
-    m_retentionLabel = retention.title;
-    m_retention = retention.picker;
-    for (const LibraryRetentionPolicy policy : LibraryRetentionPolicies::allCases)
-        m_retention->addItem(QString(), rawValue(policy));
-    addRow(retention.row);
+    // Only stored: pruning happens at the next start.
+    m_pickers.add(AppSettingEntries::retentionPolicy, "retentionPicker", LibraryRetentionPolicies::allCases);
 
     auto* storage = new QWidget(this);
     auto* storageColumn = new QVBoxLayout(storage);
@@ -74,11 +70,6 @@ LibrarySection::LibrarySection(SettingsContext& context, QWidget* parent) : Form
         addRow(row);
     }
 
-    connect(m_retention, &QComboBox::activated, this, [this](int index) {
-        // Only stored: pruning happens at the next start.
-        if (const auto policy = libraryRetentionPolicyFromRawValue(m_retention->itemData(index).toInt()))
-            m_context.settings.setRetentionPolicy(*policy);
-    });
     connect(m_clear, &QAbstractButton::clicked, this, &LibrarySection::clearUnpinned);
     refresh();
 }
@@ -120,15 +111,7 @@ void LibrarySection::refresh()
     const QFont caption = quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale);
     setTitle(L10n::t(L10nKey::settingsSectionLibrary),
              quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
-    m_retentionLabel->setText(L10n::t(L10nKey::settingsRetentionLabel));
-    {
-        const QSignalBlocker blocker(m_retention);
-        for (int index = 0; index < m_retention->count(); ++index) {
-            if (const auto policy = libraryRetentionPolicyFromRawValue(m_retention->itemData(index).toInt()))
-                m_retention->setItemText(index, displayName(*policy));
-        }
-        m_retention->setCurrentIndex(m_retention->findData(rawValue(settings.retentionPolicy())));
-    }
+    m_pickers.refresh();
     m_summary->setFont(body);
     m_summary->setText(m_storageSummary.isEmpty() ? L10n::t(L10nKey::settingsCalculatingStorage) : m_storageSummary);
     m_pinnedHint->setFont(caption);

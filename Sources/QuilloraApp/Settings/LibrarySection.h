@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Settings/FormSection.h"
+#include "Settings/SettingPickers.h"
 
 #include <optional>
 
-class QComboBox;
 class QLabel;
 
 namespace quillora {
@@ -37,8 +37,7 @@ private:
     QString m_storageSummary;
     std::optional<QString> m_clearMessage;
 
-    QLabel* m_retentionLabel = nullptr;
-    QComboBox* m_retention = nullptr;
+    SettingPickers m_pickers;
     QLabel* m_summary = nullptr;
     QLabel* m_pinnedHint = nullptr;
     BorderedButton* m_clear = nullptr;

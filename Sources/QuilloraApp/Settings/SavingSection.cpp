@@ -2,14 +2,12 @@
 
 #include "Localization/L10n.h"
 #include "Settings/ElidedPathLabel.h"
-#include "Settings/PickerRow.h"
 #include "Settings/SettingsContext.h"
 #include "Settings/SettingsRules.h"
 #include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 #include "Widgets/BorderedButton.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,34 +16,17 @@
 
 namespace quillora {
 
-SavingSection::SavingSection(SettingsContext& context, QWidget* parent) : FormSection(parent), m_context(context)
+SavingSection::SavingSection(SettingsContext& context, QWidget* parent)
+    : FormSection(parent)
+    , m_context(context)
+    , m_pickers(*this, context.settings)
 {
-    const PickerRow format = PickerRow::make(this, "formatPicker");
-    m_formatLabel = format.title;
-    m_format = format.picker;
-    for (const ExportImageFormat value : ExportImageFormats::allCases)
-        m_format->addItem(displayName(value), rawValue(value));
-    addRow(format.row);
-
-    const PickerRow scale = PickerRow::make(this, "exportScalePicker");
-    m_scaleLabel = scale.title;
-    m_scale = scale.picker;
-    for (const ExportScaleMode value : ExportScaleModes::allCases)
-        m_scale->addItem(QString(), rawValue(value));
-    addRow(scale.row);
-
+    m_pickers.add(AppSettingEntries::exportFormat, "formatPicker", ExportImageFormats::allCases);
+    m_pickers.add(AppSettingEntries::exportScaleMode, "exportScalePicker", ExportScaleModes::allCases);
     addRow(makeTemplateRow());
     addRow(makeFolderRow());
 
     AppSettings& settings = m_context.settings;
-    connect(m_format, &QComboBox::activated, this, [this, &settings](int index) {
-        if (const auto value = fromRawValue<ExportImageFormat>(m_format->itemData(index).toString()))
-            settings.setExportFormat(*value);
-    });
-    connect(m_scale, &QComboBox::activated, this, [this, &settings](int index) {
-        if (const auto value = fromRawValue<ExportScaleMode>(m_scale->itemData(index).toString()))
-            settings.setExportScaleMode(*value);
-    });
     // Every keystroke is stored; there is no commit step.
     connect(m_template, &QLineEdit::textEdited, &settings, &AppSettings::setFileNameTemplate);
     refresh();
@@ -109,25 +90,12 @@ void SavingSection::refresh()
     const double scale = settings.uiScale();
     setTitle(L10n::t(L10nKey::settingsSectionSaving),
              quilFont(QuilTextStyle::heading, std::nullopt, FontDesign::standard, scale));
-    m_formatLabel->setText(L10n::t(L10nKey::settingsExportFormat));
-    m_scaleLabel->setText(L10n::t(L10nKey::settingsExportScale));
+    m_pickers.refresh();
     m_templateLabel->setText(L10n::t(L10nKey::settingsFileNameTemplate));
     m_folderLabel->setText(L10n::t(L10nKey::settingsFolderLabel));
     m_chooseFolder->setFont(quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale));
     m_chooseFolder->setText(L10n::t(L10nKey::settingsChooseFolder));
 
-    {
-        const QSignalBlocker blocker(m_format);
-        m_format->setCurrentIndex(m_format->findData(rawValue(settings.exportFormat())));
-    }
-    {
-        const QSignalBlocker blocker(m_scale);
-        for (int index = 0; index < m_scale->count(); ++index) {
-            if (const auto value = fromRawValue<ExportScaleMode>(m_scale->itemData(index).toString()))
-                m_scale->setItemText(index, displayName(*value));
-        }
-        m_scale->setCurrentIndex(m_scale->findData(rawValue(settings.exportScaleMode())));
-    }
     if (m_template->text() != settings.fileNameTemplate()) {
         const QSignalBlocker blocker(m_template);
         m_template->setText(settings.fileNameTemplate());

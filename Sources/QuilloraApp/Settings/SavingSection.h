@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Settings/FormSection.h"
+#include "Settings/SettingPickers.h"
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -30,10 +30,7 @@ private:
     void chooseFolder();
 
     SettingsContext& m_context;
-    QLabel* m_formatLabel = nullptr;
-    QComboBox* m_format = nullptr;
-    QLabel* m_scaleLabel = nullptr;
-    QComboBox* m_scale = nullptr;
+    SettingPickers m_pickers;
     QLabel* m_templateLabel = nullptr;
     QLineEdit* m_template = nullptr;
     QLabel* m_example = nullptr;

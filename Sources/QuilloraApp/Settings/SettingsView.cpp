@@ -56,14 +56,14 @@ SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, 
     column->addStretch(1);
     m_scroll->setWidget(form);
 
-    // Every setting the form shows, changed here or elsewhere (tray menu, editor), redraws it.
-    for (auto signal : {&AppSettings::defaultCopyModeChanged, &AppSettings::footerThemeChanged,
-                        &AppSettings::exportFormatChanged, &AppSettings::exportScaleModeChanged,
-                        &AppSettings::retentionPolicyChanged, &AppSettings::fileNameTemplateChanged,
-                        &AppSettings::playSoundChanged, &AppSettings::openEditorDirectlyChanged,
-                        &AppSettings::showBrandWatermarkChanged, &AppSettings::freezeScreenOnSelectionChanged,
-                        &AppSettings::captureCursorChanged, &AppSettings::appThemeChanged, &AppSettings::uiScaleChanged,
-                        &AppSettings::saveDirectoryPathChanged, &AppSettings::languagePreferenceChanged})
+    // The bound rows follow their own settings; these, changed here or elsewhere (tray menu,
+    // editor), also redraw the whole form: a picker's text sets the form's width, the format
+    // the file-name example, the look and language everything.
+    for (auto signal : AppSettings::Signals{
+             &AppSettings::defaultCopyModeChanged, &AppSettings::footerThemeChanged, &AppSettings::exportFormatChanged,
+             &AppSettings::exportScaleModeChanged, &AppSettings::retentionPolicyChanged,
+             &AppSettings::fileNameTemplateChanged, &AppSettings::appThemeChanged, &AppSettings::uiScaleChanged,
+             &AppSettings::saveDirectoryPathChanged, &AppSettings::languagePreferenceChanged})
         connect(&settings, signal, this, &SettingsView::refreshAll);
     connect(&settings, &AppSettings::languagePreferenceChanged, this, &SettingsView::onLanguagePreferenceChanged);
     // The summary is written in a language too; a preference that resolves to the language in use

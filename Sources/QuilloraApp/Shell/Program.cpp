@@ -32,6 +32,7 @@
 #include "Shell/Adapters/QuickCardPort.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/ApplicationKeyFilter.h"
+#include "Shell/AppliedLook.h"
 #include "Shell/QtApplicationPort.h"
 #include "Shell/QtTranslations.h"
 #include "Shell/ShortcutWiring.h"
@@ -42,6 +43,7 @@
 #include "System/HotKeyManager.h"
 #include "System/PermissionsManager.h"
 #include "System/ShortcutGuide.h"
+#include "Theme/AppAppearance.h"
 #include "Widgets/HidingWindow.h"
 
 #include <QApplication>
@@ -67,12 +69,24 @@ struct SessionServices {
     SessionServices& operator=(const SessionServices&) = delete;
 };
 
+// The program's settings, with the look, the language and the process-wide scale following them
+// before anything else hears of a change: the windows built later read all three, and redraw in
+// answer to the same change signals.
+AppSettings& programSettings()
+{
+    AppSettings& settings = AppSettings::shared();
+    AppliedLook::follow(settings);
+    AppliedLook::driveProcessScale(settings);
+    return settings;
+}
+
 } // namespace
 
 struct Program::Parts {
-    AppSettings& settings = AppSettings::shared();
+    AppSettings& settings = programSettings();
     Scheduler& scheduler = Scheduler::system();
-    // After the settings, which hand the stored language over, and before any window is built.
+    // After the settings, whose stored language is handed over with them, and before any window
+    // is built.
     QtTranslations qtTranslations;
     // Every backend, once; the portal's screen-cast consent token is kept in the settings.
     SessionPlatform platform = BackendLoader::load(
@@ -99,7 +113,7 @@ struct Program::Parts {
     OnboardingWindowPort onboardingPort{onboarding};
     std::unique_ptr<SettingsWindowController> settingsWindow;
     std::unique_ptr<KeptWindowPort<WindowPort, SettingsWindowController>> settingsPort;
-    QtApplicationPort application{settings, *platform.clipboardHandOver};
+    QtApplicationPort application{*platform.clipboardHandOver};
     EditorControllerPort editorPort{editor};
     CoordinatorCapturePort capturePort{capture.coordinator()};
     QuickCardPort cardPort{card};
@@ -162,8 +176,7 @@ void Program::start(bool launchedAtLogin)
 {
     Parts& p = *m_parts;
     AppDelegate& delegate = *p.delegate;
-    p.settings.applyAppIcon();
-    p.settings.applyAppearance();
+    AppAppearance::applyAppIcon();
 
     p.tray = std::make_unique<TrayIconController>(
         *p.platform.trayHost, p.scheduler, [&delegate] { return StatusMenuModel::rows(delegate.statusMenuInputs()); });

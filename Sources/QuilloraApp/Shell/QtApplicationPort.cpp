@@ -2,7 +2,7 @@
 
 #include "Platform/ClipboardHandOver.h"
 #include "Platform/WindowActivation.h"
-#include "System/AppSettings.h"
+#include "Theme/AppAppearance.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -11,7 +11,7 @@ namespace quillora {
 
 void QtApplicationPort::applyAppIcon()
 {
-    m_settings.applyAppIcon();
+    AppAppearance::applyAppIcon();
 }
 
 void QtApplicationPort::activate()

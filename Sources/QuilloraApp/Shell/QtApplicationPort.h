@@ -6,18 +6,12 @@ namespace quillora {
 
 class ClipboardHandOver;
 
-class AppSettings;
-
 // The program's own answers. There is no dock here: windows show in the taskbar while they are
 // open, so the policy is kept for the rules that read it and the windows do the rest; each
 // window brings itself to the front when it is shown.
 class QtApplicationPort final : public ApplicationPort {
 public:
-    QtApplicationPort(AppSettings& settings, ClipboardHandOver& clipboardHandOver)
-        : m_settings(settings)
-        , m_clipboardHandOver(clipboardHandOver)
-    {
-    }
+    QtApplicationPort(ClipboardHandOver& clipboardHandOver) : m_clipboardHandOver(clipboardHandOver) {}
 
     ActivationPolicy activationPolicy() const override { return m_policy; }
     void setActivationPolicy(ActivationPolicy policy) override { m_policy = policy; }
@@ -26,7 +20,6 @@ public:
     void quit() override;
 
 private:
-    AppSettings& m_settings;
     ClipboardHandOver& m_clipboardHandOver;
     ActivationPolicy m_policy = ActivationPolicy::accessory;
 };

@@ -6,6 +6,7 @@
 #include "Editor/Canvas/VectorCanvasView.h"
 #include "Editor/Session/EditorSession.h"
 #include "Models/AnnotationDocument.h"
+#include "Shell/AppliedLook.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/FakeClipboard.h"
 #include "Support/FakeFileDialogs.h"
@@ -44,6 +45,8 @@ protected:
         const QString settingsDir = root.filePath(QStringLiteral("settings"));
         QDir().mkpath(settingsDir);
         settings = std::make_unique<AppSettings>(settingsDir + QStringLiteral("/Quillora.conf"));
+        // The look and language follow the settings as in the program.
+        AppliedLook::follow(*settings);
         library = std::make_unique<CaptureLibraryStore>(root.filePath(QStringLiteral("Library")));
         session = std::make_unique<EditorSession>(*library, *settings,
                                                   EditorSessionServices{clipboard, scheduler, dialogs, nullptr});

@@ -4,6 +4,7 @@
 // the fake clipboard and dialogs and a recording two-step strip.
 #include "Editor/Session/EditorSession.h"
 #include "Localization/L10n.h"
+#include "Shell/AppliedLook.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/FakeClipboard.h"
 #include "Support/FakeFileDialogs.h"
@@ -81,6 +82,8 @@ protected:
         const QString settingsDir = root.filePath(QStringLiteral("settings"));
         QDir().mkpath(settingsDir);
         settings = std::make_unique<AppSettings>(settingsDir + QStringLiteral("/Quillora.conf"));
+        // The look and language follow the settings as in the program.
+        AppliedLook::follow(*settings);
         saveFolder = root.filePath(QStringLiteral("Saves"));
         settings->setSaveDirectoryPath(saveFolder);
         // A folder of its own per set-up, so a table can start afresh for each row.

@@ -9,6 +9,7 @@
 #include "Editor/Window/EditorWindowController.h"
 #include "Localization/L10n.h"
 #include "Models/AnnotationDocument.h"
+#include "Shell/AppliedLook.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/FakeClipboard.h"
 #include "Support/FakeFileDialogs.h"
@@ -40,6 +41,8 @@ protected:
     {
         ASSERT_TRUE(root.isValid());
         settings = std::make_unique<AppSettings>(root.filePath(QStringLiteral("Quillora.conf")));
+        // The look and language follow the settings as in the program.
+        AppliedLook::follow(*settings);
         library = std::make_unique<CaptureLibraryStore>(root.filePath(QStringLiteral("Library")));
         controller = std::make_unique<EditorWindowController>(
             *library, *settings, EditorSessionServices{clipboard, scheduler, dialogs, nullptr});

@@ -2,6 +2,7 @@
 
 #include "Localization/LocalizationManager.h"
 #include "Onboarding/OnboardingView.h"
+#include "Shell/AppliedLook.h"
 #include "Support/FakeKeyGrabber.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyManager.h"
@@ -43,6 +44,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         grabber = test::installFakeKeyGrabber();
         settings = std::make_unique<AppSettings>(dir.filePath("Quillora.conf"));
+        // The look and language follow the settings as in the program.
+        AppliedLook::follow(*settings);
         settings->setHotKeyRegistrar(&registrar);
         HotKeyManager::shared().registerAll(*settings, {});
     }

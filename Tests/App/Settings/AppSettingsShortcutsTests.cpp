@@ -1,7 +1,9 @@
 #include "Platform/KeyCodeTable.h"
+#include "Shell/AppliedLook.h"
 #include "Support/SettingsLocation.h"
 #include "System/AppSettings.h"
 #include "System/HotKeyRegistrar.h"
+#include "Theme/AppAppearance.h"
 #include "Theme/QuilUIScaleValue.h"
 
 #include "SettingsFile.h"
@@ -241,6 +243,7 @@ TEST(InterfaceScaleTest, TheProgramsSettingsDriveTheProcessWideScale)
         file.setValue(QStringLiteral("quillora.uiScale"), QStringLiteral("1.4"));
     }
     AppSettings& settings = AppSettings::shared();
+    AppliedLook::driveProcessScale(settings);
     EXPECT_EQ(QuilUIScaleValue::shared().scale(), 1.4);
     settings.setUiScale(1.2);
     EXPECT_EQ(QuilUIScaleValue::shared().scale(), 1.2);
@@ -252,7 +255,7 @@ TEST(InterfaceScaleTest, TheProgramsSettingsDriveTheProcessWideScale)
 
 TEST(AppIconTest, IconComesFromTheResource)
 {
-    AppSettings(settingsFile()).applyAppIcon();
+    AppAppearance::applyAppIcon();
     const QIcon icon = QGuiApplication::windowIcon();
     ASSERT_FALSE(icon.isNull());
     EXPECT_FALSE(icon.pixmap(64, 64).isNull());

@@ -3,6 +3,7 @@
 #include "Export/ExportFilenameFormatter.h"
 #include "Localization/LocalizationManager.h"
 #include "SettingsFile.h"
+#include "Shell/AppliedLook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -265,27 +266,27 @@ TEST(AppSettingsTest, EqualAssignmentWritesButSignalsNobody)
     EXPECT_EQ(storedValue(path, "quillora.playSound").toString(), QStringLiteral("true"));
 }
 
-TEST(AppSettingsTest, EqualThemeAssignmentStillAppliesTheAppearance)
+// The settings apply nothing themselves; followed as the program follows them, a theme reaches
+// the application and its windows, and system brings back the palette the application had.
+TEST(AppliedLookTest, TheFollowedThemeReachesTheApplicationAndItsWindows)
 {
     AppSettings settings(settingsFile());
-    settings.applyAppearance();
     const QPalette startup = QApplication::palette();
+    settings.setAppTheme(AppThemeMode::obsidianDark);
+    EXPECT_EQ(QApplication::palette(), startup);
+
+    AppliedLook::follow(settings);
     QWidget window;
     window.show();
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window),
+              themePalette(AppThemeMode::obsidianDark, startup).color(QPalette::Window));
 
     QSignalSpy spy(&settings, &AppSettings::appThemeChanged);
-    settings.setAppTheme(AppThemeMode::obsidianDark);
+    settings.setAppTheme(AppThemeMode::blushLight);
     EXPECT_EQ(spy.count(), 1);
-    const QColor dark = themePalette(AppThemeMode::obsidianDark, startup).color(QPalette::Window);
-    EXPECT_EQ(QApplication::palette().color(QPalette::Window), dark);
-    EXPECT_EQ(window.palette().color(QPalette::Window), dark);
-
-    QPalette red = startup;
-    red.setColor(QPalette::Window, Qt::red);
-    QApplication::setPalette(red);
-    settings.setAppTheme(AppThemeMode::obsidianDark);
-    EXPECT_EQ(spy.count(), 1);
-    EXPECT_EQ(QApplication::palette().color(QPalette::Window), dark);
+    const QColor light = themePalette(AppThemeMode::blushLight, startup).color(QPalette::Window);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), light);
+    EXPECT_EQ(window.palette().color(QPalette::Window), light);
 
     settings.setAppTheme(AppThemeMode::system);
     EXPECT_EQ(spy.count(), 2);
@@ -293,11 +294,12 @@ TEST(AppSettingsTest, EqualThemeAssignmentStillAppliesTheAppearance)
     EXPECT_EQ(window.palette().color(QPalette::Window), startup.color(QPalette::Window));
 }
 
-TEST(AppSettingsTest, LanguagePreferenceGoesToTheLocalisationManagerEveryTime)
+TEST(AppliedLookTest, TheFollowedLanguageGoesToTheLocalisationManager)
 {
     const QString path = settingsFile();
     AppSettings settings(path);
     LocalizationManager& manager = LocalizationManager::shared();
+    AppliedLook::follow(settings);
     QSignalSpy spy(&settings, &AppSettings::languagePreferenceChanged);
 
     settings.setLanguagePreference(AppLanguagePreference::specific(AppLanguage::de));
@@ -306,14 +308,12 @@ TEST(AppSettingsTest, LanguagePreferenceGoesToTheLocalisationManagerEveryTime)
     EXPECT_EQ(settings.activeLanguage(), AppLanguage::de);
     EXPECT_EQ(storedValue(path, "quillora.appLanguage").toString(), QStringLiteral("de"));
 
-    manager.setPreference(AppLanguagePreference::specific(AppLanguage::fr));
-    settings.setLanguagePreference(AppLanguagePreference::specific(AppLanguage::de));
-    EXPECT_EQ(spy.count(), 1);
-    EXPECT_EQ(manager.preference(), AppLanguagePreference::specific(AppLanguage::de));
-
-    // A stored language is handed over when the settings are read.
+    // A stored language is handed over when the settings are first followed, not when they
+    // are read.
     manager.setPreference(AppLanguagePreference::system());
-    const AppSettings reread(path);
+    AppSettings reread(path);
+    EXPECT_TRUE(manager.preference().isSystem());
+    AppliedLook::follow(reread);
     EXPECT_EQ(manager.preference(), AppLanguagePreference::specific(AppLanguage::de));
 
     settings.setLanguagePreference(AppLanguagePreference::system());
@@ -427,6 +427,73 @@ TEST(AppSettingsTest, SettingsSurviveARestart)
 
     // Back to the palette the other tests start from.
     AppSettings(path).setAppTheme(AppThemeMode::system);
+}
+
+// A settings file as earlier versions of the program wrote it, every setting away from its
+// default: existing users' files must read the same, and every value written back unchanged
+// must leave the file as it was, keys and formats alike.
+TEST(AppSettingsTest, AFileWrittenByAnEarlierVersionReadsTheSameAndIsWrittenBackAsItWas)
+{
+    const QByteArray earlier = test::readSourceFile(QStringLiteral("Tests/App/Settings/fixtures/earlier-version.conf"));
+    ASSERT_FALSE(earlier.isEmpty());
+    const QString path = settingsFile();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    AppSettings s(path);
+    EXPECT_EQ(s.defaultCopyMode(), CopyMode::twoStepPaste);
+    EXPECT_EQ(s.footerTheme(), FooterTheme::light);
+    EXPECT_EQ(s.exportFormat(), ExportImageFormat::webp);
+    EXPECT_EQ(s.exportScaleMode(), ExportScaleMode::compact1x);
+    EXPECT_EQ(s.retentionPolicy(), LibraryRetentionPolicy::days7);
+    EXPECT_EQ(s.fileNameTemplate(), QStringLiteral("Shot, {date} {time}"));
+    EXPECT_TRUE(s.hasCompletedOnboarding());
+    EXPECT_FALSE(s.playSound());
+    EXPECT_TRUE(s.openEditorDirectly());
+    EXPECT_FALSE(s.showBrandWatermark());
+    EXPECT_FALSE(s.freezeScreenOnSelection());
+    EXPECT_TRUE(s.captureCursor());
+    EXPECT_EQ(s.lastAreaRect(), Rect(120, 340, 800, 600));
+    EXPECT_EQ(s.appTheme(), AppThemeMode::obsidianDark);
+    EXPECT_EQ(s.languagePreference(), AppLanguagePreference::specific(AppLanguage::de));
+    EXPECT_EQ(s.uiScale(), 1.3);
+    EXPECT_EQ(s.defaultColor(), (ColorRGBA{1, 0.5, 0.25, 1}));
+    EXPECT_EQ(s.defaultNumberingOptions(),
+              NumberingOptions(NumberingStyle::lowercaseLetters, 12, PinBadgeShape::capsule, PinBadgeSize::large,
+                               std::nullopt, false, false));
+    EXPECT_EQ(s.saveDirectoryPath(), QStringLiteral("/home/someone/Bilder/Bildschirmfotos"));
+    EXPECT_EQ(s.binding(GlobalHotKeyAction::captureArea), (HotKeyBinding{21, 768}));
+    EXPECT_EQ(s.binding(GlobalHotKeyAction::openEditor), std::nullopt);
+    EXPECT_EQ(s.screenCastRestoreToken(), QStringLiteral("0b1c-token"));
+
+    s.setDefaultCopyMode(s.defaultCopyMode());
+    s.setFooterTheme(s.footerTheme());
+    s.setExportFormat(s.exportFormat());
+    s.setExportScaleMode(s.exportScaleMode());
+    s.setRetentionPolicy(s.retentionPolicy());
+    s.setFileNameTemplate(s.fileNameTemplate());
+    s.setHasCompletedOnboarding(s.hasCompletedOnboarding());
+    s.setPlaySound(s.playSound());
+    s.setOpenEditorDirectly(s.openEditorDirectly());
+    s.setShowBrandWatermark(s.showBrandWatermark());
+    s.setFreezeScreenOnSelection(s.freezeScreenOnSelection());
+    s.setCaptureCursor(s.captureCursor());
+    s.setLastAreaRect(s.lastAreaRect());
+    s.setAppTheme(s.appTheme());
+    s.setLanguagePreference(s.languagePreference());
+    s.setUiScale(s.uiScale());
+    s.setDefaultColor(s.defaultColor());
+    s.setDefaultNumberingOptions(s.defaultNumberingOptions());
+    s.setSaveDirectoryPath(s.saveDirectoryPath());
+    s.setHotKeyOverrides(s.hotKeyOverrides());
+    s.setScreenCastRestoreToken(s.screenCastRestoreToken());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), earlier);
+    }
 }
 
 class SaveDirectoryTest : public ::testing::Test {

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,9 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
+
+#include <functional>
+#include <vector>
 
 using namespace quillora;
 using namespace quillora::test;
@@ -215,6 +219,103 @@ TEST_F(SettingsViewTest, CopyModePickerNeverOffersCommentsOnly)
     // Changed elsewhere (the editor), shown here at once.
     settings->setDefaultCopyMode(CopyMode::imageOnly);
     EXPECT_EQ(picker->currentData().toString(), rawValue(CopyMode::imageOnly));
+}
+
+// Each toggle row names its setting: a click stores that setting and no other, a change made
+// elsewhere (the tray menu, the editor) shows at once without the box telling of it again, and
+// the title is the setting's own in the language in use.
+TEST_F(SettingsViewTest, EachToggleRowStoresItsOwnSettingAndFollowsItFromElsewhere)
+{
+    struct Row {
+        const char* box;
+        bool (AppSettings::*get)() const;
+        void (AppSettings::*set)(bool);
+        const char* germanTitle;
+    };
+    const Row rows[] = {
+        {"playSoundToggle", &AppSettings::playSound, &AppSettings::setPlaySound, "Ton bei der Aufnahme abspielen"},
+        {"openEditorToggle", &AppSettings::openEditorDirectly, &AppSettings::setOpenEditorDirectly, nullptr},
+        {"freezeScreenToggle", &AppSettings::freezeScreenOnSelection, &AppSettings::setFreezeScreenOnSelection,
+         nullptr},
+        {"captureCursorToggle", &AppSettings::captureCursor, &AppSettings::setCaptureCursor,
+         "Mauszeiger in Bildschirmfotos einbeziehen"},
+        {"watermarkToggle", &AppSettings::showBrandWatermark, &AppSettings::setShowBrandWatermark, nullptr},
+    };
+    auto view = makeView();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.box);
+        auto* box = child<QCheckBox>(*view, row.box);
+        ASSERT_NE(box, nullptr);
+        const bool initial = ((*settings).*row.get)();
+        EXPECT_EQ(box->isChecked(), initial);
+        std::vector<bool> others;
+        for (const Row& other : rows)
+            others.push_back(((*settings).*other.get)());
+
+        QSignalSpy toggled(box, &QCheckBox::toggled);
+        box->click();
+        EXPECT_EQ(((*settings).*row.get)(), !initial);
+        for (std::size_t index = 0; index < std::size(rows); ++index) {
+            if (&rows[index] != &row)
+                EXPECT_EQ(((*settings).*rows[index].get)(), others[index]) << rows[index].box;
+        }
+
+        ((*settings).*row.set)(initial);
+        EXPECT_EQ(box->isChecked(), initial);
+        EXPECT_EQ(toggled.count(), 1);
+        EXPECT_EQ(box->accessibleName(), box->parentWidget()->findChild<QLabel*>()->text());
+    }
+
+    settings->setLanguagePreference(AppLanguagePreference::specific(AppLanguage::de));
+    for (const Row& row : rows) {
+        if (row.germanTitle)
+            EXPECT_EQ(child<QCheckBox>(*view, row.box)->accessibleName(), QString::fromUtf8(row.germanTitle));
+    }
+    settings->setLanguagePreference(AppLanguagePreference::system());
+}
+
+// The same for the picker rows: a choice stores the setting, a change made elsewhere selects its
+// entry without the picker telling of it again.
+TEST_F(SettingsViewTest, EachPickerRowStoresItsOwnSettingAndFollowsItFromElsewhere)
+{
+    struct Row {
+        const char* picker;
+        QString chosen;
+        std::function<QString()> stored;
+        QString fromElsewhere;
+        std::function<void()> changeElsewhere;
+    };
+    const Row rows[] = {
+        {"copyModePicker", rawValue(CopyMode::richPaste), [&] { return rawValue(settings->defaultCopyMode()); },
+         rawValue(CopyMode::imageOnly), [&] { settings->setDefaultCopyMode(CopyMode::imageOnly); }},
+        {"footerThemePicker", rawValue(FooterTheme::light), [&] { return rawValue(settings->footerTheme()); },
+         rawValue(FooterTheme::dark), [&] { settings->setFooterTheme(FooterTheme::dark); }},
+        {"formatPicker", rawValue(ExportImageFormat::heic), [&] { return rawValue(settings->exportFormat()); },
+         rawValue(ExportImageFormat::jpeg), [&] { settings->setExportFormat(ExportImageFormat::jpeg); }},
+        {"exportScalePicker", rawValue(ExportScaleMode::compact1x),
+         [&] { return rawValue(settings->exportScaleMode()); }, rawValue(ExportScaleMode::retina2x),
+         [&] { settings->setExportScaleMode(ExportScaleMode::retina2x); }},
+        {"retentionPicker", QString::number(rawValue(LibraryRetentionPolicy::days90)),
+         [&] { return QString::number(rawValue(settings->retentionPolicy())); },
+         QString::number(rawValue(LibraryRetentionPolicy::forever)),
+         [&] { settings->setRetentionPolicy(LibraryRetentionPolicy::forever); }},
+    };
+    auto view = makeView();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.picker);
+        auto* picker = child<QComboBox>(*view, row.picker);
+        ASSERT_NE(picker, nullptr);
+        QSignalSpy changed(picker, &QComboBox::currentIndexChanged);
+        const int index = picker->findData(row.chosen);
+        ASSERT_GE(index, 0);
+        picker->setCurrentIndex(index);
+        picker->activated(index);
+        EXPECT_EQ(row.stored(), row.chosen);
+        row.changeElsewhere();
+        EXPECT_EQ(picker->currentData().toString(), row.fromElsewhere);
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_FALSE(picker->itemText(picker->currentIndex()).isEmpty());
+    }
 }
 
 TEST_F(SettingsViewTest, FolderChooserStartsAtTheSavedFolderAndCancelKeepsIt)

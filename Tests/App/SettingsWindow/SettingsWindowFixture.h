@@ -2,6 +2,7 @@
 
 #include "Localization/LocalizationManager.h"
 #include "Settings/SettingsView.h"
+#include "Shell/AppliedLook.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/FakeKeyGrabber.h"
 #include "System/AppSettings.h"
@@ -29,6 +30,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         grabber = test::installFakeKeyGrabber();
         settings = std::make_unique<AppSettings>(dir.filePath("Quillora.conf"));
+        // The look and language follow the settings as in the program.
+        AppliedLook::follow(*settings);
         settings->setHotKeyRegistrar(&HotKeyManager::shared());
         HotKeyManager::shared().registerAll(*settings, {});
         library = std::make_unique<CaptureLibraryStore>(dir.filePath("Library"));

@@ -14,6 +14,7 @@
 #include "Editor/StyleBar/StyleOptionsBar.h"
 #include "Editor/Tray/CaptureTrayView.h"
 #include "Models/AnnotationDocument.h"
+#include "Shell/AppliedLook.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/FakeClipboard.h"
 #include "Support/FakeFileDialogs.h"
@@ -98,6 +99,8 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         ASSERT_TRUE(root.isValid());
         settings = std::make_unique<AppSettings>(root.filePath(QStringLiteral("Quillora.conf")));
+        // The look and language follow the settings as in the program.
+        AppliedLook::follow(*settings);
         library = std::make_unique<CaptureLibraryStore>(
             root.filePath(QStringLiteral("Library-") + QUuid::createUuid().toString(QUuid::Id128)));
         session = std::make_unique<EditorSession>(*library, *settings,

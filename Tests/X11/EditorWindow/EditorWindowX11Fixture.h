@@ -7,6 +7,7 @@
 #include "Editor/Views/EditorView.h"
 #include "Editor/Window/EditorWindow.h"
 #include "Editor/Window/EditorWindowController.h"
+#include "Shell/AppliedLook.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/FakeClipboard.h"
 #include "Support/FakeFileDialogs.h"
@@ -34,6 +35,8 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         ASSERT_TRUE(root.isValid());
         settings = std::make_unique<AppSettings>(root.filePath(QStringLiteral("Quillora.conf")));
+        // The look and language follow the settings as in the program.
+        AppliedLook::follow(*settings);
         library = std::make_unique<CaptureLibraryStore>(root.filePath(QStringLiteral("Library")));
         controller = std::make_unique<EditorWindowController>(
             *library, *settings, EditorSessionServices{clipboard, Scheduler::system(), dialogs, nullptr});

@@ -6,6 +6,7 @@
 #include "Settings/HotkeysSection.h"
 #include "Settings/SettingsView.h"
 #include "Settings/SettingsWindowController.h"
+#include "Shell/AppliedLook.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/SessionPlatformFixture.h"
 #include "System/AppSettings.h"
@@ -79,6 +80,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         settingsPath = dir.filePath("Quillora.conf");
         settings = std::make_unique<AppSettings>(settingsPath);
+        // The look and language follow the settings as in the program.
+        AppliedLook::follow(*settings);
         settings->setHotKeyRegistrar(&test::sessionHotKeys());
         test::sessionHotKeys().registerAll(*settings, [this](GlobalHotKeyAction action) { triggered << action; });
         library = std::make_unique<CaptureLibraryStore>(dir.filePath("Library"));

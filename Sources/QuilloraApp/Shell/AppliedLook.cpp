@@ -1,0 +1,48 @@
+#include "Shell/AppliedLook.h"
+
+#include "Localization/LocalizationManager.h"
+#include "System/AppSettings.h"
+#include "Theme/AppAppearance.h"
+#include "Theme/QuilUIScaleValue.h"
+
+namespace quillora::AppliedLook {
+
+namespace {
+
+// Calls `apply` now and after every emission of `changed`.
+template <typename Signal, typename Apply>
+void applyAndFollow(AppSettings& settings, Signal changed, Apply apply)
+{
+    apply();
+    QObject::connect(&settings, changed, &settings, apply);
+}
+
+} // namespace
+
+void followLanguage(AppSettings& settings)
+{
+    applyAndFollow(settings, &AppSettings::languagePreferenceChanged,
+                   [&settings] { LocalizationManager::shared().applyPreference(settings.languagePreference()); });
+}
+
+void followAppearance(AppSettings& settings)
+{
+    applyAndFollow(settings, &AppSettings::appThemeChanged,
+                   [&settings] { AppAppearance::applyTheme(settings.appTheme()); });
+    applyAndFollow(settings, &AppSettings::uiScaleChanged,
+                   [&settings] { AppAppearance::applyInterfaceScale(settings.uiScale()); });
+}
+
+void follow(AppSettings& settings)
+{
+    followLanguage(settings);
+    followAppearance(settings);
+}
+
+void driveProcessScale(AppSettings& settings)
+{
+    applyAndFollow(settings, &AppSettings::uiScaleChanged,
+                   [&settings] { QuilUIScaleValue::shared().setScale(settings.uiScale()); });
+}
+
+} // namespace quillora::AppliedLook
