@@ -11,7 +11,7 @@ class ClipboardHandOver;
 // window brings itself to the front when it is shown.
 class QtApplicationPort final : public ApplicationPort {
 public:
-    QtApplicationPort(ClipboardHandOver& clipboardHandOver) : m_clipboardHandOver(clipboardHandOver) {}
+    explicit QtApplicationPort(ClipboardHandOver& clipboardHandOver) : m_clipboardHandOver(clipboardHandOver) {}
 
     ActivationPolicy activationPolicy() const override { return m_policy; }
     void setActivationPolicy(ActivationPolicy policy) override { m_policy = policy; }
