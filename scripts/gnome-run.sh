@@ -153,7 +153,14 @@ poll() {
 }
 count() { entries | wc -l; }
 at_least() { [ "$(count)" -ge "$1" ]; }
-dialogs() { grep -c 'member=AccessDialog\|member=Screenshot\|member=SelectSources\|member=Start' "$work/dialogs.log" || true; }
+# The dialogs the portals asked for: consent, GNOME's interactive screenshot, the screen-cast choice.
+dialogs() {
+  awk '/member=(AccessDialog|SelectSources)/ { n++ }
+       /string "interactive"/ { interactive = 1; next }
+       interactive && /boolean true/ { n++ }
+       { interactive = 0 }
+       END { print n + 0 }' "$work/dialogs.log"
+}
 # What the clipboard holds, read by a window of the probe's that the pointer clicks to give it the keyboard.
 clipboard() {
   "$probe" >"$work/probe.out" 2>>"$work/probe.log" &
@@ -174,10 +181,12 @@ keep() {
 }
 leftovers() { find "$HOME" -maxdepth 2 -name 'Screenshot*.png' -printf '%p (%s bytes)\n' | sed "s|$HOME|~|"; }
 rows=()
-row() { rows+=("$(printf '%-22s | %-8s | %-44s | %s' "$@")"); }
-# Runs one mode: the action, then what drives its dialogs, until the library holds one entry more.
+failures=0
+row() { rows+=("$(printf '%-22s | %-6s | %-42s | %-18s | %s' "$@")"); }
+# Runs one mode: the action, then what drives its dialogs, until the library holds one entry more,
+# whose size must be the expected one (none expected: reported only).
 run_mode() {
-  local name=$1 action=$2 drive=$3 before dialogs_before stored clip
+  local name=$1 action=$2 drive=$3 expected=$4 before dialogs_before stored clip
   before=$(count)
   dialogs_before=$(dialogs)
   "$program" --action "$action"
@@ -193,22 +202,38 @@ run_mode() {
   fi
   local asked=no
   [ "$(dialogs)" -gt "$dialogs_before" ] && asked=yes
-  echo "== $name: dialog $asked; stored: $stored; clipboard: $clip; left in home: $(leftovers | paste -sd' ')"
-  row "$name" "$asked" "$stored" "$clip"
+  local left verdict=ok
+  left=$(leftovers | paste -sd' ')
+  if [ -n "$expected" ] && [[ "$stored" != *", $expected" ]]; then
+    verdict="FAILED: expected $expected"
+  elif [ -n "$left" ]; then
+    verdict="FAILED: left $left"
+  elif [ -z "$expected" ]; then
+    verdict="(not required)"
+  fi
+  [[ "$verdict" == FAILED* ]] && failures=$((failures + 1))
+  echo "== $name: dialog $asked; stored: $stored; clipboard: $clip; left in home: ${left:-nothing}; $verdict"
+  row "$name" "$asked" "$stored" "$clip" "$verdict"
   rm -f "$HOME"/Screenshot*.png
 }
 
 sleep 1
 consent='poll 10 grep -q AccessDialog "$work/dialogs.log" && sleep 1 && press key ff09 wait 300 key ff0d'
-run_mode "full screen (first)" fullscreen "$consent"
-run_mode "full screen (again)" fullscreen ""
-run_mode "full screen (third)" fullscreen ""
-# The overlay shows the frozen screen; a drag selects 400 x 300 from (300, 200).
-run_mode "area" area 'sleep 3; press home move 300 200 wait 200 press move 200 150 wait 100 move 200 150 wait 200 release'
-run_mode "window (current)" window 'sleep 3; peek window-dialog; click 763 502; click 1118 378; sleep 3; peek window-after'
-run_mode "window (whole screen)" window 'sleep 3; click 1118 378; sleep 3; peek window-whole-after'
+run_mode "full screen (first)" fullscreen "$consent" 1920x1080
+run_mode "full screen (again)" fullscreen "" 1920x1080
+run_mode "full screen (third)" fullscreen "" 1920x1080
+# The overlay shows the frozen screen; a drag selects 400 x 300 from (300, 200). The places clicked
+# in GNOME's dialogs are where GNOME 43 puts their controls on this screen.
+run_mode "area" area 'sleep 3; press home move 300 200 wait 200 press move 200 150 wait 100 move 200 150 wait 200 release' 400x300
+# GNOME's own dialog: a choice of what to take, then its picture offered with "Share".
+run_mode "window (current)" window 'sleep 3; click 763 502; click 1118 378; sleep 3; peek "window (current), offered"; click 1162 378' ''
+run_mode "window (whole screen)" window 'sleep 3; click 1118 378; sleep 3; click 1162 378' 1920x1080
+run_mode "scrolling" scrolling 'sleep 3; press home move 300 200 wait 200 press move 200 150 wait 100 move 200 150 wait 200 release; sleep 3; peek "scrolling, asked"; click 1149 628; click 1172 429; sleep 4; peek "scrolling, after consent"; click 223 319' ''
 
 echo
-printf '%-22s | %-8s | %-44s | %s\n' mode "dialog" "stored (title, pixels)" clipboard
+printf '%-22s | %-6s | %-42s | %-18s | %s\n' mode dialog "stored (title, pixels)" clipboard verdict
 printf '%s\n' "${rows[@]}"
-tail -n 20 "$work/quillora.log"
+echo "== the program's messages:"
+grep -v '^quillora: capture:' "$work/quillora.log" | tail -n 20 | sed 's/^/   /' || true
+echo "== pictures taken on the way: $output"
+[ "$failures" -eq 0 ] || { echo "gnome-run: $failures mode(s) failed"; exit 1; }
