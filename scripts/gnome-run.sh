@@ -119,12 +119,16 @@ started+=($!)
 wait_for "the program's start-up line" grep -q "capture:" "$work/quillora.log"
 echo "== program: $(grep -m1 "capture:" "$work/quillora.log")"
 
-press() { ASAN_OPTIONS=detect_leaks=0 "$input" "$@" 2>>"$work/input.log"; }
-# The headless shell has no input devices; the seat gets a keyboard only from a remote-desktop
-# session, and without one no window has the keyboard focus, which the clipboard needs. One
-# session lives through the whole run, as a desktop's keyboard would.
-ASAN_OPTIONS=detect_leaks=0 "$input" wait 100000000 2>>"$work/input.log" &
-started+=($!)
+# The headless shell has no input devices: keys and the pointer come from one remote-desktop
+# session that lives through the whole run, as a desktop's keyboard would (the seat has a keyboard,
+# which the clipboard needs, only while it lives). Each call sends its steps and waits for them.
+coproc input_session { ASAN_OPTIONS=detect_leaks=0 exec "$input" --serve 2>>"$work/input.log"; }
+started+=("$input_session_PID")
+press() {
+  local IFS=$'\t' reply
+  echo "$*" >&"${input_session[1]}"
+  read -r reply <&"${input_session[0]}" && [ "$reply" = ok ]
+}
 probe=$(dirname "$input")/ClipboardProbe
 output=${GNOME_RUN_OUTPUT:-$(dirname "$input")/../test-output/gnome-run}
 mkdir -p "$output" 2>/dev/null || output=$work/output
@@ -168,7 +172,7 @@ clipboard() {
   sleep 1
   press home move 960 540 press release
   wait $id || true
-  cat "$work/probe.out"
+  sed 's/^formats: .*; image /image /' "$work/probe.out"
 }
 peek() { press shot "$output/$1.png" || true; }
 # Clicks at a place of the 1920 x 1080 screen.
@@ -184,9 +188,10 @@ rows=()
 failures=0
 row() { rows+=("$(printf '%-22s | %-6s | %-42s | %-18s | %s' "$@")"); }
 # Runs one mode: the action, then what drives its dialogs, until the library holds one entry more,
-# whose size must be the expected one (none expected: reported only).
+# whose size must be the expected one (none expected: reported only), and where a size is given
+# for the clipboard, the clipboard's picture must have it.
 run_mode() {
-  local name=$1 action=$2 drive=$3 expected=$4 before dialogs_before stored clip
+  local name=$1 action=$2 drive=$3 expected=$4 expected_clip=${5:-} before dialogs_before stored clip
   before=$(count)
   dialogs_before=$(dialogs)
   "$program" --action "$action"
@@ -206,6 +211,8 @@ run_mode() {
   left=$(leftovers | paste -sd' ')
   if [ -n "$expected" ] && [[ "$stored" != *", $expected" ]]; then
     verdict="FAILED: expected $expected"
+  elif [ -n "$expected_clip" ] && [[ "$clip" != *"image $expected_clip"* ]]; then
+    verdict="FAILED: clipboard not $expected_clip"
   elif [ -n "$left" ]; then
     verdict="FAILED: left $left"
   elif [ -z "$expected" ]; then
@@ -224,7 +231,7 @@ run_mode "full screen (again)" fullscreen "" 1920x1080
 run_mode "full screen (third)" fullscreen "" 1920x1080
 # The overlay shows the frozen screen; a drag selects 400 x 300 from (300, 200). The places clicked
 # in GNOME's dialogs are where GNOME 43 puts their controls on this screen.
-run_mode "area" area 'sleep 3; press home move 300 200 wait 200 press move 200 150 wait 100 move 200 150 wait 200 release' 400x300
+run_mode "area" area 'sleep 3; press home move 300 200 wait 200 press move 200 150 wait 100 move 200 150 wait 200 release' 400x300 400x300
 # GNOME's own dialog: a choice of what to take, then its picture offered with "Share".
 run_mode "window (current)" window 'sleep 3; click 763 502; click 1118 378; sleep 3; peek "window (current), offered"; click 1162 378' ''
 run_mode "window (whole screen)" window 'sleep 3; click 1118 378; sleep 3; click 1162 378' 1920x1080

@@ -1,8 +1,9 @@
 // Presses keys and moves the pointer in a headless GNOME Shell, which has no input devices of its
 // own, through Mutter's RemoteDesktop interface (a session that lives as long as this program):
-//   MutterInput STEP...   with steps  key KEYSYM (hex, pressed and released)  |  home (pointer to the
-//   top-left corner)  |  move DX DY  |  press  |  release  |  wait MS  |  shot FILE (a picture of the
-//   screen through the Screenshot portal, moved to FILE; the portal's consent must be given by then)
+//   MutterInput STEP...  or  MutterInput --serve (steps read from standard input, see main)  with steps  key KEYSYM
+//   (hex, pressed and released)  |  home (pointer to the top-left corner)  |  move DX DY  |  press  |  release  |  wait
+//   MS  |  shot FILE (a picture of the screen through the Screenshot portal, moved to FILE; the portal's consent must
+//   be given by then)
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -14,6 +15,8 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <iostream>
+#include <string>
 
 namespace {
 
@@ -78,20 +81,8 @@ bool shot(const QString& file)
     return !path.isEmpty() && QFile::rename(path, file);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+bool run(const QString& session, QStringList steps)
 {
-    QCoreApplication app(argc, argv);
-    QStringList steps = app.arguments().mid(1);
-    QDBusMessage created;
-    if (!call(QStringLiteral("/org/gnome/Mutter/RemoteDesktop"), QStringLiteral("CreateSession"), {}, &created)) {
-        return 1;
-    }
-    const QString session = created.arguments().value(0).value<QDBusObjectPath>().path();
-    if (!call(session, QStringLiteral("Start"), {})) {
-        return 1;
-    }
     bool ok = true;
     while (ok && !steps.isEmpty()) {
         const QString step = steps.takeFirst();
@@ -115,6 +106,35 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "MutterInput: unknown step %s\n", qPrintable(step));
             ok = false;
         }
+    }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QDBusMessage created;
+    if (!call(QStringLiteral("/org/gnome/Mutter/RemoteDesktop"), QStringLiteral("CreateSession"), {}, &created)) {
+        return 1;
+    }
+    const QString session = created.arguments().value(0).value<QDBusObjectPath>().path();
+    if (!call(session, QStringLiteral("Start"), {})) {
+        return 1;
+    }
+    bool ok = true;
+    if (app.arguments().value(1) == QStringLiteral("--serve")) {
+        // One line of tab-separated steps at a time, each answered "ok" or "failed" once done.
+        // The shell counts a seat's keyboard only while the session that gave it lives, and
+        // sessions coming and going take it away: one session serves the whole run.
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            const QStringList steps = QString::fromStdString(line).split(u'\t', Qt::SkipEmptyParts);
+            std::cout << (run(session, steps) ? "ok" : "failed") << std::endl;
+        }
+    } else {
+        ok = run(session, app.arguments().mid(1));
     }
     call(session, QStringLiteral("Stop"), {});
     return ok ? 0 : 1;
