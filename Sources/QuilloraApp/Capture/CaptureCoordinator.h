@@ -59,6 +59,9 @@ public:
     static constexpr char captureSound[] = "screen-capture";
     static constexpr char colorSound[] = "message";
     static constexpr double toastDuration = 2.0;
+    // How long after a copy the clipboard is looked at again: a Wayland compositor drops a copy
+    // it will not keep (no window of ours has the keyboard) within milliseconds.
+    static constexpr int copyCheckMs = 300;
 
     CaptureCoordinator(CaptureLibraryStore& library, AppSettings& settings, Services services,
                        QObject* parent = nullptr);
@@ -81,6 +84,7 @@ private:
     void handleOutcome(SelectionOutcome outcome, bool cursorAtStart, bool quickComment);
     void performCapture(bool quickComment, Action action);
     void finishCapture(bool quickComment, Expected<CapturedResult> result);
+    void checkCopyStays();
     void captureFullscreen();
     void showError(const QString& description);
     void cancelled();

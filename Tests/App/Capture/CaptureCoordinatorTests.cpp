@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -317,6 +318,35 @@ TEST_F(CoordinatorFixture, HandOffMatrix)
         if (c.clipboardAccepts) {
             EXPECT_TRUE(clipboard.formats().contains("image/png"));
         }
+    }
+}
+
+TEST_F(CoordinatorFixture, ACopyTheClipboardDropsAMomentLaterIsReported)
+{
+    const QString failed = QStringLiteral("Couldn’t copy the screenshot to the clipboard");
+    const struct {
+        const char* what;
+        enum { stays, dropped, ourNextCopy } after;
+        QStringList toasts;
+    } cases[] = {
+        {"the copy stays", decltype(cases[0].after)::stays, {}},
+        {"the compositor drops it", decltype(cases[0].after)::dropped, {failed}},
+        {"another copy of ours replaces it", decltype(cases[0].after)::ourNextCopy, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        toast.messages.clear();
+        coordinator->start(CaptureWorkflowMode::standardFullscreen());
+        EXPECT_TRUE(toast.messages.isEmpty()) << "the copy was taken at first";
+        ClipboardItem other;
+        other.add("text/plain", "other");
+        if (c.after == decltype(c.after)::dropped) {
+            clipboard.replaceFromOutside({});
+        } else if (c.after == decltype(c.after)::ourNextCopy) {
+            ASSERT_TRUE(clipboard.write(other));
+        }
+        QTest::qWait(CaptureCoordinator::copyCheckMs + 100);
+        EXPECT_EQ(toast.messages, c.toasts);
     }
 }
 
