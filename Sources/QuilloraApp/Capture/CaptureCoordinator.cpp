@@ -349,7 +349,7 @@ void CaptureCoordinator::finishCapture(bool quickComment, Expected<CapturedResul
     if (!SmartClipboardManager::writeImageOnly(png, capture.scaleFactor, m_services.clipboard)) {
         // The capture stays in the library; the user learns that the clipboard does not hold it.
         m_services.toast.show(Wording(L10nKey::toastCopyFailed), std::nullopt, toastDuration, ToastKind::error);
-    } else {
+    } else if (m_services.copiesMayBeDropped) {
         checkCopyStays();
     }
     if (m_settings.openEditorDirectly()) {

@@ -53,6 +53,9 @@ public:
         // overlay (sessions whose compositor tells no window frames). The answer is none when the
         // user closed the picker.
         std::function<void(std::function<void(std::optional<Expected<CapturedResult>>)>)> pickWindow = {};
+        // Whether the compositor may drop a copy a moment after taking it (Wayland), so that the
+        // clipboard is looked at again. Not on X11, where a clipboard manager may take a copy over.
+        bool copiesMayBeDropped = false;
     };
 
     // Sound events of the desktop theme for a capture and a picked colour.

@@ -324,25 +324,44 @@ TEST_F(CoordinatorFixture, HandOffMatrix)
 TEST_F(CoordinatorFixture, ACopyTheClipboardDropsAMomentLaterIsReported)
 {
     const QString failed = QStringLiteral("Couldn’t copy the screenshot to the clipboard");
+    enum After { stays, dropped, ourNextCopy };
     const struct {
         const char* what;
-        enum { stays, dropped, ourNextCopy } after;
+        bool mayBeDropped;
+        After after;
         QStringList toasts;
     } cases[] = {
-        {"the copy stays", decltype(cases[0].after)::stays, {}},
-        {"the compositor drops it", decltype(cases[0].after)::dropped, {failed}},
-        {"another copy of ours replaces it", decltype(cases[0].after)::ourNextCopy, {}},
+        {"the copy stays", true, stays, {}},
+        {"the compositor drops it", true, dropped, {failed}},
+        {"another copy of ours replaces it", true, ourNextCopy, {}},
+        {"X11, where a clipboard manager may take it over", false, dropped, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        coordinator =
+            std::make_unique<CaptureCoordinator>(library, settings,
+                                                 CaptureCoordinator::Services{engine,
+                                                                              overlay,
+                                                                              countdown,
+                                                                              scrolling,
+                                                                              toast,
+                                                                              sounds,
+                                                                              alerts,
+                                                                              clipboard,
+                                                                              [] { return true; },
+                                                                              [] {},
+                                                                              [] {},
+                                                                              [] { return std::set<std::uint32_t>(); },
+                                                                              {},
+                                                                              c.mayBeDropped});
         toast.messages.clear();
         coordinator->start(CaptureWorkflowMode::standardFullscreen());
         EXPECT_TRUE(toast.messages.isEmpty()) << "the copy was taken at first";
         ClipboardItem other;
         other.add("text/plain", "other");
-        if (c.after == decltype(c.after)::dropped) {
+        if (c.after == dropped) {
             clipboard.replaceFromOutside({});
-        } else if (c.after == decltype(c.after)::ourNextCopy) {
+        } else if (c.after == ourNextCopy) {
             ASSERT_TRUE(clipboard.write(other));
         }
         QTest::qWait(CaptureCoordinator::copyCheckMs + 100);
