@@ -349,6 +349,8 @@ void CaptureCoordinator::finishCapture(bool quickComment, Expected<CapturedResul
     if (!SmartClipboardManager::writeImageOnly(png, capture.scaleFactor, m_services.clipboard)) {
         // The capture stays in the library; the user learns that the clipboard does not hold it.
         m_services.toast.show(Wording(L10nKey::toastCopyFailed), std::nullopt, toastDuration, ToastKind::error);
+    } else if (m_services.copiesMayBeDropped) {
+        checkCopyStays();
     }
     if (m_settings.openEditorDirectly()) {
         if (onOpenEditor) {
@@ -357,6 +359,21 @@ void CaptureCoordinator::finishCapture(bool quickComment, Expected<CapturedResul
     } else if (onShowQuickOverlay) {
         onShowQuickOverlay(item);
     }
+}
+
+void CaptureCoordinator::checkCopyStays()
+{
+    // The compositor may drop a copy it seemed to take; the user then learns that the clipboard
+    // does not hold the capture, as when the copy fails at once. Another copy of ours is no loss.
+    const quint64 written = m_services.clipboard.changeCount();
+    QPointer<CaptureCoordinator> self(this);
+    QTimer::singleShot(copyCheckMs, this, [self, written] {
+        if (self && self->m_services.clipboard.changeCount() != written
+            && !self->m_services.clipboard.holdsOwnWrite()) {
+            self->m_services.toast.show(Wording(L10nKey::toastCopyFailed), std::nullopt, toastDuration,
+                                        ToastKind::error);
+        }
+    });
 }
 
 } // namespace quillora

@@ -53,12 +53,18 @@ public:
         // overlay (sessions whose compositor tells no window frames). The answer is none when the
         // user closed the picker.
         std::function<void(std::function<void(std::optional<Expected<CapturedResult>>)>)> pickWindow = {};
+        // Whether the compositor may drop a copy a moment after taking it (Wayland), so that the
+        // clipboard is looked at again. Not on X11, where a clipboard manager may take a copy over.
+        bool copiesMayBeDropped = false;
     };
 
     // Sound events of the desktop theme for a capture and a picked colour.
     static constexpr char captureSound[] = "screen-capture";
     static constexpr char colorSound[] = "message";
     static constexpr double toastDuration = 2.0;
+    // How long after a copy the clipboard is looked at again: a Wayland compositor drops a copy
+    // it will not keep (no window of ours has the keyboard) within milliseconds.
+    static constexpr int copyCheckMs = 300;
 
     CaptureCoordinator(CaptureLibraryStore& library, AppSettings& settings, Services services,
                        QObject* parent = nullptr);
@@ -81,6 +87,7 @@ private:
     void handleOutcome(SelectionOutcome outcome, bool cursorAtStart, bool quickComment);
     void performCapture(bool quickComment, Action action);
     void finishCapture(bool quickComment, Expected<CapturedResult> result);
+    void checkCopyStays();
     void captureFullscreen();
     void showError(const QString& description);
     void cancelled();

@@ -64,7 +64,7 @@ struct CaptureSystem::Parts {
                               }
                               return ids;
                           },
-                          pickWindowThroughPortal()})
+                          pickWindowThroughPortal(), SessionBackends::shared().wayland})
     {
         // The notice before a repeat without a stored area is shown while the overlay opens.
         overlay.setKeptAbove([this] { return std::vector<QWidget*>{toast.panel()}; });

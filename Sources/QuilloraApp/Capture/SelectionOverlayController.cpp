@@ -38,6 +38,7 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
                                                 CursorToggle onToggleCursor, Completion completion)
 {
     dismiss();
+    ++m_selections;
     m_scheduler.cancel(m_releaseTask);
     m_releaseTask = Scheduler::noTask;
     m_mode = mode;
@@ -256,13 +257,22 @@ void SelectionOverlayController::finish(SelectionOutcome outcome)
     }
     Completion completion = std::move(m_completion);
     m_completion = nullptr;
+    const auto* area = std::get_if<SelectionOutcomes::Area>(&outcome);
+    if (completion && area != nullptr && area->frozenSnapshot) {
+        // The picture is cut from the snapshot and copied before the panels close: a Wayland
+        // compositor takes a selection only from a client whose window still has the input.
+        const quint64 selection = m_selections;
+        completion(std::move(outcome));
+        if (selection == m_selections) {
+            dismiss();
+        }
+        return;
+    }
     dismiss();
     if (!completion) {
         return;
     }
-    const auto* area = std::get_if<SelectionOutcomes::Area>(&outcome);
-    const bool immediate = (area != nullptr && area->frozenSnapshot)
-                           || std::holds_alternative<SelectionOutcomes::CopiedColor>(outcome)
+    const bool immediate = std::holds_alternative<SelectionOutcomes::CopiedColor>(outcome)
                            || std::holds_alternative<SelectionOutcomes::Cancelled>(outcome);
     if (immediate) {
         completion(std::move(outcome));

@@ -77,6 +77,8 @@ private:
     const CompositorDetector& m_compositor;
 
     std::vector<OverlayPanel*> m_panels;
+    // Counts the selections begun, to tell whether a completion opened the next one.
+    quint64 m_selections = 0;
     // The panel the keys go to: the one under the pointer.
     QPointer<OverlayPanel> m_keyPanel;
     // The hidden panels of the last selection, reused for a screen of the same geometry: a new

@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -323,6 +324,54 @@ TEST_F(CoordinatorFixture, HandOffMatrix)
         if (c.clipboardAccepts) {
             EXPECT_TRUE(clipboard.formats().contains("image/png"));
         }
+    }
+}
+
+TEST_F(CoordinatorFixture, ACopyTheClipboardDropsAMomentLaterIsReported)
+{
+    const QString failed = QStringLiteral("Couldn’t copy the screenshot to the clipboard");
+    enum After { stays, dropped, ourNextCopy };
+    const struct {
+        const char* what;
+        bool mayBeDropped;
+        After after;
+        QStringList toasts;
+    } cases[] = {
+        {"the copy stays", true, stays, {}},
+        {"the compositor drops it", true, dropped, {failed}},
+        {"another copy of ours replaces it", true, ourNextCopy, {}},
+        {"X11, where a clipboard manager may take it over", false, dropped, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        coordinator =
+            std::make_unique<CaptureCoordinator>(library, settings,
+                                                 CaptureCoordinator::Services{engine,
+                                                                              overlay,
+                                                                              countdown,
+                                                                              scrolling,
+                                                                              toast,
+                                                                              sounds,
+                                                                              alerts,
+                                                                              clipboard,
+                                                                              [] { return true; },
+                                                                              [] {},
+                                                                              [] {},
+                                                                              [] { return std::set<std::uint32_t>(); },
+                                                                              {},
+                                                                              c.mayBeDropped});
+        toast.messages.clear();
+        coordinator->start(CaptureWorkflowMode::standardFullscreen());
+        EXPECT_TRUE(toast.messages.isEmpty()) << "the copy was taken at first";
+        ClipboardItem other;
+        other.add("text/plain", "other");
+        if (c.after == dropped) {
+            clipboard.replaceFromOutside({});
+        } else if (c.after == ourNextCopy) {
+            ASSERT_TRUE(clipboard.write(other));
+        }
+        QTest::qWait(CaptureCoordinator::copyCheckMs + 100);
+        EXPECT_EQ(toast.messages, c.toasts);
     }
 }
 

@@ -321,6 +321,39 @@ TEST_F(ControllerFixture, FrozenAreaArrivesAtOnceLiveAfterThePanelsHaveGone)
     EXPECT_EQ(live.rect, Rect(810, 10, 100, 50)) << "the panel's screen origin plus the local rectangle";
 }
 
+TEST_F(ControllerFixture, AFrozenAreaIsDeliveredWhileThePanelsStillHoldTheInput)
+{
+    // What the completion does with the area (the copy) needs a window of ours that has the input.
+    bool openDuringCompletion = false;
+    bool beginAnother = true;
+    auto select = [&] {
+        controller.beginSelection(
+            SelectionMode::area, {},
+            {{1, FrozenDisplaySnapshot{1, QImage(800, 600, QImage::Format_RGB32), 1, Rect(0, 0, 800, 600)}}}, true,
+            false, QString(), {}, [&](SelectionOutcome o) {
+                openDuringCompletion = controller.isActive() && controller.panels().at(0)->isVisible();
+                outcomes.push_back(std::move(o));
+                if (std::exchange(beginAnother, false)) {
+                    begin(SelectionMode::window);
+                }
+            });
+        view(0).mouseDown(Point(10, 10));
+        view(0).mouseDragged(Point(110, 60), {});
+        view(0).mouseUp();
+    };
+    select();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_TRUE(openDuringCompletion);
+    EXPECT_TRUE(controller.isActive()) << "the selection the completion began stays open";
+    EXPECT_EQ(controller.mode(), SelectionMode::window);
+
+    select();
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_TRUE(openDuringCompletion);
+    EXPECT_FALSE(controller.isActive()) << "the panels close once the completion has run";
+    EXPECT_FALSE(escape.isHeld());
+}
+
 TEST_F(ControllerFixture, OneOutcomePerSelectionAndNoneForASupersededOne)
 {
     begin(SelectionMode::area);

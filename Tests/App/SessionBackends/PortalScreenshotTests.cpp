@@ -203,6 +203,32 @@ TEST_F(PortalScreenshotTest, AFileThatIsNoImageIsUndecodableAndKept)
     EXPECT_TRUE(QFile::exists(path)) << "no picture of the portal's";
 }
 
+TEST_F(PortalScreenshotTest, AnEmptyFileThePortalLeftForAFailedShotIsRemoved)
+{
+    const struct Row {
+        const char* what;
+        QString folder;
+        QString name;
+        bool removed;
+    } rows[] = {
+        {"in the home folder", QDir::homePath(), QStringLiteral("Screenshot.png"), true},
+        {"in Pictures", picturesFolder(), QStringLiteral("Screenshot from today.png"), true},
+        {"of the user's elsewhere", m_files.filePath(QStringLiteral("work")), QStringLiteral("Screenshot.png"), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(QDir().mkpath(row.folder));
+        const QString path = QDir(row.folder).filePath(row.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        const Expected<QImage> result = PortalScreenshot::readAnswer(
+            {{QStringLiteral("uri"), QUrl::fromLocalFile(path).toString()}}, QDateTime::currentDateTimeUtc());
+        EXPECT_FALSE(result);
+        EXPECT_EQ(QFile::exists(path), !row.removed);
+    }
+}
+
 // An answer may name any file: only the picture the portal wrote for this request, in its own
 // place, is removed once read. Every other file stays as it was.
 TEST_F(PortalScreenshotTest, OnlyThePortalsOwnFreshPictureIsRemoved)
@@ -221,6 +247,10 @@ TEST_F(PortalScreenshotTest, OnlyThePortalsOwnFreshPictureIsRemoved)
         {"a fresh screenshot in Pictures", pictures, QStringLiteral("Screenshot from today.png"), Row::plain, true},
         {"a fresh screenshot in Pictures/Screenshots", QDir(pictures).filePath(QStringLiteral("Screenshots")),
          QStringLiteral("Screenshot from today.png"), Row::plain, true},
+        {"a fresh screenshot in the home folder, GNOME's place without a Pictures folder", QDir::homePath(),
+         QStringLiteral("Screenshot.png"), Row::plain, true},
+        {"a fresh picture in the home folder by another name", QDir::homePath(), QStringLiteral("photo.png"),
+         Row::plain, false},
         {"a screenshot in Pictures with a second name elsewhere", pictures, QStringLiteral("Screenshot 2.png"),
          Row::secondName, false},
         {"a link in Pictures named as a screenshot", pictures, QStringLiteral("Screenshot 3.png"), Row::link, false},

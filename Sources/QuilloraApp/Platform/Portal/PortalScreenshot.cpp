@@ -126,9 +126,10 @@ Expected<QImage> PortalScreenshot::readAnswer(const QVariantMap& results, const 
     }
     Expected<ImportedImage> image = ImageImportService::decode(*bytes, QString());
     const bool tooLarge = !image && image.error().is(ErrorCode::importTooLarge);
-    // Only a picture the portal wrote for this request, in its own place, is removed; a file
-    // that is not an image is no picture of the portal's.
-    if ((image || tooLarge) && PortalShotPlace::madeForRequest(path, requestedAt)) {
+    // Only a picture the portal wrote for this request, in its own place, is removed, or the
+    // empty file it leaves when its shot failed (GNOME's, of a window gone); a file that holds
+    // something else is no picture of the portal's.
+    if ((image || tooLarge || bytes->isEmpty()) && PortalShotPlace::madeForRequest(path, requestedAt)) {
         QFile::remove(path);
     }
     if (tooLarge) {

@@ -14,7 +14,8 @@ namespace quillora::PortalShotPlace {
 QList<Place> places()
 {
     const QStringList screenshots{QStringLiteral("Screenshot*.png")};
-    QList<Place> result{{QStringLiteral("/tmp"), {QStringLiteral("out.png")}}};
+    // GNOME's backend falls back to the home folder where user-dirs.dirs names no Pictures folder.
+    QList<Place> result{{QStringLiteral("/tmp"), {QStringLiteral("out.png")}}, {QDir::homePath(), screenshots}};
     QStringList pictures{QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
                          QDir::home().filePath(QStringLiteral("Pictures"))};
     pictures.removeDuplicates();

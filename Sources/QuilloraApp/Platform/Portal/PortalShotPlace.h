@@ -9,7 +9,8 @@ namespace quillora::PortalShotPlace {
 // The folders a Screenshot portal backend writes its pictures to and leaves for the caller to
 // remove, each with the names it gives them. portal-wlr writes every shot to "/tmp/out.png";
 // GNOME's backend saves "Screenshot*.png" into the user's Pictures folder (as user-dirs.dirs names
-// it, else ~/Pictures) or its "Screenshots" folder. Where KDE's backend keeps its file is not
+// it, else ~/Pictures, or the home folder where user-dirs.dirs names none) or its "Screenshots"
+// folder. Where KDE's backend keeps its file is not
 // known well enough to remove anything there, so its files are kept.
 struct Place {
     QString folder;

@@ -26,6 +26,7 @@ public:
     QByteArray data(const QString& mimeType) const override { return m_qt.data(mimeType); }
     std::optional<QImage> image() const override { return m_qt.image(); }
     quint64 changeCount() const override { return m_qt.changeCount(); }
+    bool holdsOwnWrite() const override { return m_qt.holdsOwnWrite(); }
 
 private:
     bool writeThroughDataControl(const ClipboardItem& item) const;
