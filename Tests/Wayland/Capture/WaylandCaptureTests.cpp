@@ -6,6 +6,7 @@
 #include "Platform/SessionBackends.h"
 #include "Platform/SessionProbe.h"
 #include "Platform/Wayland/GrimScreenGrabber.h"
+#include "Platform/Wayland/SwayIpc.h"
 #include "Platform/Wayland/SwayWindowList.h"
 #include "Support/Scheduler.h"
 #include "Support/TestEnvironment.h"
@@ -209,4 +210,60 @@ TEST(WaylandWindowModeTest, SwaysWindowsAreListedAndCapturedByTheirFrames)
 
     SwayWindowList nowhere(displays, QStringLiteral("/nonexistent/sway.sock"), 0);
     EXPECT_TRUE(nowhere.windows().empty());
+}
+
+TEST(WaylandWindowModeTest, AWindowWithSwaysBordersIsCapturedWithoutThem)
+{
+    PlainWindow page(QStringLiteral("Bordered page"), QColor(0, 120, 160));
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.paints > 0; }, 10000));
+
+    QtDisplaySource displays;
+    GrimScreenGrabber grim(displays);
+    SwayWindowList windows(displays, qEnvironmentVariable("SWAYSOCK"), 0);
+    QtOwnWindowHider hider;
+    ScreenCaptureEngine engine(displays, grim, windows, hider, Scheduler::system());
+    // A window counts once sway has mapped it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.listSelectableWindows({}).size() == 1; }, 10000));
+
+    // The borders users give their windows in sway's configuration: a line round it, and a
+    // title bar with a line on the three other sides.
+    for (const char* border : {"pixel 2", "normal 2"}) {
+        SCOPED_TRACE(border);
+        const QByteArray command = "[title=\"Bordered page\"] border " + QByteArray(border);
+        const QSize before = page.size();
+        ASSERT_TRUE(SwayIpc::ask(qEnvironmentVariable("SWAYSOCK"), SwayIpc::runCommand, command));
+        // The window takes the size that is left inside the borders, and the compositor shows it.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const std::optional<QImage> shot = grim.grab(QRect(0, 0, 1920, 1080), false);
+                return page.size() != before && page.width() == 1916 && shot
+                       && QColor(shot->pixel(960, 540)) == QColor(0, 120, 160)
+                       && QColor(shot->pixel(0, 1079)) != QColor(0, 120, 160);
+            },
+            10000))
+            << page.width();
+        std::vector<SelectableWindowInfo> listed;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                listed = engine.listSelectableWindows({});
+                return listed.size() == 1;
+            },
+            10000));
+
+        std::optional<Expected<CapturedResult>> result;
+        engine.captureWindow(listed.front().id, false, [&](Expected<CapturedResult> r) { result = std::move(r); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+        ASSERT_TRUE(*result);
+        const QImage& image = result->value().image;
+        test::saveForInspection(image, QStringLiteral("wayland-sway-window-border-%1")
+                                           .arg(QString::fromLatin1(border).section(QLatin1Char(' '), 0, 0)));
+        EXPECT_EQ(image.size(), page.size());
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        for (const QPoint p : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom),
+                               QPoint(right / 2, 0), QPoint(right / 2, bottom)}) {
+            EXPECT_EQ(QColor(image.pixel(p)), QColor(0, 120, 160)) << p.x() << "," << p.y();
+        }
+    }
 }
