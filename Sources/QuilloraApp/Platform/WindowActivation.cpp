@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QJsonObject>
+#include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 #include <QWidget>
@@ -42,6 +44,24 @@ void sendActivation(xcb_connection_t* connection, xcb_window_t window)
     xcb_flush(connection);
 }
 
+// Until the window is mapped, at 50 ms steps: 2 s in all.
+constexpr int swayFocusAttempts = 40;
+
+void focusOverSway(const QString& sway, const QString& title, const QPointer<QWidget>& window, int attemptsLeft)
+{
+    if (!window || !window->isVisible())
+        return;
+    if (const std::optional<QJsonDocument> tree = SwayIpc::ask(sway, SwayIpc::getTree)) {
+        if (const auto id = SwayTree::windowOf(tree->object(), QCoreApplication::applicationPid(), title)) {
+            (void)SwayIpc::ask(sway, SwayIpc::runCommand,
+                               QByteArrayLiteral("[con_id=") + QByteArray::number(*id) + "] focus");
+            return;
+        }
+    }
+    if (attemptsLeft > 1)
+        QTimer::singleShot(50, window, [=] { focusOverSway(sway, title, window, attemptsLeft - 1); });
+}
+
 } // namespace
 
 void bringToFront(QWidget& window)
@@ -57,16 +77,13 @@ void bringToFront(QWidget& window)
     }
     // Wayland lets no client raise itself without a token from an input event, which a request
     // from another process (--action) never has: sway's IPC focuses the window instead. A window
-    // shown just now is not mapped yet, and sway focuses a new window by itself.
+    // shown just now is mapped a moment later, and sway does not focus it by itself while a
+    // full-screen window of ours (the overlay) is still up: it is focused once it is there.
     const QString sway = SwayIpc::sessionSocket();
     const QString title = window.windowHandle() ? window.windowHandle()->title() : window.windowTitle();
     if (sway.isEmpty() || title.isEmpty())
         return;
-    if (const std::optional<QJsonDocument> tree = SwayIpc::ask(sway, SwayIpc::getTree)) {
-        if (const auto id = SwayTree::windowOf(tree->object(), QCoreApplication::applicationPid(), title))
-            (void)SwayIpc::ask(sway, SwayIpc::runCommand,
-                               QByteArrayLiteral("[con_id=") + QByteArray::number(*id) + "] focus");
-    }
+    focusOverSway(sway, title, QPointer<QWidget>(&window), swayFocusAttempts);
 }
 
 void requestActivation(std::uint32_t window)

@@ -496,3 +496,73 @@ TEST(WaylandEndToEnd, TheCardFloatsAtItsOwnSizeAndItsButtonsWork)
     EXPECT_TRUE(run.program().waitForFinished(5000));
     EXPECT_EQ(run.program().exitCode(), 0) << run.errors().toStdString();
 }
+
+namespace {
+
+// The process whose window sway has focused, from its tree; 0 when none has.
+qint64 focusedPid()
+{
+    QProcess sway;
+    sway.start(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")});
+    sway.waitForFinished(5000);
+    std::function<qint64(const QJsonObject&)> visit = [&](const QJsonObject& node) -> qint64 {
+        if (node.value(QStringLiteral("focused")).toBool())
+            return node.value(QStringLiteral("pid")).toInteger();
+        for (const char* children : {"nodes", "floating_nodes"}) {
+            for (const QJsonValue& child : node.value(QString::fromLatin1(children)).toArray()) {
+                if (const qint64 found = visit(child.toObject()))
+                    return found;
+            }
+        }
+        return 0;
+    };
+    return visit(QJsonDocument::fromJson(sway.readAllStandardOutput()).object());
+}
+
+// The user clicks back into a window of this test process.
+bool focusOurWindow()
+{
+    QProcess sway;
+    sway.start(QStringLiteral("swaymsg"), {QStringLiteral("[pid=%1] focus").arg(QCoreApplication::applicationPid())});
+    return sway.waitForFinished(5000) && sway.exitCode() == 0
+           && QTest::qWaitFor([] { return focusedPid() == QCoreApplication::applicationPid(); }, 5000);
+}
+
+} // namespace
+
+// A desktop shortcut runs `--action` while the user types in another program: the editor it
+// opens must come to the front, for that is where the user types next.
+TEST(WaylandEndToEnd, TheEditorOpenedByAnActionComesToTheFront)
+{
+    WaylandProgramRun run(true);
+    ASSERT_TRUE(run.start());
+    const QString item = run.waitForTrayItem();
+    ASSERT_FALSE(item.isEmpty()) << run.errors().toStdString();
+    const qint64 program = run.program().processId();
+
+    // The program the user works in, tiled beside whatever of ours is open.
+    SquaresPage page;
+    page.setTitle(QStringLiteral("Another program"));
+    page.show();
+    const auto userIsInThePage = [] { return focusedPid() == QCoreApplication::applicationPid(); };
+    ASSERT_TRUE(QTest::qWaitFor(userIsInThePage, 10000));
+
+    EXPECT_EQ(run.runAction(QStringLiteral("editor")), 0) << run.errors().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedPid() == program; }, 10000))
+        << "focused: " << focusedPid() << " (ours " << program << ", the page's " << QCoreApplication::applicationPid()
+        << ") full screen: " << fullScreenWindows().join(QLatin1Char(' ')).toStdString() << run.errors().toStdString();
+
+    // Once more while the editor is open behind the page.
+    ASSERT_TRUE(focusOurWindow());
+    EXPECT_EQ(run.runAction(QStringLiteral("editor")), 0) << run.errors().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedPid() == program; }, 10000)) << "focused: " << focusedPid();
+
+    // A quick comment opens the editor on the area once it is dragged.
+    ASSERT_TRUE(focusOurWindow());
+    EXPECT_EQ(run.runAction(QStringLiteral("quick-comment")), 0) << run.errors().toStdString();
+    dragAnAreaOnceTheOverlayIsUp(run, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedPid() == program && fullScreenWindows().isEmpty(); }, 10000))
+        << "focused: " << focusedPid() << " (ours " << program << ", the page's " << QCoreApplication::applicationPid()
+        << ") full screen: " << fullScreenWindows().join(QLatin1Char(' ')).toStdString() << run.errors().toStdString();
+    quit(run, item);
+}
