@@ -2,9 +2,12 @@
 
 #include "Platform/Wayland/SwayIpc.h"
 #include "Platform/Wayland/SwayPanelMover.h"
+#include "Platform/Wayland/SwayTree.h"
 #include "Platform/X11/X11Atoms.h"
 #include "Platform/X11/X11Connection.h"
 
+#include <QCoreApplication>
+#include <QJsonObject>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -59,6 +62,22 @@ void setFixedGeometry(QWidget* panel, const QRect& geometry)
     if (!SwayIpc::sessionSocket().isEmpty()) {
         SwayPanelMover::place(panel, geometry.topLeft());
     }
+}
+
+bool moveUnderPointer(const QWidget* panel)
+{
+    const QString sway = SwayIpc::sessionSocket();
+    if (sway.isEmpty())
+        return true;
+    const std::optional<QJsonDocument> tree = SwayIpc::ask(sway, SwayIpc::getTree);
+    const std::optional<SwayTree::FloatingWindow> window =
+        tree ? SwayTree::newestFloatingWindow(tree->object(), QCoreApplication::applicationPid(), panel->size())
+             : std::nullopt;
+    if (!window)
+        return false;
+    (void)SwayIpc::ask(sway, SwayIpc::runCommand,
+                       QStringLiteral("[con_id=%1] border none, move position cursor").arg(window->id).toUtf8());
+    return true;
 }
 
 std::optional<std::uint32_t> windowNumber(const QWidget* panel)

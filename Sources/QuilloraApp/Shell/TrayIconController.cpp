@@ -2,17 +2,13 @@
 
 #include "Platform/FloatingPanel.h"
 #include "Platform/TrayHostProbe.h"
-#include "Platform/Wayland/SwayIpc.h"
-#include "Platform/Wayland/SwayTree.h"
 #include "Shell/MenuBarIcon.h"
 #include "Shell/StatusMenuBuilder.h"
 #include "Support/Scheduler.h"
 #include "Theme/AppAppearance.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QEvent>
-#include <QJsonObject>
 #include <QMenu>
 #include <QPalette>
 #include <QSystemTrayIcon>
@@ -165,21 +161,13 @@ void TrayIconController::popUpOverHost(int attemptsLeft)
             retry();
         return;
     }
-    // sway knows where the pointer is, which no client does: the host goes there.
-    const QString sway = SwayIpc::sessionSocket();
-    if (!sway.isEmpty() && !m_hostMoved && attemptsLeft > 1) {
-        const std::optional<QJsonDocument> tree = SwayIpc::ask(sway, SwayIpc::getTree);
-        const std::optional<SwayTree::FloatingWindow> window =
-            tree
-                ? SwayTree::newestFloatingWindow(tree->object(), QCoreApplication::applicationPid(), m_menuHost->size())
-                : std::nullopt;
-        if (!window) {
+    // Where the compositor tells the pointer's place (sway), the host goes there.
+    if (!m_hostMoved && attemptsLeft > 1) {
+        m_hostMoved = FloatingPanel::moveUnderPointer(m_menuHost);
+        if (!m_hostMoved) {
             retry();
             return;
         }
-        (void)SwayIpc::ask(sway, SwayIpc::runCommand,
-                           QStringLiteral("[con_id=%1] border none, move position cursor").arg(window->id).toUtf8());
-        m_hostMoved = true;
     }
     // Once the host has the keyboard (or the pointer).
     if (!m_hostEntered && attemptsLeft > 1) {

@@ -1,6 +1,7 @@
 #include "Capture/ScreenCaptureEngine.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/OwnWindowHider.h"
+#include "Platform/Portal/PortalGlobalShortcuts.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
 #include "Platform/QtDisplaySource.h"
 #include "Platform/SessionBackends.h"
@@ -10,7 +11,9 @@
 #include "Platform/Wayland/SwayWindowList.h"
 #include "Support/Scheduler.h"
 #include "Support/TestEnvironment.h"
+#include "System/ShortcutGuide.h"
 
+#include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
@@ -266,4 +269,33 @@ TEST(WaylandWindowModeTest, AWindowWithSwaysBordersIsCapturedWithoutThem)
             EXPECT_EQ(QColor(image.pixel(p)), QColor(0, 120, 160)) << p.x() << "," << p.y();
         }
     }
+}
+
+// xdg-desktop-portal-kde is installed beside sway, so the portal frontend exports GlobalShortcuts
+// here too, while the backend that would serve it cannot run: the shortcuts are not bound, and
+// the guide lists the commands to bind in sway's configuration.
+TEST(WaylandShortcutsTest, AGlobalShortcutsPortalWithoutAWorkingBackendLeavesTheCommandsListed)
+{
+    const SessionProbe probe = probeSession();
+    ASSERT_TRUE(probe.globalShortcutsPortalVersion.has_value()) << "exported whenever the KDE portal is installed";
+    PortalGlobalShortcuts portal(QDBusConnection::sessionBus());
+    int refused = 0;
+    portal.setRefusedCallback([&](std::uint32_t, std::uint32_t) { ++refused; });
+    constexpr std::uint32_t key6 = 7;
+    portal.nameNextGrab(QStringLiteral("capture-area"), QStringLiteral("Capture Area"));
+    EXPECT_TRUE(portal.grab(key6, XModifier::shift | XModifier::mod4)) << "accepted until the portal answers";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refused > 0; }, 10000)) << "the portal never refused the binding";
+    EXPECT_FALSE(portal.bindsShortcuts());
+
+    ShortcutSession session;
+    session.qtWayland = true;
+    session.portalShortcuts = probe.globalShortcutsPortalVersion.has_value() && portal.bindsShortcuts();
+    session.currentDesktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+    session.runningProgram = QStringLiteral("/opt/quillora/bin/quillora");
+    session.findExecutable = [](const QString&) { return QString(); };
+    const ShortcutGuide guide = ShortcutGuide::choose(session);
+    ASSERT_FALSE(guide.commands.empty()) << "no --action commands listed";
+    EXPECT_TRUE(guide.commands.front().command.startsWith(QStringLiteral("/opt/quillora/bin/quillora --action ")))
+        << guide.commands.front().command.toStdString();
+    EXPECT_TRUE(guide.configLine.startsWith(QStringLiteral("bindsym "))) << guide.configLine.toStdString();
 }
