@@ -616,9 +616,9 @@ public:
         if (!m_tool.waitForFinished(5000))
             m_tool.kill();
     }
-    bool moveTo(QPoint p)
+    bool moveTo(QPoint p, bool click = false)
     {
-        m_tool.write(QStringLiteral("%1 %2\n").arg(p.x()).arg(p.y()).toLatin1());
+        m_tool.write(QStringLiteral("%1 %2%3\n").arg(p.x()).arg(p.y()).arg(click ? " click" : "").toLatin1());
         while (m_tool.waitForReadyRead(5000)) {
             if (m_tool.readAll().contains("ok"))
                 return true;
@@ -706,6 +706,12 @@ void trayMenuOpenedBy(const char* click)
     const QImage later = screenShot();
     quillora::test::saveForInspection(later, QStringLiteral("wayland-program-tray-submenu-") + QLatin1String(click));
     EXPECT_TRUE(changedBeside(open, later, menu).contains(submenu.adjusted(4, 4, -4, -4))) << "the submenu closed";
+
+    // A click on its first row ("Area in 3s") runs it: the menus close, the countdown runs and
+    // the area overlay comes up.
+    ASSERT_TRUE(pointer.moveTo(QPoint(submenu.center().x(), submenu.top() + 10), true));
+    EXPECT_TRUE(QTest::qWaitFor([] { return fullScreenWindows() == QStringList{QStringLiteral("1920x1080")}; }, 10000))
+        << "the row chose nothing: " << run.errors().toStdString();
 
     run.click(item, QStringLiteral("Quit Quillora"));
     EXPECT_TRUE(run.program().waitForFinished(5000));

@@ -1,10 +1,9 @@
 // Drags a virtual pointer across the headless sway session, which has no input devices of its
 // own: `VirtualPointer drag X1 Y1 X2 Y2` (layout pixels of a 1920 x 1080 output). `VirtualPointer
 // serve` keeps one pointer for as long as standard input lasts, moving it to each "X Y" line read
-// and answering "ok" once the compositor has it: a pointer that comes and goes would make clients
-// see it leave. Speaks
-// zwlr_virtual_pointer_v1, whose description Debian does not package: the few requests used
-// are declared here.
+// (and clicking there after "X Y click") and answering "ok" once the compositor has it: a pointer that comes and goes
+// would make clients see it leave. Speaks zwlr_virtual_pointer_v1, whose description Debian does not package: the few
+// requests used are declared here.
 #include <wayland-client.h>
 
 #include <cstdio>
@@ -90,10 +89,19 @@ int main(int argc, char** argv)
     // Clients bind their pointer once the seat announces one.
     usleep(300000);
     if (serve) {
-        int x = 0;
-        int y = 0;
-        while (std::cin >> x >> y) {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            int x = 0;
+            int y = 0;
+            char click[8] = {};
+            const int read = std::sscanf(line.c_str(), "%d %d %7s", &x, &y, click);
+            if (read < 2)
+                break;
             send(display, pointer, motionAbsolute, uint32_t(x), uint32_t(y));
+            if (read == 3 && std::strcmp(click, "click") == 0) {
+                send(display, pointer, button, leftButton, 1);
+                send(display, pointer, button, leftButton, 0);
+            }
             std::cout << "ok" << std::endl;
         }
     } else {
