@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
 #include <QSystemTrayIcon>
@@ -125,6 +126,12 @@ void TrayIconController::popUpMenu()
     // window of its own, which sway tiles over half the screen, and its submenus windows of
     // their own too, which close when the pointer, and with it sway's focus, moves into them.
     // A tiny transparent host stands in.
+    // The menus grab nothing, so a click elsewhere leaves them open: another click on the icon,
+    // or Escape (the host has the keyboard), closes them.
+    if (m_menu->isVisible()) {
+        m_menu->hide();
+        return;
+    }
     if (!m_menuHost) {
         m_menuHost = new QWidget;
         FloatingPanel::configure(m_menuHost, {});
@@ -143,8 +150,14 @@ void TrayIconController::popUpMenu()
 
 bool TrayIconController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_menuHost && (event->type() == QEvent::Enter || event->type() == QEvent::WindowActivate))
-        m_hostEntered = true;
+    if (watched == m_menuHost) {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::WindowActivate)
+            m_hostEntered = true;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            m_menu->hide();
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

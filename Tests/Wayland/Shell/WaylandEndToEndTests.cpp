@@ -670,6 +670,13 @@ void trayMenuOpenedBy(const char* click)
         << run.errors().toStdString();
     QTest::qWait(300);
     menu = changedArea(before, screenShot(), before.rect());
+    // The menus grab nothing: another click on the icon closes them, and one more opens them again.
+    ASSERT_TRUE(clickTheIcon(item, click, icon));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return changedArea(before, screenShot(), menu).isEmpty(); }, 5000))
+        << "a second click left the menu open";
+    ASSERT_TRUE(clickTheIcon(item, click, icon));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changedArea(before, screenShot(), before.rect()) == menu; }, 5000))
+        << "a third click opened no menu where the first did";
     // The pointer onto the menu: what changes beside it from here on is the menu's doing (grim
     // draws the pointer too).
     ASSERT_TRUE(pointer.moveTo(QPoint(menu.center().x(), menu.top() + 4)));
