@@ -47,6 +47,7 @@ public:
         return result;
     }
     std::optional<Point> mouseLocation() const override { return mouse; }
+    bool knowsPointer() const override { return pointerKnown; }
 
     struct Geometry {
         QRect logical;
@@ -55,6 +56,7 @@ public:
     };
     std::vector<Geometry> geometries;
     std::optional<Point> mouse;
+    bool pointerKnown = true;
 };
 
 // A 1920 x 1080 screen at scale 1 and, right of it, a 2x screen of 1280 x 720 points: the pair

@@ -140,7 +140,9 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
         }
     }
     key->raise();
-    if (seeded) {
+    // A guessed place would put the crosshair and the loupe where the pointer is not, until it
+    // moves: they wait for the pointer's first event instead.
+    if (seeded && m_displays.knowsPointer()) {
         key->view().seedMousePosition(*mouse);
         key->update();
     }

@@ -219,8 +219,8 @@ void drawPixelLoupe(QPainter& p, const Flip& flip, SelectionOverlayView& view)
     p.setPen(pen(QuilloraTheme::withOpacity(brand(), 0.65), 1.2));
     p.drawRoundedRect(flip(panel), 12, 12);
 
-    static const QFont colourFont = Fonts::make(10.5, FontWeight::bold, FontDesign::monospaced);
-    static const QFont coordinateFont = Fonts::make(9.5, FontWeight::regular, FontDesign::monospaced);
+    // Made per paint: the face follows the interface language.
+    const QFont colourFont = Fonts::make(10.5, FontWeight::bold, FontDesign::monospaced);
     QString hex = QStringLiteral("#------");
     if (const auto& rgb = view.sampledRGB()) {
         hex = QStringLiteral("#%1%2%3")
@@ -235,11 +235,10 @@ void drawPixelLoupe(QPainter& p, const Flip& flip, SelectionOverlayView& view)
     p.setFont(colourFont);
     p.setPen(mark());
     p.drawText(flip(Point(x + 26, y + 19)), hex);
-    p.setFont(coordinateFont);
+    const QString line = SelectionOverlayPainter::coordinateLine(std::llround(m.x), std::llround(height - m.y));
+    p.setFont(SelectionOverlayPainter::coordinateFont(line));
     p.setPen(mark(0.68));
-    p.drawText(flip(Point(x + 10, y + 6)), QStringLiteral("X:%1 Y:%2  \u2022  C")
-                                               .arg(static_cast<long long>(std::llround(m.x)))
-                                               .arg(static_cast<long long>(std::llround(height - m.y))));
+    p.drawText(flip(Point(x + 10, y + 6)), line);
 }
 
 void drawTopHintPill(QPainter& p, const Flip& flip, SelectionOverlayView& view)
@@ -333,6 +332,23 @@ void drawTopHintPill(QPainter& p, const Flip& flip, SelectionOverlayView& view)
 double SelectionOverlayPainter::cornerTickLength(double width, double height)
 {
     return std::min(std::min(width, height) / 3, 14.0);
+}
+
+QString SelectionOverlayPainter::coordinateLine(long long x, long long y)
+{
+    return QStringLiteral("X:%1 Y:%2  \u2022  C").arg(x).arg(y);
+}
+
+QFont SelectionOverlayPainter::coordinateFont(const QString& line)
+{
+    double size = 9.5;
+    QFont font = Fonts::make(size, FontWeight::regular, FontDesign::monospaced);
+    // Five-digit places on wide layouts, and faces wider than the usual one, take a smaller size.
+    while (size > 6 && Fonts::measureLine(line, font).width() > loupeTextRoom) {
+        size -= 0.25;
+        font = Fonts::make(size, FontWeight::regular, FontDesign::monospaced);
+    }
+    return font;
 }
 
 void SelectionOverlayPainter::paint(QPainter& p, SelectionOverlayView& view, bool compositing)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QFont>
+#include <QString>
+
 class QPainter;
 
 namespace quillora {
@@ -14,6 +17,12 @@ namespace SelectionOverlayPainter {
 void paint(QPainter& painter, SelectionOverlayView& view, bool compositing);
 // Tick length of the corner ticks of a rectangle of this size.
 double cornerTickLength(double width, double height);
+// Room for a line of text on the loupe: its width less the margins either side.
+inline constexpr double loupeTextRoom = 124 - 10 - 6;
+// The loupe's coordinate line for a pointer (x, y) points from the screen's top-left corner.
+QString coordinateLine(long long x, long long y);
+// The loupe's small monospaced font, made smaller where the line would not fit its room.
+QFont coordinateFont(const QString& line);
 } // namespace SelectionOverlayPainter
 
 } // namespace quillora

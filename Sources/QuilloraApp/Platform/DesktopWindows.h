@@ -27,7 +27,11 @@ public:
         return false;
     }
     // Focuses our window with that title where the compositor lets its IPC do it (sway).
-    virtual void focusWindowTitled(const QString& title) { (void)title; }
+    virtual void focusWindowTitled(QWidget& window, const QString& title)
+    {
+        (void)window;
+        (void)title;
+    }
     // Keeps a panel on every desktop, asked before it is mapped.
     virtual void stickToAllDesktops(QWidget& panel) { (void)panel; }
     // Moves a panel where the compositor ignores a client's position (sway's IPC).
@@ -35,6 +39,13 @@ public:
     {
         (void)panel;
         (void)topLeft;
+    }
+    // Centres a shown panel on the pointer where only the compositor knows where it is (sway);
+    // false while the compositor has not mapped it yet, true once moved, and elsewhere at once.
+    virtual bool moveUnderPointer(const QWidget& panel)
+    {
+        (void)panel;
+        return true;
     }
     // Returns once the server has carried out every request sent before.
     virtual void sync() {}

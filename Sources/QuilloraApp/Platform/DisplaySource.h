@@ -15,6 +15,9 @@ public:
     virtual std::vector<DisplayInfo> displays() const = 0;
     // Global points, bottom-left origin; none when the pointer cannot be read.
     virtual std::optional<Point> mouseLocation() const = 0;
+    // Whether mouseLocation is where the pointer is, rather than a guess (on Wayland, which
+    // tells clients nothing of the pointer outside their windows: a point on the focused output).
+    virtual bool knowsPointer() const = 0;
 };
 
 // Pure helpers over a display list, shared by the engine, the overlay and the panels.

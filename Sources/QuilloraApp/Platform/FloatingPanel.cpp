@@ -33,6 +33,11 @@ void setFixedGeometry(QWidget* panel, const QRect& geometry)
     DesktopWindows::shared().placePanel(*panel, geometry.topLeft());
 }
 
+bool moveUnderPointer(const QWidget* panel)
+{
+    return DesktopWindows::shared().moveUnderPointer(*panel);
+}
+
 std::optional<std::uint32_t> windowNumber(const QWidget* panel)
 {
     if (panel == nullptr || !panel->isVisible() || !panel->testAttribute(Qt::WA_WState_Created)) {

@@ -27,6 +27,10 @@ void configure(QWidget* panel, const Options& options);
 // sizes agree floats at its own size on tiling Wayland compositors (sway), which otherwise tile it
 // over the screen; sway centres it, and its IPC then moves it to the geometry's top-left.
 void setFixedGeometry(QWidget* panel, const QRect& geometry);
+// On sway, which knows where the pointer is when no client does, moves the shown panel so that
+// it is centred on the pointer and drops its border. False while sway has not mapped it yet;
+// true once moved, and elsewhere at once.
+bool moveUnderPointer(const QWidget* panel);
 // The panel's window number while it is shown.
 std::optional<std::uint32_t> windowNumber(const QWidget* panel);
 } // namespace FloatingPanel

@@ -18,7 +18,7 @@ void bringToFront(QWidget& window)
     if (desktop.requestActivation(std::uint32_t(window.winId())))
         return;
     // Wayland lets no client raise itself without a token from an input event.
-    desktop.focusWindowTitled(window.windowHandle() ? window.windowHandle()->title() : window.windowTitle());
+    desktop.focusWindowTitled(window, window.windowHandle() ? window.windowHandle()->title() : window.windowTitle());
 }
 
 void requestActivation(std::uint32_t window)

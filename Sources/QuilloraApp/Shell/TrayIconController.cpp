@@ -1,5 +1,6 @@
 #include "Shell/TrayIconController.h"
 
+#include "Platform/FloatingPanel.h"
 #include "Platform/TrayHostProbe.h"
 #include "Shell/MenuBarIcon.h"
 #include "Shell/StatusMenuBuilder.h"
@@ -7,10 +8,13 @@
 #include "Theme/AppAppearance.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
 #include <QSystemTrayIcon>
 #include <QWidget>
+#include <QWindow>
 
 namespace quillora {
 
@@ -23,6 +27,15 @@ constexpr std::chrono::milliseconds slowInterval(2000);
 
 constexpr int panelReads = 20;
 constexpr std::chrono::milliseconds panelInterval(250);
+
+// Until the menu's host surface is mapped and has the keyboard: 2 s at most.
+constexpr int hostWaits = 80;
+constexpr std::chrono::milliseconds hostInterval(25);
+
+// Qt makes a Qt::Popup window a Wayland popup only after an input event on a surface of ours,
+// which a click on the tray (someone else's surface) is not, and a popup that grabs the pointer
+// must have a button press of ours behind it: the menus are popups that grab nothing instead.
+constexpr Qt::WindowFlags asWaylandPopup = Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
 
 } // namespace
 
@@ -38,6 +51,7 @@ TrayIconController::~TrayIconController()
 {
     delete m_icon;
     delete m_menu;
+    delete m_menuHost;
 }
 
 void TrayIconController::start()
@@ -62,6 +76,10 @@ void TrayIconController::rebuildMenu()
     StatusMenuBuilder::fill(
         *m_menu, m_rows(), [this](const StatusMenuRow& row) { emit commandChosen(row); }, symbols,
         m_menuOverDBus ? StatusMenuBuilder::Shown::overDBus : StatusMenuBuilder::Shown::asWidget);
+    if (m_menuHost) {
+        for (QMenu* submenu : m_menu->findChildren<QMenu*>())
+            submenu->setWindowFlags(asWaylandPopup);
+    }
 }
 
 void TrayIconController::poll()
@@ -85,15 +103,96 @@ void TrayIconController::show()
     m_icon = new QSystemTrayIcon(MenuBarIcon::icon(m_ink));
     m_icon->setToolTip(m_toolTip);
     m_icon->setContextMenu(m_menu);
-    // A left click opens the same menu where the host sends clicks to us instead of showing it.
+    // A left click opens the same menu where the host sends clicks to us instead of showing it,
+    // and so does a right click where a StatusNotifier host draws no menu of its own (swaybar);
+    // Qt's own tray shows the menu on a right click itself.
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            m_menu->popup(QCursor::pos());
+        if (reason == QSystemTrayIcon::Trigger || (reason == QSystemTrayIcon::Context && m_menuOverDBus))
+            popUpMenu();
     });
     m_icon->show();
     emit iconShown();
     if (!m_probe.statusNotifierHost())
         followPanel();
+}
+
+void TrayIconController::popUpMenu()
+{
+    if (QGuiApplication::platformName() != QLatin1String("wayland")) {
+        m_menu->popup(QCursor::pos());
+        return;
+    }
+    // Wayland shows a menu as a popup only of a surface of ours; without one the menu becomes a
+    // window of its own, which sway tiles over half the screen, and its submenus windows of
+    // their own too, which close when the pointer, and with it sway's focus, moves into them.
+    // A tiny transparent host stands in.
+    // The menus grab nothing, so a click elsewhere leaves them open: another click on the icon,
+    // or Escape (the host has the keyboard), closes them.
+    if (m_menu->isVisible()) {
+        m_menu->hide();
+        return;
+    }
+    if (!m_menuHost) {
+        m_menuHost = new QWidget;
+        FloatingPanel::configure(m_menuHost, {});
+        // sway gives the new window the keyboard, so the menu belongs to the focused window.
+        m_menuHost->setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
+        m_menuHost->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        m_menuHost->setFixedSize(1, 1);
+        m_menuHost->installEventFilter(this);
+        connect(m_menu, &QMenu::aboutToHide, m_menuHost, &QWidget::hide);
+    }
+    m_hostMoved = false;
+    m_hostEntered = false;
+    m_menuHost->show();
+    popUpOverHost(hostWaits);
+}
+
+bool TrayIconController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_menuHost) {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::WindowActivate)
+            m_hostEntered = true;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            m_menu->hide();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TrayIconController::popUpOverHost(int attemptsLeft)
+{
+    if (!m_menuHost || !m_menuHost->isVisible())
+        return;
+    const auto retry = [this, attemptsLeft] {
+        m_scheduler.schedule(hostInterval, this, [this, attemptsLeft] { popUpOverHost(attemptsLeft - 1); });
+    };
+    QWindow* host = m_menuHost->windowHandle();
+    if (!host || !host->isExposed()) {
+        if (attemptsLeft > 1)
+            retry();
+        return;
+    }
+    // Where the compositor tells the pointer's place (sway), the host goes there.
+    if (!m_hostMoved && attemptsLeft > 1) {
+        m_hostMoved = FloatingPanel::moveUnderPointer(m_menuHost);
+        if (!m_hostMoved) {
+            retry();
+            return;
+        }
+    }
+    // Once the host has the keyboard (or the pointer).
+    if (!m_hostEntered && attemptsLeft > 1) {
+        retry();
+        return;
+    }
+
+    m_menu->setWindowFlags(asWaylandPopup);
+    m_menu->winId();
+    m_menu->windowHandle()->setTransientParent(host);
+    // A popup's place is relative to its parent's, which Qt takes to be where it asked for.
+    m_menu->popup(m_menuHost->geometry().topLeft());
 }
 
 QColor TrayIconController::currentInk() const

@@ -44,6 +44,9 @@ signals:
     void commandChosen(const quillora::StatusMenuRow& row);
     void iconShown();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void poll();
     void show();
@@ -51,11 +54,18 @@ private:
     // it; asked again for a while until the tray has placed the icon.
     void followPanel();
     QColor currentInk() const;
+    // The menu of a click that the host passes on to us, next to the pointer.
+    void popUpMenu();
+    void popUpOverHost(int attemptsLeft);
 
     TrayHostProbe& m_probe;
     Scheduler& m_scheduler;
     RowsProvider m_rows;
     QMenu* m_menu = nullptr;
+    // On Wayland, the surface of ours that the menu is a popup of.
+    QWidget* m_menuHost = nullptr;
+    bool m_hostMoved = false;
+    bool m_hostEntered = false;
     QSystemTrayIcon* m_icon = nullptr;
     QString m_toolTip;
     int m_polls = 0;

@@ -2,8 +2,10 @@
 #include "Capture/SelectionOverlayController.h"
 #include "Capture/SelectionOverlayPainter.h"
 #include "Capture/SelectionOverlayView.h"
+#include "Localization/LocalizationManager.h"
 #include "Support/FakeCapturePlatform.h"
 #include "Support/FakeClipboard.h"
+#include "Support/Fonts.h"
 #include "Support/ManualScheduler.h"
 #include "Support/TestEnvironment.h"
 #include "Theme/QuilUIScaleValue.h"
@@ -446,6 +448,35 @@ TEST_F(ControllerFixture, ThePanelUnderThePointerTakesTheKeys)
     EXPECT_EQ(controller.keyPanel(), nullptr);
 }
 
+TEST_F(ControllerFixture, TheCrosshairStartsWhereThePointerIsOrWaitsForItsFirstEvent)
+{
+    // The pointer at (900, 100) in global points: (100, 500) from the right screen's top-left.
+    const struct {
+        const char* what;
+        bool known;
+        bool inside;
+    } rows[] = {
+        {"a place the platform reads (X11)", true, true},
+        {"a guess from the focused output (Wayland)", false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        displays.pointerKnown = row.known;
+        begin(SelectionMode::area);
+        ASSERT_EQ(controller.panels().size(), 2u);
+        EXPECT_EQ(controller.keyPanel(), controller.panels()[1]);
+        EXPECT_EQ(view(1).isMouseInside(), row.inside);
+        if (row.inside)
+            EXPECT_EQ(view(1).mouseLocalPoint(), Point(100, 100));
+        // The pointer's first event tells where it is.
+        QEnterEvent enter(QPointF(300, 200), QPointF(1100, 200), QPointF(1100, 200));
+        QApplication::sendEvent(controller.panels()[1], &enter);
+        EXPECT_TRUE(view(1).isMouseInside());
+        EXPECT_EQ(view(1).mouseLocalPoint(), Point(300, 400));
+        controller.dismiss();
+    }
+}
+
 TEST_F(ControllerFixture, EachScreenKeepsItsPanelFromOneSelectionToTheNext)
 {
     begin(SelectionMode::area);
@@ -502,4 +533,26 @@ TEST_F(ControllerFixture, EachScreenKeepsItsPanelFromOneSelectionToTheNext)
     scheduler.advance(std::chrono::milliseconds(1));
     settle();
     EXPECT_FALSE(kept[0]);
+}
+
+TEST(SelectionOverlayPainterTest, TheLoupesCoordinateLineFitsTheLoupeInEveryLanguage)
+{
+    const struct {
+        long long x;
+        long long y;
+    } places[] = {{0, 0}, {1620, 1000}, {3839, 2159}, {10239, 4319}};
+    const QFont usual = Fonts::make(9.5, FontWeight::regular, FontDesign::monospaced);
+    for (const auto& language : AppLanguages::table) {
+        LocalizationManager::shared().setPreference(AppLanguagePreference::specific(language.value));
+        for (const auto& place : places) {
+            const QString line = SelectionOverlayPainter::coordinateLine(place.x, place.y);
+            SCOPED_TRACE(QStringLiteral("%1: %2").arg(QLatin1String(language.name), line).toStdString());
+            const QFont font = SelectionOverlayPainter::coordinateFont(line);
+            EXPECT_LE(Fonts::measureLine(line, font).width(), SelectionOverlayPainter::loupeTextRoom);
+        }
+        // A short line keeps the loupe's usual size.
+        EXPECT_EQ(SelectionOverlayPainter::coordinateFont(SelectionOverlayPainter::coordinateLine(0, 0)).pointSizeF(),
+                  usual.pointSizeF());
+    }
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
 }

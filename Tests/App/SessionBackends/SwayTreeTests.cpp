@@ -141,3 +141,39 @@ TEST(SwayTreeTest, OurNewestFloatingWindowOfASizeIsFoundWithItsContentOffset)
     EXPECT_EQ(SwayTree::newestFloatingWindow(titled, 99, QSize(300, 80)),
               (SwayTree::FloatingWindow{20, QPoint(2, 24)}));
 }
+
+TEST(SwayTreeTest, AWindowsFrameIsItsContentWithoutSwaysBordersAndTitleBar)
+{
+    // Containers as sway describes them: `rect` with the borders, `window_rect` the content
+    // inside it (below a title bar only where the title bar is part of `rect`).
+    const struct {
+        const char* what;
+        const char* rects;
+        QRect frame;
+    } rows[] = {
+        {"no border", R"("rect": {"x": 0, "y": 0, "width": 960, "height": 1080},
+                         "window_rect": {"x": 0, "y": 0, "width": 960, "height": 1080})",
+         QRect(0, 0, 960, 1080)},
+        {"a 2 px border round a tiled window", R"("rect": {"x": 960, "y": 0, "width": 960, "height": 1080},
+                         "window_rect": {"x": 2, "y": 2, "width": 956, "height": 1076})",
+         QRect(962, 2, 956, 1076)},
+        {"a title bar above, 2 px on the three other sides",
+         R"("rect": {"x": 100, "y": 124, "width": 404, "height": 302},
+                         "window_rect": {"x": 2, "y": 0, "width": 400, "height": 300})",
+         QRect(102, 124, 400, 300)},
+        {"no content rectangle told", R"("rect": {"x": 5, "y": 6, "width": 70, "height": 80})", QRect(5, 6, 70, 80)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QByteArray json = QByteArray(R"({"id": 1, "type": "root", "nodes": [
+          {"id": 4, "type": "output", "name": "HEADLESS-1", "nodes": [
+            {"id": 5, "type": "workspace", "name": "1", "floating_nodes": [], "nodes": [
+              {"id": 10, "type": "con", "name": "Page", "app_id": "viewer", "visible": true, "pid": 11, )")
+                                + row.rects + "}]}]}]}";
+        const QJsonDocument document = QJsonDocument::fromJson(json);
+        ASSERT_TRUE(document.isObject()) << json.constData();
+        const std::vector<SwayWindow> windows = SwayTree::visibleWindows(document.object(), 0);
+        ASSERT_EQ(windows.size(), 1u);
+        EXPECT_EQ(windows.front().frame, row.frame);
+    }
+}

@@ -1,15 +1,19 @@
 #include "Capture/ScreenCaptureEngine.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/Loader/SessionProbe.h"
+#include "Platform/Portal/PortalGlobalShortcuts.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
 #include "Platform/Qt/QtDisplaySource.h"
 #include "Platform/Qt/QtOwnWindowHider.h"
 #include "Platform/SessionBackends.h"
 #include "Platform/Wayland/GrimScreenGrabber.h"
+#include "Platform/Wayland/SwayIpc.h"
 #include "Platform/Wayland/SwayWindowList.h"
 #include "Support/Scheduler.h"
 #include "Support/TestEnvironment.h"
+#include "System/ShortcutGuide.h"
 
+#include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
@@ -209,4 +213,89 @@ TEST(WaylandWindowModeTest, SwaysWindowsAreListedAndCapturedByTheirFrames)
 
     SwayWindowList nowhere(displays, QStringLiteral("/nonexistent/sway.sock"), 0);
     EXPECT_TRUE(nowhere.windows().empty());
+}
+
+TEST(WaylandWindowModeTest, AWindowWithSwaysBordersIsCapturedWithoutThem)
+{
+    PlainWindow page(QStringLiteral("Bordered page"), QColor(0, 120, 160));
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.paints > 0; }, 10000));
+
+    QtDisplaySource displays;
+    GrimScreenGrabber grim(displays);
+    SwayWindowList windows(displays, qEnvironmentVariable("SWAYSOCK"), 0);
+    QtOwnWindowHider hider;
+    ScreenCaptureEngine engine(displays, grim, windows, hider, Scheduler::system());
+    // A window counts once sway has mapped it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.listSelectableWindows({}).size() == 1; }, 10000));
+
+    // The borders users give their windows in sway's configuration: a line round it, and a
+    // title bar with a line on the three other sides.
+    for (const char* border : {"pixel 2", "normal 2"}) {
+        SCOPED_TRACE(border);
+        const QByteArray command = "[title=\"Bordered page\"] border " + QByteArray(border);
+        const QSize before = page.size();
+        ASSERT_TRUE(SwayIpc::ask(qEnvironmentVariable("SWAYSOCK"), SwayIpc::runCommand, command));
+        // The window takes the size that is left inside the borders, and the compositor shows it.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const std::optional<QImage> shot = grim.grab(QRect(0, 0, 1920, 1080), false);
+                return page.size() != before && page.width() == 1916 && shot
+                       && QColor(shot->pixel(960, 540)) == QColor(0, 120, 160)
+                       && QColor(shot->pixel(0, 1079)) != QColor(0, 120, 160);
+            },
+            10000))
+            << page.width();
+        std::vector<SelectableWindowInfo> listed;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                listed = engine.listSelectableWindows({});
+                return listed.size() == 1;
+            },
+            10000));
+
+        std::optional<Expected<CapturedResult>> result;
+        engine.captureWindow(listed.front().id, false, [&](Expected<CapturedResult> r) { result = std::move(r); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+        ASSERT_TRUE(*result);
+        const QImage& image = result->value().image;
+        test::saveForInspection(image, QStringLiteral("wayland-sway-window-border-%1")
+                                           .arg(QString::fromLatin1(border).section(QLatin1Char(' '), 0, 0)));
+        EXPECT_EQ(image.size(), page.size());
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        for (const QPoint p : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom),
+                               QPoint(right / 2, 0), QPoint(right / 2, bottom)}) {
+            EXPECT_EQ(QColor(image.pixel(p)), QColor(0, 120, 160)) << p.x() << "," << p.y();
+        }
+    }
+}
+
+// xdg-desktop-portal-kde is installed beside sway, so the portal frontend exports GlobalShortcuts
+// here too, while the backend that would serve it cannot run: the shortcuts are not bound, and
+// the guide lists the commands to bind in sway's configuration.
+TEST(WaylandShortcutsTest, AGlobalShortcutsPortalWithoutAWorkingBackendLeavesTheCommandsListed)
+{
+    const SessionProbe probe = probeSession();
+    ASSERT_TRUE(probe.globalShortcutsPortalVersion.has_value()) << "exported whenever the KDE portal is installed";
+    PortalGlobalShortcuts portal(QDBusConnection::sessionBus());
+    int refused = 0;
+    portal.setRefusedCallback([&](QKeyCombination) { ++refused; });
+    portal.nameNextGrab(QStringLiteral("capture-area"), QStringLiteral("Capture Area"));
+    EXPECT_TRUE(portal.grab(QKeyCombination(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_6)))
+        << "accepted until the portal answers";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refused > 0; }, 10000)) << "the portal never refused the binding";
+    EXPECT_FALSE(portal.bindsShortcuts());
+
+    ShortcutSession session;
+    session.qtWayland = true;
+    session.portalShortcuts = probe.globalShortcutsPortalVersion.has_value() && portal.bindsShortcuts();
+    session.currentDesktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+    session.runningProgram = QStringLiteral("/opt/quillora/bin/quillora");
+    session.findExecutable = [](const QString&) { return QString(); };
+    const ShortcutGuide guide = ShortcutGuide::choose(session);
+    ASSERT_FALSE(guide.commands.empty()) << "no --action commands listed";
+    EXPECT_TRUE(guide.commands.front().command.startsWith(QStringLiteral("/opt/quillora/bin/quillora --action ")))
+        << guide.commands.front().command.toStdString();
+    EXPECT_TRUE(guide.configLine.startsWith(QStringLiteral("bindsym "))) << guide.configLine.toStdString();
 }

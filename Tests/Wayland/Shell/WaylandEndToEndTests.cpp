@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -495,4 +496,241 @@ TEST(WaylandEndToEnd, TheCardFloatsAtItsOwnSizeAndItsButtonsWork)
     run.click(item, QStringLiteral("Quit Quillora"));
     EXPECT_TRUE(run.program().waitForFinished(5000));
     EXPECT_EQ(run.program().exitCode(), 0) << run.errors().toStdString();
+}
+
+namespace {
+
+// The process whose window sway has focused, from its tree; 0 when none has.
+qint64 focusedPid()
+{
+    QProcess sway;
+    sway.start(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")});
+    sway.waitForFinished(5000);
+    std::function<qint64(const QJsonObject&)> visit = [&](const QJsonObject& node) -> qint64 {
+        if (node.value(QStringLiteral("focused")).toBool())
+            return node.value(QStringLiteral("pid")).toInteger();
+        for (const char* children : {"nodes", "floating_nodes"}) {
+            for (const QJsonValue& child : node.value(QString::fromLatin1(children)).toArray()) {
+                if (const qint64 found = visit(child.toObject()))
+                    return found;
+            }
+        }
+        return 0;
+    };
+    return visit(QJsonDocument::fromJson(sway.readAllStandardOutput()).object());
+}
+
+// The user clicks back into a window of this test process.
+bool focusOurWindow()
+{
+    QProcess sway;
+    sway.start(QStringLiteral("swaymsg"), {QStringLiteral("[pid=%1] focus").arg(QCoreApplication::applicationPid())});
+    return sway.waitForFinished(5000) && sway.exitCode() == 0
+           && QTest::qWaitFor([] { return focusedPid() == QCoreApplication::applicationPid(); }, 5000);
+}
+
+} // namespace
+
+// A desktop shortcut runs `--action` while the user types in another program: the editor it
+// opens must come to the front, for that is where the user types next.
+TEST(WaylandEndToEnd, TheEditorOpenedByAnActionComesToTheFront)
+{
+    WaylandProgramRun run(true);
+    ASSERT_TRUE(run.start());
+    const QString item = run.waitForTrayItem();
+    ASSERT_FALSE(item.isEmpty()) << run.errors().toStdString();
+    const qint64 program = run.program().processId();
+
+    // The program the user works in, tiled beside whatever of ours is open.
+    SquaresPage page;
+    page.setTitle(QStringLiteral("Another program"));
+    page.show();
+    const auto userIsInThePage = [] { return focusedPid() == QCoreApplication::applicationPid(); };
+    ASSERT_TRUE(QTest::qWaitFor(userIsInThePage, 10000));
+
+    EXPECT_EQ(run.runAction(QStringLiteral("editor")), 0) << run.errors().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedPid() == program; }, 10000))
+        << "focused: " << focusedPid() << " (ours " << program << ", the page's " << QCoreApplication::applicationPid()
+        << ") full screen: " << fullScreenWindows().join(QLatin1Char(' ')).toStdString() << run.errors().toStdString();
+
+    // Once more while the editor is open behind the page.
+    ASSERT_TRUE(focusOurWindow());
+    EXPECT_EQ(run.runAction(QStringLiteral("editor")), 0) << run.errors().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedPid() == program; }, 10000)) << "focused: " << focusedPid();
+
+    // A quick comment opens the editor on the area once it is dragged.
+    ASSERT_TRUE(focusOurWindow());
+    EXPECT_EQ(run.runAction(QStringLiteral("quick-comment")), 0) << run.errors().toStdString();
+    dragAnAreaOnceTheOverlayIsUp(run, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedPid() == program && fullScreenWindows().isEmpty(); }, 10000))
+        << "focused: " << focusedPid() << " (ours " << program << ", the page's " << QCoreApplication::applicationPid()
+        << ") full screen: " << fullScreenWindows().join(QLatin1Char(' ')).toStdString() << run.errors().toStdString();
+    quit(run, item);
+}
+
+namespace {
+
+QImage screenShot()
+{
+    QProcess grim;
+    grim.start(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-")});
+    grim.waitForFinished(5000);
+    return QImage::fromData(grim.readAllStandardOutput(), "PPM").convertToFormat(QImage::Format_RGB32);
+}
+
+// Where `now` differs from `before` within `within`, as one bounding rectangle.
+QRect changedArea(const QImage& before, const QImage& now, const QRect& within)
+{
+    QRect changed;
+    if (before.size() != now.size())
+        return changed;
+    const QRect area = within.intersected(now.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (before.pixel(x, y) != now.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+        }
+    }
+    return changed;
+}
+
+// What changed beside a rectangle, left and right of it.
+QRect changedBeside(const QImage& before, const QImage& now, const QRect& middle)
+{
+    return changedArea(before, now, QRect(0, 0, middle.left(), now.height()))
+           | changedArea(before, now, QRect(middle.right() + 1, 0, now.width(), now.height()));
+}
+
+// One pointer for the whole test, moved line by line (VirtualPointer serve).
+class Pointer {
+public:
+    Pointer()
+    {
+        m_tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/VirtualPointer"),
+                     {QStringLiteral("serve")});
+        m_tool.waitForStarted(5000);
+    }
+    ~Pointer()
+    {
+        m_tool.closeWriteChannel();
+        if (!m_tool.waitForFinished(5000))
+            m_tool.kill();
+    }
+    bool moveTo(QPoint p, bool click = false)
+    {
+        m_tool.write(QStringLiteral("%1 %2%3\n").arg(p.x()).arg(p.y()).arg(click ? " click" : "").toLatin1());
+        while (m_tool.waitForReadyRead(5000)) {
+            if (m_tool.readAll().contains("ok"))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QProcess m_tool;
+};
+
+// What a tray host that draws no menu of its own (swaybar) does on a click on the icon: "Activate"
+// for the left button, "ContextMenu" for the right one.
+bool clickTheIcon(const QString& item, const char* method, QPoint at)
+{
+    QProcess call;
+    call.start(QStringLiteral("dbus-send"),
+               {QStringLiteral("--session"), QStringLiteral("--type=method_call"), QStringLiteral("--dest=") + item,
+                QStringLiteral("/StatusNotifierItem"),
+                QStringLiteral("org.kde.StatusNotifierItem.") + QLatin1String(method),
+                QStringLiteral("int32:%1").arg(at.x()), QStringLiteral("int32:%1").arg(at.y())});
+    return call.waitForFinished(5000) && call.exitCode() == 0;
+}
+
+void trayMenuOpenedBy(const char* click)
+{
+    WaylandProgramRun run(true);
+    ASSERT_TRUE(run.start());
+    const QString item = run.waitForTrayItem();
+    ASSERT_FALSE(item.isEmpty()) << run.errors().toStdString();
+    const qint64 pid = run.program().processId();
+
+    // The pointer on the tray, in a bar at the bottom left, where submenus have room beside the
+    // menu.
+    Pointer pointer;
+    const QPoint icon(200, 1070);
+    ASSERT_TRUE(pointer.moveTo(icon));
+    const QImage before = screenShot();
+    ASSERT_TRUE(clickTheIcon(item, click, icon)) << item.toStdString();
+
+    // The menu shows, and not as a window sway tiles.
+    QRect menu;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            menu = changedArea(before, screenShot(), before.rect());
+            return menu.width() > 100 && menu.height() > 100;
+        },
+        10000))
+        << run.errors().toStdString();
+    QTest::qWait(300);
+    menu = changedArea(before, screenShot(), before.rect());
+    // The menus grab nothing: another click on the icon closes them, and one more opens them again.
+    ASSERT_TRUE(clickTheIcon(item, click, icon));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return changedArea(before, screenShot(), menu).isEmpty(); }, 5000))
+        << "a second click left the menu open";
+    ASSERT_TRUE(clickTheIcon(item, click, icon));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changedArea(before, screenShot(), before.rect()) == menu; }, 5000))
+        << "a third click opened no menu where the first did";
+    // The pointer onto the menu: what changes beside it from here on is the menu's doing (grim
+    // draws the pointer too).
+    ASSERT_TRUE(pointer.moveTo(QPoint(menu.center().x(), menu.top() + 4)));
+    QTest::qWait(300);
+    const QImage open = screenShot();
+    quillora::test::saveForInspection(open, QStringLiteral("wayland-program-tray-menu-") + QLatin1String(click));
+    for (const SwayWindow& window : windowsOf(pid))
+        EXPECT_TRUE(window.floating) << "tiled: " << window.content.width() << "x" << window.content.height();
+    ASSERT_LT(menu.width(), 600) << "the menu spreads over the screen";
+    EXPECT_TRUE(menu.adjusted(-40, -40, 40, 40).contains(icon)) << "the menu opens far from the pointer";
+
+    // Down the menu until a row opens its submenu beside it.
+    QRect submenu;
+    QPoint row;
+    for (int y = menu.top() + 4; y < menu.bottom() && submenu.isEmpty(); y += 10) {
+        row = QPoint(menu.center().x(), y);
+        ASSERT_TRUE(pointer.moveTo(row));
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                submenu = changedBeside(open, screenShot(), menu);
+                if (submenu.width() < 60 || submenu.height() < 60)
+                    submenu = QRect();
+                return !submenu.isEmpty();
+            },
+            600));
+    }
+    ASSERT_FALSE(submenu.isEmpty()) << "no row opened a submenu" << run.errors().toStdString();
+
+    // Along the row into the submenu, where the user picks from it: it stays open.
+    const QPoint into(submenu.center().x(), std::clamp(row.y(), submenu.top() + 8, submenu.bottom() - 8));
+    for (int i = 1; i <= 8; ++i)
+        ASSERT_TRUE(pointer.moveTo(row + (into - row) * i / 8));
+    QTest::qWait(1000);
+    const QImage later = screenShot();
+    quillora::test::saveForInspection(later, QStringLiteral("wayland-program-tray-submenu-") + QLatin1String(click));
+    EXPECT_TRUE(changedBeside(open, later, menu).contains(submenu.adjusted(4, 4, -4, -4))) << "the submenu closed";
+
+    // A click on its first row ("Area in 3s") runs it: the menus close, the countdown runs and
+    // the area overlay comes up.
+    ASSERT_TRUE(pointer.moveTo(QPoint(submenu.center().x(), submenu.top() + 10), true));
+    EXPECT_TRUE(QTest::qWaitFor([] { return fullScreenWindows() == QStringList{QStringLiteral("1920x1080")}; }, 10000))
+        << "the row chose nothing: " << run.errors().toStdString();
+
+    run.click(item, QStringLiteral("Quit Quillora"));
+    EXPECT_TRUE(run.program().waitForFinished(5000));
+    EXPECT_EQ(run.program().exitCode(), 0) << run.errors().toStdString();
+}
+
+} // namespace
+
+TEST(WaylandEndToEnd, TheTrayMenuOpensAsAPopupWhoseSubmenusStayOpen)
+{
+    for (const char* click : {"Activate", "ContextMenu"}) {
+        SCOPED_TRACE(click);
+        trayMenuOpenedBy(click);
+    }
 }

@@ -55,4 +55,9 @@ std::optional<Point> QtDisplaySource::mouseLocation() const
     return Point(p.x(), Displays::primaryHeight(logical) - p.y());
 }
 
+bool QtDisplaySource::knowsPointer() const
+{
+    return QGuiApplication::platformName() != QLatin1String("wayland");
+}
+
 } // namespace quillora

@@ -10,6 +10,7 @@ class QtDisplaySource final : public DisplaySource {
 public:
     std::vector<DisplayInfo> displays() const override;
     std::optional<Point> mouseLocation() const override;
+    bool knowsPointer() const override;
 };
 
 } // namespace quillora

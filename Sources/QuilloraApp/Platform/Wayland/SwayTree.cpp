@@ -11,11 +11,22 @@ bool isView(const QJsonObject& node)
     return node.contains(QStringLiteral("app_id")) || node.contains(QStringLiteral("window_properties"));
 }
 
-QRect rectOf(const QJsonObject& node)
+QRect rectOf(const QJsonObject& r)
 {
-    const QJsonObject r = node.value(QStringLiteral("rect")).toObject();
     return QRect(r.value(QStringLiteral("x")).toInt(), r.value(QStringLiteral("y")).toInt(),
                  r.value(QStringLiteral("width")).toInt(), r.value(QStringLiteral("height")).toInt());
+}
+
+// What the window itself draws: sway's `rect` holds its borders (and, in tabs and stacks, no
+// title bar), `window_rect` the content relative to it.
+QRect contentOf(const QJsonObject& node)
+{
+    const QRect container = rectOf(node.value(QStringLiteral("rect")).toObject());
+    const QRect content = rectOf(node.value(QStringLiteral("window_rect")).toObject());
+    if (content.isEmpty()) {
+        return container;
+    }
+    return content.translated(container.topLeft());
 }
 
 SwayWindow windowOf(const QJsonObject& node)
@@ -25,7 +36,7 @@ SwayWindow windowOf(const QJsonObject& node)
         app = node.value(QStringLiteral("window_properties")).toObject().value(QStringLiteral("class")).toString();
     }
     return SwayWindow{static_cast<std::uint32_t>(node.value(QStringLiteral("id")).toInteger()),
-                      node.value(QStringLiteral("name")).toString(), app, rectOf(node)};
+                      node.value(QStringLiteral("name")).toString(), app, contentOf(node)};
 }
 
 // The views below a node, in tree order; floating ones apart.

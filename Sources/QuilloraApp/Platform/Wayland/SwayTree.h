@@ -16,7 +16,8 @@ struct SwayWindow {
     QString title;
     // The Wayland app id, else the X class of an XWayland window.
     QString appName;
-    // The container's frame in the layout's logical coordinates.
+    // What the window draws, without sway's borders and title bar, in the layout's logical
+    // coordinates.
     QRect frame;
     friend bool operator==(const SwayWindow&, const SwayWindow&) = default;
 };

@@ -1,12 +1,16 @@
 // Drags a virtual pointer across the headless sway session, which has no input devices of its
-// own: `VirtualPointer drag X1 Y1 X2 Y2` (layout pixels of a 1920 x 1080 output). Speaks
-// zwlr_virtual_pointer_v1, whose description Debian does not package: the few requests used
-// are declared here.
+// own: `VirtualPointer drag X1 Y1 X2 Y2` (layout pixels of a 1920 x 1080 output). `VirtualPointer
+// serve` keeps one pointer for as long as standard input lasts, moving it to each "X Y" line read
+// (and clicking there after "X Y click") and answering "ok" once the compositor has it: a pointer that comes and goes
+// would make clients see it leave. Speaks zwlr_virtual_pointer_v1, whose description Debian does not package: the few
+// requests used are declared here.
 #include <wayland-client.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -64,11 +68,11 @@ void send(wl_display* display, wl_proxy* pointer, uint32_t request, uint32_t a, 
 
 int main(int argc, char** argv)
 {
-    if (argc != 6 || std::strcmp(argv[1], "drag") != 0) {
-        std::fprintf(stderr, "usage: VirtualPointer drag X1 Y1 X2 Y2\n");
+    const bool serve = argc == 2 && std::strcmp(argv[1], "serve") == 0;
+    if (!serve && (argc != 6 || std::strcmp(argv[1], "drag") != 0)) {
+        std::fprintf(stderr, "usage: VirtualPointer drag X1 Y1 X2 Y2 | VirtualPointer serve\n");
         return 2;
     }
-    const int x1 = std::atoi(argv[2]), y1 = std::atoi(argv[3]), x2 = std::atoi(argv[4]), y2 = std::atoi(argv[5]);
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr) {
         return 1;
@@ -84,14 +88,33 @@ int main(int argc, char** argv)
     wl_display_roundtrip(display);
     // Clients bind their pointer once the seat announces one.
     usleep(300000);
-    send(display, pointer, motionAbsolute, uint32_t(x1), uint32_t(y1));
-    send(display, pointer, button, leftButton, 1);
-    constexpr int steps = 10;
-    for (int i = 1; i <= steps; ++i) {
-        send(display, pointer, motionAbsolute, uint32_t(x1 + (x2 - x1) * i / steps),
-             uint32_t(y1 + (y2 - y1) * i / steps));
+    if (serve) {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            int x = 0;
+            int y = 0;
+            char click[8] = {};
+            const int read = std::sscanf(line.c_str(), "%d %d %7s", &x, &y, click);
+            if (read < 2)
+                break;
+            send(display, pointer, motionAbsolute, uint32_t(x), uint32_t(y));
+            if (read == 3 && std::strcmp(click, "click") == 0) {
+                send(display, pointer, button, leftButton, 1);
+                send(display, pointer, button, leftButton, 0);
+            }
+            std::cout << "ok" << std::endl;
+        }
+    } else {
+        const int x1 = std::atoi(argv[2]), y1 = std::atoi(argv[3]), x2 = std::atoi(argv[4]), y2 = std::atoi(argv[5]);
+        send(display, pointer, motionAbsolute, uint32_t(x1), uint32_t(y1));
+        send(display, pointer, button, leftButton, 1);
+        constexpr int steps = 10;
+        for (int i = 1; i <= steps; ++i) {
+            send(display, pointer, motionAbsolute, uint32_t(x1 + (x2 - x1) * i / steps),
+                 uint32_t(y1 + (y2 - y1) * i / steps));
+        }
+        send(display, pointer, button, leftButton, 0);
     }
-    send(display, pointer, button, leftButton, 0);
     // Let the clients read the release before the device goes away.
     usleep(300000);
     wl_proxy_marshal(pointer, destroy);
