@@ -15,7 +15,7 @@ fi
 node() {
   case $1 in
   Sources/QuilloraCore/*) echo Core ;;
-  Sources/QuilloraApp/Platform/X11/* | Sources/QuilloraApp/Platform/Wayland/* | Sources/QuilloraApp/Platform/Portal/*)
+  Sources/QuilloraApp/Platform/X11/* | Sources/QuilloraApp/Platform/Wayland/* | Sources/QuilloraApp/Platform/Portal/* | Sources/QuilloraApp/Platform/KWin/*)
     local rest=${1#Sources/QuilloraApp/}
     echo "${rest%/*}" ;;
   Sources/QuilloraApp/*/*)

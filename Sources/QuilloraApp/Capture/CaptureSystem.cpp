@@ -3,6 +3,7 @@
 #include "Capture/CaptureCoordinator.h"
 #include "Capture/CountdownOverlayController.h"
 #include "Capture/FloatingToastController.h"
+#include "Capture/KWinWindowPicker.h"
 #include "Capture/PortalWindowPicker.h"
 #include "Capture/ScreenCaptureEngine.h"
 #include "Capture/ScrollingCaptureCoordinator.h"
@@ -30,6 +31,9 @@ struct CaptureSystem::Parts {
     std::unique_ptr<PortalWindowPicker> picker = SessionBackends::shared().windows == WindowSourceKind::portalPicker
                                                      ? std::make_unique<PortalWindowPicker>(displays)
                                                      : nullptr;
+    std::unique_ptr<KWinWindowPicker> kwinPicker = SessionBackends::shared().windows == WindowSourceKind::kwinPicker
+                                                       ? std::make_unique<KWinWindowPicker>(displays)
+                                                       : nullptr;
     QtOwnWindowHider hider;
     const CompositorDetector& compositor = BackendLoader::compositor();
     CanberraSoundPlayer sounds;
@@ -76,6 +80,9 @@ struct CaptureSystem::Parts {
 
     std::function<void(PortalWindowPicker::Handler)> pickWindowThroughPortal()
     {
+        if (kwinPicker) {
+            return [this](KWinWindowPicker::Handler done) { kwinPicker->pick(std::move(done)); };
+        }
         if (!picker) {
             return nullptr;
         }

@@ -3,6 +3,7 @@
 #include "Platform/Clipboard.h"
 #include "Platform/ClipboardHandOver.h"
 
+#include "Platform/KWin/KWinScreenGrabber.h"
 #include "Platform/NullInputMonitor.h"
 #include "Platform/NullKeyGrabber.h"
 #include "Platform/NullRegionFrameStream.h"
@@ -44,6 +45,7 @@ std::unique_ptr<ScreenGrabber> screenGrabber(const DisplaySource& displays)
     switch (SessionBackends::shared().screen) {
     case ScreenSourceKind::x11: return std::make_unique<X11ScreenGrabber>();
     case ScreenSourceKind::screencopy: return std::make_unique<GrimScreenGrabber>(displays);
+    case ScreenSourceKind::kwin: return std::make_unique<KWinScreenGrabber>(displays);
     case ScreenSourceKind::portal: return std::make_unique<PortalScreenGrabber>(displays);
     case ScreenSourceKind::none: break;
     }
@@ -57,6 +59,7 @@ std::unique_ptr<WindowListSource> windowList(const DisplaySource& displays)
     case WindowSourceKind::swayIpc:
         return std::make_unique<SwayWindowList>(displays, qEnvironmentVariable("SWAYSOCK"),
                                                 QCoreApplication::applicationPid());
+    case WindowSourceKind::kwinPicker:
     case WindowSourceKind::portalPicker:
     case WindowSourceKind::none: break;
     }
