@@ -48,8 +48,18 @@ case "${1:-}" in
     done
     as_user=(setpriv --reuid="$user" --regid="$user" --init-groups --)
   fi
+  # Each stored picture is kept beside the program's build for a person to look at.
+  output=$(dirname "$program")
+  while [ "$output" != "/" ] && [ ! -f "$output/CMakeCache.txt" ]; do output=$(dirname "$output"); done
+  if [ -f "$output/CMakeCache.txt" ]; then
+    output=$output/test-output/kde-run
+    mkdir -p "$output"
+    chmod 1777 "$output" "$(dirname "$output")"
+  else
+    output=""
+  fi
   status=0
-  "${as_user[@]}" "$0" --as-user "$kwin/kwin_wayland" "$program" || status=$?
+  "${as_user[@]}" "$0" --as-user "$kwin/kwin_wayland" "$program" "$output" || status=$?
   rm -rf "$kwin"
   exit $status
   ;;
@@ -57,6 +67,7 @@ esac
 
 kwin=$1
 program=$2
+output=${3:-}
 session_script=kde-run session_polls=400 session_log_tail=30
 # shellcheck source=private-session.sh
 . "$here/private-session.sh"
@@ -82,7 +93,11 @@ sed "s|^Exec=.*|Exec=$program %F|" "$here/../packaging/quillora.desktop" >"$XDG_
 start_session_bus
 
 export XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
-kbuildsycoca5 >"$work/kbuildsycoca.log" 2>&1 || { echo "kde-run: kbuildsycoca5 failed" >&2; cat "$work/kbuildsycoca.log" >&2; }
+# QUILLORA_KDE_RUN_BARE=1 leaves the cache out, as a bare kwin_wayland has it: KWin then finds no
+# desktop entry, and refuses both the program and the KDE portal.
+if [ "${QUILLORA_KDE_RUN_BARE:-0}" != 1 ]; then
+  kbuildsycoca5 >"$work/kbuildsycoca.log" 2>&1 || { echo "kde-run: kbuildsycoca5 failed" >&2; cat "$work/kbuildsycoca.log" >&2; }
+fi
 QT_QPA_PLATFORM=offscreen "$kwin" --virtual --no-lockscreen --width 1920 --height 1080 --socket wayland-kde \
   >"$work/kwin.log" 2>&1 &
 started+=($!)
@@ -161,6 +176,10 @@ run_mode() {
   elapsed=$((($(date +%s%N) - start) / 1000000))
   if [ "$(entries)" -gt "$before" ]; then
     IFS=$'\t' read -r size title < <(newest)
+    if [ -n "$output" ]; then
+      picture=$(find "$XDG_DATA_HOME/Quillora/Library" -name '*.png' -printf '%T@ %p\n' | sort -n | tail -n1 | cut -d' ' -f2-)
+      [ -n "$picture" ] && cp "$picture" "$output/${mode// /-}.png"
+    fi
     sleep 0.5
     clip=$(clipboard)
   else
@@ -188,8 +207,8 @@ dbus-monitor --session "type='signal',interface='org.freedesktop.portal.Request'
 started+=($!)
 sleep 0.3
 start=$(date +%s%N)
-dbus-send --session --print-reply --dest=org.freedesktop.portal.Desktop /org/freedesktop/portal/desktop \
-  org.freedesktop.portal.Screenshot.Screenshot string: dict:string:string:handle_token,kderun >/dev/null 2>&1 || true
+gdbus call --session --dest org.freedesktop.portal.Desktop --object-path /org/freedesktop/portal/desktop \
+  --method org.freedesktop.portal.Screenshot.Screenshot "" "{'handle_token': <'kderun'>}" >/dev/null 2>&1 || true
 wait_for "the portal's answer" grep -q "uint32" "$work/response.log" || true
 portal=$(grep -m1 -o 'uint32 [0-9]*' "$work/response.log" | cut -d' ' -f2 || true)
 echo "   answered ${portal:-nothing} in $((($(date +%s%N) - start) / 1000000)) ms"

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <future>
@@ -37,8 +39,9 @@ public:
         m_read = fds[0];
         m_write = QDBusUnixFileDescriptor(fds[1]);
         ::close(fds[1]);
-        const int fd = m_read;
-        m_pixels = std::async(std::launch::async, [fd, deadline = m_deadline] { return readAll(fd, deadline); });
+        m_pixels = std::async(std::launch::async, [fd = m_read, deadline = m_deadline, wanted = m_wanted] {
+            return readAll(fd, deadline, *wanted);
+        });
         return true;
     }
     ~PipeReader()
@@ -53,33 +56,43 @@ public:
     }
     void setDeadline(int ms) { m_deadline = ms; }
     const QDBusUnixFileDescriptor& writeEnd() const { return m_write; }
-    // Once the call is answered: our copy of the write end goes, so the end of KWin's writing ends
-    // the read. None when the pixels did not come in time or were too many.
-    std::optional<QByteArray> pixels()
+    // Once the call is answered with the pixels' size: the read ends when that many came or KWin
+    // closed its end (copies of ours may live on in the sent message). None when the pixels did not
+    // come in time or were too many.
+    std::optional<QByteArray> pixels(qint64 wanted)
     {
         m_write = QDBusUnixFileDescriptor();
+        *m_wanted = wanted;
         return m_pixels.get();
     }
 
 private:
-    static std::optional<QByteArray> readAll(int fd, int deadlineMs)
+    static std::optional<QByteArray> readAll(int fd, int deadlineMs, const std::atomic<qint64>& wanted)
     {
         QByteArray data;
         QElapsedTimer clock;
         clock.start();
         char chunk[65536];
         for (;;) {
+            const qint64 expected = wanted.load();
+            if (expected >= 0 && data.size() >= expected) {
+                return data;
+            }
             const qint64 left = deadlineMs - clock.elapsed();
             if (left <= 0) {
                 return std::nullopt;
             }
             pollfd p{fd, POLLIN, 0};
-            const int ready = ::poll(&p, 1, int(left));
+            // Short slices: the size may become known while nothing more is coming.
+            const int ready = ::poll(&p, 1, int(std::min<qint64>(left, 20)));
             if (ready < 0 && errno == EINTR) {
                 continue;
             }
-            if (ready <= 0) {
+            if (ready < 0) {
                 return std::nullopt;
+            }
+            if (ready == 0) {
+                continue;
             }
             const ssize_t n = ::read(fd, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) {
@@ -99,6 +112,8 @@ private:
     }
 
     int m_read = -1;
+    // -1 until the answer tells the size.
+    std::shared_ptr<std::atomic<qint64>> m_wanted = std::make_shared<std::atomic<qint64>>(-1);
     int m_deadline = KWinScreenShot::defaultTimeoutMs;
     QDBusUnixFileDescriptor m_write;
     std::future<std::optional<QByteArray>> m_pixels;
@@ -120,7 +135,11 @@ QDBusMessage call(const QString& method)
 
 Expected<QImage> finish(PipeReader& reader, const QVariantMap& results)
 {
-    const std::optional<QByteArray> pixels = reader.pixels();
+    const qint64 wanted =
+        results.value(QStringLiteral("stride")).toLongLong() * results.value(QStringLiteral("height")).toLongLong();
+    // A size past the limit reads what comes until KWin closes, and decoding refuses it.
+    const std::optional<QByteArray> pixels =
+        reader.pixels(wanted > 0 && wanted <= KWinScreenShot::maximumBytes ? wanted : KWinScreenShot::maximumBytes);
     if (!pixels) {
         return kwinScreenShotError(KWinScreenShotError::timedOut, QStringLiteral("KWin did not write the picture"));
     }
