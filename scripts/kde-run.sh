@@ -10,8 +10,7 @@
 # real failure; 77 when kwin_wayland is missing.
 #
 # The program's desktop entry is installed where KWin looks for it, with its Exec naming this very
-# binary: KWin serves its screenshot interface only to programs whose entry declares it. As at a
-# Plasma login, kbuildsycoca5 builds the service cache KWin reads the entries from.
+# binary: KWin serves its screenshot interface only to programs whose entry declares it.
 #
 # kwin_wayland carries a file capability (cap_sys_resource) that an unprivileged user in a
 # container may not take on, so the session runs a copy of the binary without it, under its own
@@ -93,11 +92,6 @@ sed "s|^Exec=.*|Exec=$program %F|" "$here/../packaging/quillora.desktop" >"$XDG_
 start_session_bus
 
 export XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
-# QUILLORA_KDE_RUN_BARE=1 leaves the cache out, as a bare kwin_wayland has it: KWin then finds no
-# desktop entry, and refuses both the program and the KDE portal.
-if [ "${QUILLORA_KDE_RUN_BARE:-0}" != 1 ]; then
-  kbuildsycoca5 >"$work/kbuildsycoca.log" 2>&1 || { echo "kde-run: kbuildsycoca5 failed" >&2; cat "$work/kbuildsycoca.log" >&2; }
-fi
 QT_QPA_PLATFORM=offscreen "$kwin" --virtual --no-lockscreen --width 1920 --height 1080 --socket wayland-kde \
   >"$work/kwin.log" 2>&1 &
 started+=($!)
@@ -118,12 +112,19 @@ if ! wait_for "KWin's kglobalaccel" has_name org.kde.kglobalaccel 2>/dev/null; t
   started+=($!)
   wait_for "kglobalaccel5" has_name org.kde.kglobalaccel
 fi
-/usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde >"$work/portal-kde.log" 2>&1 &
-started+=($!)
-wait_for "xdg-desktop-portal-kde" has_name org.freedesktop.impl.portal.desktop.kde
-/usr/libexec/xdg-desktop-portal >"$work/portal.log" 2>&1 &
-started+=($!)
-wait_for "xdg-desktop-portal" has_name org.freedesktop.portal.Desktop
+# The captures need no portal; the shortcuts and the portal's own answer below do.
+portal_kde=/usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde
+if [ -x "$portal_kde" ] && [ -x /usr/libexec/xdg-desktop-portal ]; then
+  "$portal_kde" >"$work/portal-kde.log" 2>&1 &
+  portal_kde_pid=$!
+  started+=($!)
+  wait_for "xdg-desktop-portal-kde" has_name org.freedesktop.impl.portal.desktop.kde
+  /usr/libexec/xdg-desktop-portal >"$work/portal.log" 2>&1 &
+  started+=($!)
+  wait_for "xdg-desktop-portal" has_name org.freedesktop.portal.Desktop
+else
+  portal_kde=""
+fi
 
 "$program" --autostart >"$work/quillora.log" 2>&1 &
 started+=($!)
@@ -177,8 +178,12 @@ run_mode() {
   if [ "$(entries)" -gt "$before" ]; then
     IFS=$'\t' read -r size title < <(newest)
     if [ -n "$output" ]; then
-      picture=$(find "$XDG_DATA_HOME/Quillora/Library" -name '*.png' -printf '%T@ %p\n' | sort -n | tail -n1 | cut -d' ' -f2-)
-      [ -n "$picture" ] && cp "$picture" "$output/${mode// /-}.png"
+      picture=$(find "$XDG_DATA_HOME/Quillora/Library" -name '*.png' ! -name '*_thumb.png' -printf '%T@ %p\n' |
+        sort -n | tail -n1 | cut -d' ' -f2-)
+      if [ -n "$picture" ]; then
+        cp "$picture" "$output/${mode// /-}.png"
+        chmod 644 "$output/${mode// /-}.png"
+      fi
     fi
     sleep 0.5
     clip=$(clipboard)
@@ -199,28 +204,32 @@ run_mode "window" window yes 5
 # Escape ends KWin's pick; nobody is there to press it, so the next request replaces the pick.
 run_mode "scrolling" scrolling yes 5
 
-# Why the Screenshot portal of a bare session answers 1: the portal asks KWin too, and KWin
-# serves it only when it finds the portal's desktop entry in the service cache.
-echo "== the Screenshot portal, asked directly (non-interactive)"
-dbus-monitor --session "type='signal',interface='org.freedesktop.portal.Request',member='Response'" \
-  >"$work/response.log" 2>&1 &
-started+=($!)
-sleep 0.3
-start=$(date +%s%N)
-gdbus call --session --dest org.freedesktop.portal.Desktop --object-path /org/freedesktop/portal/desktop \
-  --method org.freedesktop.portal.Screenshot.Screenshot "" "{'handle_token': <'kderun'>}" >/dev/null 2>&1 || true
-wait_for "the portal's answer" grep -q "uint32" "$work/response.log" || true
-portal=$(grep -m1 -o 'uint32 [0-9]*' "$work/response.log" | cut -d' ' -f2 || true)
-echo "   answered ${portal:-nothing} in $((($(date +%s%N) - start) / 1000000)) ms"
-portal_uri=$(grep -m1 -o 'file://[^"]*' "$work/response.log" || true)
-[ -n "$portal_uri" ] && echo "   picture: $portal_uri"
-grep -h -i "screenshot\|not authori" "$work/portal-kde.log" "$work/kwin.log" 2>/dev/null | tail -n 5 | sed 's/^/   log: /' || true
-
+# What the KDE portal does with a plain request, and which of KWin's interfaces it asks: KWin
+# serves each only to programs whose desktop entry names it.
+portal=""
+if [ -n "$portal_kde" ]; then
+  echo "== the Screenshot portal, asked directly (non-interactive)"
+  dbus-monitor --session "type='signal',interface='org.freedesktop.portal.Request',member='Response'" \
+    "type='method_call',destination='org.kde.KWin'" "type='error'" >"$work/response.log" 2>&1 &
+  started+=($!)
+  sleep 0.3
+  start=$(date +%s%N)
+  gdbus call --session --dest org.freedesktop.portal.Desktop --object-path /org/freedesktop/portal/desktop \
+    --method org.freedesktop.portal.Screenshot.Screenshot "" "{'handle_token': <'kderun'>}" >/dev/null 2>&1 || true
+  wait_for "the portal's answer" grep -q "uint32" "$work/response.log" 2>/dev/null || true
+  portal=$(grep -A1 'member=Response' "$work/response.log" | grep -m1 -o 'uint32 [0-9]*' | cut -d' ' -f2 || true)
+  echo "   answered ${portal:-nothing} in $((($(date +%s%N) - start) / 1000000)) ms"
+  grep -o 'interface=org.kde.[A-Za-z0-9.]*; member=[A-Za-z]*' "$work/response.log" | sort -u | sed 's/^/   asked KWin: /' || true
+  grep -A1 '^error' "$work/response.log" | grep -o 'error_name=[^ ]*\|string ".*"' | paste - - | sort -u |
+    sed 's/^/   error: /' || true
+  grep -h -E "is not installed|not authori" "$work/portal-kde.log" 2>/dev/null | sort -u | head -n 5 | sed 's/^/   portal: /' || true
+  kill -0 "$portal_kde_pid" 2>/dev/null || echo "   xdg-desktop-portal-kde is gone"
+fi
 echo
 echo "== took $(($(date +%s) - began)) s"
 printf '%-12s %-16s %-10s %-22s %s\n' mode result size clipboard title
 printf '%s\n' "${rows[@]}"
-printf '%-12s %-16s\n' "portal" "answer ${portal:-none}"
+[ -n "$portal_kde" ] && printf '%-12s %-16s\n' "portal" "answer ${portal:-none}"
 if [ "$failed" -ne 0 ]; then
   echo "== program log:"
   sed 's/^/   /' "$work/quillora.log" | tail -n 30
