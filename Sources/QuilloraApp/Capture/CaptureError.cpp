@@ -13,6 +13,7 @@ QString localizedDescription(CaptureError error)
     case CaptureError::permissionDenied: return L10n::resolve(L10nKey::captureErrorPermissionDenied);
     case CaptureError::cropFailed: return L10n::resolve(L10nKey::captureErrorCropFailed);
     case CaptureError::screenshotPortalFailed: return L10n::resolve(L10nKey::captureErrorPortalFailed);
+    case CaptureError::desktopEntryMissing: return L10n::resolve(L10nKey::captureErrorDesktopEntryMissing);
     }
     return {};
 }
@@ -25,7 +26,7 @@ Error makeError(CaptureError error)
 std::optional<CaptureError> captureErrorOf(const Error& error)
 {
     if (error.domain != QLatin1String(captureErrorDomain) || error.code < 1
-        || error.code > static_cast<int>(CaptureError::screenshotPortalFailed) + 1) {
+        || error.code > static_cast<int>(CaptureError::desktopEntryMissing) + 1) {
         return std::nullopt;
     }
     return static_cast<CaptureError>(error.code - 1);

@@ -15,6 +15,8 @@ enum class CaptureError {
     permissionDenied,
     cropFailed,
     screenshotPortalFailed,
+    // KDE Plasma refuses programs whose desktop entry does not allow its screenshots.
+    desktopEntryMissing,
 };
 
 inline constexpr char captureErrorDomain[] = "Quillora.Capture";

@@ -23,7 +23,9 @@ void KWinWindowPicker::pick(Handler done)
                 return;
             }
             std::fprintf(stderr, "quillora: KWin gave no window: %s\n", qPrintable(shot.error().message));
-            done(Expected<CapturedResult>(makeError(CaptureError::windowNotFound)));
+            done(Expected<CapturedResult>(makeError(shot.error().code == int(KWinScreenShotError::notAuthorized)
+                                                        ? CaptureError::desktopEntryMissing
+                                                        : CaptureError::windowNotFound)));
             return;
         }
         // KWin hands the window at the scale of the screen it is on; the highest one is the

@@ -35,6 +35,7 @@ CaptureError grabError(const ScreenGrabber& grabber)
     switch (grabber.lastFailure()) {
     case ScreenGrabFailure::refused: return CaptureError::permissionDenied;
     case ScreenGrabFailure::portalFailed: return CaptureError::screenshotPortalFailed;
+    case ScreenGrabFailure::desktopEntryMissing: return CaptureError::desktopEntryMissing;
     case ScreenGrabFailure::noPicture: break;
     }
     return CaptureError::noDisplayFound;

@@ -1,9 +1,12 @@
 #include "App/SessionBackends/FakeScreenshotPortal.h"
+#include "Capture/CaptureError.h"
 #include "Capture/KWinWindowPicker.h"
+#include "Capture/ScreenCaptureEngine.h"
 #include "FakeKWinScreenShot.h"
 #include "Platform/KWin/KWinScreenGrabber.h"
 #include "Platform/KWin/KWinScreenShot.h"
 #include "Support/FakeCapturePlatform.h"
+#include "Support/ManualScheduler.h"
 
 #include <QThread>
 #include <QtTest/QTest>
@@ -229,14 +232,36 @@ TEST_F(KWinScreenShotTest, TheGrabberAsksOncePerTurnAndSplitsTheDesktopPerScreen
 
 TEST_F(KWinScreenShotTest, AGrabKWinRefusesIsTheDesktopsFailureNeverAMissingDisplay)
 {
+    const struct Row {
+        const char* error;
+        ScreenGrabFailure failure;
+        CaptureError told;
+    } rows[] = {
+        {"org.kde.KWin.ScreenShot2.Error.NoAuthorized", ScreenGrabFailure::desktopEntryMissing,
+         CaptureError::desktopEntryMissing},
+        {"org.kde.KWin.ScreenShot2.Error.InvalidScreen", ScreenGrabFailure::portalFailed,
+         CaptureError::screenshotPortalFailed},
+    };
     FakeDisplaySource displays;
     displays.add(QRect(0, 0, 200, 100));
-    publish().answer.errorName = QStringLiteral("org.kde.KWin.ScreenShot2.Error.NoAuthorized");
-    KWinScreenGrabber grabber(displays, m_clientBus);
-    EXPECT_FALSE(grabber.grab(QRect(0, 0, 200, 100), false));
-    EXPECT_EQ(grabber.lastFailure(), ScreenGrabFailure::portalFailed);
-    ASSERT_TRUE(grabber.lastError());
-    EXPECT_EQ(grabber.lastError()->code, int(KWinScreenShotError::notAuthorized));
+    FakeKWinScreenShot& fake = publish();
+    FakeWindowList windows;
+    FakeOwnWindowHider hider;
+    ManualScheduler scheduler;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.error);
+        fake.answer.errorName = QString::fromLatin1(row.error);
+        KWinScreenGrabber grabber(displays, m_clientBus);
+        EXPECT_FALSE(grabber.grab(QRect(0, 0, 200, 100), false));
+        EXPECT_EQ(grabber.lastFailure(), row.failure);
+
+        ScreenCaptureEngine engine(displays, grabber, windows, hider, scheduler);
+        std::optional<Expected<CapturedResult>> out;
+        engine.captureFullscreen(std::nullopt, {}, false, [&](Expected<CapturedResult> r) { out = std::move(r); });
+        scheduler.runAll();
+        ASSERT_TRUE(out && !*out);
+        EXPECT_EQ(captureErrorOf(out->error()), row.told);
+    }
 }
 
 TEST_F(KWinScreenShotTest, TheWindowPickerTurnsTheUsersChoiceIntoAWindowCapture)
@@ -262,6 +287,6 @@ TEST_F(KWinScreenShotTest, TheWindowPickerTurnsTheUsersChoiceIntoAWindowCapture)
 
     fake.answer.errorName = QStringLiteral("org.kde.KWin.ScreenShot2.Error.NoAuthorized");
     const auto refused = run();
-    ASSERT_TRUE(refused);
-    EXPECT_FALSE(*refused);
+    ASSERT_TRUE(refused && !*refused);
+    EXPECT_EQ(captureErrorOf(refused->error()), CaptureError::desktopEntryMissing) << "not a vanished window";
 }

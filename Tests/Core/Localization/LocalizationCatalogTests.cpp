@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 431u);
+    ASSERT_EQ(L10nKeys::count, 432u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(372), L10nKey::scrollHudCancelButton);
@@ -84,8 +84,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 431);
-    EXPECT_EQ(twoParts, 341);
+    EXPECT_EQ(caseNames.size(), 432);
+    EXPECT_EQ(twoParts, 342);
     EXPECT_EQ(threeParts, 90);
     EXPECT_EQ(shortest, 7);
     EXPECT_EQ(longest, 39);
@@ -130,7 +130,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"demo", {{108, 111}}},
         {"settings", {{112, 149}, {354, 356}, {374, 374}}},
         {"permission", {{150, 153}, {379, 379}, {388, 391}, {420, 422}}},
-        {"captureError", {{154, 160}, {423, 423}}},
+        {"captureError", {{154, 160}, {423, 423}, {431, 431}}},
         {"overlay", {{161, 173}, {357, 361}}},
         {"countdown", {{174, 177}}},
         {"quickOverlay", {{178, 180}}},
@@ -231,9 +231,7 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
     const QMap<QString, QSet<QString>> expected{
         {"area", {"canvas.emptyHintBothShortcuts"}},
         {"command", {"onboarding.step3.row1Command"}},
-        {"count",
-         {"settings.storageSummary", "settings.clearedCount", "twoStepHud.step2Button", "sidebar.title", "tray.title",
-          "toast.importedCount", "toast.copiedCardWithComments", "toast.importProgress"}},
+        {"count", {"settings.storageSummary", "settings.clearedCount", "twoStepHud.step2Button", "sidebar.title", "tray.title", "toast.importedCount", "toast.copiedCardWithComments", "toast.importProgress"}},
         {"cursor", {"overlay.windowHint"}},
         {"dims", {"toast.exportScale2xFrom1x", "toast.exportScaleWithDims"}},
         {"example", {"settings.fileNameExample"}},
@@ -459,8 +457,9 @@ TEST(LocalizationCatalog, TheProductNameStaysInLatinLetters)
                               "scroll.screenSharingRefused",
                               "library.errorFolderTaken",
                               "permission.deniedGnome",
-                              "onboarding.step1.titleNoConsent"};
-    ASSERT_EQ(named.size(), 29);
+                              "onboarding.step1.titleNoConsent",
+                              "captureError.desktopEntryMissing"};
+    ASSERT_EQ(named.size(), 30);
     const QString name = QStringLiteral("Quillora");
     for (L10nKey k : allKeys()) {
         const QString raw = rawValue(k);

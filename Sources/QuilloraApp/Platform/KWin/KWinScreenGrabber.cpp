@@ -53,8 +53,12 @@ std::optional<QImage> KWinScreenGrabber::grab(const QRect& nativeRect, bool)
 
 ScreenGrabFailure KWinScreenGrabber::lastFailure() const
 {
+    if (!m_lastError) {
+        return ScreenGrabFailure::noPicture;
+    }
     // KWin asks nobody: every failure is the desktop's, never a refusal by the user.
-    return m_lastError ? ScreenGrabFailure::portalFailed : ScreenGrabFailure::noPicture;
+    return m_lastError->code == int(KWinScreenShotError::notAuthorized) ? ScreenGrabFailure::desktopEntryMissing
+                                                                        : ScreenGrabFailure::portalFailed;
 }
 
 } // namespace quillora
