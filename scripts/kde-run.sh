@@ -115,6 +115,10 @@ fi
 # The captures need no portal; the shortcuts and the portal's own answer below do.
 portal_kde=/usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde
 if [ -x "$portal_kde" ] && [ -x /usr/libexec/xdg-desktop-portal ]; then
+  # The portal keeps what the user allowed in the permission store, which a session runs.
+  /usr/libexec/xdg-permission-store --replace >"$work/permission-store.log" 2>&1 &
+  started+=($!)
+  wait_for "xdg-permission-store" has_name org.freedesktop.impl.portal.PermissionStore
   "$portal_kde" >"$work/portal-kde.log" 2>&1 &
   portal_kde_pid=$!
   started+=($!)
