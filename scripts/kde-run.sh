@@ -201,8 +201,38 @@ run_mode() {
   rows+=("$(printf '%-12s %-16s %-10s %-22s %s' "$mode" "$result" "$size" "$clip" "$title")")
 }
 
+# A PNG's pixel rows as written (the same pixels give the same rows from the same encoder).
+rows_of() {
+  python3 - "$1" <<'PY'
+import hashlib, struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+pos, idat = 8, b""
+while pos < len(data):
+    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    if kind == b"IDAT":
+        idat += data[pos + 8:pos + 8 + length]
+    pos += 12 + length
+print(hashlib.sha256(zlib.decompress(idat)).hexdigest())
+PY
+}
+
 seen=2
 run_mode "full screen" fullscreen no 15
+# Our own windows stay out of the picture: the editor asked to open first, the picture must hold
+# the same pixels as the empty desktop's (whether KWin mapped the editor is not checked here).
+if [ -n "$output" ] && [ -f "$output/full-screen.png" ]; then
+  cp "$output/full-screen.png" "$work/alone.png"
+  timeout 20 "$program" --action editor >>"$work/actions.log" 2>&1 || true
+  sleep 1.5
+  run_mode "full screen" fullscreen no 15
+  if [ "$(rows_of "$work/alone.png")" = "$(rows_of "$output/full-screen.png")" ]; then
+    rows[${#rows[@]} - 1]="${rows[${#rows[@]} - 1]} (editor asked to open first: same pixels as the empty desktop)"
+  else
+    echo "   the editor open behind the capture shows in its picture"
+    rows[${#rows[@]} - 1]="${rows[${#rows[@]} - 1]} (EDITOR IN THE PICTURE)"
+    failed=1
+  fi
+fi
 run_mode "area" repeat no 15
 run_mode "window" window yes 5
 # Escape ends KWin's pick; nobody is there to press it, so the next request replaces the pick.
