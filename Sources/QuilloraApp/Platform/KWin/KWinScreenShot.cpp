@@ -47,6 +47,8 @@ public:
     ~PipeReader()
     {
         m_write = QDBusUnixFileDescriptor();
+        // An answer without pixels (a refusal) leaves the read nothing to wait for.
+        *m_wanted = 0;
         if (m_pixels.valid()) {
             m_pixels.wait();
         }
