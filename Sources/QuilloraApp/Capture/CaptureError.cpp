@@ -13,6 +13,7 @@ QString localizedDescription(ErrorCode code)
     case ErrorCode::capturePermissionDenied: return L10n::resolve(L10nKey::captureErrorPermissionDenied);
     case ErrorCode::captureCropFailed: return L10n::resolve(L10nKey::captureErrorCropFailed);
     case ErrorCode::captureScreenshotPortalFailed: return L10n::resolve(L10nKey::captureErrorPortalFailed);
+    case ErrorCode::captureDesktopEntryMissing: return L10n::resolve(L10nKey::captureErrorDesktopEntryMissing);
     default: return {};
     }
 }

@@ -24,7 +24,11 @@ void PortalWindowPicker::pick(Handler done)
                 return;
             }
             if (!*shot) {
-                done(Expected<CapturedResult>(captureError(ErrorCode::captureWindowNotFound)));
+                // KWin serves only programs whose desktop entry allows it: that is the desktop's
+                // refusal, not a window gone.
+                done(Expected<CapturedResult>(captureError((*shot).error().is(ErrorCode::kwinNotAuthorized)
+                                                               ? ErrorCode::captureDesktopEntryMissing
+                                                               : ErrorCode::captureWindowNotFound)));
                 return;
             }
             double scale = 1;

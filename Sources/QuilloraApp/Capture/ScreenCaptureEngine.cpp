@@ -35,6 +35,7 @@ ErrorCode grabError(const ScreenGrabber& grabber)
     switch (grabber.lastFailure()) {
     case ScreenGrabFailure::refused: return ErrorCode::capturePermissionDenied;
     case ScreenGrabFailure::portalFailed: return ErrorCode::captureScreenshotPortalFailed;
+    case ScreenGrabFailure::desktopEntryMissing: return ErrorCode::captureDesktopEntryMissing;
     case ScreenGrabFailure::noPicture: break;
     }
     return ErrorCode::captureNoDisplayFound;

@@ -8,8 +8,9 @@
 namespace quillora {
 
 // Why the last grab gave no picture: a display that was not there, or a desktop that refused
-// or failed to give one (a portal's answer), which the user is told as such.
-enum class ScreenGrabFailure { noPicture, refused, portalFailed };
+// or failed to give one (a portal's answer), which the user is told as such. KWin refuses a
+// program whose installed desktop entry does not declare its screenshot interface.
+enum class ScreenGrabFailure { noPicture, refused, portalFailed, desktopEntryMissing };
 
 // Still pictures of the desktop in device pixels.
 class ScreenGrabber {

@@ -23,6 +23,7 @@ QString name(ScreenSourceKind kind)
     switch (kind) {
     case ScreenSourceKind::x11: return QStringLiteral("x11-shm");
     case ScreenSourceKind::screencopy: return QStringLiteral("screencopy");
+    case ScreenSourceKind::kwin: return QStringLiteral("kwin-screenshot2");
     case ScreenSourceKind::portal: return QStringLiteral("portal");
     case ScreenSourceKind::none: break;
     }
@@ -34,6 +35,7 @@ QString name(WindowSourceKind kind)
     switch (kind) {
     case WindowSourceKind::x11: return QStringLiteral("x11");
     case WindowSourceKind::swayIpc: return QStringLiteral("sway-ipc");
+    case WindowSourceKind::kwinPicker: return QStringLiteral("kwin-picker");
     case WindowSourceKind::portalPicker: return QStringLiteral("portal-picker");
     case WindowSourceKind::none: break;
     }
@@ -143,12 +145,12 @@ void applyOverride(SessionBackends& b, const QString& text)
         bool known = false;
         if (service == QLatin1String("screen"))
             known = pick(b.screen, kind,
-                         std::array{ScreenSourceKind::x11, ScreenSourceKind::screencopy, ScreenSourceKind::portal,
-                                    ScreenSourceKind::none});
+                         std::array{ScreenSourceKind::x11, ScreenSourceKind::screencopy, ScreenSourceKind::kwin,
+                                    ScreenSourceKind::portal, ScreenSourceKind::none});
         else if (service == QLatin1String("windows"))
             known = pick(b.windows, kind,
-                         std::array{WindowSourceKind::x11, WindowSourceKind::swayIpc, WindowSourceKind::portalPicker,
-                                    WindowSourceKind::none});
+                         std::array{WindowSourceKind::x11, WindowSourceKind::swayIpc, WindowSourceKind::kwinPicker,
+                                    WindowSourceKind::portalPicker, WindowSourceKind::none});
         else if (service == QLatin1String("clipboard"))
             known = pick(b.clipboard, kind,
                          std::array{ClipboardRoute::qt, ClipboardRoute::dataControl, ClipboardRoute::none});
@@ -211,6 +213,10 @@ SessionBackends chooseFromProbe(const SessionProbe& probe)
     const bool portal = probe.screenshotPortalVersion.has_value();
     if (probe.grim && probe.globals.contains(QLatin1String(screencopyGlobal))) {
         b.screen = ScreenSourceKind::screencopy;
+    } else if (probe.kwinScreenShotVersion) {
+        // KDE's Screenshot portal asks KWin itself and answers 1 whenever KWin refuses it; KWin
+        // serves us directly once our desktop entry declares the interface.
+        b.screen = ScreenSourceKind::kwin;
     } else if (portal) {
         b.screen = ScreenSourceKind::portal;
     }
@@ -218,6 +224,8 @@ SessionBackends chooseFromProbe(const SessionProbe& probe)
     // picker takes its own shot, and only portals that take the interactive option show one.
     if (probe.swayIpc && b.screen != ScreenSourceKind::none) {
         b.windows = WindowSourceKind::swayIpc;
+    } else if (b.screen == ScreenSourceKind::kwin) {
+        b.windows = WindowSourceKind::kwinPicker;
     } else if (portal && *probe.screenshotPortalVersion >= screenshotInteractiveVersion) {
         b.windows = WindowSourceKind::portalPicker;
     }

@@ -27,6 +27,8 @@ struct SessionProbe {
     std::optional<unsigned> screenCastPortalVersion;
     std::optional<unsigned> remoteDesktopPortalVersion;
     std::optional<unsigned> globalShortcutsPortalVersion;
+    // KWin's own org.kde.KWin.ScreenShot2 (KDE Plasma); none elsewhere.
+    std::optional<unsigned> kwinScreenShotVersion;
     // SWAYSOCK names a socket: sway's IPC tells the window frames.
     bool swayIpc = false;
     // The helpers we run, found on PATH.
@@ -34,8 +36,8 @@ struct SessionProbe {
     bool wlCopy = false;
 };
 
-enum class ScreenSourceKind { x11, screencopy, portal, none };
-enum class WindowSourceKind { x11, swayIpc, portalPicker, none };
+enum class ScreenSourceKind { x11, screencopy, kwin, portal, none };
+enum class WindowSourceKind { x11, swayIpc, kwinPicker, portalPicker, none };
 // Qt's clipboard always serves copies made while a window of ours has had input; the route is
 // the one for copies made without one (a hot key's full screen, a repeated area).
 enum class ClipboardRoute { qt, dataControl, none };

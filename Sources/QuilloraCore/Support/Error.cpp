@@ -32,6 +32,7 @@ constexpr Row kCodes[] = {
     {ErrorCode::capturePermissionDenied, "Quillora.Capture", 4},
     {ErrorCode::captureCropFailed, "Quillora.Capture", 5},
     {ErrorCode::captureScreenshotPortalFailed, "Quillora.Capture", 6},
+    {ErrorCode::captureDesktopEntryMissing, "Quillora.Capture", 7},
     {ErrorCode::scrollingNoRoomForPanel, "Quillora.ScrollingCapture", 1},
     {ErrorCode::scrollingStreamFailed, "Quillora.ScrollingCapture", 2},
     {ErrorCode::scrollingScreenSharingRefused, "Quillora.ScrollingCapture", 3},
@@ -61,6 +62,12 @@ constexpr Row kCodes[] = {
     {ErrorCode::screenshotUnreadable, "Quillora.PortalScreenshot", 6},
     {ErrorCode::screenshotTooLarge, "Quillora.PortalScreenshot", 7},
     {ErrorCode::screenshotUndecodable, "Quillora.PortalScreenshot", 8},
+    {ErrorCode::kwinNoService, "Quillora.KWinScreenShot", 1},
+    {ErrorCode::kwinNotAuthorized, "Quillora.KWinScreenShot", 2},
+    {ErrorCode::kwinCancelled, "Quillora.KWinScreenShot", 3},
+    {ErrorCode::kwinFailed, "Quillora.KWinScreenShot", 4},
+    {ErrorCode::kwinTimedOut, "Quillora.KWinScreenShot", 5},
+    {ErrorCode::kwinBadImage, "Quillora.KWinScreenShot", 6},
 };
 
 const Row& rowOf(ErrorCode code)

@@ -36,6 +36,8 @@ enum class ErrorCode {
     capturePermissionDenied,
     captureCropFailed,
     captureScreenshotPortalFailed,
+    // KDE Plasma refuses programs whose desktop entry does not allow its screenshots.
+    captureDesktopEntryMissing,
     // "Quillora.ScrollingCapture": why a scrolling capture could not start or run, beside the
     // capture errors all captures share.
     scrollingNoRoomForPanel, // the heads-up panel would cover the region on every screen
@@ -71,6 +73,13 @@ enum class ErrorCode {
     screenshotUnreadable,
     screenshotTooLarge,
     screenshotUndecodable,
+    // "Quillora.KWinScreenShot": why KWin's own screenshot interface gave no picture.
+    kwinNoService, // no KWin on the bus, or one without ScreenShot2
+    kwinNotAuthorized, // KWin found no desktop entry of this program that declares the interface
+    kwinCancelled, // the user ended the pick (Escape, or a click on no window)
+    kwinFailed, // any other refusal or a broken answer
+    kwinTimedOut,
+    kwinBadImage, // the answer's size, format or pixels do not make a picture
 };
 
 class Error;

@@ -80,7 +80,10 @@ TEST(Install, PutsEveryFileWhereTheDesktopLooksAndTheValidatorsAcceptThem)
                     .startsWith(QStringLiteral("<svg")));
 
     const QString desktop = readText(root.filePath(QStringLiteral("share/applications/quillora.desktop")));
-    EXPECT_TRUE(desktop.contains(QStringLiteral("\nExec=quillora %F\n")));
+    // KWin lets only the program its entry's Exec names take screenshots, by its absolute path.
+    EXPECT_TRUE(desktop.contains(QStringLiteral("\nExec=%1 %F\n").arg(program.absoluteFilePath())))
+        << desktop.toStdString();
+    EXPECT_TRUE(desktop.contains(QStringLiteral("\nX-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2\n")));
     EXPECT_TRUE(desktop.contains(QStringLiteral("\nIcon=quillora\n")));
     const QString metainfo = readText(root.filePath(QStringLiteral("share/metainfo/io.github.quillora.metainfo.xml")));
     EXPECT_TRUE(metainfo.contains(QStringLiteral("<launchable type=\"desktop-id\">quillora.desktop</launchable>")));

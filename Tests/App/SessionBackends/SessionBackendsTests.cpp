@@ -28,6 +28,12 @@ SessionProbe probe(const char* platform, std::initializer_list<const char*> glob
     return p;
 }
 
+SessionProbe withKWinScreenShot(SessionProbe p, unsigned version)
+{
+    p.kwinScreenShotVersion = version;
+    return p;
+}
+
 constexpr const char* screencopy = "zwlr_screencopy_manager_v1";
 constexpr const char* dataControl = "zwlr_data_control_manager_v1";
 
@@ -68,7 +74,19 @@ TEST(SessionBackendsTest, ProbeResultsChooseTheBackendsRowByRow)
          WindowSourceKind::swayIpc,
          ClipboardRoute::none,
          {true, true, true, false, false, false}},
-        {"GNOME or KDE: the portal only",
+        {"KDE Plasma: KWin's own screenshot interface before its portal",
+         withKWinScreenShot(probe("wayland", {"wl_compositor", dataControl}, 2), 1),
+         ScreenSourceKind::kwin,
+         WindowSourceKind::kwinPicker,
+         ClipboardRoute::dataControl,
+         {true, true, true, false, true, false}},
+        {"KWin's interface without any portal",
+         withKWinScreenShot(probe("wayland", {"wl_compositor"}), 1),
+         ScreenSourceKind::kwin,
+         WindowSourceKind::kwinPicker,
+         ClipboardRoute::none,
+         {true, true, true, false, false, false}},
+        {"GNOME, or KDE without KWin's interface: the portal only",
          probe("wayland", {"wl_compositor", "ext_data_control_manager_v1"}, 2),
          ScreenSourceKind::portal,
          WindowSourceKind::portalPicker,

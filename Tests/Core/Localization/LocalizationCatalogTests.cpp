@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 432u);
+    ASSERT_EQ(L10nKeys::count, 433u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(366), L10nKey::scrollHudCancelButton);
@@ -84,8 +84,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 432);
-    EXPECT_EQ(twoParts, 342);
+    EXPECT_EQ(caseNames.size(), 433);
+    EXPECT_EQ(twoParts, 343);
     EXPECT_EQ(threeParts, 90);
     EXPECT_EQ(shortest, 7);
     EXPECT_EQ(longest, 39);
@@ -130,7 +130,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"demo", {{108, 111}}},
         {"settings", {{112, 149}, {348, 350}, {368, 368}}},
         {"permission", {{150, 153}, {373, 373}, {382, 385}, {414, 416}}},
-        {"captureError", {{154, 160}, {417, 417}}},
+        {"captureError", {{154, 160}, {417, 417}, {432, 432}}},
         {"overlay", {{161, 173}, {351, 355}}},
         {"countdown", {{174, 177}}},
         {"quickOverlay", {{178, 180}}},
@@ -460,8 +460,9 @@ TEST(LocalizationCatalog, TheProductNameStaysInLatinLetters)
                               "scroll.screenSharingRefused",
                               "library.errorFolderTaken",
                               "permission.deniedGnome",
-                              "onboarding.step1.titleNoConsent"};
-    ASSERT_EQ(named.size(), 29);
+                              "onboarding.step1.titleNoConsent",
+                              "captureError.desktopEntryMissing"};
+    ASSERT_EQ(named.size(), 30);
     const QString name = QStringLiteral("Quillora");
     for (L10nKey k : allKeys()) {
         const QString raw = rawValue(k);

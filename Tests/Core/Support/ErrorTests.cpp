@@ -35,6 +35,7 @@ TEST(Error, EachCodeShowsTheDomainAndNumberEarlierVersionsReported)
         {ErrorCode::capturePermissionDenied, "Quillora.Capture", 4},
         {ErrorCode::captureCropFailed, "Quillora.Capture", 5},
         {ErrorCode::captureScreenshotPortalFailed, "Quillora.Capture", 6},
+        {ErrorCode::captureDesktopEntryMissing, "Quillora.Capture", 7},
         {ErrorCode::scrollingNoRoomForPanel, "Quillora.ScrollingCapture", 1},
         {ErrorCode::scrollingStreamFailed, "Quillora.ScrollingCapture", 2},
         {ErrorCode::scrollingScreenSharingRefused, "Quillora.ScrollingCapture", 3},
@@ -64,6 +65,12 @@ TEST(Error, EachCodeShowsTheDomainAndNumberEarlierVersionsReported)
         {ErrorCode::screenshotUnreadable, "Quillora.PortalScreenshot", 6},
         {ErrorCode::screenshotTooLarge, "Quillora.PortalScreenshot", 7},
         {ErrorCode::screenshotUndecodable, "Quillora.PortalScreenshot", 8},
+        {ErrorCode::kwinNoService, "Quillora.KWinScreenShot", 1},
+        {ErrorCode::kwinNotAuthorized, "Quillora.KWinScreenShot", 2},
+        {ErrorCode::kwinCancelled, "Quillora.KWinScreenShot", 3},
+        {ErrorCode::kwinFailed, "Quillora.KWinScreenShot", 4},
+        {ErrorCode::kwinTimedOut, "Quillora.KWinScreenShot", 5},
+        {ErrorCode::kwinBadImage, "Quillora.KWinScreenShot", 6},
     };
     for (const Case& c : cases) {
         const Error error(c.code, QStringLiteral("m"));

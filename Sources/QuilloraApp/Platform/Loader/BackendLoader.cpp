@@ -12,6 +12,8 @@
 #include "Platform/SyntheticScroller.h"
 #include "Platform/WindowListSource.h"
 
+#include "Platform/KWin/KWinInteractiveShot.h"
+#include "Platform/KWin/KWinScreenGrabber.h"
 #include "Platform/Null/NullInputMonitor.h"
 #include "Platform/Null/NullKeyGrabber.h"
 #include "Platform/Null/NullRegionFrameStream.h"
@@ -83,6 +85,7 @@ std::unique_ptr<ScreenGrabber> screenGrabber(const SessionBackends& backends, co
     switch (backends.screen) {
     case ScreenSourceKind::x11: return std::make_unique<X11ScreenGrabber>();
     case ScreenSourceKind::screencopy: return std::make_unique<GrimScreenGrabber>(displays);
+    case ScreenSourceKind::kwin: return std::make_unique<KWinScreenGrabber>(displays);
     case ScreenSourceKind::portal: return std::make_unique<PortalScreenGrabber>(displays);
     case ScreenSourceKind::none: break;
     }
@@ -96,6 +99,7 @@ std::unique_ptr<WindowListSource> windowList(const SessionBackends& backends, co
     case WindowSourceKind::swayIpc:
         return std::make_unique<SwayWindowList>(displays, qEnvironmentVariable("SWAYSOCK"),
                                                 QCoreApplication::applicationPid());
+    case WindowSourceKind::kwinPicker:
     case WindowSourceKind::portalPicker:
     case WindowSourceKind::none: break;
     }
@@ -241,6 +245,8 @@ SessionPlatform load(const SessionBackends& backends, std::function<QString()> l
     platform.screenAccess = screenAccessCheck(backends);
     if (backends.windows == WindowSourceKind::portalPicker)
         platform.windowPicker = std::make_unique<PortalInteractiveShot>();
+    else if (backends.windows == WindowSourceKind::kwinPicker)
+        platform.windowPicker = std::make_unique<KWinInteractiveShot>();
     platform.trayHost = std::make_unique<SystemTrayHostProbe>();
     platform.clipboard = &clipboard(backends);
     platform.clipboardHandOver = &clipboardHandOver(backends);

@@ -2,6 +2,7 @@
 
 #include "Platform/SessionBackends.h"
 
+#include "Platform/KWin/KWinScreenShot.h"
 #include "Platform/Portal/PortalNames.h"
 #include "Platform/Wayland/WaylandGlobals.h"
 
@@ -20,12 +21,13 @@ namespace {
 
 constexpr int portalProbeTimeoutMs = 3000;
 
-std::optional<unsigned> portalVersion(const char* interface)
+// Portals name the property "version", KWin "Version".
+std::optional<unsigned> versionOf(const char* service, const char* path, const char* interface, const char* property)
 {
     QDBusMessage call =
-        QDBusMessage::createMethodCall(QString::fromLatin1(Portal::service), QString::fromLatin1(Portal::path),
+        QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
                                        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    call << QString::fromLatin1(interface) << QStringLiteral("version");
+    call << QString::fromLatin1(interface) << QString::fromLatin1(property);
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, portalProbeTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         return std::nullopt;
@@ -33,6 +35,11 @@ std::optional<unsigned> portalVersion(const char* interface)
     bool ok = false;
     const unsigned version = reply.arguments().front().value<QDBusVariant>().variant().toUInt(&ok);
     return ok ? std::optional<unsigned>(version) : std::nullopt;
+}
+
+std::optional<unsigned> portalVersion(const char* interface)
+{
+    return versionOf(Portal::service, Portal::path, interface, "version");
 }
 
 } // namespace
@@ -47,6 +54,8 @@ SessionProbe probeSession()
                            || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
     if (probe.platformName == QLatin1String("wayland")) {
         probe.globals = WaylandGlobals::list();
+        probe.kwinScreenShotVersion =
+            versionOf(KWinScreenShot::service, KWinScreenShot::path, KWinScreenShot::interface, "Version");
     }
     if (probe.platformName == QLatin1String("wayland") || probe.waylandSession) {
         probe.screenshotPortalVersion = portalVersion(Portal::screenshotInterface);
