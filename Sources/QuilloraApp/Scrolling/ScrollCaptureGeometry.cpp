@@ -57,7 +57,9 @@ Expected<ScrollCaptureGeometry> ScrollCaptureGeometry::place(const std::vector<D
     geometry.m_panel = *hudFrame;
     geometry.m_scaleFactor = screen->scaleFactor;
     geometry.m_regionPixels = toRootPixels(*screen, clipped, primaryHeight);
-    geometry.m_panelPixels = toRootPixels(*screen, *hudFrame, primaryHeight);
+    // A region filling its screen has the panel on another, maybe of another scale.
+    const DisplayInfo* panelScreen = Displays::largestOverlap(displays, *hudFrame);
+    geometry.m_panelPixels = toRootPixels(panelScreen != nullptr ? *panelScreen : *screen, *hudFrame, primaryHeight);
     geometry.m_screenPixels = screen->nativeGeometry;
     return geometry;
 }
