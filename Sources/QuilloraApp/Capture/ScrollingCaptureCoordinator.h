@@ -4,7 +4,12 @@
 #include "Capture/ScrollStitchStepResult.h"
 #include "Capture/ScrollStitcher.h"
 #include "Platform/ScrollDriver.h"
-#include "Scrolling/OwnWindowKeys.h"
+#include "Scrolling/AutoScrollLoop.h"
+#include "Scrolling/ManualStitchLoop.h"
+#include "Scrolling/ScrollCaptureGeometry.h"
+#include "Scrolling/ScrollFinishKeys.h"
+#include "Scrolling/ScrollFramePoller.h"
+#include "Scrolling/ScrollSession.h"
 #include "Scrolling/ScrollingHUDState.h"
 #include "Support/Error.h"
 #include "Support/Rect.h"
@@ -90,9 +95,9 @@ public:
 
     const ScrollingHUDState& hudState() const { return m_hudState; }
     // The clipped region in root-window device pixels, as streamed.
-    QRect regionPixels() const { return m_regionPixels; }
+    QRect regionPixels() const { return m_geometry.regionPixels(); }
     // The heads-up panel in root-window device pixels.
-    QRect panelPixels() const { return m_panelPixels; }
+    QRect panelPixels() const { return m_geometry.panelPixels(); }
 
 private:
     struct SessionParts;
@@ -108,86 +113,53 @@ private:
     void reportLater(ErrorHandler onError, Error error);
     void installMonitors();
     void removeMonitors();
-    // taken: the press came to us alone (a grab, or a window of ours had the focus), so it
-    // always acts.
-    void onKey(Qt::Key key, bool taken);
     void onUserWheel();
     void switchToManual();
     bool pointerOverCapture() const;
     // Every 50 ms while a session runs: holds the finishing keys only while the pointer is over
     // the region or the panel, and ends the capture once the target window has gone.
     void watchPointer();
-    void holdFinishKeys(bool hold);
     bool targetWindowExists() const;
-
-    // Runs step after delay unless the session has ended or been replaced by then.
-    void later(std::chrono::milliseconds delay, std::function<void()> step);
-    // The same, also dropped once the driver loop that scheduled it has been replaced.
-    void loopLater(std::chrono::milliseconds delay, std::function<void()> step);
-    // Polls the stream every 35 ms for a frame until timeout; a stream that stopped by itself
-    // ends the session instead.
-    void waitForFrame(std::chrono::milliseconds timeout, std::function<void(std::optional<QImage>)> done);
-    bool checkStream();
+    // However it ended (a refused grab, a screen change, the region leaving the screen), a
+    // stream that stopped by itself ends the capture with what was stitched; with nothing
+    // stitched yet it is a failed capture.
+    void onStreamEnded();
 
     void startStream();
     std::optional<ScrollStitchStepResult> processFrame(const QImage& frame);
+    void restitch(const QImage& frame);
+    // Replaces the running loop (or the wait for the first frame) with the one the mode asks for.
     void startCaptureDriverLoop();
+    void stopLoops();
     void setMode(ScrollingHUDState::Mode mode);
-
-    void runAutoScrollLoop();
-    void autoTick();
-    void autoStepDone(ScrollDriver::StepOutcome outcome, int clicksSent);
-    void autoFrame(std::optional<QImage> frame, int clicksSent);
-    // Without an input monitor: one more frame once our last step has settled, which shows
-    // whether the user is scrolling the page, before the next step.
-    void autoQuietLook();
-    void runManualStitchLoop();
-    void manualTick();
+    AutoScrollLoop::Hooks autoLoopHooks();
 
     std::unique_ptr<SessionParts> m_parts;
     Services m_services;
     Scheduler& m_scheduler;
     ScrollDriver m_driver;
     ScrollingHUDState m_hudState;
+    ScrollSession m_session{m_scheduler, *this};
+    ScrollCaptureGeometry m_geometry;
+    ScrollFramePoller m_frames{m_services.stream, m_session, [this] { onStreamEnded(); }};
+    AutoScrollLoop m_autoLoop{m_session, m_driver, m_services.stream, m_frames, m_hudState, autoLoopHooks()};
+    ManualStitchLoop m_manualLoop{m_session,
+                                  m_services.stream,
+                                  m_frames,
+                                  m_hudState,
+                                  [this](const QImage& frame) { return processFrame(frame); },
+                                  [this](ScrollingHUDState::Mode mode) { setMode(mode); }};
+    ScrollFinishKeys m_finishKeys{m_services.finishKeys, m_services.input};
 
     std::shared_ptr<ScrollStitcher> m_stitcher;
-    double m_targetScaleFactor = 2.0;
-    Rect m_captureRect;
-    QRect m_regionPixels;
-    // The heads-up panel in root-window device pixels: a pointer resting there pauses scrolling.
-    QRect m_panelPixels;
-    QRect m_screenPixels;
+    int m_stitchStepCount = 0;
     // The window under the region's centre when the capture started.
     std::optional<std::uint32_t> m_targetWindow;
     int m_watchTicks = 0;
-    int m_stitchStepCount = 0;
-    bool m_running = false;
-    bool m_streamStarted = false;
-    bool m_isFinishing = false;
-    int m_stalls = 0;
-    // The last step's clicks left the screen unchanged: the next turn waits instead of scrolling.
-    bool m_awaitRedraw = false;
-    // How far one wheel click moved the content, learnt from the last step that moved it.
-    std::optional<int> m_pixelsPerClick;
-    // Our wheel steps have revealed new rows at least once: only then do steps that reveal
-    // nothing mean the bottom of the page.
-    bool m_wheelMovedPage = false;
     CompleteHandler m_onComplete;
     CancelHandler m_onCancel;
     ErrorHandler m_onError;
-
-    // No input monitor runs (Wayland): the user's scrolling is told from the frames.
-    bool m_watchFramesForUser = false;
-    // When our last wheel step ended; none before the first of the loop.
-    std::optional<std::chrono::milliseconds> m_lastOwnStep;
-    OwnWindowKeys m_ownWindowKeys;
-
     TemporaryEscapeKey::Token m_escapeToken = TemporaryEscapeKey::none;
-    std::vector<Qt::Key> m_grabbedKeys;
-
-    // A new session (start, end) and a new driver loop each open a generation.
-    quint64 m_generation = 0;
-    quint64 m_loopGeneration = 0;
 };
 
 } // namespace quillora

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Platform/DisplayInfo.h"
+#include "Support/Expected.h"
+#include "Support/Rect.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSizeF>
+
+#include <optional>
+#include <vector>
+
+namespace quillora {
+
+// Where a scrolling capture sits: the region clipped to the screen it overlaps most, the
+// heads-up panel beside it, and both in root-window device pixels, the space the stream and the
+// pointer speak.
+class ScrollCaptureGeometry final {
+public:
+    // A region smaller than this cannot be stitched: too few rows to match.
+    static bool largeEnough(const Rect& region);
+
+    // region: global bottom-left points. Fails with noDisplayFound when it overlaps no screen,
+    // invalidSelection when too little of it is on one, noRoomForPanel when a panel of
+    // panelSize fits beside it nowhere.
+    static Expected<ScrollCaptureGeometry> place(const std::vector<DisplayInfo>& displays, const Rect& region,
+                                                 QSizeF panelSize);
+
+    // The clipped region, global bottom-left points.
+    const Rect& region() const { return m_region; }
+    // The heads-up panel's frame, global bottom-left points.
+    const Rect& panel() const { return m_panel; }
+    double scaleFactor() const { return m_scaleFactor; }
+    QRect regionPixels() const { return m_regionPixels; }
+    QRect panelPixels() const { return m_panelPixels; }
+    QRect screenPixels() const { return m_screenPixels; }
+
+    bool inRegion(std::optional<QPoint> pointer) const { return pointer && m_regionPixels.contains(*pointer); }
+    // Over the region or the panel: where the finishing keys belong to the capture.
+    bool overCapture(std::optional<QPoint> pointer) const
+    {
+        return pointer && (m_regionPixels.contains(*pointer) || m_panelPixels.contains(*pointer));
+    }
+
+private:
+    Rect m_region;
+    Rect m_panel;
+    double m_scaleFactor = 2.0;
+    QRect m_regionPixels;
+    QRect m_panelPixels;
+    QRect m_screenPixels;
+};
+
+} // namespace quillora
