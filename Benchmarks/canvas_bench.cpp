@@ -5,12 +5,12 @@
 #include "Editor/Session/EditorSession.h"
 #include "Models/AnnotationDocument.h"
 #include "Platform/Clipboard.h"
+#include "Preferences/AppSettings.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/NoDialogs.h"
 #include "Support/NullClipboard.h"
 #include "Support/Scheduler.h"
 #include "Support/SyntheticImages.h"
-#include "System/AppSettings.h"
 
 #include <benchmark/benchmark.h>
 

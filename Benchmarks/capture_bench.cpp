@@ -3,15 +3,15 @@
 // selection panel (with and without the quick card up) against the plain grab-dim-put floor, a
 // frozen area outcome to the capture saved and on the clipboard, a whole-screen capture to its
 // card painted, and a burst of captures with the card up.
-#include "Capture/CaptureCoordinator.h"
-#include "Capture/CaptureSystem.h"
-#include "Capture/CountdownPresenter.h"
-#include "Capture/QuickOverlayController.h"
-#include "Capture/ScreenCaptureEngine.h"
-#include "Capture/ScrollingCaptureCoordinator.h"
-#include "Capture/SelectionOverlay.h"
-#include "Capture/SelectionOverlayController.h"
-#include "Capture/ToastPresenter.h"
+#include "Capture/Engine/CaptureCoordinator.h"
+#include "Capture/Engine/CaptureSystem.h"
+#include "Capture/Engine/ScreenCaptureEngine.h"
+#include "Capture/Panels/CountdownPresenter.h"
+#include "Capture/Panels/ToastPresenter.h"
+#include "Capture/Selection/QuickOverlayController.h"
+#include "Capture/Selection/SelectionOverlay.h"
+#include "Capture/Selection/SelectionOverlayController.h"
+#include "HotKeys/TemporaryEscapeKey.h"
 #include "Platform/Clipboard.h"
 #include "Platform/Loader/BackendLoader.h"
 #include "Platform/Qt/QtDisplaySource.h"
@@ -20,11 +20,11 @@
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/X11ScreenGrabber.h"
 #include "Platform/X11/X11WindowList.h"
+#include "Preferences/AppSettings.h"
+#include "Scrolling/ScrollingCaptureCoordinator.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/Scheduler.h"
 #include "Support/SilentAlerts.h"
-#include "System/AppSettings.h"
-#include "System/TemporaryEscapeKey.h"
 
 #include <benchmark/benchmark.h>
 

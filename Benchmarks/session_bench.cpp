@@ -2,6 +2,7 @@
 // copying it in the rich mode, and a burst of debounced edits.
 #include "Editor/Session/EditorSession.h"
 #include "Export/SmartClipboardManager.h"
+#include "Preferences/AppSettings.h"
 #include "Rendering/AnnotationRenderer.h"
 #include "Storage/AtomicFile.h"
 #include "Storage/CaptureIndexFile.h"
@@ -9,7 +10,6 @@
 #include "Storage/LibraryFolder.h"
 #include "Support/NoDialogs.h"
 #include "Support/SyntheticImages.h"
-#include "System/AppSettings.h"
 
 #include <benchmark/benchmark.h>
 

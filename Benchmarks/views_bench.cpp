@@ -11,6 +11,7 @@
 #include "Editor/Tray/CaptureTrayView.h"
 #include "Editor/Tray/TrayListView.h"
 #include "Platform/Clipboard.h"
+#include "Preferences/AppSettings.h"
 #include "Storage/AtomicFile.h"
 #include "Storage/CaptureIndexFile.h"
 #include "Storage/CaptureLibraryStore.h"
@@ -18,7 +19,6 @@
 #include "Support/NoDialogs.h"
 #include "Support/NullClipboard.h"
 #include "Support/Scheduler.h"
-#include "System/AppSettings.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,12 +4,12 @@
 // road on each source: a capture request (what the hot key and the tray menu send) to the
 // overlay's first paint, and a full-screen request to the capture stored in the library. Needs a
 // session: run under scripts/with-wayland.sh.
-#include "Capture/CaptureCoordinator.h"
-#include "Capture/CountdownOverlayController.h"
-#include "Capture/FloatingToastController.h"
-#include "Capture/ScreenCaptureEngine.h"
-#include "Capture/ScrollingCaptureCoordinator.h"
-#include "Capture/SelectionOverlayController.h"
+#include "Capture/Engine/CaptureCoordinator.h"
+#include "Capture/Engine/ScreenCaptureEngine.h"
+#include "Capture/Panels/CountdownOverlayController.h"
+#include "Capture/Panels/FloatingToastController.h"
+#include "Capture/Selection/SelectionOverlayController.h"
+#include "HotKeys/TemporaryEscapeKey.h"
 #include "Platform/CompositorDetector.h"
 #include "Platform/Loader/BackendLoader.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
@@ -18,11 +18,11 @@
 #include "Platform/SessionPlatform.h"
 #include "Platform/Wayland/GrimScreenGrabber.h"
 #include "Platform/Wayland/SwayWindowList.h"
+#include "Preferences/AppSettings.h"
+#include "Scrolling/ScrollingCaptureCoordinator.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/Scheduler.h"
 #include "Support/SilentAlerts.h"
-#include "System/AppSettings.h"
-#include "System/TemporaryEscapeKey.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,5 @@
 // Quillora: a screenshot and annotation tool that lives in the tray.
+#include "Actions/ActionArgument.h"
 #include "Localization/Wording.h"
 #include "Platform/DisplayReachability.h"
 #include "Platform/ImageLimits.h"
@@ -9,7 +10,6 @@
 #include "Shell/Program.h"
 #include "Shell/SingleInstance.h"
 #include "Storage/CaptureLibraryStore.h"
-#include "System/ActionArgument.h"
 #include "Widgets/MenuCheckStyle.h"
 #include "Widgets/ScreenFit.h"
 

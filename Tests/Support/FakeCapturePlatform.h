@@ -2,6 +2,7 @@
 
 // Fakes of the capture road's platform services (screens, grabs, window list, hiding our own
 // panels, compositor, sounds, alerts, the temporary Escape key), for App tests.
+#include "HotKeys/TemporaryEscapeKey.h"
 #include "Platform/AlertPresenter.h"
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
@@ -9,7 +10,6 @@
 #include "Platform/ScreenGrabber.h"
 #include "Platform/SoundPlayer.h"
 #include "Platform/WindowListSource.h"
-#include "System/TemporaryEscapeKey.h"
 
 #include <QPainter>
 

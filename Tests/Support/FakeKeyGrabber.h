@@ -1,7 +1,7 @@
 #pragma once
 
+#include "HotKeys/HotKeyManager.h"
 #include "Platform/GlobalKeyGrabber.h"
-#include "System/HotKeyManager.h"
 
 #include <QString>
 

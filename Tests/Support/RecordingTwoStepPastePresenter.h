@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Capture/TwoStepPastePresenter.h"
+#include "Capture/Panels/TwoStepPastePresenter.h"
 
 #include <QList>
 #include <QString>

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "HotKeys/HotKeyManager.h"
 #include "Platform/KeyGrabberShare.h"
 #include "Platform/Loader/BackendLoader.h"
 #include "Platform/ScreenAccessCheck.h"
 #include "Platform/SessionPlatform.h"
-#include "System/HotKeyManager.h"
-#include "System/PermissionsManager.h"
+#include "SessionAccess/PermissionsManager.h"
 
 namespace quillora::test {
 

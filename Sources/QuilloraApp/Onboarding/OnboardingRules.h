@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Actions/GlobalHotKeyAction.h"
+#include "Actions/HotKeyBinding.h"
+#include "HotKeys/ShortcutGuide.h"
 #include "Localization/L10nKey.h"
-#include "System/GlobalHotKeyAction.h"
-#include "System/HotKeyBinding.h"
-#include "System/PermissionsManager.h"
-#include "System/ShortcutGuide.h"
+#include "SessionAccess/PermissionsManager.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "Onboarding/OnboardingServices.h"
 
+#include "HotKeys/SystemShortcutSettingsHelper.h"
 #include "Platform/Clipboard.h"
 #include "Platform/SessionBackends.h"
+#include "SessionAccess/PermissionsManager.h"
 #include "Support/Scheduler.h"
-#include "System/PermissionsManager.h"
-#include "System/SystemShortcutSettingsHelper.h"
 
 namespace quillora {
 

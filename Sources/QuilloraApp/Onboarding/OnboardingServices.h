@@ -1,7 +1,7 @@
 #pragma once
 
-#include "System/PermissionsManager.h"
-#include "System/ShortcutGuide.h"
+#include "HotKeys/ShortcutGuide.h"
+#include "SessionAccess/PermissionsManager.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,6 @@
 #include "Onboarding/OnboardingView.h"
 
+#include "HotKeys/HotKeyManager.h"
 #include "Localization/L10n.h"
 #include "Localization/LanguageChoice.h"
 #include "Localization/LocalizationManager.h"
@@ -7,8 +8,7 @@
 #include "Onboarding/PermissionsStep.h"
 #include "Onboarding/ReadyStep.h"
 #include "Onboarding/ShortcutsAndThemeStep.h"
-#include "System/AppSettings.h"
-#include "System/HotKeyManager.h"
+#include "Preferences/AppSettings.h"
 #include "Theme/Motion.h"
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Onboarding/OnboardingServices.h"
+#include "Preferences/LookEvents.h"
 #include "Support/Scheduler.h"
-#include "System/LookEvents.h"
 
 #include <QWidget>
 

@@ -2,8 +2,8 @@
 
 #include "Localization/L10n.h"
 #include "Onboarding/OnboardingView.h"
+#include "Preferences/AppSettings.h"
 #include "Support/Scheduler.h"
-#include "System/AppSettings.h"
 #include "Widgets/HidingWindow.h"
 #include "Widgets/ScreenFit.h"
 

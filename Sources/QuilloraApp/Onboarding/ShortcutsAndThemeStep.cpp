@@ -1,5 +1,6 @@
 #include "Onboarding/ShortcutsAndThemeStep.h"
 
+#include "HotKeys/ShortcutCommandList.h"
 #include "Localization/L10n.h"
 #include "Onboarding/OnboardingRules.h"
 #include "Onboarding/PresetCard.h"
@@ -8,7 +9,6 @@
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"
-#include "Widgets/ShortcutCommandList.h"
 #include "Widgets/SymbolView.h"
 #include "Widgets/ViewColors.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "System/GlobalHotKeyAction.h"
-#include "System/ShortcutGuide.h"
+#include "Actions/GlobalHotKeyAction.h"
+#include "HotKeys/ShortcutGuide.h"
 #include "Theme/AppThemeMode.h"
 
 #include <QWidget>

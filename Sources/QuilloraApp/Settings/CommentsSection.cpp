@@ -1,9 +1,9 @@
 #include "Settings/CommentsSection.h"
 
 #include "Localization/L10n.h"
+#include "Preferences/AppSettings.h"
 #include "Settings/SettingsContext.h"
 #include "Settings/SettingsRules.h"
-#include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 
 namespace quillora {

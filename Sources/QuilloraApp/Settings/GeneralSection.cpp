@@ -1,9 +1,9 @@
 #include "Settings/GeneralSection.h"
 
 #include "Localization/L10n.h"
+#include "Preferences/AppSettings.h"
 #include "Settings/SettingsContext.h"
 #include "Settings/ToggleRow.h"
-#include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 
 #include <QCheckBox>

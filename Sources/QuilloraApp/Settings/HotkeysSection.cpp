@@ -1,14 +1,14 @@
 #include "Settings/HotkeysSection.h"
 
+#include "Actions/HotKeyRecordingAction.h"
+#include "HotKeys/HotKeyRecorderRow.h"
+#include "HotKeys/ShortcutCommandList.h"
 #include "Localization/L10n.h"
+#include "Preferences/AppSettings.h"
 #include "Settings/SettingsContext.h"
-#include "System/AppSettings.h"
-#include "System/HotKeyRecorderRow.h"
-#include "System/HotKeyRecordingAction.h"
 #include "Theme/QuilTextStyle.h"
 #include "Widgets/BorderedButton.h"
 #include "Widgets/GradientButton.h"
-#include "Widgets/ShortcutCommandList.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Actions/GlobalHotKeyAction.h"
 #include "Settings/FormSection.h"
-#include "System/GlobalHotKeyAction.h"
 
 #include <map>
 

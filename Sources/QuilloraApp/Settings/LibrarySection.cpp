@@ -1,10 +1,10 @@
 #include "Settings/LibrarySection.h"
 
 #include "Localization/L10n.h"
+#include "Preferences/AppSettings.h"
 #include "Settings/SettingsContext.h"
 #include "Settings/SettingsRules.h"
 #include "Storage/CaptureLibraryStore.h"
-#include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/BorderedButton.h"

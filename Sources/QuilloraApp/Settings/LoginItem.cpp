@@ -1,6 +1,6 @@
 #include "Settings/LoginItem.h"
 
-#include "System/LaunchAtLogin.h"
+#include "Preferences/LaunchAtLogin.h"
 
 namespace quillora {
 

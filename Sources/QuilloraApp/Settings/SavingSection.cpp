@@ -1,10 +1,10 @@
 #include "Settings/SavingSection.h"
 
 #include "Localization/L10n.h"
+#include "Preferences/AppSettings.h"
 #include "Settings/ElidedPathLabel.h"
 #include "Settings/SettingsContext.h"
 #include "Settings/SettingsRules.h"
-#include "System/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 #include "Widgets/BorderedButton.h"
 

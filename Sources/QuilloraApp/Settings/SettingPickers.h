@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Localization/L10n.h"
+#include "Preferences/AppSettings.h"
 #include "Settings/FormSection.h"
 #include "Settings/PickerRow.h"
-#include "System/AppSettings.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "System/AppSettings.h"
+#include "Preferences/AppSettings.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "Settings/SettingsServices.h"
 
+#include "HotKeys/SystemShortcutSettingsHelper.h"
 #include "Platform/Clipboard.h"
-#include "System/SystemShortcutSettingsHelper.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "HotKeys/ShortcutGuide.h"
 #include "Localization/Wording.h"
 #include "Settings/LoginItem.h"
-#include "System/ShortcutGuide.h"
 #include "Widgets/ToastKind.h"
 
 #include <QDateTime>

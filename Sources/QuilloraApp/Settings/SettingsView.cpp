@@ -1,14 +1,14 @@
 #include "Settings/SettingsView.h"
 
+#include "Actions/HotKeyRecordingAction.h"
 #include "Localization/LocalizationManager.h"
+#include "Preferences/AppSettings.h"
 #include "Settings/AppearanceSection.h"
 #include "Settings/CommentsSection.h"
 #include "Settings/GeneralSection.h"
 #include "Settings/HotkeysSection.h"
 #include "Settings/LibrarySection.h"
 #include "Settings/SavingSection.h"
-#include "System/AppSettings.h"
-#include "System/HotKeyRecordingAction.h"
 #include "Theme/QuilTextStyle.h"
 #include "Widgets/StyleSheets.h"
 

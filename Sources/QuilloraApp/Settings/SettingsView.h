@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Preferences/LookEvents.h"
 #include "Settings/SettingsContext.h"
-#include "System/LookEvents.h"
 
 #include <QWidget>
 

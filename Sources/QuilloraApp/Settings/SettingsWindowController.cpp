@@ -1,8 +1,8 @@
 #include "Settings/SettingsWindowController.h"
 
 #include "Localization/L10n.h"
+#include "Preferences/LookEvents.h"
 #include "Settings/SettingsView.h"
-#include "System/LookEvents.h"
 #include "Widgets/HidingWindow.h"
 #include "Widgets/ScreenFit.h"
 

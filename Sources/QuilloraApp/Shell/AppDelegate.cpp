@@ -1,9 +1,10 @@
 #include "Shell/AppDelegate.h"
 
-#include "Capture/ToastPresenter.h"
+#include "Capture/Panels/ToastPresenter.h"
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Platform/Clipboard.h"
+#include "Preferences/AppSettings.h"
 #include "Shell/ActivationPolicy.h"
 #include "Shell/ApplicationCommandKeys.h"
 #include "Shell/DemoCapture.h"
@@ -18,7 +19,6 @@
 #include "Storage/CaptureLibraryStore.h"
 #include "Storage/ImageImportService.h"
 #include "Support/Scheduler.h"
-#include "System/AppSettings.h"
 #include "Theme/QuilUIScale.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Capture/CaptureWorkflowMode.h"
+#include "Capture/Engine/CaptureWorkflowMode.h"
 #include "Shell/InstanceRequest.h"
 #include "Shell/StatusMenuModel.h"
 #include "Shell/UIScaleKeyAction.h"

@@ -1,7 +1,7 @@
 #include "Shell/AppliedLook.h"
 
 #include "Localization/LocalizationManager.h"
-#include "System/AppSettings.h"
+#include "Preferences/AppSettings.h"
 #include "Theme/AppAppearance.h"
 #include "Theme/QuilUIScaleValue.h"
 

@@ -1,6 +1,6 @@
 #include "Shell/CommandLineHelp.h"
 
-#include "System/ActionArgument.h"
+#include "Actions/ActionArgument.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

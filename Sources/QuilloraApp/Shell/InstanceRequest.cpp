@@ -1,6 +1,6 @@
 #include "Shell/InstanceRequest.h"
 
-#include "System/ActionArgument.h"
+#include "Actions/ActionArgument.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "System/GlobalHotKeyAction.h"
+#include "Actions/GlobalHotKeyAction.h"
 
 #include <QByteArray>
 #include <QStringList>

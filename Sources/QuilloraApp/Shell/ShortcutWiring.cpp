@@ -1,6 +1,6 @@
 #include "Shell/ShortcutWiring.h"
 
-#include "System/AppSettings.h"
+#include "Preferences/AppSettings.h"
 
 namespace quillora {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "System/HotKeyManager.h"
+#include "HotKeys/HotKeyManager.h"
 
 namespace quillora {
 

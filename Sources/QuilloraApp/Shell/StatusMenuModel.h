@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Actions/GlobalHotKeyAction.h"
+#include "Actions/HotKeyBinding.h"
 #include "Localization/AppLanguage.h"
 #include "Localization/AppLanguagePreference.h"
-#include "System/GlobalHotKeyAction.h"
-#include "System/HotKeyBinding.h"
 #include "Theme/AppThemeMode.h"
 
 #include <QKeySequence>

@@ -1,6 +1,6 @@
 #include "Capture/CaptureError.h"
-#include "Capture/CaptureTitle.h"
-#include "Capture/ScreenCaptureEngine.h"
+#include "Capture/Engine/CaptureTitle.h"
+#include "Capture/Engine/ScreenCaptureEngine.h"
 #include "Platform/WindowListRules.h"
 #include "Support/FakeCapturePlatform.h"
 #include "Support/ManualScheduler.h"

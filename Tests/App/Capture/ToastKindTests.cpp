@@ -1,5 +1,5 @@
 // Toasts show what they report: an error carries the warning symbol and colour, never the tick.
-#include "Capture/FloatingToastController.h"
+#include "Capture/Panels/FloatingToastController.h"
 #include "Editor/Views/ToastCapsule.h"
 #include "Support/FakeCapturePlatform.h"
 #include "Support/ManualScheduler.h"

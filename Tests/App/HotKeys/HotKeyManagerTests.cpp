@@ -1,11 +1,11 @@
-#include "System/HotKeyManager.h"
+#include "HotKeys/HotKeyManager.h"
 
 #include "Platform/KeyGrabberShare.h"
 #include "Platform/Loader/BackendLoader.h"
 #include "Platform/Null/NullKeyGrabber.h"
 #include "Platform/SessionPlatform.h"
+#include "Preferences/AppSettings.h"
 #include "Support/FakeKeyGrabber.h"
-#include "System/AppSettings.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

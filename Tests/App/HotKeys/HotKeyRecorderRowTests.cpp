@@ -1,14 +1,14 @@
-#include "System/HotKeyRecorderRow.h"
+#include "HotKeys/HotKeyRecorderRow.h"
 
+#include "Actions/HotKeyRecordingAction.h"
 #include "Editor/Views/CaptureMenuModel.h"
+#include "HotKeys/HotKeyManager.h"
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Onboarding/OnboardingRules.h"
 #include "Platform/KeyCodeTable.h"
+#include "Preferences/AppSettings.h"
 #include "Support/FakeKeyGrabber.h"
-#include "System/AppSettings.h"
-#include "System/HotKeyManager.h"
-#include "System/HotKeyRecordingAction.h"
 
 #include "Support/TestEnvironment.h"
 

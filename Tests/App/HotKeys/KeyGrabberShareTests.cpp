@@ -1,8 +1,8 @@
 // The one session key grabber shared by the hot keys and the scrolling capture's finishing keys.
+#include "HotKeys/HotKeyManager.h"
 #include "Platform/KeyGrabberShare.h"
+#include "Preferences/AppSettings.h"
 #include "Support/FakeKeyGrabber.h"
-#include "System/AppSettings.h"
-#include "System/HotKeyManager.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

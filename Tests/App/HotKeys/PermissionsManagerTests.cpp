@@ -1,4 +1,4 @@
-#include "System/PermissionsManager.h"
+#include "SessionAccess/PermissionsManager.h"
 
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"

@@ -1,5 +1,5 @@
-#include "System/ActionArgument.h"
-#include "System/ShortcutGuide.h"
+#include "Actions/ActionArgument.h"
+#include "HotKeys/ShortcutGuide.h"
 
 #include <gtest/gtest.h>
 

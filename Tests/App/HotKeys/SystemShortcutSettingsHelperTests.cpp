@@ -1,4 +1,4 @@
-#include "System/SystemShortcutSettingsHelper.h"
+#include "HotKeys/SystemShortcutSettingsHelper.h"
 
 #include "Support/TestEnvironment.h"
 

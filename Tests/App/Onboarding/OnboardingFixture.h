@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Actions/HotKeyRegistrar.h"
+#include "HotKeys/HotKeyManager.h"
 #include "Localization/LocalizationManager.h"
 #include "Onboarding/OnboardingView.h"
+#include "Preferences/AppSettings.h"
 #include "Shell/AppliedLook.h"
 #include "Support/FakeKeyGrabber.h"
-#include "System/AppSettings.h"
-#include "System/HotKeyManager.h"
-#include "System/HotKeyRegistrar.h"
 
 #include "Support/ManualScheduler.h"
 #include "Support/TestEnvironment.h"

@@ -1,5 +1,6 @@
 #include "OnboardingFixture.h"
 
+#include "HotKeys/ShortcutCommandList.h"
 #include "Onboarding/OnboardingRules.h"
 #include "Onboarding/PermissionsStep.h"
 #include "Onboarding/PresetCard.h"
@@ -10,7 +11,6 @@
 #include "Widgets/Capsule.h"
 #include "Widgets/Card.h"
 #include "Widgets/GradientButton.h"
-#include "Widgets/ShortcutCommandList.h"
 
 #include "Localization/L10n.h"
 

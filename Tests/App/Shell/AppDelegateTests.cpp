@@ -1,13 +1,13 @@
 #include "ShellFakes.h"
 
-#include "Capture/FloatingToastController.h"
+#include "Capture/Panels/FloatingToastController.h"
 #include "Localization/LocalizationManager.h"
+#include "Preferences/AppSettings.h"
 #include "Shell/AppDelegate.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Storage/LibraryNotice.h"
 #include "Support/FakeClipboard.h"
 #include "Support/ManualScheduler.h"
-#include "System/AppSettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Capture/CaptureWorkflowMode.h"
-#include "Capture/ToastPresenter.h"
+#include "Capture/Engine/CaptureWorkflowMode.h"
+#include "Capture/Panels/ToastPresenter.h"
 #include "Shell/Ports/ApplicationPort.h"
 #include "Shell/Ports/CapturePort.h"
 #include "Shell/Ports/EditorPort.h"

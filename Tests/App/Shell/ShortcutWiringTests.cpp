@@ -1,6 +1,6 @@
+#include "Preferences/AppSettings.h"
 #include "Shell/ShortcutWiring.h"
 #include "Support/FakeKeyGrabber.h"
-#include "System/AppSettings.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

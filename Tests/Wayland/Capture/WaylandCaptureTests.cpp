@@ -1,4 +1,5 @@
-#include "Capture/ScreenCaptureEngine.h"
+#include "Capture/Engine/ScreenCaptureEngine.h"
+#include "HotKeys/ShortcutGuide.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/Loader/SessionProbe.h"
 #include "Platform/Portal/PortalGlobalShortcuts.h"
@@ -11,7 +12,6 @@
 #include "Platform/Wayland/SwayWindowList.h"
 #include "Support/Scheduler.h"
 #include "Support/TestEnvironment.h"
-#include "System/ShortcutGuide.h"
 
 #include <QDBusConnection>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 // Global hot keys against a real X server (Xvfb + openbox), driven by xdotool.
+#include "Actions/HotKeyRecordingAction.h"
+#include "HotKeys/HotKeyManager.h"
+#include "HotKeys/HotKeyRecorderRow.h"
+#include "Preferences/AppSettings.h"
+#include "SessionAccess/PermissionsManager.h"
 #include "Support/SessionPlatformFixture.h"
-#include "System/AppSettings.h"
-#include "System/HotKeyManager.h"
-#include "System/HotKeyRecorderRow.h"
-#include "System/HotKeyRecordingAction.h"
-#include "System/PermissionsManager.h"
 
 #include "Localization/LocalizationManager.h"
 #include "Platform/Loader/BackendLoader.h"

@@ -2,7 +2,7 @@
 // from outside the way a person would: the tray menu, global shortcuts, a second launch, quitting.
 #include "ProgramRun.h"
 
-#include "Capture/QuickOverlayController.h"
+#include "Capture/Selection/QuickOverlayController.h"
 
 #include "Support/QtWarnings.h"
 #include "Support/TestEnvironment.h"

@@ -1,12 +1,12 @@
 #include "Editor/Canvas/VectorCanvasView.h"
 
+#include "Actions/GlobalHotKeyAction.h"
 #include "Editor/Canvas/CanvasPainter.h"
 #include "Editor/Canvas/CanvasScene.h"
 #include "Editor/Session/EditorSession.h"
 #include "Models/AnnotationDocument.h"
-#include "System/AppSettings.h"
-#include "System/GlobalHotKeyAction.h"
-#include "System/LookEvents.h"
+#include "Preferences/AppSettings.h"
+#include "Preferences/LookEvents.h"
 #include "Theme/AppearanceValue.h"
 #include "Theme/QuilloraTheme.h"
 

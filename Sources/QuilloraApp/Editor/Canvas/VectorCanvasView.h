@@ -8,7 +8,7 @@
 #include "Models/AnnotationHandle.h"
 #include "Models/AnnotationItem.h"
 #include "Models/AnnotationStyle.h"
-#include "System/LookEvents.h"
+#include "Preferences/LookEvents.h"
 
 #include <QFrame>
 #include <QLineEdit>

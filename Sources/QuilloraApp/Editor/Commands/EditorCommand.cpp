@@ -1,7 +1,7 @@
 #include "Editor/Commands/EditorCommand.h"
 
+#include "Actions/KeyNames.h"
 #include "Localization/L10n.h"
-#include "System/KeyNames.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "Editor/PinSettings/PinSettingsBindings.h"
 
 #include "Editor/Session/EditorSession.h"
-#include "System/AppSettings.h"
+#include "Preferences/AppSettings.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "Editor/PinSettings/PinSettingsBindings.h"
 #include "Editor/Session/EditorSession.h"
 #include "Localization/L10n.h"
-#include "System/AppSettings.h"
+#include "Preferences/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"

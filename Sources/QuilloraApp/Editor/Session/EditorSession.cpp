@@ -6,8 +6,8 @@
 #include "Localization/LocalizationManager.h"
 #include "Platform/Clipboard.h"
 #include "Platform/FileDialogs.h"
+#include "Preferences/AppSettings.h"
 #include "Storage/CaptureLibraryStore.h"
-#include "System/AppSettings.h"
 
 #include <QPointer>
 

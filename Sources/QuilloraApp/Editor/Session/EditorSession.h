@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Actions/GlobalHotKeyAction.h"
 #include "Editor/Session/DiskSaveOutcome.h"
 #include "Editor/Session/TrayFilter.h"
 #include "Export/CopyMode.h"
@@ -16,7 +17,6 @@
 #include "Support/Rect.h"
 #include "Support/Scheduler.h"
 #include "Support/Size.h"
-#include "System/GlobalHotKeyAction.h"
 #include "Widgets/ToastKind.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 // Copying and saving captures, and the pixel size an export would have.
 #include "Editor/Session/EditorSession.h"
 
-#include "Capture/TwoStepPastePresenter.h"
+#include "Capture/Panels/TwoStepPastePresenter.h"
 #include "Export/CommentFormatter.h"
 #include "Export/ExportFilenameFormatter.h"
 #include "Export/ExportScaleMode.h"
@@ -10,10 +10,10 @@
 #include "Localization/L10n.h"
 #include "Platform/Clipboard.h"
 #include "Platform/FileDialogs.h"
+#include "Preferences/AppSettings.h"
 #include "Storage/AtomicFile.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/Numeric.h"
-#include "System/AppSettings.h"
 
 #include <QDateTime>
 #include <QDir>

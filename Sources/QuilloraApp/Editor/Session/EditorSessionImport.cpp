@@ -4,11 +4,11 @@
 
 #include "Localization/L10n.h"
 #include "Platform/FileDialogs.h"
+#include "Preferences/AppSettings.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Storage/ImageImportService.h"
 #include "Storage/ImportQueue.h"
 #include "Support/BackgroundTask.h"
-#include "System/AppSettings.h"
 
 #include <utility>
 

@@ -2,9 +2,9 @@
 
 #include "Editor/Session/EditorSession.h"
 #include "Localization/L10n.h"
+#include "Preferences/AppSettings.h"
+#include "Preferences/LookEvents.h"
 #include "Rendering/FooterTheme.h"
-#include "System/AppSettings.h"
-#include "System/LookEvents.h"
 #include "Theme/Icons.h"
 #include "Theme/Motion.h"
 #include "Theme/QuilIconSize.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Export/CopyMode.h"
-#include "System/LookEvents.h"
+#include "Preferences/LookEvents.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Editor/Controls/RefreshPass.h"
-#include "System/LookEvents.h"
+#include "Preferences/LookEvents.h"
 
 #include <QHash>
 #include <QList>

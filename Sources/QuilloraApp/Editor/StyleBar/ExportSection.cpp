@@ -5,7 +5,7 @@
 #include "Editor/Session/EditorSession.h"
 #include "Editor/StyleBar/StyleBarActions.h"
 #include "Localization/L10n.h"
-#include "System/AppSettings.h"
+#include "Preferences/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilloraTheme.h"

@@ -2,7 +2,7 @@
 
 #include "Editor/Session/EditorSession.h"
 #include "Editor/StyleBar/StyleBarContext.h"
-#include "System/AppSettings.h"
+#include "Preferences/AppSettings.h"
 
 #include <cmath>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "Editor/Controls/SegmentedPicker.h"
 #include "Editor/Session/EditorSession.h"
 
-#include "System/AppSettings.h"
+#include "Preferences/AppSettings.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
 #include "Widgets/CheckBox.h"

@@ -3,7 +3,7 @@
 #include "Editor/Session/EditorSession.h"
 #include "Localization/L10n.h"
 #include "Localization/NumberFormat.h"
-#include "System/AppSettings.h"
+#include "Preferences/AppSettings.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "Editor/Controls/RefreshPass.h"
 #include "Editor/StyleBar/StyleBarContext.h"
-#include "System/LookEvents.h"
+#include "Preferences/LookEvents.h"
 
 #include <QList>
 #include <QMetaObject>

@@ -2,7 +2,7 @@
 
 #include "Editor/Controls/RefreshPass.h"
 #include "Editor/Tray/TrayRules.h"
-#include "System/LookEvents.h"
+#include "Preferences/LookEvents.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "Editor/Tray/TrayDragOut.h"
 
 #include "Editor/Tray/TrayRules.h"
+#include "Preferences/AppSettings.h"
 #include "Storage/CaptureLibraryStore.h"
-#include "System/AppSettings.h"
 
 #include <QMimeData>
 #include <QUrl>

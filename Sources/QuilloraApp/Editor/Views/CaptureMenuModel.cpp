@@ -1,7 +1,7 @@
 #include "Editor/Views/CaptureMenuModel.h"
 
 #include "Localization/L10n.h"
-#include "System/AppSettings.h"
+#include "Preferences/AppSettings.h"
 
 namespace quillora::CaptureMenuModel {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Capture/CaptureWorkflowMode.h"
+#include "Capture/Engine/CaptureWorkflowMode.h"
 
-#include "System/GlobalHotKeyAction.h"
+#include "Actions/GlobalHotKeyAction.h"
 
 #include <QList>
 #include <QString>

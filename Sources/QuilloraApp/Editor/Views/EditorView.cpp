@@ -1,6 +1,6 @@
 #include "Editor/Views/EditorView.h"
 
-#include "Capture/CaptureWorkflowMode.h"
+#include "Capture/Engine/CaptureWorkflowMode.h"
 #include "Editor/Canvas/CanvasScrollView.h"
 #include "Editor/Canvas/VectorCanvasView.h"
 #include "Editor/PreviewBar/CollapsedTrayBar.h"
@@ -15,8 +15,8 @@
 #include "Editor/Views/ToastCapsule.h"
 #include "Editor/Views/TopToolbar.h"
 #include "Localization/L10n.h"
-#include "System/AppSettings.h"
-#include "System/LookEvents.h"
+#include "Preferences/AppSettings.h"
+#include "Preferences/LookEvents.h"
 #include "Theme/Motion.h"
 #include "Widgets/Divider.h"
 #include "Widgets/SlideInHost.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Capture/CaptureWorkflowMode.h"
+#include "Capture/Engine/CaptureWorkflowMode.h"
 #include "Editor/Views/ToolMemory.h"
-#include "System/LookEvents.h"
+#include "Preferences/LookEvents.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 #include "Editor/Views/ToolSlotFrame.h"
 #include "Localization/L10n.h"
 #include "Models/AnnotationDocument.h"
-#include "System/AppSettings.h"
+#include "Preferences/AppSettings.h"
 #include "Theme/Icons.h"
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"

@@ -2,7 +2,7 @@
 
 #include "Editor/Views/ToolMemory.h"
 #include "Models/AnnotationTool.h"
-#include "System/LookEvents.h"
+#include "Preferences/LookEvents.h"
 
 #include <QHash>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "Editor/Views/CaptureMenuModel.h"
 #include "Localization/L10nKey.h"
-#include "System/LookEvents.h"
+#include "Preferences/LookEvents.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "System/LookEvents.h"
+#include "Preferences/LookEvents.h"
 
 #include <QWidget>
 

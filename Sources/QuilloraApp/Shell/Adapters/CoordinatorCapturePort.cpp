@@ -1,6 +1,6 @@
 #include "Shell/Adapters/CoordinatorCapturePort.h"
 
-#include "Capture/CaptureCoordinator.h"
+#include "Capture/Engine/CaptureCoordinator.h"
 
 namespace quillora {
 

@@ -1,6 +1,6 @@
 #include "Shell/Adapters/EditorControllerPort.h"
 
-#include "Capture/CaptureWorkflowMode.h"
+#include "Capture/Engine/CaptureWorkflowMode.h"
 #include "Editor/Canvas/VectorCanvasView.h"
 #include "Editor/Views/EditorView.h"
 #include "Editor/Window/EditorWindow.h"

@@ -1,6 +1,6 @@
 #include "Shell/Adapters/QuickCardPort.h"
 
-#include "Capture/QuickOverlayController.h"
+#include "Capture/Selection/QuickOverlayController.h"
 
 namespace quillora {
 

@@ -3,22 +3,22 @@
 // one line per callback ("editor <image> <quick>", "card <image> <w>x<h> <title>", "cancelled") and per overlay
 // paint ("overlay <mode>"). It stays alive between captures so that it keeps owning the
 // clipboard for xclip.
-#include "Capture/CaptureCoordinator.h"
-#include "Capture/CaptureSystem.h"
-#include "Capture/CountdownOverlayController.h"
-#include "Capture/FloatingToastController.h"
-#include "Capture/QuickOverlayController.h"
-#include "Capture/SelectionOverlayController.h"
-#include "Capture/TwoStepPasteHUDController.h"
+#include "Capture/Engine/CaptureCoordinator.h"
+#include "Capture/Engine/CaptureSystem.h"
+#include "Capture/Panels/CountdownOverlayController.h"
+#include "Capture/Panels/FloatingToastController.h"
+#include "Capture/Panels/TwoStepPasteHUDController.h"
+#include "Capture/Selection/QuickOverlayController.h"
+#include "Capture/Selection/SelectionOverlayController.h"
+#include "HotKeys/HotKeyManager.h"
 #include "Platform/Clipboard.h"
 #include "Platform/ClipboardItem.h"
 #include "Platform/KeyGrabberShare.h"
 #include "Platform/Loader/BackendLoader.h"
 #include "Platform/SessionPlatform.h"
+#include "Preferences/AppSettings.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/Scheduler.h"
-#include "System/AppSettings.h"
-#include "System/HotKeyManager.h"
 
 #include <QApplication>
 #include <QImage>

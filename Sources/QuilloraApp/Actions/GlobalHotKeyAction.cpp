@@ -1,0 +1,32 @@
+#include "Actions/GlobalHotKeyAction.h"
+
+#include "Localization/L10n.h"
+
+namespace quillora {
+
+std::optional<GlobalHotKeyAction> globalHotKeyActionFromRawValue(std::uint32_t value)
+{
+    for (const GlobalHotKeyAction action : GlobalHotKeyActions::allCases) {
+        if (rawValue(action) == value)
+            return action;
+    }
+    return std::nullopt;
+}
+
+QString storageKey(GlobalHotKeyAction action)
+{
+    return EnumNameTable::nameOf(GlobalHotKeyActions::table, action);
+}
+
+std::optional<HotKeyBinding> defaultBinding(GlobalHotKeyAction action)
+{
+    return EnumNameTable::rowOf(GlobalHotKeyActions::table, action).defaultBinding;
+}
+
+QString shortcutDescription(GlobalHotKeyAction action)
+{
+    const auto binding = defaultBinding(action);
+    return binding ? binding->displayString() : QString();
+}
+
+} // namespace quillora

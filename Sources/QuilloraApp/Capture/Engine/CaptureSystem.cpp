@@ -1,0 +1,134 @@
+#include "Capture/Engine/CaptureSystem.h"
+
+#include "Capture/Engine/CaptureCoordinator.h"
+#include "Capture/Engine/ScreenCaptureEngine.h"
+#include "Capture/Panels/CountdownOverlayController.h"
+#include "Capture/Panels/FloatingToastController.h"
+#include "Capture/Panels/TwoStepPasteHUDController.h"
+#include "Capture/Selection/PortalWindowPicker.h"
+#include "Capture/Selection/SelectionOverlayController.h"
+#include "HotKeys/TemporaryEscapeKey.h"
+#include "Platform/CompositorDetector.h"
+#include "Platform/Qt/QtAlertPresenter.h"
+#include "Platform/Qt/QtOwnWindowHider.h"
+#include "Platform/ScreenGrabber.h"
+#include "Platform/SessionPlatform.h"
+#include "Platform/SoundPlayer.h"
+#include "Platform/WindowListSource.h"
+#include "Preferences/AppSettings.h"
+#include "Preferences/LookEvents.h"
+#include "Scrolling/ScrollingCaptureCoordinator.h"
+#include "SessionAccess/PermissionsManager.h"
+
+namespace quillora {
+
+struct CaptureSystem::Parts {
+    SessionPlatform& platform;
+    DisplaySource& displays;
+    std::unique_ptr<PortalWindowPicker> picker =
+        platform.windowPicker ? std::make_unique<PortalWindowPicker>(displays, *platform.windowPicker) : nullptr;
+    QtOwnWindowHider hider;
+    const CompositorDetector& compositor;
+    CanberraSoundPlayer sounds;
+    QtAlertPresenter alerts;
+    HotKeyEscapeKey escapeKey;
+    FloatingToastController toast;
+    TwoStepPasteHUDController strip;
+    ScreenCaptureEngine engine;
+    SelectionOverlayController overlay;
+    CountdownOverlayController countdown;
+    ScrollingCaptureCoordinator scrolling;
+    CaptureCoordinator coordinator;
+
+    Parts(SessionPlatform& session, CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard,
+          Scheduler& scheduler)
+        : platform(session)
+        , displays(*session.displays)
+        , compositor(*session.compositor)
+        , toast(displays, scheduler, compositor, [&settings] { return settings.uiScale(); })
+        , strip(displays, scheduler, clipboard, compositor, [&settings] { return settings.uiScale(); })
+        , engine(displays, *platform.screenGrabber, *platform.windows, hider, scheduler)
+        , overlay(displays, escapeKey, scheduler, clipboard, compositor)
+        , countdown(displays, scheduler, escapeKey, compositor, [&settings] { return settings.uiScale(); })
+        , scrolling(scheduler, platform, escapeKey, [&settings] { return settings.uiScale(); })
+        , coordinator(library, settings,
+                      CaptureCoordinator::Services{
+                          engine, overlay, countdown, scrolling, toast, sounds, alerts, clipboard,
+                          [] { return PermissionsManager::hasScreenRecordingPermission(); },
+                          [] { static_cast<void>(PermissionsManager::requestScreenRecordingPermission()); },
+                          [] { PermissionsManager::showPermissionAlert(); },
+                          [this] {
+                              std::set<std::uint32_t> ids;
+                              if (const auto id = strip.activeWindowID()) {
+                                  ids.insert(*id);
+                              }
+                              return ids;
+                          },
+                          pickWindowThroughPortal(), SessionBackends::shared().wayland})
+    {
+        // The notice before a repeat without a stored area is shown while the overlay opens.
+        overlay.setKeptAbove([this] { return std::vector<QWidget*>{toast.panel()}; });
+        // Qt's Wayland overlay is opaque without a compositor it can see: it shows only the snapshot.
+        overlay.setFrozenOnly(platform.backends.wayland && !compositor.isCompositing());
+        // The panels it shows take the theme, language and interface scale as they change.
+        LookEvents::follow(settings);
+    }
+
+    std::function<void(PortalWindowPicker::Handler)> pickWindowThroughPortal()
+    {
+        if (!picker) {
+            return nullptr;
+        }
+        return [this](PortalWindowPicker::Handler done) { picker->pick(std::move(done)); };
+    }
+};
+
+CaptureSystem::CaptureSystem(SessionPlatform& platform, CaptureLibraryStore& library, AppSettings& settings,
+                             Clipboard& clipboard, Scheduler& scheduler)
+    : m_parts(std::make_unique<Parts>(platform, library, settings, clipboard, scheduler))
+{
+}
+
+CaptureSystem::~CaptureSystem() = default;
+
+CaptureCoordinator& CaptureSystem::coordinator()
+{
+    return m_parts->coordinator;
+}
+
+SelectionOverlayController& CaptureSystem::overlay()
+{
+    return m_parts->overlay;
+}
+
+ScreenCaptureEngine& CaptureSystem::engine()
+{
+    return m_parts->engine;
+}
+
+DisplaySource& CaptureSystem::displays()
+{
+    return m_parts->displays;
+}
+
+const CompositorDetector& CaptureSystem::compositor()
+{
+    return m_parts->compositor;
+}
+
+FloatingToastController& CaptureSystem::toast()
+{
+    return m_parts->toast;
+}
+
+TwoStepPasteHUDController& CaptureSystem::twoStepStrip()
+{
+    return m_parts->strip;
+}
+
+CountdownOverlayController& CaptureSystem::countdown()
+{
+    return m_parts->countdown;
+}
+
+} // namespace quillora

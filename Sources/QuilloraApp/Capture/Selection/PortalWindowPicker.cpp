@@ -1,0 +1,43 @@
+#include "Capture/Selection/PortalWindowPicker.h"
+
+#include "Capture/CaptureError.h"
+#include "Platform/DisplaySource.h"
+#include "Platform/InteractiveShot.h"
+
+#include <algorithm>
+
+namespace quillora {
+
+PortalWindowPicker::PortalWindowPicker(const DisplaySource& displays, InteractiveShot& shot)
+    : m_displays(displays)
+    , m_shot(shot)
+{
+}
+
+void PortalWindowPicker::pick(Handler done)
+{
+    m_shot.pick(
+        [this, done = std::move(done)](std::optional<Expected<QImage>> shot) {
+            // The user closing the picker needs no alert.
+            if (!shot) {
+                done(std::nullopt);
+                return;
+            }
+            if (!*shot) {
+                // KWin serves only programs whose desktop entry allows it: that is the desktop's
+                // refusal, not a window gone.
+                done(Expected<CapturedResult>(captureError((*shot).error().is(ErrorCode::kwinNotAuthorized)
+                                                               ? ErrorCode::captureDesktopEntryMissing
+                                                               : ErrorCode::captureWindowNotFound)));
+                return;
+            }
+            double scale = 1;
+            for (const DisplayInfo& d : m_displays.displays()) {
+                scale = std::max(scale, d.scaleFactor);
+            }
+            done(Expected<CapturedResult>(CapturedResult{std::move(*shot).value(), scale, std::nullopt}));
+        },
+        pickerTimeoutMs);
+}
+
+} // namespace quillora

@@ -1,0 +1,338 @@
+// The GlobalShortcuts adapter against a fake portal on a bus of the test's own.
+#include "FakeShortcutsPortal.h"
+
+#include "Actions/HotKeyRecordingAction.h"
+#include "HotKeys/HotKeyManager.h"
+#include "HotKeys/HotKeyRecorderButton.h"
+#include "HotKeys/HotKeyRecorderRow.h"
+#include "HotKeys/ShortcutGuide.h"
+#include "Localization/LocalizationManager.h"
+#include "Platform/KeyCodeTable.h"
+#include "Platform/Null/NullKeyGrabber.h"
+#include "Platform/Portal/PortalGlobalShortcuts.h"
+#include "Platform/Portal/PortalShortcutNames.h"
+#include "Preferences/AppSettings.h"
+#include "Support/QtWarnings.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace quillora::test {
+namespace {
+
+constexpr Qt::KeyboardModifiers shiftSuper = Qt::ShiftModifier | Qt::MetaModifier;
+constexpr QKeyCombination key2 = shiftSuper | Qt::Key_2, key6 = shiftSuper | Qt::Key_6;
+constexpr QKeyCombination keyPrint = QKeyCombination(Qt::Key_Print), keyEscape = QKeyCombination(Qt::Key_Escape);
+
+bool waitUntil(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, 10000);
+}
+
+class PortalGlobalShortcutsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bus.isRunning()) << "no private dbus-daemon";
+        portal = std::make_unique<FakeShortcutsPortal>(bus.connect(QStringLiteral("portal")));
+        client = bus.connect(QStringLiteral("client"));
+        ASSERT_TRUE(client.isConnected());
+    }
+
+    std::unique_ptr<PortalGlobalShortcuts> shortcuts()
+    {
+        auto made = std::make_unique<PortalGlobalShortcuts>(client);
+        made->setPressedCallback([this](QKeyCombination keys) { pressed.push_back(keys); });
+        made->setRefusedCallback([this](QKeyCombination keys) { refused.push_back(keys); });
+        made->setTriggersChangedCallback([this] { ++triggerChanges; });
+        return made;
+    }
+
+    PrivateBus bus;
+    std::unique_ptr<FakeShortcutsPortal> portal;
+    QDBusConnection client{QString()};
+    std::vector<QKeyCombination> pressed;
+    std::vector<QKeyCombination> refused;
+    int triggerChanges = 0;
+};
+
+TEST(PortalShortcutNames, IdsRoundTripAndTriggersUseTheFreedesktopNotation)
+{
+    using namespace PortalShortcutNames;
+    // The ids keep the numbers desktops have stored bindings under: evdev code and X modifier bits.
+    struct Case {
+        QKeyCombination keys;
+        const char* id;
+        std::optional<QString> trigger;
+    } const cases[] = {
+        {key2, "keys-3-65", QStringLiteral("SHIFT+LOGO+2")},
+        {keyPrint, "keys-99-0", QStringLiteral("Print")},
+        {Qt::ControlModifier | Qt::AltModifier | Qt::Key_A, "keys-30-12", QStringLiteral("CTRL+ALT+a")},
+        {Qt::ShiftModifier | Qt::Key_F5, "keys-63-1", QStringLiteral("SHIFT+F5")},
+        {Qt::MetaModifier | Qt::Key_Minus, "keys-12-64", QStringLiteral("LOGO+minus")},
+        {Qt::ControlModifier | Qt::Key_Return, "keys-28-4", QStringLiteral("CTRL+Return")},
+        {QKeyCombination(Qt::Key_Enter), "keys-96-0", std::nullopt},
+        {Qt::ControlModifier | Qt::Key_Super_L, "keys-125-4", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shortcutId(c.keys), QString::fromLatin1(c.id));
+        EXPECT_EQ(keysOfId(QString::fromLatin1(c.id)), c.keys) << c.id;
+        EXPECT_EQ(preferredTrigger(c.keys), c.trigger) << c.id;
+    }
+    EXPECT_EQ(shortcutId(QKeyCombination(Qt::Key_Launch0)), std::nullopt) << "a key the program does not know";
+    for (const char* foreign :
+         {"keys-3", "keys-3-65-1", "keys--3-65", "Keys-3-65", "keys-3-65 ", "capture", "keys-999-4"})
+        EXPECT_FALSE(keysOfId(QString::fromLatin1(foreign))) << foreign;
+}
+
+TEST_F(PortalGlobalShortcutsTest, OneSessionBindsEveryShortcutAndReportsTheTriggersTheDesktopAssigned)
+{
+    auto grabber = shortcuts();
+    EXPECT_TRUE(grabber->grab(key2));
+    EXPECT_TRUE(grabber->grab(key6));
+    EXPECT_FALSE(grabber->grab(keyEscape)) << "plain Escape stays with the focused window";
+    portal->triggers.insert(QStringLiteral("keys-7-65"), QStringLiteral("Ctrl+Alt+6"));
+    ASSERT_TRUE(waitUntil([&] { return grabber->isBound(); }));
+
+    EXPECT_EQ(portal->calls, (QStringList{"CreateSession", "BindShortcuts"}));
+    EXPECT_EQ(portal->createdIds, (QStringList{"keys-3-65", "keys-7-65"})) << "passed at creation too";
+    EXPECT_EQ(portal->boundIds, (QStringList{"keys-3-65", "keys-7-65"}));
+    EXPECT_EQ(portal->preferredTriggers, (QStringList{"SHIFT+LOGO+2", "SHIFT+LOGO+6"}));
+    EXPECT_EQ(grabber->assignedTrigger(key2), QStringLiteral("Meta+SHIFT+LOGO+2"));
+    EXPECT_EQ(grabber->assignedTrigger(key6), QStringLiteral("Ctrl+Alt+6"));
+    EXPECT_GE(triggerChanges, 1);
+    EXPECT_TRUE(refused.empty());
+
+    // The user gives the shortcut another trigger in the desktop's settings.
+    const int before = triggerChanges;
+    portal->changeTrigger(QStringLiteral("keys-3-65"), QStringLiteral("Ctrl+F9"));
+    ASSERT_TRUE(waitUntil([&] { return grabber->assignedTrigger(key2) == QStringLiteral("Ctrl+F9"); }));
+    EXPECT_GT(triggerChanges, before);
+
+    // Activations of our session arrive as the keys they were bound for, each time; others do not.
+    portal->activate(portal->session, QStringLiteral("keys-7-65"));
+    portal->activate(portal->session + QStringLiteral("x"), QStringLiteral("keys-3-65"));
+    portal->activate(portal->session, QStringLiteral("keys-8-65"));
+    portal->activate(portal->session, QStringLiteral("other"));
+    portal->activate(portal->session, QStringLiteral("keys-7-65"));
+    ASSERT_TRUE(waitUntil([&] { return pressed.size() >= 2; }));
+    QTest::qWait(100);
+    EXPECT_EQ(pressed, (std::vector<QKeyCombination>{key6, key6}));
+
+    // A changed set needs a session of its own: the old one is closed, the new one holds all.
+    const QString first = portal->session;
+    EXPECT_TRUE(grabber->grab(keyPrint));
+    grabber->ungrab(key6);
+    ASSERT_TRUE(waitUntil([&] { return portal->calls.size() == 5 && grabber->isBound(); }));
+    EXPECT_EQ(portal->calls.mid(2), (QStringList{"Close", "CreateSession", "BindShortcuts"}));
+    EXPECT_EQ(portal->boundIds, (QStringList{"keys-3-65", "keys-99-0"}));
+    EXPECT_NE(portal->session, first);
+    portal->activate(first, QStringLiteral("keys-3-65"));
+    portal->activate(portal->session, QStringLiteral("keys-99-0"));
+    ASSERT_TRUE(waitUntil([&] { return pressed.size() >= 3; }));
+    QTest::qWait(100);
+    EXPECT_EQ(pressed.back(), keyPrint);
+    EXPECT_EQ(pressed.size(), 3u) << "the closed session's activation is ignored";
+}
+
+TEST_F(PortalGlobalShortcutsTest, ARefusedBindingMarksItsActionsAndOneTheDesktopLeftOutMarksItAlone)
+{
+    QTemporaryDir dir;
+    AppSettings settings(dir.filePath(QStringLiteral("Quillora.conf")));
+    HotKeyManager& manager = HotKeyManager::shared();
+    auto owned = shortcuts();
+    PortalGlobalShortcuts* grabber = owned.get();
+    manager.replaceGrabber(std::move(owned));
+    settings.setHotKeyRegistrar(&manager);
+    std::vector<GlobalHotKeyAction> triggered;
+
+    // The desktop binds all but the full-screen shortcut.
+    portal->unbound = QStringList{QStringLiteral("capture-fullscreen")};
+    manager.registerAll(settings, [&triggered](GlobalHotKeyAction action) { triggered.push_back(action); });
+    ASSERT_TRUE(waitUntil([&] { return grabber->isBound(); }));
+    EXPECT_EQ(portal->boundIds.size(), 7);
+    EXPECT_EQ(manager.failedRegistrations(), HotKeyManager::ActionSet{GlobalHotKeyAction::captureFullscreen});
+    EXPECT_EQ(manager.assignedTrigger(GlobalHotKeyAction::captureArea), QStringLiteral("Meta+SHIFT+LOGO+6"));
+    EXPECT_EQ(manager.assignedTrigger(GlobalHotKeyAction::captureFullscreen), std::nullopt);
+
+    // An activation reaches the handler the X11 grabber's press would.
+    portal->activate(portal->session, QStringLiteral("capture-area"));
+    ASSERT_TRUE(waitUntil([&] { return !triggered.empty(); }));
+    EXPECT_EQ(triggered, std::vector{GlobalHotKeyAction::captureArea});
+
+    // The user cancels the desktop's dialog for the next set: every shortcut is refused.
+    portal->bindResponse = 1;
+    portal->unbound.clear();
+    manager.reloadAll(settings);
+    ASSERT_TRUE(waitUntil([&] { return manager.failedRegistrations().size() == 7; }));
+    EXPECT_TRUE(waitUntil([&] { return portal->calls.back() == QStringLiteral("Close"); }))
+        << "the unbound session is not kept";
+    EXPECT_FALSE(grabber->isBound());
+    EXPECT_EQ(manager.assignedTrigger(GlobalHotKeyAction::captureArea), std::nullopt);
+
+    manager.replaceGrabber(std::make_unique<NullKeyGrabber>());
+    manager.registerAll(settings, {});
+    QCoreApplication::sendPostedEvents();
+}
+
+TEST_F(PortalGlobalShortcutsTest, TheDesktopListsEachShortcutByItsActionNotItsKeys)
+{
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+    QTemporaryDir dir;
+    AppSettings settings(dir.filePath(QStringLiteral("Quillora.conf")));
+    HotKeyManager& manager = HotKeyManager::shared();
+    auto owned = shortcuts();
+    PortalGlobalShortcuts* grabber = owned.get();
+    manager.replaceGrabber(std::move(owned));
+    settings.setHotKeyRegistrar(&manager);
+    manager.registerAll(settings, {});
+    ASSERT_TRUE(waitUntil([&] { return grabber->isBound(); }));
+    const QStringList ids{"quick-comment-area", "capture-area",     "capture-window", "capture-fullscreen",
+                          "capture-scrolling",  "repeat-last-area", "open-editor"};
+    QStringList sorted = portal->boundIds;
+    sorted.sort();
+    QStringList expected = ids;
+    expected.sort();
+    EXPECT_EQ(sorted, expected);
+    const int area = int(portal->boundIds.indexOf(QStringLiteral("capture-area")));
+    ASSERT_GE(area, 0);
+    EXPECT_EQ(portal->descriptions.at(area), QStringLiteral("Capture area")) << "the action's own name";
+    EXPECT_EQ(portal->preferredTriggers.at(area), QStringLiteral("SHIFT+LOGO+6"));
+    for (const QString& description : portal->descriptions)
+        EXPECT_FALSE(description.contains(QStringLiteral("LOGO"))) << description.toStdString();
+
+    // New keys for the action: the same entry, asked for the new keys.
+    settings.setBinding(HotKeyBinding{96, 0x300}, GlobalHotKeyAction::captureArea);
+    ASSERT_TRUE(waitUntil([&] { return portal->preferredTriggers.contains(QStringLiteral("SHIFT+LOGO+F5")); }));
+    EXPECT_TRUE(portal->boundIds.contains(QStringLiteral("capture-area")));
+    EXPECT_FALSE(portal->boundIds.contains(QStringLiteral("keys-63-65")));
+
+    manager.replaceGrabber(std::make_unique<NullKeyGrabber>());
+    manager.registerAll(settings, {});
+    QCoreApplication::sendPostedEvents();
+    LocalizationManager::shared().setPreference(AppLanguagePreference::system());
+}
+
+TEST_F(PortalGlobalShortcutsTest, APortalThatMerelyExistsBindsNothingAndTheGuideListsTheCommands)
+{
+    QTemporaryDir dir;
+    AppSettings settings(dir.filePath(QStringLiteral("Quillora.conf")));
+    HotKeyManager& manager = HotKeyManager::shared();
+    const struct {
+        const char* what;
+        QString createError;
+        unsigned bindResponse;
+        bool bound;
+    } rows[] = {
+        {"a frontend without a backend for this desktop", QStringLiteral("no backend"), 0, false},
+        {"a desktop that cancels the binding", QString(), 1, false},
+        {"a desktop that fails the binding", QString(), 2, false},
+        {"a desktop that binds", QString(), 0, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        portal->createError = row.createError;
+        portal->bindResponse = row.bindResponse;
+        portal->calls.clear();
+        auto owned = shortcuts();
+        PortalGlobalShortcuts* grabber = owned.get();
+        manager.replaceGrabber(std::move(owned));
+        settings.setHotKeyRegistrar(&manager);
+        EXPECT_FALSE(manager.desktopBindsShortcuts()) << "nothing is bound before the desktop says so";
+        std::optional<ExpectQtWarning> refusal;
+        if (!row.createError.isEmpty())
+            refusal.emplace(QStringLiteral("refused CreateSession"));
+        manager.registerAll(settings, {});
+        const QString last =
+            row.createError.isEmpty() ? QStringLiteral("BindShortcuts") : QStringLiteral("CreateSession");
+        ASSERT_TRUE(waitUntil([&] {
+            return portal->calls.contains(last)
+                   && (row.bound ? grabber->isBound() : manager.failedRegistrations().size() == 7);
+        }));
+        EXPECT_EQ(manager.desktopBindsShortcuts(), row.bound);
+
+        ShortcutSession session;
+        session.qtWayland = true;
+        session.portalShortcuts = manager.desktopBindsShortcuts();
+        session.runningProgram = QStringLiteral("/usr/bin/quillora");
+        session.programOnPath = QStringLiteral("/usr/bin/quillora");
+        session.findExecutable = [](const QString&) { return QString(); };
+        const ShortcutGuide guide = ShortcutGuide::choose(session);
+        EXPECT_EQ(guide.showsCommands(), !row.bound);
+        if (!row.bound) {
+            ASSERT_FALSE(guide.commands.empty());
+            EXPECT_EQ(guide.commands.front().command, QStringLiteral("quillora --action quick-comment"));
+        }
+    }
+    manager.replaceGrabber(std::make_unique<NullKeyGrabber>());
+    manager.registerAll(settings, {});
+    QCoreApplication::sendPostedEvents();
+}
+
+TEST_F(PortalGlobalShortcutsTest, ARecordedShortcutGoesToThePortalAndTheRowShowsItsAnswer)
+{
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+    QTemporaryDir dir;
+    AppSettings settings(dir.filePath(QStringLiteral("Quillora.conf")));
+    HotKeyManager& manager = HotKeyManager::shared();
+    auto owned = shortcuts();
+    PortalGlobalShortcuts* grabber = owned.get();
+    manager.replaceGrabber(std::move(owned));
+    settings.setHotKeyRegistrar(&manager);
+    manager.registerAll(settings, {});
+    ASSERT_TRUE(waitUntil([&] { return grabber->isBound(); }));
+
+    HotKeyRecordingAction recording;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* area = new HotKeyRecorderRow(GlobalHotKeyAction::captureArea, settings, recording, &window);
+    auto* focus = new QLineEdit(&window);
+    layout->addWidget(area);
+    layout->addWidget(focus);
+    window.show();
+    EXPECT_EQ(area->recorderButton()->look().text, QStringLiteral("Meta+SHIFT+LOGO+6"));
+
+    // Shift+Super+F5 pressed in the row; the desktop binds it under a trigger of its own choice.
+    portal->triggers.insert(QStringLiteral("capture-area"), QStringLiteral("Ctrl+Alt+F5"));
+    const auto pressF5 = [&] {
+        constexpr std::uint32_t f5 = 96;
+        QKeyEvent event(QEvent::KeyPress, *KeyCodeTable::qtKey(f5), Qt::ShiftModifier | Qt::MetaModifier,
+                        *KeyCodeTable::xKeycode(f5), 0, 0);
+        QApplication::sendEvent(focus, &event);
+    };
+    area->recorderButton()->click();
+    pressF5();
+    EXPECT_EQ(settings.binding(GlobalHotKeyAction::captureArea), (HotKeyBinding{96, 0x300}));
+    ASSERT_TRUE(waitUntil([&] { return area->recorderButton()->look().text == QStringLiteral("Ctrl+Alt+F5"); }))
+        << area->recorderButton()->look().text.toStdString();
+    EXPECT_TRUE(portal->boundIds.contains(QStringLiteral("capture-area"))) << "the entry keeps its id";
+    EXPECT_FALSE(portal->preferredTriggers.contains(QStringLiteral("SHIFT+LOGO+6"))) << "the old keys are given up";
+    EXPECT_TRUE(portal->preferredTriggers.contains(QStringLiteral("SHIFT+LOGO+F5")));
+    EXPECT_EQ(area->warningText(), QString());
+
+    // The user cancels the desktop's dialog for the next recording: the row says it is not bound.
+    portal->bindResponse = 1;
+    area->recorderButton()->click();
+    pressF5();
+    ASSERT_TRUE(waitUntil([&] { return !area->warningText().isEmpty(); }));
+    EXPECT_EQ(area->warningText(), QStringLiteral("Shortcut is used by the desktop or another app"));
+    EXPECT_EQ(area->recorderButton()->look().text, QStringLiteral("Shift+Super+F5"));
+
+    manager.replaceGrabber(std::make_unique<NullKeyGrabber>());
+    manager.registerAll(settings, {});
+    QCoreApplication::sendPostedEvents();
+    LocalizationManager::shared().setPreference(AppLanguagePreference::system());
+}
+
+} // namespace
+} // namespace quillora::test

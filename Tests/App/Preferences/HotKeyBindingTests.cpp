@@ -1,0 +1,232 @@
+#include "Actions/GlobalHotKeyAction.h"
+#include "Actions/HotKeyBinding.h"
+#include "Platform/KeyCodeTable.h"
+
+#include "Localization/L10nKey.h"
+#include "Support/ExpectedMatchers.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace quillora {
+namespace {
+
+constexpr std::uint32_t shiftCommand = 0x300;
+
+TEST(GlobalHotKeyActionTest, TableOfRawValuesKeysAndDefaults)
+{
+    struct Row {
+        GlobalHotKeyAction action;
+        std::uint32_t raw;
+        const char* storageKey;
+        const char* catalogueKey;
+        std::optional<HotKeyBinding> binding;
+        const char* description;
+    };
+    const Row rows[] = {
+        {GlobalHotKeyAction::quickCommentArea, 1, "quickCommentArea", "hotkey.action.quickCommentArea",
+         HotKeyBinding{19, shiftCommand}, "Shift+Super+2"},
+        {GlobalHotKeyAction::captureArea, 2, "captureArea", "hotkey.action.captureArea",
+         HotKeyBinding{22, shiftCommand}, "Shift+Super+6"},
+        {GlobalHotKeyAction::captureWindow, 3, "captureWindow", "hotkey.action.captureWindow",
+         HotKeyBinding{26, shiftCommand}, "Shift+Super+7"},
+        {GlobalHotKeyAction::captureFullscreen, 4, "captureFullscreen", "hotkey.action.captureFullscreen",
+         HotKeyBinding{28, shiftCommand}, "Shift+Super+8"},
+        {GlobalHotKeyAction::captureScrolling, 8, "captureScrolling", "hotkey.action.captureScrolling",
+         HotKeyBinding{25, shiftCommand}, "Shift+Super+9"},
+        {GlobalHotKeyAction::repeatLastArea, 6, "repeatLastArea", "hotkey.action.repeatLastArea",
+         HotKeyBinding{15, shiftCommand}, "Shift+Super+R"},
+        {GlobalHotKeyAction::editFromClipboard, 7, "editFromClipboard", "hotkey.action.editFromClipboard", std::nullopt,
+         ""},
+        {GlobalHotKeyAction::openEditor, 5, "openEditor", "hotkey.action.openEditor", HotKeyBinding{14, shiftCommand},
+         "Shift+Super+E"},
+    };
+    ASSERT_EQ(GlobalHotKeyActions::allCases.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.storageKey);
+        EXPECT_EQ(GlobalHotKeyActions::allCases[i], row.action);
+        EXPECT_EQ(rawValue(row.action), row.raw);
+        EXPECT_EQ(globalHotKeyActionFromRawValue(row.raw), row.action);
+        EXPECT_EQ(storageKey(row.action), QLatin1String(row.storageKey));
+        EXPECT_EQ(rawValue(l10nKey(row.action)), QLatin1String(row.catalogueKey));
+        EXPECT_EQ(defaultBinding(row.action), row.binding);
+        EXPECT_EQ(shortcutDescription(row.action), QLatin1String(row.description));
+        EXPECT_FALSE(displayName(row.action).isEmpty());
+    }
+}
+
+TEST(GlobalHotKeyActionTest, IdentifiersOutsideOneToEightAreNoAction)
+{
+    for (const std::uint32_t raw : {0u, 9u, 999u, 0xFFFFFFFFu})
+        EXPECT_EQ(globalHotKeyActionFromRawValue(raw), std::nullopt) << raw;
+}
+
+TEST(HotKeyBindingTest, DisplayStrings)
+{
+    const struct {
+        std::uint32_t keyCode, modifiers;
+        const char* text;
+    } rows[] = {
+        {19, 0x300, "Shift+Super+2"},
+        {19, 0x1B00, "Ctrl+Alt+Shift+Super+2"},
+        {0, 0x1000, "Ctrl+A"},
+        {0, 0x800, "Alt+A"},
+        {96, 0, "F5"},
+        {105, 0, "Print"},
+        {105, 0x200, "Shift+Print"},
+        {53, 0x100, "Super+#53"},
+        {10, 0, "#10"},
+        {999, 0, "#999"},
+        // Bits outside the four are kept in storage but not shown.
+        {14, 0x4300, "Shift+Super+E"},
+        {42, 0x100, "Super+\\"},
+        {50, 0x100, "Super+`"},
+        {36, 0x1000, "Ctrl+Enter"},
+        {49, 0x1000, "Ctrl+Space"},
+        {123, 0x1000, "Ctrl+\u2190"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(HotKeyBinding({row.keyCode, row.modifiers}).displayString(), QString::fromUtf8(row.text))
+            << row.keyCode << " " << row.modifiers;
+}
+
+TEST(HotKeyBindingTest, EveryLabelledKeyHasDistinctEvdevAndQtKey)
+{
+    QSet<std::uint32_t> evdevCodes;
+    QSet<std::uint32_t> keyCodes;
+    int labelled = 0;
+    for (const KeyCodeTable::Entry& entry : KeyCodeTable::entries()) {
+        EXPECT_FALSE(keyCodes.contains(entry.keyCode)) << entry.keyCode;
+        EXPECT_FALSE(evdevCodes.contains(entry.evdev)) << entry.evdev;
+        keyCodes.insert(entry.keyCode);
+        evdevCodes.insert(entry.evdev);
+        EXPECT_EQ(KeyCodeTable::keyCodeFromEvdev(entry.evdev), entry.keyCode);
+        EXPECT_EQ(KeyCodeTable::xKeycode(entry.keyCode), entry.evdev + 8);
+        if (entry.label) {
+            ++labelled;
+            EXPECT_EQ(KeyCodeTable::keyCodeFromQtKey(entry.qtKey), entry.keyCode) << entry.label;
+        }
+    }
+    // 26 letters, 10 digits, 11 punctuation keys, 9 other keys, 12 function keys and Print.
+    EXPECT_EQ(labelled, 69);
+    // Well-known X keycodes: A is 38, Print 107, Escape 9, F1 67, Super_L 133.
+    EXPECT_EQ(KeyCodeTable::xKeycode(0), 38u);
+    EXPECT_EQ(KeyCodeTable::xKeycode(105), 107u);
+    EXPECT_EQ(KeyCodeTable::xKeycode(53), 9u);
+    EXPECT_EQ(KeyCodeTable::xKeycode(122), 67u);
+    EXPECT_EQ(KeyCodeTable::xKeycode(55), 133u);
+    EXPECT_EQ(KeyCodeTable::xKeycode(10), std::nullopt);
+}
+
+TEST(HotKeyBindingTest, CarbonModifiersMapPhysicalKeys)
+{
+    EXPECT_EQ(HotKeyBinding::modifierMask(Qt::MetaModifier), 0x100u);
+    EXPECT_EQ(HotKeyBinding::modifierMask(Qt::ShiftModifier), 0x200u);
+    EXPECT_EQ(HotKeyBinding::modifierMask(Qt::AltModifier), 0x800u);
+    EXPECT_EQ(HotKeyBinding::modifierMask(Qt::ControlModifier), 0x1000u);
+    EXPECT_EQ(HotKeyBinding::modifierMask(Qt::ShiftModifier | Qt::MetaModifier), 768u);
+    EXPECT_EQ(HotKeyBinding::modifierMask(Qt::KeypadModifier | Qt::GroupSwitchModifier), 0u);
+}
+
+// A key press as the recorder sees it: with only a Qt::Key (synthetic events), or with the X
+// keycode of the physical key as a real X11 press carries it.
+struct PressCase {
+    const char* name;
+    Qt::Key qtKey;
+    std::uint32_t xKeycode;
+    Qt::KeyboardModifiers modifiers;
+    std::optional<HotKeyBinding> expected;
+};
+
+std::optional<HotKeyBinding> press(Qt::Key key, Qt::KeyboardModifiers modifiers, std::uint32_t nativeScanCode)
+{
+    const QKeyEvent event(QEvent::KeyPress, key, modifiers, nativeScanCode, 0, 0);
+    return HotKeyBinding::from(event);
+}
+
+TEST(HotKeyBindingTest, FromEventThroughBothKeyMaps)
+{
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const PressCase cases[] = {
+        {"Shift alone", Qt::Key_Shift, 50, Qt::ShiftModifier, std::nullopt},
+        {"Super alone", Qt::Key_Super_L, 133, Qt::MetaModifier, std::nullopt},
+        {"Ctrl alone", Qt::Key_Control, 37, Qt::ControlModifier, std::nullopt},
+        {"Alt with Shift", Qt::Key_Alt, 64, Qt::AltModifier | Qt::ShiftModifier, std::nullopt},
+        {"Caps Lock", Qt::Key_CapsLock, 66, none, std::nullopt},
+        {"Shift+A", Qt::Key_A, 38, Qt::ShiftModifier, std::nullopt},
+        {"A alone", Qt::Key_A, 38, none, std::nullopt},
+        {"Shift+Super+A", Qt::Key_A, 38, Qt::ShiftModifier | Qt::MetaModifier, HotKeyBinding{0, 0x300}},
+        {"Ctrl+Alt+2", Qt::Key_2, 11, Qt::ControlModifier | Qt::AltModifier, HotKeyBinding{19, 0x1800}},
+        {"F5", Qt::Key_F5, 71, none, HotKeyBinding{96, 0}},
+        {"Shift+F12", Qt::Key_F12, 96, Qt::ShiftModifier, HotKeyBinding{111, 0x200}},
+        {"F13", Qt::Key_F13, 191, none, std::nullopt},
+        {"Print", Qt::Key_Print, 107, none, HotKeyBinding{105, 0}},
+        {"Shift+Print", Qt::Key_Print, 107, Qt::ShiftModifier, HotKeyBinding{105, 0x200}},
+        {"Escape", Qt::Key_Escape, 9, none, std::nullopt},
+        {"Super+Escape", Qt::Key_Escape, 9, Qt::MetaModifier, HotKeyBinding{53, 0x100}},
+        {"Hyper is not in the table", Qt::Key_Hyper_L, 207, Qt::ControlModifier, std::nullopt},
+    };
+    for (const PressCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(press(c.qtKey, c.modifiers, 0), c.expected) << "by Qt::Key";
+        EXPECT_EQ(press(c.qtKey, c.modifiers, c.xKeycode), c.expected) << "by X keycode";
+    }
+}
+
+TEST(HotKeyBindingTest, ScanCodeWinsOverTheLayoutsLetter)
+{
+    // Under a non-Latin layout the Q position reports a Cyrillic letter; the key position counts.
+    EXPECT_EQ(press(Qt::Key(0x0419), Qt::MetaModifier, 24), (HotKeyBinding{12, 0x100}));
+    // Shift+Super+2 on a US layout reports '@' as the key.
+    EXPECT_EQ(press(Qt::Key_At, Qt::ShiftModifier | Qt::MetaModifier, 11), (HotKeyBinding{19, 0x300}));
+    // Keypad 1 reports the same Qt::Key as the digit row's 1, but its position has no code.
+    EXPECT_EQ(press(Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier, 87), std::nullopt);
+}
+
+TEST(HotKeyBindingTest, AStoredShortcutGrabsTheKeyAtItsPosition)
+{
+    // The key is named by what it types on a US layout, whatever the user's layout is.
+    const struct {
+        HotKeyBinding stored;
+        std::optional<QKeyCombination> keys;
+    } cases[] = {
+        {{12, 0x100}, Qt::MetaModifier | Qt::Key_Q},
+        {{1, 0x1800}, Qt::ControlModifier | Qt::AltModifier | Qt::Key_S},
+        {{19, shiftCommand}, Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_2},
+        {{KeyCodeTable::printKeyCode, 0}, QKeyCombination(Qt::Key_Print)},
+        {{123, 0x1000}, Qt::ControlModifier | Qt::Key_Left},
+        {{0, 0x4200}, Qt::ShiftModifier | Qt::Key_A}, // a bit without a key stays out
+        {{10, 0x100}, std::nullopt}, // a code no Linux key has
+        {{400, 0}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.stored.keys(), c.keys) << c.stored.keyCode << " " << c.stored.modifiers;
+}
+
+TEST(HotKeyBindingTest, JsonForm)
+{
+    const HotKeyBinding binding{22, 768};
+    EXPECT_EQ(QJsonDocument(binding.toJson().toObject()).toJson(QJsonDocument::Compact),
+              QByteArray(R"({"keyCode":22,"modifiers":768})"));
+
+    const auto read = [](const char* text) { return HotKeyBinding::fromJson(QJsonDocument::fromJson(text).object()); };
+    const auto repeat = read(R"({"keyCode": 15, "modifiers": 768})");
+    ASSERT_THAT(repeat, test::IsOk());
+    EXPECT_EQ(*repeat, defaultBinding(GlobalHotKeyAction::repeatLastArea));
+    const auto extra = read(R"({"keyCode": 4294967295, "modifiers": 16384, "other": true})");
+    ASSERT_THAT(extra, test::IsOk());
+    EXPECT_EQ(*extra, (HotKeyBinding{4294967295u, 16384}));
+    for (const char* bad : {R"({"keyCode": 15})", R"({"modifiers": 768})", R"({"keyCode": -1, "modifiers": 0})",
+                            R"({"keyCode": 4294967296, "modifiers": 0})", R"({"keyCode": 1.5, "modifiers": 0})",
+                            R"({"keyCode": "15", "modifiers": 0})", R"({"keyCode": null, "modifiers": 0})"})
+        EXPECT_THAT(read(bad), test::HasError(ErrorCode::invalidHotKeyBinding)) << bad;
+    EXPECT_THAT(HotKeyBinding::fromJson(QJsonValue(15)), test::HasError(ErrorCode::invalidHotKeyBinding));
+}
+
+} // namespace
+} // namespace quillora

@@ -1,0 +1,212 @@
+#include "App/Theme/LookFixture.h"
+#include "App/Theme/WidgetSurvey.h"
+
+#include "Editor/Controls/Popover.h"
+#include "Editor/StyleBar/NumberedPinPanel.h"
+#include "Editor/StyleBar/StyleOptionsBar.h"
+#include "Localization/AppLanguage.h"
+#include "Localization/L10n.h"
+
+#include <QLineEdit>
+#include <QMenu>
+
+#include <memory>
+#include <set>
+
+namespace quillora::test {
+namespace {
+
+class WalkerTest : public LookTest, public ::testing::WithParamInterface<Window> {};
+
+// The heads-up panel wraps its status to two lines and then cuts it.
+QStringList mayBeCut(Window window)
+{
+    return window == Window::headsUp ? QStringList{L10n::t(L10nKey::scrollHudManualStatus)} : QStringList{};
+}
+
+// In both themes, at the smallest, the normal and the largest interface scale and in every
+// language, no label or button of the window is cut and no two laid-out siblings overlap.
+TEST_P(WalkerTest, NoTextIsCutAndNoSiblingsOverlapInAnyLook)
+{
+    const Window window = GetParam();
+    if (window == Window::editor)
+        openCaptureWithComments();
+    for (AppThemeMode theme : {AppThemeMode::blushLight, AppThemeMode::obsidianDark})
+        for (double scale : {0.85, 1.0, 1.5})
+            for (AppLanguage language : AppLanguages::allCases) {
+                const Look look{theme, language, scale};
+                apply(look);
+                QWidget& shown = build(window);
+                QStringList found = window == Window::trayMenu ? cutMenuText(static_cast<QMenu&>(shown))
+                                    : isPaintedPanel(window)   ? cutPaintedText(shown, mayBeCut(window))
+                                                               : cutTextAndOverlaps(shown);
+                // Every button of the editor, settings and onboarding is a painted one or styled from
+                // the theme.
+                if (window == Window::editor || window == Window::settings || window == Window::onboarding)
+                    found << plainPushButtons(shown);
+                // The settings form, the editor's sidebar and onboarding's steps read down: nothing
+                // sticks out of its scrolling view sideways.
+                if (window == Window::editor || window == Window::settings || window == Window::onboarding)
+                    found << contentWiderThanView(shown);
+                // Onboarding's later steps bring the Back, start and demo buttons.
+                if (auto* onboarding = qobject_cast<OnboardingView*>(&shown))
+                    for (int step = 1; step < 3; ++step) {
+                        onboarding->next();
+                        finishAnimations(shown);
+                        for (const QString& line :
+                             cutTextAndOverlaps(shown) + plainPushButtons(shown) + contentWiderThanView(shown))
+                            found << QStringLiteral("step %1: %2").arg(step).arg(line);
+                    }
+                EXPECT_TRUE(found.isEmpty()) << look.name().toStdString() << ":\n"
+                                             << found.join(QLatin1Char('\n')).toStdString();
+                // The settings form reflows down to the narrowest window it allows.
+                if (window == Window::settings) {
+                    shown.resize(shown.minimumWidth(), shown.height());
+                    settle();
+                    const QStringList narrow = cutTextAndOverlaps(shown) + contentWiderThanView(shown);
+                    EXPECT_TRUE(narrow.isEmpty()) << look.name().toStdString() << " at " << shown.width() << " px:\n"
+                                                  << narrow.join(QLatin1Char('\n')).toStdString();
+                }
+                windows.clear();
+            }
+}
+
+class EditorWalkerTest : public LookTest {
+protected:
+    // One item of every kind beside `comments` commented pins, with a crop and margins, so the
+    // reset-crop button and the margins panel show with every context.
+    AnnotationDocumentState everything(int comments)
+    {
+        const QStringList texts = {QStringLiteral("Logo is blurry"),
+                                   QStringLiteral("Wrong colour"),
+                                   QStringLiteral("The total does not include the shipping costs yet"),
+                                   QStringLiteral("Too dark"),
+                                   QStringLiteral("Move left"),
+                                   QStringLiteral("Crop this"),
+                                   QStringLiteral("Align"),
+                                   QStringLiteral("Larger text")};
+        QList<AnnotationItem> items = {
+            AnnotationItem(AnnotationKind::Arrow{Point(10, 10), Point(90, 60), std::nullopt}),
+            rectangleAt(Rect(100, 10, 80, 50)),
+            AnnotationItem(AnnotationKind::Text{Point(10, 100), QStringLiteral("Hi")}),
+            AnnotationItem(AnnotationKind::Redact{Rect(200, 10, 80, 50), RedactMode::blur}),
+            AnnotationItem(AnnotationKind::Spotlight{Rect(300, 10, 80, 50), true, 0.35}),
+            AnnotationItem(AnnotationKind::Magnifier{Point(400, 200), 30, 3, std::nullopt}),
+            AnnotationItem(AnnotationKind::ImageOverlay{Rect(10, 300, 20, 20), {}}),
+        };
+        for (int i = 0; i < comments; ++i)
+            items.append(pinAt(60 + 80 * i, 420, texts[i]));
+        AnnotationDocumentState state = stateWith(items);
+        state.cropRect = Rect(0, 0, 700, 500);
+        state.canvasExpansion = CanvasExpansion(0, 40, 0, 0, CanvasExpansionFill::dark);
+        return state;
+    }
+};
+
+// Every context of the style bar (with the delete, reset-crop and margins sections), the pin
+// popover and the comments-card preview with one, three and eight comments, in both themes, at
+// the smallest, the normal and the largest scale and in every language: nothing cut, nothing
+// overlapping.
+TEST_F(EditorWalkerTest, EveryStyleBarContextThePinPopoverAndThePreviewBar)
+{
+    for (AppThemeMode theme : {AppThemeMode::blushLight, AppThemeMode::obsidianDark})
+        for (double scale : {0.85, 1.0, 1.5})
+            for (AppLanguage language : AppLanguages::allCases) {
+                const Look look{theme, language, scale};
+                SCOPED_TRACE(look.name().toStdString());
+                apply(look);
+                session->setShowCommentsSidebar(true);
+                session->setShowFooterPreview(true);
+                session->setActiveTool(AnnotationTool::select);
+                // No pins first: the sidebar's empty state with its Select 1-2-3 Pin Tool button.
+                openNew(QStringLiteral("Walk"), {}, 900, 560);
+                session->setShowCommentsSidebar(true);
+                QWidget& editor = build(Window::editor);
+                const auto check = [&](const QString& where, QWidget& shown) {
+                    const QStringList found =
+                        cutTextAndOverlaps(shown) + plainPushButtons(shown) + contentWiderThanView(shown);
+                    EXPECT_TRUE(found.isEmpty()) << where.toStdString() << ":\n"
+                                                 << found.join(QLatin1Char('\n')).toStdString();
+                };
+                check(QStringLiteral("no pins"), editor);
+                if (language == AppLanguage::de && scale != 1.0)
+                    saveForInspection(editor.grab().toImage(), QStringLiteral("look-editor-no-pins-") + look.name());
+                openNew(QStringLiteral("Walk"), everything(1), 900, 560);
+                finishAnimations(editor);
+                check(QStringLiteral("1 comment"), editor);
+                for (int comments : {3, 8}) {
+                    openNew(QStringLiteral("Walk"), everything(comments), 900, 560);
+                    finishAnimations(editor);
+                    check(QStringLiteral("%1 comments").arg(comments), editor);
+                }
+                auto* bar = editor.findChild<StyleOptionsBar*>(QStringLiteral("styleBar"));
+                ASSERT_NE(bar, nullptr);
+                AnnotationDocument& document = *session->document();
+                std::set<StyleBarContext> seen;
+                for (const AnnotationItem& item : document.annotations()) {
+                    document.setSelectedAnnotationID(item.id);
+                    finishAnimations(editor);
+                    seen.insert(bar->context());
+                    check(QStringLiteral("selected %1").arg(rawValue(item.kind.kindCase())), editor);
+                }
+                document.setSelectedAnnotationID(std::nullopt);
+                for (AnnotationTool tool : {AnnotationTool::select, AnnotationTool::crop, AnnotationTool::redact}) {
+                    session->setActiveTool(tool);
+                    finishAnimations(editor);
+                    seen.insert(bar->context());
+                    check(QStringLiteral("tool %1").arg(rawValue(tool)), editor);
+                }
+                session->setRedactMode(RedactMode::solid);
+                finishAnimations(editor);
+                check(QStringLiteral("solid redaction"), editor);
+                session->setRedactMode(RedactMode::pixelate);
+                EXPECT_EQ(seen.size(), 10) << "every context visited";
+
+                session->setActiveTool(AnnotationTool::numberedPin);
+                finishAnimations(editor);
+                auto* pinPanel = bar->findChild<NumberedPinPanel*>();
+                ASSERT_NE(pinPanel, nullptr);
+                pinPanel->togglePopover();
+                finishAnimations(editor);
+                ASSERT_NE(pinPanel->popover(), nullptr);
+                check(QStringLiteral("pin popover"), *pinPanel->popover());
+                pinPanel->togglePopover();
+                session->setActiveTool(AnnotationTool::select);
+                windows.clear();
+            }
+}
+
+using MenuScaleTest = LookTest;
+
+// Menus, the tray's and Qt's own right-click menu of a text field, grow with the interface scale
+// like the texts beside them: they stayed at the scale 1 beside texts at 1.5.
+TEST_F(MenuScaleTest, MenusFollowTheInterfaceScale)
+{
+    const auto fieldMenuSize = [] {
+        QLineEdit field;
+        const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        // As when it pops up.
+        menu->ensurePolished();
+        return menu->font().pointSizeF();
+    };
+    apply(Look{AppThemeMode::blushLight, AppLanguage::en, 1.0});
+    const double atOne = static_cast<QMenu&>(build(Window::trayMenu)).font().pointSizeF();
+    EXPECT_DOUBLE_EQ(fieldMenuSize(), atOne);
+    windows.clear();
+    for (double scale : {0.85, 1.5, 1.0}) {
+        SCOPED_TRACE(scale);
+        apply(Look{AppThemeMode::blushLight, AppLanguage::en, scale});
+        EXPECT_NEAR(static_cast<QMenu&>(build(Window::trayMenu)).font().pointSizeF(), atOne * scale, 0.01);
+        EXPECT_NEAR(fieldMenuSize(), atOne * scale, 0.01);
+        windows.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WalkerTest,
+                         ::testing::Values(Window::editor, Window::settings, Window::onboarding, Window::trayMenu,
+                                           Window::toast, Window::card, Window::strip, Window::countdown,
+                                           Window::headsUp),
+                         [](const auto& info) { return windowName(info.param).toStdString(); });
+
+} // namespace
+} // namespace quillora::test

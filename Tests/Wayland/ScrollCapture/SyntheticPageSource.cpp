@@ -1,2 +1,0 @@
-// The stitcher tests' synthetic page, shared by building its source here too.
-#include "../../Core/Stitching/SyntheticPage.cpp"
