@@ -5,7 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 word="speci""fication"
 pattern="Part [0-9]+\.[0-9]+|piece-0[0-9]|[Ss]${word#s}"
-files=$(git ls-files --cached --others --exclude-standard | grep -v '^scripts/check-wording\.sh$' || true)
+# Without git (a bare root, an unpacked archive) every file outside the build folders is read.
+if command -v git >/dev/null && git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  listed=$(git ls-files --cached --others --exclude-standard)
+else
+  listed=$(find . -path ./build -prune -o -path ./.git -prune -o -type f -print | sed 's|^\./||')
+fi
+files=$(echo "$listed" | grep -v '^scripts/check-wording\.sh$' || true)
 status=0
 if [ -n "$files" ]; then
   if echo "$files" | grep -nE "$pattern"; then

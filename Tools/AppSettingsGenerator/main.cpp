@@ -5,6 +5,8 @@
 // starting with "#include" are copied into the generated source, for the defaults' headers.
 // Any inconsistency fails the build: a wrong column count, a malformed or duplicate name, a
 // duplicate key or an empty cell.
+#include "TableFaults.h"
+
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -26,29 +28,14 @@ struct Row {
     std::string label;
 };
 
-int errors = 0;
+quillora::tools::TableFaults faults("AppSettingsTable.tsv");
 
 void fail(int line, const std::string& message)
 {
-    std::cerr << "AppSettingsTable.tsv:" << line << ": error: " << message << '\n';
-    ++errors;
+    faults.fail(line, message);
 }
 
-std::vector<std::string> split(const std::string& line, char separator)
-{
-    std::vector<std::string> parts;
-    std::string current;
-    for (char c : line) {
-        if (c == separator) {
-            parts.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    parts.push_back(current);
-    return parts;
-}
+using quillora::tools::split;
 
 // A C++ name starting lower-case, of ASCII letters and digits.
 bool validName(const std::string& name)
@@ -141,8 +128,8 @@ int main(int argc, char** argv)
     }
     if (rows.empty())
         fail(lineNumber, "no settings");
-    if (errors > 0) {
-        std::cerr << errors << " error(s) in the settings table\n";
+    if (faults.count() > 0) {
+        std::cerr << faults.count() << " error(s) in the settings table\n";
         return 1;
     }
 

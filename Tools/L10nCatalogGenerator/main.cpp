@@ -2,7 +2,9 @@
 // column order ru en zh es fr pt de) and writes the C++ table the core library compiles in.
 // Any inconsistency fails the build: a missing text, differing placeholders between the
 // languages, a stray brace, a duplicate key, a malformed key or a desktop key glyph.
+#include "TableFaults.h"
 #include <cstdio>
+
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -22,29 +24,14 @@ struct Row {
     std::vector<std::string> texts;
 };
 
-int errors = 0;
+quillora::tools::TableFaults faults("L10nCatalog.tsv");
 
 void fail(int line, const std::string& message)
 {
-    std::cerr << "L10nCatalog.tsv:" << line << ": error: " << message << '\n';
-    ++errors;
+    faults.fail(line, message);
 }
 
-std::vector<std::string> split(const std::string& line, char separator)
-{
-    std::vector<std::string> parts;
-    std::string current;
-    for (char c : line) {
-        if (c == separator) {
-            parts.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    parts.push_back(current);
-    return parts;
-}
+using quillora::tools::split;
 
 bool isLower(char c)
 {
@@ -228,7 +215,7 @@ int main(int argc, char** argv)
     }
     if (rows.empty())
         fail(lineNumber, "the catalogue is empty");
-    if (errors)
+    if (faults.count())
         return 1;
 
     const std::string dir = argv[2];

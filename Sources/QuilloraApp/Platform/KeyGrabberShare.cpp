@@ -82,6 +82,16 @@ void KeyGrabberShare::forget(Client& client)
 
 void KeyGrabberShare::pressed(Combination combination)
 {
+    deliver(combination, &Client::pressed);
+}
+
+void KeyGrabberShare::refused(Combination combination)
+{
+    deliver(combination, &Client::refused);
+}
+
+void KeyGrabberShare::deliver(Combination combination, void (Client::*report)(Combination) const)
+{
     const auto found = m_holders.find(combination);
     if (found == m_holders.end())
         return;
@@ -89,18 +99,7 @@ void KeyGrabberShare::pressed(Combination combination)
     const std::set<Client*> holders = found->second;
     for (Client* client : holders)
         if (m_clients.contains(client))
-            client->pressed(combination);
-}
-
-void KeyGrabberShare::refused(Combination combination)
-{
-    const auto found = m_holders.find(combination);
-    if (found == m_holders.end())
-        return;
-    const std::set<Client*> holders = found->second;
-    for (Client* client : holders)
-        if (m_clients.contains(client))
-            client->refused(combination);
+            (client->*report)(combination);
 }
 
 void KeyGrabberShare::triggersChanged()

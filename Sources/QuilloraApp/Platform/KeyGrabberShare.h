@@ -30,6 +30,8 @@ private:
     void forget(Client& client);
     void pressed(Combination combination);
     void refused(Combination combination);
+    // Hands a press or a refusal to the clients that hold those keys.
+    void deliver(Combination combination, void (Client::*report)(Combination) const);
     void triggersChanged();
 
     std::unique_ptr<GlobalKeyGrabber> m_backend;

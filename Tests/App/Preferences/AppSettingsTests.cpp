@@ -434,7 +434,8 @@ TEST(AppSettingsTest, SettingsSurviveARestart)
 // must leave the file as it was, keys and formats alike.
 TEST(AppSettingsTest, AFileWrittenByAnEarlierVersionReadsTheSameAndIsWrittenBackAsItWas)
 {
-    const QByteArray earlier = test::readSourceFile(QStringLiteral("Tests/App/Preferences/fixtures/earlier-version.conf"));
+    const QByteArray earlier =
+        test::readSourceFile(QStringLiteral("Tests/App/Preferences/fixtures/earlier-version.conf"));
     ASSERT_FALSE(earlier.isEmpty());
     const QString path = settingsFile();
     {
