@@ -28,6 +28,9 @@ PACKAGES=(
   # race for the package manager
   sway xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk qt6-wayland wl-clipboard grim pipewire
   dbus-daemon dbus-bin
+  # the real program in a headless GNOME Shell and a virtual KDE Plasma session
+  # (scripts/gnome-run.sh, scripts/kde-run.sh)
+  gnome-shell xdg-desktop-portal-gnome wireplumber kwin-wayland xdg-desktop-portal-kde qtwayland5
 )
 
 PACKAGES+=("$@")
