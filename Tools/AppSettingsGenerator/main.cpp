@@ -5,7 +5,7 @@
 // starting with "#include" are copied into the generated source, for the defaults' headers.
 // Any inconsistency fails the build: a wrong column count, a malformed or duplicate name, a
 // duplicate key or an empty cell.
-#include "TableFaults.h"
+#include "GeneratorSupport.h"
 
 #include <fstream>
 #include <iostream>
@@ -209,20 +209,9 @@ int main(int argc, char** argv)
     }
     source << "\n} // namespace quillora\n";
 
-    // Rewrite only on change so that an unchanged table does not rebuild the library.
-    auto writeIfChanged = [](const std::string& path, const std::string& content) {
-        std::ifstream existing(path, std::ios::binary);
-        std::ostringstream old;
-        old << existing.rdbuf();
-        if (existing && old.str() == content)
-            return true;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << content;
-        return bool(out);
-    };
     const std::string dir = argv[2];
-    if (!writeIfChanged(dir + "/AppSettingsFields.generated.h", header.str())
-        || !writeIfChanged(dir + "/AppSettingsFields.generated.cpp", source.str())) {
+    if (!quillora::tools::writeIfChanged(dir + "/AppSettingsFields.generated.h", header.str())
+        || !quillora::tools::writeIfChanged(dir + "/AppSettingsFields.generated.cpp", source.str())) {
         std::cerr << "cannot write into " << dir << '\n';
         return 1;
     }

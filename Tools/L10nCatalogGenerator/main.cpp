@@ -2,7 +2,7 @@
 // column order ru en zh es fr pt de) and writes the C++ table the core library compiles in.
 // Any inconsistency fails the build: a missing text, differing placeholders between the
 // languages, a stray brace, a duplicate key, a malformed key or a desktop key glyph.
-#include "TableFaults.h"
+#include "GeneratorSupport.h"
 #include <cstdio>
 
 #include <fstream>
@@ -258,19 +258,8 @@ int main(int argc, char** argv)
     }
     source << "};\n\n} // namespace quillora::L10nCatalogData\n";
 
-    // Rewrite only on change so that an unchanged catalogue does not rebuild the library.
-    auto writeIfChanged = [](const std::string& path, const std::string& content) {
-        std::ifstream existing(path, std::ios::binary);
-        std::ostringstream old;
-        old << existing.rdbuf();
-        if (existing && old.str() == content)
-            return true;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << content;
-        return bool(out);
-    };
-    if (!writeIfChanged(dir + "/L10nCatalog.generated.h", header.str())
-        || !writeIfChanged(dir + "/L10nCatalog.generated.cpp", source.str())) {
+    if (!quillora::tools::writeIfChanged(dir + "/L10nCatalog.generated.h", header.str())
+        || !quillora::tools::writeIfChanged(dir + "/L10nCatalog.generated.cpp", source.str())) {
         std::cerr << "cannot write into " << dir << '\n';
         return 1;
     }

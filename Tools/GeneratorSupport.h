@@ -1,8 +1,11 @@
 #pragma once
 
-// What the build's table generators share: a tab-separated line cut into its cells, and faults
-// reported as "file:line: error: ..." and counted, so that a build fails on the first table read.
+// What the build's table generators share: a tab-separated line cut into its cells, faults
+// reported as "file:line: error: ..." and counted, so that a build fails on the first table read,
+// and outputs rewritten only on change.
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,5 +42,19 @@ private:
     std::string m_file;
     int m_count = 0;
 };
+
+// Writes `content` unless the file already holds it, so that an unchanged table does not rebuild
+// the library; false when the file cannot be written.
+inline bool writeIfChanged(const std::string& path, const std::string& content)
+{
+    std::ifstream existing(path, std::ios::binary);
+    std::ostringstream old;
+    old << existing.rdbuf();
+    if (existing && old.str() == content)
+        return true;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+    return bool(out);
+}
 
 } // namespace quillora::tools
