@@ -58,6 +58,25 @@ protected:
         return made;
     }
 
+    // Hands the hot-key manager a portal grabber on the private bus, as the program hands it the
+    // session's, with the settings registering through it.
+    PortalGlobalShortcuts* managerOnThePortal(AppSettings& settings)
+    {
+        auto owned = shortcuts();
+        PortalGlobalShortcuts* grabber = owned.get();
+        HotKeyManager::shared().replaceGrabber(std::move(owned));
+        settings.setHotKeyRegistrar(&HotKeyManager::shared());
+        return grabber;
+    }
+
+    // The manager lets go of the portal before the bus goes.
+    static void releaseManager(AppSettings& settings)
+    {
+        HotKeyManager::shared().replaceGrabber(std::make_unique<NullKeyGrabber>());
+        HotKeyManager::shared().registerAll(settings, {});
+        QCoreApplication::sendPostedEvents();
+    }
+
     PrivateBus bus;
     std::unique_ptr<FakeShortcutsPortal> portal;
     QDBusConnection client{QString()};
@@ -150,10 +169,7 @@ TEST_F(PortalGlobalShortcutsTest, ARefusedBindingMarksItsActionsAndOneTheDesktop
     QTemporaryDir dir;
     AppSettings settings(dir.filePath(QStringLiteral("Quillora.conf")));
     HotKeyManager& manager = HotKeyManager::shared();
-    auto owned = shortcuts();
-    PortalGlobalShortcuts* grabber = owned.get();
-    manager.replaceGrabber(std::move(owned));
-    settings.setHotKeyRegistrar(&manager);
+    PortalGlobalShortcuts* grabber = managerOnThePortal(settings);
     std::vector<GlobalHotKeyAction> triggered;
 
     // The desktop binds all but the full-screen shortcut.
@@ -180,9 +196,7 @@ TEST_F(PortalGlobalShortcutsTest, ARefusedBindingMarksItsActionsAndOneTheDesktop
     EXPECT_FALSE(grabber->isBound());
     EXPECT_EQ(manager.assignedTrigger(GlobalHotKeyAction::captureArea), std::nullopt);
 
-    manager.replaceGrabber(std::make_unique<NullKeyGrabber>());
-    manager.registerAll(settings, {});
-    QCoreApplication::sendPostedEvents();
+    releaseManager(settings);
 }
 
 TEST_F(PortalGlobalShortcutsTest, TheDesktopListsEachShortcutByItsActionNotItsKeys)
@@ -191,10 +205,7 @@ TEST_F(PortalGlobalShortcutsTest, TheDesktopListsEachShortcutByItsActionNotItsKe
     QTemporaryDir dir;
     AppSettings settings(dir.filePath(QStringLiteral("Quillora.conf")));
     HotKeyManager& manager = HotKeyManager::shared();
-    auto owned = shortcuts();
-    PortalGlobalShortcuts* grabber = owned.get();
-    manager.replaceGrabber(std::move(owned));
-    settings.setHotKeyRegistrar(&manager);
+    PortalGlobalShortcuts* grabber = managerOnThePortal(settings);
     manager.registerAll(settings, {});
     ASSERT_TRUE(waitUntil([&] { return grabber->isBound(); }));
     const QStringList ids{"quick-comment-area", "capture-area",     "capture-window", "capture-fullscreen",
@@ -217,9 +228,7 @@ TEST_F(PortalGlobalShortcutsTest, TheDesktopListsEachShortcutByItsActionNotItsKe
     EXPECT_TRUE(portal->boundIds.contains(QStringLiteral("capture-area")));
     EXPECT_FALSE(portal->boundIds.contains(QStringLiteral("keys-63-65")));
 
-    manager.replaceGrabber(std::make_unique<NullKeyGrabber>());
-    manager.registerAll(settings, {});
-    QCoreApplication::sendPostedEvents();
+    releaseManager(settings);
     LocalizationManager::shared().setPreference(AppLanguagePreference::system());
 }
 
@@ -244,10 +253,7 @@ TEST_F(PortalGlobalShortcutsTest, APortalThatMerelyExistsBindsNothingAndTheGuide
         portal->createError = row.createError;
         portal->bindResponse = row.bindResponse;
         portal->calls.clear();
-        auto owned = shortcuts();
-        PortalGlobalShortcuts* grabber = owned.get();
-        manager.replaceGrabber(std::move(owned));
-        settings.setHotKeyRegistrar(&manager);
+        PortalGlobalShortcuts* grabber = managerOnThePortal(settings);
         EXPECT_FALSE(manager.desktopBindsShortcuts()) << "nothing is bound before the desktop says so";
         std::optional<ExpectQtWarning> refusal;
         if (!row.createError.isEmpty())
@@ -274,9 +280,7 @@ TEST_F(PortalGlobalShortcutsTest, APortalThatMerelyExistsBindsNothingAndTheGuide
             EXPECT_EQ(guide.commands.front().command, QStringLiteral("quillora --action quick-comment"));
         }
     }
-    manager.replaceGrabber(std::make_unique<NullKeyGrabber>());
-    manager.registerAll(settings, {});
-    QCoreApplication::sendPostedEvents();
+    releaseManager(settings);
 }
 
 TEST_F(PortalGlobalShortcutsTest, ARecordedShortcutGoesToThePortalAndTheRowShowsItsAnswer)
@@ -285,10 +289,7 @@ TEST_F(PortalGlobalShortcutsTest, ARecordedShortcutGoesToThePortalAndTheRowShows
     QTemporaryDir dir;
     AppSettings settings(dir.filePath(QStringLiteral("Quillora.conf")));
     HotKeyManager& manager = HotKeyManager::shared();
-    auto owned = shortcuts();
-    PortalGlobalShortcuts* grabber = owned.get();
-    manager.replaceGrabber(std::move(owned));
-    settings.setHotKeyRegistrar(&manager);
+    PortalGlobalShortcuts* grabber = managerOnThePortal(settings);
     manager.registerAll(settings, {});
     ASSERT_TRUE(waitUntil([&] { return grabber->isBound(); }));
 
@@ -328,9 +329,7 @@ TEST_F(PortalGlobalShortcutsTest, ARecordedShortcutGoesToThePortalAndTheRowShows
     EXPECT_EQ(area->warningText(), QStringLiteral("Shortcut is used by the desktop or another app"));
     EXPECT_EQ(area->recorderButton()->look().text, QStringLiteral("Shift+Super+F5"));
 
-    manager.replaceGrabber(std::make_unique<NullKeyGrabber>());
-    manager.registerAll(settings, {});
-    QCoreApplication::sendPostedEvents();
+    releaseManager(settings);
     LocalizationManager::shared().setPreference(AppLanguagePreference::system());
 }
 
