@@ -1,6 +1,7 @@
 #include "Platform/SessionBackends.h"
 
-#include <array>
+#include "Support/EnumNameTable.h"
+
 #include <cstdio>
 
 namespace quillora {
@@ -18,71 +19,72 @@ bool offersDataControl(const QSet<QString>& globals)
            || globals.contains(QStringLiteral("ext_data_control_manager_v1"));
 }
 
-QString name(ScreenSourceKind kind)
-{
-    switch (kind) {
-    case ScreenSourceKind::x11: return QStringLiteral("x11-shm");
-    case ScreenSourceKind::screencopy: return QStringLiteral("screencopy");
-    case ScreenSourceKind::kwin: return QStringLiteral("kwin-screenshot2");
-    case ScreenSourceKind::portal: return QStringLiteral("portal");
-    case ScreenSourceKind::none: break;
-    }
-    return QStringLiteral("none");
-}
+// Each kind's name, as the start-up log prints it and QUILLORA_BACKENDS names it: one table a kind.
+constexpr EnumNameTable::NameRow<ScreenSourceKind> screenNames[] = {
+    {ScreenSourceKind::x11, "x11-shm"},
+    {ScreenSourceKind::screencopy, "screencopy"},
+    {ScreenSourceKind::kwin, "kwin-screenshot2"},
+    {ScreenSourceKind::portal, "portal"},
+    {ScreenSourceKind::none, "none"},
+};
+constexpr EnumNameTable::NameRow<WindowSourceKind> windowNames[] = {
+    {WindowSourceKind::x11, "x11"},
+    {WindowSourceKind::swayIpc, "sway-ipc"},
+    {WindowSourceKind::kwinPicker, "kwin-picker"},
+    {WindowSourceKind::portalPicker, "portal-picker"},
+    {WindowSourceKind::none, "none"},
+};
+constexpr EnumNameTable::NameRow<ClipboardRoute> clipboardNames[] = {
+    {ClipboardRoute::qt, "qt"},
+    {ClipboardRoute::dataControl, "data-control"},
+    {ClipboardRoute::none, "after-input-only"},
+};
+constexpr EnumNameTable::NameRow<RegionStreamKind> streamNames[] = {
+    {RegionStreamKind::x11, "x11-shm"},
+    {RegionStreamKind::screencopy, "screencopy"},
+    {RegionStreamKind::portal, "screencast"},
+    {RegionStreamKind::none, "none"},
+};
+constexpr EnumNameTable::NameRow<SyntheticScrollKind> scrollNames[] = {
+    {SyntheticScrollKind::xtest, "xtest"},
+    {SyntheticScrollKind::virtualPointer, "virtual-pointer"},
+    {SyntheticScrollKind::remoteDesktop, "remote-desktop"},
+    {SyntheticScrollKind::none, "manual only"},
+};
+constexpr EnumNameTable::NameRow<KeyGrabKind> keyNames[] = {
+    {KeyGrabKind::x11, "x11"},
+    {KeyGrabKind::portal, "portal"},
+    {KeyGrabKind::none, "none"},
+};
 
-QString name(WindowSourceKind kind)
-{
-    switch (kind) {
-    case WindowSourceKind::x11: return QStringLiteral("x11");
-    case WindowSourceKind::swayIpc: return QStringLiteral("sway-ipc");
-    case WindowSourceKind::kwinPicker: return QStringLiteral("kwin-picker");
-    case WindowSourceKind::portalPicker: return QStringLiteral("portal-picker");
-    case WindowSourceKind::none: break;
-    }
-    return QStringLiteral("none");
-}
+} // namespace
 
-QString name(ClipboardRoute route)
-{
-    switch (route) {
-    case ClipboardRoute::qt: return QStringLiteral("qt");
-    case ClipboardRoute::dataControl: return QStringLiteral("data-control");
-    case ClipboardRoute::none: break;
-    }
-    return QStringLiteral("after-input-only");
-}
+template <>
+struct NameTableOf<ScreenSourceKind> {
+    static constexpr const auto& rows = screenNames;
+};
+template <>
+struct NameTableOf<WindowSourceKind> {
+    static constexpr const auto& rows = windowNames;
+};
+template <>
+struct NameTableOf<ClipboardRoute> {
+    static constexpr const auto& rows = clipboardNames;
+};
+template <>
+struct NameTableOf<RegionStreamKind> {
+    static constexpr const auto& rows = streamNames;
+};
+template <>
+struct NameTableOf<SyntheticScrollKind> {
+    static constexpr const auto& rows = scrollNames;
+};
+template <>
+struct NameTableOf<KeyGrabKind> {
+    static constexpr const auto& rows = keyNames;
+};
 
-QString name(RegionStreamKind kind)
-{
-    switch (kind) {
-    case RegionStreamKind::x11: return QStringLiteral("x11-shm");
-    case RegionStreamKind::screencopy: return QStringLiteral("screencopy");
-    case RegionStreamKind::portal: return QStringLiteral("screencast");
-    case RegionStreamKind::none: break;
-    }
-    return QStringLiteral("none");
-}
-
-QString name(SyntheticScrollKind kind)
-{
-    switch (kind) {
-    case SyntheticScrollKind::xtest: return QStringLiteral("xtest");
-    case SyntheticScrollKind::virtualPointer: return QStringLiteral("virtual-pointer");
-    case SyntheticScrollKind::remoteDesktop: return QStringLiteral("remote-desktop");
-    case SyntheticScrollKind::none: break;
-    }
-    return QStringLiteral("manual only");
-}
-
-QString name(KeyGrabKind kind)
-{
-    switch (kind) {
-    case KeyGrabKind::x11: return QStringLiteral("x11");
-    case KeyGrabKind::portal: return QStringLiteral("portal");
-    case KeyGrabKind::none: break;
-    }
-    return QStringLiteral("none");
-}
+namespace {
 
 QString name(const char* interface, std::optional<unsigned> version)
 {
@@ -107,19 +109,17 @@ SessionCapabilities capabilitiesOf(const SessionBackends& b, bool qtOnX11)
 }
 
 // Sets `kind` to the value named `wanted`; false when no value has that name.
-template <typename Kind, std::size_t count>
-bool pick(Kind& kind, const QString& wanted, const std::array<Kind, count>& values)
+template <typename Kind>
+bool pick(Kind& kind, const QString& wanted)
 {
-    // Every list ends in its "none", whatever the log calls it ("manual only").
+    // Every kind has its "none", whatever the log calls it ("manual only").
     if (wanted == QLatin1String("none")) {
-        kind = values.back();
+        kind = Kind::none;
         return true;
     }
-    for (const Kind value : values) {
-        if (name(value) == wanted) {
-            kind = value;
-            return true;
-        }
+    if (const std::optional<Kind> named = fromRawValue<Kind>(wanted)) {
+        kind = *named;
+        return true;
     }
     return false;
 }
@@ -144,26 +144,17 @@ void applyOverride(SessionBackends& b, const QString& text)
         const QString kind = pair.section(QLatin1Char('='), 1).trimmed();
         bool known = false;
         if (service == QLatin1String("screen"))
-            known = pick(b.screen, kind,
-                         std::array{ScreenSourceKind::x11, ScreenSourceKind::screencopy, ScreenSourceKind::kwin,
-                                    ScreenSourceKind::portal, ScreenSourceKind::none});
+            known = pick(b.screen, kind);
         else if (service == QLatin1String("windows"))
-            known = pick(b.windows, kind,
-                         std::array{WindowSourceKind::x11, WindowSourceKind::swayIpc, WindowSourceKind::kwinPicker,
-                                    WindowSourceKind::portalPicker, WindowSourceKind::none});
+            known = pick(b.windows, kind);
         else if (service == QLatin1String("clipboard"))
-            known = pick(b.clipboard, kind,
-                         std::array{ClipboardRoute::qt, ClipboardRoute::dataControl, ClipboardRoute::none});
+            known = pick(b.clipboard, kind);
         else if (service == QLatin1String("keys"))
-            known = pick(b.keys, kind, std::array{KeyGrabKind::x11, KeyGrabKind::portal, KeyGrabKind::none});
+            known = pick(b.keys, kind);
         else if (service == QLatin1String("stream"))
-            known = pick(b.regionStream, kind,
-                         std::array{RegionStreamKind::x11, RegionStreamKind::screencopy, RegionStreamKind::portal,
-                                    RegionStreamKind::none});
+            known = pick(b.regionStream, kind);
         else if (service == QLatin1String("scroll"))
-            known = pick(b.syntheticScroll, kind,
-                         std::array{SyntheticScrollKind::xtest, SyntheticScrollKind::virtualPointer,
-                                    SyntheticScrollKind::remoteDesktop, SyntheticScrollKind::none});
+            known = pick(b.syntheticScroll, kind);
         else if (service == QLatin1String("input") && (kind == QLatin1String("x11") || kind == QLatin1String("none"))) {
             b.inputMonitor = kind == QLatin1String("x11");
             known = true;
@@ -254,10 +245,10 @@ QString SessionBackends::summary() const
 {
     return QStringLiteral("capture: %1; windows: %2; clipboard: %3; cursor: %4; panels: %5; scrolling: %6, %7; "
                           "portals: %8, %9, ")
-               .arg(name(screen), name(windows), name(clipboard),
+               .arg(rawValue(screen), rawValue(windows), rawValue(clipboard),
                     capabilities.cursor ? QStringLiteral("yes") : QStringLiteral("no"),
                     capabilities.panelPlacement ? QStringLiteral("placed") : QStringLiteral("compositor"),
-                    name(regionStream), name(syntheticScroll), name("Screenshot", portals.screenshot),
+                    rawValue(regionStream), rawValue(syntheticScroll), name("Screenshot", portals.screenshot),
                     name("ScreenCast", portals.screenCast))
            + name("RemoteDesktop", portals.remoteDesktop) + QStringLiteral(", ")
            + name("GlobalShortcuts", portals.globalShortcuts);
