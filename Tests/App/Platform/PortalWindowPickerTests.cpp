@@ -2,7 +2,7 @@
 // fake Screenshot portal.
 #include "Capture/CaptureError.h"
 #include "Capture/Engine/ScreenCaptureEngine.h"
-#include "Capture/Selection/PortalWindowPicker.h"
+#include "Capture/Selection/DesktopWindowPicker.h"
 #include "FakeScreenshotPortal.h"
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
@@ -55,7 +55,7 @@ protected:
     std::optional<Expected<CapturedResult>> pick()
     {
         PortalInteractiveShot shot(m_clientBus);
-        PortalWindowPicker picker(m_displays, shot);
+        DesktopWindowPicker picker(m_displays, shot);
         bool answered = false;
         std::optional<Expected<CapturedResult>> result;
         picker.pick([&](std::optional<Expected<CapturedResult>> r) {

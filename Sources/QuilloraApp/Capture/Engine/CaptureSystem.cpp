@@ -5,7 +5,7 @@
 #include "Capture/Panels/CountdownOverlayController.h"
 #include "Capture/Panels/FloatingToastController.h"
 #include "Capture/Panels/TwoStepPasteHUDController.h"
-#include "Capture/Selection/PortalWindowPicker.h"
+#include "Capture/Selection/DesktopWindowPicker.h"
 #include "Capture/Selection/SelectionOverlayController.h"
 #include "HotKeys/TemporaryEscapeKey.h"
 #include "Platform/CompositorDetector.h"
@@ -25,8 +25,8 @@ namespace quillora {
 struct CaptureSystem::Parts {
     SessionPlatform& platform;
     DisplaySource& displays;
-    std::unique_ptr<PortalWindowPicker> picker =
-        platform.windowPicker ? std::make_unique<PortalWindowPicker>(displays, *platform.windowPicker) : nullptr;
+    std::unique_ptr<DesktopWindowPicker> picker =
+        platform.windowPicker ? std::make_unique<DesktopWindowPicker>(displays, *platform.windowPicker) : nullptr;
     QtOwnWindowHider hider;
     const CompositorDetector& compositor;
     CanberraSoundPlayer sounds;
@@ -64,7 +64,7 @@ struct CaptureSystem::Parts {
                               }
                               return ids;
                           },
-                          pickWindowThroughPortal(), SessionBackends::shared().wayland})
+                          pickWindowThroughTheDesktop(), platform.backends.wayland})
     {
         // The notice before a repeat without a stored area is shown while the overlay opens.
         overlay.setKeptAbove([this] { return std::vector<QWidget*>{toast.panel()}; });
@@ -74,12 +74,12 @@ struct CaptureSystem::Parts {
         LookEvents::follow(settings);
     }
 
-    std::function<void(PortalWindowPicker::Handler)> pickWindowThroughPortal()
+    std::function<void(DesktopWindowPicker::Handler)> pickWindowThroughTheDesktop()
     {
         if (!picker) {
             return nullptr;
         }
-        return [this](PortalWindowPicker::Handler done) { picker->pick(std::move(done)); };
+        return [this](DesktopWindowPicker::Handler done) { picker->pick(std::move(done)); };
     }
 };
 

@@ -1,4 +1,4 @@
-#include "Capture/Selection/PortalWindowPicker.h"
+#include "Capture/Selection/DesktopWindowPicker.h"
 
 #include "Capture/CaptureError.h"
 #include "Platform/DisplaySource.h"
@@ -8,13 +8,13 @@
 
 namespace quillora {
 
-PortalWindowPicker::PortalWindowPicker(const DisplaySource& displays, InteractiveShot& shot)
+DesktopWindowPicker::DesktopWindowPicker(const DisplaySource& displays, InteractiveShot& shot)
     : m_displays(displays)
     , m_shot(shot)
 {
 }
 
-void PortalWindowPicker::pick(Handler done)
+void DesktopWindowPicker::pick(Handler done)
 {
     m_shot.pick(
         [this, done = std::move(done)](std::optional<Expected<QImage>> shot) {

@@ -1,7 +1,7 @@
 #include "App/Platform/FakeScreenshotPortal.h"
 #include "Capture/CaptureError.h"
 #include "Capture/Engine/ScreenCaptureEngine.h"
-#include "Capture/Selection/PortalWindowPicker.h"
+#include "Capture/Selection/DesktopWindowPicker.h"
 #include "FakeKWinScreenShot.h"
 #include "Platform/KWin/KWinInteractiveShot.h"
 #include "Platform/KWin/KWinScreenGrabber.h"
@@ -273,7 +273,7 @@ TEST_F(KWinScreenShotTest, TheWindowPickerTurnsTheUsersChoiceIntoAWindowCapture)
     displays.add(QRect(0, 0, 200, 100), 2);
     FakeKWinScreenShot& fake = publish();
     KWinInteractiveShot shot(m_clientBus);
-    PortalWindowPicker picker(displays, shot);
+    DesktopWindowPicker picker(displays, shot);
     const auto run = [&] {
         std::optional<std::optional<Expected<CapturedResult>>> outcome;
         picker.pick([&](std::optional<Expected<CapturedResult>> r) { outcome = std::move(r); });
