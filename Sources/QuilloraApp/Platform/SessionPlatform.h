@@ -16,6 +16,7 @@ class KeyGrabberShare;
 class RegionFrameStream;
 class ScreenAccessCheck;
 class ScreenGrabber;
+class SoundPlayer;
 class SyntheticScroller;
 class TrayHostProbe;
 class WindowListSource;
@@ -45,6 +46,8 @@ struct SessionPlatform {
     std::unique_ptr<InteractiveShot> windowPicker;
     // Whether a tray host is there for the status icon, and the colours of its panel.
     std::unique_ptr<TrayHostProbe> trayHost;
+    // The desktop's event sounds (the capture sound).
+    std::unique_ptr<SoundPlayer> sounds;
     Clipboard* clipboard = nullptr;
     // How the clipboard's contents outlive the program at quit.
     ClipboardHandOver* clipboardHandOver = nullptr;

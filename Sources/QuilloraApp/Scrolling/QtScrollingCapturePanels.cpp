@@ -2,10 +2,10 @@
 
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
-#include "Platform/FloatingPanel.h"
 #include "Platform/SessionPlatform.h"
 #include "Scrolling/ScrollBorderView.h"
 #include "Scrolling/ScrollingCaptureHUDView.h"
+#include "Widgets/FloatingPanel.h"
 
 #include <QRegion>
 

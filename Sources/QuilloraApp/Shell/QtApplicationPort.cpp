@@ -1,8 +1,8 @@
 #include "Shell/QtApplicationPort.h"
 
 #include "Platform/ClipboardHandOver.h"
-#include "Platform/WindowActivation.h"
 #include "Theme/AppAppearance.h"
+#include "Widgets/WindowActivation.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,11 +1,11 @@
 #include "Shell/TrayIconController.h"
 
-#include "Platform/FloatingPanel.h"
 #include "Platform/TrayHostProbe.h"
 #include "Shell/MenuBarIcon.h"
 #include "Shell/StatusMenuBuilder.h"
 #include "Support/Scheduler.h"
 #include "Theme/AppAppearance.h"
+#include "Widgets/FloatingPanel.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/WindowActivation.h"
 #include "Widgets/HidingWindow.h"
+#include "Widgets/WindowActivation.h"
 #include "Widgets/WindowGeometry.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "Capture/CaptureError.h"
 #include "Capture/Engine/CaptureTitle.h"
 #include "Capture/Engine/ScreenCaptureEngine.h"
-#include "Platform/WindowListRules.h"
+#include "Platform/X11/WindowListRules.h"
 #include "Support/FakeCapturePlatform.h"
 #include "Support/ManualScheduler.h"
 

@@ -10,12 +10,12 @@
 #include "Platform/Loader/BackendLoader.h"
 #include "Platform/RegionFrameStream.h"
 #include "Platform/SyntheticScroller.h"
-#include "Platform/WindowActivation.h"
 #include "Platform/X11/X11WindowList.h"
 #include "Scrolling/ScrollingCapturePanels.h"
 #include "Support/Error.h"
 #include "Support/Scheduler.h"
 #include "Support/SessionPlatformFixture.h"
+#include "Widgets/WindowActivation.h"
 
 #include "Support/TestEnvironment.h"
 #include "Support/Xdotool.h"

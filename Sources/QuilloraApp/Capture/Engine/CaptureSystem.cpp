@@ -13,7 +13,6 @@
 #include "Platform/Qt/QtOwnWindowHider.h"
 #include "Platform/ScreenGrabber.h"
 #include "Platform/SessionPlatform.h"
-#include "Platform/SoundPlayer.h"
 #include "Platform/WindowListSource.h"
 #include "Preferences/AppSettings.h"
 #include "Preferences/LookEvents.h"
@@ -29,7 +28,6 @@ struct CaptureSystem::Parts {
         platform.windowPicker ? std::make_unique<DesktopWindowPicker>(displays, *platform.windowPicker) : nullptr;
     QtOwnWindowHider hider;
     const CompositorDetector& compositor;
-    CanberraSoundPlayer sounds;
     QtAlertPresenter alerts;
     HotKeyEscapeKey escapeKey;
     FloatingToastController toast;
@@ -53,7 +51,7 @@ struct CaptureSystem::Parts {
         , scrolling(scheduler, platform, escapeKey, [&settings] { return settings.uiScale(); })
         , coordinator(library, settings,
                       CaptureCoordinator::Services{
-                          engine, overlay, countdown, scrolling, toast, sounds, alerts, clipboard,
+                          engine, overlay, countdown, scrolling, toast, *platform.sounds, alerts, clipboard,
                           [] { return PermissionsManager::hasScreenRecordingPermission(); },
                           [] { static_cast<void>(PermissionsManager::requestScreenRecordingPermission()); },
                           [] { PermissionsManager::showPermissionAlert(); },

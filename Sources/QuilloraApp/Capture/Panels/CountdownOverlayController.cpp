@@ -4,9 +4,9 @@
 #include "Localization/L10n.h"
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
-#include "Platform/FloatingPanel.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/FloatingPanel.h"
 #include "Widgets/SymbolImage.h"
 #include "Widgets/ViewColors.h"
 

@@ -1,6 +1,6 @@
 #include "Capture/Panels/PaintedPanel.h"
 
-#include "Platform/FloatingPanel.h"
+#include "Widgets/FloatingPanel.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

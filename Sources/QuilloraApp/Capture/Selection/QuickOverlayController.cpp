@@ -5,13 +5,13 @@
 #include "Localization/L10n.h"
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
-#include "Platform/FloatingPanel.h"
 #include "Preferences/AppSettings.h"
 #include "Preferences/LookEvents.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Theme/Appearance.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/FloatingPanel.h"
 #include "Widgets/SymbolImage.h"
 
 #include <QApplication>

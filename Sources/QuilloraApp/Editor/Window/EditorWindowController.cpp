@@ -1,6 +1,6 @@
 #include "Editor/Window/EditorWindowController.h"
 
-#include "Platform/WindowActivation.h"
+#include "Widgets/WindowActivation.h"
 
 #include "Editor/Canvas/VectorCanvasView.h"
 #include "Editor/Views/EditorView.h"

@@ -1,5 +1,6 @@
 #include "Platform/Loader/BackendLoader.h"
 
+#include "Platform/Canberra/CanberraSoundPlayer.h"
 #include "Platform/Clipboard.h"
 #include "Platform/DesktopWindows.h"
 #include "Platform/InputMonitor.h"
@@ -248,6 +249,7 @@ SessionPlatform load(const SessionBackends& backends, std::function<QString()> l
     else if (backends.windows == WindowSourceKind::kwinPicker)
         platform.windowPicker = std::make_unique<KWinInteractiveShot>();
     platform.trayHost = std::make_unique<SystemTrayHostProbe>();
+    platform.sounds = std::make_unique<CanberraSoundPlayer>();
     platform.clipboard = &clipboard(backends);
     platform.clipboardHandOver = &clipboardHandOver(backends);
     platform.compositor = &compositor();

@@ -1,8 +1,8 @@
 // Our windows as sway handles them: the focus, the keyboard.
-#include "Platform/FloatingPanel.h"
 #include "Platform/Wayland/SwayIpc.h"
 #include "Platform/Wayland/SwayTree.h"
-#include "Platform/WindowActivation.h"
+#include "Widgets/FloatingPanel.h"
+#include "Widgets/WindowActivation.h"
 
 #include <QApplication>
 #include <QCoreApplication>

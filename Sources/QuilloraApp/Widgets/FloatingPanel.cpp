@@ -1,4 +1,4 @@
-#include "Platform/FloatingPanel.h"
+#include "Widgets/FloatingPanel.h"
 
 #include "Platform/DesktopWindows.h"
 

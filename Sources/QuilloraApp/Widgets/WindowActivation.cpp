@@ -1,4 +1,4 @@
-#include "Platform/WindowActivation.h"
+#include "Widgets/WindowActivation.h"
 
 #include "Platform/DesktopWindows.h"
 
