@@ -25,7 +25,8 @@ namespace {
 
 using View = SelectionOverlayView;
 
-// A view over a 1000 x 800 screen at (0, 0) whose callbacks are recorded.
+// A view over a 1000 x 800 screen at (0, 0) whose callbacks are recorded. The view's own points
+// count y up from the screen's lower edge; windows and what the callbacks get are global.
 struct ViewFixture : ::testing::Test {
     QStringList log;
     std::optional<Rect> area;
@@ -99,14 +100,15 @@ TEST_F(ViewFixture, DragShapesWithShiftOptionAndSpace)
     view->mouseDragged(Point(200, 200), {});
     EXPECT_EQ(*view->selectionRect(), Rect(120, 110, 80, 90)) << "then resizes from the moved anchor";
     view->mouseUp();
-    EXPECT_EQ(area, Rect(120, 110, 80, 90));
+    EXPECT_EQ(area, Rect(120, 800 - 200, 80, 90)) << "in global pixels";
     EXPECT_TRUE(areaHadSnapshot);
 }
 
 TEST_F(ViewFixture, MouseUpRulesPerMode)
 {
-    const SelectableWindowInfo tall{5, "T", "App", Rect(300, 300, 60, 100)};
-    const SelectableWindowInfo thin{6, "N", "App", Rect(600, 300, 59, 300)};
+    // From 300 up from the screen's lower edge: the clicks' points below.
+    const SelectableWindowInfo tall{5, "T", "App", Rect(300, 400, 60, 100)};
+    const SelectableWindowInfo thin{6, "N", "App", Rect(600, 200, 59, 300)};
     const struct {
         SelectionMode mode;
         Point from, to;
@@ -187,10 +189,11 @@ TEST_F(ViewFixture, ADragIntoAnotherScreenMeasuresAndSelectsThePartOnThisScreen)
         SelectionMode mode;
         Point from, to;
         Rect selected;
+        Rect global;
     } cases[] = {
-        {SelectionMode::area, Point(580, 100), Point(1480, 500), Rect(580, 100, 420, 400)},
-        {SelectionMode::area, Point(300, 700), Point(100, 1200), Rect(100, 700, 200, 100)},
-        {SelectionMode::scroll, Point(900, 100), Point(-100, 400), Rect(0, 100, 900, 300)},
+        {SelectionMode::area, Point(580, 100), Point(1480, 500), Rect(580, 100, 420, 400), Rect(580, 300, 420, 400)},
+        {SelectionMode::area, Point(300, 700), Point(100, 1200), Rect(100, 700, 200, 100), Rect(100, 0, 200, 100)},
+        {SelectionMode::scroll, Point(900, 100), Point(-100, 400), Rect(0, 100, 900, 300), Rect(0, 400, 900, 300)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.to.x << "," << c.to.y);
@@ -201,7 +204,7 @@ TEST_F(ViewFixture, ADragIntoAnotherScreenMeasuresAndSelectsThePartOnThisScreen)
         view->mouseDragged(c.to, {});
         EXPECT_EQ(view->selectionOnScreen(), c.selected) << "what the size label reads";
         view->mouseUp();
-        EXPECT_EQ(c.mode == SelectionMode::area ? area : scrollArea, c.selected);
+        EXPECT_EQ(c.mode == SelectionMode::area ? area : scrollArea, c.global);
     }
 }
 
@@ -275,7 +278,7 @@ struct ControllerFixture : ::testing::Test {
     {
         displays.add(QRect(0, 0, 800, 600));
         displays.add(QRect(800, 0, 800, 600));
-        displays.mouse = Point(900, 100);
+        displays.mouse = Point(900, 500);
     }
     void begin(SelectionMode mode, bool withSnapshot = true, bool freeze = true)
     {
@@ -320,7 +323,7 @@ TEST_F(ControllerFixture, FrozenAreaArrivesAtOnceLiveAfterThePanelsHaveGone)
     ASSERT_EQ(outcomes.size(), 2u);
     const auto& live = std::get<SelectionOutcomes::Area>(outcomes[1]);
     EXPECT_FALSE(live.frozenSnapshot);
-    EXPECT_EQ(live.rect, Rect(810, 10, 100, 50)) << "the panel's screen origin plus the local rectangle";
+    EXPECT_EQ(live.rect, Rect(810, 540, 100, 50)) << "the local rectangle on the panel's screen";
 }
 
 TEST_F(ControllerFixture, AFrozenAreaIsDeliveredWhileThePanelsStillHoldTheInput)
@@ -450,7 +453,7 @@ TEST_F(ControllerFixture, ThePanelUnderThePointerTakesTheKeys)
 
 TEST_F(ControllerFixture, TheCrosshairStartsWhereThePointerIsOrWaitsForItsFirstEvent)
 {
-    // The pointer at (900, 100) in global points: (100, 500) from the right screen's top-left.
+    // The pointer at (900, 500) in global pixels: (100, 500) from the right screen's top-left.
     const struct {
         const char* what;
         bool known;

@@ -152,7 +152,7 @@ void drawWindowHighlight(QPainter& p, const Flip& flip, SelectionOverlayView& vi
     }
     const SelectableWindowInfo& w = *view.hoveredWindow();
     const Rect bounds(0, 0, view.size().width, view.size().height);
-    const Rect e = w.frame.offsetBy(-view.screenFrame().minX(), -view.screenFrame().minY()).intersected(bounds);
+    const Rect e = view.toLocal(w.frame).intersected(bounds);
     if (e.isEmpty()) {
         return;
     }

@@ -47,6 +47,24 @@ std::pair<int, int> SelectionOverlayView::pixelCoordinate(Point p) const
             std::clamp(py, 0, std::max(static_cast<int>(h) - 1, 0))};
 }
 
+Point SelectionOverlayView::toGlobal(Point local) const
+{
+    return Point(m_screenFrame.minX() + local.x, m_screenFrame.maxY() - local.y);
+}
+
+Rect SelectionOverlayView::toGlobal(const Rect& local) const
+{
+    return Rect(m_screenFrame.minX() + local.minX(), m_screenFrame.maxY() - local.maxY(), local.width(),
+                local.height());
+}
+
+Rect SelectionOverlayView::toLocal(const Rect& global) const
+{
+    // The same flip both ways.
+    return Rect(global.minX() - m_screenFrame.minX(), m_screenFrame.maxY() - global.maxY(), global.width(),
+                global.height());
+}
+
 void SelectionOverlayView::updateSampledPixelColor(Point p)
 {
     m_sampled.reset();
@@ -61,7 +79,7 @@ void SelectionOverlayView::updateSampledPixelColor(Point p)
 
 void SelectionOverlayView::updateHoveredWindow(Point p)
 {
-    const Point global = p + m_screenFrame.origin;
+    const Point global = toGlobal(p);
     m_hoveredWindow.reset();
     for (const SelectableWindowInfo& w : m_windows) {
         if (w.frame.contains(global)) {
@@ -105,7 +123,7 @@ bool SelectionOverlayView::mouseExited()
 
 void SelectionOverlayView::seedMousePosition(Point global)
 {
-    const Point local(global.x - m_screenFrame.minX(), global.y - m_screenFrame.minY());
+    const Point local(global.x - m_screenFrame.minX(), m_screenFrame.maxY() - global.y);
     if (!contains(local)) {
         return;
     }
@@ -209,7 +227,7 @@ void SelectionOverlayView::mouseUp()
         return;
     }
     const Rect r = selectionOnScreen();
-    const Rect global = r.offsetBy(m_screenFrame.minX(), m_screenFrame.minY());
+    const Rect global = toGlobal(r);
     const double w = r.width();
     const double h = r.height();
     if (m_mode == SelectionMode::area) {
