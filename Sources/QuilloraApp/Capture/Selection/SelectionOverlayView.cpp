@@ -42,27 +42,9 @@ std::pair<int, int> SelectionOverlayView::pixelCoordinate(Point p) const
     const double bw = std::max(m_screenFrame.width(), 1.0);
     const double bh = std::max(m_screenFrame.height(), 1.0);
     const int px = static_cast<int>(std::floor(p.x * w / bw));
-    const int py = static_cast<int>(std::floor(h / bh * (m_screenFrame.height() - p.y)));
+    const int py = static_cast<int>(std::floor(h / bh * p.y));
     return {std::clamp(px, 0, std::max(static_cast<int>(w) - 1, 0)),
             std::clamp(py, 0, std::max(static_cast<int>(h) - 1, 0))};
-}
-
-Point SelectionOverlayView::toGlobal(Point local) const
-{
-    return Point(m_screenFrame.minX() + local.x, m_screenFrame.maxY() - local.y);
-}
-
-Rect SelectionOverlayView::toGlobal(const Rect& local) const
-{
-    return Rect(m_screenFrame.minX() + local.minX(), m_screenFrame.maxY() - local.maxY(), local.width(),
-                local.height());
-}
-
-Rect SelectionOverlayView::toLocal(const Rect& global) const
-{
-    // The same flip both ways.
-    return Rect(global.minX() - m_screenFrame.minX(), m_screenFrame.maxY() - global.maxY(), global.width(),
-                global.height());
 }
 
 void SelectionOverlayView::updateSampledPixelColor(Point p)
@@ -79,7 +61,7 @@ void SelectionOverlayView::updateSampledPixelColor(Point p)
 
 void SelectionOverlayView::updateHoveredWindow(Point p)
 {
-    const Point global = toGlobal(p);
+    const Point global = p + m_screenFrame.origin;
     m_hoveredWindow.reset();
     for (const SelectableWindowInfo& w : m_windows) {
         if (w.frame.contains(global)) {
@@ -123,7 +105,7 @@ bool SelectionOverlayView::mouseExited()
 
 void SelectionOverlayView::seedMousePosition(Point global)
 {
-    const Point local(global.x - m_screenFrame.minX(), m_screenFrame.maxY() - global.y);
+    const Point local(global.x - m_screenFrame.minX(), global.y - m_screenFrame.minY());
     if (!contains(local)) {
         return;
     }
@@ -227,7 +209,7 @@ void SelectionOverlayView::mouseUp()
         return;
     }
     const Rect r = selectionOnScreen();
-    const Rect global = toGlobal(r);
+    const Rect global = r.offsetBy(m_screenFrame.minX(), m_screenFrame.minY());
     const double w = r.width();
     const double h = r.height();
     if (m_mode == SelectionMode::area) {

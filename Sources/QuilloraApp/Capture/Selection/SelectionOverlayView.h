@@ -17,9 +17,9 @@
 namespace quillora {
 
 // The state and input rules of one screen's selection panel, without any widget: points are in
-// the view's own coordinates, y counted up from the lower edge of its screen, the way its painter
-// lays the bars and pills out. The screen frame, the windows and what the callbacks get are
-// global logical pixels. The panel widget feeds it events and draws it (SelectionOverlayPainter).
+// the view's own coordinates, logical pixels from the top-left corner of its screen; the screen
+// frame, the windows and what the callbacks get are global ones. The panel widget feeds it events
+// and draws it (SelectionOverlayPainter).
 class SelectionOverlayView {
 public:
     struct Callbacks {
@@ -69,10 +69,6 @@ public:
 
     // Image pixel of a view point (rows from the top).
     std::pair<int, int> pixelCoordinate(Point p) const;
-    // Between the view's own points and global logical pixels.
-    Point toGlobal(Point local) const;
-    Rect toGlobal(const Rect& local) const;
-    Rect toLocal(const Rect& global) const;
 
     // Read by the painter.
     const Rect& screenFrame() const { return m_screenFrame; }
