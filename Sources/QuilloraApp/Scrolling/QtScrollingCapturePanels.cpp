@@ -41,7 +41,7 @@ void QtScrollingCapturePanels::show(const Rect& borderFrame, const Rect& hudFram
         auto* border = new ScrollBorderView;
         FloatingPanel::configure(border, {.overrideRedirect = true, .transparentForInput = true, .translucent = true});
         border->setAttribute(Qt::WA_DeleteOnClose);
-        const QRect borderGeometry = Displays::globalToLogical(displays, borderFrame);
+        const QRect borderGeometry = Displays::windowGeometry(borderFrame);
         FloatingPanel::setFixedGeometry(border, borderGeometry);
         // Only the ring is ever drawn, so the region inside stays untouched on any server.
         const QRect ring(QPoint(0, 0), borderGeometry.size());
@@ -57,7 +57,7 @@ void QtScrollingCapturePanels::show(const Rect& borderFrame, const Rect& hudFram
     hud->onTogglePause = std::move(actions.onTogglePause);
     hud->onEnableAutoScroll = std::move(actions.onEnableAutoScroll);
     hud->onCancel = std::move(actions.onCancel);
-    const QRect hudGeometry = Displays::globalToLogical(displays, hudFrame);
+    const QRect hudGeometry = Displays::windowGeometry(hudFrame);
     FloatingPanel::setFixedGeometry(hud, QRect(hudGeometry.topLeft(), hud->sizeHint()));
     if (!compositing) {
         hud->setMask(hud->roundedOutline());

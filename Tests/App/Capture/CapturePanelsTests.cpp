@@ -36,7 +36,7 @@ struct PanelsFixture : ::testing::Test {
         // A 1920 x 1080 screen whose bottom 40 points a panel reserves.
         displays.add(QRect(0, 0, 1920, 1080), 1, QRect(0, 0, 1920, 1040));
         displays.add(QRect(1920, 0, 1280, 1024));
-        displays.mouse = Point(2000, 500);
+        displays.mouse = Point(2000, 580);
     }
 };
 
@@ -81,8 +81,7 @@ TEST_F(CountdownFixture, TicksOncePerSecondThenHandsOnAfterThePanelHasGone)
         EXPECT_EQ(log, QStringList{"done countdown.area"});
     }
     // Placed 20 in from the top-right corner of the visible frame of the screen under the pointer.
-    EXPECT_EQ(CountdownOverlayController::panelRect(Rect(1920, 56, 1280, 1024)),
-              Rect(1920 + 1280 - 256, 56 + 1024 - 84, 236, 64));
+    EXPECT_EQ(CountdownOverlayController::panelRect(Rect(1920, 0, 1280, 1024)), Rect(1920 + 1280 - 256, 20, 236, 64));
 }
 
 TEST_F(CountdownFixture, CancelPathsRunAtMostTheirOwnHandler)
@@ -153,9 +152,9 @@ TEST_F(PanelsFixture, ToastReplacesTheLastAndKeepsItsOwnTime)
     EXPECT_FALSE(toast.activeWindowID());
 
     const Rect empty =
-        FloatingToastLayout::panelRect(Rect(0, 40, 1920, 1040), FloatingToastLayout::fittingSize("", false, 1));
+        FloatingToastLayout::panelRect(Rect(0, 0, 1920, 1040), FloatingToastLayout::fittingSize("", false, 1));
     EXPECT_EQ(empty.size, Size(180, 38));
-    EXPECT_EQ(empty.origin, Point(960 - 90, 40 + 46));
+    EXPECT_EQ(empty.origin, Point(960 - 90, 1040 - 46 - 38));
     const Rect longest = FloatingToastLayout::panelRect(Rect(0, 0, 1920, 1040),
                                                         FloatingToastLayout::fittingSize(QString(400, u'W'), false, 1));
     EXPECT_EQ(longest.width(), 428);
@@ -229,8 +228,8 @@ TEST_F(CardFixture, ComesUpOnTheScreenUnderThePointer)
         Point pointer;
         QRect screen;
     } rows[] = {
-        {Point(2000, 500), QRect(1920, 0, 1280, 1024)},
-        {Point(100, 500), QRect(0, 0, 1920, 1040)},
+        {Point(2000, 580), QRect(1920, 0, 1280, 1024)},
+        {Point(100, 580), QRect(0, 0, 1920, 1040)},
     };
     for (const Row& row : rows) {
         displays.mouse = row.pointer;

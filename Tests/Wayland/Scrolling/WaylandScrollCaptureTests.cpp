@@ -138,11 +138,8 @@ struct WaylandScrollCapture : ::testing::Test {
     void start()
     {
         ASSERT_TRUE(helper.waitReady()) << "the page never showed";
-        std::vector<QRect> geometries;
-        for (const DisplayInfo& d : displays.displays())
-            geometries.push_back(d.logicalGeometry);
         coordinator->start(
-            Displays::toBottomLeft(helper.viewport, Displays::primaryHeight(geometries)), {},
+            Rect::fromQt(helper.viewport), {},
             [this](CapturedResult r) {
                 story << "complete";
                 result = std::move(r);

@@ -201,11 +201,8 @@ struct LessCapture : ::testing::Test {
     }
     void start(const QRect& region)
     {
-        std::vector<QRect> geometries;
-        for (const DisplayInfo& d : displays.displays())
-            geometries.push_back(d.logicalGeometry);
         coordinator->start(
-            Displays::toBottomLeft(region, Displays::primaryHeight(geometries)), {},
+            Rect::fromQt(region), {},
             [this](CapturedResult r) {
                 story << "complete";
                 result = std::move(r);
