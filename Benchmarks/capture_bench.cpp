@@ -22,6 +22,7 @@
 #include "Platform/X11/X11WindowList.h"
 #include "Preferences/AppSettings.h"
 #include "Scrolling/ScrollingCaptureCoordinator.h"
+#include "SessionAccess/PermissionsManager.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/Scheduler.h"
 #include "Support/SilentAlerts.h"
@@ -123,8 +124,9 @@ struct CaptureRig {
     QTemporaryDir dir;
     CaptureLibraryStore library{dir.path() + "/Library"};
     AppSettings settings{dir.path() + "/Quillora.conf"};
-    SessionPlatform platform = BackendLoader::load(SessionBackends::shared());
-    CaptureSystem system{platform, library, settings, Clipboard::system(), Scheduler::system()};
+    SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
+    PermissionsManager permissions{platform.backends, *platform.screenAccess};
+    CaptureSystem system{platform, permissions, library, settings, Clipboard::system(), Scheduler::system()};
     QuickOverlayController card{system.displays(), Scheduler::system(), settings, system.compositor()};
     int handOffs = 0;
 
@@ -359,7 +361,7 @@ void BM_AreaToClipboard(benchmark::State& state)
     ScreenCaptureEngine engine(displays, grabber, windows, hider, Scheduler::system());
     HeldOverlay overlay;
     NoCountdown countdown;
-    SessionPlatform platform = BackendLoader::load(SessionBackends::shared());
+    SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
     HotKeyEscapeKey escapeKey;
     ScrollingCaptureCoordinator scrolling(Scheduler::system(), platform, escapeKey);
     NoToast toast;

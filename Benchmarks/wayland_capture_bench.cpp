@@ -124,7 +124,7 @@ struct CaptureRoad {
     CaptureLibraryStore library{dir.path() + QStringLiteral("/Library")};
     AppSettings settings{dir.path() + QStringLiteral("/Quillora.conf")};
     QtDisplaySource displays;
-    SessionPlatform platform = BackendLoader::load(SessionBackends::shared());
+    SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
     std::unique_ptr<ScreenGrabber> grabber;
     SwayWindowList windows{displays, qEnvironmentVariable("SWAYSOCK"), QCoreApplication::applicationPid()};
     QtOwnWindowHider hider;

@@ -9,6 +9,7 @@
 #include "Editor/Window/EditorWindowController.h"
 #include "HotKeys/HotKeyManager.h"
 #include "HotKeys/ShortcutGuide.h"
+#include "HotKeys/ShortcutGuideServices.h"
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Onboarding/OnboardingServices.h"
@@ -56,13 +57,11 @@ namespace quillora {
 
 namespace {
 
-// Hands the session's key grabber and consent check to the hot keys and the permissions, and
-// takes the grabber back before it goes.
+// Hands the session's key grabber to the hot keys, and takes it back before it goes.
 struct SessionServices {
     explicit SessionServices(SessionPlatform& platform)
     {
         HotKeyManager::shared().replaceGrabber(platform.keys->client());
-        PermissionsManager::useSession(platform.backends, *platform.screenAccess);
     }
     ~SessionServices() { HotKeyManager::shared().replaceGrabber(std::make_unique<NullKeyGrabber>()); }
     SessionServices(const SessionServices&) = delete;
@@ -90,26 +89,31 @@ struct Program::Parts {
     QtTranslations qtTranslations;
     // Every backend, once; the portal's screen-cast consent token is kept in the settings.
     SessionPlatform platform = BackendLoader::load(
-        SessionBackends::shared(), [this] { return settings.screenCastRestoreToken(); },
+        SessionBackends::detect(), [this] { return settings.screenCastRestoreToken(); },
         [this](const QString& token) { settings.setScreenCastRestoreToken(token); });
     SessionServices sessionServices{platform};
+    HotKeyManager& hotKeys = HotKeyManager::shared();
+    PermissionsManager permissions{platform.backends, *platform.screenAccess};
     Clipboard& clipboard = *platform.clipboard;
     CaptureLibraryStore library;
-    CaptureSystem capture{platform, library, settings, clipboard, scheduler};
+    CaptureSystem capture{platform, permissions, library, settings, clipboard, scheduler};
     QuickOverlayController card{capture.displays(), scheduler, settings, capture.compositor()};
-    EditorWindowController editor{
-        library, settings,
-        EditorSessionServices{clipboard, scheduler, FileDialogs::system(), &capture.twoStepStrip(),
-                              [](GlobalHotKeyAction action) {
-                                  // Read when painted: the desktop's binding answers after
-                                  // launch.
-                                  for (const ShortcutCommand& c : ShortcutGuide::forThisSession().commands)
-                                      if (c.action == action)
-                                          return c.command;
-                                  return QString();
-                              },
-                              platform.tilingSession}};
-    OnboardingWindowController onboarding{settings, HotKeyManager::shared(), OnboardingServices::system(clipboard)};
+    EditorWindowController editor{library, settings,
+                                  EditorSessionServices{clipboard, scheduler, FileDialogs::system(),
+                                                        &capture.twoStepStrip(),
+                                                        [this](GlobalHotKeyAction action) {
+                                                            // Read when painted: the desktop's binding answers after
+                                                            // launch.
+                                                            for (const ShortcutCommand& c : shortcutGuide().commands)
+                                                                if (c.action == action)
+                                                                    return c.command;
+                                                            return QString();
+                                                        },
+                                                        platform.tilingSession}};
+    OnboardingWindowController onboarding{
+        settings, hotKeys,
+        OnboardingServices::system(permissions,
+                                   ShortcutGuideServices::system([this] { return shortcutGuide(); }, clipboard))};
     OnboardingWindowPort onboardingPort{onboarding};
     std::unique_ptr<SettingsWindowController> settingsWindow;
     std::unique_ptr<KeptWindowPort<WindowPort, SettingsWindowController>> settingsPort;
@@ -124,7 +128,8 @@ struct Program::Parts {
 
     Parts()
     {
-        SettingsServices services = SettingsServices::system(clipboard);
+        SettingsServices services =
+            SettingsServices::system(ShortcutGuideServices::system([this] { return shortcutGuide(); }, clipboard));
         services.onShowOnboarding = [this] { onboarding.show(); };
         services.showToast = [this](const Wording& message, ToastKind kind) {
             capture.toast().show(message, std::nullopt, 2, kind);
@@ -133,12 +138,16 @@ struct Program::Parts {
         settingsPort = std::make_unique<KeptWindowPort<WindowPort, SettingsWindowController>>(*settingsWindow);
         delegate = std::make_unique<AppDelegate>(AppComponents{
             settings, library, clipboard, scheduler, application, editorPort, capturePort, cardPort, capture.toast(),
-            onboardingPort, *settingsPort, [] { return PermissionsManager::hasScreenRecordingPermission(); },
+            onboardingPort, *settingsPort, [this] { return permissions.hasScreenRecordingPermission(); },
             // No Linux desktop has a screen-capture permission page to open.
-            [] {}, [] { return HotKeyManager::shared().isRecordingShortcut(); },
-            [](GlobalHotKeyAction action) { return HotKeyManager::shared().assignedTrigger(action); },
-            [] { return ShortcutGuide::forThisSession().showsCommands(); }});
+            [] {}, [this] { return hotKeys.isRecordingShortcut(); },
+            [this](GlobalHotKeyAction action) { return hotKeys.assignedTrigger(action); },
+            [this] { return shortcutGuide().showsCommands(); }});
     }
+
+    // How the session's shortcuts are offered, read afresh each time: the desktop's binding
+    // answers after launch.
+    ShortcutGuide shortcutGuide() const { return ShortcutGuide::forThisSession(platform.backends, hotKeys); }
 };
 
 namespace {
@@ -213,8 +222,7 @@ void Program::start(bool launchedAtLogin)
         exitingEditor = &p.editorPort;
 
     delegate.wire();
-    connectShortcuts(p.settings, HotKeyManager::shared(),
-                     [&delegate](GlobalHotKeyAction action) { delegate.handleHotKey(action); });
+    connectShortcuts(p.settings, p.hotKeys, [&delegate](GlobalHotKeyAction action) { delegate.handleHotKey(action); });
     delegate.launch(launchedAtLogin);
 }
 

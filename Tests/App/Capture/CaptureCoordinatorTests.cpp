@@ -135,7 +135,7 @@ struct CoordinatorFixture : ::testing::Test {
     FakeOverlay overlay;
     FakeCountdown countdown;
     // The session's own backends: none offscreen.
-    SessionPlatform platform = BackendLoader::load(SessionBackends::shared());
+    SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
     HotKeyEscapeKey escapeKey;
     ScrollingCaptureCoordinator scrolling{scheduler, platform, escapeKey};
     FakeToast toast;

@@ -140,7 +140,7 @@ TEST_F(HotKeyManagerTest, AShortcutWithoutCtrlAltOrSuperIsRefusedUnlessItsKeyMay
 TEST_F(HotKeyManagerTest, WithoutAnXConnectionEveryActionWithAShortcutFails)
 {
     // Offscreen, like a Wayland session: the session's backend has no X server to grab from.
-    SessionPlatform platform = BackendLoader::load(SessionBackends::shared());
+    SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
     EXPECT_EQ(platform.backends.keys, KeyGrabKind::none);
     manager().replaceGrabber(platform.keys->client());
     manager().registerAll(*settings, record);

@@ -144,7 +144,7 @@ protected:
     NoOverlay overlay;
     NoCountdown countdown;
     // The session's own backends: none offscreen.
-    SessionPlatform platform = BackendLoader::load(SessionBackends::shared());
+    SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
     HotKeyEscapeKey escapeKey;
     ScrollingCaptureCoordinator scrolling{scheduler, platform, escapeKey};
     NoToast toast;

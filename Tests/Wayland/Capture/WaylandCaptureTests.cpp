@@ -102,7 +102,7 @@ TEST_F(WaylandCaptureTest, TheSessionChoosesScreencopySwayAndDataControl)
     EXPECT_TRUE(probe.screenshotPortalVersion.has_value());
     EXPECT_TRUE(probe.screenCastPortalVersion.has_value()) << "portal-wlr serves ScreenCast";
     EXPECT_TRUE(probe.swayIpc);
-    const SessionBackends& chosen = SessionBackends::shared();
+    const SessionBackends chosen = SessionBackends::detect();
     EXPECT_EQ(chosen.screen, ScreenSourceKind::screencopy);
     EXPECT_EQ(chosen.windows, WindowSourceKind::swayIpc);
     EXPECT_EQ(chosen.clipboard, ClipboardRoute::dataControl);

@@ -165,7 +165,7 @@ struct WaylandScrollCapture : ::testing::Test {
 
 TEST_F(WaylandScrollCapture, TheSessionChoosesScreencopyAndTheVirtualPointerWithoutAnInputMonitor)
 {
-    const SessionBackends& chosen = SessionBackends::shared();
+    const SessionBackends chosen = SessionBackends::detect();
     EXPECT_EQ(chosen.regionStream, RegionStreamKind::screencopy);
     EXPECT_EQ(chosen.syntheticScroll, SyntheticScrollKind::virtualPointer);
     EXPECT_FALSE(chosen.inputMonitor);

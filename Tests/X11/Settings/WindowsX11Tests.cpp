@@ -101,8 +101,9 @@ protected:
 
 TEST_F(WindowsX11Test, ClosingOnboardingThroughTheWindowManagerRecordsCompletion)
 {
-    OnboardingWindowController onboarding(*settings, test::sessionHotKeys(),
-                                          OnboardingServices::system(*test::sessionPlatform().clipboard));
+    OnboardingWindowController onboarding(
+        *settings, test::sessionHotKeys(),
+        OnboardingServices::system(test::sessionPermissions(), test::sessionShortcutGuide()));
     onboarding.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
     // X11 needs no consent for screen capture: the card is granted at once.
@@ -127,8 +128,9 @@ TEST_F(WindowsX11Test, ClosingOnboardingThroughTheWindowManagerRecordsCompletion
 // Escape, pressed as a person would, closes the guide and counts as finishing it.
 TEST_F(WindowsX11Test, EscapeClosesTheGuide)
 {
-    OnboardingWindowController onboarding(*settings, test::sessionHotKeys(),
-                                          OnboardingServices::system(*test::sessionPlatform().clipboard));
+    OnboardingWindowController onboarding(
+        *settings, test::sessionHotKeys(),
+        OnboardingServices::system(test::sessionPermissions(), test::sessionShortcutGuide()));
     onboarding.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
     const QString id = QString::number(onboarding.window()->winId());
@@ -148,8 +150,9 @@ TEST_F(WindowsX11Test, EveryStepOfTheGuideShowsWholeAtALargeScaleInGerman)
 {
     LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::de));
     settings->setUiScale(1.5);
-    OnboardingWindowController onboarding(*settings, test::sessionHotKeys(),
-                                          OnboardingServices::system(*test::sessionPlatform().clipboard));
+    OnboardingWindowController onboarding(
+        *settings, test::sessionHotKeys(),
+        OnboardingServices::system(test::sessionPermissions(), test::sessionShortcutGuide()));
     onboarding.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
     auto* scroll = onboarding.window()->findChild<QScrollArea*>();
@@ -188,7 +191,7 @@ TEST_F(WindowsX11Test, EveryStepOfTheGuideShowsWholeAtALargeScaleInGerman)
 // guide's first steps read whole in both themes.
 TEST_F(WindowsX11Test, PickerListsTooltipsAndTheGuideTakeTheThemeInRussianAndGerman)
 {
-    SettingsServices services = SettingsServices::system(*test::sessionPlatform().clipboard);
+    SettingsServices services = SettingsServices::system(test::sessionShortcutGuide());
     for (const AppLanguage language : {AppLanguage::ru, AppLanguage::de}) {
         LocalizationManager::shared().setPreference(AppLanguagePreference::specific(language));
         for (const AppThemeMode mode : {AppThemeMode::obsidianDark, AppThemeMode::blushLight}) {
@@ -242,8 +245,9 @@ TEST_F(WindowsX11Test, PickerListsTooltipsAndTheGuideTakeTheThemeInRussianAndGer
             QToolTip::hideText();
             window.window()->close();
 
-            OnboardingWindowController onboarding(*settings, test::sessionHotKeys(),
-                                                  OnboardingServices::system(*test::sessionPlatform().clipboard));
+            OnboardingWindowController onboarding(
+                *settings, test::sessionHotKeys(),
+                OnboardingServices::system(test::sessionPermissions(), test::sessionShortcutGuide()));
             onboarding.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
             for (int step = 0; step < 2; ++step) {
@@ -263,7 +267,7 @@ TEST_F(WindowsX11Test, PickerListsTooltipsAndTheGuideTakeTheThemeInRussianAndGer
 // first step does not take its place under the pointer.
 TEST_F(WindowsX11Test, PressingAPlusThreeTimesStepsTheScaleThreeTimes)
 {
-    SettingsServices services = SettingsServices::system(*test::sessionPlatform().clipboard);
+    SettingsServices services = SettingsServices::system(test::sessionShortcutGuide());
     SettingsWindowController window(*settings, *library, services);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
@@ -293,7 +297,7 @@ TEST_F(WindowsX11Test, TheWindowsAtOneAndAHalfInRussianChineseAndGerman)
     for (AppLanguage language : {AppLanguage::ru, AppLanguage::zh, AppLanguage::de}) {
         SCOPED_TRACE(rawValue(language).toStdString());
         LocalizationManager::shared().setPreference(AppLanguagePreference::specific(language));
-        SettingsServices services = SettingsServices::system(*test::sessionPlatform().clipboard);
+        SettingsServices services = SettingsServices::system(test::sessionShortcutGuide());
         SettingsWindowController window(*settings, *library, services);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
@@ -311,8 +315,9 @@ TEST_F(WindowsX11Test, TheWindowsAtOneAndAHalfInRussianChineseAndGerman)
                      ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
                      .toImage();
 
-        OnboardingWindowController onboarding(*settings, test::sessionHotKeys(),
-                                              OnboardingServices::system(*test::sessionPlatform().clipboard));
+        OnboardingWindowController onboarding(
+            *settings, test::sessionHotKeys(),
+            OnboardingServices::system(test::sessionPermissions(), test::sessionShortcutGuide()));
         onboarding.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
         QTest::qWait(300);
@@ -335,7 +340,7 @@ TEST_F(WindowsX11Test, TheWindowsAtOneAndAHalfInRussianChineseAndGerman)
 
 TEST_F(WindowsX11Test, ShortcutRecordedInTheSettingsWindowFiresAfterwards)
 {
-    SettingsServices services = SettingsServices::system(*test::sessionPlatform().clipboard);
+    SettingsServices services = SettingsServices::system(test::sessionShortcutGuide());
     SettingsWindowController window(*settings, *library, services);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));

@@ -40,8 +40,8 @@ struct CaptureSystem::Parts {
     ScrollingCaptureCoordinator scrolling;
     CaptureCoordinator coordinator;
 
-    Parts(SessionPlatform& session, CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard,
-          Scheduler& scheduler)
+    Parts(SessionPlatform& session, PermissionsManager& permissions, CaptureLibraryStore& library,
+          AppSettings& settings, Clipboard& clipboard, Scheduler& scheduler)
         : platform(session)
         , displays(*session.displays)
         , compositor(*session.compositor)
@@ -54,9 +54,9 @@ struct CaptureSystem::Parts {
         , coordinator(library, settings,
                       CaptureCoordinator::Services{
                           engine, overlay, countdown, scrolling, toast, sounds, alerts, clipboard,
-                          [] { return PermissionsManager::hasScreenRecordingPermission(); },
-                          [] { static_cast<void>(PermissionsManager::requestScreenRecordingPermission()); },
-                          [] { PermissionsManager::showPermissionAlert(); },
+                          [&permissions] { return permissions.hasScreenRecordingPermission(); },
+                          [&permissions] { static_cast<void>(permissions.requestScreenRecordingPermission()); },
+                          [&permissions] { permissions.showPermissionAlert(); },
                           [this] {
                               std::set<std::uint32_t> ids;
                               if (const auto id = strip.activeWindowID()) {
@@ -83,9 +83,9 @@ struct CaptureSystem::Parts {
     }
 };
 
-CaptureSystem::CaptureSystem(SessionPlatform& platform, CaptureLibraryStore& library, AppSettings& settings,
-                             Clipboard& clipboard, Scheduler& scheduler)
-    : m_parts(std::make_unique<Parts>(platform, library, settings, clipboard, scheduler))
+CaptureSystem::CaptureSystem(SessionPlatform& platform, PermissionsManager& permissions, CaptureLibraryStore& library,
+                             AppSettings& settings, Clipboard& clipboard, Scheduler& scheduler)
+    : m_parts(std::make_unique<Parts>(platform, permissions, library, settings, clipboard, scheduler))
 {
 }
 

@@ -11,6 +11,7 @@ class Clipboard;
 class CompositorDetector;
 class CountdownOverlayController;
 class DisplaySource;
+class PermissionsManager;
 class FloatingToastController;
 class Scheduler;
 class ScreenCaptureEngine;
@@ -23,8 +24,8 @@ class TwoStepPasteHUDController;
 // toast and two-step paste strip. Owns everything it makes.
 class CaptureSystem {
 public:
-    CaptureSystem(SessionPlatform& platform, CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard,
-                  Scheduler& scheduler);
+    CaptureSystem(SessionPlatform& platform, PermissionsManager& permissions, CaptureLibraryStore& library,
+                  AppSettings& settings, Clipboard& clipboard, Scheduler& scheduler);
     ~CaptureSystem();
     CaptureSystem(const CaptureSystem&) = delete;
     CaptureSystem& operator=(const CaptureSystem&) = delete;
