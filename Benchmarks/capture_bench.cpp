@@ -11,8 +11,11 @@
 #include "Capture/Selection/QuickOverlayController.h"
 #include "Capture/Selection/SelectionOverlay.h"
 #include "Capture/Selection/SelectionOverlayController.h"
+#include "HotKeys/HotKeyManager.h"
 #include "HotKeys/TemporaryEscapeKey.h"
 #include "Platform/Clipboard.h"
+#include "Platform/DesktopWindows.h"
+#include "Platform/KeyGrabberShare.h"
 #include "Platform/Loader/BackendLoader.h"
 #include "Platform/Qt/QtDisplaySource.h"
 #include "Platform/Qt/QtOwnWindowHider.h"
@@ -125,9 +128,11 @@ struct CaptureRig {
     CaptureLibraryStore library{dir.path() + "/Library"};
     AppSettings settings{dir.path() + "/Quillora.conf"};
     SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
+    HotKeyManager hotKeys{platform.keys->client()};
     PermissionsManager permissions{platform.backends, *platform.screenAccess};
-    CaptureSystem system{platform, permissions, library, settings, Clipboard::system(), Scheduler::system()};
-    QuickOverlayController card{system.displays(), Scheduler::system(), settings, system.compositor()};
+    CaptureSystem system{platform, hotKeys, permissions, library, settings, Clipboard::system(), Scheduler::system()};
+    QuickOverlayController card{system.displays(), Scheduler::system(), settings, system.compositor(),
+                                *platform.desktop};
     int handOffs = 0;
 
     CaptureRig()
@@ -357,12 +362,14 @@ void BM_AreaToClipboard(benchmark::State& state)
     QtDisplaySource displays;
     X11ScreenGrabber grabber;
     X11WindowList windows;
-    QtOwnWindowHider hider;
+    std::unique_ptr<DesktopWindows> desktop = BackendLoader::desktopWindows();
+    QtOwnWindowHider hider(*desktop);
     ScreenCaptureEngine engine(displays, grabber, windows, hider, Scheduler::system());
     HeldOverlay overlay;
     NoCountdown countdown;
     SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
-    HotKeyEscapeKey escapeKey;
+    HotKeyManager hotKeys{platform.keys->client()};
+    HotKeyEscapeKey escapeKey{hotKeys};
     ScrollingCaptureCoordinator scrolling(Scheduler::system(), platform, escapeKey);
     NoToast toast;
     bench::SilentAlerts silent;

@@ -7,6 +7,7 @@
 #include "Platform/ScreenAccessCheck.h"
 #include "Platform/SessionPlatform.h"
 #include "SessionAccess/PermissionsManager.h"
+#include "Support/TestHotKeys.h"
 
 namespace quillora::test {
 
@@ -17,7 +18,7 @@ inline SessionPlatform& sessionPlatform()
 {
     static SessionPlatform* platform = [] {
         auto* made = new SessionPlatform(BackendLoader::load(SessionBackends::detect()));
-        HotKeyManager::shared().replaceGrabber(made->keys->client());
+        test::hotKeys().replaceGrabber(made->keys->client());
         return made;
     }();
     return *platform;
@@ -34,7 +35,7 @@ inline PermissionsManager& sessionPermissions()
 inline HotKeyManager& sessionHotKeys()
 {
     sessionPlatform();
-    return HotKeyManager::shared();
+    return test::hotKeys();
 }
 
 // The session's shortcut guide with its keyboard-settings program and clipboard, as the program

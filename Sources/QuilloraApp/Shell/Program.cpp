@@ -20,7 +20,6 @@
 #include "Platform/KeyCodeTable.h"
 #include "Platform/KeyGrabberShare.h"
 #include "Platform/Loader/BackendLoader.h"
-#include "Platform/Null/NullKeyGrabber.h"
 #include "Platform/QuitSignal.h"
 #include "Platform/ScreenAccessCheck.h"
 #include "Platform/SessionPlatform.h"
@@ -57,17 +56,6 @@ namespace quillora {
 
 namespace {
 
-// Hands the session's key grabber to the hot keys, and takes it back before it goes.
-struct SessionServices {
-    explicit SessionServices(SessionPlatform& platform)
-    {
-        HotKeyManager::shared().replaceGrabber(platform.keys->client());
-    }
-    ~SessionServices() { HotKeyManager::shared().replaceGrabber(std::make_unique<NullKeyGrabber>()); }
-    SessionServices(const SessionServices&) = delete;
-    SessionServices& operator=(const SessionServices&) = delete;
-};
-
 // The program's settings, with the look, the language and the process-wide scale following them
 // before anything else hears of a change: the windows built later read all three, and redraw in
 // answer to the same change signals.
@@ -91,14 +79,14 @@ struct Program::Parts {
     SessionPlatform platform = BackendLoader::load(
         SessionBackends::detect(), [this] { return settings.screenCastRestoreToken(); },
         [this](const QString& token) { settings.setScreenCastRestoreToken(token); });
-    SessionServices sessionServices{platform};
-    HotKeyManager& hotKeys = HotKeyManager::shared();
+    // On the session's key grabber, whose client it holds: it goes before the platform.
+    HotKeyManager hotKeys{platform.keys->client()};
     PermissionsManager permissions{platform.backends, *platform.screenAccess};
     Clipboard& clipboard = *platform.clipboard;
     CaptureLibraryStore library;
-    CaptureSystem capture{platform, permissions, library, settings, clipboard, scheduler};
-    QuickOverlayController card{capture.displays(), scheduler, settings, capture.compositor()};
-    EditorWindowController editor{library, settings,
+    CaptureSystem capture{platform, hotKeys, permissions, library, settings, clipboard, scheduler};
+    QuickOverlayController card{capture.displays(), scheduler, settings, capture.compositor(), *platform.desktop};
+    EditorWindowController editor{library, settings, *platform.desktop,
                                   EditorSessionServices{clipboard, scheduler, FileDialogs::system(),
                                                         &capture.twoStepStrip(),
                                                         [this](GlobalHotKeyAction action) {
@@ -111,13 +99,13 @@ struct Program::Parts {
                                                         },
                                                         platform.tilingSession}};
     OnboardingWindowController onboarding{
-        settings, hotKeys,
+        settings, hotKeys, *platform.desktop,
         OnboardingServices::system(permissions,
                                    ShortcutGuideServices::system([this] { return shortcutGuide(); }, clipboard))};
     OnboardingWindowPort onboardingPort{onboarding};
     std::unique_ptr<SettingsWindowController> settingsWindow;
     std::unique_ptr<KeptWindowPort<WindowPort, SettingsWindowController>> settingsPort;
-    QtApplicationPort application{*platform.clipboardHandOver};
+    QtApplicationPort application{*platform.clipboardHandOver, *platform.desktop};
     EditorControllerPort editorPort{editor};
     CoordinatorCapturePort capturePort{capture.coordinator()};
     QuickCardPort cardPort{card};
@@ -134,7 +122,8 @@ struct Program::Parts {
         services.showToast = [this](const Wording& message, ToastKind kind) {
             capture.toast().show(message, std::nullopt, 2, kind);
         };
-        settingsWindow = std::make_unique<SettingsWindowController>(settings, library, std::move(services));
+        settingsWindow = std::make_unique<SettingsWindowController>(settings, library, hotKeys, *platform.desktop,
+                                                                    std::move(services));
         settingsPort = std::make_unique<KeptWindowPort<WindowPort, SettingsWindowController>>(*settingsWindow);
         delegate = std::make_unique<AppDelegate>(AppComponents{
             settings, library, clipboard, scheduler, application, editorPort, capturePort, cardPort, capture.toast(),
@@ -144,6 +133,10 @@ struct Program::Parts {
             [this](GlobalHotKeyAction action) { return hotKeys.assignedTrigger(action); },
             [this] { return shortcutGuide().showsCommands(); }});
     }
+    // The settings outlive the hot keys they hand each new binding to.
+    ~Parts() { settings.setHotKeyRegistrar(nullptr); }
+    Parts(const Parts&) = delete;
+    Parts& operator=(const Parts&) = delete;
 
     // How the session's shortcuts are offered, read afresh each time: the desktop's binding
     // answers after launch.
@@ -187,8 +180,9 @@ void Program::start(bool launchedAtLogin)
     AppDelegate& delegate = *p.delegate;
     AppAppearance::applyAppIcon();
 
-    p.tray = std::make_unique<TrayIconController>(
-        *p.platform.trayHost, p.scheduler, [&delegate] { return StatusMenuModel::rows(delegate.statusMenuInputs()); });
+    p.tray = std::make_unique<TrayIconController>(*p.platform.trayHost, *p.platform.desktop, p.scheduler, [&delegate] {
+        return StatusMenuModel::rows(delegate.statusMenuInputs());
+    });
     connect(p.tray.get(), &TrayIconController::commandChosen, &delegate, &AppDelegate::handleMenuCommand);
     connect(p.tray.get(), &TrayIconController::iconShown, this, &Program::trayIconShown);
     p.tray->setToolTip(L10n::t(L10nKey::appMenuBarTooltip));

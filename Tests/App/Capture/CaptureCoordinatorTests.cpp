@@ -16,6 +16,7 @@
 #include "Support/FakeClipboard.h"
 #include "Support/ManualScheduler.h"
 #include "Support/TestEnvironment.h"
+#include "Support/TestHotKeys.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -136,7 +137,7 @@ struct CoordinatorFixture : ::testing::Test {
     FakeCountdown countdown;
     // The session's own backends: none offscreen.
     SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
-    HotKeyEscapeKey escapeKey;
+    HotKeyEscapeKey escapeKey{test::hotKeys()};
     ScrollingCaptureCoordinator scrolling{scheduler, platform, escapeKey};
     FakeToast toast;
     FakeSoundPlayer sounds;

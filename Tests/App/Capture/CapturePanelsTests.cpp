@@ -9,6 +9,7 @@
 #include "Support/FakeClipboard.h"
 #include "Support/GrabFixture.h"
 #include "Support/ManualScheduler.h"
+#include "Support/TestDesktopWindows.h"
 #include "Support/TestEnvironment.h"
 #include "Theme/Appearance.h"
 #include "Theme/QuilloraTheme.h"
@@ -41,7 +42,8 @@ struct PanelsFixture : ::testing::Test {
 };
 
 struct CountdownFixture : PanelsFixture {
-    CountdownOverlayController countdown{displays, scheduler, escape, compositor, [] { return 1.0; }};
+    CountdownOverlayController countdown{displays,          scheduler, escape, compositor, test::desktopWindows(),
+                                         [] { return 1.0; }};
     QStringList log;
     void start(int seconds, L10nKey label = L10nKey::countdownArea)
     {
@@ -136,7 +138,7 @@ TEST_F(CountdownFixture, CancelLeavesAnEscapeKeyItDoesNotHold)
 
 TEST_F(PanelsFixture, ToastReplacesTheLastAndKeepsItsOwnTime)
 {
-    FloatingToastController toast(displays, scheduler, compositor, [] { return 1.0; });
+    FloatingToastController toast(displays, scheduler, compositor, test::desktopWindows(), [] { return 1.0; });
     toast.show(L10nKey::toastCropReset, std::nullopt, 2.0);
     scheduler.advance(1500ms);
     toast.show(L10nKey::toastSaveError, QColor(Qt::red), 2.0);
@@ -171,7 +173,7 @@ struct CardFixture : PanelsFixture {
     QTemporaryDir dir{sandboxRoot() + "/cardXXXXXX"};
     CaptureLibraryStore library{dir.path() + "/Library"};
     AppSettings settings{dir.path() + "/Quillora.conf"};
-    QuickOverlayController card{displays, scheduler, settings, compositor};
+    QuickOverlayController card{displays, scheduler, settings, compositor, test::desktopWindows()};
     QStringList log;
 
     CaptureItem save(double scale)
@@ -310,7 +312,8 @@ namespace {
 
 struct StripFixture : PanelsFixture {
     FakeClipboard clipboard;
-    TwoStepPasteHUDController strip{displays, scheduler, clipboard, compositor, [] { return 1.0; }};
+    TwoStepPasteHUDController strip{displays,          scheduler, clipboard, compositor, test::desktopWindows(),
+                                    [] { return 1.0; }};
 };
 
 } // namespace
@@ -396,9 +399,11 @@ namespace {
 
 struct AllPanelsFixture : CardFixture {
     FakeClipboard clipboard;
-    FloatingToastController toast{displays, scheduler, compositor, [] { return 1.0; }};
-    TwoStepPasteHUDController strip{displays, scheduler, clipboard, compositor, [] { return 1.0; }};
-    CountdownOverlayController countdown{displays, scheduler, escape, compositor, [] { return 1.0; }};
+    FloatingToastController toast{displays, scheduler, compositor, test::desktopWindows(), [] { return 1.0; }};
+    TwoStepPasteHUDController strip{displays,          scheduler, clipboard, compositor, test::desktopWindows(),
+                                    [] { return 1.0; }};
+    CountdownOverlayController countdown{displays,          scheduler, escape, compositor, test::desktopWindows(),
+                                         [] { return 1.0; }};
 
     // Each floating panel of the capture road, shown afresh.
     std::vector<std::pair<const char*, PaintedPanel*>> showAll()
@@ -481,10 +486,12 @@ TEST_F(AllPanelsFixture, TheRingAndTheStripEaseToTheirNewState)
 TEST_F(CardFixture, EveryFloatingPanelHasOneFixedSizeAndTakesNoFocus)
 {
     // sway tiles a toplevel over the screen unless its minimum and maximum sizes agree.
-    CountdownOverlayController countdown{displays, scheduler, escape, compositor, [] { return 1.0; }};
-    FloatingToastController toast{displays, scheduler, compositor, [] { return 1.0; }};
+    CountdownOverlayController countdown{displays,          scheduler, escape, compositor, test::desktopWindows(),
+                                         [] { return 1.0; }};
+    FloatingToastController toast{displays, scheduler, compositor, test::desktopWindows(), [] { return 1.0; }};
     FakeClipboard clipboard;
-    TwoStepPasteHUDController strip{displays, scheduler, clipboard, compositor, [] { return 1.0; }};
+    TwoStepPasteHUDController strip{displays,          scheduler, clipboard, compositor, test::desktopWindows(),
+                                    [] { return 1.0; }};
     for (const bool compositing : {true, false}) {
         compositor.compositing = compositing;
         countdown.start(

@@ -6,6 +6,7 @@
 #include "Platform/SessionPlatform.h"
 #include "Preferences/AppSettings.h"
 #include "Support/FakeKeyGrabber.h"
+#include "Support/TestHotKeys.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -52,7 +53,7 @@ protected:
         manager().unregisterAll();
     }
 
-    static HotKeyManager& manager() { return HotKeyManager::shared(); }
+    static HotKeyManager& manager() { return test::hotKeys(); }
 
     QTemporaryDir dir;
     std::unique_ptr<AppSettings> settings;

@@ -18,6 +18,7 @@
 #include "Support/FakeClipboard.h"
 #include "Support/ManualScheduler.h"
 #include "Support/TestEnvironment.h"
+#include "Support/TestHotKeys.h"
 
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
@@ -145,7 +146,7 @@ protected:
     NoCountdown countdown;
     // The session's own backends: none offscreen.
     SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
-    HotKeyEscapeKey escapeKey;
+    HotKeyEscapeKey escapeKey{test::hotKeys()};
     ScrollingCaptureCoordinator scrolling{scheduler, platform, escapeKey};
     NoToast toast;
     FakeSoundPlayer sounds;

@@ -9,6 +9,8 @@
 #include "Settings/HotkeysSection.h"
 #include "Settings/LoginItem.h"
 #include "Settings/SettingsWindowController.h"
+#include "Support/TestDesktopWindows.h"
+#include "Support/TestHotKeys.h"
 #include "Widgets/BorderedButton.h"
 #include "Widgets/GradientButton.h"
 #include "Widgets/HidingWindow.h"
@@ -118,13 +120,13 @@ TEST_F(SettingsSystemTest, ReplaceAndResetEndARecordingFirst)
         HotKeyRecorderRow* recording = hotkeys->row(GlobalHotKeyAction::quickCommentArea);
         recording->recorderButton()->click();
         ASSERT_TRUE(recording->isRecording());
-        ASSERT_TRUE(HotKeyManager::shared().isRecordingShortcut());
+        ASSERT_TRUE(test::hotKeys().isRecordingShortcut());
 
         view->findChild<QAbstractButton*>(QLatin1String(row.button))->click();
         EXPECT_FALSE(recording->isRecording()) << row.button;
         EXPECT_FALSE(recording->holdsKeyMonitor()) << row.button;
         EXPECT_FALSE(view->recordingAction().value().has_value()) << row.button;
-        EXPECT_FALSE(HotKeyManager::shared().isRecordingShortcut()) << row.button;
+        EXPECT_FALSE(test::hotKeys().isRecordingShortcut()) << row.button;
         EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureFullscreen), row.fullscreen) << row.button;
         EXPECT_EQ(hotkeys->row(GlobalHotKeyAction::captureFullscreen)->recorderButton()->look().text,
                   row.fullscreen->displayString())
@@ -141,8 +143,7 @@ TEST_F(SettingsSystemTest, ShortcutsTheDesktopHoldsShowAsOccupiedAfterThePreset)
     auto view = makeView();
     view->show();
     view->findChild<QAbstractButton*>(QStringLiteral("replaceSystemHotkeysButton"))->click();
-    EXPECT_EQ(HotKeyManager::shared().failedRegistrations(),
-              HotKeyManager::ActionSet{GlobalHotKeyAction::captureFullscreen});
+    EXPECT_EQ(test::hotKeys().failedRegistrations(), HotKeyManager::ActionSet{GlobalHotKeyAction::captureFullscreen});
     EXPECT_EQ(view->hotkeys()->row(GlobalHotKeyAction::captureFullscreen)->warningText(),
               "Shortcut is used by the desktop or another app");
     EXPECT_EQ(view->hotkeys()->row(GlobalHotKeyAction::captureArea)->warningText(), "");
@@ -229,7 +230,7 @@ TEST_F(SettingsSystemTest, WithoutDesktopShortcutsEachActionShowsItsCommandToCop
 
 TEST_F(SettingsSystemTest, WindowIsMadeOnceAndCloseOnlyHidesIt)
 {
-    SettingsWindowController controller(*settings, *library, services());
+    SettingsWindowController controller(*settings, *library, test::hotKeys(), test::desktopWindows(), services());
     QList<bool> visibility;
     controller.setOnVisibilityChanged([&visibility](bool visible) { visibility << visible; });
     EXPECT_FALSE(controller.exists());
@@ -262,7 +263,7 @@ TEST_F(SettingsSystemTest, WindowIsMadeOnceAndCloseOnlyHidesIt)
 // usual one again.
 TEST_F(SettingsSystemTest, TheWindowsMinimumWidthFollowsWhatTheFormNeeds)
 {
-    SettingsWindowController controller(*settings, *library, services());
+    SettingsWindowController controller(*settings, *library, test::hotKeys(), test::desktopWindows(), services());
     controller.show();
     HidingWindow* window = controller.window();
     settings->setLanguagePreference(AppLanguagePreference::specific(AppLanguage::ru));

@@ -110,7 +110,7 @@ public:
 struct WaylandScrollCapture : ::testing::Test {
     SessionPlatform& platform = test::sessionPlatform();
     DisplaySource& displays = *platform.displays;
-    HotKeyEscapeKey escape;
+    HotKeyEscapeKey escape{test::sessionHotKeys()};
     std::unique_ptr<RegionFrameStream>& stream = platform.regionStream;
     NoSyntheticInput noScroller;
     std::unique_ptr<InputMonitor>& input = platform.input;

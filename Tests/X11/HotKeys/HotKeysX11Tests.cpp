@@ -194,7 +194,7 @@ TEST_F(HotKeysX11Test, RecorderRowRecordsRealKeysAndItsHiddenWindowResumesTheHot
     HotKeyRecordingAction recordingAction;
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* row = new HotKeyRecorderRow(GlobalHotKeyAction::captureArea, *settings, recordingAction, &window);
+    auto* row = new HotKeyRecorderRow(GlobalHotKeyAction::captureArea, *settings, manager(), recordingAction, &window);
     layout->addWidget(row);
     window.show();
     window.activateWindow();

@@ -16,6 +16,7 @@
 #include "Widgets/HidingWindow.h"
 
 #include "Support/Contrast.h"
+#include "Support/TestDesktopWindows.h"
 #include "Support/TestEnvironment.h"
 #include "Support/Xdotool.h"
 
@@ -102,7 +103,7 @@ protected:
 TEST_F(WindowsX11Test, ClosingOnboardingThroughTheWindowManagerRecordsCompletion)
 {
     OnboardingWindowController onboarding(
-        *settings, test::sessionHotKeys(),
+        *settings, test::sessionHotKeys(), test::desktopWindows(),
         OnboardingServices::system(test::sessionPermissions(), test::sessionShortcutGuide()));
     onboarding.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
@@ -129,7 +130,7 @@ TEST_F(WindowsX11Test, ClosingOnboardingThroughTheWindowManagerRecordsCompletion
 TEST_F(WindowsX11Test, EscapeClosesTheGuide)
 {
     OnboardingWindowController onboarding(
-        *settings, test::sessionHotKeys(),
+        *settings, test::sessionHotKeys(), test::desktopWindows(),
         OnboardingServices::system(test::sessionPermissions(), test::sessionShortcutGuide()));
     onboarding.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
@@ -151,7 +152,7 @@ TEST_F(WindowsX11Test, EveryStepOfTheGuideShowsWholeAtALargeScaleInGerman)
     LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::de));
     settings->setUiScale(1.5);
     OnboardingWindowController onboarding(
-        *settings, test::sessionHotKeys(),
+        *settings, test::sessionHotKeys(), test::desktopWindows(),
         OnboardingServices::system(test::sessionPermissions(), test::sessionShortcutGuide()));
     onboarding.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
@@ -204,7 +205,8 @@ TEST_F(WindowsX11Test, PickerListsTooltipsAndTheGuideTakeTheThemeInRussianAndGer
                 return dark ? background < 0.1 : background > 0.7;
             };
 
-            SettingsWindowController window(*settings, *library, services);
+            SettingsWindowController window(*settings, *library, test::sessionHotKeys(), test::desktopWindows(),
+                                            services);
             window.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
             xdotool({"windowactivate", "--sync", QString::number(window.window()->winId())});
@@ -246,7 +248,7 @@ TEST_F(WindowsX11Test, PickerListsTooltipsAndTheGuideTakeTheThemeInRussianAndGer
             window.window()->close();
 
             OnboardingWindowController onboarding(
-                *settings, test::sessionHotKeys(),
+                *settings, test::sessionHotKeys(), test::desktopWindows(),
                 OnboardingServices::system(test::sessionPermissions(), test::sessionShortcutGuide()));
             onboarding.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
@@ -268,7 +270,7 @@ TEST_F(WindowsX11Test, PickerListsTooltipsAndTheGuideTakeTheThemeInRussianAndGer
 TEST_F(WindowsX11Test, PressingAPlusThreeTimesStepsTheScaleThreeTimes)
 {
     SettingsServices services = SettingsServices::system(test::sessionShortcutGuide());
-    SettingsWindowController window(*settings, *library, services);
+    SettingsWindowController window(*settings, *library, test::sessionHotKeys(), test::desktopWindows(), services);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
     xdotool({"windowactivate", "--sync", QString::number(window.window()->winId())});
@@ -298,7 +300,7 @@ TEST_F(WindowsX11Test, TheWindowsAtOneAndAHalfInRussianChineseAndGerman)
         SCOPED_TRACE(rawValue(language).toStdString());
         LocalizationManager::shared().setPreference(AppLanguagePreference::specific(language));
         SettingsServices services = SettingsServices::system(test::sessionShortcutGuide());
-        SettingsWindowController window(*settings, *library, services);
+        SettingsWindowController window(*settings, *library, test::sessionHotKeys(), test::desktopWindows(), services);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
         QTest::qWait(300);
@@ -316,7 +318,7 @@ TEST_F(WindowsX11Test, TheWindowsAtOneAndAHalfInRussianChineseAndGerman)
                      .toImage();
 
         OnboardingWindowController onboarding(
-            *settings, test::sessionHotKeys(),
+            *settings, test::sessionHotKeys(), test::desktopWindows(),
             OnboardingServices::system(test::sessionPermissions(), test::sessionShortcutGuide()));
         onboarding.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
@@ -341,7 +343,7 @@ TEST_F(WindowsX11Test, TheWindowsAtOneAndAHalfInRussianChineseAndGerman)
 TEST_F(WindowsX11Test, ShortcutRecordedInTheSettingsWindowFiresAfterwards)
 {
     SettingsServices services = SettingsServices::system(test::sessionShortcutGuide());
-    SettingsWindowController window(*settings, *library, services);
+    SettingsWindowController window(*settings, *library, test::sessionHotKeys(), test::desktopWindows(), services);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
     QTest::qWait(300);

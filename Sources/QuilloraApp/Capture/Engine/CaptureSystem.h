@@ -13,6 +13,7 @@ class CountdownOverlayController;
 class DisplaySource;
 class PermissionsManager;
 class FloatingToastController;
+class HotKeyManager;
 class Scheduler;
 class ScreenCaptureEngine;
 class SelectionOverlayController;
@@ -24,8 +25,8 @@ class TwoStepPasteHUDController;
 // toast and two-step paste strip. Owns everything it makes.
 class CaptureSystem {
 public:
-    CaptureSystem(SessionPlatform& platform, PermissionsManager& permissions, CaptureLibraryStore& library,
-                  AppSettings& settings, Clipboard& clipboard, Scheduler& scheduler);
+    CaptureSystem(SessionPlatform& platform, HotKeyManager& hotKeys, PermissionsManager& permissions,
+                  CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard, Scheduler& scheduler);
     ~CaptureSystem();
     CaptureSystem(const CaptureSystem&) = delete;
     CaptureSystem& operator=(const CaptureSystem&) = delete;

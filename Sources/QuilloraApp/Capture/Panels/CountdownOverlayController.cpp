@@ -20,12 +20,13 @@ namespace quillora {
 
 CountdownOverlayController::CountdownOverlayController(DisplaySource& displays, Scheduler& scheduler,
                                                        TemporaryEscapeKey& escapeKey,
-                                                       const CompositorDetector& compositor,
+                                                       const CompositorDetector& compositor, DesktopWindows& desktop,
                                                        std::function<double()> uiScale)
     : m_displays(displays)
     , m_scheduler(scheduler)
     , m_escapeKey(escapeKey)
     , m_compositor(compositor)
+    , m_desktop(desktop)
     , m_uiScale(std::move(uiScale))
 {
     m_ring.setDuration(int(ringMotion.count()));
@@ -200,7 +201,7 @@ void CountdownOverlayController::start(int seconds, const Wording& label, std::f
             self->place();
         }
     };
-    m_panel = new PaintedPanel(std::move(hooks), true, false, m_compositor.isCompositing());
+    m_panel = new PaintedPanel(std::move(hooks), m_desktop, true, false, m_compositor.isCompositing());
     place();
     m_panel->show();
 

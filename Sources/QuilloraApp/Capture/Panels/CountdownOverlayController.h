@@ -18,6 +18,7 @@ class QPainter;
 namespace quillora {
 
 class CompositorDetector;
+class DesktopWindows;
 class DisplaySource;
 class PaintedPanel;
 
@@ -35,7 +36,8 @@ public:
     static constexpr std::chrono::milliseconds ringMotion{250};
 
     CountdownOverlayController(DisplaySource& displays, Scheduler& scheduler, TemporaryEscapeKey& escapeKey,
-                               const CompositorDetector& compositor, std::function<double()> uiScale);
+                               const CompositorDetector& compositor, DesktopWindows& desktop,
+                               std::function<double()> uiScale);
     ~CountdownOverlayController() override;
 
     void start(int seconds, const Wording& label, std::function<void()> onComplete,
@@ -68,6 +70,7 @@ private:
     Scheduler& m_scheduler;
     TemporaryEscapeKey& m_escapeKey;
     const CompositorDetector& m_compositor;
+    DesktopWindows& m_desktop;
     std::function<double()> m_uiScale;
 
     QPointer<PaintedPanel> m_panel;

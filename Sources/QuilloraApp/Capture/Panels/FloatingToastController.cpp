@@ -44,10 +44,12 @@ Rect FloatingToastLayout::panelRect(const Rect& area, QSizeF fitting)
 }
 
 FloatingToastController::FloatingToastController(DisplaySource& displays, Scheduler& scheduler,
-                                                 const CompositorDetector& compositor, std::function<double()> uiScale)
+                                                 const CompositorDetector& compositor, DesktopWindows& desktop,
+                                                 std::function<double()> uiScale)
     : m_displays(displays)
     , m_scheduler(scheduler)
     , m_compositor(compositor)
+    , m_desktop(desktop)
     , m_uiScale(std::move(uiScale))
 {
 }
@@ -146,7 +148,7 @@ void FloatingToastController::show(const Wording& message, std::optional<QColor>
             self->place();
     };
     // Beyond the window manager, like the overlay, so that it can stay above the overlay's panels.
-    m_panel = new PaintedPanel(std::move(hooks), true, true, m_compositor.isCompositing());
+    m_panel = new PaintedPanel(std::move(hooks), m_desktop, true, true, m_compositor.isCompositing());
     place();
     m_panel->show();
     m_dismissTask = m_scheduler.schedule(std::chrono::milliseconds(std::llround(duration * 1000)), this, [self] {

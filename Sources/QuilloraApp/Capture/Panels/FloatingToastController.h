@@ -16,6 +16,7 @@ class QPainter;
 namespace quillora {
 
 class CompositorDetector;
+class DesktopWindows;
 class DisplaySource;
 class PaintedPanel;
 
@@ -33,7 +34,7 @@ class FloatingToastController final : public QObject, public ToastPresenter {
 
 public:
     FloatingToastController(DisplaySource& displays, Scheduler& scheduler, const CompositorDetector& compositor,
-                            std::function<double()> uiScale);
+                            DesktopWindows& desktop, std::function<double()> uiScale);
     ~FloatingToastController() override;
 
     void show(const Wording& message, std::optional<QColor> swatchColor, double duration,
@@ -52,6 +53,7 @@ private:
     DisplaySource& m_displays;
     Scheduler& m_scheduler;
     const CompositorDetector& m_compositor;
+    DesktopWindows& m_desktop;
     std::function<double()> m_uiScale;
     QPointer<PaintedPanel> m_panel;
     Scheduler::TaskId m_dismissTask = Scheduler::noTask;

@@ -41,11 +41,12 @@ QString stepTwoText(int commentCount)
 
 TwoStepPasteHUDController::TwoStepPasteHUDController(DisplaySource& displays, Scheduler& scheduler,
                                                      Clipboard& clipboard, const CompositorDetector& compositor,
-                                                     std::function<double()> uiScale)
+                                                     DesktopWindows& desktop, std::function<double()> uiScale)
     : m_displays(displays)
     , m_scheduler(scheduler)
     , m_clipboard(clipboard)
     , m_compositor(compositor)
+    , m_desktop(desktop)
     , m_uiScale(std::move(uiScale))
 {
     m_stepFade.setDuration(int(stepMotion.count()));
@@ -267,7 +268,7 @@ void TwoStepPasteHUDController::show(const QString& commentsText, int commentCou
             self->place();
         }
     };
-    m_panel = new PaintedPanel(std::move(hooks), false, false, m_compositor.isCompositing());
+    m_panel = new PaintedPanel(std::move(hooks), m_desktop, false, false, m_compositor.isCompositing());
     place();
     m_panel->show();
     scheduleAutoDismiss(shownTime);

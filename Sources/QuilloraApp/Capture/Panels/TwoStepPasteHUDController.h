@@ -21,6 +21,7 @@ namespace quillora {
 
 class Clipboard;
 class CompositorDetector;
+class DesktopWindows;
 class DisplaySource;
 class PaintedPanel;
 
@@ -40,7 +41,8 @@ public:
     static constexpr std::chrono::milliseconds stepMotion{180};
 
     TwoStepPasteHUDController(DisplaySource& displays, Scheduler& scheduler, Clipboard& clipboard,
-                              const CompositorDetector& compositor, std::function<double()> uiScale);
+                              const CompositorDetector& compositor, DesktopWindows& desktop,
+                              std::function<double()> uiScale);
     ~TwoStepPasteHUDController() override;
 
     void show(const QString& commentsText, int commentCount) override;
@@ -79,6 +81,7 @@ private:
     Scheduler& m_scheduler;
     Clipboard& m_clipboard;
     const CompositorDetector& m_compositor;
+    DesktopWindows& m_desktop;
     std::function<double()> m_uiScale;
 
     QPointer<PaintedPanel> m_panel;

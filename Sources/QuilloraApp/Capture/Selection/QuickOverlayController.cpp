@@ -69,11 +69,12 @@ Rect QuickOverlayLayout::panelRect(const Rect& area, QSizeF size)
 }
 
 QuickOverlayController::QuickOverlayController(DisplaySource& displays, Scheduler& scheduler, AppSettings& settings,
-                                               const CompositorDetector& compositor)
+                                               const CompositorDetector& compositor, DesktopWindows& desktop)
     : m_displays(displays)
     , m_scheduler(scheduler)
     , m_settings(settings)
     , m_compositor(compositor)
+    , m_desktop(desktop)
 {
     // A shown card takes the theme, language and interface scale as they change.
     LookEvents::follow(settings);
@@ -332,7 +333,7 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
             self->place();
         }
     };
-    m_panel = new PaintedPanel(std::move(hooks), false, false, m_compositor.isCompositing());
+    m_panel = new PaintedPanel(std::move(hooks), m_desktop, false, false, m_compositor.isCompositing());
     place();
     m_panel->show();
     scheduleAutoDismiss(shownTime);

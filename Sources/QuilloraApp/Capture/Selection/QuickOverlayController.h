@@ -19,6 +19,7 @@ namespace quillora {
 class AppSettings;
 class CaptureLibraryStore;
 class CompositorDetector;
+class DesktopWindows;
 class DisplaySource;
 class PaintedPanel;
 
@@ -51,7 +52,7 @@ public:
     static constexpr std::chrono::milliseconds afterLeaveTime{4000};
 
     QuickOverlayController(DisplaySource& displays, Scheduler& scheduler, AppSettings& settings,
-                           const CompositorDetector& compositor);
+                           const CompositorDetector& compositor, DesktopWindows& desktop);
     ~QuickOverlayController() override;
 
     void show(const CaptureItem& item, CaptureLibraryStore& library, std::function<void(bool quickComment)> onEdit,
@@ -79,6 +80,7 @@ private:
     Scheduler& m_scheduler;
     AppSettings& m_settings;
     const CompositorDetector& m_compositor;
+    DesktopWindows& m_desktop;
 
     QPointer<PaintedPanel> m_panel;
     Scheduler::TaskId m_dismissTask = Scheduler::noTask;

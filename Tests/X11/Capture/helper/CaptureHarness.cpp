@@ -76,10 +76,11 @@ int main(int argc, char** argv)
     settings.setPlaySound(false);
     // The session's backends, with the hot keys (the overlay's Escape) on its key grabber.
     SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
-    HotKeyManager::shared().replaceGrabber(platform.keys->client());
+    HotKeyManager hotKeys(platform.keys->client());
     PermissionsManager permissions(platform.backends, *platform.screenAccess);
-    CaptureSystem system(platform, permissions, library, settings, Clipboard::system(), Scheduler::system());
-    QuickOverlayController card(system.displays(), Scheduler::system(), settings, system.compositor());
+    CaptureSystem system(platform, hotKeys, permissions, library, settings, Clipboard::system(), Scheduler::system());
+    QuickOverlayController card(system.displays(), Scheduler::system(), settings, system.compositor(),
+                                *platform.desktop);
     CaptureCoordinator& coordinator = system.coordinator();
     coordinator.onOpenEditor = [&library](const CaptureItem& item, bool quick) {
         say(QStringLiteral("editor %1 %2").arg(library.imagePath(item.id)).arg(quick ? 1 : 0));
