@@ -7,6 +7,7 @@
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/FakeCapturePlatform.h"
 #include "Support/FakeClipboard.h"
+#include "Support/FakeDesktopWindows.h"
 #include "Support/GrabFixture.h"
 #include "Support/ManualScheduler.h"
 #include "Support/TestDesktopWindows.h"
@@ -522,4 +523,50 @@ TEST_F(CardFixture, EveryFloatingPanelHasOneFixedSizeAndTakesNoFocus)
         strip.dismiss();
         scheduler.advance(10s);
     }
+}
+
+// Each panel asks the window manager it was handed, not another: where the compositor ignores a
+// client's position (sway) it is what puts the panel in place, and it keeps the panels the window
+// manager places on every desktop (the override-redirect ones are on all of them already).
+TEST_F(PanelsFixture, EachPanelIsPlacedByTheWindowManagerItWasHanded)
+{
+    QTemporaryDir dir{sandboxRoot() + "/handedXXXXXX"};
+    CaptureLibraryStore library{dir.path() + "/Library"};
+    AppSettings settings{dir.path() + "/Quillora.conf"};
+    FakeClipboard clipboard;
+    RecordingDesktopWindows toastDesktop, stripDesktop, countdownDesktop, cardDesktop;
+    FloatingToastController toast{displays, scheduler, compositor, toastDesktop, [] { return 1.0; }};
+    TwoStepPasteHUDController strip{displays, scheduler, clipboard, compositor, stripDesktop, [] { return 1.0; }};
+    CountdownOverlayController countdown{displays, scheduler, escape, compositor, countdownDesktop, [] { return 1.0; }};
+    QuickOverlayController card{displays, scheduler, settings, compositor, cardDesktop};
+
+    toast.show(L10nKey::toastCropReset, std::nullopt, 2.0);
+    strip.show("1. Fix this", 1);
+    countdown.start(
+        3, L10nKey::countdownArea, [] {}, [] {});
+    QImage image(100, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::darkCyan);
+    card.show(
+        library.saveNewCapture(image, 1, QStringLiteral("Shot"), AnnotationDocumentState()).value(), library,
+        [](bool) {}, [] {}, [] {});
+
+    struct Row {
+        const char* name;
+        QWidget* panel;
+        const RecordingDesktopWindows& desktop;
+        int stuck;
+    };
+    const Row rows[] = {
+        {"toast", toast.panel(), toastDesktop, 0},
+        {"strip", strip.panel(), stripDesktop, 1},
+        {"countdown", countdown.panel(), countdownDesktop, 0},
+        {"card", card.panel(), cardDesktop, 1},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(row.panel) << row.name;
+        ASSERT_FALSE(row.desktop.placed.empty()) << row.name;
+        EXPECT_EQ(row.desktop.placed.back(), row.panel->geometry().topLeft()) << row.name;
+        EXPECT_EQ(row.desktop.stuck, row.stuck) << row.name;
+    }
+    countdown.cancel();
 }

@@ -9,6 +9,7 @@
 #include "Settings/HotkeysSection.h"
 #include "Settings/LoginItem.h"
 #include "Settings/SettingsWindowController.h"
+#include "Support/FakeDesktopWindows.h"
 #include "Support/TestDesktopWindows.h"
 #include "Support/TestHotKeys.h"
 #include "Widgets/BorderedButton.h"
@@ -256,6 +257,24 @@ TEST_F(SettingsSystemTest, WindowIsMadeOnceAndCloseOnlyHidesIt)
     settings->setLanguagePreference(AppLanguagePreference::specific(AppLanguage::de));
     EXPECT_NE(window->windowTitle(), "Quillora Settings");
     EXPECT_FALSE(window->windowTitle().isEmpty());
+}
+
+// Raising goes to the window manager the window was handed, which on X11 is what brings it
+// before another program's; a hidden window asks nothing.
+TEST_F(SettingsSystemTest, RaisingAShownWindowAsksTheWindowManagerItWasHanded)
+{
+    test::RecordingDesktopWindows desktop;
+    SettingsWindowController controller(*settings, *library, test::hotKeys(), desktop, services());
+    controller.raise();
+    EXPECT_TRUE(desktop.activated.empty());
+    controller.show();
+    desktop.activated.clear();
+    controller.raise();
+    EXPECT_EQ(desktop.activated, std::vector<std::uint32_t>{std::uint32_t(controller.window()->winId())});
+    controller.window()->hide();
+    desktop.activated.clear();
+    controller.raise();
+    EXPECT_TRUE(desktop.activated.empty());
 }
 
 // Rows that cannot narrow (a long picker, the replace button) at a large scale in a long-worded
