@@ -99,8 +99,8 @@ TEST(PermissionsManager, OnlyThePortalIsAskedAndAStoredDenyIsForgottenBeforeAski
     struct Row {
         const char* name;
         SessionBackends backends;
-        std::vector<A> answers; // one request each
-        std::vector<bool> granted;
+        std::vector<A> answers; // the check's, in turn
+        std::vector<bool> granted; // one request each
         QStringList calls;
         bool confirmed;
         A last;
