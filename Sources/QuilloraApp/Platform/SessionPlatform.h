@@ -9,6 +9,7 @@ namespace quillora {
 class Clipboard;
 class ClipboardHandOver;
 class CompositorDetector;
+class DesktopWindows;
 class DisplaySource;
 class InputMonitor;
 class InteractiveShot;
@@ -30,6 +31,9 @@ struct SessionPlatform {
     SessionPlatform& operator=(SessionPlatform&&) noexcept;
 
     SessionBackends backends;
+    // What the window manager does for our windows beyond what Qt asks of it: raising, placing
+    // panels, window frames, the pointer where Qt knows none. Before the screens, which ask it.
+    std::unique_ptr<DesktopWindows> desktop;
     std::unique_ptr<DisplaySource> displays;
     std::unique_ptr<ScreenGrabber> screenGrabber;
     // The frames of the windows on screen, for the capture road and the scrolling capture alike.

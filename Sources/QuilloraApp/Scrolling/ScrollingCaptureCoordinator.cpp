@@ -107,7 +107,9 @@ struct ScrollingCaptureCoordinator::SessionParts {
                         std::move(uiScale),
                         {},
                         platform.windows.get(),
-                        WindowActivation::requestActivation};
+                        [&desktop = *platform.desktop](std::uint32_t window) {
+                            WindowActivation::requestActivation(desktop, window);
+                        }};
     }
 };
 

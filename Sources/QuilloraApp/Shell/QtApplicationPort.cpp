@@ -17,7 +17,7 @@ void QtApplicationPort::applyAppIcon()
 void QtApplicationPort::activate()
 {
     if (QWidget* window = QApplication::activeWindow())
-        WindowActivation::bringToFront(*window);
+        WindowActivation::bringToFront(m_desktop, *window);
 }
 
 void QtApplicationPort::quit()

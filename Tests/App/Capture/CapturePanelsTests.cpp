@@ -7,8 +7,10 @@
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/FakeCapturePlatform.h"
 #include "Support/FakeClipboard.h"
+#include "Support/FakeDesktopWindows.h"
 #include "Support/GrabFixture.h"
 #include "Support/ManualScheduler.h"
+#include "Support/TestDesktopWindows.h"
 #include "Support/TestEnvironment.h"
 #include "Theme/Appearance.h"
 #include "Theme/QuilloraTheme.h"
@@ -41,7 +43,8 @@ struct PanelsFixture : ::testing::Test {
 };
 
 struct CountdownFixture : PanelsFixture {
-    CountdownOverlayController countdown{displays, scheduler, escape, compositor, [] { return 1.0; }};
+    CountdownOverlayController countdown{displays,          scheduler, escape, compositor, test::desktopWindows(),
+                                         [] { return 1.0; }};
     QStringList log;
     void start(int seconds, L10nKey label = L10nKey::countdownArea)
     {
@@ -135,7 +138,7 @@ TEST_F(CountdownFixture, CancelLeavesAnEscapeKeyItDoesNotHold)
 
 TEST_F(PanelsFixture, ToastReplacesTheLastAndKeepsItsOwnTime)
 {
-    FloatingToastController toast(displays, scheduler, compositor, [] { return 1.0; });
+    FloatingToastController toast(displays, scheduler, compositor, test::desktopWindows(), [] { return 1.0; });
     toast.show(L10nKey::toastCropReset, std::nullopt, 2.0);
     scheduler.advance(1500ms);
     toast.show(L10nKey::toastSaveError, QColor(Qt::red), 2.0);
@@ -170,7 +173,7 @@ struct CardFixture : PanelsFixture {
     QTemporaryDir dir{sandboxRoot() + "/cardXXXXXX"};
     CaptureLibraryStore library{dir.path() + "/Library"};
     AppSettings settings{dir.path() + "/Quillora.conf"};
-    QuickOverlayController card{displays, scheduler, settings, compositor};
+    QuickOverlayController card{displays, scheduler, settings, compositor, test::desktopWindows()};
     QStringList log;
 
     CaptureItem save(double scale)
@@ -309,7 +312,8 @@ namespace {
 
 struct StripFixture : PanelsFixture {
     FakeClipboard clipboard;
-    TwoStepPasteHUDController strip{displays, scheduler, clipboard, compositor, [] { return 1.0; }};
+    TwoStepPasteHUDController strip{displays,          scheduler, clipboard, compositor, test::desktopWindows(),
+                                    [] { return 1.0; }};
 };
 
 } // namespace
@@ -395,9 +399,11 @@ namespace {
 
 struct AllPanelsFixture : CardFixture {
     FakeClipboard clipboard;
-    FloatingToastController toast{displays, scheduler, compositor, [] { return 1.0; }};
-    TwoStepPasteHUDController strip{displays, scheduler, clipboard, compositor, [] { return 1.0; }};
-    CountdownOverlayController countdown{displays, scheduler, escape, compositor, [] { return 1.0; }};
+    FloatingToastController toast{displays, scheduler, compositor, test::desktopWindows(), [] { return 1.0; }};
+    TwoStepPasteHUDController strip{displays,          scheduler, clipboard, compositor, test::desktopWindows(),
+                                    [] { return 1.0; }};
+    CountdownOverlayController countdown{displays,          scheduler, escape, compositor, test::desktopWindows(),
+                                         [] { return 1.0; }};
 
     // Each floating panel of the capture road, shown afresh.
     std::vector<std::pair<const char*, PaintedPanel*>> showAll()
@@ -480,10 +486,12 @@ TEST_F(AllPanelsFixture, TheRingAndTheStripEaseToTheirNewState)
 TEST_F(CardFixture, EveryFloatingPanelHasOneFixedSizeAndTakesNoFocus)
 {
     // sway tiles a toplevel over the screen unless its minimum and maximum sizes agree.
-    CountdownOverlayController countdown{displays, scheduler, escape, compositor, [] { return 1.0; }};
-    FloatingToastController toast{displays, scheduler, compositor, [] { return 1.0; }};
+    CountdownOverlayController countdown{displays,          scheduler, escape, compositor, test::desktopWindows(),
+                                         [] { return 1.0; }};
+    FloatingToastController toast{displays, scheduler, compositor, test::desktopWindows(), [] { return 1.0; }};
     FakeClipboard clipboard;
-    TwoStepPasteHUDController strip{displays, scheduler, clipboard, compositor, [] { return 1.0; }};
+    TwoStepPasteHUDController strip{displays,          scheduler, clipboard, compositor, test::desktopWindows(),
+                                    [] { return 1.0; }};
     for (const bool compositing : {true, false}) {
         compositor.compositing = compositing;
         countdown.start(
@@ -514,4 +522,50 @@ TEST_F(CardFixture, EveryFloatingPanelHasOneFixedSizeAndTakesNoFocus)
         strip.dismiss();
         scheduler.advance(10s);
     }
+}
+
+// Each panel asks the window manager it was handed, not another: where the compositor ignores a
+// client's position (sway) it is what puts the panel in place, and it keeps the panels the window
+// manager places on every desktop (the override-redirect ones are on all of them already).
+TEST_F(PanelsFixture, EachPanelIsPlacedByTheWindowManagerItWasHanded)
+{
+    QTemporaryDir dir{sandboxRoot() + "/handedXXXXXX"};
+    CaptureLibraryStore library{dir.path() + "/Library"};
+    AppSettings settings{dir.path() + "/Quillora.conf"};
+    FakeClipboard clipboard;
+    RecordingDesktopWindows toastDesktop, stripDesktop, countdownDesktop, cardDesktop;
+    FloatingToastController toast{displays, scheduler, compositor, toastDesktop, [] { return 1.0; }};
+    TwoStepPasteHUDController strip{displays, scheduler, clipboard, compositor, stripDesktop, [] { return 1.0; }};
+    CountdownOverlayController countdown{displays, scheduler, escape, compositor, countdownDesktop, [] { return 1.0; }};
+    QuickOverlayController card{displays, scheduler, settings, compositor, cardDesktop};
+
+    toast.show(L10nKey::toastCropReset, std::nullopt, 2.0);
+    strip.show("1. Fix this", 1);
+    countdown.start(
+        3, L10nKey::countdownArea, [] {}, [] {});
+    QImage image(100, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::darkCyan);
+    card.show(
+        library.saveNewCapture(image, 1, QStringLiteral("Shot"), AnnotationDocumentState()).value(), library,
+        [](bool) {}, [] {}, [] {});
+
+    struct Row {
+        const char* name;
+        QWidget* panel;
+        const RecordingDesktopWindows& desktop;
+        int stuck;
+    };
+    const Row rows[] = {
+        {"toast", toast.panel(), toastDesktop, 0},
+        {"strip", strip.panel(), stripDesktop, 1},
+        {"countdown", countdown.panel(), countdownDesktop, 0},
+        {"card", card.panel(), cardDesktop, 1},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(row.panel) << row.name;
+        ASSERT_FALSE(row.desktop.placed.empty()) << row.name;
+        EXPECT_EQ(row.desktop.placed.back(), row.panel->geometry().topLeft()) << row.name;
+        EXPECT_EQ(row.desktop.stuck, row.stuck) << row.name;
+    }
+    countdown.cancel();
 }

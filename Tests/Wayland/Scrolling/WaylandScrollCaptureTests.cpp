@@ -110,7 +110,7 @@ public:
 struct WaylandScrollCapture : ::testing::Test {
     SessionPlatform& platform = test::sessionPlatform();
     DisplaySource& displays = *platform.displays;
-    HotKeyEscapeKey escape;
+    HotKeyEscapeKey escape{test::sessionHotKeys()};
     std::unique_ptr<RegionFrameStream>& stream = platform.regionStream;
     NoSyntheticInput noScroller;
     std::unique_ptr<InputMonitor>& input = platform.input;
@@ -162,7 +162,7 @@ struct WaylandScrollCapture : ::testing::Test {
 
 TEST_F(WaylandScrollCapture, TheSessionChoosesScreencopyAndTheVirtualPointerWithoutAnInputMonitor)
 {
-    const SessionBackends& chosen = SessionBackends::shared();
+    const SessionBackends chosen = SessionBackends::detect();
     EXPECT_EQ(chosen.regionStream, RegionStreamKind::screencopy);
     EXPECT_EQ(chosen.syntheticScroll, SyntheticScrollKind::virtualPointer);
     EXPECT_FALSE(chosen.inputMonitor);

@@ -176,7 +176,7 @@ struct LessCapture : ::testing::Test {
     std::unique_ptr<SyntheticScroller>& xtest = platform.scroller;
     std::unique_ptr<InputMonitor>& input = platform.input;
     std::unique_ptr<GlobalKeyGrabber> keys = platform.keys->client();
-    HotKeyEscapeKey escape;
+    HotKeyEscapeKey escape{test::sessionHotKeys()};
     std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(platform);
     X11WindowList windows;
     std::unique_ptr<ScrollingCaptureCoordinator> coordinator;
@@ -196,7 +196,10 @@ struct LessCapture : ::testing::Test {
                                                   [] { return 1.0; },
                                                   {},
                                                   &windows,
-                                                  WindowActivation::requestActivation},
+                                                  [](std::uint32_t window) {
+                                                      WindowActivation::requestActivation(
+                                                          *test::sessionPlatform().desktop, window);
+                                                  }},
             Scheduler::system());
     }
     void start(const QRect& region)

@@ -115,7 +115,7 @@ struct ScrollCapture : ::testing::Test {
     NoSyntheticInput noScroller{*xtest};
     std::unique_ptr<InputMonitor>& input = platform.input;
     std::unique_ptr<GlobalKeyGrabber> keys = platform.keys->client();
-    HotKeyEscapeKey escape;
+    HotKeyEscapeKey escape{test::sessionHotKeys()};
     std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(platform);
     std::unique_ptr<ScrollingCaptureCoordinator> coordinator;
     PageHelper helper;

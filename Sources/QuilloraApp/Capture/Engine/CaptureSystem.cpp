@@ -38,23 +38,27 @@ struct CaptureSystem::Parts {
     ScrollingCaptureCoordinator scrolling;
     CaptureCoordinator coordinator;
 
-    Parts(SessionPlatform& session, CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard,
-          Scheduler& scheduler)
+    Parts(SessionPlatform& session, HotKeyManager& hotKeys, PermissionsManager& permissions,
+          CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard, Scheduler& scheduler)
         : platform(session)
         , displays(*session.displays)
+        , hider(*session.desktop)
         , compositor(*session.compositor)
-        , toast(displays, scheduler, compositor, [&settings] { return settings.uiScale(); })
-        , strip(displays, scheduler, clipboard, compositor, [&settings] { return settings.uiScale(); })
+        , escapeKey(hotKeys)
+        , toast(displays, scheduler, compositor, *session.desktop, [&settings] { return settings.uiScale(); })
+        , strip(displays, scheduler, clipboard, compositor, *session.desktop,
+                [&settings] { return settings.uiScale(); })
         , engine(displays, *platform.screenGrabber, *platform.windows, hider, scheduler)
         , overlay(displays, escapeKey, scheduler, clipboard, compositor)
-        , countdown(displays, scheduler, escapeKey, compositor, [&settings] { return settings.uiScale(); })
+        , countdown(displays, scheduler, escapeKey, compositor, *session.desktop,
+                    [&settings] { return settings.uiScale(); })
         , scrolling(scheduler, platform, escapeKey, [&settings] { return settings.uiScale(); })
         , coordinator(library, settings,
                       CaptureCoordinator::Services{
                           engine, overlay, countdown, scrolling, toast, *platform.sounds, alerts, clipboard,
-                          [] { return PermissionsManager::hasScreenRecordingPermission(); },
-                          [] { static_cast<void>(PermissionsManager::requestScreenRecordingPermission()); },
-                          [] { PermissionsManager::showPermissionAlert(); },
+                          [&permissions] { return permissions.hasScreenRecordingPermission(); },
+                          [&permissions] { static_cast<void>(permissions.requestScreenRecordingPermission()); },
+                          [&permissions] { permissions.showPermissionAlert(); },
                           [this] {
                               std::set<std::uint32_t> ids;
                               if (const auto id = strip.activeWindowID()) {
@@ -81,9 +85,10 @@ struct CaptureSystem::Parts {
     }
 };
 
-CaptureSystem::CaptureSystem(SessionPlatform& platform, CaptureLibraryStore& library, AppSettings& settings,
-                             Clipboard& clipboard, Scheduler& scheduler)
-    : m_parts(std::make_unique<Parts>(platform, library, settings, clipboard, scheduler))
+CaptureSystem::CaptureSystem(SessionPlatform& platform, HotKeyManager& hotKeys, PermissionsManager& permissions,
+                             CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard,
+                             Scheduler& scheduler)
+    : m_parts(std::make_unique<Parts>(platform, hotKeys, permissions, library, settings, clipboard, scheduler))
 {
 }
 

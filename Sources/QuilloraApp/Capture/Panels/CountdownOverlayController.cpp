@@ -17,9 +17,9 @@ namespace quillora {
 
 CountdownOverlayController::CountdownOverlayController(DisplaySource& displays, Scheduler& scheduler,
                                                        TemporaryEscapeKey& escapeKey,
-                                                       const CompositorDetector& compositor,
+                                                       const CompositorDetector& compositor, DesktopWindows& desktop,
                                                        std::function<double()> uiScale)
-    : FloatingPanelHost(displays, compositor)
+    : FloatingPanelHost(displays, compositor, desktop)
     , m_scheduler(scheduler)
     , m_escapeKey(escapeKey)
     , m_uiScale(std::move(uiScale))

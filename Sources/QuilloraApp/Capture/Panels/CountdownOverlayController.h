@@ -31,7 +31,8 @@ public:
     static constexpr std::chrono::milliseconds ringMotion{250};
 
     CountdownOverlayController(DisplaySource& displays, Scheduler& scheduler, TemporaryEscapeKey& escapeKey,
-                               const CompositorDetector& compositor, std::function<double()> uiScale);
+                               const CompositorDetector& compositor, DesktopWindows& desktop,
+                               std::function<double()> uiScale);
     ~CountdownOverlayController() override;
 
     void start(int seconds, const Wording& label, std::function<void()> onComplete,

@@ -6,9 +6,11 @@
 
 namespace quillora {
 
-FloatingPanelHost::FloatingPanelHost(DisplaySource& displays, const CompositorDetector& compositor)
+FloatingPanelHost::FloatingPanelHost(DisplaySource& displays, const CompositorDetector& compositor,
+                                     DesktopWindows& desktop)
     : m_displays(displays)
     , m_compositor(compositor)
+    , m_desktop(desktop)
 {
 }
 
@@ -22,7 +24,8 @@ void FloatingPanelHost::openPanel(PaintedPanel::Hooks hooks, bool overrideRedire
     // The screen under the pointer is the one the user works on: a panel on the first screen
     // after a capture on the second was out of sight.
     m_area = Displays::panelArea(m_displays.displays(), m_displays.mouseLocation());
-    m_panel = new PaintedPanel(std::move(hooks), overrideRedirect, transparentForInput, m_compositor.isCompositing());
+    m_panel = new PaintedPanel(std::move(hooks), m_desktop, overrideRedirect, transparentForInput,
+                               m_compositor.isCompositing());
     place();
     m_panel->show();
 }

@@ -11,6 +11,7 @@
 namespace quillora {
 
 class CompositorDetector;
+class DesktopWindows;
 class DisplaySource;
 
 // The one painted panel of a panel controller (countdown, toast, two-step strip, capture card):
@@ -21,7 +22,7 @@ public:
     QWidget* panel() const { return m_panel.data(); }
 
 protected:
-    FloatingPanelHost(DisplaySource& displays, const CompositorDetector& compositor);
+    FloatingPanelHost(DisplaySource& displays, const CompositorDetector& compositor, DesktopWindows& desktop);
     ~FloatingPanelHost() = default;
 
     // The panel's window while it is up.
@@ -42,6 +43,7 @@ protected:
 private:
     DisplaySource& m_displays;
     const CompositorDetector& m_compositor;
+    DesktopWindows& m_desktop;
 };
 
 } // namespace quillora

@@ -43,8 +43,9 @@ Rect FloatingToastLayout::panelRect(const Rect& area, QSizeF fitting)
 }
 
 FloatingToastController::FloatingToastController(DisplaySource& displays, Scheduler& scheduler,
-                                                 const CompositorDetector& compositor, std::function<double()> uiScale)
-    : FloatingPanelHost(displays, compositor)
+                                                 const CompositorDetector& compositor, DesktopWindows& desktop,
+                                                 std::function<double()> uiScale)
+    : FloatingPanelHost(displays, compositor, desktop)
     , m_scheduler(scheduler)
     , m_uiScale(std::move(uiScale))
 {

@@ -29,7 +29,7 @@ class FloatingToastController final : public QObject, public ToastPresenter, pub
 
 public:
     FloatingToastController(DisplaySource& displays, Scheduler& scheduler, const CompositorDetector& compositor,
-                            std::function<double()> uiScale);
+                            DesktopWindows& desktop, std::function<double()> uiScale);
     ~FloatingToastController() override;
 
     void show(const Wording& message, std::optional<QColor> swatchColor, double duration,

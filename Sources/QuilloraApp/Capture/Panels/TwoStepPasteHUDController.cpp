@@ -38,8 +38,8 @@ QString stepTwoText(int commentCount)
 
 TwoStepPasteHUDController::TwoStepPasteHUDController(DisplaySource& displays, Scheduler& scheduler,
                                                      Clipboard& clipboard, const CompositorDetector& compositor,
-                                                     std::function<double()> uiScale)
-    : FloatingPanelHost(displays, compositor)
+                                                     DesktopWindows& desktop, std::function<double()> uiScale)
+    : FloatingPanelHost(displays, compositor, desktop)
     , m_scheduler(scheduler)
     , m_clipboard(clipboard)
     , m_uiScale(std::move(uiScale))

@@ -37,7 +37,8 @@ public:
     static constexpr std::chrono::milliseconds stepMotion{180};
 
     TwoStepPasteHUDController(DisplaySource& displays, Scheduler& scheduler, Clipboard& clipboard,
-                              const CompositorDetector& compositor, std::function<double()> uiScale);
+                              const CompositorDetector& compositor, DesktopWindows& desktop,
+                              std::function<double()> uiScale);
     ~TwoStepPasteHUDController() override;
 
     void show(const QString& commentsText, int commentCount) override;

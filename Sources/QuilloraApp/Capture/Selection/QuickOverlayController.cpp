@@ -66,8 +66,8 @@ Rect QuickOverlayLayout::panelRect(const Rect& area, QSizeF size)
 }
 
 QuickOverlayController::QuickOverlayController(DisplaySource& displays, Scheduler& scheduler, AppSettings& settings,
-                                               const CompositorDetector& compositor)
-    : FloatingPanelHost(displays, compositor)
+                                               const CompositorDetector& compositor, DesktopWindows& desktop)
+    : FloatingPanelHost(displays, compositor, desktop)
     , m_scheduler(scheduler)
     , m_settings(settings)
 {

@@ -49,7 +49,7 @@ public:
     static constexpr std::chrono::milliseconds afterLeaveTime{4000};
 
     QuickOverlayController(DisplaySource& displays, Scheduler& scheduler, AppSettings& settings,
-                           const CompositorDetector& compositor);
+                           const CompositorDetector& compositor, DesktopWindows& desktop);
     ~QuickOverlayController() override;
 
     void show(const CaptureItem& item, CaptureLibraryStore& library, std::function<void(bool quickComment)> onEdit,

@@ -209,23 +209,22 @@ bool tilingSession()
 
 } // namespace
 
-void installDesktopWindows()
+std::unique_ptr<DesktopWindows> desktopWindows()
 {
     if (xcb_connection_t* connection = X11Connection::application())
-        DesktopWindows::install(std::make_unique<X11DesktopWindows>(connection));
-    else if (const QString sway = SwayIpc::sessionSocket(); !sway.isEmpty())
-        DesktopWindows::install(std::make_unique<SwayDesktopWindows>(sway));
-    else
-        DesktopWindows::install(nullptr);
+        return std::make_unique<X11DesktopWindows>(connection);
+    if (const QString sway = SwayIpc::sessionSocket(); !sway.isEmpty())
+        return std::make_unique<SwayDesktopWindows>(sway);
+    return std::make_unique<DesktopWindows>();
 }
 
 SessionPlatform load(const SessionBackends& backends, std::function<QString()> loadToken,
                      std::function<void(const QString&)> saveToken)
 {
-    installDesktopWindows();
     SessionPlatform platform;
     platform.backends = backends;
-    platform.displays = std::make_unique<QtDisplaySource>();
+    platform.desktop = desktopWindows();
+    platform.displays = std::make_unique<QtDisplaySource>(platform.desktop.get());
     platform.screenGrabber = screenGrabber(backends, *platform.displays);
     platform.windows = windowList(backends, *platform.displays);
     platform.keys = std::make_unique<KeyGrabberShare>(keyGrabber(backends));

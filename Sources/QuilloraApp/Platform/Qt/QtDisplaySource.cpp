@@ -41,7 +41,7 @@ std::optional<Point> QtDisplaySource::mouseLocation() const
     }
     // Wayland tells clients nothing of the pointer outside their windows; sway tells the output
     // that has the focus.
-    const QPoint p = DesktopWindows::shared().pointer(QCursor::pos());
+    const QPoint p = m_desktop ? m_desktop->pointer(QCursor::pos()) : QCursor::pos();
     return Point(p.x(), p.y());
 }
 
