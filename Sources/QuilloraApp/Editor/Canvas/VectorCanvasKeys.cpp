@@ -142,16 +142,7 @@ bool VectorCanvasView::handleKey(QKeyEvent* event)
         m_session.openFileDialog();
         return true;
     }
-    // 10. Undo and redo.
-    if (command && key == Qt::Key_Z) {
-        if (shift)
-            document.redo();
-        else
-            document.undo();
-        persistNow();
-        return true;
-    }
-    // 11. Tool letters. Other typed characters and the navigation keys are the canvas's too, so
+    // 10. Tool letters. Other typed characters and the navigation keys are the canvas's too, so
     // that Space, digits and arrows never scroll the view behind the user's back.
     if (!command) {
         const QString letter = event->text().toUpper();
