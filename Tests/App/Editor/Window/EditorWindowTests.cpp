@@ -22,6 +22,7 @@
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
@@ -280,6 +281,63 @@ TEST_F(EditorWindowTest, TheSettingsKeysOpenTheSettingsAtEachPress)
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : controller->window();
         QTest::keyClick(focus, Qt::Key_Comma, Qt::ControlModifier);
         EXPECT_EQ(opened, press);
+    }
+}
+
+// A window command takes its keys exactly as they are pressed, and only where it applies: a text
+// field keeps its own keys, the crop's keys need the crop, and the keypad's Enter is Return.
+TEST_F(EditorWindowTest, WindowCommandsTakeTheirExactKeysOnlyWhereTheyApply)
+{
+    session().setShowCaptureTray(true);
+    controller->open(addCapture(QStringLiteral("Shot")), false);
+    QWidget* window = controller->window();
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    VectorCanvasView* canvas = controller->view()->canvas();
+    auto* field = controller->view()->findChild<QLineEdit*>(QStringLiteral("traySearchField"));
+    ASSERT_TRUE(field && field->isVisible());
+    enum class Effect { none, copy, selectCanvas, applyCrop };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const struct {
+        const char* name;
+        bool inField;
+        bool cropping;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Effect effect;
+    } rows[] = {
+        {"Ctrl+C copies", false, false, Qt::Key_C, ctrl, Effect::copy},
+        {"Ctrl+Alt+C is not copy", false, false, Qt::Key_C, ctrl | Qt::AltModifier, Effect::none},
+        {"Ctrl+Shift+C without comments is not copy", false, false, Qt::Key_C, ctrl | Qt::ShiftModifier, Effect::none},
+        {"Ctrl+C in a text field is the field's", true, false, Qt::Key_C, ctrl, Effect::none},
+        {"Ctrl+A selects the canvas", false, false, Qt::Key_A, ctrl, Effect::selectCanvas},
+        {"Ctrl+A in a text field is the field's", true, false, Qt::Key_A, ctrl, Effect::none},
+        {"Return applies the crop", false, true, Qt::Key_Return, Qt::NoModifier, Effect::applyCrop},
+        {"the keypad's Enter applies the crop", false, true, Qt::Key_Enter, Qt::KeypadModifier, Effect::applyCrop},
+        {"Return in a text field while cropping is the field's", true, true, Qt::Key_Return, Qt::NoModifier,
+         Effect::none},
+    };
+    const Rect crop(10, 10, 200, 100);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.cropping) {
+            session().setActiveTool(AnnotationTool::crop);
+            session().setPendingCropRect(crop);
+        }
+        QWidget* focus = row.inField ? static_cast<QWidget*>(field) : canvas;
+        focus->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        const int writes = clipboard.writes;
+        QTest::keyClick(focus, row.key, row.modifiers);
+        settle();
+        EXPECT_EQ(clipboard.writes > writes, row.effect == Effect::copy);
+        EXPECT_EQ(session().isCanvasSelected(), row.effect == Effect::selectCanvas);
+        EXPECT_EQ(session().document()->cropRect() == crop, row.effect == Effect::applyCrop);
+        if (session().document()->cropRect())
+            session().document()->undo();
+        session().setActiveTool(AnnotationTool::select);
+        session().setIsCanvasSelected(false);
     }
 }
 
