@@ -106,7 +106,8 @@ void EditorWindowController::createWindow()
     // The title follows the language once the session has its title in it.
     m_window->setOnLook([this] {
         for (EditorCommand* command : m_commands)
-            command->retranslate();
+            if (command)
+                command->retranslate();
         QMetaObject::invokeMethod(
             this, [this] { applyTitleRule(); }, Qt::QueuedConnection);
     });
