@@ -5,18 +5,21 @@
 namespace quillora {
 
 HidingWindow::HidingWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
-{
     // Titled, closable and resizable, but not minimisable.
+    : HidingWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                               | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
+{
+}
+
+HidingWindow::HidingWindow(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+{
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
 void HidingWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    if (m_onClose)
-        m_onClose();
+    reportClose();
     hide();
 }
 

@@ -10,7 +10,7 @@ namespace quillora {
 
 // A top-level window that hides instead of closing, so it can be shown again as it was. It
 // reports a close (title-bar button, Alt+F4) before hiding; minimising is not a close.
-class HidingWindow final : public QWidget, public LookFollower {
+class HidingWindow : public QWidget, public LookFollower {
     Q_OBJECT
 
 public:
@@ -28,7 +28,15 @@ public:
     }
 
 protected:
+    // A window with other decorations, which reports its closes and looks in the same way.
+    HidingWindow(QWidget* parent, Qt::WindowFlags flags);
+
     void closeEvent(QCloseEvent* event) override;
+    void reportClose()
+    {
+        if (m_onClose)
+            m_onClose();
+    }
 
 private:
     std::function<void()> m_onClose;

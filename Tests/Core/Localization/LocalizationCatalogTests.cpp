@@ -56,7 +56,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 433u);
+    ASSERT_EQ(L10nKeys::count, 435u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(366), L10nKey::scrollHudCancelButton);
@@ -84,8 +84,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 433);
-    EXPECT_EQ(twoParts, 343);
+    EXPECT_EQ(caseNames.size(), 435);
+    EXPECT_EQ(twoParts, 345);
     EXPECT_EQ(threeParts, 90);
     EXPECT_EQ(shortest, 7);
     EXPECT_EQ(longest, 39);
@@ -136,7 +136,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"quickOverlay", {{178, 180}}},
         {"twoStepHud", {{181, 183}}},
         {"onboarding", {{184, 218}, {369, 369}, {389, 389}, {419, 422}}},
-        {"editor", {{219, 258}, {346, 347}, {395, 395}, {425, 430}}},
+        {"editor", {{219, 258}, {346, 347}, {395, 395}, {425, 430}, {433, 434}}},
         {"numbering", {{259, 267}}},
         {"canvas", {{268, 277}}},
         {"sidebar", {{278, 292}}},
@@ -230,7 +230,9 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
 
     const QMap<QString, QSet<QString>> expected{
         {"area", {"canvas.emptyHintBothShortcuts"}},
+        {"closekeys", {"editor.copyHelp", "sidebar.copyButtonHelp"}},
         {"command", {"onboarding.step3.row1Command", "editor.commandWithKeys"}},
+        {"copykeys", {"editor.copyHelp", "sidebar.copyButtonHelp", "toast.canvasSelected"}},
         {"count",
          {"settings.storageSummary", "settings.clearedCount", "twoStepHud.step2Button", "sidebar.title", "tray.title",
           "toast.importedCount", "toast.copiedCardWithComments", "toast.importProgress"}},
@@ -246,6 +248,7 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
         {"line", {"shortcutCommand.introConfigFile"}},
         {"mode", {"canvas.contextMode", "toast.copiedFromTray", "toast.exportScaleWithDims", "toast.exportScale"}},
         {"names", {"hotkey.conflictWith", "onboarding.step2.presetOccupied"}},
+        {"pastekeys", {"canvas.emptyState"}},
         {"percent", {"toast.uiScaleChanged"}},
         {"pinned", {"settings.storageSummary"}},
         {"preset", {"editor.pinSizePresetHelp"}},
@@ -253,6 +256,7 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
         {"quick", {"canvas.emptyHintBothShortcuts", "canvas.emptyHintQuickShortcut"}},
         {"reason", {"toast.saveErrorWithReason"}},
         {"seconds", {"menu.delayedArea", "menu.delayedWindow", "menu.delayedFullscreen", "menu.delayedScreenShort"}},
+        {"selectkeys", {"editor.copyHelp"}},
         {"shortcut", {"onboarding.step3.row1Title"}},
         {"shortcuts", {"canvas.emptyState"}},
         {"size", {"settings.storageSummary"}},
@@ -261,12 +265,13 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
         {"title", {"app.editorWindowTitle", "library.copyTitle", "toast.openedFile"}},
         {"tokens", {"settings.fileNameExample"}},
         {"total", {"toast.importProgress"}},
+        {"undokeys", {"toast.cropApplied"}},
     };
     EXPECT_EQ(keysByPlaceholder, expected);
     QSet<QString> keysWithPlaceholders;
     for (const auto& keys : keysByPlaceholder)
         keysWithPlaceholders.unite(keys);
-    EXPECT_EQ(keysWithPlaceholders.size(), 43);
+    EXPECT_EQ(keysWithPlaceholders.size(), 47);
 
     const std::pair<const char*, QStringList> orders[] = {
         {"settings.fileNameExample", {"example", "tokens"}}, {"settings.storageSummary", {"size", "count", "pinned"}},

@@ -1,5 +1,6 @@
 #include "Editor/Canvas/CanvasPainter.h"
 
+#include "Editor/Commands/EditorCommand.h"
 #include "Localization/L10n.h"
 #include "Models/CanvasExpansionFill.h"
 #include "Rendering/AnnotationRenderer.h"
@@ -431,7 +432,8 @@ QString emptyStateMessage(const QString& area, const QString& quick)
     if (!quick.isEmpty())
         hint = area.isEmpty() ? L10n::t(L10nKey::canvasEmptyHintQuickShortcut, {{"quick", quick}})
                               : L10n::t(L10nKey::canvasEmptyHintBothShortcuts, {{"area", area}, {"quick", quick}});
-    return L10n::t(L10nKey::canvasEmptyState, {{"shortcuts", hint}});
+    return L10n::t(L10nKey::canvasEmptyState,
+                   {{"shortcuts", hint}, {"pastekeys", EditorCommand::keysText(EditorCommandKeys::pasteOnCanvas())}});
 }
 
 QRectF badgeRect(QSizeF size, const Rect& anchor, double viewWidth)

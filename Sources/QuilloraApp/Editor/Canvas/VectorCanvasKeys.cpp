@@ -117,41 +117,7 @@ bool VectorCanvasView::handleKey(QKeyEvent* event)
         persistNow();
         return true;
     }
-    // 7. Copy the selection, else the capture.
-    if (command && !shift && key == Qt::Key_C) {
-        if (!hasSelection || !m_session.copySelectedAnnotation())
-            m_session.copyToClipboard(std::nullopt, false);
-        return true;
-    }
-    // 8. Paste.
-    if (command && key == Qt::Key_V) {
-        if (shift) {
-            if (m_session.importFromClipboard(false))
-                return true;
-        } else {
-            if (m_session.pasteCopiedAnnotationIfFresh())
-                return true;
-            if (m_session.pasteImageOntoCurrentCanvas()) {
-                syncFrameToViewport();
-                return true;
-            }
-        }
-    }
-    // 9. Open files.
-    if (command && key == Qt::Key_O) {
-        m_session.openFileDialog();
-        return true;
-    }
-    // 10. Undo and redo.
-    if (command && key == Qt::Key_Z) {
-        if (shift)
-            document.redo();
-        else
-            document.undo();
-        persistNow();
-        return true;
-    }
-    // 11. Tool letters. Other typed characters and the navigation keys are the canvas's too, so
+    // 7. Tool letters. Other typed characters and the navigation keys are the canvas's too, so
     // that Space, digits and arrows never scroll the view behind the user's back.
     if (!command) {
         const QString letter = event->text().toUpper();

@@ -9,11 +9,17 @@ namespace quillora {
 
 EditorCommand::EditorCommand(L10nKey text, const QString& symbol, const QKeySequence& keys, QWidget* owner,
                              std::function<void()> run)
+    : EditorCommand(text, symbol, QList<QKeySequence>{keys}, owner, std::move(run))
+{
+}
+
+EditorCommand::EditorCommand(L10nKey text, const QString& symbol, const QList<QKeySequence>& keys, QWidget* owner,
+                             std::function<void()> run)
     : QAction(owner)
     , m_text(text)
     , m_symbol(symbol)
 {
-    setShortcut(keys);
+    setShortcuts(keys);
     setShortcutContext(Qt::WindowShortcut);
     retranslate();
     connect(this, &QAction::triggered, this, [run = std::move(run)] { run(); });
@@ -31,7 +37,12 @@ QString EditorCommand::toolTipFor(const QString& text, const QKeySequence& keys)
     if (keys.isEmpty())
         return text;
     return L10n::t(L10nKey::editorCommandWithKeys,
-                   {{QStringLiteral("command"), text}, {QStringLiteral("keys"), KeyNames::localized(keys[0])}});
+                   {{QStringLiteral("command"), text}, {QStringLiteral("keys"), keysText(keys)}});
+}
+
+QString EditorCommand::keysText(const QKeySequence& keys)
+{
+    return keys.isEmpty() ? QString() : KeyNames::localized(keys[0]);
 }
 
 } // namespace quillora

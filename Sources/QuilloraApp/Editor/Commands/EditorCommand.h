@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QList>
 
 #include <functional>
 
@@ -19,6 +20,9 @@ class EditorCommand final : public QAction {
 public:
     EditorCommand(L10nKey text, const QString& symbol, const QKeySequence& keys, QWidget* owner,
                   std::function<void()> run);
+    // A command several keys run; the first names it in the tooltip.
+    EditorCommand(L10nKey text, const QString& symbol, const QList<QKeySequence>& keys, QWidget* owner,
+                  std::function<void()> run);
 
     // The words and tooltip again, in the language now active.
     void retranslate();
@@ -28,6 +32,8 @@ public:
 
     // The words with the first combination of the keys, as the tooltip shows them.
     static QString toolTipFor(const QString& text, const QKeySequence& keys);
+    // The first combination of the keys in the active language's key names ("Strg+C").
+    static QString keysText(const QKeySequence& keys);
 
 private:
     L10nKey m_text;
@@ -51,6 +57,47 @@ inline QKeySequence captureTray()
 inline QKeySequence saveAs()
 {
     return QKeySequence(Qt::CTRL | Qt::Key_S);
+}
+inline QKeySequence settings()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_Comma);
+}
+inline QKeySequence copy()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_C);
+}
+inline QKeySequence copyTextOnly()
+{
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
+}
+inline QKeySequence selectCanvas()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_A);
+}
+inline QKeySequence pasteOnCanvas()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_V);
+}
+inline QKeySequence pasteAsNew()
+{
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V);
+}
+inline QKeySequence openFile()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_O);
+}
+// The main block's Return and the keypad's Enter alike.
+inline QList<QKeySequence> copyAndClose()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)};
+}
+inline QList<QKeySequence> applyCrop()
+{
+    return {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
+}
+inline QKeySequence cancelCrop()
+{
+    return QKeySequence(Qt::Key_Escape);
 }
 } // namespace EditorCommandKeys
 

@@ -1,6 +1,7 @@
 // The current tool, the crop in progress, the whole-canvas selection and the canvas zoom.
 #include "Editor/Session/EditorSession.h"
 
+#include "Editor/Commands/EditorCommand.h"
 #include "Localization/L10n.h"
 #include "Models/AnnotationDocument.h"
 #include "Support/Numeric.h"
@@ -175,7 +176,9 @@ void EditorSession::applyPendingCrop()
     if (m_activeTool == AnnotationTool::crop)
         setActiveTool(AnnotationTool::select);
     persistCurrentDocument(true);
-    showToast(Wording(fullCanvas ? L10nKey::toastCropReset : L10nKey::toastCropApplied));
+    showToast(fullCanvas ? Wording(L10nKey::toastCropReset)
+                         : Wording(L10nKey::toastCropApplied,
+                                   {{QStringLiteral("undokeys"), EditorCommand::keysText(EditorCommandKeys::undo())}}));
 }
 
 void EditorSession::cancelPendingCrop()
@@ -194,7 +197,8 @@ void EditorSession::selectWholeCanvas()
     m_document->setSelectedAnnotationID(std::nullopt);
     setActiveTool(AnnotationTool::select);
     setIsCanvasSelected(true);
-    showToast(Wording(L10nKey::toastCanvasSelected));
+    showToast(Wording(L10nKey::toastCanvasSelected,
+                      {{QStringLiteral("copykeys"), EditorCommand::keysText(EditorCommandKeys::copy())}}));
 }
 
 void EditorSession::zoomInCanvas()

@@ -1,5 +1,6 @@
 #include "Editor/Sidebar/CommentsSidebarFooter.h"
 
+#include "Editor/Commands/EditorCommand.h"
 #include "Editor/Session/EditorSession.h"
 #include "Localization/L10n.h"
 #include "Preferences/AppSettings.h"
@@ -21,7 +22,6 @@
 #include <QMenu>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -85,12 +85,12 @@ CommentsSidebarFooter::CommentsSidebarFooter(EditorSession& session, QWidget* pa
     connect(m_copyClose, &QPushButton::clicked, this, [this] { m_session.copyToClipboard(std::nullopt, true); });
     m_copyText = new QToolButton(this);
     m_copyText->setObjectName(QStringLiteral("footerCopyTextOnly"));
-    connect(m_copyText, &QToolButton::clicked, this,
-            [this] { m_session.copyToClipboard(CopyMode::commentsOnly, false); });
-    // Ctrl+Shift+C copies the text only while the button is shown (a hidden widget's shortcut
-    // does not fire); Ctrl+C and Ctrl+Enter belong to the editor window.
-    auto* textShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), m_copyText);
-    connect(textShortcut, &QShortcut::activated, m_copyText, &QToolButton::click);
+    // Its keys copy the text only while the button is shown (a hidden widget's shortcut does not
+    // fire); Ctrl+C and Ctrl+Enter belong to the editor window.
+    m_copyTextOnly = new EditorCommand(L10nKey::sidebarCopyTextOnlyHelp, QStringLiteral("doc.plaintext"),
+                                       EditorCommandKeys::copyTextOnly(), m_copyText,
+                                       [this] { m_session.copyToClipboard(CopyMode::commentsOnly, false); });
+    connect(m_copyText, &QToolButton::clicked, m_copyTextOnly, &QAction::trigger);
     buttons->addWidget(m_copy, 1);
     buttons->addWidget(m_copyClose);
     buttons->addWidget(m_copyText);
@@ -153,20 +153,23 @@ void CommentsSidebarFooter::refresh()
     const bool hasImage = m_session.baseImage().has_value();
     m_copy->setFont(quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, scale));
     m_copy->setText(L10n::t(L10nKey::sidebarCopyButton));
-    const QString control = L10n::t(L10nKey::keyControl) + QLatin1Char('+');
-    m_copy->setDetail(control + QLatin1Char('C'),
-                      quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::monospaced, scale));
-    m_copy->setToolTip(L10n::t(L10nKey::sidebarCopyButtonHelp));
+    const QString copyKeys = EditorCommand::keysText(EditorCommandKeys::copy());
+    const QString closeKeys = EditorCommand::keysText(EditorCommandKeys::copyAndClose()[0]);
+    m_copy->setDetail(copyKeys, quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::monospaced, scale));
+    m_copy->setToolTip(L10n::t(L10nKey::sidebarCopyButtonHelp,
+                               {{QStringLiteral("copykeys"), copyKeys}, {QStringLiteral("closekeys"), closeKeys}}));
     m_copy->setEnabled(hasImage);
-    m_copyClose->setText(control + L10n::t(L10nKey::keyEnter));
+    m_copyClose->setText(closeKeys);
     m_copyClose->setFont(quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::monospaced, scale));
     const int regular = iconPixels(QuilIconSize::regular, scale);
     m_copyText->setIcon(Icons::named(QStringLiteral("doc.plaintext"), regular, text));
     m_copyText->setIconSize(QSize(regular, regular));
-    m_copyClose->setToolTip(L10n::t(L10nKey::sidebarCopyAndCloseHelp));
+    m_copyClose->setToolTip(
+        EditorCommand::toolTipFor(L10n::t(L10nKey::sidebarCopyAndCloseHelp), EditorCommandKeys::copyAndClose()[0]));
     m_copyClose->setEnabled(hasImage);
-    m_copyText->setToolTip(L10n::t(L10nKey::sidebarCopyTextOnlyHelp));
-    m_copyText->setAccessibleName(L10n::t(L10nKey::sidebarCopyTextOnlyHelp));
+    m_copyTextOnly->retranslate();
+    m_copyText->setToolTip(m_copyTextOnly->toolTip());
+    m_copyText->setAccessibleName(m_copyTextOnly->toolTip());
     refreshCommentsButton();
 
     QColor accent = QuilloraTheme::color(QuilloraTheme::ColorRole::accent);

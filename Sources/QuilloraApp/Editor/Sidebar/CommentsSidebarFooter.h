@@ -19,6 +19,7 @@ namespace quillora {
 
 class GradientButton;
 
+class EditorCommand;
 class EditorSession;
 
 // The modes the footer's menu offers, in order; comments-only has its own button.
@@ -56,6 +57,7 @@ private:
     GradientButton* m_copy = nullptr;
     QPushButton* m_copyClose = nullptr;
     QToolButton* m_copyText = nullptr;
+    EditorCommand* m_copyTextOnly = nullptr;
     // Shown while any comment has text; it scales and fades in and out.
     bool m_copyTextShown = true;
     QPointer<QPropertyAnimation> m_copyTextFade;

@@ -1,5 +1,6 @@
 #include "Editor/Views/CaptureMenuModel.h"
 
+#include "Editor/Commands/EditorCommand.h"
 #include "Localization/L10n.h"
 #include "Preferences/AppSettings.h"
 
@@ -18,6 +19,10 @@ QList<Entry> entries(const AppSettings& settings)
     const auto capture = [&](L10nKey key, GlobalHotKeyAction action, K kind) {
         return Entry{Action::capture, captureMenuTitle(L10n::t(key), action, settings), CaptureWorkflowMode{kind}};
     };
+    // The editor's own commands, named with their keys as their tooltips name them.
+    const auto command = [](Action action, L10nKey key, const QKeySequence& keys) {
+        return Entry{action, EditorCommand::toolTipFor(L10n::t(key), keys), std::nullopt};
+    };
     return {
         capture(L10nKey::editorCaptureQuick123, GlobalHotKeyAction::quickCommentArea, K::quickCommentArea),
         capture(L10nKey::editorCaptureArea, GlobalHotKeyAction::captureArea, K::standardArea),
@@ -28,9 +33,9 @@ QList<Entry> entries(const AppSettings& settings)
         {Action::separator, QString(), std::nullopt},
         {Action::timerSubmenu, L10n::t(L10nKey::editorCaptureTimer), std::nullopt},
         {Action::separator, QString(), std::nullopt},
-        {Action::pasteOnCanvas, L10n::t(L10nKey::editorCapturePasteOnCanvas), std::nullopt},
-        {Action::pasteAsNew, L10n::t(L10nKey::editorCapturePasteAsNew), std::nullopt},
-        {Action::openFile, L10n::t(L10nKey::editorCaptureOpenFile), std::nullopt},
+        command(Action::pasteOnCanvas, L10nKey::editorCapturePasteOnCanvas, EditorCommandKeys::pasteOnCanvas()),
+        command(Action::pasteAsNew, L10nKey::editorCapturePasteAsNew, EditorCommandKeys::pasteAsNew()),
+        command(Action::openFile, L10nKey::editorCaptureOpenFile, EditorCommandKeys::openFile()),
     };
 }
 

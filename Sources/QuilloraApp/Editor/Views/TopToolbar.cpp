@@ -96,10 +96,11 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
                                              QStringLiteral("rectangle.bottomthird.inset.filled"),
                                              EditorCommandKeys::captureTray(), this,
                                              [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); }));
-    m_settings = button("gearshape", L10nKey::editorSettingsHelp, [this] {
-        if (m_session.onOpenSettings())
-            m_session.onOpenSettings()();
-    });
+    m_settings = commandButton(new EditorCommand(L10nKey::editorSettingsHelp, QStringLiteral("gearshape"),
+                                                 EditorCommandKeys::settings(), this, [this] {
+                                                     if (m_session.onOpenSettings())
+                                                         m_session.onOpenSettings()();
+                                                 }));
     row->addWidget(m_sidebar);
     row->addWidget(m_tray);
     row->addWidget(m_settings);
@@ -159,8 +160,13 @@ void TopToolbar::applyLook()
         entry.button->setLook(entry.command->toolTip(), scale);
     }
 
-    m_copy->setToolTip(L10n::t(L10nKey::editorCopyHelp));
-    m_copy->setAccessibleName(L10n::t(L10nKey::editorCopyHelp));
+    const QString copyHelp =
+        L10n::t(L10nKey::editorCopyHelp,
+                {{QStringLiteral("copykeys"), EditorCommand::keysText(EditorCommandKeys::copy())},
+                 {QStringLiteral("selectkeys"), EditorCommand::keysText(EditorCommandKeys::selectCanvas())},
+                 {QStringLiteral("closekeys"), EditorCommand::keysText(EditorCommandKeys::copyAndClose()[0])}});
+    m_copy->setToolTip(copyHelp);
+    m_copy->setAccessibleName(copyHelp);
     m_copy->setFixedSize(int(QuilUIScale::scaledDimension(28, scale, 0.92, 1.3)),
                          int(QuilUIScale::scaledDimension(26, scale, 0.92, 1.3)));
     m_copy->setIcon(QIcon(Icons::named(QStringLiteral("doc.on.clipboard"), icon, onAccent)));

@@ -38,6 +38,7 @@ public:
     MinimalIconButton* sidebarButton() const { return m_sidebar; }
     MinimalIconButton* trayButton() const { return m_tray; }
     MinimalIconButton* saveButton() const { return m_save; }
+    MinimalIconButton* settingsButton() const { return m_settings; }
     QToolButton* copyButton() const { return m_copy; }
 
     void refresh();

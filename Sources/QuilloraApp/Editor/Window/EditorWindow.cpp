@@ -4,7 +4,7 @@
 
 namespace quillora {
 
-EditorWindow::EditorWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+EditorWindow::EditorWindow(QWidget* parent) : HidingWindow(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("editorWindow"));
     setMinimumSize(minimumContentSize);
@@ -13,8 +13,7 @@ EditorWindow::EditorWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 
 void EditorWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_onClose)
-        m_onClose();
+    reportClose();
     event->accept();
 }
 

@@ -3,6 +3,7 @@
 #include "Widgets/WindowActivation.h"
 
 #include "Editor/Canvas/VectorCanvasView.h"
+#include "Editor/Commands/EditorCommand.h"
 #include "Editor/Views/EditorView.h"
 #include "Editor/Views/TextInput.h"
 #include "Editor/Window/EditorWindow.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -37,13 +37,16 @@ EditorWindowController::EditorWindowController(CaptureLibraryStore& library, App
         if (self && self->m_window)
             self->m_window->setWindowTitle(L10n::t(L10nKey::appEditorWindowTitle, {{"title", title}}));
     });
-    qApp->installEventFilter(this);
+    // The keys of the commands that give way to a text field follow the focus.
+    connect(qApp, &QApplication::focusChanged, this, &EditorWindowController::refreshCommands);
+    for (auto signal : {&EditorSession::activeToolChanged, &EditorSession::baseImageChanged})
+        connect(m_session.get(), signal, this, &EditorWindowController::refreshCommands);
 }
 
 EditorWindowController::~EditorWindowController()
 {
-    if (qApp)
-        qApp->removeEventFilter(this);
+    // The focus moves while the window's widgets go.
+    disconnect(qApp, nullptr, this, nullptr);
     delete m_window;
 }
 
@@ -100,11 +103,51 @@ void EditorWindowController::createWindow()
     m_view = new EditorView(*m_session, m_window);
     layout->addWidget(m_view);
     m_window->setOnClose([this] { windowClosing(); });
+    createCommands();
     // The title follows the language once the session has its title in it.
     m_window->setOnLook([this] {
+        for (EditorCommand* command : m_commands)
+            if (command)
+                command->retranslate();
         QMetaObject::invokeMethod(
             this, [this] { applyTitleRule(); }, Qt::QueuedConnection);
     });
+}
+
+void EditorWindowController::createCommands()
+{
+    using WindowKeyRules::Shortcut;
+    const auto make = [this](Shortcut shortcut, L10nKey text, const QList<QKeySequence>& keys) {
+        m_commands[size_t(shortcut)] =
+            new EditorCommand(text, QString(), keys, m_window, [this, shortcut] { runShortcut(shortcut); });
+    };
+    make(Shortcut::pasteAsNewCapture, L10nKey::editorCapturePasteAsNew, {EditorCommandKeys::pasteAsNew()});
+    make(Shortcut::copyAndClose, L10nKey::sidebarCopyAndCloseHelp, EditorCommandKeys::copyAndClose());
+    make(Shortcut::openFile, L10nKey::editorCaptureOpenFile, {EditorCommandKeys::openFile()});
+    make(Shortcut::selectCanvas, L10nKey::editorSelectCanvas, {EditorCommandKeys::selectCanvas()});
+    make(Shortcut::copy, L10nKey::editorCopy, {EditorCommandKeys::copy()});
+    make(Shortcut::paste, L10nKey::editorCapturePasteOnCanvas, {EditorCommandKeys::pasteOnCanvas()});
+    make(Shortcut::applyCrop, L10nKey::editorCropApply, EditorCommandKeys::applyCrop());
+    make(Shortcut::cancelCrop, L10nKey::editorCropCancel, {EditorCommandKeys::cancelCrop()});
+    refreshCommands();
+}
+
+void EditorWindowController::refreshCommands()
+{
+    if (!m_window)
+        return;
+    WindowKeyRules::Context context;
+    context.textFocus = hasTextFocus();
+    context.cropActive = m_session->activeTool() == AnnotationTool::crop;
+    context.hasImage = m_session->baseImage().has_value();
+    for (WindowKeyRules::Shortcut shortcut : WindowKeyRules::allShortcuts)
+        if (EditorCommand* command = m_commands[size_t(shortcut)])
+            command->setEnabled(WindowKeyRules::takesKeys(shortcut, context));
+}
+
+EditorCommand* EditorWindowController::command(WindowKeyRules::Shortcut shortcut) const
+{
+    return m_commands[size_t(shortcut)];
 }
 
 void EditorWindowController::applyTitleRule()
@@ -169,22 +212,13 @@ bool EditorWindowController::hasTextFocus() const
     return isTextInput(QApplication::focusWidget());
 }
 
-std::optional<WindowKeyRules::Shortcut> EditorWindowController::shortcutFor(const QKeyEvent& event) const
-{
-    WindowKeyRules::Context context;
-    context.textFocus = hasTextFocus();
-    context.cropActive = m_session->activeTool() == AnnotationTool::crop;
-    context.hasImage = m_session->baseImage().has_value();
-    return WindowKeyRules::match(event.key(), event.modifiers(), context);
-}
-
-bool EditorWindowController::runShortcut(WindowKeyRules::Shortcut shortcut)
+void EditorWindowController::runShortcut(WindowKeyRules::Shortcut shortcut)
 {
     using WindowKeyRules::Shortcut;
     EditorSession& s = *m_session;
     switch (shortcut) {
     // The read itself says when there is no image: asking first would wait on the owner twice.
-    case Shortcut::pasteAsNewCapture: return s.importFromClipboard(false);
+    case Shortcut::pasteAsNewCapture: (void)s.importFromClipboard(false); return;
     case Shortcut::copyAndClose:
         // Ends any typing first, so that what was typed is part of the copy.
         if (QWidget* focus = QApplication::focusWidget())
@@ -192,66 +226,22 @@ bool EditorWindowController::runShortcut(WindowKeyRules::Shortcut shortcut)
         if (m_view)
             m_view->canvas()->commitInlineTextIfNeeded();
         s.copyToClipboard(std::nullopt, true);
-        return true;
-    case Shortcut::openFile: s.openFileDialog(); return true;
-    case Shortcut::selectCanvas: s.selectWholeCanvas(); return true;
+        return;
+    case Shortcut::openFile: s.openFileDialog(); return;
+    case Shortcut::selectCanvas: s.selectWholeCanvas(); return;
     case Shortcut::copy:
         if (s.document()->selectedAnnotationID() && s.copySelectedAnnotation())
-            return true;
-        if (!s.baseImage())
-            return false;
-        s.copyToClipboard(std::nullopt, false);
-        return true;
+            return;
+        if (s.baseImage())
+            s.copyToClipboard(std::nullopt, false);
+        return;
     case Shortcut::paste:
-        if (s.pasteCopiedAnnotationIfFresh())
-            return true;
-        return s.pasteImageOntoCurrentCanvas();
-    case Shortcut::applyCrop: s.applyPendingCrop(); return true;
-    case Shortcut::cancelCrop: s.cancelPendingCrop(); return true;
+        if (!s.pasteCopiedAnnotationIfFresh())
+            (void)s.pasteImageOntoCurrentCanvas();
+        return;
+    case Shortcut::applyCrop: s.applyPendingCrop(); return;
+    case Shortcut::cancelCrop: s.cancelPendingCrop(); return;
     }
-    return false;
-}
-
-bool EditorWindowController::KeyPressSeen::isPassedOn(const QKeyEvent& event, const QWidget& receiver) const
-{
-    // Qt hands every press to the filter at the same address, so the address alone says nothing;
-    // a press passed on keeps its time and key and goes to a parent of the widget it came from.
-    return &event == address && event.timestamp() == timestamp && event.key() == key && event.modifiers() == modifiers
-           && widget && receiver.isAncestorOf(widget);
-}
-
-void EditorWindowController::KeyPressSeen::remember(const QKeyEvent& event, QWidget& receiver)
-{
-    address = &event;
-    timestamp = event.timestamp();
-    key = event.key();
-    modifiers = event.modifiers();
-    widget = &receiver;
-}
-
-bool EditorWindowController::eventFilter(QObject* watched, QEvent* event)
-{
-    // Only key presses aimed at a widget of the editor window while it is the active window.
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) && m_window
-        && m_window->isActiveWindow()) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == m_window) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (const std::optional<WindowKeyRules::Shortcut> shortcut = shortcutFor(*key)) {
-                if (event->type() == QEvent::ShortcutOverride) {
-                    // Claims the key before the window's own shortcuts, then takes it as a press.
-                    event->accept();
-                    return true;
-                }
-                if (m_lastKeyPress.isPassedOn(*key, *widget))
-                    return QObject::eventFilter(watched, event);
-                m_lastKeyPress.remember(*key, *widget);
-                if (runShortcut(*shortcut))
-                    return true;
-            }
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace quillora

@@ -8,23 +8,24 @@
 #include <QPoint>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 
-class QKeyEvent;
 class QWidget;
 
 namespace quillora {
 
 class DesktopWindows;
+class EditorCommand;
 class EditorView;
 class EditorWindow;
 
 // Owns the process's one editor session and the one editor window that shows it: makes the
 // window on the first open and reuses it, keeps its title in step with the capture and the
 // language, saves on close, hides and restores it around a capture, and answers the
-// window-wide shortcuts before any widget of the window sees the key.
+// window-wide commands (their keys work anywhere in the window, where they apply).
 class EditorWindowController final : public QObject {
     Q_OBJECT
 
@@ -57,15 +58,15 @@ public:
         m_onWindowVisibilityChanged = std::move(callback);
     }
 
-    // The window-wide shortcut the key asks for now, and running it; true when it was consumed.
-    std::optional<WindowKeyRules::Shortcut> shortcutFor(const QKeyEvent& event) const;
-    bool runShortcut(WindowKeyRules::Shortcut shortcut);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // One of the window's own commands; none until the first open.
+    EditorCommand* command(WindowKeyRules::Shortcut shortcut) const;
 
 private:
     void createWindow();
+    void createCommands();
+    // Each command takes its keys only where it applies; elsewhere they go on to the focused widget.
+    void refreshCommands();
+    void runShortcut(WindowKeyRules::Shortcut shortcut);
     void applyTitleRule();
     void bringToFront();
     void returnAfterCapture();
@@ -82,19 +83,7 @@ private:
     // would otherwise place it anew.
     std::optional<QPoint> m_positionBeforeCapture;
     bool m_hiddenForCapture = false;
-    // The key press last looked at: a press that a widget passes on to its parent is the same
-    // event again and must not run its shortcut twice, while the next press of the same keys must.
-    struct KeyPressSeen {
-        const QKeyEvent* address = nullptr;
-        quint64 timestamp = 0;
-        int key = 0;
-        Qt::KeyboardModifiers modifiers;
-        QPointer<QWidget> widget;
-
-        bool isPassedOn(const QKeyEvent& event, const QWidget& receiver) const;
-        void remember(const QKeyEvent& event, QWidget& receiver);
-    };
-    KeyPressSeen m_lastKeyPress;
+    std::array<QPointer<EditorCommand>, std::size(WindowKeyRules::allShortcuts)> m_commands;
     std::function<void(bool)> m_onWindowVisibilityChanged;
 };
 

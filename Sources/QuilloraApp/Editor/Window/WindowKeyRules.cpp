@@ -2,31 +2,19 @@
 
 namespace quillora::WindowKeyRules {
 
-std::optional<Shortcut> match(int key, Qt::KeyboardModifiers modifiers, const Context& c)
+bool takesKeys(Shortcut shortcut, const Context& c)
 {
-    const Qt::KeyboardModifiers m =
-        modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
-    const bool returnKey = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (m == (Qt::ControlModifier | Qt::ShiftModifier))
-        return key == Qt::Key_V && !c.textFocus ? std::optional(Shortcut::pasteAsNewCapture) : std::nullopt;
-    if (m == Qt::ControlModifier) {
-        if (returnKey)
-            return Shortcut::copyAndClose;
-        switch (key) {
-        case Qt::Key_O: return Shortcut::openFile;
-        case Qt::Key_A: return !c.textFocus && c.hasImage ? std::optional(Shortcut::selectCanvas) : std::nullopt;
-        case Qt::Key_C: return !c.textFocus ? std::optional(Shortcut::copy) : std::nullopt;
-        case Qt::Key_V: return !c.textFocus ? std::optional(Shortcut::paste) : std::nullopt;
-        default: return std::nullopt;
-        }
+    switch (shortcut) {
+    case Shortcut::copyAndClose:
+    case Shortcut::openFile: return true;
+    case Shortcut::selectCanvas: return !c.textFocus && c.hasImage;
+    case Shortcut::pasteAsNewCapture:
+    case Shortcut::copy:
+    case Shortcut::paste: return !c.textFocus;
+    case Shortcut::applyCrop:
+    case Shortcut::cancelCrop: return c.cropActive && !c.textFocus;
     }
-    if (m == Qt::NoModifier && c.cropActive && !c.textFocus) {
-        if (returnKey)
-            return Shortcut::applyCrop;
-        if (key == Qt::Key_Escape)
-            return Shortcut::cancelCrop;
-    }
-    return std::nullopt;
+    return false;
 }
 
 } // namespace quillora::WindowKeyRules

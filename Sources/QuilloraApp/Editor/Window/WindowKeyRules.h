@@ -1,12 +1,8 @@
 #pragma once
 
-#include <QKeyCombination>
-
 #include <optional>
 
-class QKeyEvent;
-
-// The editor window's own shortcuts, answered before the canvas or a text field sees the key.
+// The editor window's own commands, and when each takes its keys before the widget with the focus.
 namespace quillora::WindowKeyRules {
 
 enum class Shortcut {
@@ -20,6 +16,12 @@ enum class Shortcut {
     cancelCrop, // Escape while cropping
 };
 
+inline constexpr Shortcut allShortcuts[] = {
+    Shortcut::pasteAsNewCapture, Shortcut::copyAndClose, Shortcut::openFile,
+    Shortcut::selectCanvas,      Shortcut::copy,         Shortcut::paste,
+    Shortcut::applyCrop,         Shortcut::cancelCrop,
+};
+
 struct Context {
     // A text field or text view has the keyboard focus.
     bool textFocus = false;
@@ -27,8 +29,8 @@ struct Context {
     bool hasImage = false;
 };
 
-// The shortcut a key press asks for in this context, or none: the key goes on as usual. Only
-// Ctrl, Shift, Alt and Meta count; letters are taken as the layout types them.
-std::optional<Shortcut> match(int key, Qt::KeyboardModifiers modifiers, const Context& context);
+// Whether the command takes its keys in this context; when it does not, they go on to the
+// widget with the focus as usual.
+bool takesKeys(Shortcut shortcut, const Context& context);
 
 } // namespace quillora::WindowKeyRules

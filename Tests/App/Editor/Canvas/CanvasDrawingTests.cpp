@@ -195,7 +195,8 @@ TEST_F(CanvasDrawingTest, EmptyStateNamesTheShortcutsThatExist)
                                                           {area, QString(), QString()},
                                                           {QString(), QString(), QString()}};
     for (const auto& [a, q, hint] : rows)
-        EXPECT_EQ(CanvasPainter::emptyStateMessage(a, q), L10n::t(L10nKey::canvasEmptyState, {{"shortcuts", hint}}));
+        EXPECT_EQ(CanvasPainter::emptyStateMessage(a, q),
+                  L10n::t(L10nKey::canvasEmptyState, {{"shortcuts", hint}, {"pastekeys", QStringLiteral("Ctrl+V")}}));
     saveForInspection(grab(), QStringLiteral("canvas-empty"));
 }
 

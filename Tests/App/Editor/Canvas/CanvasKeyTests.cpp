@@ -1,11 +1,14 @@
 #include "CanvasFixture.h"
 
 #include "Editor/Canvas/CanvasContextMenu.h"
+#include "Editor/Views/ToolMemory.h"
+#include "Editor/Views/TopToolbar.h"
 #include "Localization/L10n.h"
 
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTest>
 
 namespace quillora::test {
 namespace {
@@ -89,11 +92,33 @@ TEST_F(CanvasKeyTest, SelectionKeys)
     EXPECT_EQ(document().selectedAnnotationID(), items()[1].id);
     EXPECT_EQ(library->loadDocumentState(capture.id).annotations.size(), 2);
 
-    EXPECT_TRUE(key(Qt::Key_Z, Qt::ControlModifier));
-    EXPECT_EQ(items().size(), 1);
-    EXPECT_EQ(library->loadDocumentState(capture.id).annotations.size(), 1);
-    EXPECT_TRUE(key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier));
-    EXPECT_EQ(library->loadDocumentState(capture.id).annotations.size(), 2);
+    // Undo and redo are the window's commands, which the toolbar holds: the keys pressed again
+    // and again with the canvas focused, each step saved at once.
+    ToolMemory memory;
+    new TopToolbar(*session, memory, scroll.get());
+    scroll->show();
+    QApplication::setActiveWindow(scroll.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(scroll.get()));
+    canvas->setFocus();
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        qsizetype items;
+    } presses[] = {
+        {Qt::ControlModifier, 1},
+        {Qt::ControlModifier, 1},
+        {Qt::ControlModifier | Qt::ShiftModifier, 2},
+        {Qt::ControlModifier | Qt::ShiftModifier, 2},
+        {Qt::ControlModifier, 1},
+    };
+    int step = 0;
+    for (const auto& press : presses) {
+        SCOPED_TRACE(++step);
+        QTest::keyClick(canvas, Qt::Key_Z, press.modifiers);
+        EXPECT_EQ(items().size(), press.items);
+        EXPECT_EQ(library->loadDocumentState(capture.id).annotations.size(), press.items);
+    }
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(items().size(), 2);
 
     document().setSelectedAnnotationID(items()[0].id);
     EXPECT_TRUE(key(Qt::Key_Backspace));

@@ -132,7 +132,7 @@ TEST_F(Tools, ApplyTable)
         EXPECT_EQ(session->activeTool(), c.expectedTool);
         EXPECT_EQ(session->pendingCropRect().has_value(), c.expectedTool == AnnotationTool::crop);
         if (c.toast) {
-            EXPECT_EQ(lastToast(), L10n::t(*c.toast));
+            EXPECT_EQ(lastToast(), L10n::t(*c.toast, {{"undokeys", QStringLiteral("Ctrl+Z")}}));
             EXPECT_EQ(stored(item.id).cropRect, c.expectedCrop);
         } else {
             EXPECT_TRUE(shownToasts.isEmpty());
@@ -229,7 +229,7 @@ TEST_F(Tools, SelectWholeCanvasCommitsAChangedCropFirst)
     EXPECT_FALSE(session->document()->selectedAnnotationID());
     EXPECT_EQ(session->activeTool(), AnnotationTool::select);
     EXPECT_TRUE(session->isCanvasSelected());
-    EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastCanvasSelected));
+    EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastCanvasSelected, {{"copykeys", QStringLiteral("Ctrl+C")}}));
 }
 
 TEST_F(Tools, ZoomTable)

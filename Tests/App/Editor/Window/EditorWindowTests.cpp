@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "Editor/Canvas/CanvasPainter.h"
 #include "Editor/Commands/EditorCommand.h"
 #include "Editor/Sidebar/CommentRowView.h"
 #include "Editor/Sidebar/CommentTextEdit.h"
@@ -17,9 +18,11 @@
 #include "Support/ImageBombs.h"
 #include "Theme/AppAppearance.h"
 
+#include <QAbstractButton>
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
@@ -131,6 +134,213 @@ TEST_F(EditorWindowTest, ToolbarTooltipsNameTheCommandsKeysInTheLanguage)
     settle();
 }
 
+// The words of every command that names its keys, in each language as the catalogue spelled
+// them out before the keys were taken from the commands.
+TEST_F(EditorWindowTest, EveryCommandNamesItsOwnKeysInEachLanguage)
+{
+    using CaptureMenuModel::Action;
+    using WindowKeyRules::Shortcut;
+    LocalizationManager& languages = LocalizationManager::shared();
+    const AppLanguagePreference before = languages.preference();
+    controller->open(addCapture(QStringLiteral("Shot")), false);
+    struct Texts {
+        const char *settings, *toolbarCopy, *pasteOnCanvas, *pasteAsNew, *openFile, *footerCopy, *copyAndClose,
+            *copyTextOnly, *cropApply, *canvasSelected, *cropApplied, *emptyState, *copy, *selectCanvas;
+    };
+    const struct {
+        AppLanguage language;
+        Texts texts;
+    } rows[] = {
+        {AppLanguage::en,
+         {"Quillora Settings (Ctrl+,)", "Copy to clipboard (Ctrl+C) • Ctrl+A select canvas • Ctrl+Enter copy & close",
+          "Paste onto Canvas (Ctrl+V)", "Paste as New Capture (Ctrl+Shift+V)", "Open File… (Ctrl+O)",
+          "Copy to clipboard (Ctrl+C) • Ctrl+Enter Copy & Close", "Copy and close window (Ctrl+Enter)",
+          "Copy numbered text only (Ctrl+Shift+C)", "Apply (Enter)",
+          "Canvas selected — drag edges to resize or press Ctrl+C", "Crop applied (undo with Ctrl+Z)",
+          "Take a screenshot, paste from clipboard (Ctrl+V), or pick a capture below", "Copy to Clipboard (Ctrl+C)",
+          "Select Canvas (Ctrl+A)"}},
+        {AppLanguage::ru,
+         {"Настройки Quillora (Ctrl+,)",
+          "Копировать в буфер обмена (Ctrl+C) • Ctrl+A — выделить холст • Ctrl+Enter — копировать и закрыть",
+          "Вставить на холст (Ctrl+V)", "Вставить как новый снимок (Ctrl+Shift+V)", "Открыть файл… (Ctrl+O)",
+          "Копировать в буфер обмена (Ctrl+C) • Ctrl+Enter — копировать и закрыть",
+          "Копировать и закрыть окно (Ctrl+Enter)", "Копировать только нумерованный текст (Ctrl+Shift+C)",
+          "Применить (Enter)", "Холст выделен — потяните за края, чтобы изменить размер, или нажмите Ctrl+C",
+          "Обрезка применена (отмена — Ctrl+Z)",
+          "Сделайте снимок экрана, вставьте из буфера обмена (Ctrl+V) или выберите снимок ниже",
+          "Копировать в буфер обмена (Ctrl+C)", "Выделить холст (Ctrl+A)"}},
+        {AppLanguage::zh,
+         {"Quillora 设置（Ctrl+,）", "复制到剪贴板（Ctrl+C）• Ctrl+A 选中画布 • Ctrl+Enter 复制并关闭",
+          "粘贴到画布（Ctrl+V）", "粘贴为新截图（Ctrl+Shift+V）", "打开文件…（Ctrl+O）",
+          "复制到剪贴板（Ctrl+C）• Ctrl+Enter 复制并关闭", "复制并关闭窗口（Ctrl+Enter）",
+          "仅复制编号文本（Ctrl+Shift+C）", "应用（Enter）", "已选中画布 — 拖动边缘调整大小，或按 Ctrl+C",
+          "已应用裁剪（按 Ctrl+Z 撤销）", "截取屏幕，从剪贴板粘贴（Ctrl+V），或在下方选择一张截图",
+          "复制到剪贴板（Ctrl+C）", "选中画布（Ctrl+A）"}},
+        {AppLanguage::es,
+         {"Configuración de Quillora (Ctrl+,)",
+          "Copiar al portapapeles (Ctrl+C) • Ctrl+A seleccionar el lienzo • Ctrl+Intro copiar y cerrar",
+          "Pegar en el lienzo (Ctrl+V)", "Pegar como nueva captura (Ctrl+Mayús+V)", "Abrir archivo… (Ctrl+O)",
+          "Copiar al portapapeles (Ctrl+C) • Ctrl+Intro copiar y cerrar", "Copiar y cerrar la ventana (Ctrl+Intro)",
+          "Copiar solo el texto numerado (Ctrl+Mayús+C)", "Aplicar (Intro)",
+          "Lienzo seleccionado — arrastra los bordes para cambiar el tamaño o pulsa Ctrl+C",
+          "Recorte aplicado (deshaz con Ctrl+Z)",
+          "Haz una captura, pega desde el portapapeles (Ctrl+V) o elige una captura de abajo",
+          "Copiar al portapapeles (Ctrl+C)", "Seleccionar el lienzo (Ctrl+A)"}},
+        {AppLanguage::fr,
+         {"Paramètres de Quillora (Ctrl+,)",
+          "Copier dans le presse-papiers (Ctrl+C) • Ctrl+A sélectionner le canevas • Ctrl+Entrée copier et fermer",
+          "Coller sur le canevas (Ctrl+V)", "Coller comme nouvelle capture (Ctrl+Maj+V)", "Ouvrir un fichier… (Ctrl+O)",
+          "Copier dans le presse-papiers (Ctrl+C) • Ctrl+Entrée copier et fermer",
+          "Copier et fermer la fenêtre (Ctrl+Entrée)", "Copier uniquement le texte numéroté (Ctrl+Maj+C)",
+          "Appliquer (Entrée)",
+          "Canevas sélectionné — faites glisser les bords pour redimensionner ou appuyez sur Ctrl+C",
+          "Rognage appliqué (annuler avec Ctrl+Z)",
+          "Faites une capture d’écran, collez depuis le presse-papiers (Ctrl+V) ou choisissez une capture ci-dessous",
+          "Copier dans le presse-papiers (Ctrl+C)", "Sélectionner le canevas (Ctrl+A)"}},
+        {AppLanguage::pt,
+         {"Configurações do Quillora (Ctrl+,)",
+          "Copiar para a área de transferência (Ctrl+C) • Ctrl+A selecionar a área de desenho • Ctrl+Enter copiar e "
+          "fechar",
+          "Colar na área de desenho (Ctrl+V)", "Colar como nova captura (Ctrl+Shift+V)", "Abrir arquivo… (Ctrl+O)",
+          "Copiar para a área de transferência (Ctrl+C) • Ctrl+Enter copiar e fechar",
+          "Copiar e fechar a janela (Ctrl+Enter)", "Copiar somente o texto numerado (Ctrl+Shift+C)", "Aplicar (Enter)",
+          "Área de desenho selecionada — arraste as bordas para redimensionar ou pressione Ctrl+C",
+          "Recorte aplicado (desfaça com Ctrl+Z)",
+          "Faça uma captura, cole da área de transferência (Ctrl+V) ou escolha uma captura abaixo",
+          "Copiar para a área de transferência (Ctrl+C)", "Selecionar a área de desenho (Ctrl+A)"}},
+        {AppLanguage::de,
+         {"Quillora-Einstellungen (Strg+,)",
+          "In die Zwischenablage kopieren (Strg+C) • Strg+A Leinwand auswählen • Strg+Eingabe kopieren & schließen",
+          "Auf der Leinwand einfügen (Strg+V)", "Als neue Aufnahme einfügen (Strg+Umschalt+V)",
+          "Datei öffnen… (Strg+O)", "In die Zwischenablage kopieren (Strg+C) • Strg+Eingabe Kopieren & Schließen",
+          "Kopieren und Fenster schließen (Strg+Eingabe)", "Nur den nummerierten Text kopieren (Strg+Umschalt+C)",
+          "Anwenden (Eingabe)", "Leinwand ausgewählt — zum Skalieren Ränder ziehen oder Strg+C drücken",
+          "Zuschnitt angewendet (rückgängig mit Strg+Z)",
+          "Erstellen Sie ein Bildschirmfoto, fügen Sie aus der Zwischenablage ein (Strg+V) oder wählen Sie unten eine "
+          "Aufnahme",
+          "In die Zwischenablage kopieren (Strg+C)", "Leinwand auswählen (Strg+A)"}},
+    };
+    const auto menuTitle = [this](Action action) {
+        for (const CaptureMenuModel::Entry& entry : CaptureMenuModel::entries(*settings))
+            if (entry.action == action)
+                return entry.title;
+        return QString();
+    };
+    const auto shown = [this](const char* name) {
+        const auto* widget = controller->view()->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        return widget ? std::pair(widget->text(), widget->toolTip()) : std::pair(QString(), QString());
+    };
+    const auto tip = [this](Shortcut shortcut) { return controller->command(shortcut)->toolTip(); };
+    const auto toast = [this] { return session().toastMessage().value_or(QString()); };
+    for (const auto& [language, t] : rows) {
+        languages.setPreference(AppLanguagePreference::specific(language));
+        settle();
+        SCOPED_TRACE(rawValue(language).toStdString());
+        const TopToolbar* toolbar = controller->view()->topToolbar();
+        EXPECT_EQ(toolbar->settingsButton()->toolTip(), QString::fromUtf8(t.settings));
+        EXPECT_EQ(toolbar->copyButton()->toolTip(), QString::fromUtf8(t.toolbarCopy));
+        EXPECT_EQ(menuTitle(Action::pasteOnCanvas), QString::fromUtf8(t.pasteOnCanvas));
+        EXPECT_EQ(tip(Shortcut::paste), QString::fromUtf8(t.pasteOnCanvas));
+        EXPECT_EQ(menuTitle(Action::pasteAsNew), QString::fromUtf8(t.pasteAsNew));
+        EXPECT_EQ(tip(Shortcut::pasteAsNewCapture), QString::fromUtf8(t.pasteAsNew));
+        EXPECT_EQ(menuTitle(Action::openFile), QString::fromUtf8(t.openFile));
+        EXPECT_EQ(tip(Shortcut::openFile), QString::fromUtf8(t.openFile));
+        EXPECT_EQ(shown("footerCopy").second, QString::fromUtf8(t.footerCopy));
+        EXPECT_EQ(shown("footerCopyAndClose").second, QString::fromUtf8(t.copyAndClose));
+        EXPECT_EQ(tip(Shortcut::copyAndClose), QString::fromUtf8(t.copyAndClose));
+        EXPECT_EQ(shown("footerCopyTextOnly").second, QString::fromUtf8(t.copyTextOnly));
+        EXPECT_EQ(tip(Shortcut::applyCrop), QString::fromUtf8(t.cropApply));
+        EXPECT_EQ(tip(Shortcut::copy), QString::fromUtf8(t.copy));
+        EXPECT_EQ(tip(Shortcut::selectCanvas), QString::fromUtf8(t.selectCanvas));
+        EXPECT_EQ(CanvasPainter::emptyStateMessage(QString(), QString()), QString::fromUtf8(t.emptyState));
+        session().selectWholeCanvas();
+        EXPECT_EQ(toast(), QString::fromUtf8(t.canvasSelected));
+        session().setActiveTool(AnnotationTool::crop);
+        settle();
+        EXPECT_EQ(shown("cropApply").first, QString::fromUtf8(t.cropApply));
+        session().setPendingCropRect(Rect(10, 10, 200, 100));
+        session().applyPendingCrop();
+        EXPECT_EQ(toast(), QString::fromUtf8(t.cropApplied));
+        session().document()->undo();
+    }
+    languages.setPreference(before);
+    settle();
+}
+
+// The settings button's tooltip has named Ctrl+, all along: the keys open the settings, at
+// each press.
+TEST_F(EditorWindowTest, TheSettingsKeysOpenTheSettingsAtEachPress)
+{
+    int opened = 0;
+    session().setOnOpenSettings([&opened] { ++opened; });
+    controller->open(addCapture(QStringLiteral("Shot")), false);
+    controller->window()->show();
+    QApplication::setActiveWindow(controller->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller->window()));
+    for (int press = 1; press <= 3; ++press) {
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : controller->window();
+        QTest::keyClick(focus, Qt::Key_Comma, Qt::ControlModifier);
+        EXPECT_EQ(opened, press);
+    }
+}
+
+// A window command takes its keys exactly as they are pressed, and only where it applies: a text
+// field keeps its own keys, the crop's keys need the crop, and the keypad's Enter is Return.
+TEST_F(EditorWindowTest, WindowCommandsTakeTheirExactKeysOnlyWhereTheyApply)
+{
+    session().setShowCaptureTray(true);
+    controller->open(addCapture(QStringLiteral("Shot")), false);
+    QWidget* window = controller->window();
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    VectorCanvasView* canvas = controller->view()->canvas();
+    auto* field = controller->view()->findChild<QLineEdit*>(QStringLiteral("traySearchField"));
+    ASSERT_TRUE(field && field->isVisible());
+    enum class Effect { none, copy, selectCanvas, applyCrop };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const struct {
+        const char* name;
+        bool inField;
+        bool cropping;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Effect effect;
+    } rows[] = {
+        {"Ctrl+C copies", false, false, Qt::Key_C, ctrl, Effect::copy},
+        {"Ctrl+Alt+C is not copy", false, false, Qt::Key_C, ctrl | Qt::AltModifier, Effect::none},
+        {"Ctrl+Shift+C without comments is not copy", false, false, Qt::Key_C, ctrl | Qt::ShiftModifier, Effect::none},
+        {"Ctrl+C in a text field is the field's", true, false, Qt::Key_C, ctrl, Effect::none},
+        {"Ctrl+A selects the canvas", false, false, Qt::Key_A, ctrl, Effect::selectCanvas},
+        {"Ctrl+A in a text field is the field's", true, false, Qt::Key_A, ctrl, Effect::none},
+        {"Return applies the crop", false, true, Qt::Key_Return, Qt::NoModifier, Effect::applyCrop},
+        {"the keypad's Enter applies the crop", false, true, Qt::Key_Enter, Qt::KeypadModifier, Effect::applyCrop},
+        {"Return in a text field while cropping is the field's", true, true, Qt::Key_Return, Qt::NoModifier,
+         Effect::none},
+    };
+    const Rect crop(10, 10, 200, 100);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.cropping) {
+            session().setActiveTool(AnnotationTool::crop);
+            session().setPendingCropRect(crop);
+        }
+        QWidget* focus = row.inField ? static_cast<QWidget*>(field) : canvas;
+        focus->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        const int writes = clipboard.writes;
+        QTest::keyClick(focus, row.key, row.modifiers);
+        settle();
+        EXPECT_EQ(clipboard.writes > writes, row.effect == Effect::copy);
+        EXPECT_EQ(session().isCanvasSelected(), row.effect == Effect::selectCanvas);
+        EXPECT_EQ(session().document()->cropRect() == crop, row.effect == Effect::applyCrop);
+        if (session().document()->cropRect())
+            session().document()->undo();
+        session().setActiveTool(AnnotationTool::select);
+        session().setIsCanvasSelected(false);
+    }
+}
+
 TEST_F(EditorWindowTest, HideAndRestoreAroundACapture)
 {
     controller->open(addCapture(QStringLiteral("A")), false);
@@ -155,7 +365,7 @@ TEST_F(EditorWindowTest, CtrlReturnEndsTypingCopiesAndClosesAfterTheCopy)
     session().setActiveTool(AnnotationTool::text);
     canvas->beginInlineTextEditing(Point(40, 40), std::nullopt, QString(), AnnotationStyle());
     canvas->activeTextField()->setText(QStringLiteral("ship it"));
-    ASSERT_TRUE(controller->runShortcut(WindowKeyRules::Shortcut::copyAndClose));
+    controller->command(WindowKeyRules::Shortcut::copyAndClose)->trigger();
     ASSERT_EQ(session().document()->annotations().size(), 1);
     EXPECT_EQ(library->loadDocumentState(item.id).annotations.size(), 1);
     EXPECT_TRUE(controller->isVisible());
@@ -632,7 +842,7 @@ TEST_F(EditorWindowTest, TheToolbarTakesEveryLookInPlaceAndTheFocusedControlKeep
         EXPECT_EQ(sidebar->toolTip(), L10n::resolve(L10nKey::editorCommentsSidebarHelp, change.language));
         EXPECT_EQ(toolbar->height(), change.height);
         const QList<EditorCommand*> commands = toolbar->findChildren<EditorCommand*>();
-        EXPECT_EQ(commands.size(), 4) << "its commands once each";
+        EXPECT_EQ(commands.size(), 5) << "its commands once each";
         for (const EditorCommand* command : commands)
             if (command->shortcut() == EditorCommandKeys::undo())
                 EXPECT_EQ(command->toolTip(),

@@ -177,6 +177,19 @@ TEST_F(EditorKeysX11Test, EveryWindowShortcutWorksAtEachOfThreePressesRunning)
         EXPECT_TRUE(QTest::qWaitFor([&] { return session().activeTool() == AnnotationTool::select; }, 3000))
             << "Escape";
     }
+    // The settings command, with the focus in a text field and on the canvas.
+    int settingsOpened = 0;
+    session().setOnOpenSettings([&settingsOpened] { ++settingsOpened; });
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE(press);
+        if (press == 2) {
+            ASSERT_TRUE(clickOn(search));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasFocus(); }, 2000));
+        }
+        ASSERT_TRUE(keys(QStringLiteral("ctrl+comma")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return settingsOpened == press; }, 3000)) << "Ctrl+,";
+    }
+    ASSERT_TRUE(clickOn(canvas()));
     // The tray's own command, an even number of times so that the tray ends as it began.
     for (int press = 1; press <= 4; ++press) {
         SCOPED_TRACE(press);
