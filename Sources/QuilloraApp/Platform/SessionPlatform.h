@@ -6,6 +6,7 @@
 
 namespace quillora {
 
+class AlertPresenter;
 class Clipboard;
 class ClipboardHandOver;
 class CompositorDetector;
@@ -14,6 +15,7 @@ class DisplaySource;
 class InputMonitor;
 class InteractiveShot;
 class KeyGrabberShare;
+class OwnWindowHider;
 class RegionFrameStream;
 class ScreenAccessCheck;
 class ScreenGrabber;
@@ -52,6 +54,9 @@ struct SessionPlatform {
     std::unique_ptr<TrayHostProbe> trayHost;
     // The desktop's event sounds (the capture sound).
     std::unique_ptr<SoundPlayer> sounds;
+    // The capture road's alerts, and how it keeps our own windows out of a capture.
+    std::unique_ptr<AlertPresenter> alerts;
+    std::unique_ptr<OwnWindowHider> ownWindows;
     Clipboard* clipboard = nullptr;
     // How the clipboard's contents outlive the program at quit.
     ClipboardHandOver* clipboardHandOver = nullptr;

@@ -9,8 +9,6 @@
 #include "Capture/Selection/SelectionOverlayController.h"
 #include "HotKeys/TemporaryEscapeKey.h"
 #include "Platform/CompositorDetector.h"
-#include "Platform/Qt/QtAlertPresenter.h"
-#include "Platform/Qt/QtOwnWindowHider.h"
 #include "Platform/ScreenGrabber.h"
 #include "Platform/SessionPlatform.h"
 #include "Platform/WindowListSource.h"
@@ -26,9 +24,7 @@ struct CaptureSystem::Parts {
     DisplaySource& displays;
     std::unique_ptr<DesktopWindowPicker> picker =
         platform.windowPicker ? std::make_unique<DesktopWindowPicker>(displays, *platform.windowPicker) : nullptr;
-    QtOwnWindowHider hider;
     const CompositorDetector& compositor;
-    QtAlertPresenter alerts;
     HotKeyEscapeKey escapeKey;
     FloatingToastController toast;
     TwoStepPasteHUDController strip;
@@ -42,20 +38,19 @@ struct CaptureSystem::Parts {
           CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard, Scheduler& scheduler)
         : platform(session)
         , displays(*session.displays)
-        , hider(*session.desktop)
         , compositor(*session.compositor)
         , escapeKey(hotKeys)
         , toast(displays, scheduler, compositor, *session.desktop, [&settings] { return settings.uiScale(); })
         , strip(displays, scheduler, clipboard, compositor, *session.desktop,
                 [&settings] { return settings.uiScale(); })
-        , engine(displays, *platform.screenGrabber, *platform.windows, hider, scheduler)
+        , engine(displays, *platform.screenGrabber, *platform.windows, *platform.ownWindows, scheduler)
         , overlay(displays, escapeKey, scheduler, clipboard, compositor)
         , countdown(displays, scheduler, escapeKey, compositor, *session.desktop,
                     [&settings] { return settings.uiScale(); })
         , scrolling(scheduler, platform, escapeKey, [&settings] { return settings.uiScale(); })
         , coordinator(library, settings,
                       CaptureCoordinator::Services{
-                          engine, overlay, countdown, scrolling, toast, *platform.sounds, alerts, clipboard,
+                          engine, overlay, countdown, scrolling, toast, *platform.sounds, *platform.alerts, clipboard,
                           [&permissions] { return permissions.hasScreenRecordingPermission(); },
                           [&permissions] { static_cast<void>(permissions.requestScreenRecordingPermission()); },
                           [&permissions] { permissions.showPermissionAlert(); },

@@ -28,7 +28,9 @@
 #include "Platform/Portal/PortalScreenCastSession.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
 #include "Platform/Portal/PortalSyntheticScroller.h"
+#include "Platform/Qt/QtAlertPresenter.h"
 #include "Platform/Qt/QtDisplaySource.h"
+#include "Platform/Qt/QtOwnWindowHider.h"
 #include "Platform/QtClipboard.h"
 #include "Platform/SessionBackends.h"
 #include "Platform/Wayland/GrimScreenGrabber.h"
@@ -249,6 +251,8 @@ SessionPlatform load(const SessionBackends& backends, std::function<QString()> l
         platform.windowPicker = std::make_unique<KWinInteractiveShot>();
     platform.trayHost = std::make_unique<SystemTrayHostProbe>();
     platform.sounds = std::make_unique<CanberraSoundPlayer>();
+    platform.alerts = std::make_unique<QtAlertPresenter>();
+    platform.ownWindows = std::make_unique<QtOwnWindowHider>(*platform.desktop);
     platform.clipboard = &clipboard(backends);
     platform.clipboardHandOver = &clipboardHandOver(backends);
     platform.compositor = &compositor();
