@@ -1,6 +1,7 @@
 #include "Platform/HeifDecoder.h"
 
 #include "Platform/HeifInspector.h"
+#include "Platform/HeifOwned.h"
 
 #include <QColorSpace>
 
@@ -15,15 +16,6 @@
 namespace quillora::HeifDecoder {
 
 namespace {
-
-template <auto Free>
-struct Deleter {
-    template <typename T>
-    void operator()(T* object) const
-    {
-        Free(object);
-    }
-};
 
 Error failure(ErrorCode code, const QString& message)
 {
@@ -44,7 +36,7 @@ QColorSpace colorSpaceOf(const heif_image_handle* handle)
     heif_color_profile_nclx* nclx = nullptr;
     if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
         return {};
-    const std::unique_ptr<heif_color_profile_nclx, Deleter<heif_nclx_color_profile_free>> owned(nclx);
+    const HeifOwned<heif_color_profile_nclx, heif_nclx_color_profile_free> owned(nclx);
     std::optional<QColorSpace::Primaries> primaries;
     switch (nclx->color_primaries) {
     case heif_color_primaries_ITU_R_BT_709_5: primaries = QColorSpace::Primaries::SRgb; break;
@@ -89,7 +81,7 @@ bool canDecode(const QByteArray& data)
 
 Expected<QImage> decode(const QByteArray& data, std::int64_t maxPixels, std::int64_t maxSide)
 {
-    std::unique_ptr<heif_context, Deleter<heif_context_free>> context(heif_context_alloc());
+    HeifOwned<heif_context, heif_context_free> context(heif_context_alloc());
     if (!context
         || heif_context_read_from_memory_without_copy(context.get(), data.constData(), size_t(data.size()), nullptr)
                    .code
@@ -98,7 +90,7 @@ Expected<QImage> decode(const QByteArray& data, std::int64_t maxPixels, std::int
     heif_image_handle* rawHandle = nullptr;
     if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
         return failure(ErrorCode::importUndecodable, QStringLiteral("The HEIF data holds no image."));
-    std::unique_ptr<heif_image_handle, Deleter<heif_image_handle_release>> handle(rawHandle);
+    HeifOwned<heif_image_handle, heif_image_handle_release> handle(rawHandle);
 
     const std::int64_t width = heif_image_handle_get_width(handle.get());
     const std::int64_t height = heif_image_handle_get_height(handle.get());
@@ -115,7 +107,7 @@ Expected<QImage> decode(const QByteArray& data, std::int64_t maxPixels, std::int
             .code
         != heif_error_Ok)
         return failure(ErrorCode::importUndecodable, QStringLiteral("The HEIF image cannot be decoded."));
-    std::unique_ptr<heif_image, Deleter<heif_image_release>> decoded(rawImage);
+    HeifOwned<heif_image, heif_image_release> decoded(rawImage);
 
     int stride = 0;
     const std::uint8_t* plane = heif_image_get_plane_readonly(decoded.get(), heif_channel_interleaved, &stride);

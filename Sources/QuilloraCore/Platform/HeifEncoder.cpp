@@ -1,4 +1,5 @@
 #include "Platform/HeifEncoder.h"
+#include "Platform/HeifOwned.h"
 
 #include "Platform/EncoderQuality.h"
 #include "Platform/HeifGridWriter.h"
@@ -21,19 +22,11 @@ namespace quillora::HeifEncoder {
 
 namespace {
 
-template <auto Free>
-struct Deleter {
-    template <typename T>
-    void operator()(T* object) const
-    {
-        Free(object);
-    }
-};
-using Context = std::unique_ptr<heif_context, Deleter<heif_context_free>>;
-using Encoder = std::unique_ptr<heif_encoder, Deleter<heif_encoder_release>>;
-using Image = std::unique_ptr<heif_image, Deleter<heif_image_release>>;
+using Context = HeifOwned<heif_context, heif_context_free>;
+using Encoder = HeifOwned<heif_encoder, heif_encoder_release>;
+using Image = HeifOwned<heif_image, heif_image_release>;
 
-using Handle = std::unique_ptr<heif_image_handle, Deleter<heif_image_handle_release>>;
+using Handle = HeifOwned<heif_image_handle, heif_image_handle_release>;
 
 // HEIF keeps a picture's resolution in an Exif block, where our import reads it.
 QByteArray resolutionExif(const QImage& image)
@@ -100,8 +93,7 @@ Image makeYuvImage(const QImage& source)
         return nullptr;
     YuvConversion::toYuv420(pixels, YuvConversion::Range::full, planes);
 
-    std::unique_ptr<heif_color_profile_nclx, Deleter<heif_nclx_color_profile_free>> nclx(
-        heif_nclx_color_profile_alloc());
+    HeifOwned<heif_color_profile_nclx, heif_nclx_color_profile_free> nclx(heif_nclx_color_profile_alloc());
     if (!nclx)
         return nullptr;
     nclx->color_primaries = heif_color_primaries_ITU_R_BT_709_5;
