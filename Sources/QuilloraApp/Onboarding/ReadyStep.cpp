@@ -1,5 +1,7 @@
 #include "Onboarding/ReadyStep.h"
 
+#include "Actions/EditorCommandKeys.h"
+#include "Actions/KeyNames.h"
 #include "Localization/L10n.h"
 #include "Onboarding/StepHeader.h"
 #include "Theme/QuilTextStyle.h"
@@ -55,7 +57,8 @@ void ReadyStep::refresh(const QString& firstRowTitle, double scale)
     const QString titles[] = {
         firstRowTitle,
         L10n::t(L10nKey::onboardingStep3Row2Title),
-        L10n::t(L10nKey::onboardingStep3Row3Title),
+        L10n::t(L10nKey::onboardingStep3Row3Title,
+                {{QStringLiteral("keys"), KeyNames::localized(EditorCommandKeys::copyAndClose().first()[0])}}),
     };
     const L10nKey descriptions[] = {L10nKey::onboardingStep3Row1Desc, L10nKey::onboardingStep3Row2Desc,
                                     L10nKey::onboardingStep3Row3Desc};

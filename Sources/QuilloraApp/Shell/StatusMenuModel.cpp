@@ -1,5 +1,7 @@
 #include "Shell/StatusMenuModel.h"
 
+#include "Actions/EditorCommandKeys.h"
+#include "Actions/KeyNames.h"
 #include "Localization/L10n.h"
 
 namespace quillora::StatusMenuModel {
@@ -98,14 +100,6 @@ QString shortcutText(const std::optional<HotKeyBinding>& binding, const std::opt
     return binding->localizedDisplayString();
 }
 
-std::pair<QString, QString> splitHint(const QString& text)
-{
-    const qsizetype gap = text.lastIndexOf(QStringLiteral("   "));
-    if (gap < 0)
-        return {text, QString()};
-    return {text.left(gap).trimmed(), text.mid(gap).trimmed()};
-}
-
 int countdownSeconds(int tag)
 {
     return tag < 2 ? 1 : tag;
@@ -127,9 +121,10 @@ QList<StatusMenuRow> rows(const StatusMenuInputs& inputs)
         row.shortcutText = L10n::t(L10nKey::keyControl) + QLatin1Char('+') + label;
         return row;
     };
-    const auto [openImageText, openImageHint] = splitHint(L10n::t(L10nKey::menuOpenImageWithShortcut));
-    StatusMenuRow openImage = item(openImageText, Command::openImageFile, QStringLiteral("folder"));
-    openImage.shortcutText = openImageHint;
+    // The editor's own Open keys, which the editor the row opens answers to.
+    StatusMenuRow openImage =
+        item(L10n::t(L10nKey::menuOpenImageWithShortcut), Command::openImageFile, QStringLiteral("folder"));
+    openImage.shortcutText = KeyNames::localized(EditorCommandKeys::openFile()[0]);
 
     StatusMenuRow cursor =
         checkItem(L10n::t(L10nKey::menuCaptureCursor), Command::toggleCaptureCursor, inputs.captureCursor);

@@ -80,10 +80,6 @@ namespace StatusMenuModel {
 // reports one, else the bound keys; empty without a binding.
 QString shortcutText(const std::optional<HotKeyBinding>& binding, const std::optional<QString>& assignedTrigger);
 
-// A catalogue text that carries its key hint after three spaces ("Open Image…   Ctrl+O"), split
-// into the text and the hint; a text without one is all text.
-std::pair<QString, QString> splitHint(const QString& text);
-
 QList<StatusMenuRow> rows(const StatusMenuInputs& inputs);
 
 // A delayed capture's seconds as the menu hands them on: below 2 counts as 1.

@@ -355,6 +355,32 @@ TEST_F(OnboardingViewTest, FirstReadyRowNamesTheQuickCommentShortcutLive)
     }
 }
 
+// The copy-and-close row names the editor's own keys in each language's key names, in the words
+// the row always had.
+TEST_F(OnboardingViewTest, CopyAndCloseRowNamesTheEditorsKeysInEachLanguage)
+{
+    auto view = makeView();
+    view->next();
+    view->next();
+    const struct {
+        AppLanguage language;
+        const char* title;
+    } rows[] = {
+        {AppLanguage::ru, "Нажмите Ctrl+Enter (копировать и закрыть)"},
+        {AppLanguage::en, "Press Ctrl+Enter (Copy & Close)"},
+        {AppLanguage::zh, "按 Ctrl+Enter（复制并关闭）"},
+        {AppLanguage::es, "Pulsa Ctrl+Intro (copiar y cerrar)"},
+        {AppLanguage::fr, "Appuyez sur Ctrl+Entrée (copier et fermer)"},
+        {AppLanguage::pt, "Pressione Ctrl+Enter (copiar e fechar)"},
+        {AppLanguage::de, "Drücken Sie Strg+Eingabe (Kopieren & Schließen)"},
+    };
+    for (const auto& row : rows) {
+        LocalizationManager::shared().setPreference(AppLanguagePreference::specific(row.language));
+        EXPECT_EQ(view->readyStep()->rowTitle(2), QString::fromUtf8(row.title));
+    }
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+}
+
 // Where the desktop binds commands to keys, the default keys bind nothing: the last step names
 // the quick-comment command the user bound instead, in the active language.
 TEST_F(OnboardingViewTest, FirstReadyRowNamesTheCommandWhereTheDesktopBindsCommands)

@@ -144,11 +144,10 @@ TEST_F(StatusMenuModelTest, ShortcutColumnShowsTheAssignedTriggerInTheLanguagesK
     EXPECT_EQ(rows.at(2).text, QStringLiteral("Bereich aufnehmen"));
     EXPECT_EQ(rows.at(2).shortcutText, QStringLiteral("Strg+Umschalt+4"));
     EXPECT_EQ(rows.at(3).shortcutText, QStringLiteral("Super+W"));
-    // The hint the catalogue writes into the open-image text moves to the column too.
+    // The editor's Open keys stand in the column, in the language's key names.
     EXPECT_EQ(rows.at(12).text, QStringLiteral("Bild öffnen…"));
     EXPECT_EQ(rows.at(12).shortcutText, QStringLiteral("Strg+O"));
     EXPECT_EQ(rows.constLast().shortcutText, QStringLiteral("Strg+Q"));
-    EXPECT_EQ(StatusMenuModel::splitHint(QStringLiteral("Plain")), (std::pair{QStringLiteral("Plain"), QString()}));
 }
 
 // Where the desktop binds commands to keys, the default keys bind nothing: the rows of the global

@@ -233,16 +233,14 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
         {"closekeys", {"editor.copyHelp", "sidebar.copyButtonHelp"}},
         {"command", {"onboarding.step3.row1Command", "editor.commandWithKeys"}},
         {"copykeys", {"editor.copyHelp", "sidebar.copyButtonHelp", "toast.canvasSelected"}},
-        {"count",
-         {"settings.storageSummary", "settings.clearedCount", "twoStepHud.step2Button", "sidebar.title", "tray.title",
-          "toast.importedCount", "toast.copiedCardWithComments", "toast.importProgress"}},
+        {"count", {"settings.storageSummary", "settings.clearedCount", "twoStepHud.step2Button", "sidebar.title", "tray.title", "toast.importedCount", "toast.copiedCardWithComments", "toast.importProgress"}},
         {"cursor", {"overlay.windowHint"}},
         {"dims", {"toast.exportScale2xFrom1x", "toast.exportScaleWithDims"}},
         {"example", {"settings.fileNameExample"}},
         {"file", {"toast.savedFile", "toast.savedInOtherFolder"}},
         {"folder", {"toast.savedInOtherFolder"}},
         {"hex", {"toast.copiedColor"}},
-        {"keys", {"editor.commandWithKeys"}},
+        {"keys", {"onboarding.step3.row3Title", "editor.commandWithKeys"}},
         {"label", {"sidebar.dragItemFallback", "sidebar.commentPlaceholder"}},
         {"language", {"language.systemAuto"}},
         {"line", {"shortcutCommand.introConfigFile"}},
@@ -271,7 +269,7 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
     QSet<QString> keysWithPlaceholders;
     for (const auto& keys : keysByPlaceholder)
         keysWithPlaceholders.unite(keys);
-    EXPECT_EQ(keysWithPlaceholders.size(), 47);
+    EXPECT_EQ(keysWithPlaceholders.size(), 48);
 
     const std::pair<const char*, QStringList> orders[] = {
         {"settings.fileNameExample", {"example", "tokens"}}, {"settings.storageSummary", {"size", "count", "pinned"}},

@@ -1,5 +1,6 @@
 #include "Editor/Canvas/CanvasPainter.h"
 
+#include "Actions/EditorCommandKeys.h"
 #include "Editor/Commands/EditorCommand.h"
 #include "Localization/L10n.h"
 #include "Models/CanvasExpansionFill.h"

@@ -1,6 +1,7 @@
 // The current tool, the crop in progress, the whole-canvas selection and the canvas zoom.
 #include "Editor/Session/EditorSession.h"
 
+#include "Actions/EditorCommandKeys.h"
 #include "Editor/Commands/EditorCommand.h"
 #include "Localization/L10n.h"
 #include "Models/AnnotationDocument.h"

@@ -1,5 +1,6 @@
 #include "Editor/Sidebar/CommentsSidebarFooter.h"
 
+#include "Actions/EditorCommandKeys.h"
 #include "Editor/Commands/EditorCommand.h"
 #include "Editor/Session/EditorSession.h"
 #include "Localization/L10n.h"

@@ -1,5 +1,6 @@
 #include "Editor/StyleBar/CropBar.h"
 
+#include "Actions/EditorCommandKeys.h"
 #include "Editor/Commands/EditorCommand.h"
 #include "Editor/Controls/ControlSize.h"
 #include "Editor/Session/EditorSession.h"

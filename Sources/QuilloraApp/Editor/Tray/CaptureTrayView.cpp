@@ -1,5 +1,6 @@
 #include "Editor/Tray/CaptureTrayView.h"
 
+#include "Actions/EditorCommandKeys.h"
 #include "Editor/Commands/EditorCommand.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/Tray/TrayCardDelegate.h"

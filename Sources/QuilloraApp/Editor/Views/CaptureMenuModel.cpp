@@ -1,5 +1,6 @@
 #include "Editor/Views/CaptureMenuModel.h"
 
+#include "Actions/EditorCommandKeys.h"
 #include "Editor/Commands/EditorCommand.h"
 #include "Localization/L10n.h"
 #include "Preferences/AppSettings.h"

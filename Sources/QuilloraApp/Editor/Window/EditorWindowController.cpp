@@ -1,5 +1,6 @@
 #include "Editor/Window/EditorWindowController.h"
 
+#include "Actions/EditorCommandKeys.h"
 #include "Widgets/WindowActivation.h"
 
 #include "Editor/Canvas/VectorCanvasView.h"

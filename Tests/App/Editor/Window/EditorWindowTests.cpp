@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "Actions/EditorCommandKeys.h"
 #include "Editor/Canvas/CanvasPainter.h"
 #include "Editor/Commands/EditorCommand.h"
 #include "Editor/Sidebar/CommentRowView.h"
