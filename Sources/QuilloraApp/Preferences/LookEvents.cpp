@@ -3,6 +3,7 @@
 #include "Localization/LocalizationManager.h"
 #include "Preferences/AppSettings.h"
 #include "Theme/AppearanceValue.h"
+#include "Theme/QuilUIScaleValue.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -21,6 +22,7 @@ public:
     {
         connect(&AppearanceValue::shared(), &AppearanceValue::appearanceChanged, this, [] { deliver(); });
         connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, [] { deliver(); });
+        connect(&QuilUIScaleValue::shared(), &QuilUIScaleValue::scaleChanged, this, [] { deliver(); });
         if (qApp)
             qApp->installEventFilter(this);
     }
@@ -95,3 +97,12 @@ void follow(const AppSettings& settings)
 }
 
 } // namespace quillora::LookEvents
+
+namespace quillora {
+
+LookFollower::LookFollower()
+{
+    (void)LookEvents::delivery();
+}
+
+} // namespace quillora

@@ -1,6 +1,8 @@
 #include "Localization/LocalizationManager.h"
 #include "Preferences/AppSettings.h"
 #include "Preferences/LookEvents.h"
+#include "Theme/AppearanceValue.h"
+#include "Theme/QuilUIScaleValue.h"
 
 #include <gtest/gtest.h>
 
@@ -100,4 +102,40 @@ TEST(LookDelivery, ScaleOfFollowedSettingsAndTheLanguageEachDeliverOnce)
     languages.setPreference(AppLanguagePreference::specific(other));
     EXPECT_EQ(log.size(), 2);
     languages.setPreference(before);
+}
+
+// A panel that follows no settings (the scrolling capture's heads-up panel) still hears each
+// process-wide change once, from the first follower built on: nothing else needs to start the delivery.
+TEST(LookDelivery, EachProcessWideChangeReachesAFollowerWithNoSettingsFollowed)
+{
+    struct Change {
+        const char* name;
+        std::function<void()> change;
+        std::function<void()> undo;
+    };
+    LocalizationManager& languages = LocalizationManager::shared();
+    const AppLanguagePreference language = languages.preference();
+    const AppLanguage other = languages.activeLanguage() == AppLanguage::de ? AppLanguage::fr : AppLanguage::de;
+    const Appearance appearance = AppearanceValue::shared().appearance();
+    const double scale = QuilUIScaleValue::shared().scale();
+    const Change changes[] = {
+        {"appearance",
+         [&] {
+             AppearanceValue::shared().setAppearance(appearance == Appearance::dark ? Appearance::light
+                                                                                    : Appearance::dark);
+         },
+         [&] { AppearanceValue::shared().setAppearance(appearance); }},
+        {"language", [&] { languages.setPreference(AppLanguagePreference::specific(other)); },
+         [&] { languages.setPreference(language); }},
+        {"interface scale", [&] { QuilUIScaleValue::shared().setScale(scale == 1.25 ? 1.5 : 1.25); },
+         [&] { QuilUIScaleValue::shared().setScale(scale); }},
+    };
+    QStringList log;
+    Follower panel(QStringLiteral("panel"), log, nullptr, Qt::Tool);
+    for (const Change& change : changes) {
+        log.clear();
+        change.change();
+        EXPECT_EQ(log, QStringList{QStringLiteral("panel")}) << change.name;
+        change.undo();
+    }
 }
