@@ -3,6 +3,7 @@
 
 #include "Localization/L10n.h"
 #include "Models/AnnotationDocument.h"
+#include "Models/CropArea.h"
 #include "Support/Numeric.h"
 
 #include <algorithm>
@@ -99,13 +100,7 @@ Rect EditorSession::canvasRect() const
 
 Rect EditorSession::visibleCanvasRect() const
 {
-    const Rect canvas = canvasRect();
-    if (const std::optional<Rect>& crop = m_document->cropRect()) {
-        const Rect clipped = crop->standardized().intersected(canvas);
-        if (!clipped.isEmpty())
-            return clipped;
-    }
-    return canvas;
+    return CropArea::visible(m_document->cropRect(), canvasRect());
 }
 
 void EditorSession::initializePendingCropRect()
