@@ -139,3 +139,28 @@ TEST(LookDelivery, EachProcessWideChangeReachesAFollowerWithNoSettingsFollowed)
         change.undo();
     }
 }
+
+// The program's own settings drive the process-wide scale, so one change of scale is announced
+// twice: by the settings and by the process-wide scale following them. The views apply it once.
+TEST(LookDelivery, AScaleTheProcessWideScaleFollowsIsDeliveredOnce)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    AppSettings settings(root.filePath(QStringLiteral("Quillora.conf")));
+    // Before the views follow the settings, as the program wires them.
+    QObject::connect(&settings, &AppSettings::uiScaleChanged, &settings,
+                     [&settings] { QuilUIScaleValue::shared().setScale(settings.uiScale()); });
+    LookEvents::follow(settings);
+    QStringList log;
+    Follower window(QStringLiteral("window"), log);
+    for (const double scale : {1.25, 1.5, 1.0}) {
+        log.clear();
+        settings.setUiScale(scale);
+        EXPECT_EQ(log.size(), 1) << scale;
+    }
+    // A process-wide scale of its own, away from the settings', is still a change.
+    log.clear();
+    QuilUIScaleValue::shared().setScale(1.1);
+    EXPECT_EQ(log.size(), 1);
+    QuilUIScaleValue::shared().setScale(1);
+}
