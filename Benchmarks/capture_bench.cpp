@@ -11,8 +11,11 @@
 #include "Capture/Selection/QuickOverlayController.h"
 #include "Capture/Selection/SelectionOverlay.h"
 #include "Capture/Selection/SelectionOverlayController.h"
+#include "HotKeys/HotKeyManager.h"
 #include "HotKeys/TemporaryEscapeKey.h"
 #include "Platform/Clipboard.h"
+#include "Platform/DesktopWindows.h"
+#include "Platform/KeyGrabberShare.h"
 #include "Platform/Loader/BackendLoader.h"
 #include "Platform/Qt/QtDisplaySource.h"
 #include "Platform/Qt/QtOwnWindowHider.h"
@@ -22,6 +25,7 @@
 #include "Platform/X11/X11WindowList.h"
 #include "Preferences/AppSettings.h"
 #include "Scrolling/ScrollingCaptureCoordinator.h"
+#include "SessionAccess/PermissionsManager.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/Scheduler.h"
 #include "Support/SilentAlerts.h"
@@ -123,9 +127,12 @@ struct CaptureRig {
     QTemporaryDir dir;
     CaptureLibraryStore library{dir.path() + "/Library"};
     AppSettings settings{dir.path() + "/Quillora.conf"};
-    SessionPlatform platform = BackendLoader::load(SessionBackends::shared());
-    CaptureSystem system{platform, library, settings, Clipboard::system(), Scheduler::system()};
-    QuickOverlayController card{system.displays(), Scheduler::system(), settings, system.compositor()};
+    SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
+    HotKeyManager hotKeys{platform.keys->client()};
+    PermissionsManager permissions{platform.backends, *platform.screenAccess};
+    CaptureSystem system{platform, hotKeys, permissions, library, settings, Clipboard::system(), Scheduler::system()};
+    QuickOverlayController card{system.displays(), Scheduler::system(), settings, system.compositor(),
+                                *platform.desktop};
     int handOffs = 0;
 
     CaptureRig()
@@ -355,12 +362,14 @@ void BM_AreaToClipboard(benchmark::State& state)
     QtDisplaySource displays;
     X11ScreenGrabber grabber;
     X11WindowList windows;
-    QtOwnWindowHider hider;
+    std::unique_ptr<DesktopWindows> desktop = BackendLoader::desktopWindows();
+    QtOwnWindowHider hider(*desktop);
     ScreenCaptureEngine engine(displays, grabber, windows, hider, Scheduler::system());
     HeldOverlay overlay;
     NoCountdown countdown;
-    SessionPlatform platform = BackendLoader::load(SessionBackends::shared());
-    HotKeyEscapeKey escapeKey;
+    SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
+    HotKeyManager hotKeys{platform.keys->client()};
+    HotKeyEscapeKey escapeKey{hotKeys};
     ScrollingCaptureCoordinator scrolling(Scheduler::system(), platform, escapeKey);
     NoToast toast;
     bench::SilentAlerts silent;

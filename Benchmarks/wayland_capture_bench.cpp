@@ -9,8 +9,11 @@
 #include "Capture/Panels/CountdownOverlayController.h"
 #include "Capture/Panels/FloatingToastController.h"
 #include "Capture/Selection/SelectionOverlayController.h"
+#include "HotKeys/HotKeyManager.h"
 #include "HotKeys/TemporaryEscapeKey.h"
 #include "Platform/CompositorDetector.h"
+#include "Platform/DesktopWindows.h"
+#include "Platform/KeyGrabberShare.h"
 #include "Platform/Loader/BackendLoader.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
 #include "Platform/Qt/QtDisplaySource.h"
@@ -95,7 +98,8 @@ void BM_EngineOnScreencopy(benchmark::State& state)
     }
     GrimScreenGrabber grim(displays);
     SwayWindowList windows(displays, qEnvironmentVariable("SWAYSOCK"), 0);
-    QtOwnWindowHider hider;
+    std::unique_ptr<DesktopWindows> desktop = BackendLoader::desktopWindows();
+    QtOwnWindowHider hider(*desktop);
     ScreenCaptureEngine engine(displays, grim, windows, hider, Scheduler::system());
     const bool snapshot = state.range(0) != 0;
     for (auto _ : state) {
@@ -124,17 +128,19 @@ struct CaptureRoad {
     CaptureLibraryStore library{dir.path() + QStringLiteral("/Library")};
     AppSettings settings{dir.path() + QStringLiteral("/Quillora.conf")};
     QtDisplaySource displays;
-    SessionPlatform platform = BackendLoader::load(SessionBackends::shared());
+    SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
     std::unique_ptr<ScreenGrabber> grabber;
     SwayWindowList windows{displays, qEnvironmentVariable("SWAYSOCK"), QCoreApplication::applicationPid()};
-    QtOwnWindowHider hider;
+    QtOwnWindowHider hider{*platform.desktop};
     const CompositorDetector& compositor = *platform.compositor;
-    HotKeyEscapeKey escapeKey;
+    HotKeyManager hotKeys{platform.keys->client()};
+    HotKeyEscapeKey escapeKey{hotKeys};
     bench::SilentAlerts silent;
-    FloatingToastController toast{displays, Scheduler::system(), compositor, [] { return 1.0; }};
+    FloatingToastController toast{displays, Scheduler::system(), compositor, *platform.desktop, [] { return 1.0; }};
     ScreenCaptureEngine engine;
     SelectionOverlayController overlay{displays, escapeKey, Scheduler::system(), *platform.clipboard, compositor};
-    CountdownOverlayController countdown{displays, Scheduler::system(), escapeKey, compositor, [] { return 1.0; }};
+    CountdownOverlayController countdown{displays,   Scheduler::system(), escapeKey,
+                                         compositor, *platform.desktop,   [] { return 1.0; }};
     ScrollingCaptureCoordinator scrolling{Scheduler::system(), platform, escapeKey, [] { return 1.0; }};
     CaptureCoordinator coordinator;
 

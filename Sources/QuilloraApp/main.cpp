@@ -1,8 +1,8 @@
 // Quillora: a screenshot and annotation tool that lives in the tray.
 #include "Actions/ActionArgument.h"
 #include "Localization/Wording.h"
-#include "Platform/DisplayReachability.h"
 #include "Platform/ImageLimits.h"
+#include "Platform/Loader/DisplayReachability.h"
 #include "Platform/PrivateTemporaryFolder.h"
 #include "Shell/AppDelegate.h"
 #include "Shell/CommandLineHelp.h"

@@ -27,19 +27,14 @@ public:
     }
     std::vector<DisplayInfo> displays() const override
     {
-        std::vector<QRect> logical;
-        for (const auto& g : geometries) {
-            logical.push_back(g.logical);
-        }
-        const double h = Displays::primaryHeight(logical);
         std::vector<DisplayInfo> result;
         std::uint32_t id = 1;
         for (const auto& g : geometries) {
             DisplayInfo d;
             d.displayID = id++;
             d.logicalGeometry = g.logical;
-            d.frame = Displays::toBottomLeft(g.logical, h);
-            d.visibleFrame = Displays::toBottomLeft(g.available, h);
+            d.frame = Rect::fromQt(g.logical);
+            d.visibleFrame = Rect::fromQt(g.available);
             d.nativeGeometry = QRect(g.logical.topLeft(), (QSizeF(g.logical.size()) * g.scale).toSize());
             d.scaleFactor = g.scale;
             result.push_back(d);

@@ -2,6 +2,7 @@
 
 #include "HotKeys/HotKeyManager.h"
 #include "Platform/GlobalKeyGrabber.h"
+#include "Support/TestHotKeys.h"
 
 #include <QString>
 
@@ -72,7 +73,7 @@ inline FakeKeyGrabber* installFakeKeyGrabber()
 {
     auto fake = std::make_unique<FakeKeyGrabber>();
     FakeKeyGrabber* grabber = fake.get();
-    HotKeyManager::shared().replaceGrabber(std::move(fake));
+    test::hotKeys().replaceGrabber(std::move(fake));
     return grabber;
 }
 

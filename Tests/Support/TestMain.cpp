@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #ifdef QUILLORA_TEST_WIDGETS
-#include "Platform/Loader/BackendLoader.h"
 #include "Widgets/MenuCheckStyle.h"
 
 #include <QApplication>
@@ -27,8 +26,6 @@ int main(int argc, char** argv)
     quillora::ImageLimits::installReaderLimit();
 #ifdef QUILLORA_TEST_WIDGETS
     quillora::MenuCheckStyle::install();
-    // Our windows ask the session's window manager as the program's do.
-    quillora::BackendLoader::installDesktopWindows();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,7 +1,6 @@
 #include "HotKeys/HotKeyManager.h"
 
 #include "Platform/KeyCodeTable.h"
-#include "Platform/Null/NullKeyGrabber.h"
 #include "Preferences/AppSettings.h"
 
 #include <QMetaObject>
@@ -25,14 +24,6 @@ QString shortcutName(GlobalHotKeyAction action)
 }
 
 } // namespace
-
-HotKeyManager& HotKeyManager::shared()
-{
-    // Never destroyed: it outlives every window that shows its state. It holds no keys until the
-    // session's grabber is handed to it (replaceGrabber) where the program is wired.
-    static HotKeyManager* instance = new HotKeyManager(std::make_unique<NullKeyGrabber>());
-    return *instance;
-}
 
 HotKeyManager::HotKeyManager(std::unique_ptr<GlobalKeyGrabber> grabber) : m_grabber(std::move(grabber))
 {

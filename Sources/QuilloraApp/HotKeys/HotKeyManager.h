@@ -20,7 +20,8 @@ class AppSettings;
 
 // The session-wide shortcuts: one hot key per action with a binding, and the temporary plain
 // Escape that a cancellable capture overlay holds while it is up. Each press calls its handler
-// on a later turn of the main loop. Main thread only; one instance for the whole process.
+// on a later turn of the main loop. Main thread only; the program builds one, on the session's
+// key grabber, where it is wired, and hands it to what shows or changes the shortcuts.
 //
 // Hot keys are numbered like the actions (their raw values 1 to 8) and 999 for Escape. Two
 // registrations may share keys: the backend grabs them once, and a press goes to the first
@@ -38,8 +39,7 @@ public:
 
     static constexpr std::uint32_t escapeHotKeyIdentifier = 999;
 
-    // Created on first use; grabs nothing until the session's grabber is handed over.
-    static HotKeyManager& shared();
+    explicit HotKeyManager(std::unique_ptr<GlobalKeyGrabber> grabber);
 
     // The actions whose latest registration the session refused.
     const ActionSet& failedRegistrations() const { return m_failedRegistrations; }
@@ -86,8 +86,6 @@ signals:
     void assignedTriggersChanged();
 
 private:
-    explicit HotKeyManager(std::unique_ptr<GlobalKeyGrabber> grabber);
-
     bool applyBinding(GlobalHotKeyAction action, const std::optional<HotKeyBinding>& binding);
     bool registerCombination(std::uint32_t identifier, const HotKeyBinding& binding);
     void releaseRegistration(std::uint32_t identifier);

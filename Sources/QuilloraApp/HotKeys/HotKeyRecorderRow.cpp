@@ -57,11 +57,12 @@ QIcon clearSymbol(double size, const QColor& color, double devicePixelRatio)
 
 } // namespace
 
-HotKeyRecorderRow::HotKeyRecorderRow(GlobalHotKeyAction action, AppSettings& settings,
+HotKeyRecorderRow::HotKeyRecorderRow(GlobalHotKeyAction action, AppSettings& settings, HotKeyManager& hotKeys,
                                      HotKeyRecordingAction& recordingAction, QWidget* parent)
     : QWidget(parent)
     , m_action(action)
     , m_settings(settings)
+    , m_hotKeys(hotKeys)
     , m_recordingAction(&recordingAction)
 {
     auto* row = new QHBoxLayout(this);
@@ -113,8 +114,8 @@ HotKeyRecorderRow::HotKeyRecorderRow(GlobalHotKeyAction action, AppSettings& set
     });
     connect(&recordingAction, &HotKeyRecordingAction::valueChanged, this, &HotKeyRecorderRow::onRecordingActionChanged);
     connect(&m_settings, &AppSettings::hotKeyOverridesChanged, this, &HotKeyRecorderRow::refresh);
-    connect(&HotKeyManager::shared(), &HotKeyManager::failedRegistrationsChanged, this, &HotKeyRecorderRow::refresh);
-    connect(&HotKeyManager::shared(), &HotKeyManager::assignedTriggersChanged, this, &HotKeyRecorderRow::refresh);
+    connect(&m_hotKeys, &HotKeyManager::failedRegistrationsChanged, this, &HotKeyRecorderRow::refresh);
+    connect(&m_hotKeys, &HotKeyManager::assignedTriggersChanged, this, &HotKeyRecorderRow::refresh);
     LookEvents::follow(m_settings);
     refresh();
 }
@@ -167,7 +168,7 @@ void HotKeyRecorderRow::startRecording()
     if (m_recordingAction) {
         m_recordingAction->setValue(m_action);
     }
-    HotKeyManager::shared().suspendActionsForRecording();
+    m_hotKeys.suspendActionsForRecording();
     if (!m_monitorInstalled) {
         qApp->installEventFilter(this);
         m_monitorInstalled = true;
@@ -191,7 +192,7 @@ void HotKeyRecorderRow::cleanupMonitor(bool resumeHotKeys)
         m_monitorInstalled = false;
     }
     if (resumeHotKeys) {
-        HotKeyManager::shared().resumeActionsAfterRecording(m_settings);
+        m_hotKeys.resumeActionsAfterRecording(m_settings);
     }
 }
 
@@ -242,7 +243,7 @@ void HotKeyRecorderRow::refresh()
     const bool recording = isRecording();
     const std::optional<HotKeyBinding> binding = m_settings.binding(m_action);
     const std::vector<GlobalHotKeyAction> conflicts = m_settings.conflictingActions(m_action);
-    const bool refused = HotKeyManager::shared().failedRegistrations().contains(m_action);
+    const bool refused = m_hotKeys.failedRegistrations().contains(m_action);
     const bool warned = !conflicts.empty() || refused;
 
     m_name->setFont(quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale));
@@ -279,7 +280,7 @@ void HotKeyRecorderRow::refresh()
         look.textColor = secondary;
     } else {
         // Where the desktop chooses the trigger (the portal), the one it chose is what works.
-        look.text = HotKeyManager::shared().assignedTrigger(m_action).value_or(binding->localizedDisplayString());
+        look.text = m_hotKeys.assignedTrigger(m_action).value_or(binding->localizedDisplayString());
         look.font = quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::monospaced, scale);
         look.textColor = warned ? systemOrange : accent;
     }

@@ -16,6 +16,7 @@ class QToolButton;
 namespace quillora {
 
 class AppSettings;
+class HotKeyManager;
 class HotKeyRecordingAction;
 
 // One global shortcut in the settings window: the action's name, a warning when its shortcut
@@ -26,13 +27,13 @@ class HotKeyRecordingAction;
 // and an application-wide key filter takes every key press: Escape cancels, Backspace or
 // Delete alone clears, an acceptable shortcut is stored through the settings, anything else
 // beeps. Recording ends, and the hot keys come back, when the row is hidden (its window closed
-// or hidden) or destroyed. `settings` must outlive the row.
+// or hidden) or destroyed. `settings` and `hotKeys` must outlive the row.
 class HotKeyRecorderRow final : public QWidget, public LookFollower {
     Q_OBJECT
 
 public:
-    HotKeyRecorderRow(GlobalHotKeyAction action, AppSettings& settings, HotKeyRecordingAction& recordingAction,
-                      QWidget* parent = nullptr);
+    HotKeyRecorderRow(GlobalHotKeyAction action, AppSettings& settings, HotKeyManager& hotKeys,
+                      HotKeyRecordingAction& recordingAction, QWidget* parent = nullptr);
     ~HotKeyRecorderRow() override;
 
     GlobalHotKeyAction action() const { return m_action; }
@@ -62,6 +63,7 @@ private:
 
     GlobalHotKeyAction m_action;
     AppSettings& m_settings;
+    HotKeyManager& m_hotKeys;
     QPointer<HotKeyRecordingAction> m_recordingAction;
     bool m_monitorInstalled = false;
 

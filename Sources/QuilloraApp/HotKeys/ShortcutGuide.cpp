@@ -33,12 +33,11 @@ ShortcutGuide ShortcutGuide::choose(const ShortcutSession& session)
     return guide;
 }
 
-ShortcutGuide ShortcutGuide::forThisSession()
+ShortcutGuide ShortcutGuide::forThisSession(const SessionBackends& backends, const HotKeyManager& hotKeys)
 {
-    const SessionBackends& backends = SessionBackends::shared();
     ShortcutSession session;
     session.qtWayland = backends.wayland;
-    session.portalShortcuts = backends.keys == KeyGrabKind::portal && HotKeyManager::shared().desktopBindsShortcuts();
+    session.portalShortcuts = backends.keys == KeyGrabKind::portal && hotKeys.desktopBindsShortcuts();
     session.currentDesktop = backends.desktops.join(QLatin1Char(':'));
     session.runningProgram = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
     const QString onPath = QStandardPaths::findExecutable(QStringLiteral("quillora"));

@@ -11,6 +11,9 @@
 
 namespace quillora {
 
+class HotKeyManager;
+struct SessionBackends;
+
 // What decides how the settings and the first-run window offer the global shortcuts.
 struct ShortcutSession {
     // Qt talks Wayland, where no program grabs keys of its own.
@@ -52,9 +55,9 @@ struct ShortcutGuide {
     bool showsCommands() const { return !commands.empty(); }
 
     static ShortcutGuide choose(const ShortcutSession& session);
-    // The guide of this process's session (SessionBackends::shared(), the hot-key manager's
-    // portal answer, the environment, PATH): read it when a window is built, not at launch.
-    static ShortcutGuide forThisSession();
+    // The guide of the session the program runs in (its backends, the hot-key manager's portal
+    // answer, PATH): read it when a window is built, not at launch.
+    static ShortcutGuide forThisSession(const SessionBackends& backends, const HotKeyManager& hotKeys);
 };
 
 } // namespace quillora

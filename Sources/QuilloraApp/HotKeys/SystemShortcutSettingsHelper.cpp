@@ -1,7 +1,5 @@
 #include "HotKeys/SystemShortcutSettingsHelper.h"
 
-#include "HotKeys/ShortcutGuide.h"
-
 #include <QProcess>
 
 #include <array>
@@ -62,19 +60,9 @@ std::optional<Command> findCommand(const QString& currentDesktop,
     return std::nullopt;
 }
 
-std::optional<Command> commandForSession()
+void openScreenshotShortcutsSettings(const std::optional<Command>& command)
 {
-    return ShortcutGuide::forThisSession().settingsProgram;
-}
-
-bool isAvailable()
-{
-    return commandForSession().has_value();
-}
-
-void openScreenshotShortcutsSettings()
-{
-    if (const std::optional<Command> command = commandForSession()) {
+    if (command) {
         QProcess::startDetached(command->program, command->arguments);
     }
 }

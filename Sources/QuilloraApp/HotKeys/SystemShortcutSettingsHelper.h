@@ -29,14 +29,8 @@ std::optional<Command> findCommand(const QString& currentDesktop,
                                    const std::function<QString(const QString& name)>& findExecutable,
                                    OtherDesktops otherDesktops);
 
-// The program of this session (ShortcutGuide::forThisSession()).
-std::optional<Command> commandForSession();
-
-// False when no program is found: the settings window then hides its button.
-bool isAvailable();
-
-// Starts the program detached with an argument list; does nothing when none is found.
-void openScreenshotShortcutsSettings();
+// Starts the program detached with an argument list; does nothing without one.
+void openScreenshotShortcutsSettings(const std::optional<Command>& command);
 
 } // namespace SystemShortcutSettingsHelper
 } // namespace quillora

@@ -6,7 +6,7 @@ namespace quillora {
 
 TemporaryEscapeKey::Token HotKeyEscapeKey::acquire(std::function<void()> onPress)
 {
-    HotKeyManager::shared().registerTemporaryEscape(std::move(onPress));
+    m_hotKeys.registerTemporaryEscape(std::move(onPress));
     m_holder = m_next++;
     return m_holder;
 }
@@ -16,7 +16,7 @@ void HotKeyEscapeKey::release(Token token)
     if (token == none || token != m_holder) {
         return;
     }
-    HotKeyManager::shared().unregisterTemporaryEscape();
+    m_hotKeys.unregisterTemporaryEscape();
     m_holder = none;
 }
 

@@ -6,6 +6,8 @@
 
 namespace quillora {
 
+class HotKeyManager;
+
 // The session-wide plain Escape that an overlay holds while it is up. Each holder gets a token
 // and only that token releases it, so one panel closing never drops another's key.
 class TemporaryEscapeKey {
@@ -20,13 +22,15 @@ public:
     virtual void release(Token token) = 0;
 };
 
-// Over the shared hot-key manager.
+// Over the program's hot-key manager, which outlives it.
 class HotKeyEscapeKey final : public TemporaryEscapeKey {
 public:
+    explicit HotKeyEscapeKey(HotKeyManager& hotKeys) : m_hotKeys(hotKeys) {}
     Token acquire(std::function<void()> onPress) override;
     void release(Token token) override;
 
 private:
+    HotKeyManager& m_hotKeys;
     Token m_holder = none;
     Token m_next = 1;
 };

@@ -16,8 +16,10 @@
 namespace quillora {
 
 OnboardingWindowController::OnboardingWindowController(AppSettings& settings, HotKeyManager& hotKeys,
-                                                       OnboardingServices services, QObject* parent)
+                                                       DesktopWindows& desktop, OnboardingServices services,
+                                                       QObject* parent)
     : QObject(parent)
+    , KeptWindow(desktop)
     , m_settings(settings)
     , m_hotKeys(hotKeys)
     , m_services(std::move(services))

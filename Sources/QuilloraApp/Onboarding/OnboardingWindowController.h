@@ -11,6 +11,7 @@
 namespace quillora {
 
 class AppSettings;
+class DesktopWindows;
 class HotKeyManager;
 class OnboardingView;
 
@@ -24,8 +25,8 @@ public:
     static constexpr QSize contentSize{580, 490};
     static constexpr QSize minimumSize{540, 460};
 
-    OnboardingWindowController(AppSettings& settings, HotKeyManager& hotKeys, OnboardingServices services,
-                               QObject* parent = nullptr);
+    OnboardingWindowController(AppSettings& settings, HotKeyManager& hotKeys, DesktopWindows& desktop,
+                               OnboardingServices services, QObject* parent = nullptr);
     ~OnboardingWindowController() override;
 
     void show();

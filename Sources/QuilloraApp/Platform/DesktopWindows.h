@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 class QWidget;
@@ -13,8 +12,9 @@ class QWidget;
 namespace quillora {
 
 // What the session's window manager does for our own windows beyond what Qt asks of it: X11's
-// EWMH requests and server round trips, sway's IPC, or nothing. The loader installs the
-// session's (BackendLoader::load); until then nothing is asked. Main thread only.
+// EWMH requests and server round trips, sway's IPC, or nothing (this base). The session's is
+// built with its other backends (BackendLoader::load) and handed to the windows and panels that
+// ask. Main thread only.
 class DesktopWindows {
 public:
     virtual ~DesktopWindows() = default;
@@ -60,9 +60,6 @@ public:
     // The pointer as the compositor tells it where Qt's is unknown outside our windows (sway's
     // focused output); `qtPointer` where it tells nothing.
     virtual QPoint pointer(QPoint qtPointer) const { return qtPointer; }
-
-    static DesktopWindows& shared();
-    static void install(std::unique_ptr<DesktopWindows> windows);
 };
 
 } // namespace quillora

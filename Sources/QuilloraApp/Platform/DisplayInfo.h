@@ -11,11 +11,11 @@ namespace quillora {
 // One screen as the capture code sees it.
 struct DisplayInfo {
     std::uint32_t displayID = 0;
-    // Global points, bottom-left origin (y up from the bottom of the screen at the origin).
+    // Global logical pixels, as QScreen::geometry gives them.
     Rect frame;
     // The frame less panels and docks the desktop reserves, same coordinates.
     Rect visibleFrame;
-    // Logical geometry as Qt reports it (top-left origin).
+    // The same geometry in Qt's integer form.
     QRect logicalGeometry;
     // Device pixels of the screen on the desktop (all screens side by side).
     QRect nativeGeometry;

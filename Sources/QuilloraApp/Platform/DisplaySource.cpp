@@ -4,21 +4,6 @@
 
 namespace quillora::Displays {
 
-double primaryHeight(const std::vector<QRect>& logicalGeometries)
-{
-    for (const QRect& g : logicalGeometries) {
-        if (g.topLeft() == QPoint(0, 0)) {
-            return g.height();
-        }
-    }
-    return logicalGeometries.empty() ? 900.0 : logicalGeometries.front().height();
-}
-
-Rect toBottomLeft(const QRect& logical, double primaryHeight)
-{
-    return Rect(logical.x(), primaryHeight - (logical.y() + logical.height()), logical.width(), logical.height());
-}
-
 const DisplayInfo* largestOverlap(const std::vector<DisplayInfo>& displays, const Rect& rect)
 {
     const DisplayInfo* best = displays.empty() ? nullptr : &displays.front();
@@ -59,11 +44,6 @@ Rect panelArea(const std::vector<DisplayInfo>& displays, std::optional<Point> po
 
 Rect nativeToGlobal(const std::vector<DisplayInfo>& displays, const QRect& native)
 {
-    std::vector<QRect> logical;
-    for (const DisplayInfo& d : displays) {
-        logical.push_back(d.logicalGeometry);
-    }
-    const double h = primaryHeight(logical);
     const DisplayInfo* screen = nullptr;
     for (const DisplayInfo& d : displays) {
         if (d.nativeGeometry.contains(native.center())) {
@@ -72,30 +52,18 @@ Rect nativeToGlobal(const std::vector<DisplayInfo>& displays, const QRect& nativ
         }
     }
     if (screen == nullptr) {
-        return Rect(native.x(), h - (native.y() + native.height()), native.width(), native.height());
+        return Rect(native.x(), native.y(), native.width(), native.height());
     }
     const double s = screen->scaleFactor > 0 ? screen->scaleFactor : 1.0;
     const double x = screen->logicalGeometry.x() + (native.x() - screen->nativeGeometry.x()) / s;
     const double y = screen->logicalGeometry.y() + (native.y() - screen->nativeGeometry.y()) / s;
-    const double w = native.width() / s;
-    const double hh = native.height() / s;
-    return Rect(x, h - (y + hh), w, hh);
+    return Rect(x, y, native.width() / s, native.height() / s);
 }
 
-QPoint globalToLogical(const std::vector<DisplayInfo>& displays, Point point)
+QRect windowGeometry(const Rect& rect)
 {
-    std::vector<QRect> logical;
-    for (const DisplayInfo& d : displays) {
-        logical.push_back(d.logicalGeometry);
-    }
-    const double h = primaryHeight(logical);
-    return QPoint(static_cast<int>(std::floor(point.x)), static_cast<int>(std::floor(h - point.y)));
-}
-
-QRect globalToLogical(const std::vector<DisplayInfo>& displays, const Rect& rect)
-{
-    const QPoint topLeft = globalToLogical(displays, Point(rect.minX(), rect.maxY()));
-    return QRect(topLeft, QSize(static_cast<int>(std::ceil(rect.width())), static_cast<int>(std::ceil(rect.height()))));
+    return QRect(static_cast<int>(std::floor(rect.minX())), static_cast<int>(std::floor(rect.minY())),
+                 static_cast<int>(std::ceil(rect.width())), static_cast<int>(std::ceil(rect.height())));
 }
 
 } // namespace quillora::Displays

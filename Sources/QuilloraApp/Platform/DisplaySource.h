@@ -13,7 +13,7 @@ class DisplaySource {
 public:
     virtual ~DisplaySource() = default;
     virtual std::vector<DisplayInfo> displays() const = 0;
-    // Global points, bottom-left origin; none when the pointer cannot be read.
+    // Global logical pixels, as QCursor::pos() gives them; none when the pointer cannot be read.
     virtual std::optional<Point> mouseLocation() const = 0;
     // Whether mouseLocation is where the pointer is, rather than a guess (on Wayland, which
     // tells clients nothing of the pointer outside their windows: a point on the focused output).
@@ -22,22 +22,16 @@ public:
 
 // Pure helpers over a display list, shared by the engine, the overlay and the panels.
 namespace Displays {
-// Height of the screen whose top-left is the origin, else of the first; 900 with none.
-double primaryHeight(const std::vector<QRect>& logicalGeometries);
-// Qt's top-left logical rectangle to global bottom-left points.
-Rect toBottomLeft(const QRect& logical, double primaryHeight);
 // The screen whose frame holds the most of the rectangle; ties and no overlap give the earlier.
 const DisplayInfo* largestOverlap(const std::vector<DisplayInfo>& displays, const Rect& rect);
 const DisplayInfo* containing(const std::vector<DisplayInfo>& displays, Point point);
 // The visible frame of the screen under the pointer, else the first (the primary comes first),
 // else 1200 x 800 at the origin.
 Rect panelArea(const std::vector<DisplayInfo>& displays, std::optional<Point> pointer);
-// Root-window device pixels to global bottom-left points, through the screen holding the centre.
+// Root-window device pixels to global logical pixels, through the screen holding the centre.
 Rect nativeToGlobal(const std::vector<DisplayInfo>& displays, const QRect& native);
-// A global bottom-left point to Qt's logical top-left point, through the screen holding it.
-QPoint globalToLogical(const std::vector<DisplayInfo>& displays, Point point);
-// A global bottom-left rectangle to Qt's logical top-left geometry.
-QRect globalToLogical(const std::vector<DisplayInfo>& displays, const Rect& rect);
+// The whole pixels a window at the rectangle takes: floor of the origin, ceiling of the size.
+QRect windowGeometry(const Rect& rect);
 } // namespace Displays
 
 } // namespace quillora

@@ -95,8 +95,9 @@ struct SessionBackends {
     // portals: Screenshot 2, ScreenCast 4, RemoteDesktop none, GlobalShortcuts none".
     QString summary() const;
 
-    // This process's choice: probed and logged on first use, after the application object exists.
-    static const SessionBackends& shared();
+    // This process's session, probed, chosen and logged on each call, after the application
+    // object exists: the program asks once, where it is wired, and hands the answer down.
+    static SessionBackends detect();
 };
 
 } // namespace quillora

@@ -9,6 +9,7 @@ namespace quillora {
 class Clipboard;
 class ClipboardHandOver;
 class CompositorDetector;
+class DesktopWindows;
 class DisplaySource;
 class InputMonitor;
 class InteractiveShot;
@@ -16,6 +17,7 @@ class KeyGrabberShare;
 class RegionFrameStream;
 class ScreenAccessCheck;
 class ScreenGrabber;
+class SoundPlayer;
 class SyntheticScroller;
 class TrayHostProbe;
 class WindowListSource;
@@ -29,6 +31,9 @@ struct SessionPlatform {
     SessionPlatform& operator=(SessionPlatform&&) noexcept;
 
     SessionBackends backends;
+    // What the window manager does for our windows beyond what Qt asks of it: raising, placing
+    // panels, window frames, the pointer where Qt knows none. Before the screens, which ask it.
+    std::unique_ptr<DesktopWindows> desktop;
     std::unique_ptr<DisplaySource> displays;
     std::unique_ptr<ScreenGrabber> screenGrabber;
     // The frames of the windows on screen, for the capture road and the scrolling capture alike.
@@ -45,6 +50,8 @@ struct SessionPlatform {
     std::unique_ptr<InteractiveShot> windowPicker;
     // Whether a tray host is there for the status icon, and the colours of its panel.
     std::unique_ptr<TrayHostProbe> trayHost;
+    // The desktop's event sounds (the capture sound).
+    std::unique_ptr<SoundPlayer> sounds;
     Clipboard* clipboard = nullptr;
     // How the clipboard's contents outlive the program at quit.
     ClipboardHandOver* clipboardHandOver = nullptr;

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -26,6 +28,25 @@ constexpr const char* hotKeyOverrides = "quillora.hotKeyOverrides";
 constexpr const char* screenCastRestoreToken = "quillora.screenCastRestoreToken";
 } // namespace Key
 
+double qtPrimaryScreenHeight()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (const QScreen* s : screens) {
+        if (s->geometry().topLeft() == QPoint(0, 0)) {
+            return s->geometry().height();
+        }
+    }
+    return screens.isEmpty() ? 900.0 : screens.front()->geometry().height();
+}
+
+// Between global logical pixels and the stored form, y up from the bottom of a screen of that
+// height; the same turn both ways.
+Rect turnedOver(const Rect& rect, double primaryScreenHeight)
+{
+    const Rect r = rect.standardized();
+    return Rect(r.minX(), primaryScreenHeight - r.maxY(), r.width(), r.height());
+}
+
 } // namespace
 
 AppSettings& AppSettings::shared()
@@ -36,13 +57,14 @@ AppSettings& AppSettings::shared()
 
 AppSettings::AppSettings(const QString& filePath, QObject* parent)
     : AppSettingsFields(filePath, parent)
-    , m_lastAreaRect([this]() -> std::optional<Rect> {
+    , m_storedLastArea([this]() -> std::optional<Rect> {
         const auto json = AppSettingsRules::parseJson(file().text(Key::lastAreaRect));
         if (!json)
             return std::nullopt;
         auto rect = ModelJson::rectFromJson(*json);
         return rect ? std::optional(*rect) : std::nullopt;
     }())
+    , m_primaryScreenHeight(qtPrimaryScreenHeight)
     , m_uiScale(QuilUIScale::clamp(
           AppSettingsRules::parseNumber(file().text(Key::uiScale)).value_or(QuilUIScale::defaultScale)))
     , m_hotKeyOverrides([this] {
@@ -64,10 +86,19 @@ void AppSettings::writeHotKeyOverrides()
         file().write(Key::hotKeyOverrides, QString::fromUtf8(*bytes));
 }
 
+std::optional<Rect> AppSettings::lastAreaRect() const
+{
+    if (!m_storedLastArea)
+        return std::nullopt;
+    return turnedOver(*m_storedLastArea, m_primaryScreenHeight());
+}
+
 void AppSettings::setLastAreaRect(const std::optional<Rect>& value)
 {
-    assign(*this, m_lastAreaRect, value, &AppSettings::lastAreaRectChanged, [&] {
-        const auto text = value ? AppSettingsRules::jsonText(ModelJson::rectToJson(*value)) : std::nullopt;
+    const std::optional<Rect> stored =
+        value ? std::optional(turnedOver(*value, m_primaryScreenHeight())) : std::nullopt;
+    assign(*this, m_storedLastArea, stored, &AppSettings::lastAreaRectChanged, [&] {
+        const auto text = stored ? AppSettingsRules::jsonText(ModelJson::rectToJson(*stored)) : std::nullopt;
         if (text)
             file().write(Key::lastAreaRect, *text);
         else

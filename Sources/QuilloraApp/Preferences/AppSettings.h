@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -39,10 +40,15 @@ public:
     // only stored.
     void setHotKeyRegistrar(HotKeyRegistrar* registrar) { m_registrar = registrar; }
 
-    // The area of the last area capture, in global screen coordinates with a bottom-left origin.
-    std::optional<Rect> lastAreaRect() const { return m_lastAreaRect; }
+    // The area of the last area capture, in global logical pixels. The file keeps it in the form
+    // older versions wrote, y counted up from the bottom of the primary screen, so it is turned
+    // over against that screen's height as it is read and written.
+    std::optional<Rect> lastAreaRect() const;
     // None, or a rectangle that cannot be written as JSON, removes the stored key.
     void setLastAreaRect(const std::optional<Rect>& value);
+    // The primary screen's height for that; by default that of the screen at the origin, else
+    // of the first, 900 with none. Tests give one of their own.
+    void setPrimaryScreenHeight(std::function<double()> height) { m_primaryScreenHeight = std::move(height); }
     double uiScale() const { return m_uiScale; }
     // A value outside 0.85...1.5 (by more than 0.0001) or not finite is replaced by its clamped
     // value at once, which observers see as a second change; the store always gets the clamped value.
@@ -94,7 +100,9 @@ private:
 
     HotKeyRegistrar* m_registrar = nullptr;
 
-    std::optional<Rect> m_lastAreaRect;
+    // As the file keeps it.
+    std::optional<Rect> m_storedLastArea;
+    std::function<double()> m_primaryScreenHeight;
     double m_uiScale;
     HotKeyOverrides m_hotKeyOverrides;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Capture/ScrollStitchStepResult.h"
-#include "Platform/ScrollDriver.h"
+#include "Scrolling/ScrollDriver.h"
 #include "Scrolling/ScrollLoopSteps.h"
 #include "Scrolling/ScrollingHUDState.h"
 

@@ -2,10 +2,10 @@
 
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
-#include "Platform/FloatingPanel.h"
 #include "Platform/SessionPlatform.h"
 #include "Scrolling/ScrollBorderView.h"
 #include "Scrolling/ScrollingCaptureHUDView.h"
+#include "Widgets/FloatingPanel.h"
 
 #include <QRegion>
 
@@ -13,14 +13,15 @@ namespace quillora {
 
 std::unique_ptr<ScrollingCapturePanels> ScrollingCapturePanels::createForSession(const SessionPlatform& platform)
 {
-    return std::make_unique<QtScrollingCapturePanels>(*platform.displays, *platform.compositor,
+    return std::make_unique<QtScrollingCapturePanels>(*platform.displays, *platform.compositor, *platform.desktop,
                                                       !platform.backends.wayland);
 }
 
 QtScrollingCapturePanels::QtScrollingCapturePanels(const DisplaySource& displays, const CompositorDetector& compositor,
-                                                   bool placesPanels)
+                                                   DesktopWindows& desktop, bool placesPanels)
     : m_displays(displays)
     , m_compositor(compositor)
+    , m_desktop(desktop)
     , m_placesPanels(placesPanels)
 {
 }
@@ -39,10 +40,11 @@ void QtScrollingCapturePanels::show(const Rect& borderFrame, const Rect& hudFram
 
     if (m_placesPanels) {
         auto* border = new ScrollBorderView;
-        FloatingPanel::configure(border, {.overrideRedirect = true, .transparentForInput = true, .translucent = true});
+        FloatingPanel::configure(m_desktop, border,
+                                 {.overrideRedirect = true, .transparentForInput = true, .translucent = true});
         border->setAttribute(Qt::WA_DeleteOnClose);
-        const QRect borderGeometry = Displays::globalToLogical(displays, borderFrame);
-        FloatingPanel::setFixedGeometry(border, borderGeometry);
+        const QRect borderGeometry = Displays::windowGeometry(borderFrame);
+        FloatingPanel::setFixedGeometry(m_desktop, border, borderGeometry);
         // Only the ring is ever drawn, so the region inside stays untouched on any server.
         const QRect ring(QPoint(0, 0), borderGeometry.size());
         border->setMask(QRegion(ring).subtracted(QRegion(ring.adjusted(4, 4, -4, -4))));
@@ -51,14 +53,15 @@ void QtScrollingCapturePanels::show(const Rect& borderFrame, const Rect& hudFram
     }
 
     auto* hud = new ScrollingCaptureHUDView(state, uiScale);
-    FloatingPanel::configure(hud, {.overrideRedirect = true, .transparentForInput = false, .translucent = compositing});
+    FloatingPanel::configure(m_desktop, hud,
+                             {.overrideRedirect = true, .transparentForInput = false, .translucent = compositing});
     hud->setAttribute(Qt::WA_DeleteOnClose);
     hud->onDone = std::move(actions.onDone);
     hud->onTogglePause = std::move(actions.onTogglePause);
     hud->onEnableAutoScroll = std::move(actions.onEnableAutoScroll);
     hud->onCancel = std::move(actions.onCancel);
-    const QRect hudGeometry = Displays::globalToLogical(displays, hudFrame);
-    FloatingPanel::setFixedGeometry(hud, QRect(hudGeometry.topLeft(), hud->sizeHint()));
+    const QRect hudGeometry = Displays::windowGeometry(hudFrame);
+    FloatingPanel::setFixedGeometry(m_desktop, hud, QRect(hudGeometry.topLeft(), hud->sizeHint()));
     if (!compositing) {
         hud->setMask(hud->roundedOutline());
     }

@@ -8,6 +8,7 @@
 namespace quillora {
 
 class CompositorDetector;
+class DesktopWindows;
 
 // Floating Qt panels. Without a compositor a translucent panel is drawn over black, so the
 // border is cut to its ring and the heads-up panel to its rounded shape. Where the compositor
@@ -17,7 +18,7 @@ class CompositorDetector;
 class QtScrollingCapturePanels final : public ScrollingCapturePanels {
 public:
     QtScrollingCapturePanels(const DisplaySource& displays, const CompositorDetector& compositor,
-                             bool placesPanels = true);
+                             DesktopWindows& desktop, bool placesPanels = true);
     ~QtScrollingCapturePanels() override;
 
     void show(const Rect& borderFrame, const Rect& hudFrame, ScrollingHUDState& state, Actions actions,
@@ -30,6 +31,7 @@ public:
 private:
     const DisplaySource& m_displays;
     const CompositorDetector& m_compositor;
+    DesktopWindows& m_desktop;
     bool m_placesPanels;
     QPointer<QWidget> m_border;
     QPointer<QWidget> m_hud;

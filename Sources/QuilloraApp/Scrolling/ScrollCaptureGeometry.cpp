@@ -14,13 +14,12 @@ namespace {
 constexpr double minWidth = 40;
 constexpr double minHeight = 80;
 
-// The clipped region (global bottom-left points) in root-window device pixels of its screen.
-QRect toRootPixels(const DisplayInfo& screen, const Rect& region, double primaryHeight)
+// The clipped region (global logical pixels) in root-window device pixels of its screen.
+QRect toRootPixels(const DisplayInfo& screen, const Rect& region)
 {
     const double s = screen.scaleFactor;
-    const double logicalTop = primaryHeight - (region.minY() + region.height());
     const auto x = int(std::lround(screen.nativeGeometry.x() + (region.minX() - screen.logicalGeometry.x()) * s));
-    const auto y = int(std::lround(screen.nativeGeometry.y() + (logicalTop - screen.logicalGeometry.y()) * s));
+    const auto y = int(std::lround(screen.nativeGeometry.y() + (region.minY() - screen.logicalGeometry.y()) * s));
     const QRect pixels(x, y, int(std::lround(region.width() * s)), int(std::lround(region.height() * s)));
     return pixels.intersected(screen.nativeGeometry);
 }
@@ -47,19 +46,15 @@ Expected<ScrollCaptureGeometry> ScrollCaptureGeometry::place(const std::vector<D
         ScrollingPanelPlacement::hudFrame(displays, std::size_t(screen - displays.data()), clipped, panelSize);
     if (!hudFrame)
         return scrollingCaptureError(ErrorCode::scrollingNoRoomForPanel);
-    std::vector<QRect> geometries;
-    for (const DisplayInfo& d : displays)
-        geometries.push_back(d.logicalGeometry);
-    const double primaryHeight = Displays::primaryHeight(geometries);
 
     ScrollCaptureGeometry geometry;
     geometry.m_region = clipped;
     geometry.m_panel = *hudFrame;
     geometry.m_scaleFactor = screen->scaleFactor;
-    geometry.m_regionPixels = toRootPixels(*screen, clipped, primaryHeight);
+    geometry.m_regionPixels = toRootPixels(*screen, clipped);
     // A region filling its screen has the panel on another, maybe of another scale.
     const DisplayInfo* panelScreen = Displays::largestOverlap(displays, *hudFrame);
-    geometry.m_panelPixels = toRootPixels(panelScreen != nullptr ? *panelScreen : *screen, *hudFrame, primaryHeight);
+    geometry.m_panelPixels = toRootPixels(panelScreen != nullptr ? *panelScreen : *screen, *hudFrame);
     geometry.m_screenPixels = screen->nativeGeometry;
     return geometry;
 }

@@ -21,15 +21,15 @@ public:
     // A region smaller than this cannot be stitched: too few rows to match.
     static bool largeEnough(const Rect& region);
 
-    // region: global bottom-left points. Fails with noDisplayFound when it overlaps no screen,
+    // region: global logical pixels. Fails with noDisplayFound when it overlaps no screen,
     // invalidSelection when too little of it is on one, noRoomForPanel when a panel of
     // panelSize fits beside it nowhere.
     static Expected<ScrollCaptureGeometry> place(const std::vector<DisplayInfo>& displays, const Rect& region,
                                                  QSizeF panelSize);
 
-    // The clipped region, global bottom-left points.
+    // The clipped region, global logical pixels.
     const Rect& region() const { return m_region; }
-    // The heads-up panel's frame, global bottom-left points.
+    // The heads-up panel's frame, global logical pixels.
     const Rect& panel() const { return m_panel; }
     double scaleFactor() const { return m_scaleFactor; }
     QRect regionPixels() const { return m_regionPixels; }

@@ -9,7 +9,6 @@
 #include "Platform/RegionFrameStream.h"
 #include "Platform/SessionPlatform.h"
 #include "Platform/SyntheticScroller.h"
-#include "Platform/WindowActivation.h"
 #include "Platform/WindowListSource.h"
 #include "Scrolling/ScrollingCaptureError.h"
 #include "Scrolling/ScrollingCapturePanels.h"
@@ -17,6 +16,7 @@
 #include "Scrolling/ScrollingPanelPlacement.h"
 #include "Support/Error.h"
 #include "Support/Scheduler.h"
+#include "Widgets/WindowActivation.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -107,7 +107,9 @@ struct ScrollingCaptureCoordinator::SessionParts {
                         std::move(uiScale),
                         {},
                         platform.windows.get(),
-                        WindowActivation::requestActivation};
+                        [&desktop = *platform.desktop](std::uint32_t window) {
+                            WindowActivation::requestActivation(desktop, window);
+                        }};
     }
 };
 

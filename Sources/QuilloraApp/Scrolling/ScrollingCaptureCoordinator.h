@@ -4,10 +4,10 @@
 #include "Capture/ScrollStitchStepResult.h"
 #include "Capture/ScrollStitcher.h"
 #include "HotKeys/TemporaryEscapeKey.h"
-#include "Platform/ScrollDriver.h"
 #include "Scrolling/AutoScrollLoop.h"
 #include "Scrolling/ManualStitchLoop.h"
 #include "Scrolling/ScrollCaptureGeometry.h"
+#include "Scrolling/ScrollDriver.h"
 #include "Scrolling/ScrollFinishKeys.h"
 #include "Scrolling/ScrollFramePoller.h"
 #include "Scrolling/ScrollSession.h"
@@ -81,7 +81,7 @@ public:
                                 std::function<double()> uiScale = {}, QObject* parent = nullptr);
     ~ScrollingCaptureCoordinator() override;
 
-    // rect: global bottom-left points. An X11 stream cannot leave windows out, so the excluded
+    // rect: global logical pixels. An X11 stream cannot leave windows out, so the excluded
     // windows are not used: our own panels are kept outside the region instead.
     virtual void start(const Rect& rect, const std::set<std::uint32_t>& excludedWindowIDs, CompleteHandler onComplete,
                        CancelHandler onCancel, ErrorHandler onError);

@@ -15,7 +15,7 @@ class DisplaySource;
 class ScrollingHUDState;
 
 // The two panels of a running scrolling capture: the click-through dashed border and the
-// heads-up panel over the session's state. Frames are global bottom-left points. Main thread only.
+// heads-up panel over the session's state. Frames are global logical pixels. Main thread only.
 class ScrollingCapturePanels {
 public:
     struct Actions {

@@ -6,25 +6,26 @@ namespace quillora::ScrollingPanelPlacement {
 
 namespace {
 
-// Lower bound first, so that it wins when the visible frame is too small for the panel.
-double clampLowFirst(double value, double low, double high)
+// The bound nearer the screen's bottom last, so that it wins when the visible frame is too small
+// for the panel.
+double clampBottomLast(double value, double top, double bottom)
 {
-    return std::max(low, std::min(value, high));
+    return std::min(bottom, std::max(value, top));
 }
 
 // Beside or above/below the region inside the visible frame v, when one of the four sides has room.
 std::optional<Rect> besideRegion(const Rect& v, const Rect& r, double w, double h)
 {
-    const double y = clampLowFirst(r.midY() - h / 2, v.minY() + gap, v.maxY() - h - gap);
+    const double y = clampBottomLast(r.midY() - h / 2, v.minY() + gap, v.maxY() - h - gap);
     if (v.maxX() >= r.maxX() + gap + w)
         return Rect(r.maxX() + gap, y, w, h);
     if (v.minX() <= r.minX() - gap - w)
         return Rect(r.minX() - gap - w, y, w, h);
-    const double x = clampLowFirst(r.midX() - w / 2, v.minX() + edgeInset, v.maxX() - w - edgeInset);
-    if (v.maxY() >= r.maxY() + gap + h)
-        return Rect(x, r.maxY() + gap, w, h);
+    const double x = std::max(v.minX() + edgeInset, std::min(r.midX() - w / 2, v.maxX() - w - edgeInset));
     if (v.minY() <= r.minY() - gap - h)
         return Rect(x, r.minY() - gap - h, w, h);
+    if (v.maxY() >= r.maxY() + gap + h)
+        return Rect(x, r.maxY() + gap, w, h);
     return std::nullopt;
 }
 

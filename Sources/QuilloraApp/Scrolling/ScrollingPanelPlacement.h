@@ -11,7 +11,7 @@
 
 namespace quillora {
 
-// Where a scrolling capture's border and heads-up panel go, in global bottom-left points. The
+// Where a scrolling capture's border and heads-up panel go, in global logical pixels. The
 // heads-up panel never meets the region (it would be streamed and stitched into the image):
 // beside it on the right or left, else above or below it, else on another screen.
 namespace ScrollingPanelPlacement {

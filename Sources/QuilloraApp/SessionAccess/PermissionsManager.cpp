@@ -1,99 +1,56 @@
 #include "SessionAccess/PermissionsManager.h"
 
 #include "Localization/L10n.h"
-#include "Platform/Null/NullScreenAccessCheck.h"
-#include "Platform/SessionBackends.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace quillora::PermissionsManager {
+namespace quillora {
 
-namespace {
-
-struct Session {
-    const SessionBackends* backends = nullptr;
-    ScreenAccessCheck* check = nullptr;
-};
-
-Session& session()
+PermissionsManager::PermissionsManager(SessionBackends backends, ScreenAccessCheck& check)
+    : m_backends(std::move(backends))
+    , m_check(check)
 {
-    static Session current;
-    return current;
 }
 
-const SessionBackends& backends()
+bool PermissionsManager::hasScreenRecordingPermission() const
 {
-    return session().backends ? *session().backends : SessionBackends::shared();
+    return m_backends.capabilities.fullScreen;
 }
 
-ScreenAccessCheck& check()
+bool PermissionsManager::requestScreenRecordingPermission()
 {
-    static NullScreenAccessCheck none;
-    return session().check ? *session().check : none;
-}
-
-ScreenAccessAnswer& lastAnswer()
-{
-    static ScreenAccessAnswer answer = ScreenAccessAnswer::none;
-    return answer;
-}
-
-bool capturesThroughPortal()
-{
-    return backends().screen == ScreenSourceKind::portal;
-}
-
-} // namespace
-
-void useSession(const SessionBackends& backends, ScreenAccessCheck& check)
-{
-    session() = Session{&backends, &check};
-}
-
-bool hasScreenRecordingPermission()
-{
-    return backends().capabilities.fullScreen;
-}
-
-bool requestScreenRecordingPermission()
-{
-    if (!capturesThroughPortal()) {
+    if (!screenAccessNeedsConsent()) {
         return hasScreenRecordingPermission();
     }
     // A stored Deny would answer again without asking: the user asking for access wants the dialog.
-    if (lastAnswer() == ScreenAccessAnswer::denied) {
-        check().forgetRefusal();
+    if (m_lastAnswer == ScreenAccessAnswer::denied) {
+        m_check.forgetRefusal();
     }
-    lastAnswer() = check().test();
-    return lastAnswer() == ScreenAccessAnswer::granted;
+    m_lastAnswer = m_check.test();
+    return m_lastAnswer == ScreenAccessAnswer::granted;
 }
 
-bool hasConfirmedScreenAccess()
+bool PermissionsManager::hasConfirmedScreenAccess() const
 {
-    if (!capturesThroughPortal()) {
+    if (!screenAccessNeedsConsent()) {
         return hasScreenRecordingPermission();
     }
-    return lastAnswer() == ScreenAccessAnswer::granted;
+    return m_lastAnswer == ScreenAccessAnswer::granted;
 }
 
-bool screenAccessNeedsConsent()
+bool PermissionsManager::screenAccessNeedsConsent() const
 {
-    return capturesThroughPortal();
+    return m_backends.screen == ScreenSourceKind::portal;
 }
 
-ScreenAccessAnswer lastScreenAccessAnswer()
-{
-    return lastAnswer();
-}
-
-void showPermissionAlert()
+void PermissionsManager::showPermissionAlert() const
 {
     const QString title = L10n::t(L10nKey::permissionAlertTitle);
     QMessageBox alert(QMessageBox::Information, title, title, QMessageBox::NoButton);
     // On Wayland nothing is granted later: what is missing is a way to capture at all.
     alert.setInformativeText(
-        L10n::t(backends().wayland ? L10nKey::permissionWaylandMessage : L10nKey::permissionAlertMessage));
+        L10n::t(m_backends.wayland ? L10nKey::permissionWaylandMessage : L10nKey::permissionAlertMessage));
     alert.setWindowModality(Qt::ApplicationModal);
     // No Linux desktop has a screen-capture permission page to open: "Later" is the one answer.
     QPushButton* later = alert.addButton(L10n::t(L10nKey::permissionLater), QMessageBox::RejectRole);
@@ -102,4 +59,4 @@ void showPermissionAlert()
     alert.exec();
 }
 
-} // namespace quillora::PermissionsManager
+} // namespace quillora

@@ -35,7 +35,8 @@ HotkeysSection::HotkeysSection(SettingsContext& context, QWidget* parent) : Form
         return;
     }
     for (const GlobalHotKeyAction action : GlobalHotKeyActions::allCases) {
-        auto* row = new HotKeyRecorderRow(action, m_context.settings, m_context.recordingAction, this);
+        auto* row =
+            new HotKeyRecorderRow(action, m_context.settings, m_context.hotKeys, m_context.recordingAction, this);
         // Long action names wrap at large text scales instead of widening the window.
         for (auto* label : {row->findChild<QLabel*>(QStringLiteral("nameLabel")),
                             row->findChild<QLabel*>(QStringLiteral("warningLabel"))}) {

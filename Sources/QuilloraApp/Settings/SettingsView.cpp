@@ -21,12 +21,12 @@
 
 namespace quillora {
 
-SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, SettingsServices services,
-                           QWidget* parent)
+SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, HotKeyManager& hotKeys,
+                           SettingsServices services, QWidget* parent)
     : QWidget(parent)
     , m_recordingAction(new HotKeyRecordingAction(this))
     , m_context(std::make_unique<SettingsContext>(
-          SettingsContext{settings, library, std::move(services), *m_recordingAction}))
+          SettingsContext{settings, library, hotKeys, std::move(services), *m_recordingAction}))
     , m_summaryLanguage(LocalizationManager::shared().activeLanguage())
 {
     setMinimumSize(baseMinimum);

@@ -15,6 +15,7 @@ namespace quillora {
 class AppearanceSection;
 class CommentsSection;
 class GeneralSection;
+class HotKeyManager;
 class HotkeysSection;
 class LibrarySection;
 class SavingSection;
@@ -28,7 +29,7 @@ public:
     // The form's smallest size; a look whose rows cannot narrow that far widens it.
     static constexpr QSize baseMinimum{540, 580};
 
-    SettingsView(AppSettings& settings, CaptureLibraryStore& library, SettingsServices services,
+    SettingsView(AppSettings& settings, CaptureLibraryStore& library, HotKeyManager& hotKeys, SettingsServices services,
                  QWidget* parent = nullptr);
     ~SettingsView() override;
 

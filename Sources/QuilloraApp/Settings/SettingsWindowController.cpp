@@ -11,10 +11,13 @@
 namespace quillora {
 
 SettingsWindowController::SettingsWindowController(AppSettings& settings, CaptureLibraryStore& library,
+                                                   HotKeyManager& hotKeys, DesktopWindows& desktop,
                                                    SettingsServices services, QObject* parent)
     : QObject(parent)
+    , KeptWindow(desktop)
     , m_settings(settings)
     , m_library(library)
+    , m_hotKeys(hotKeys)
     , m_services(std::move(services))
 {
 }
@@ -32,7 +35,7 @@ void SettingsWindowController::create()
     layout->setContentsMargins(0, 0, 0, 0);
     if (m_services.readShortcutGuide)
         m_services.shortcutGuide = m_services.readShortcutGuide();
-    m_view = new SettingsView(m_settings, m_library, m_services, m_window);
+    m_view = new SettingsView(m_settings, m_library, m_hotKeys, m_services, m_window);
     // The window's own minimum height holds; its minimum width follows what the form needs.
     m_view->setMinimumHeight(0);
     layout->addWidget(m_view);

@@ -9,6 +9,8 @@ namespace quillora {
 
 class AppSettings;
 class CaptureLibraryStore;
+class DesktopWindows;
+class HotKeyManager;
 class SettingsView;
 
 // The settings window: made on first show and kept for the life of the process; closing it
@@ -20,8 +22,8 @@ public:
     static constexpr QSize contentSize{560, 700};
     static constexpr QSize minimumSize{540, 560};
 
-    SettingsWindowController(AppSettings& settings, CaptureLibraryStore& library, SettingsServices services,
-                             QObject* parent = nullptr);
+    SettingsWindowController(AppSettings& settings, CaptureLibraryStore& library, HotKeyManager& hotKeys,
+                             DesktopWindows& desktop, SettingsServices services, QObject* parent = nullptr);
     ~SettingsWindowController() override;
 
     void show();
@@ -35,6 +37,7 @@ private:
 
     AppSettings& m_settings;
     CaptureLibraryStore& m_library;
+    HotKeyManager& m_hotKeys;
     SettingsServices m_services;
     SettingsView* m_view = nullptr;
 };

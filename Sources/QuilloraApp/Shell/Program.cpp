@@ -9,6 +9,7 @@
 #include "Editor/Window/EditorWindowController.h"
 #include "HotKeys/HotKeyManager.h"
 #include "HotKeys/ShortcutGuide.h"
+#include "HotKeys/ShortcutGuideServices.h"
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Onboarding/OnboardingServices.h"
@@ -19,8 +20,6 @@
 #include "Platform/KeyCodeTable.h"
 #include "Platform/KeyGrabberShare.h"
 #include "Platform/Loader/BackendLoader.h"
-#include "Platform/Null/NullKeyGrabber.h"
-#include "Platform/QuitSignal.h"
 #include "Platform/ScreenAccessCheck.h"
 #include "Platform/SessionPlatform.h"
 #include "Platform/TrayHostProbe.h"
@@ -39,6 +38,7 @@
 #include "Shell/AppliedLook.h"
 #include "Shell/QtApplicationPort.h"
 #include "Shell/QtTranslations.h"
+#include "Shell/QuitSignal.h"
 #include "Shell/ShortcutWiring.h"
 #include "Shell/TrayIconController.h"
 #include "Storage/CaptureLibraryStore.h"
@@ -55,19 +55,6 @@
 namespace quillora {
 
 namespace {
-
-// Hands the session's key grabber and consent check to the hot keys and the permissions, and
-// takes the grabber back before it goes.
-struct SessionServices {
-    explicit SessionServices(SessionPlatform& platform)
-    {
-        HotKeyManager::shared().replaceGrabber(platform.keys->client());
-        PermissionsManager::useSession(platform.backends, *platform.screenAccess);
-    }
-    ~SessionServices() { HotKeyManager::shared().replaceGrabber(std::make_unique<NullKeyGrabber>()); }
-    SessionServices(const SessionServices&) = delete;
-    SessionServices& operator=(const SessionServices&) = delete;
-};
 
 // The program's settings, with the look, the language and the process-wide scale following them
 // before anything else hears of a change: the windows built later read all three, and redraw in
@@ -90,30 +77,35 @@ struct Program::Parts {
     QtTranslations qtTranslations;
     // Every backend, once; the portal's screen-cast consent token is kept in the settings.
     SessionPlatform platform = BackendLoader::load(
-        SessionBackends::shared(), [this] { return settings.screenCastRestoreToken(); },
+        SessionBackends::detect(), [this] { return settings.screenCastRestoreToken(); },
         [this](const QString& token) { settings.setScreenCastRestoreToken(token); });
-    SessionServices sessionServices{platform};
+    // On the session's key grabber, whose client it holds: it goes before the platform.
+    HotKeyManager hotKeys{platform.keys->client()};
+    PermissionsManager permissions{platform.backends, *platform.screenAccess};
     Clipboard& clipboard = *platform.clipboard;
     CaptureLibraryStore library;
-    CaptureSystem capture{platform, library, settings, clipboard, scheduler};
-    QuickOverlayController card{capture.displays(), scheduler, settings, capture.compositor()};
-    EditorWindowController editor{
-        library, settings,
-        EditorSessionServices{clipboard, scheduler, FileDialogs::system(), &capture.twoStepStrip(),
-                              [](GlobalHotKeyAction action) {
-                                  // Read when painted: the desktop's binding answers after
-                                  // launch.
-                                  for (const ShortcutCommand& c : ShortcutGuide::forThisSession().commands)
-                                      if (c.action == action)
-                                          return c.command;
-                                  return QString();
-                              },
-                              platform.tilingSession}};
-    OnboardingWindowController onboarding{settings, HotKeyManager::shared(), OnboardingServices::system(clipboard)};
+    CaptureSystem capture{platform, hotKeys, permissions, library, settings, clipboard, scheduler};
+    QuickOverlayController card{capture.displays(), scheduler, settings, capture.compositor(), *platform.desktop};
+    EditorWindowController editor{library, settings, *platform.desktop,
+                                  EditorSessionServices{clipboard, scheduler, FileDialogs::system(),
+                                                        &capture.twoStepStrip(),
+                                                        [this](GlobalHotKeyAction action) {
+                                                            // Read when painted: the desktop's binding answers after
+                                                            // launch.
+                                                            for (const ShortcutCommand& c : shortcutGuide().commands)
+                                                                if (c.action == action)
+                                                                    return c.command;
+                                                            return QString();
+                                                        },
+                                                        platform.tilingSession}};
+    OnboardingWindowController onboarding{
+        settings, hotKeys, *platform.desktop,
+        OnboardingServices::system(permissions,
+                                   ShortcutGuideServices::system([this] { return shortcutGuide(); }, clipboard))};
     OnboardingWindowPort onboardingPort{onboarding};
     std::unique_ptr<SettingsWindowController> settingsWindow;
     std::unique_ptr<KeptWindowPort<WindowPort, SettingsWindowController>> settingsPort;
-    QtApplicationPort application{*platform.clipboardHandOver};
+    QtApplicationPort application{*platform.clipboardHandOver, *platform.desktop};
     EditorControllerPort editorPort{editor};
     CoordinatorCapturePort capturePort{capture.coordinator()};
     QuickCardPort cardPort{card};
@@ -124,21 +116,31 @@ struct Program::Parts {
 
     Parts()
     {
-        SettingsServices services = SettingsServices::system(clipboard);
+        SettingsServices services =
+            SettingsServices::system(ShortcutGuideServices::system([this] { return shortcutGuide(); }, clipboard));
         services.onShowOnboarding = [this] { onboarding.show(); };
         services.showToast = [this](const Wording& message, ToastKind kind) {
             capture.toast().show(message, std::nullopt, 2, kind);
         };
-        settingsWindow = std::make_unique<SettingsWindowController>(settings, library, std::move(services));
+        settingsWindow = std::make_unique<SettingsWindowController>(settings, library, hotKeys, *platform.desktop,
+                                                                    std::move(services));
         settingsPort = std::make_unique<KeptWindowPort<WindowPort, SettingsWindowController>>(*settingsWindow);
         delegate = std::make_unique<AppDelegate>(AppComponents{
             settings, library, clipboard, scheduler, application, editorPort, capturePort, cardPort, capture.toast(),
-            onboardingPort, *settingsPort, [] { return PermissionsManager::hasScreenRecordingPermission(); },
+            onboardingPort, *settingsPort, [this] { return permissions.hasScreenRecordingPermission(); },
             // No Linux desktop has a screen-capture permission page to open.
-            [] {}, [] { return HotKeyManager::shared().isRecordingShortcut(); },
-            [](GlobalHotKeyAction action) { return HotKeyManager::shared().assignedTrigger(action); },
-            [] { return ShortcutGuide::forThisSession().showsCommands(); }});
+            [] {}, [this] { return hotKeys.isRecordingShortcut(); },
+            [this](GlobalHotKeyAction action) { return hotKeys.assignedTrigger(action); },
+            [this] { return shortcutGuide().showsCommands(); }});
     }
+    // The settings outlive the hot keys they hand each new binding to.
+    ~Parts() { settings.setHotKeyRegistrar(nullptr); }
+    Parts(const Parts&) = delete;
+    Parts& operator=(const Parts&) = delete;
+
+    // How the session's shortcuts are offered, read afresh each time: the desktop's binding
+    // answers after launch.
+    ShortcutGuide shortcutGuide() const { return ShortcutGuide::forThisSession(platform.backends, hotKeys); }
 };
 
 namespace {
@@ -178,8 +180,9 @@ void Program::start(bool launchedAtLogin)
     AppDelegate& delegate = *p.delegate;
     AppAppearance::applyAppIcon();
 
-    p.tray = std::make_unique<TrayIconController>(
-        *p.platform.trayHost, p.scheduler, [&delegate] { return StatusMenuModel::rows(delegate.statusMenuInputs()); });
+    p.tray = std::make_unique<TrayIconController>(*p.platform.trayHost, *p.platform.desktop, p.scheduler, [&delegate] {
+        return StatusMenuModel::rows(delegate.statusMenuInputs());
+    });
     connect(p.tray.get(), &TrayIconController::commandChosen, &delegate, &AppDelegate::handleMenuCommand);
     connect(p.tray.get(), &TrayIconController::iconShown, this, &Program::trayIconShown);
     p.tray->setToolTip(L10n::t(L10nKey::appMenuBarTooltip));
@@ -212,8 +215,7 @@ void Program::start(bool launchedAtLogin)
         exitingEditor = &p.editorPort;
 
     delegate.wire();
-    connectShortcuts(p.settings, HotKeyManager::shared(),
-                     [&delegate](GlobalHotKeyAction action) { delegate.handleHotKey(action); });
+    connectShortcuts(p.settings, p.hotKeys, [&delegate](GlobalHotKeyAction action) { delegate.handleHotKey(action); });
     delegate.launch(launchedAtLogin);
 }
 

@@ -1,8 +1,8 @@
 #include "Shell/QtApplicationPort.h"
 
 #include "Platform/ClipboardHandOver.h"
-#include "Platform/WindowActivation.h"
 #include "Theme/AppAppearance.h"
+#include "Widgets/WindowActivation.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -17,7 +17,7 @@ void QtApplicationPort::applyAppIcon()
 void QtApplicationPort::activate()
 {
     if (QWidget* window = QApplication::activeWindow())
-        WindowActivation::bringToFront(*window);
+        WindowActivation::bringToFront(m_desktop, *window);
 }
 
 void QtApplicationPort::quit()

@@ -1,11 +1,11 @@
 #include "Shell/TrayIconController.h"
 
-#include "Platform/FloatingPanel.h"
 #include "Platform/TrayHostProbe.h"
 #include "Shell/MenuBarIcon.h"
 #include "Shell/StatusMenuBuilder.h"
 #include "Support/Scheduler.h"
 #include "Theme/AppAppearance.h"
+#include "Widgets/FloatingPanel.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -39,9 +39,11 @@ constexpr Qt::WindowFlags asWaylandPopup = Qt::ToolTip | Qt::FramelessWindowHint
 
 } // namespace
 
-TrayIconController::TrayIconController(TrayHostProbe& probe, Scheduler& scheduler, RowsProvider rows, QObject* parent)
+TrayIconController::TrayIconController(TrayHostProbe& probe, DesktopWindows& desktop, Scheduler& scheduler,
+                                       RowsProvider rows, QObject* parent)
     : QObject(parent)
     , m_probe(probe)
+    , m_desktop(desktop)
     , m_scheduler(scheduler)
     , m_rows(std::move(rows))
 {
@@ -134,7 +136,7 @@ void TrayIconController::popUpMenu()
     }
     if (!m_menuHost) {
         m_menuHost = new QWidget;
-        FloatingPanel::configure(m_menuHost, {});
+        FloatingPanel::configure(m_desktop, m_menuHost, {});
         // sway gives the new window the keyboard, so the menu belongs to the focused window.
         m_menuHost->setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
         m_menuHost->setAttribute(Qt::WA_ShowWithoutActivating, false);
@@ -176,7 +178,7 @@ void TrayIconController::popUpOverHost(int attemptsLeft)
     }
     // Where the compositor tells the pointer's place (sway), the host goes there.
     if (!m_hostMoved && attemptsLeft > 1) {
-        m_hostMoved = FloatingPanel::moveUnderPointer(m_menuHost);
+        m_hostMoved = FloatingPanel::moveUnderPointer(m_desktop, m_menuHost);
         if (!m_hostMoved) {
             retry();
             return;

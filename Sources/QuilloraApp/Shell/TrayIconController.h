@@ -14,6 +14,7 @@ class QSystemTrayIcon;
 
 namespace quillora {
 
+class DesktopWindows;
 class Scheduler;
 class TrayHostProbe;
 
@@ -26,7 +27,9 @@ class TrayIconController final : public QObject {
 public:
     using RowsProvider = std::function<QList<StatusMenuRow>()>;
 
-    TrayIconController(TrayHostProbe& probe, Scheduler& scheduler, RowsProvider rows, QObject* parent = nullptr);
+    // `desktop` places the menu's host where only the compositor knows the pointer; it outlives this.
+    TrayIconController(TrayHostProbe& probe, DesktopWindows& desktop, Scheduler& scheduler, RowsProvider rows,
+                       QObject* parent = nullptr);
     ~TrayIconController() override;
 
     void start();
@@ -59,6 +62,7 @@ private:
     void popUpOverHost(int attemptsLeft);
 
     TrayHostProbe& m_probe;
+    DesktopWindows& m_desktop;
     Scheduler& m_scheduler;
     RowsProvider m_rows;
     QMenu* m_menu = nullptr;

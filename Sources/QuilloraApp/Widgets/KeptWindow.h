@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/WindowActivation.h"
 #include "Widgets/HidingWindow.h"
+#include "Widgets/WindowActivation.h"
 #include "Widgets/WindowGeometry.h"
 
 #include <QPointer>
@@ -19,7 +19,7 @@ public:
     void raise()
     {
         if (isVisible())
-            WindowActivation::bringToFront(*m_window);
+            WindowActivation::bringToFront(m_desktop, *m_window);
     }
     bool exists() const { return m_window != nullptr; }
     bool isVisible() const { return m_window && m_window->isVisible(); }
@@ -35,6 +35,9 @@ public:
     HidingWindow* window() const { return m_window; }
 
 protected:
+    // `desktop`, the session's window manager, brings the window to the front; it outlives this.
+    explicit KeptWindow(DesktopWindows& desktop) : m_desktop(desktop) {}
+
     void reportVisibility(bool visible)
     {
         if (m_onVisibilityChanged)
@@ -44,6 +47,7 @@ protected:
     QPointer<HidingWindow> m_window;
 
 private:
+    DesktopWindows& m_desktop;
     std::function<void(bool)> m_onVisibilityChanged;
 };
 

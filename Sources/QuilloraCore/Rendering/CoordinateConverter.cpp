@@ -16,20 +16,4 @@ Rect pixelCropRect(const Rect& logicalRect, double scaleFactor, Size imagePixelS
     return pixels.intersected(Rect(0, 0, imagePixelSize.width, imagePixelSize.height));
 }
 
-Rect bottomLeftToTopLeft(const Rect& rect, double primaryDisplayHeight)
-{
-    const Rect r = rect.standardized();
-    return Rect(r.minX(), primaryDisplayHeight - r.maxY(), r.size.width, r.size.height);
-}
-
-Point bottomLeftToTopLeft(Point point, double primaryDisplayHeight)
-{
-    return Point(point.x, primaryDisplayHeight - point.y);
-}
-
-Rect topLeftToBottomLeft(const Rect& rect, double primaryDisplayHeight)
-{
-    return bottomLeftToTopLeft(rect, primaryDisplayHeight);
-}
-
 } // namespace quillora::CoordinateConverter

@@ -16,6 +16,7 @@
 #include "Support/FakeClipboard.h"
 #include "Support/ManualScheduler.h"
 #include "Support/TestEnvironment.h"
+#include "Support/TestHotKeys.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -135,8 +136,8 @@ struct CoordinatorFixture : ::testing::Test {
     FakeOverlay overlay;
     FakeCountdown countdown;
     // The session's own backends: none offscreen.
-    SessionPlatform platform = BackendLoader::load(SessionBackends::shared());
-    HotKeyEscapeKey escapeKey;
+    SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
+    HotKeyEscapeKey escapeKey{test::hotKeys()};
     ScrollingCaptureCoordinator scrolling{scheduler, platform, escapeKey};
     FakeToast toast;
     FakeSoundPlayer sounds;

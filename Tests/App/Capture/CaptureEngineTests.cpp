@@ -1,7 +1,7 @@
 #include "Capture/CaptureError.h"
 #include "Capture/Engine/CaptureTitle.h"
 #include "Capture/Engine/ScreenCaptureEngine.h"
-#include "Platform/WindowListRules.h"
+#include "Platform/X11/WindowListRules.h"
 #include "Support/FakeCapturePlatform.h"
 #include "Support/ManualScheduler.h"
 
@@ -50,10 +50,10 @@ TEST_F(EngineFixture, CropsSnapshotsInPointsAndPixelsAtEachScale)
         Rect area;
         QRect pixels;
     } cases[] = {
-        {1.0, Rect(100, 100, 50, 50), QRect(100, 850, 50, 50)},
+        {1.0, Rect(100, 850, 50, 50), QRect(100, 850, 50, 50)},
         // A 2x screen of height 1000 at the origin: the example the rectangle rules were set by.
-        {2.0, Rect(100, 100, 50, 50), QRect(200, 1700, 100, 100)},
-        {1.25, Rect(10, 10, 33, 17), QRect(12, 1216, 42, 22)},
+        {2.0, Rect(100, 850, 50, 50), QRect(200, 1700, 100, 100)},
+        {1.25, Rect(10, 973, 33, 17), QRect(12, 1216, 42, 22)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scale);
@@ -78,8 +78,8 @@ TEST_F(EngineFixture, RefusesSmallOffScreenAndNonFiniteAreasBeforeGrabbing)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const Rect cases[] = {
-        Rect(10, 10, 5, 100),    Rect(997, 10, 100, 100), // 3 points on the screen
-        Rect(nan, 10, 100, 100), Rect(10, 10, inf, 100),  Rect(10, 10, 100, -inf),
+        Rect(10, 690, 5, 100),   Rect(997, 690, 100, 100), // 3 points on the screen
+        Rect(nan, 10, 100, 100), Rect(10, 10, inf, 100),   Rect(10, 10, 100, -inf),
     };
     for (const Rect& r : cases) {
         SCOPED_TRACE(testing::Message() << r.origin.x << "," << r.size.width << "," << r.size.height);
@@ -102,9 +102,9 @@ TEST_F(EngineFixture, AreaOverTwoScreensComesFromTheLargerPartEarlierOnTies)
         QSize pixels;
         double scale;
     } cases[] = {
-        {Rect(900, 100, 300, 100), QSize(400, 200), 2}, // more of it on the right screen, clipped there
-        {Rect(800, 100, 300, 100), QSize(200, 100), 1}, // more on the left
-        {Rect(900, 100, 200, 100), QSize(100, 100), 1}, // a tie: the screen listed first
+        {Rect(900, 600, 300, 100), QSize(400, 200), 2}, // more of it on the right screen, clipped there
+        {Rect(800, 600, 300, 100), QSize(200, 100), 1}, // more on the left
+        {Rect(900, 600, 200, 100), QSize(100, 100), 1}, // a tie: the screen listed first
     };
     for (const auto& c : cases) {
         const auto r = area(c.area);
@@ -123,7 +123,7 @@ TEST_F(EngineFixture, FullScreenNeedsADisplayAndTakesTheOneUnderThePointer)
 
     displays.add(QRect(0, 0, 1000, 800));
     displays.add(QRect(1000, 0, 800, 600), 2);
-    displays.mouse = Point(1500, 500);
+    displays.mouse = Point(1500, 300);
     engine.captureFullscreen(std::nullopt, {}, true, [&](Expected<CapturedResult> r) { out = std::move(r); });
     ASSERT_TRUE(*out);
     EXPECT_EQ((*out)->image.size(), QSize(1600, 1200));
@@ -146,7 +146,7 @@ TEST_F(EngineFixture, OwnPanelsAreHiddenForTheSettleTimeAndShownAgain)
     EXPECT_EQ(hider.shown, (std::set<std::uint32_t>{41, 42}));
 
     // Nothing of ours on screen: the grab is immediate.
-    const auto r = area(Rect(10, 10, 100, 100), {99});
+    const auto r = area(Rect(10, 690, 100, 100), {99});
     EXPECT_TRUE(r && *r);
 }
 
@@ -299,7 +299,7 @@ TEST_F(EngineFixture, ListsWindowsOfAtLeast60By40PointsInGlobalPoints)
     const std::vector<SelectableWindowInfo> list = engine.listSelectableWindows({3});
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0],
-              (SelectableWindowInfo{1, QStringLiteral("Wide"), QStringLiteral("App"), Rect(100, 660, 60, 40)}));
+              (SelectableWindowInfo{1, QStringLiteral("Wide"), QStringLiteral("App"), Rect(100, 100, 60, 40)}));
     EXPECT_EQ(list[1].appName, QStringLiteral("Window"));
 }
 
@@ -359,10 +359,9 @@ TEST(WindowListRules, KeepsWhatAUserWouldPickFrontToBack)
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{7, 6, 5, 4, 3, 1})) << "without a window manager: mapped, not popups";
 }
 
-TEST(Displays, ConvertBetweenQtScreensAndBottomLeftPoints)
+TEST(Displays, ConvertBetweenQtScreensAndGlobalPixels)
 {
     FakeDisplaySource none;
-    EXPECT_EQ(Displays::primaryHeight({}), 900.0);
     EXPECT_EQ(Displays::panelArea(none.displays(), Point(5, 5)), Rect(0, 0, 1200, 800));
 
     // A 1x screen at the origin and a 2x one to its right whose top-left Qt keeps in device pixels.
@@ -370,10 +369,11 @@ TEST(Displays, ConvertBetweenQtScreensAndBottomLeftPoints)
     two.add(QRect(0, 0, 1000, 800), 1, QRect(0, 30, 1000, 770));
     two.add(QRect(1000, 0, 960, 540), 2);
     const std::vector<DisplayInfo> d = two.displays();
-    EXPECT_EQ(d[1].frame, Rect(1000, 260, 960, 540));
-    EXPECT_EQ(d[0].visibleFrame, Rect(0, 0, 1000, 770)) << "a top panel shortens the visible frame from above";
-    EXPECT_EQ(Displays::nativeToGlobal(d, QRect(1200, 100, 400, 200)), Rect(1100, 800 - 50 - 100, 200, 100));
-    EXPECT_EQ(Displays::globalToLogical(d, Rect(10, 700, 50, 40)), QRect(10, 60, 50, 40));
-    EXPECT_EQ(Displays::panelArea(d, Point(1500, 500)), d[1].visibleFrame);
+    EXPECT_EQ(d[1].frame, Rect(1000, 0, 960, 540));
+    EXPECT_EQ(d[0].visibleFrame, Rect(0, 30, 1000, 770)) << "a top panel shortens the visible frame from above";
+    EXPECT_EQ(Displays::nativeToGlobal(d, QRect(1200, 100, 400, 200)), Rect(1100, 50, 200, 100));
+    EXPECT_EQ(Displays::nativeToGlobal(d, QRect(5000, 100, 40, 20)), Rect(5000, 100, 40, 20)) << "on no screen";
+    EXPECT_EQ(Displays::windowGeometry(Rect(10.5, 60.25, 49.5, 39.2)), QRect(10, 60, 50, 40));
+    EXPECT_EQ(Displays::panelArea(d, Point(1500, 300)), d[1].visibleFrame);
     EXPECT_EQ(Displays::panelArea(d, std::nullopt), d[0].visibleFrame);
 }

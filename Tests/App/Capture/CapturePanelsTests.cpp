@@ -7,8 +7,10 @@
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/FakeCapturePlatform.h"
 #include "Support/FakeClipboard.h"
+#include "Support/FakeDesktopWindows.h"
 #include "Support/GrabFixture.h"
 #include "Support/ManualScheduler.h"
+#include "Support/TestDesktopWindows.h"
 #include "Support/TestEnvironment.h"
 #include "Theme/Appearance.h"
 #include "Theme/QuilloraTheme.h"
@@ -36,12 +38,13 @@ struct PanelsFixture : ::testing::Test {
         // A 1920 x 1080 screen whose bottom 40 points a panel reserves.
         displays.add(QRect(0, 0, 1920, 1080), 1, QRect(0, 0, 1920, 1040));
         displays.add(QRect(1920, 0, 1280, 1024));
-        displays.mouse = Point(2000, 500);
+        displays.mouse = Point(2000, 580);
     }
 };
 
 struct CountdownFixture : PanelsFixture {
-    CountdownOverlayController countdown{displays, scheduler, escape, compositor, [] { return 1.0; }};
+    CountdownOverlayController countdown{displays,          scheduler, escape, compositor, test::desktopWindows(),
+                                         [] { return 1.0; }};
     QStringList log;
     void start(int seconds, L10nKey label = L10nKey::countdownArea)
     {
@@ -81,8 +84,7 @@ TEST_F(CountdownFixture, TicksOncePerSecondThenHandsOnAfterThePanelHasGone)
         EXPECT_EQ(log, QStringList{"done countdown.area"});
     }
     // Placed 20 in from the top-right corner of the visible frame of the screen under the pointer.
-    EXPECT_EQ(CountdownOverlayController::panelRect(Rect(1920, 56, 1280, 1024)),
-              Rect(1920 + 1280 - 256, 56 + 1024 - 84, 236, 64));
+    EXPECT_EQ(CountdownOverlayController::panelRect(Rect(1920, 0, 1280, 1024)), Rect(1920 + 1280 - 256, 20, 236, 64));
 }
 
 TEST_F(CountdownFixture, CancelPathsRunAtMostTheirOwnHandler)
@@ -136,7 +138,7 @@ TEST_F(CountdownFixture, CancelLeavesAnEscapeKeyItDoesNotHold)
 
 TEST_F(PanelsFixture, ToastReplacesTheLastAndKeepsItsOwnTime)
 {
-    FloatingToastController toast(displays, scheduler, compositor, [] { return 1.0; });
+    FloatingToastController toast(displays, scheduler, compositor, test::desktopWindows(), [] { return 1.0; });
     toast.show(L10nKey::toastCropReset, std::nullopt, 2.0);
     scheduler.advance(1500ms);
     toast.show(L10nKey::toastSaveError, QColor(Qt::red), 2.0);
@@ -153,9 +155,9 @@ TEST_F(PanelsFixture, ToastReplacesTheLastAndKeepsItsOwnTime)
     EXPECT_FALSE(toast.activeWindowID());
 
     const Rect empty =
-        FloatingToastLayout::panelRect(Rect(0, 40, 1920, 1040), FloatingToastLayout::fittingSize("", false, 1));
+        FloatingToastLayout::panelRect(Rect(0, 0, 1920, 1040), FloatingToastLayout::fittingSize("", false, 1));
     EXPECT_EQ(empty.size, Size(180, 38));
-    EXPECT_EQ(empty.origin, Point(960 - 90, 40 + 46));
+    EXPECT_EQ(empty.origin, Point(960 - 90, 1040 - 46 - 38));
     const Rect longest = FloatingToastLayout::panelRect(Rect(0, 0, 1920, 1040),
                                                         FloatingToastLayout::fittingSize(QString(400, u'W'), false, 1));
     EXPECT_EQ(longest.width(), 428);
@@ -171,7 +173,7 @@ struct CardFixture : PanelsFixture {
     QTemporaryDir dir{sandboxRoot() + "/cardXXXXXX"};
     CaptureLibraryStore library{dir.path() + "/Library"};
     AppSettings settings{dir.path() + "/Quillora.conf"};
-    QuickOverlayController card{displays, scheduler, settings, compositor};
+    QuickOverlayController card{displays, scheduler, settings, compositor, test::desktopWindows()};
     QStringList log;
 
     CaptureItem save(double scale)
@@ -229,8 +231,8 @@ TEST_F(CardFixture, ComesUpOnTheScreenUnderThePointer)
         Point pointer;
         QRect screen;
     } rows[] = {
-        {Point(2000, 500), QRect(1920, 0, 1280, 1024)},
-        {Point(100, 500), QRect(0, 0, 1920, 1040)},
+        {Point(2000, 580), QRect(1920, 0, 1280, 1024)},
+        {Point(100, 580), QRect(0, 0, 1920, 1040)},
     };
     for (const Row& row : rows) {
         displays.mouse = row.pointer;
@@ -310,7 +312,8 @@ namespace {
 
 struct StripFixture : PanelsFixture {
     FakeClipboard clipboard;
-    TwoStepPasteHUDController strip{displays, scheduler, clipboard, compositor, [] { return 1.0; }};
+    TwoStepPasteHUDController strip{displays,          scheduler, clipboard, compositor, test::desktopWindows(),
+                                    [] { return 1.0; }};
 };
 
 } // namespace
@@ -396,9 +399,11 @@ namespace {
 
 struct AllPanelsFixture : CardFixture {
     FakeClipboard clipboard;
-    FloatingToastController toast{displays, scheduler, compositor, [] { return 1.0; }};
-    TwoStepPasteHUDController strip{displays, scheduler, clipboard, compositor, [] { return 1.0; }};
-    CountdownOverlayController countdown{displays, scheduler, escape, compositor, [] { return 1.0; }};
+    FloatingToastController toast{displays, scheduler, compositor, test::desktopWindows(), [] { return 1.0; }};
+    TwoStepPasteHUDController strip{displays,          scheduler, clipboard, compositor, test::desktopWindows(),
+                                    [] { return 1.0; }};
+    CountdownOverlayController countdown{displays,          scheduler, escape, compositor, test::desktopWindows(),
+                                         [] { return 1.0; }};
 
     // Each floating panel of the capture road, shown afresh.
     std::vector<std::pair<const char*, PaintedPanel*>> showAll()
@@ -481,10 +486,12 @@ TEST_F(AllPanelsFixture, TheRingAndTheStripEaseToTheirNewState)
 TEST_F(CardFixture, EveryFloatingPanelHasOneFixedSizeAndTakesNoFocus)
 {
     // sway tiles a toplevel over the screen unless its minimum and maximum sizes agree.
-    CountdownOverlayController countdown{displays, scheduler, escape, compositor, [] { return 1.0; }};
-    FloatingToastController toast{displays, scheduler, compositor, [] { return 1.0; }};
+    CountdownOverlayController countdown{displays,          scheduler, escape, compositor, test::desktopWindows(),
+                                         [] { return 1.0; }};
+    FloatingToastController toast{displays, scheduler, compositor, test::desktopWindows(), [] { return 1.0; }};
     FakeClipboard clipboard;
-    TwoStepPasteHUDController strip{displays, scheduler, clipboard, compositor, [] { return 1.0; }};
+    TwoStepPasteHUDController strip{displays,          scheduler, clipboard, compositor, test::desktopWindows(),
+                                    [] { return 1.0; }};
     for (const bool compositing : {true, false}) {
         compositor.compositing = compositing;
         countdown.start(
@@ -515,4 +522,50 @@ TEST_F(CardFixture, EveryFloatingPanelHasOneFixedSizeAndTakesNoFocus)
         strip.dismiss();
         scheduler.advance(10s);
     }
+}
+
+// Each panel asks the window manager it was handed, not another: where the compositor ignores a
+// client's position (sway) it is what puts the panel in place, and it keeps the panels the window
+// manager places on every desktop (the override-redirect ones are on all of them already).
+TEST_F(PanelsFixture, EachPanelIsPlacedByTheWindowManagerItWasHanded)
+{
+    QTemporaryDir dir{sandboxRoot() + "/handedXXXXXX"};
+    CaptureLibraryStore library{dir.path() + "/Library"};
+    AppSettings settings{dir.path() + "/Quillora.conf"};
+    FakeClipboard clipboard;
+    RecordingDesktopWindows toastDesktop, stripDesktop, countdownDesktop, cardDesktop;
+    FloatingToastController toast{displays, scheduler, compositor, toastDesktop, [] { return 1.0; }};
+    TwoStepPasteHUDController strip{displays, scheduler, clipboard, compositor, stripDesktop, [] { return 1.0; }};
+    CountdownOverlayController countdown{displays, scheduler, escape, compositor, countdownDesktop, [] { return 1.0; }};
+    QuickOverlayController card{displays, scheduler, settings, compositor, cardDesktop};
+
+    toast.show(L10nKey::toastCropReset, std::nullopt, 2.0);
+    strip.show("1. Fix this", 1);
+    countdown.start(
+        3, L10nKey::countdownArea, [] {}, [] {});
+    QImage image(100, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::darkCyan);
+    card.show(
+        library.saveNewCapture(image, 1, QStringLiteral("Shot"), AnnotationDocumentState()).value(), library,
+        [](bool) {}, [] {}, [] {});
+
+    struct Row {
+        const char* name;
+        QWidget* panel;
+        const RecordingDesktopWindows& desktop;
+        int stuck;
+    };
+    const Row rows[] = {
+        {"toast", toast.panel(), toastDesktop, 0},
+        {"strip", strip.panel(), stripDesktop, 1},
+        {"countdown", countdown.panel(), countdownDesktop, 0},
+        {"card", card.panel(), cardDesktop, 1},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(row.panel) << row.name;
+        ASSERT_FALSE(row.desktop.placed.empty()) << row.name;
+        EXPECT_EQ(row.desktop.placed.back(), row.panel->geometry().topLeft()) << row.name;
+        EXPECT_EQ(row.desktop.stuck, row.stuck) << row.name;
+    }
+    countdown.cancel();
 }

@@ -25,7 +25,8 @@ namespace {
 
 using View = SelectionOverlayView;
 
-// A view over a 1000 x 800 screen at (0, 0) whose callbacks are recorded.
+// A view over a 1000 x 800 screen at (0, 0) whose callbacks are recorded: its own points and the
+// global ones are the same.
 struct ViewFixture : ::testing::Test {
     QStringList log;
     std::optional<Rect> area;
@@ -77,49 +78,49 @@ TEST_F(ViewFixture, DragShapesWithShiftOptionAndSpace)
         Point to;
         Rect expected;
     } cases[] = {
-        {{}, Point(130, 90), Rect(100, 90, 30, 10)},
-        {{true, false}, Point(130, 90), Rect(100, 70, 30, 30)}, // a square extending down
-        {{false, true}, Point(130, 90), Rect(70, 90, 60, 20)}, // centred on the press
+        {{}, Point(130, 710), Rect(100, 700, 30, 10)},
+        {{true, false}, Point(130, 710), Rect(100, 700, 30, 30)}, // a square extending down
+        {{false, true}, Point(130, 710), Rect(70, 690, 60, 20)}, // centred on the press
     };
     for (const auto& c : cases) {
         auto view = make(SelectionMode::area);
-        view->mouseDown(Point(100, 100));
+        view->mouseDown(Point(100, 700));
         view->mouseDragged(c.to, c.modifiers);
         ASSERT_TRUE(view->selectionRect());
         EXPECT_EQ(*view->selectionRect(), c.expected);
     }
 
     auto view = make(SelectionMode::area);
-    view->mouseDown(Point(100, 100));
-    view->mouseDragged(Point(150, 150), {});
+    view->mouseDown(Point(100, 700));
+    view->mouseDragged(Point(150, 650), {});
     view->keyDown(View::keySpace);
-    view->mouseDragged(Point(170, 160), {});
-    EXPECT_EQ(*view->selectionRect(), Rect(120, 110, 50, 50)) << "Space moves the rectangle";
+    view->mouseDragged(Point(170, 640), {});
+    EXPECT_EQ(*view->selectionRect(), Rect(120, 640, 50, 50)) << "Space moves the rectangle";
     view->keyUp(View::keySpace);
-    view->mouseDragged(Point(200, 200), {});
-    EXPECT_EQ(*view->selectionRect(), Rect(120, 110, 80, 90)) << "then resizes from the moved anchor";
+    view->mouseDragged(Point(200, 600), {});
+    EXPECT_EQ(*view->selectionRect(), Rect(120, 600, 80, 90)) << "then resizes from the moved anchor";
     view->mouseUp();
-    EXPECT_EQ(area, Rect(120, 110, 80, 90));
+    EXPECT_EQ(area, Rect(120, 600, 80, 90));
     EXPECT_TRUE(areaHadSnapshot);
 }
 
 TEST_F(ViewFixture, MouseUpRulesPerMode)
 {
-    const SelectableWindowInfo tall{5, "T", "App", Rect(300, 300, 60, 100)};
-    const SelectableWindowInfo thin{6, "N", "App", Rect(600, 300, 59, 300)};
+    const SelectableWindowInfo tall{5, "T", "App", Rect(300, 400, 60, 100)};
+    const SelectableWindowInfo thin{6, "N", "App", Rect(600, 200, 59, 300)};
     const struct {
         SelectionMode mode;
         Point from, to;
         QString expected;
     } cases[] = {
-        {SelectionMode::area, Point(10, 10), Point(15, 100), ""}, // 5 wide: dropped
-        {SelectionMode::area, Point(10, 10), Point(16, 16), "area"},
-        {SelectionMode::scroll, Point(10, 10), Point(49, 210), ""}, // 39 x 200: dropped
-        {SelectionMode::scroll, Point(10, 10), Point(50, 90), "scroll"},
-        {SelectionMode::scroll, Point(310, 310), Point(312, 312), "scroll"}, // a click on a 60 x 100 window
-        {SelectionMode::scroll, Point(610, 310), Point(612, 312), ""}, // a click on a 59-wide one
-        {SelectionMode::window, Point(320, 320), Point(400, 400), "window 5"},
-        {SelectionMode::window, Point(900, 700), Point(950, 750), ""}, // no window there
+        {SelectionMode::area, Point(10, 790), Point(15, 700), ""}, // 5 wide: dropped
+        {SelectionMode::area, Point(10, 790), Point(16, 784), "area"},
+        {SelectionMode::scroll, Point(10, 790), Point(49, 590), ""}, // 39 x 200: dropped
+        {SelectionMode::scroll, Point(10, 790), Point(50, 710), "scroll"},
+        {SelectionMode::scroll, Point(310, 490), Point(312, 488), "scroll"}, // a click on a 60 x 100 window
+        {SelectionMode::scroll, Point(610, 490), Point(612, 488), ""}, // a click on a 59-wide one
+        {SelectionMode::window, Point(320, 480), Point(400, 400), "window 5"},
+        {SelectionMode::window, Point(900, 100), Point(950, 50), ""}, // no window there
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " " << c.to.x);
@@ -173,9 +174,9 @@ TEST_F(ViewFixture, KeysByPositionAndTheirModeConditions)
 TEST_F(ViewFixture, PixelCoordinatesCountRowsFromTheTopAndClamp)
 {
     auto view = make(SelectionMode::area);
-    EXPECT_EQ(view->pixelCoordinate(Point(0, 800)), std::make_pair(0, 0));
-    EXPECT_EQ(view->pixelCoordinate(Point(10.4, 790)), std::make_pair(20, 20));
-    EXPECT_EQ(view->pixelCoordinate(Point(1000, 0)), std::make_pair(1999, 1599));
+    EXPECT_EQ(view->pixelCoordinate(Point(0, 0)), std::make_pair(0, 0));
+    EXPECT_EQ(view->pixelCoordinate(Point(10.4, 10)), std::make_pair(20, 20));
+    EXPECT_EQ(view->pixelCoordinate(Point(1000, 800)), std::make_pair(1999, 1599));
     EXPECT_DOUBLE_EQ(SelectionOverlayPainter::cornerTickLength(30, 20), 20.0 / 3);
     EXPECT_DOUBLE_EQ(SelectionOverlayPainter::cornerTickLength(300, 200), 14.0);
 }
@@ -188,9 +189,9 @@ TEST_F(ViewFixture, ADragIntoAnotherScreenMeasuresAndSelectsThePartOnThisScreen)
         Point from, to;
         Rect selected;
     } cases[] = {
-        {SelectionMode::area, Point(580, 100), Point(1480, 500), Rect(580, 100, 420, 400)},
-        {SelectionMode::area, Point(300, 700), Point(100, 1200), Rect(100, 700, 200, 100)},
-        {SelectionMode::scroll, Point(900, 100), Point(-100, 400), Rect(0, 100, 900, 300)},
+        {SelectionMode::area, Point(580, 700), Point(1480, 300), Rect(580, 300, 420, 400)},
+        {SelectionMode::area, Point(300, 100), Point(100, -400), Rect(100, 0, 200, 100)},
+        {SelectionMode::scroll, Point(900, 700), Point(-100, 400), Rect(0, 400, 900, 300)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.to.x << "," << c.to.y);
@@ -208,9 +209,9 @@ TEST_F(ViewFixture, ADragIntoAnotherScreenMeasuresAndSelectsThePartOnThisScreen)
 TEST_F(ViewFixture, DrawingRecordsHitRectanglesThatTheClicksUse)
 {
     auto view = make(SelectionMode::area);
-    view->mouseMoved(Point(500, 300));
-    view->mouseDown(Point(400, 300));
-    view->mouseDragged(Point(700, 500), {});
+    view->mouseMoved(Point(500, 500));
+    view->mouseDown(Point(400, 500));
+    view->mouseDragged(Point(700, 300), {});
     QImage canvas(1000, 800, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&canvas);
     SelectionOverlayPainter::paint(painter, *view, true);
@@ -219,10 +220,10 @@ TEST_F(ViewFixture, DrawingRecordsHitRectanglesThatTheClicksUse)
     const View::HitRects hits = view->hitRects();
     EXPECT_FALSE(hits.freezePill.isEmpty());
     EXPECT_GT(hits.cancelPill.minX(), hits.cursorPill.maxX());
-    EXPECT_GE(hits.areaTab.minY(), 800 - 60);
+    EXPECT_LE(hits.areaTab.maxY(), 60);
     // Inside the selection the frozen picture shows undimmed; outside it is dimmed.
-    EXPECT_EQ(QColor(canvas.pixel(550, 800 - 400)), QColor(0x12, 0xAB, 0xEF));
-    EXPECT_LT(qBlue(canvas.pixel(100, 800 - 100)), 0xEF);
+    EXPECT_EQ(QColor(canvas.pixel(550, 400)), QColor(0x12, 0xAB, 0xEF));
+    EXPECT_LT(qBlue(canvas.pixel(100, 700)), 0xEF);
 
     log.clear();
     auto fresh = make(SelectionMode::area);
@@ -275,7 +276,7 @@ struct ControllerFixture : ::testing::Test {
     {
         displays.add(QRect(0, 0, 800, 600));
         displays.add(QRect(800, 0, 800, 600));
-        displays.mouse = Point(900, 100);
+        displays.mouse = Point(900, 500);
     }
     void begin(SelectionMode mode, bool withSnapshot = true, bool freeze = true)
     {
@@ -298,8 +299,8 @@ TEST_F(ControllerFixture, FrozenAreaArrivesAtOnceLiveAfterThePanelsHaveGone)
     begin(SelectionMode::area);
     ASSERT_EQ(controller.panels().size(), 2u);
     EXPECT_TRUE(escape.isHeld());
-    view(0).mouseDown(Point(10, 10));
-    view(0).mouseDragged(Point(110, 60), {});
+    view(0).mouseDown(Point(10, 590));
+    view(0).mouseDragged(Point(110, 540), {});
     view(0).mouseUp();
     ASSERT_EQ(outcomes.size(), 1u);
     const auto& frozen = std::get<SelectionOutcomes::Area>(outcomes[0]);
@@ -309,8 +310,8 @@ TEST_F(ControllerFixture, FrozenAreaArrivesAtOnceLiveAfterThePanelsHaveGone)
 
     // The second screen has no snapshot: it is live, and its area waits 80 ms.
     begin(SelectionMode::area);
-    view(1).mouseDown(Point(10, 10));
-    view(1).mouseDragged(Point(110, 60), {});
+    view(1).mouseDown(Point(10, 590));
+    view(1).mouseDragged(Point(110, 540), {});
     view(1).mouseUp();
     EXPECT_EQ(outcomes.size(), 1u);
     EXPECT_FALSE(controller.isActive());
@@ -320,7 +321,7 @@ TEST_F(ControllerFixture, FrozenAreaArrivesAtOnceLiveAfterThePanelsHaveGone)
     ASSERT_EQ(outcomes.size(), 2u);
     const auto& live = std::get<SelectionOutcomes::Area>(outcomes[1]);
     EXPECT_FALSE(live.frozenSnapshot);
-    EXPECT_EQ(live.rect, Rect(810, 10, 100, 50)) << "the panel's screen origin plus the local rectangle";
+    EXPECT_EQ(live.rect, Rect(810, 540, 100, 50)) << "the panel's screen origin plus the local rectangle";
 }
 
 TEST_F(ControllerFixture, AFrozenAreaIsDeliveredWhileThePanelsStillHoldTheInput)
@@ -339,8 +340,8 @@ TEST_F(ControllerFixture, AFrozenAreaIsDeliveredWhileThePanelsStillHoldTheInput)
                     begin(SelectionMode::window);
                 }
             });
-        view(0).mouseDown(Point(10, 10));
-        view(0).mouseDragged(Point(110, 60), {});
+        view(0).mouseDown(Point(10, 590));
+        view(0).mouseDragged(Point(110, 540), {});
         view(0).mouseUp();
     };
     select();
@@ -450,7 +451,7 @@ TEST_F(ControllerFixture, ThePanelUnderThePointerTakesTheKeys)
 
 TEST_F(ControllerFixture, TheCrosshairStartsWhereThePointerIsOrWaitsForItsFirstEvent)
 {
-    // The pointer at (900, 100) in global points: (100, 500) from the right screen's top-left.
+    // The pointer at (900, 500) in global pixels: (100, 500) from the right screen's top-left.
     const struct {
         const char* what;
         bool known;
@@ -467,12 +468,12 @@ TEST_F(ControllerFixture, TheCrosshairStartsWhereThePointerIsOrWaitsForItsFirstE
         EXPECT_EQ(controller.keyPanel(), controller.panels()[1]);
         EXPECT_EQ(view(1).isMouseInside(), row.inside);
         if (row.inside)
-            EXPECT_EQ(view(1).mouseLocalPoint(), Point(100, 100));
+            EXPECT_EQ(view(1).mouseLocalPoint(), Point(100, 500));
         // The pointer's first event tells where it is.
         QEnterEvent enter(QPointF(300, 200), QPointF(1100, 200), QPointF(1100, 200));
         QApplication::sendEvent(controller.panels()[1], &enter);
         EXPECT_TRUE(view(1).isMouseInside());
-        EXPECT_EQ(view(1).mouseLocalPoint(), Point(300, 400));
+        EXPECT_EQ(view(1).mouseLocalPoint(), Point(300, 200));
         controller.dismiss();
     }
 }

@@ -3,6 +3,7 @@
 #include "Editor/Views/ToastCapsule.h"
 #include "Support/FakeCapturePlatform.h"
 #include "Support/ManualScheduler.h"
+#include "Support/TestDesktopWindows.h"
 #include "Support/TestEnvironment.h"
 #include "Theme/Icons.h"
 #include "Theme/QuilIconSize.h"
@@ -65,7 +66,7 @@ TEST(ToastKinds, TheFloatingToastAndTheEditorToastDrawTheKindsSymbol)
     displays.add(QRect(0, 0, 1920, 1080));
     ManualScheduler scheduler;
     FakeCompositor compositor;
-    FloatingToastController floating(displays, scheduler, compositor, [] { return 1.0; });
+    FloatingToastController floating(displays, scheduler, compositor, test::desktopWindows(), [] { return 1.0; });
     QWidget canvasArea;
     canvasArea.resize(800, 400);
     canvasArea.show();

@@ -6,6 +6,7 @@
 #include "Platform/SessionPlatform.h"
 #include "Preferences/AppSettings.h"
 #include "Support/FakeKeyGrabber.h"
+#include "Support/TestHotKeys.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -52,7 +53,7 @@ protected:
         manager().unregisterAll();
     }
 
-    static HotKeyManager& manager() { return HotKeyManager::shared(); }
+    static HotKeyManager& manager() { return test::hotKeys(); }
 
     QTemporaryDir dir;
     std::unique_ptr<AppSettings> settings;
@@ -140,7 +141,7 @@ TEST_F(HotKeyManagerTest, AShortcutWithoutCtrlAltOrSuperIsRefusedUnlessItsKeyMay
 TEST_F(HotKeyManagerTest, WithoutAnXConnectionEveryActionWithAShortcutFails)
 {
     // Offscreen, like a Wayland session: the session's backend has no X server to grab from.
-    SessionPlatform platform = BackendLoader::load(SessionBackends::shared());
+    SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
     EXPECT_EQ(platform.backends.keys, KeyGrabKind::none);
     manager().replaceGrabber(platform.keys->client());
     manager().registerAll(*settings, record);

@@ -11,6 +11,7 @@
 #include "Support/FakeKeyGrabber.h"
 
 #include "Support/TestEnvironment.h"
+#include "Support/TestHotKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,13 +44,13 @@ protected:
         grabber = test::installFakeKeyGrabber();
         ASSERT_TRUE(dir.isValid());
         settings = std::make_unique<AppSettings>(dir.filePath("Quillora.conf"));
-        settings->setHotKeyRegistrar(&HotKeyManager::shared());
-        HotKeyManager::shared().registerAll(*settings, {});
+        settings->setHotKeyRegistrar(&test::hotKeys());
+        test::hotKeys().registerAll(*settings, {});
 
         window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window.get());
         for (const GlobalHotKeyAction action : GlobalHotKeyActions::allCases) {
-            rows[action] = new HotKeyRecorderRow(action, *settings, recordingAction, window.get());
+            rows[action] = new HotKeyRecorderRow(action, *settings, test::hotKeys(), recordingAction, window.get());
             layout->addWidget(rows[action]);
         }
         other = new QLineEdit(window.get());
@@ -60,8 +61,8 @@ protected:
     void TearDown() override
     {
         window.reset();
-        HotKeyManager::shared().resumeActionsAfterRecording(*settings);
-        HotKeyManager::shared().unregisterAll();
+        test::hotKeys().resumeActionsAfterRecording(*settings);
+        test::hotKeys().unregisterAll();
         LocalizationManager::shared().setPreference(AppLanguagePreference::system());
     }
 
@@ -75,10 +76,7 @@ protected:
         QApplication::sendEvent(other, &event);
     }
 
-    bool hotKeysRegistered() const
-    {
-        return grabber->grabbed().size() == 7 && !HotKeyManager::shared().isRecordingShortcut();
-    }
+    bool hotKeysRegistered() const { return grabber->grabbed().size() == 7 && !test::hotKeys().isRecordingShortcut(); }
 
     QTemporaryDir dir;
     std::unique_ptr<AppSettings> settings;
@@ -169,7 +167,7 @@ TEST_F(HotKeyRecorderRowTest, RecordingSuspendsTheHotKeysAndAnAcceptedKeyIsStore
     HotKeyRecorderRow& area = row(GlobalHotKeyAction::captureArea);
     area.recorderButton()->click();
     EXPECT_TRUE(area.isRecording());
-    EXPECT_TRUE(HotKeyManager::shared().isRecordingShortcut());
+    EXPECT_TRUE(test::hotKeys().isRecordingShortcut());
     EXPECT_TRUE(grabber->grabbed().empty());
     EXPECT_EQ(area.recorderButton()->look().text, "Press keys…");
     EXPECT_EQ(area.recorderButton()->look().borderWidth, 1.8);
@@ -181,8 +179,8 @@ TEST_F(HotKeyRecorderRowTest, RecordingSuspendsTheHotKeysAndAnAcceptedKeyIsStore
     EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureArea), (HotKeyBinding{19, 0x300}));
     EXPECT_FALSE(area.isRecording());
     EXPECT_FALSE(area.holdsKeyMonitor());
-    EXPECT_FALSE(HotKeyManager::shared().isRecordingShortcut());
-    EXPECT_EQ(HotKeyManager::shared().registeredIdentifiers(), (std::set<std::uint32_t>{1, 2, 3, 4, 5, 6, 8}));
+    EXPECT_FALSE(test::hotKeys().isRecordingShortcut());
+    EXPECT_EQ(test::hotKeys().registeredIdentifiers(), (std::set<std::uint32_t>{1, 2, 3, 4, 5, 6, 8}));
     EXPECT_EQ(grabber->grabbed().size(), 6u); // the two actions share one grab
     EXPECT_TRUE(other->text().isEmpty());
 
@@ -261,7 +259,7 @@ TEST_F(HotKeyRecorderRowTest, StartingAnotherRowMovesTheMonitorAndKeepsTheHotKey
 {
     HotKeyRecorderRow& a = row(GlobalHotKeyAction::captureArea);
     HotKeyRecorderRow& b = row(GlobalHotKeyAction::captureWindow);
-    QSignalSpy recordingChanged(&HotKeyManager::shared(), &HotKeyManager::isRecordingShortcutChanged);
+    QSignalSpy recordingChanged(&test::hotKeys(), &HotKeyManager::isRecordingShortcutChanged);
     a.recorderButton()->click();
     b.recorderButton()->click();
     EXPECT_FALSE(a.holdsKeyMonitor());
@@ -290,7 +288,7 @@ TEST_F(HotKeyRecorderRowTest, ClearButtons)
 
     a.clearButton()->click();
     EXPECT_FALSE(a.isRecording());
-    EXPECT_FALSE(HotKeyManager::shared().isRecordingShortcut());
+    EXPECT_FALSE(test::hotKeys().isRecordingShortcut());
     EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureArea), std::nullopt);
     EXPECT_EQ(a.recorderButton()->look().text, "Not set");
 }
@@ -312,14 +310,14 @@ TEST_F(HotKeyRecorderRowTest, RefusedShortcutWarnsUnlessAConflictTakesPrecedence
 {
     grabber->refuse(shiftSuper | Qt::Key_2); // quickCommentArea's keys, held by another client
     grabber->refuse(shiftSuper | Qt::Key_7); // captureWindow's keys
-    HotKeyManager::shared().reloadAll(*settings);
+    test::hotKeys().reloadAll(*settings);
     HotKeyRecorderRow& window = row(GlobalHotKeyAction::captureWindow);
     EXPECT_EQ(window.warningText(), "Shortcut is used by the desktop or another app");
     EXPECT_EQ(window.recorderButton()->look().textColor, orange);
     EXPECT_EQ(window.recorderButton()->look().border.rgba(), qRgba(255, 149, 0, 191));
 
     settings->setBinding(HotKeyBinding{19, 0x300}, GlobalHotKeyAction::captureWindow);
-    EXPECT_TRUE(HotKeyManager::shared().failedRegistrations().contains(GlobalHotKeyAction::captureWindow));
+    EXPECT_TRUE(test::hotKeys().failedRegistrations().contains(GlobalHotKeyAction::captureWindow));
     EXPECT_EQ(window.warningText(), "Conflicts with: Quick screenshot with 1-2-3 pins");
 }
 
@@ -329,13 +327,13 @@ TEST_F(HotKeyRecorderRowTest, HidingOrClosingTheWindowWhileRecordingBringsTheHot
         window->show();
         HotKeyRecorderRow& area = row(GlobalHotKeyAction::captureArea);
         area.recorderButton()->click();
-        ASSERT_TRUE(HotKeyManager::shared().isRecordingShortcut());
+        ASSERT_TRUE(test::hotKeys().isRecordingShortcut());
         if (close) {
             window->close();
         } else {
             window->hide();
         }
-        EXPECT_FALSE(HotKeyManager::shared().isRecordingShortcut()) << close;
+        EXPECT_FALSE(test::hotKeys().isRecordingShortcut()) << close;
         EXPECT_TRUE(hotKeysRegistered()) << close;
         EXPECT_FALSE(recordingAction.value().has_value()) << close;
         EXPECT_FALSE(area.holdsKeyMonitor()) << close;

@@ -3,6 +3,7 @@
 #include "Platform/KeyGrabberShare.h"
 #include "Preferences/AppSettings.h"
 #include "Support/FakeKeyGrabber.h"
+#include "Support/TestHotKeys.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -101,13 +102,13 @@ TEST(KeyGrabberShareTest, AnotherPartLettingGoLeavesAHotKeyOnTheSameKeysWorking)
     QTemporaryDir dir;
     AppSettings settings(dir.filePath(QStringLiteral("Quillora.conf")));
     Shared s;
-    HotKeyManager::shared().replaceGrabber(s.share->client());
+    test::hotKeys().replaceGrabber(s.share->client());
     for (const GlobalHotKeyAction action : GlobalHotKeyActions::allCases)
         settings.setBinding(std::nullopt, action);
     settings.setBinding(HotKeyBinding{21, HotKeyBinding::commandMask | HotKeyBinding::shiftMask},
                         GlobalHotKeyAction::captureArea); // Shift+Super+4
     std::vector<GlobalHotKeyAction> triggered;
-    HotKeyManager::shared().registerAll(settings, [&](GlobalHotKeyAction a) { triggered.push_back(a); });
+    test::hotKeys().registerAll(settings, [&](GlobalHotKeyAction a) { triggered.push_back(a); });
 
     ASSERT_TRUE(s.finishKeys->grab(shiftSuperFour));
     s.finishKeys->ungrab(shiftSuperFour);
@@ -115,6 +116,6 @@ TEST(KeyGrabberShareTest, AnotherPartLettingGoLeavesAHotKeyOnTheSameKeysWorking)
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(triggered, std::vector{GlobalHotKeyAction::captureArea});
 
-    HotKeyManager::shared().unregisterAll();
-    HotKeyManager::shared().replaceGrabber(std::make_unique<FakeKeyGrabber>());
+    test::hotKeys().unregisterAll();
+    test::hotKeys().replaceGrabber(std::make_unique<FakeKeyGrabber>());
 }

@@ -1,11 +1,15 @@
 #include "HotKeys/SystemShortcutSettingsHelper.h"
 
+#include "HotKeys/ShortcutGuideServices.h"
+#include "Support/FakeClipboard.h"
+
 #include "Support/TestEnvironment.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +60,15 @@ void writeScript(const QString& path, const QString& body)
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// The guide's services as a settings window gets them on that desktop, with PATH as it is now.
+ShortcutGuideServices servicesOn(const QString& desktop, Clipboard& clipboard)
+{
+    ShortcutSession session;
+    session.currentDesktop = desktop;
+    session.findExecutable = [](const QString& name) { return QStandardPaths::findExecutable(name); };
+    return ShortcutGuideServices::system([session] { return ShortcutGuide::choose(session); }, clipboard);
+}
+
 } // namespace
 
 TEST(SystemShortcutSettingsHelper, ChoosesTheDesktopsOwnProgram)
@@ -90,10 +103,11 @@ TEST(SystemShortcutSettingsHelper, StartsTheProgramFoundOnPathWithItsArguments)
     writeScript(bin.filePath("gnome-control-center"),
                 QString("printf '%s|' \"$@\" > '%1.part' && /bin/mv '%1.part' '%1'").arg(marker));
     ScopedEnv path("PATH", bin.path().toUtf8());
-    ScopedEnv desktop("XDG_CURRENT_DESKTOP", "GNOME");
+    test::FakeClipboard clipboard;
+    const ShortcutGuideServices services = servicesOn("GNOME", clipboard);
 
-    ASSERT_TRUE(SystemShortcutSettingsHelper::isAvailable());
-    SystemShortcutSettingsHelper::openScreenshotShortcutsSettings();
+    ASSERT_TRUE(services.canOpenShortcutSettings);
+    services.openShortcutSettings();
     QDeadlineTimer deadline(10000);
     while (!QFile::exists(marker) && !deadline.hasExpired()) {
         QTest::qWait(10);
@@ -109,8 +123,9 @@ TEST(SystemShortcutSettingsHelper, NothingToOpenWithoutAProgram)
     QTemporaryDir bin;
     ASSERT_TRUE(bin.isValid());
     ScopedEnv path("PATH", bin.path().toUtf8());
-    ScopedEnv desktop("XDG_CURRENT_DESKTOP", "XFCE");
-    EXPECT_FALSE(SystemShortcutSettingsHelper::isAvailable());
-    SystemShortcutSettingsHelper::openScreenshotShortcutsSettings();
+    test::FakeClipboard clipboard;
+    const ShortcutGuideServices services = servicesOn("XFCE", clipboard);
+    EXPECT_FALSE(services.canOpenShortcutSettings);
+    services.openShortcutSettings();
     EXPECT_TRUE(QDir(bin.path()).entryList(QDir::Files).isEmpty());
 }

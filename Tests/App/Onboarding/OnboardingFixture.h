@@ -10,6 +10,7 @@
 
 #include "Support/ManualScheduler.h"
 #include "Support/TestEnvironment.h"
+#include "Support/TestHotKeys.h"
 
 #include <QTemporaryDir>
 
@@ -24,12 +25,12 @@ class CountingRegistrar final : public HotKeyRegistrar {
 public:
     bool updateBinding(GlobalHotKeyAction action, const std::optional<HotKeyBinding>& binding) override
     {
-        return HotKeyManager::shared().updateBinding(action, binding);
+        return test::hotKeys().updateBinding(action, binding);
     }
     void reloadAll(const AppSettings& settings) override
     {
         ++reloads;
-        HotKeyManager::shared().reloadAll(settings);
+        test::hotKeys().reloadAll(settings);
     }
     int reloads = 0;
 };
@@ -47,12 +48,12 @@ protected:
         // The look and language follow the settings as in the program.
         AppliedLook::follow(*settings);
         settings->setHotKeyRegistrar(&registrar);
-        HotKeyManager::shared().registerAll(*settings, {});
+        test::hotKeys().registerAll(*settings, {});
     }
 
     void TearDown() override
     {
-        HotKeyManager::shared().unregisterAll();
+        test::hotKeys().unregisterAll();
         settings->setAppTheme(AppThemeMode::system);
         LocalizationManager::shared().setPreference(AppLanguagePreference::system());
         AppLanguages::setPreferredLanguagesOverride(std::nullopt);
@@ -82,7 +83,7 @@ protected:
     std::unique_ptr<OnboardingView> makeView()
     {
         auto view = std::make_unique<OnboardingView>(
-            *settings, HotKeyManager::shared(), services(), [this] { ++demoCalls; }, [this] { ++finishCalls; });
+            *settings, test::hotKeys(), services(), [this] { ++demoCalls; }, [this] { ++finishCalls; });
         view->resize(580, 490);
         return view;
     }

@@ -13,6 +13,7 @@
 #include "Widgets/GradientButton.h"
 
 #include "Localization/L10n.h"
+#include "Support/TestHotKeys.h"
 
 #include <QAction>
 #include <QLayout>
@@ -263,7 +264,7 @@ TEST_F(OnboardingViewTest, KeyboardSettingsLinkOnlyWhereAProgramWasFound)
 {
     OnboardingServices s = services();
     s.canOpenShortcutSettings = false;
-    OnboardingView view(*settings, HotKeyManager::shared(), s, {}, {});
+    OnboardingView view(*settings, test::hotKeys(), s, {}, {});
     view.show();
     view.next();
     view.shortcutsStep()->systemPresetCard()->click();
@@ -281,7 +282,7 @@ TEST_F(OnboardingViewTest, WithoutDesktopShortcutsTheCommandsTakeThePresetsPlace
         copied << text;
         return true;
     };
-    OnboardingView view(*settings, HotKeyManager::shared(), s, {}, {});
+    OnboardingView view(*settings, test::hotKeys(), s, {}, {});
     view.resize(580, 490);
     view.show();
     view.next();
@@ -305,7 +306,7 @@ TEST_F(OnboardingViewTest, WithoutDesktopShortcutsTheCommandsTakeThePresetsPlace
 
     s.canOpenShortcutSettings = false;
     s.shortcutGuide.configLine = QStringLiteral("bindsym Shift+Mod4+6 exec quillora --action area");
-    OnboardingView sway(*settings, HotKeyManager::shared(), s, {}, {});
+    OnboardingView sway(*settings, test::hotKeys(), s, {}, {});
     sway.resize(580, 490);
     sway.show();
     sway.next();
@@ -382,7 +383,7 @@ TEST_F(OnboardingViewTest, FirstReadyRowNamesTheCommandWhereTheDesktopBindsComma
     LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
     OnboardingServices s = services();
     s.shortcutGuide.commands = commands;
-    OnboardingView view(*settings, HotKeyManager::shared(), s, {}, {});
+    OnboardingView view(*settings, test::hotKeys(), s, {}, {});
     view.show();
     view.next();
     view.next();

@@ -5,6 +5,8 @@
 #include "Onboarding/PermissionsStep.h"
 #include "Onboarding/PresetCard.h"
 #include "Onboarding/ShortcutsAndThemeStep.h"
+#include "Support/TestDesktopWindows.h"
+#include "Support/TestHotKeys.h"
 #include "Widgets/Capsule.h"
 #include "Widgets/GradientButton.h"
 #include "Widgets/HidingWindow.h"
@@ -25,7 +27,8 @@ protected:
     void SetUp() override
     {
         OnboardingWindowTest::SetUp();
-        controller = std::make_unique<OnboardingWindowController>(*settings, HotKeyManager::shared(), services());
+        controller = std::make_unique<OnboardingWindowController>(*settings, test::hotKeys(), test::desktopWindows(),
+                                                                  services());
         controller->setOnVisibilityChanged([this](bool visible) { visibility << visible; });
         controller->setOnFinish([this] { handOvers << "finish"; });
         controller->setOnOpenDemo([this] { handOvers << "demo"; });

@@ -18,6 +18,7 @@
 #include "Support/FakeClipboard.h"
 #include "Support/ManualScheduler.h"
 #include "Support/TestEnvironment.h"
+#include "Support/TestHotKeys.h"
 
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
@@ -144,8 +145,8 @@ protected:
     NoOverlay overlay;
     NoCountdown countdown;
     // The session's own backends: none offscreen.
-    SessionPlatform platform = BackendLoader::load(SessionBackends::shared());
-    HotKeyEscapeKey escapeKey;
+    SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
+    HotKeyEscapeKey escapeKey{test::hotKeys()};
     ScrollingCaptureCoordinator scrolling{scheduler, platform, escapeKey};
     NoToast toast;
     FakeSoundPlayer sounds;

@@ -1,5 +1,5 @@
-#include "Platform/NativeRegion.h"
-#include "Platform/OutputSplit.h"
+#include "Platform/Common/NativeRegion.h"
+#include "Platform/Common/OutputSplit.h"
 #include "Platform/SessionBackends.h"
 #include "Support/FakeCapturePlatform.h"
 

@@ -1,4 +1,4 @@
-#include "Platform/NativeRegion.h"
+#include "Platform/Common/NativeRegion.h"
 #include "Platform/Wayland/SwayIpc.h"
 #include "Platform/Wayland/SwayTree.h"
 #include "Support/FakeCapturePlatform.h"

@@ -156,8 +156,9 @@ TEST(AppSettingsTest, ReadingRulesOnHandWrittenFiles)
         {"numbering options missing a member",
          "quillora.defaultNumberingOptions=" + iniQuoted(R"({"badgeShape":"capsule","style":"lowercaseLetters"})"),
          [](const AppSettings& s) { EXPECT_EQ(s.defaultNumberingOptions(), NumberingOptions()); }},
+        // Stored with y up from the bottom of the 1000-pixel primary screen the table gives.
         {"last area", "quillora.lastAreaAppKitRect=" + iniQuoted("[[120,340],[800,600]]"),
-         [](const AppSettings& s) { EXPECT_EQ(s.lastAreaRect(), Rect(120, 340, 800, 600)); }},
+         [](const AppSettings& s) { EXPECT_EQ(s.lastAreaRect(), Rect(120, 60, 800, 600)); }},
         {"last area not a rectangle", "quillora.lastAreaAppKitRect=" + iniQuoted(R"({"x":1})"),
          [](const AppSettings& s) { EXPECT_EQ(s.lastAreaRect(), std::nullopt); }},
         {"overrides not an object", "quillora.hotKeyOverrides=" + iniQuoted("[1,2]"),
@@ -180,7 +181,8 @@ TEST(AppSettingsTest, ReadingRulesOnHandWrittenFiles)
     };
     for (const ReadingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const AppSettings settings(settingsFile(c.lines));
+        AppSettings settings(settingsFile(c.lines));
+        settings.setPrimaryScreenHeight([] { return 1000.0; });
         c.check(settings);
     }
 }
@@ -344,13 +346,50 @@ TEST(AppSettingsTest, ScaleIsClampedOnAssignment)
     EXPECT_EQ(spy.count(), 0);
 }
 
+// The last area keeps the form earlier versions stored, y up from the bottom of the primary
+// screen: what they wrote comes back where it was on the screens of now, and what is written
+// now is what they would have written.
+TEST(AppSettingsTest, TheLastAreaIsStoredAsEarlierVersionsWroteIt)
+{
+    struct Row {
+        const char* name;
+        double primaryHeight;
+        QString stored;
+        Rect onScreen;
+    };
+    const Row rows[] = {
+        {"a 1000-pixel screen", 1000, QStringLiteral("[[100,200],[300,400]]"), Rect(100, 400, 300, 400)},
+        {"a 1080-pixel screen", 1080, QStringLiteral("[[0,1040],[40,40]]"), Rect(0, 0, 40, 40)},
+        {"on a screen above the primary", 1080, QStringLiteral("[[-10.5,1200],[300.25,100]]"),
+         Rect(-10.5, -220, 300.25, 100)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const double height = row.primaryHeight;
+        AppSettings read(settingsFile("quillora.lastAreaAppKitRect=" + iniQuoted(row.stored.toUtf8())));
+        read.setPrimaryScreenHeight([height] { return height; });
+        EXPECT_EQ(read.lastAreaRect(), row.onScreen);
+
+        const QString path = settingsFile();
+        AppSettings written(path);
+        written.setPrimaryScreenHeight([height] { return height; });
+        written.setLastAreaRect(row.onScreen);
+        EXPECT_EQ(storedValue(path, "quillora.lastAreaAppKitRect").toString(), row.stored);
+    }
+    // A stored rectangle of negative height is taken standardised.
+    AppSettings s(settingsFile("quillora.lastAreaAppKitRect=" + iniQuoted("[[0,100],[10,-50]]")));
+    s.setPrimaryScreenHeight([] { return 1000.0; });
+    EXPECT_EQ(s.lastAreaRect(), Rect(0, 900, 10, 50));
+}
+
 TEST(AppSettingsTest, JsonSettingsThatCannotBeWritten)
 {
     const QString path = settingsFile();
     AppSettings settings(path);
+    settings.setPrimaryScreenHeight([] { return 1000.0; });
     const double nan = std::numeric_limits<double>::quiet_NaN();
 
-    settings.setLastAreaRect(Rect(120, 340, 800, 600));
+    settings.setLastAreaRect(Rect(120, 60, 800, 600));
     EXPECT_EQ(storedValue(path, "quillora.lastAreaAppKitRect").toString(), QStringLiteral("[[120,340],[800,600]]"));
     settings.setLastAreaRect(Rect(nan, 0, 10, 10));
     EXPECT_FALSE(storedValue(path, "quillora.lastAreaAppKitRect").isValid());
@@ -444,6 +483,7 @@ TEST(AppSettingsTest, AFileWrittenByAnEarlierVersionReadsTheSameAndIsWrittenBack
         file.write(earlier);
     }
     AppSettings s(path);
+    s.setPrimaryScreenHeight([] { return 1000.0; });
     EXPECT_EQ(s.defaultCopyMode(), CopyMode::twoStepPaste);
     EXPECT_EQ(s.footerTheme(), FooterTheme::light);
     EXPECT_EQ(s.exportFormat(), ExportImageFormat::webp);
@@ -456,7 +496,7 @@ TEST(AppSettingsTest, AFileWrittenByAnEarlierVersionReadsTheSameAndIsWrittenBack
     EXPECT_FALSE(s.showBrandWatermark());
     EXPECT_FALSE(s.freezeScreenOnSelection());
     EXPECT_TRUE(s.captureCursor());
-    EXPECT_EQ(s.lastAreaRect(), Rect(120, 340, 800, 600));
+    EXPECT_EQ(s.lastAreaRect(), Rect(120, 60, 800, 600));
     EXPECT_EQ(s.appTheme(), AppThemeMode::obsidianDark);
     EXPECT_EQ(s.languagePreference(), AppLanguagePreference::specific(AppLanguage::de));
     EXPECT_EQ(s.uiScale(), 1.3);

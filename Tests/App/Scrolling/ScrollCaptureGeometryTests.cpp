@@ -34,7 +34,7 @@ TEST(ScrollCaptureGeometry, RegionAndPanelInTheDevicePixelsOfTheScreenEachIsOn)
     };
     for (const Row& row : rows) {
         const Expected<ScrollCaptureGeometry> geometry =
-            ScrollCaptureGeometry::place(displays, Displays::toBottomLeft(row.region, 800), panel);
+            ScrollCaptureGeometry::place(displays, Rect::fromQt(row.region), panel);
         ASSERT_TRUE(geometry.hasValue()) << row.what;
         EXPECT_EQ(geometry->scaleFactor(), row.scale) << row.what;
         EXPECT_EQ(geometry->regionPixels(), row.regionPixels) << row.what;

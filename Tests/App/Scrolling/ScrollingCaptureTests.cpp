@@ -58,8 +58,8 @@ public:
     int shows = 0;
 };
 
-// Logical top-left (100, 100), 200 x 300, on a 1000 x 800 screen.
-const Rect region(100, 400, 200, 300);
+// At (100, 100), 200 x 300, on a 1000 x 800 screen.
+const Rect region(100, 100, 200, 300);
 const QRect regionPixels(100, 100, 200, 300);
 constexpr int pixelsPerClick = 40;
 
@@ -163,10 +163,10 @@ TEST_F(Session, RegionChecksReportOnceFromTheMainLoopAndShowNothing)
         Rect rect;
         std::optional<ErrorCode> error;
     } rows[] = {
-        {"39 wide", Rect(100, 100, 39, 500), ErrorCode::captureInvalidSelection},
-        {"79 high", Rect(100, 100, 300, 79), ErrorCode::captureInvalidSelection},
-        {"mostly off screen", Rect(-400, 100, 430, 500), ErrorCode::captureInvalidSelection},
-        {"on the left screen, its right part too thin", Rect(970, 100, 30 + 20, 300),
+        {"39 wide", Rect(100, 200, 39, 500), ErrorCode::captureInvalidSelection},
+        {"79 high", Rect(100, 621, 300, 79), ErrorCode::captureInvalidSelection},
+        {"mostly off screen", Rect(-400, 200, 430, 500), ErrorCode::captureInvalidSelection},
+        {"on the left screen, its right part too thin", Rect(970, 400, 30 + 20, 300),
          ErrorCode::captureInvalidSelection},
     };
     for (const Row& row : rows) {
@@ -183,7 +183,7 @@ TEST_F(Session, RegionChecksReportOnceFromTheMainLoopAndShowNothing)
 
     // A region straddling both screens is captured on the one holding more of it, clipped to it.
     story.clear();
-    start(Rect(900, 100, 400, 300));
+    start(Rect(900, 400, 400, 300));
     scheduler.advance(0ms);
     EXPECT_TRUE(story.isEmpty());
     EXPECT_EQ(stream.rect, QRect(1000, 400, 300, 300));
@@ -205,7 +205,7 @@ TEST_F(Session, ThePanelIsPlacedAtTheSizeItsViewTakesAtTheInterfaceScale)
     // 305 wide at scale 1.5: beside a region ending 280 before the screen's edge it no longer
     // fits on the right, so it goes to the left rather than over the region.
     uiScale = 1.5;
-    start(Rect(420, 400, 300, 300));
+    start(Rect(420, 100, 300, 300));
     EXPECT_EQ(panels.hudFrame.width(), 305);
     EXPECT_EQ(panels.hudFrame.maxX(), 420 - 14);
     EXPECT_FALSE(panels.hudFrame.intersects(panels.borderFrame));
@@ -215,7 +215,7 @@ TEST_F(Session, AutoCaptureScrollsUnderThePointerToTheBottomAndGivesThePage)
 {
     EXPECT_TRUE(coordinator->activeWindowIDs().empty());
     start();
-    EXPECT_EQ(panels.borderFrame, Rect(96, 396, 208, 308));
+    EXPECT_EQ(panels.borderFrame, Rect(96, 96, 208, 308));
     EXPECT_FALSE(panels.hudFrame.intersects(panels.borderFrame)) << "the panel is never streamed";
     EXPECT_EQ(coordinator->activeWindowIDs(), (std::set<std::uint32_t>{701, 702}));
     EXPECT_EQ(coordinator->hudState().mode(), Mode::autoScrolling);
@@ -376,7 +376,7 @@ TEST_F(Session, OnlyThePointerRestingOverThePanelPausesAutoScrolling)
     EXPECT_TRUE(regionPixels.contains(*scroller.pointer));
 
     // Over the panel nothing is scrolled, and waiting there is no stall.
-    const QPoint overPanel(int(panels.hudFrame.midX()), int(800 - panels.hudFrame.midY()));
+    const QPoint overPanel(int(panels.hudFrame.midX()), int(panels.hudFrame.midY()));
     scroller.pointer = overPanel;
     run(300ms);
     clicks = scroller.clicks;
@@ -510,7 +510,7 @@ TEST_F(Session, NothingOfAnEndedSessionActsLater)
     story.clear();
     start();
     run(1500ms);
-    start(Rect(100, 400, 200, 200));
+    start(Rect(100, 200, 200, 200));
     stream.deliver(page.frame(offset()));
     scheduler.advance(0ms);
     EXPECT_EQ(stream.starts, 2);

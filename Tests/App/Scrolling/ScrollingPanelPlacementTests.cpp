@@ -12,10 +12,9 @@ namespace {
 
 const QSizeF panel(244, 320);
 
-// Regions by their Qt top-left logical geometry on a 1000 x 800 screen, bottom-left in the result.
 Rect regionAt(const QRect& logical)
 {
-    return Displays::toBottomLeft(logical, 800);
+    return Rect::fromQt(logical);
 }
 
 } // namespace
@@ -31,9 +30,9 @@ TEST(ScrollingPanelPlacement, BesideTheRegionElseAboveOrBelowNeverOverIt)
     } rows[] = {
         {"room on the right", QRect(100, 200, 300, 400), Rect(414, 240, 244, 320)},
         {"near the right edge: on the left", QRect(700, 200, 250, 400), Rect(442, 240, 244, 320)},
-        {"kept 14 inside the top of the visible frame", QRect(100, 0, 300, 100), Rect(414, 466, 244, 320)},
-        {"wide and low: above it", QRect(50, 450, 900, 300), Rect(378, 364, 244, 320)},
-        {"wide and high: below it", QRect(50, 20, 900, 300), Rect(378, 146, 244, 320)},
+        {"kept 14 inside the top of the visible frame", QRect(100, 0, 300, 100), Rect(414, 14, 244, 320)},
+        {"wide and low: above it", QRect(50, 450, 900, 300), Rect(378, 116, 244, 320)},
+        {"wide and high: below it", QRect(50, 20, 900, 300), Rect(378, 334, 244, 320)},
         {"the whole screen: nowhere", QRect(0, 0, 1000, 800), std::nullopt},
     };
     const std::vector<DisplayInfo> displays = oneScreen.displays();
@@ -54,7 +53,7 @@ TEST(ScrollingPanelPlacement, AFullScreenRegionPutsThePanelOnAnotherScreenThatHo
     const Rect full = regionAt(QRect(0, 0, 1000, 800));
     const auto frame = ScrollingPanelPlacement::hudFrame(screens.displays(), 0, full, panel);
     ASSERT_TRUE(frame.has_value());
-    EXPECT_EQ(*frame, Rect(1800 - 12 - 244, 200 + 300 - 160, 244, 320));
+    EXPECT_EQ(*frame, Rect(1800 - 12 - 244, 300 - 160, 244, 320));
 
     FakeDisplaySource tooSmall;
     tooSmall.add(QRect(0, 0, 1000, 800));

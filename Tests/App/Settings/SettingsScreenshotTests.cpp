@@ -1,6 +1,7 @@
 #include "SettingsWindowFixture.h"
 
 #include "Settings/SettingsWindowController.h"
+#include "Support/TestDesktopWindows.h"
 #include "Widgets/HidingWindow.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,7 @@ TEST_F(SettingsScreenshotTest, BothThemesAtBothScaleEnds)
 {
     addCaptures(3, 1);
     settings->setSaveDirectoryPath("/home/someone/Pictures/Screenshots/Quillora exports for the design review");
-    SettingsWindowController controller(*settings, *library, services());
+    SettingsWindowController controller(*settings, *library, test::hotKeys(), test::desktopWindows(), services());
     controller.show();
     for (const AppThemeMode theme : {AppThemeMode::obsidianDark, AppThemeMode::blushLight}) {
         for (const double scale : {0.85, 1.5}) {

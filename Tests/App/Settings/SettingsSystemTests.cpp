@@ -9,6 +9,9 @@
 #include "Settings/HotkeysSection.h"
 #include "Settings/LoginItem.h"
 #include "Settings/SettingsWindowController.h"
+#include "Support/FakeDesktopWindows.h"
+#include "Support/TestDesktopWindows.h"
+#include "Support/TestHotKeys.h"
 #include "Widgets/BorderedButton.h"
 #include "Widgets/GradientButton.h"
 #include "Widgets/HidingWindow.h"
@@ -118,13 +121,13 @@ TEST_F(SettingsSystemTest, ReplaceAndResetEndARecordingFirst)
         HotKeyRecorderRow* recording = hotkeys->row(GlobalHotKeyAction::quickCommentArea);
         recording->recorderButton()->click();
         ASSERT_TRUE(recording->isRecording());
-        ASSERT_TRUE(HotKeyManager::shared().isRecordingShortcut());
+        ASSERT_TRUE(test::hotKeys().isRecordingShortcut());
 
         view->findChild<QAbstractButton*>(QLatin1String(row.button))->click();
         EXPECT_FALSE(recording->isRecording()) << row.button;
         EXPECT_FALSE(recording->holdsKeyMonitor()) << row.button;
         EXPECT_FALSE(view->recordingAction().value().has_value()) << row.button;
-        EXPECT_FALSE(HotKeyManager::shared().isRecordingShortcut()) << row.button;
+        EXPECT_FALSE(test::hotKeys().isRecordingShortcut()) << row.button;
         EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureFullscreen), row.fullscreen) << row.button;
         EXPECT_EQ(hotkeys->row(GlobalHotKeyAction::captureFullscreen)->recorderButton()->look().text,
                   row.fullscreen->displayString())
@@ -141,8 +144,7 @@ TEST_F(SettingsSystemTest, ShortcutsTheDesktopHoldsShowAsOccupiedAfterThePreset)
     auto view = makeView();
     view->show();
     view->findChild<QAbstractButton*>(QStringLiteral("replaceSystemHotkeysButton"))->click();
-    EXPECT_EQ(HotKeyManager::shared().failedRegistrations(),
-              HotKeyManager::ActionSet{GlobalHotKeyAction::captureFullscreen});
+    EXPECT_EQ(test::hotKeys().failedRegistrations(), HotKeyManager::ActionSet{GlobalHotKeyAction::captureFullscreen});
     EXPECT_EQ(view->hotkeys()->row(GlobalHotKeyAction::captureFullscreen)->warningText(),
               "Shortcut is used by the desktop or another app");
     EXPECT_EQ(view->hotkeys()->row(GlobalHotKeyAction::captureArea)->warningText(), "");
@@ -229,7 +231,7 @@ TEST_F(SettingsSystemTest, WithoutDesktopShortcutsEachActionShowsItsCommandToCop
 
 TEST_F(SettingsSystemTest, WindowIsMadeOnceAndCloseOnlyHidesIt)
 {
-    SettingsWindowController controller(*settings, *library, services());
+    SettingsWindowController controller(*settings, *library, test::hotKeys(), test::desktopWindows(), services());
     QList<bool> visibility;
     controller.setOnVisibilityChanged([&visibility](bool visible) { visibility << visible; });
     EXPECT_FALSE(controller.exists());
@@ -257,12 +259,30 @@ TEST_F(SettingsSystemTest, WindowIsMadeOnceAndCloseOnlyHidesIt)
     EXPECT_FALSE(window->windowTitle().isEmpty());
 }
 
+// Raising goes to the window manager the window was handed, which on X11 is what brings it
+// before another program's; a hidden window asks nothing.
+TEST_F(SettingsSystemTest, RaisingAShownWindowAsksTheWindowManagerItWasHanded)
+{
+    test::RecordingDesktopWindows desktop;
+    SettingsWindowController controller(*settings, *library, test::hotKeys(), desktop, services());
+    controller.raise();
+    EXPECT_TRUE(desktop.activated.empty());
+    controller.show();
+    desktop.activated.clear();
+    controller.raise();
+    EXPECT_EQ(desktop.activated, std::vector<std::uint32_t>{std::uint32_t(controller.window()->winId())});
+    controller.window()->hide();
+    desktop.activated.clear();
+    controller.raise();
+    EXPECT_TRUE(desktop.activated.empty());
+}
+
 // Rows that cannot narrow (a long picker, the replace button) at a large scale in a long-worded
 // language widen the window's minimum rather than being cut; back at the normal look it is the
 // usual one again.
 TEST_F(SettingsSystemTest, TheWindowsMinimumWidthFollowsWhatTheFormNeeds)
 {
-    SettingsWindowController controller(*settings, *library, services());
+    SettingsWindowController controller(*settings, *library, test::hotKeys(), test::desktopWindows(), services());
     controller.show();
     HidingWindow* window = controller.window();
     settings->setLanguagePreference(AppLanguagePreference::specific(AppLanguage::ru));

@@ -9,6 +9,7 @@
 #include "Support/FakeKeyGrabber.h"
 
 #include "Support/TestEnvironment.h"
+#include "Support/TestHotKeys.h"
 
 #include <QImage>
 #include <QStringList>
@@ -32,15 +33,15 @@ protected:
         settings = std::make_unique<AppSettings>(dir.filePath("Quillora.conf"));
         // The look and language follow the settings as in the program.
         AppliedLook::follow(*settings);
-        settings->setHotKeyRegistrar(&HotKeyManager::shared());
-        HotKeyManager::shared().registerAll(*settings, {});
+        settings->setHotKeyRegistrar(&test::hotKeys());
+        test::hotKeys().registerAll(*settings, {});
         library = std::make_unique<CaptureLibraryStore>(dir.filePath("Library"));
     }
 
     void TearDown() override
     {
-        HotKeyManager::shared().resumeActionsAfterRecording(*settings);
-        HotKeyManager::shared().unregisterAll();
+        test::hotKeys().resumeActionsAfterRecording(*settings);
+        test::hotKeys().unregisterAll();
         settings->setAppTheme(AppThemeMode::system);
         LocalizationManager::shared().setPreference(AppLanguagePreference::system());
     }
@@ -69,7 +70,7 @@ protected:
 
     std::unique_ptr<SettingsView> makeView(SettingsServices s)
     {
-        auto view = std::make_unique<SettingsView>(*settings, *library, std::move(s));
+        auto view = std::make_unique<SettingsView>(*settings, *library, test::hotKeys(), std::move(s));
         view->resize(560, 700);
         return view;
     }

@@ -1,5 +1,5 @@
-#include "Platform/QuitSignal.h"
 #include "Shell/MenuBarIcon.h"
+#include "Shell/QuitSignal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

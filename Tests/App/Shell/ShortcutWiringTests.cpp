@@ -1,6 +1,7 @@
 #include "Preferences/AppSettings.h"
 #include "Shell/ShortcutWiring.h"
 #include "Support/FakeKeyGrabber.h"
+#include "Support/TestHotKeys.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -15,7 +16,7 @@ TEST(ShortcutWiring, AShortcutClearedInTheSettingsNoLongerCaptures)
     QTemporaryDir folder;
     AppSettings settings(folder.filePath(QStringLiteral("Quillora.conf")));
     test::FakeKeyGrabber& grabber = *test::installFakeKeyGrabber();
-    HotKeyManager& hotKeys = HotKeyManager::shared();
+    HotKeyManager& hotKeys = test::hotKeys();
     std::vector<GlobalHotKeyAction> fired;
     connectShortcuts(settings, hotKeys, [&](GlobalHotKeyAction action) { fired.push_back(action); });
 

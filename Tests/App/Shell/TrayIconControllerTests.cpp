@@ -4,6 +4,7 @@
 #include "Shell/StatusMenuBuilder.h"
 #include "Shell/TrayIconController.h"
 #include "Support/ManualScheduler.h"
+#include "Support/TestDesktopWindows.h"
 #include "Support/TestEnvironment.h"
 #include "Theme/Appearance.h"
 #include "Theme/QuilloraTheme.h"
@@ -208,7 +209,7 @@ TEST(TrayIconController, MakesTheIconOnlyOnceAHostAppearsAndRebuildsTheMenuOnOpe
     FakeTrayHostProbe probe;
     test::ManualScheduler scheduler;
     bool clipboardHasImage = false;
-    TrayIconController tray(probe, scheduler, [&] {
+    TrayIconController tray(probe, test::desktopWindows(), scheduler, [&] {
         StatusMenuInputs inputs;
         inputs.clipboardHasImage = clipboardHasImage;
         return StatusMenuModel::rows(inputs);
@@ -243,7 +244,8 @@ TEST(TrayIconController, TheIconFollowsThePanelAndNotTheTheme)
         probe.panel = panel;
         test::ManualScheduler scheduler;
         QApplication::setPalette(QuilloraTheme::palette(Appearance::dark));
-        TrayIconController tray(probe, scheduler, [] { return StatusMenuModel::rows(StatusMenuInputs{}); });
+        TrayIconController tray(probe, test::desktopWindows(), scheduler,
+                                [] { return StatusMenuModel::rows(StatusMenuInputs{}); });
         tray.start();
         ASSERT_TRUE(tray.isShown());
         // Qt docks the icon in a window of its own; the fake reads a panel wherever it is asked.
@@ -290,7 +292,8 @@ TEST(TrayIconController, ThePanelIsReadAgainAfterTheFirstAnswer)
     probe.present = true;
     probe.panel = QColor(Qt::black);
     test::ManualScheduler scheduler;
-    TrayIconController tray(probe, scheduler, [] { return StatusMenuModel::rows(StatusMenuInputs{}); });
+    TrayIconController tray(probe, test::desktopWindows(), scheduler,
+                            [] { return StatusMenuModel::rows(StatusMenuInputs{}); });
     tray.start();
     ASSERT_TRUE(tray.isShown());
     for (int turn = 0; turn < 20 && probe.panelReads == 0; ++turn)

@@ -21,6 +21,8 @@
 #include "Shell/StatusMenuBuilder.h"
 #include "Support/FakeCapturePlatform.h"
 #include "Support/FakeKeyGrabber.h"
+#include "Support/TestDesktopWindows.h"
+#include "Support/TestHotKeys.h"
 #include "Theme/AppThemeMode.h"
 #include "Theme/QuilUIScaleValue.h"
 
@@ -89,7 +91,7 @@ protected:
         SessionTest::SetUp();
         grabber = installFakeKeyGrabber();
         settings->setHotKeyRegistrar(&registrar);
-        HotKeyManager::shared().registerAll(*settings, {});
+        test::hotKeys().registerAll(*settings, {});
         displays.add(QRect(0, 0, 1920, 1080));
         apply(Look{});
     }
@@ -97,7 +99,7 @@ protected:
     void TearDown() override
     {
         windows.clear();
-        HotKeyManager::shared().unregisterAll();
+        test::hotKeys().unregisterAll();
         apply(Look{});
         settings->setAppTheme(AppThemeMode::system);
         LocalizationManager::shared().setPreference(AppLanguagePreference::system());
@@ -187,7 +189,8 @@ protected:
         QWidget* panel = nullptr;
         switch (window) {
         case Window::toast: {
-            auto toast = std::make_unique<FloatingToastController>(displays, scheduler, compositor, scale);
+            auto toast = std::make_unique<FloatingToastController>(displays, scheduler, compositor,
+                                                                   test::desktopWindows(), scale);
             LookEvents::follow(*settings);
             toast->show(L10nKey::toastCopiedScreenshot, std::nullopt, 2, ToastKind::success);
             panel = toast->panel();
@@ -195,7 +198,8 @@ protected:
             break;
         }
         case Window::card: {
-            auto card = std::make_unique<QuickOverlayController>(displays, scheduler, *settings, compositor);
+            auto card = std::make_unique<QuickOverlayController>(displays, scheduler, *settings, compositor,
+                                                                 test::desktopWindows());
             QImage image(320, 200, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::darkCyan);
             const CaptureItem item =
@@ -207,7 +211,8 @@ protected:
             break;
         }
         case Window::strip: {
-            auto strip = std::make_unique<TwoStepPasteHUDController>(displays, scheduler, clipboard, compositor, scale);
+            auto strip = std::make_unique<TwoStepPasteHUDController>(displays, scheduler, clipboard, compositor,
+                                                                     test::desktopWindows(), scale);
             LookEvents::follow(*settings);
             strip->show(QStringLiteral("1. Logo is blurry\n2. Fix the total\n3. Typo"), 3);
             panel = strip->panel();
@@ -215,8 +220,8 @@ protected:
             break;
         }
         case Window::countdown: {
-            auto countdown =
-                std::make_unique<CountdownOverlayController>(displays, scheduler, escape, compositor, scale);
+            auto countdown = std::make_unique<CountdownOverlayController>(displays, scheduler, escape, compositor,
+                                                                          test::desktopWindows(), scale);
             LookEvents::follow(*settings);
             countdown->start(
                 10, L10nKey::countdownFullscreen, [] {}, [] {});
@@ -254,10 +259,12 @@ protected:
         std::unique_ptr<QWidget> widget;
         switch (window) {
         case Window::editor: widget = std::make_unique<EditorView>(*session); break;
-        case Window::settings: widget = std::make_unique<SettingsView>(*settings, *library, settingsServices()); break;
+        case Window::settings:
+            widget = std::make_unique<SettingsView>(*settings, *library, test::hotKeys(), settingsServices());
+            break;
         case Window::onboarding:
             widget = std::make_unique<OnboardingView>(
-                *settings, HotKeyManager::shared(), onboardingServices(), [] {}, [] {});
+                *settings, test::hotKeys(), onboardingServices(), [] {}, [] {});
             break;
         default: break;
         }

@@ -11,6 +11,7 @@
 #include "Platform/Wayland/SwayIpc.h"
 #include "Platform/Wayland/SwayWindowList.h"
 #include "Support/Scheduler.h"
+#include "Support/TestDesktopWindows.h"
 #include "Support/TestEnvironment.h"
 
 #include <QDBusConnection>
@@ -88,7 +89,7 @@ protected:
         EXPECT_EQ(qAlpha(shot.pixel(10, 10)), 255);
     }
 
-    QtDisplaySource m_displays;
+    QtDisplaySource m_displays{&test::desktopWindows()};
     ColourPage m_page;
 };
 
@@ -102,7 +103,7 @@ TEST_F(WaylandCaptureTest, TheSessionChoosesScreencopySwayAndDataControl)
     EXPECT_TRUE(probe.screenshotPortalVersion.has_value());
     EXPECT_TRUE(probe.screenCastPortalVersion.has_value()) << "portal-wlr serves ScreenCast";
     EXPECT_TRUE(probe.swayIpc);
-    const SessionBackends& chosen = SessionBackends::shared();
+    const SessionBackends chosen = SessionBackends::detect();
     EXPECT_EQ(chosen.screen, ScreenSourceKind::screencopy);
     EXPECT_EQ(chosen.windows, WindowSourceKind::swayIpc);
     EXPECT_EQ(chosen.clipboard, ClipboardRoute::dataControl);
@@ -162,11 +163,11 @@ TEST(WaylandWindowModeTest, SwaysWindowsAreListedAndCapturedByTheirFrames)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return left.paints > 0 && right.paints > 0 && left.width() == 960 && right.width() == 960; }, 10000));
 
-    QtDisplaySource displays;
+    QtDisplaySource displays{&test::desktopWindows()};
     GrimScreenGrabber grim(displays);
     // The test's own windows stand for another program's: no process is left out.
     SwayWindowList windows(displays, qEnvironmentVariable("SWAYSOCK"), 0);
-    QtOwnWindowHider hider;
+    QtOwnWindowHider hider{test::desktopWindows()};
     ScreenCaptureEngine engine(displays, grim, windows, hider, Scheduler::system());
 
     // The compositor shows the resized buffers a moment later.
@@ -221,10 +222,10 @@ TEST(WaylandWindowModeTest, AWindowWithSwaysBordersIsCapturedWithoutThem)
     page.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.paints > 0; }, 10000));
 
-    QtDisplaySource displays;
+    QtDisplaySource displays{&test::desktopWindows()};
     GrimScreenGrabber grim(displays);
     SwayWindowList windows(displays, qEnvironmentVariable("SWAYSOCK"), 0);
-    QtOwnWindowHider hider;
+    QtOwnWindowHider hider{test::desktopWindows()};
     ScreenCaptureEngine engine(displays, grim, windows, hider, Scheduler::system());
     // A window counts once sway has mapped it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine.listSelectableWindows({}).size() == 1; }, 10000));

@@ -110,7 +110,7 @@ public:
 struct WaylandScrollCapture : ::testing::Test {
     SessionPlatform& platform = test::sessionPlatform();
     DisplaySource& displays = *platform.displays;
-    HotKeyEscapeKey escape;
+    HotKeyEscapeKey escape{test::sessionHotKeys()};
     std::unique_ptr<RegionFrameStream>& stream = platform.regionStream;
     NoSyntheticInput noScroller;
     std::unique_ptr<InputMonitor>& input = platform.input;
@@ -138,11 +138,8 @@ struct WaylandScrollCapture : ::testing::Test {
     void start()
     {
         ASSERT_TRUE(helper.waitReady()) << "the page never showed";
-        std::vector<QRect> geometries;
-        for (const DisplayInfo& d : displays.displays())
-            geometries.push_back(d.logicalGeometry);
         coordinator->start(
-            Displays::toBottomLeft(helper.viewport, Displays::primaryHeight(geometries)), {},
+            Rect::fromQt(helper.viewport), {},
             [this](CapturedResult r) {
                 story << "complete";
                 result = std::move(r);
@@ -165,7 +162,7 @@ struct WaylandScrollCapture : ::testing::Test {
 
 TEST_F(WaylandScrollCapture, TheSessionChoosesScreencopyAndTheVirtualPointerWithoutAnInputMonitor)
 {
-    const SessionBackends& chosen = SessionBackends::shared();
+    const SessionBackends chosen = SessionBackends::detect();
     EXPECT_EQ(chosen.regionStream, RegionStreamKind::screencopy);
     EXPECT_EQ(chosen.syntheticScroll, SyntheticScrollKind::virtualPointer);
     EXPECT_FALSE(chosen.inputMonitor);

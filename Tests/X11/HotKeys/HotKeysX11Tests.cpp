@@ -194,7 +194,7 @@ TEST_F(HotKeysX11Test, RecorderRowRecordsRealKeysAndItsHiddenWindowResumesTheHot
     HotKeyRecordingAction recordingAction;
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* row = new HotKeyRecorderRow(GlobalHotKeyAction::captureArea, *settings, recordingAction, &window);
+    auto* row = new HotKeyRecorderRow(GlobalHotKeyAction::captureArea, *settings, manager(), recordingAction, &window);
     layout->addWidget(row);
     window.show();
     window.activateWindow();
@@ -218,7 +218,8 @@ TEST_F(HotKeysX11Test, RecorderRowRecordsRealKeysAndItsHiddenWindowResumesTheHot
 
 TEST(PermissionsX11, CaptureNeedsNoConsentAndXTestGivesSyntheticInput)
 {
-    EXPECT_TRUE(PermissionsManager::hasScreenRecordingPermission());
-    EXPECT_TRUE(PermissionsManager::requestScreenRecordingPermission());
+    PermissionsManager& permissions = test::sessionPermissions();
+    EXPECT_TRUE(permissions.hasScreenRecordingPermission());
+    EXPECT_TRUE(permissions.requestScreenRecordingPermission());
     EXPECT_TRUE(test::sessionPlatform().scroller->isAvailable());
 }

@@ -10,12 +10,12 @@
 #include "Platform/Loader/BackendLoader.h"
 #include "Platform/RegionFrameStream.h"
 #include "Platform/SyntheticScroller.h"
-#include "Platform/WindowActivation.h"
 #include "Platform/X11/X11WindowList.h"
 #include "Scrolling/ScrollingCapturePanels.h"
 #include "Support/Error.h"
 #include "Support/Scheduler.h"
 #include "Support/SessionPlatformFixture.h"
+#include "Widgets/WindowActivation.h"
 
 #include "Support/TestEnvironment.h"
 #include "Support/Xdotool.h"
@@ -176,7 +176,7 @@ struct LessCapture : ::testing::Test {
     std::unique_ptr<SyntheticScroller>& xtest = platform.scroller;
     std::unique_ptr<InputMonitor>& input = platform.input;
     std::unique_ptr<GlobalKeyGrabber> keys = platform.keys->client();
-    HotKeyEscapeKey escape;
+    HotKeyEscapeKey escape{test::sessionHotKeys()};
     std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(platform);
     X11WindowList windows;
     std::unique_ptr<ScrollingCaptureCoordinator> coordinator;
@@ -196,16 +196,16 @@ struct LessCapture : ::testing::Test {
                                                   [] { return 1.0; },
                                                   {},
                                                   &windows,
-                                                  WindowActivation::requestActivation},
+                                                  [](std::uint32_t window) {
+                                                      WindowActivation::requestActivation(
+                                                          *test::sessionPlatform().desktop, window);
+                                                  }},
             Scheduler::system());
     }
     void start(const QRect& region)
     {
-        std::vector<QRect> geometries;
-        for (const DisplayInfo& d : displays.displays())
-            geometries.push_back(d.logicalGeometry);
         coordinator->start(
-            Displays::toBottomLeft(region, Displays::primaryHeight(geometries)), {},
+            Rect::fromQt(region), {},
             [this](CapturedResult r) {
                 story << "complete";
                 result = std::move(r);

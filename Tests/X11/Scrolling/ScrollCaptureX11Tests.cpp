@@ -120,7 +120,7 @@ struct ScrollCapture : ::testing::Test {
     NoSyntheticInput noScroller{*xtest};
     std::unique_ptr<InputMonitor>& input = platform.input;
     std::unique_ptr<GlobalKeyGrabber> keys = platform.keys->client();
-    HotKeyEscapeKey escape;
+    HotKeyEscapeKey escape{test::sessionHotKeys()};
     std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(platform);
     std::unique_ptr<ScrollingCaptureCoordinator> coordinator;
     PageHelper helper;
@@ -145,11 +145,8 @@ struct ScrollCapture : ::testing::Test {
     {
         helper.launch(wheelDeaf);
         ASSERT_TRUE(helper.waitReady()) << "the page never showed";
-        std::vector<QRect> geometries;
-        for (const DisplayInfo& d : displays.displays())
-            geometries.push_back(d.logicalGeometry);
         coordinator->start(
-            Displays::toBottomLeft(helper.viewport, Displays::primaryHeight(geometries)), {},
+            Rect::fromQt(helper.viewport), {},
             [this](CapturedResult r) {
                 story << "complete";
                 result = std::move(r);

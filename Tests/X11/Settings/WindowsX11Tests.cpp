@@ -16,6 +16,7 @@
 #include "Widgets/HidingWindow.h"
 
 #include "Support/Contrast.h"
+#include "Support/TestDesktopWindows.h"
 #include "Support/TestEnvironment.h"
 #include "Support/Xdotool.h"
 
@@ -101,8 +102,9 @@ protected:
 
 TEST_F(WindowsX11Test, ClosingOnboardingThroughTheWindowManagerRecordsCompletion)
 {
-    OnboardingWindowController onboarding(*settings, test::sessionHotKeys(),
-                                          OnboardingServices::system(*test::sessionPlatform().clipboard));
+    OnboardingWindowController onboarding(
+        *settings, test::sessionHotKeys(), test::desktopWindows(),
+        OnboardingServices::system(test::sessionPermissions(), test::sessionShortcutGuide()));
     onboarding.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
     // X11 needs no consent for screen capture: the card is granted at once.
@@ -127,8 +129,9 @@ TEST_F(WindowsX11Test, ClosingOnboardingThroughTheWindowManagerRecordsCompletion
 // Escape, pressed as a person would, closes the guide and counts as finishing it.
 TEST_F(WindowsX11Test, EscapeClosesTheGuide)
 {
-    OnboardingWindowController onboarding(*settings, test::sessionHotKeys(),
-                                          OnboardingServices::system(*test::sessionPlatform().clipboard));
+    OnboardingWindowController onboarding(
+        *settings, test::sessionHotKeys(), test::desktopWindows(),
+        OnboardingServices::system(test::sessionPermissions(), test::sessionShortcutGuide()));
     onboarding.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
     const QString id = QString::number(onboarding.window()->winId());
@@ -148,8 +151,9 @@ TEST_F(WindowsX11Test, EveryStepOfTheGuideShowsWholeAtALargeScaleInGerman)
 {
     LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::de));
     settings->setUiScale(1.5);
-    OnboardingWindowController onboarding(*settings, test::sessionHotKeys(),
-                                          OnboardingServices::system(*test::sessionPlatform().clipboard));
+    OnboardingWindowController onboarding(
+        *settings, test::sessionHotKeys(), test::desktopWindows(),
+        OnboardingServices::system(test::sessionPermissions(), test::sessionShortcutGuide()));
     onboarding.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
     auto* scroll = onboarding.window()->findChild<QScrollArea*>();
@@ -188,7 +192,7 @@ TEST_F(WindowsX11Test, EveryStepOfTheGuideShowsWholeAtALargeScaleInGerman)
 // guide's first steps read whole in both themes.
 TEST_F(WindowsX11Test, PickerListsTooltipsAndTheGuideTakeTheThemeInRussianAndGerman)
 {
-    SettingsServices services = SettingsServices::system(*test::sessionPlatform().clipboard);
+    SettingsServices services = SettingsServices::system(test::sessionShortcutGuide());
     for (const AppLanguage language : {AppLanguage::ru, AppLanguage::de}) {
         LocalizationManager::shared().setPreference(AppLanguagePreference::specific(language));
         for (const AppThemeMode mode : {AppThemeMode::obsidianDark, AppThemeMode::blushLight}) {
@@ -201,7 +205,8 @@ TEST_F(WindowsX11Test, PickerListsTooltipsAndTheGuideTakeTheThemeInRussianAndGer
                 return dark ? background < 0.1 : background > 0.7;
             };
 
-            SettingsWindowController window(*settings, *library, services);
+            SettingsWindowController window(*settings, *library, test::sessionHotKeys(), test::desktopWindows(),
+                                            services);
             window.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
             xdotool({"windowactivate", "--sync", QString::number(window.window()->winId())});
@@ -242,8 +247,9 @@ TEST_F(WindowsX11Test, PickerListsTooltipsAndTheGuideTakeTheThemeInRussianAndGer
             QToolTip::hideText();
             window.window()->close();
 
-            OnboardingWindowController onboarding(*settings, test::sessionHotKeys(),
-                                                  OnboardingServices::system(*test::sessionPlatform().clipboard));
+            OnboardingWindowController onboarding(
+                *settings, test::sessionHotKeys(), test::desktopWindows(),
+                OnboardingServices::system(test::sessionPermissions(), test::sessionShortcutGuide()));
             onboarding.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
             for (int step = 0; step < 2; ++step) {
@@ -263,8 +269,8 @@ TEST_F(WindowsX11Test, PickerListsTooltipsAndTheGuideTakeTheThemeInRussianAndGer
 // first step does not take its place under the pointer.
 TEST_F(WindowsX11Test, PressingAPlusThreeTimesStepsTheScaleThreeTimes)
 {
-    SettingsServices services = SettingsServices::system(*test::sessionPlatform().clipboard);
-    SettingsWindowController window(*settings, *library, services);
+    SettingsServices services = SettingsServices::system(test::sessionShortcutGuide());
+    SettingsWindowController window(*settings, *library, test::sessionHotKeys(), test::desktopWindows(), services);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
     xdotool({"windowactivate", "--sync", QString::number(window.window()->winId())});
@@ -293,8 +299,8 @@ TEST_F(WindowsX11Test, TheWindowsAtOneAndAHalfInRussianChineseAndGerman)
     for (AppLanguage language : {AppLanguage::ru, AppLanguage::zh, AppLanguage::de}) {
         SCOPED_TRACE(rawValue(language).toStdString());
         LocalizationManager::shared().setPreference(AppLanguagePreference::specific(language));
-        SettingsServices services = SettingsServices::system(*test::sessionPlatform().clipboard);
-        SettingsWindowController window(*settings, *library, services);
+        SettingsServices services = SettingsServices::system(test::sessionShortcutGuide());
+        SettingsWindowController window(*settings, *library, test::sessionHotKeys(), test::desktopWindows(), services);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
         QTest::qWait(300);
@@ -311,8 +317,9 @@ TEST_F(WindowsX11Test, TheWindowsAtOneAndAHalfInRussianChineseAndGerman)
                      ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
                      .toImage();
 
-        OnboardingWindowController onboarding(*settings, test::sessionHotKeys(),
-                                              OnboardingServices::system(*test::sessionPlatform().clipboard));
+        OnboardingWindowController onboarding(
+            *settings, test::sessionHotKeys(), test::desktopWindows(),
+            OnboardingServices::system(test::sessionPermissions(), test::sessionShortcutGuide()));
         onboarding.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(onboarding.window()));
         QTest::qWait(300);
@@ -335,8 +342,8 @@ TEST_F(WindowsX11Test, TheWindowsAtOneAndAHalfInRussianChineseAndGerman)
 
 TEST_F(WindowsX11Test, ShortcutRecordedInTheSettingsWindowFiresAfterwards)
 {
-    SettingsServices services = SettingsServices::system(*test::sessionPlatform().clipboard);
-    SettingsWindowController window(*settings, *library, services);
+    SettingsServices services = SettingsServices::system(test::sessionShortcutGuide());
+    SettingsWindowController window(*settings, *library, test::sessionHotKeys(), test::desktopWindows(), services);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
     QTest::qWait(300);

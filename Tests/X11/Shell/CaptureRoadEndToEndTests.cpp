@@ -10,6 +10,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
+#include <QRasterWindow>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +88,49 @@ TEST(CaptureRoadEndToEnd, AnOpenCaptureErrorAlertLeavesTheNextOverlayWorking)
     }
     EXPECT_EQ(run.libraryCount(), 0);
     EXPECT_EQ(run.program().state(), QProcess::Running);
+}
+
+namespace {
+
+// A patch of one colour at a known place, above every other window.
+class Patch final : public QRasterWindow {
+public:
+    explicit Patch(const QRect& geometry)
+    {
+        setFlags(Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
+        setGeometry(geometry);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(QRect(QPoint(), size()), Qt::red); }
+};
+
+} // namespace
+
+// Earlier versions stored the last area with y counted up from the bottom of the primary screen;
+// repeating an area one of them stored captures the same place on the screen.
+TEST(CaptureRoadEndToEnd, RepeatingAnAreaAnEarlierVersionStoredCapturesTheSamePlace)
+{
+    // (300, 200), 200 x 100 on the 1920 x 1080 screen: its bottom is 780 above the screen's.
+    Patch patch(QRect(300, 200, 200, 100));
+    patch.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&patch));
+    ProgramRun run;
+    ASSERT_TRUE(run.startSessionBus());
+    ASSERT_TRUE(run.startWatcher());
+    writeSettings(run, "quillora.lastAreaAppKitRect=\"[[300,780],[200,100]]\"\n");
+    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
+    ASSERT_FALSE(run.waitForTrayItem(20s).isEmpty());
+
+    auto repeat = run.launch({QStringLiteral("--action"), QStringLiteral("repeat")});
+    ASSERT_TRUE(repeat->waitForFinished(10000));
+    ASSERT_TRUE(waitFor([&] { return run.libraryCount() == 1; }, 20s)) << "no capture of the stored area";
+    const QString id = run.libraryEntries().at(0).toObject().value(QStringLiteral("id")).toString();
+    const QImage shot(run.libraryFolder() + QLatin1Char('/') + id + QStringLiteral(".png"));
+    saveForInspection(shot, QStringLiteral("capture-repeated-earlier-area"));
+    ASSERT_EQ(shot.size(), QSize(200, 100));
+    for (const QPoint p : {QPoint(0, 0), QPoint(199, 0), QPoint(0, 99), QPoint(199, 99), QPoint(100, 50)})
+        EXPECT_EQ(QColor(shot.pixel(p)), QColor(Qt::red)) << p.x() << "," << p.y();
 }
 
 // Before, Qt handed the clipboard to the desktop's clipboard manager only as it tore down, and

@@ -13,7 +13,6 @@
 #include "Platform/Qt/QtOwnWindowHider.h"
 #include "Platform/ScreenGrabber.h"
 #include "Platform/SessionPlatform.h"
-#include "Platform/SoundPlayer.h"
 #include "Platform/WindowListSource.h"
 #include "Preferences/AppSettings.h"
 #include "Preferences/LookEvents.h"
@@ -29,7 +28,6 @@ struct CaptureSystem::Parts {
         platform.windowPicker ? std::make_unique<DesktopWindowPicker>(displays, *platform.windowPicker) : nullptr;
     QtOwnWindowHider hider;
     const CompositorDetector& compositor;
-    CanberraSoundPlayer sounds;
     QtAlertPresenter alerts;
     HotKeyEscapeKey escapeKey;
     FloatingToastController toast;
@@ -40,23 +38,27 @@ struct CaptureSystem::Parts {
     ScrollingCaptureCoordinator scrolling;
     CaptureCoordinator coordinator;
 
-    Parts(SessionPlatform& session, CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard,
-          Scheduler& scheduler)
+    Parts(SessionPlatform& session, HotKeyManager& hotKeys, PermissionsManager& permissions,
+          CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard, Scheduler& scheduler)
         : platform(session)
         , displays(*session.displays)
+        , hider(*session.desktop)
         , compositor(*session.compositor)
-        , toast(displays, scheduler, compositor, [&settings] { return settings.uiScale(); })
-        , strip(displays, scheduler, clipboard, compositor, [&settings] { return settings.uiScale(); })
+        , escapeKey(hotKeys)
+        , toast(displays, scheduler, compositor, *session.desktop, [&settings] { return settings.uiScale(); })
+        , strip(displays, scheduler, clipboard, compositor, *session.desktop,
+                [&settings] { return settings.uiScale(); })
         , engine(displays, *platform.screenGrabber, *platform.windows, hider, scheduler)
         , overlay(displays, escapeKey, scheduler, clipboard, compositor)
-        , countdown(displays, scheduler, escapeKey, compositor, [&settings] { return settings.uiScale(); })
+        , countdown(displays, scheduler, escapeKey, compositor, *session.desktop,
+                    [&settings] { return settings.uiScale(); })
         , scrolling(scheduler, platform, escapeKey, [&settings] { return settings.uiScale(); })
         , coordinator(library, settings,
                       CaptureCoordinator::Services{
-                          engine, overlay, countdown, scrolling, toast, sounds, alerts, clipboard,
-                          [] { return PermissionsManager::hasScreenRecordingPermission(); },
-                          [] { static_cast<void>(PermissionsManager::requestScreenRecordingPermission()); },
-                          [] { PermissionsManager::showPermissionAlert(); },
+                          engine, overlay, countdown, scrolling, toast, *platform.sounds, alerts, clipboard,
+                          [&permissions] { return permissions.hasScreenRecordingPermission(); },
+                          [&permissions] { static_cast<void>(permissions.requestScreenRecordingPermission()); },
+                          [&permissions] { permissions.showPermissionAlert(); },
                           [this] {
                               std::set<std::uint32_t> ids;
                               if (const auto id = strip.activeWindowID()) {
@@ -83,9 +85,10 @@ struct CaptureSystem::Parts {
     }
 };
 
-CaptureSystem::CaptureSystem(SessionPlatform& platform, CaptureLibraryStore& library, AppSettings& settings,
-                             Clipboard& clipboard, Scheduler& scheduler)
-    : m_parts(std::make_unique<Parts>(platform, library, settings, clipboard, scheduler))
+CaptureSystem::CaptureSystem(SessionPlatform& platform, HotKeyManager& hotKeys, PermissionsManager& permissions,
+                             CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard,
+                             Scheduler& scheduler)
+    : m_parts(std::make_unique<Parts>(platform, hotKeys, permissions, library, settings, clipboard, scheduler))
 {
 }
 

@@ -11,7 +11,9 @@ class Clipboard;
 class CompositorDetector;
 class CountdownOverlayController;
 class DisplaySource;
+class PermissionsManager;
 class FloatingToastController;
+class HotKeyManager;
 class Scheduler;
 class ScreenCaptureEngine;
 class SelectionOverlayController;
@@ -23,8 +25,8 @@ class TwoStepPasteHUDController;
 // toast and two-step paste strip. Owns everything it makes.
 class CaptureSystem {
 public:
-    CaptureSystem(SessionPlatform& platform, CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard,
-                  Scheduler& scheduler);
+    CaptureSystem(SessionPlatform& platform, HotKeyManager& hotKeys, PermissionsManager& permissions,
+                  CaptureLibraryStore& library, AppSettings& settings, Clipboard& clipboard, Scheduler& scheduler);
     ~CaptureSystem();
     CaptureSystem(const CaptureSystem&) = delete;
     CaptureSystem& operator=(const CaptureSystem&) = delete;

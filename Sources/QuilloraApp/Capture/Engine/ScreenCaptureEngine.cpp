@@ -56,8 +56,7 @@ ScreenCaptureEngine::ScreenCaptureEngine(DisplaySource& displays, ScreenGrabber&
 Expected<QImage> ScreenCaptureEngine::cropArea(const QImage& screenImage, const Rect& screenFrame, double scale,
                                                const Rect& clipped)
 {
-    const Rect logical(clipped.minX() - screenFrame.minX(), screenFrame.maxY() - clipped.maxY(), clipped.width(),
-                       clipped.height());
+    const Rect logical = clipped.offsetBy(-screenFrame.minX(), -screenFrame.minY());
     const Rect pixels =
         CoordinateConverter::pixelCropRect(logical, scale, Size(screenImage.width(), screenImage.height()));
     if (pixels.isEmpty() || !isFinite(pixels)) {

@@ -25,8 +25,8 @@ class WindowListSource;
 using WindowIDSet = std::set<std::uint32_t>;
 
 // Every still screenshot: a whole screen, an area (the screen grabbed whole and cropped), one
-// window, and a snapshot of every screen when a selection begins. Rectangles are global points
-// with a bottom-left origin. Results arrive through handlers: at once, or once the screen under
+// window, and a snapshot of every screen when a selection begins. Rectangles are global logical
+// pixels. Results arrive through handlers: at once, or once the screen under
 // our own panels has settled when they had to be hidden first. Main thread only.
 class ScreenCaptureEngine {
 public:

@@ -2,9 +2,6 @@
 
 #include "Capture/Panels/PaintedPanel.h"
 #include "Localization/L10n.h"
-#include "Platform/CompositorDetector.h"
-#include "Platform/DisplaySource.h"
-#include "Platform/FloatingPanel.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/SymbolImage.h"
@@ -20,12 +17,11 @@ namespace quillora {
 
 CountdownOverlayController::CountdownOverlayController(DisplaySource& displays, Scheduler& scheduler,
                                                        TemporaryEscapeKey& escapeKey,
-                                                       const CompositorDetector& compositor,
+                                                       const CompositorDetector& compositor, DesktopWindows& desktop,
                                                        std::function<double()> uiScale)
-    : m_displays(displays)
+    : FloatingPanelHost(displays, compositor, desktop)
     , m_scheduler(scheduler)
     , m_escapeKey(escapeKey)
-    , m_compositor(compositor)
     , m_uiScale(std::move(uiScale))
 {
     m_ring.setDuration(int(ringMotion.count()));
@@ -74,22 +70,12 @@ QSizeF CountdownOverlayController::panelSize(const QString& label, double uiScal
 
 Rect CountdownOverlayController::panelRect(const Rect& area, QSizeF size)
 {
-    return Rect(area.maxX() - size.width() - 20, area.maxY() - size.height() - 20, size.width(), size.height());
+    return Rect(area.maxX() - size.width() - 20, area.minY() + 20, size.width(), size.height());
 }
 
 QRectF CountdownOverlayController::closeButtonRect(QSizeF size)
 {
     return QRectF(size.width() - padX - closeSide, (size.height() - closeSide) / 2.0, closeSide, closeSide);
-}
-
-QWidget* CountdownOverlayController::panel() const
-{
-    return m_panel.data();
-}
-
-std::optional<std::uint32_t> CountdownOverlayController::activeWindowID() const
-{
-    return FloatingPanel::windowNumber(m_panel.data());
 }
 
 void CountdownOverlayController::dismissPanelOnly()
@@ -123,11 +109,9 @@ void CountdownOverlayController::place()
 {
     m_scale = m_uiScale ? m_uiScale() : 1.0;
     m_size = panelSize(m_label.text(), m_scale);
-    const QRect geometry = Displays::globalToLogical(m_displays.displays(), panelRect(m_area, m_size));
     QPainterPath shape;
     shape.addRoundedRect(QRectF(QPointF(0, 0), m_size), 16, 16);
-    m_panel->place(geometry, shape, PaintedPanel::windowShadow());
-    m_panel->update();
+    placePanel(panelRect(m_area, m_size), shape, PaintedPanel::windowShadow());
 }
 
 void CountdownOverlayController::paint(QPainter& p) const
@@ -176,8 +160,6 @@ void CountdownOverlayController::start(int seconds, const Wording& label, std::f
     m_onComplete = std::move(onComplete);
     m_onCancel = std::move(onCancel);
 
-    const std::vector<DisplayInfo> displays = m_displays.displays();
-    m_area = Displays::panelArea(displays, m_displays.mouseLocation());
     QPointer<CountdownOverlayController> self(this);
     PaintedPanel::Hooks hooks;
     hooks.paint = [self](QPainter& p) {
@@ -200,9 +182,7 @@ void CountdownOverlayController::start(int seconds, const Wording& label, std::f
             self->place();
         }
     };
-    m_panel = new PaintedPanel(std::move(hooks), true, false, m_compositor.isCompositing());
-    place();
-    m_panel->show();
+    openPanel(std::move(hooks), true, false);
 
     m_escapeToken = m_escapeKey.acquire([self] {
         if (self) {

@@ -1,11 +1,10 @@
 #include "Capture/Panels/FloatingToastController.h"
 
 #include "Capture/Panels/PaintedPanel.h"
-#include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
-#include "Platform/FloatingPanel.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/FloatingPanel.h"
 #include "Widgets/SymbolImage.h"
 #include "Widgets/ViewColors.h"
 
@@ -40,14 +39,14 @@ Rect FloatingToastLayout::panelRect(const Rect& area, QSizeF fitting)
 {
     const double width = std::max(std::ceil(fitting.width()) + 8, 180.0);
     const double height = std::max(std::ceil(fitting.height()), 38.0);
-    return Rect(area.midX() - width / 2, area.minY() + 46, width, height);
+    return Rect(area.midX() - width / 2, area.maxY() - 46 - height, width, height);
 }
 
 FloatingToastController::FloatingToastController(DisplaySource& displays, Scheduler& scheduler,
-                                                 const CompositorDetector& compositor, std::function<double()> uiScale)
-    : m_displays(displays)
+                                                 const CompositorDetector& compositor, DesktopWindows& desktop,
+                                                 std::function<double()> uiScale)
+    : FloatingPanelHost(displays, compositor, desktop)
     , m_scheduler(scheduler)
-    , m_compositor(compositor)
     , m_uiScale(std::move(uiScale))
 {
 }
@@ -55,16 +54,6 @@ FloatingToastController::FloatingToastController(DisplaySource& displays, Schedu
 FloatingToastController::~FloatingToastController()
 {
     dismiss();
-}
-
-QWidget* FloatingToastController::panel() const
-{
-    return m_panel.data();
-}
-
-std::optional<std::uint32_t> FloatingToastController::activeWindowID() const
-{
-    return FloatingPanel::windowNumber(m_panel.data());
 }
 
 void FloatingToastController::dismiss()
@@ -78,14 +67,11 @@ void FloatingToastController::place()
 {
     m_scale = m_uiScale ? m_uiScale() : 1.0;
     const QSizeF fitting = FloatingToastLayout::fittingSize(m_message.text(), m_swatch.has_value(), m_scale);
-    const QRect geometry =
-        Displays::globalToLogical(m_displays.displays(), FloatingToastLayout::panelRect(m_area, fitting));
-    m_size = geometry.size();
+    const Rect frame = FloatingToastLayout::panelRect(m_area, fitting);
+    m_size = Displays::windowGeometry(frame).size();
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(0, 0, geometry.width(), geometry.height()), geometry.height() / 2.0,
-                         geometry.height() / 2.0);
-    m_panel->place(geometry, shape, PaintedPanel::windowShadow());
-    m_panel->update();
+    shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(m_size)), m_size.height() / 2.0, m_size.height() / 2.0);
+    placePanel(frame, shape, PaintedPanel::windowShadow());
 }
 
 void FloatingToastController::paint(QPainter& p) const
@@ -132,8 +118,6 @@ void FloatingToastController::show(const Wording& message, std::optional<QColor>
     m_message = message;
     m_swatch = swatchColor;
     m_kind = kind;
-    const std::vector<DisplayInfo> displays = m_displays.displays();
-    m_area = Displays::panelArea(displays, m_displays.mouseLocation());
 
     QPointer<FloatingToastController> self(this);
     PaintedPanel::Hooks hooks;
@@ -146,9 +130,7 @@ void FloatingToastController::show(const Wording& message, std::optional<QColor>
             self->place();
     };
     // Beyond the window manager, like the overlay, so that it can stay above the overlay's panels.
-    m_panel = new PaintedPanel(std::move(hooks), true, true, m_compositor.isCompositing());
-    place();
-    m_panel->show();
+    openPanel(std::move(hooks), true, true);
     m_dismissTask = m_scheduler.schedule(std::chrono::milliseconds(std::llround(duration * 1000)), this, [self] {
         if (self) {
             self->m_dismissTask = Scheduler::noTask;

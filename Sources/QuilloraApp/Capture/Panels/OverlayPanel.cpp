@@ -54,11 +54,6 @@ bool OverlayPanel::grabKeyboardNow()
     return true;
 }
 
-Point OverlayPanel::viewPoint(const QPointF& p) const
-{
-    return Point(p.x(), height() - p.y());
-}
-
 void OverlayPanel::paintEvent(QPaintEvent*)
 {
     if (m_view == nullptr) {
@@ -79,7 +74,7 @@ void OverlayPanel::enterEvent(QEnterEvent* event)
     if (m_view == nullptr) {
         return;
     }
-    if (m_view->mouseEntered(viewPoint(event->position()))) {
+    if (m_view->mouseEntered(Point::fromQt(event->position()))) {
         update();
     }
     if (m_onPointerArrived) {
@@ -102,7 +97,7 @@ void OverlayPanel::mouseMoveEvent(QMouseEvent* event)
     if (m_view == nullptr) {
         return;
     }
-    const Point p = viewPoint(event->position());
+    const Point p = Point::fromQt(event->position());
     if (event->buttons() & Qt::LeftButton) {
         const Qt::KeyboardModifiers m = event->modifiers();
         m_view->mouseDragged(p, {m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::AltModifier)});
@@ -125,7 +120,7 @@ void OverlayPanel::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::LeftButton) {
-        m_view->mouseDown(viewPoint(event->position()));
+        m_view->mouseDown(Point::fromQt(event->position()));
         update();
     }
 }

@@ -35,7 +35,6 @@ public:
     void setOnPointerArrived(std::function<void(OverlayPanel&)> callback) { m_onPointerArrived = std::move(callback); }
     // Takes the keyboard; false while another client holds it.
     bool grabKeyboardNow();
-    Point viewPoint(const QPointF& widgetPoint) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,6 @@
 #include "Capture/Panels/PaintedPanel.h"
 
-#include "Platform/FloatingPanel.h"
+#include "Widgets/FloatingPanel.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,11 +13,13 @@
 
 namespace quillora {
 
-PaintedPanel::PaintedPanel(Hooks hooks, bool overrideRedirect, bool transparentForInput, bool compositing)
+PaintedPanel::PaintedPanel(Hooks hooks, DesktopWindows& desktop, bool overrideRedirect, bool transparentForInput,
+                           bool compositing)
     : m_hooks(std::move(hooks))
+    , m_desktop(desktop)
     , m_compositing(compositing)
 {
-    FloatingPanel::configure(this, {overrideRedirect, transparentForInput, compositing, true});
+    FloatingPanel::configure(m_desktop, this, {overrideRedirect, transparentForInput, compositing, true});
     setMouseTracking(true);
 }
 
@@ -27,14 +29,15 @@ void PaintedPanel::place(const QRect& face, const QPainterPath& shape, const Dro
     if (!m_compositing) {
         m_shadow.reset();
         m_margin = 0;
-        FloatingPanel::setFixedGeometry(this, face);
+        FloatingPanel::setFixedGeometry(m_desktop, this, face);
         setMask(QRegion(shape.toFillPolygon().toPolygon()));
         return;
     }
     m_shadow = shadow;
     // A blur of b spreads about 1.5 b (three standard deviations) beyond the offset shape.
     m_margin = int(std::ceil(1.5 * shadow.blur + std::max(std::abs(shadow.offset.x()), std::abs(shadow.offset.y()))));
-    FloatingPanel::setFixedGeometry(this, face.marginsAdded(QMargins(m_margin, m_margin, m_margin, m_margin)));
+    FloatingPanel::setFixedGeometry(m_desktop, this,
+                                    face.marginsAdded(QMargins(m_margin, m_margin, m_margin, m_margin)));
 }
 
 bool PaintedPanel::event(QEvent* event)

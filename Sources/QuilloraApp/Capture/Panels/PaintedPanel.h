@@ -13,6 +13,8 @@
 
 namespace quillora {
 
+class DesktopWindows;
+
 // A floating panel whose whole face is painted by its controller, which also gets the pointer.
 // With a compositor the face is translucent and casts a soft shadow, for which the window
 // reaches beyond the face; without one the window is the face, cut to its shape, with no shadow.
@@ -36,7 +38,9 @@ public:
     };
 
     // Hooks work in face coordinates: the face's top-left corner is (0, 0).
-    PaintedPanel(Hooks hooks, bool overrideRedirect, bool transparentForInput, bool compositing);
+    // `desktop` places it where the compositor ignores a client's position; it outlives the panel.
+    PaintedPanel(Hooks hooks, DesktopWindows& desktop, bool overrideRedirect, bool transparentForInput,
+                 bool compositing);
     // Puts the face at `face` (logical screen pixels) with its rounded outline (face coordinates)
     // and the shadow it casts where a compositor runs.
     void place(const QRect& face, const QPainterPath& shape, const DropShadow& shadow);
@@ -69,6 +73,7 @@ private:
     QPointF facePoint(QPointF windowPoint) const { return windowPoint - QPointF(m_margin, m_margin); }
 
     Hooks m_hooks;
+    DesktopWindows& m_desktop;
     bool m_compositing;
     QPainterPath m_shape;
     std::optional<DropShadow> m_shadow;

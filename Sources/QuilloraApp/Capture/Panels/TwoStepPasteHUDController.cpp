@@ -4,9 +4,6 @@
 #include "Localization/L10n.h"
 #include "Platform/Clipboard.h"
 #include "Platform/ClipboardItem.h"
-#include "Platform/CompositorDetector.h"
-#include "Platform/DisplaySource.h"
-#include "Platform/FloatingPanel.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/SymbolImage.h"
@@ -41,11 +38,10 @@ QString stepTwoText(int commentCount)
 
 TwoStepPasteHUDController::TwoStepPasteHUDController(DisplaySource& displays, Scheduler& scheduler,
                                                      Clipboard& clipboard, const CompositorDetector& compositor,
-                                                     std::function<double()> uiScale)
-    : m_displays(displays)
+                                                     DesktopWindows& desktop, std::function<double()> uiScale)
+    : FloatingPanelHost(displays, compositor, desktop)
     , m_scheduler(scheduler)
     , m_clipboard(clipboard)
-    , m_compositor(compositor)
     , m_uiScale(std::move(uiScale))
 {
     m_stepFade.setDuration(int(stepMotion.count()));
@@ -88,17 +84,7 @@ TwoStepPasteHUDController::Layout TwoStepPasteHUDController::layout(double uiSca
 
 Rect TwoStepPasteHUDController::panelRect(const Rect& area, QSizeF size)
 {
-    return Rect(area.midX() - size.width() / 2, area.minY() + 34, size.width(), size.height());
-}
-
-QWidget* TwoStepPasteHUDController::panel() const
-{
-    return m_panel.data();
-}
-
-std::optional<std::uint32_t> TwoStepPasteHUDController::activeWindowID() const
-{
-    return FloatingPanel::windowNumber(m_panel.data());
+    return Rect(area.midX() - size.width() / 2, area.maxY() - 34 - size.height(), size.width(), size.height());
 }
 
 void TwoStepPasteHUDController::dismiss()
@@ -158,11 +144,9 @@ void TwoStepPasteHUDController::place()
     m_scale = m_uiScale ? m_uiScale() : 1.0;
     m_layout = layout(m_scale, m_commentCount);
     const double stripHeight = m_layout.size.height();
-    const QRect geometry = Displays::globalToLogical(m_displays.displays(), panelRect(m_area, m_layout.size));
     QPainterPath shape;
     shape.addRoundedRect(QRectF(QPointF(0, 0), m_layout.size), stripHeight / 2, stripHeight / 2);
-    m_panel->place(geometry, shape, PaintedPanel::windowShadow());
-    m_panel->update();
+    placePanel(panelRect(m_area, m_layout.size), shape, PaintedPanel::windowShadow());
 }
 
 void TwoStepPasteHUDController::paint(QPainter& p) const
@@ -243,8 +227,6 @@ void TwoStepPasteHUDController::show(const QString& commentsText, int commentCou
     // The image copy that comes with this strip has just been written.
     m_expectedChangeCount = m_clipboard.changeCount();
 
-    const std::vector<DisplayInfo> displays = m_displays.displays();
-    m_area = Displays::panelArea(displays, m_displays.mouseLocation());
     QPointer<TwoStepPasteHUDController> self(this);
     PaintedPanel::Hooks hooks;
     hooks.paint = [self](QPainter& p) {
@@ -267,9 +249,7 @@ void TwoStepPasteHUDController::show(const QString& commentsText, int commentCou
             self->place();
         }
     };
-    m_panel = new PaintedPanel(std::move(hooks), false, false, m_compositor.isCompositing());
-    place();
-    m_panel->show();
+    openPanel(std::move(hooks), false, false);
     scheduleAutoDismiss(shownTime);
     watchClipboard();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Capture/Panels/FloatingPanelHost.h"
 #include "Capture/Panels/TwoStepPastePresenter.h"
 #include "Support/Rect.h"
 #include "Support/Scheduler.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 #include <QVariantAnimation>
@@ -20,15 +20,12 @@ class QPainter;
 namespace quillora {
 
 class Clipboard;
-class CompositorDetector;
-class DisplaySource;
-class PaintedPanel;
 
 // The strip of a two-step copy: the image is on the clipboard; its button puts the comments
 // text there for the second paste. It never takes the keyboard, closes 25 s after it is shown,
 // 2.2 s after its second step, and as soon as another program takes the clipboard, so it never
 // pastes an older capture's comments over newer content; a later copy of our own leaves it.
-class TwoStepPasteHUDController final : public QObject, public TwoStepPastePresenter {
+class TwoStepPasteHUDController final : public QObject, public TwoStepPastePresenter, public FloatingPanelHost {
     Q_OBJECT
 
 public:
@@ -40,15 +37,15 @@ public:
     static constexpr std::chrono::milliseconds stepMotion{180};
 
     TwoStepPasteHUDController(DisplaySource& displays, Scheduler& scheduler, Clipboard& clipboard,
-                              const CompositorDetector& compositor, std::function<double()> uiScale);
+                              const CompositorDetector& compositor, DesktopWindows& desktop,
+                              std::function<double()> uiScale);
     ~TwoStepPasteHUDController() override;
 
     void show(const QString& commentsText, int commentCount) override;
     // False when nothing was written (no strip, the clipboard moved on, or the write failed).
     bool activateStepTwo();
     void dismiss();
-    std::optional<std::uint32_t> activeWindowID() const;
-    QWidget* panel() const;
+    std::optional<std::uint32_t> activeWindowID() const { return panelWindowID(); }
     bool stepCompleted() const { return m_stepCompleted; }
     // How far the completed line has faded in over the two steps (0 to 1).
     double completedShown() const { return m_completedShown; }
@@ -63,25 +60,21 @@ public:
         QRectF close;
     };
     static Layout layout(double uiScale, int commentCount);
-    // Centred, 34 above the bottom of the area (global points, bottom-left origin).
+    // Centred, 34 above the bottom of the area (global logical pixels).
     static Rect panelRect(const Rect& area, QSizeF size = QSizeF(448, 52));
 
 private:
-    // Sizes and places the shown strip for the interface scale now, on the screen it came up on.
-    void place();
+    void place() override;
     void paint(QPainter& p) const;
     void scheduleAutoDismiss(std::chrono::milliseconds after);
     void watchClipboard();
     // False once another program has taken the clipboard since the strip's copy.
     bool clipboardStillOurs();
 
-    DisplaySource& m_displays;
     Scheduler& m_scheduler;
     Clipboard& m_clipboard;
-    const CompositorDetector& m_compositor;
     std::function<double()> m_uiScale;
 
-    QPointer<PaintedPanel> m_panel;
     Scheduler::TaskId m_dismissTask = Scheduler::noTask;
     Scheduler::TaskId m_watchTask = Scheduler::noTask;
     QString m_pendingCommentsText;
@@ -91,7 +84,6 @@ private:
     QVariantAnimation m_stepFade;
     // The clipboard's change count while it holds what this strip is about, or a later copy of ours.
     quint64 m_expectedChangeCount = 0;
-    Rect m_area;
     double m_scale = 1;
     Layout m_layout;
 };

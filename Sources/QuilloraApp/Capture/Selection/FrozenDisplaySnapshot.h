@@ -13,7 +13,7 @@ struct FrozenDisplaySnapshot {
     std::uint32_t displayID = 0;
     QImage image;
     double scaleFactor = 1;
-    // Global points, bottom-left origin.
+    // Global logical pixels.
     Rect screenFrame;
 };
 

@@ -3,9 +3,6 @@
 #include "Capture/Panels/PaintedPanel.h"
 #include "Export/ExportScaleMode.h"
 #include "Localization/L10n.h"
-#include "Platform/CompositorDetector.h"
-#include "Platform/DisplaySource.h"
-#include "Platform/FloatingPanel.h"
 #include "Preferences/AppSettings.h"
 #include "Preferences/LookEvents.h"
 #include "Storage/CaptureLibraryStore.h"
@@ -65,15 +62,14 @@ QuickOverlayLayout QuickOverlayLayout::make(double uiScale)
 
 Rect QuickOverlayLayout::panelRect(const Rect& area, QSizeF size)
 {
-    return Rect(area.minX() + 20, area.minY() + 20, size.width(), size.height());
+    return Rect(area.minX() + 20, area.maxY() - 20 - size.height(), size.width(), size.height());
 }
 
 QuickOverlayController::QuickOverlayController(DisplaySource& displays, Scheduler& scheduler, AppSettings& settings,
-                                               const CompositorDetector& compositor)
-    : m_displays(displays)
+                                               const CompositorDetector& compositor, DesktopWindows& desktop)
+    : FloatingPanelHost(displays, compositor, desktop)
     , m_scheduler(scheduler)
     , m_settings(settings)
-    , m_compositor(compositor)
 {
     // A shown card takes the theme, language and interface scale as they change.
     LookEvents::follow(settings);
@@ -82,16 +78,6 @@ QuickOverlayController::QuickOverlayController(DisplaySource& displays, Schedule
 QuickOverlayController::~QuickOverlayController()
 {
     dismiss();
-}
-
-QWidget* QuickOverlayController::panel() const
-{
-    return m_panel.data();
-}
-
-std::optional<std::uint32_t> QuickOverlayController::activeWindowID() const
-{
-    return FloatingPanel::windowNumber(m_panel.data());
 }
 
 void QuickOverlayController::dismiss()
@@ -185,14 +171,11 @@ void QuickOverlayController::place()
 {
     m_scale = m_settings.uiScale();
     m_layout = QuickOverlayLayout::make(m_scale);
-    const QRect geometry =
-        Displays::globalToLogical(m_displays.displays(), QuickOverlayLayout::panelRect(m_area, m_layout.size));
     QPainterPath shape;
     shape.addRoundedRect(QRectF(QPointF(0, 0), m_layout.size), 16, 16);
     const DropShadow cardShadow{
         QPointF(0, 4), 14, QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::accent), 0.22)};
-    m_panel->place(geometry, shape, cardShadow);
-    m_panel->update();
+    placePanel(QuickOverlayLayout::panelRect(m_area, m_layout.size), shape, cardShadow);
 }
 
 void QuickOverlayController::paint(QPainter& p) const
@@ -271,10 +254,6 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
     m_onEdit = std::move(onEdit);
     m_onCopy = std::move(onCopy);
     m_onSave = std::move(onSave);
-    const std::vector<DisplayInfo> displays = m_displays.displays();
-    // The screen under the pointer is the one just captured: a card on the first screen after a
-    // capture on the second was out of sight.
-    m_area = Displays::panelArea(displays, m_displays.mouseLocation());
 
     QPointer<QuickOverlayController> self(this);
     PaintedPanel::Hooks hooks;
@@ -332,9 +311,7 @@ void QuickOverlayController::show(const CaptureItem& item, CaptureLibraryStore& 
             self->place();
         }
     };
-    m_panel = new PaintedPanel(std::move(hooks), false, false, m_compositor.isCompositing());
-    place();
-    m_panel->show();
+    openPanel(std::move(hooks), false, false);
     scheduleAutoDismiss(shownTime);
 }
 

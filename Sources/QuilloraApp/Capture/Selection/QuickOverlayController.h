@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Capture/Panels/FloatingPanelHost.h"
 #include "Storage/CaptureItem.h"
 #include "Support/Rect.h"
 #include "Support/Scheduler.h"
@@ -18,9 +19,6 @@ namespace quillora {
 
 class AppSettings;
 class CaptureLibraryStore;
-class CompositorDetector;
-class DisplaySource;
-class PaintedPanel;
 
 // The card's parts, in panel coordinates (top-left origin, points).
 struct QuickOverlayLayout {
@@ -36,14 +34,14 @@ struct QuickOverlayLayout {
     // 282 by 215 points, the annotate and "1-2-3" buttons and the card wider where their texts
     // at the interface scale need it.
     static QuickOverlayLayout make(double uiScale = 1);
-    // 20 in from the lower-left corner of the area (global points, bottom-left origin).
+    // 20 in from the lower-left corner of the area (global logical pixels).
     static Rect panelRect(const Rect& area, QSizeF size = QSizeF(282, 215));
 };
 
 // The card after a capture: its thumbnail (a click edits, a drag carries the PNG file out),
 // annotate, "1-2-3", copy, save and close. It goes 8 s after it is shown, never while the
 // pointer rests on it, and 4 s after the pointer leaves.
-class QuickOverlayController final : public QObject {
+class QuickOverlayController final : public QObject, public FloatingPanelHost {
     Q_OBJECT
 
 public:
@@ -51,15 +49,14 @@ public:
     static constexpr std::chrono::milliseconds afterLeaveTime{4000};
 
     QuickOverlayController(DisplaySource& displays, Scheduler& scheduler, AppSettings& settings,
-                           const CompositorDetector& compositor);
+                           const CompositorDetector& compositor, DesktopWindows& desktop);
     ~QuickOverlayController() override;
 
     void show(const CaptureItem& item, CaptureLibraryStore& library, std::function<void(bool quickComment)> onEdit,
               std::function<void()> onCopy, std::function<void()> onSave);
     void dismiss();
-    std::optional<std::uint32_t> activeWindowID() const;
+    std::optional<std::uint32_t> activeWindowID() const { return panelWindowID(); }
 
-    QWidget* panel() const;
     bool isDismissPending() const { return m_scheduler.isPending(m_dismissTask); }
     // What the card's parts do, as a click on them would.
     enum class Part { thumbnail, close, annotate, quickComment, copy, save };
@@ -69,18 +66,14 @@ public:
     std::optional<QString> dragOutFile();
 
 private:
-    // Sizes and places the shown card for the interface scale now, on the screen it came up on.
-    void place();
+    void place() override;
     void paint(QPainter& p) const;
     void scheduleAutoDismiss(std::chrono::milliseconds after);
     void startDrag();
 
-    DisplaySource& m_displays;
     Scheduler& m_scheduler;
     AppSettings& m_settings;
-    const CompositorDetector& m_compositor;
 
-    QPointer<PaintedPanel> m_panel;
     Scheduler::TaskId m_dismissTask = Scheduler::noTask;
     std::optional<CaptureItem> m_item;
     QPointer<CaptureLibraryStore> m_library;
@@ -89,7 +82,6 @@ private:
     std::function<void()> m_onCopy;
     std::function<void()> m_onSave;
     std::optional<QPointF> m_pressAt;
-    Rect m_area;
     double m_scale = 1;
     QuickOverlayLayout m_layout;
 };

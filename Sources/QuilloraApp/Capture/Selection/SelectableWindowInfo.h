@@ -8,7 +8,7 @@
 
 namespace quillora {
 
-// A window the selection overlay offers; the frame is in global points, bottom-left origin.
+// A window the selection overlay offers; the frame is in global logical pixels.
 struct SelectableWindowInfo {
     std::uint32_t id = 0;
     QString title;

@@ -11,7 +11,7 @@
 
 namespace quillora {
 
-// The one result of a selection; rectangles are global points, bottom-left origin.
+// The one result of a selection; rectangles are global logical pixels.
 namespace SelectionOutcomes {
 struct Area {
     Rect rect;

@@ -5,7 +5,7 @@
 #include "Platform/ClipboardItem.h"
 #include "Platform/CompositorDetector.h"
 #include "Platform/DisplaySource.h"
-#include "Platform/ScreenPanelPresentation.h"
+#include "Widgets/ScreenPanelPresentation.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -47,13 +47,6 @@ QPen pen(const QColor& colour, double width)
     return p;
 }
 
-// The view works bottom-up; Qt draws top-down.
-struct Flip {
-    double height;
-    QRectF operator()(const Rect& r) const { return QRectF(r.minX(), height - r.maxY(), r.width(), r.height()); }
-    QPointF operator()(Point p) const { return QPointF(p.x, height - p.y); }
-};
-
 // The bars and pills grow with the interface scale like every other text of the program.
 double uiScale()
 {
@@ -65,29 +58,33 @@ QFont pillFont(double size)
     return Fonts::make(QuilUIScale::snappedFontSize(size, uiScale()), FontWeight::medium);
 }
 
-Rect drawPill(QPainter& p, const Flip& flip, Size bounds, const QString& text, double fontSize, Point at)
+// A pill whose lower-left corner is at `at`, kept inside the bounds.
+Rect drawPill(QPainter& p, Size bounds, const QString& text, double fontSize, Point at)
 {
     const double k = uiScale();
     const QFont font = pillFont(fontSize);
     const QSizeF s = Fonts::measureLine(text, font);
+    const double width = s.width() + 22 * k;
+    const double height = s.height() + 12 * k;
     const double x = std::max(std::min(at.x, bounds.width - s.width() - 30 * k), 10.0);
-    const double y = std::max(std::min(at.y, bounds.height - s.height() - 20 * k), 10.0);
-    const Rect pill(x, y, s.width() + 22 * k, s.height() + 12 * k);
+    // The bound at the screen's lower edge last: it wins where the screen is too short for both.
+    const double y = std::min(std::max(at.y - height, 8 * k), bounds.height - 10 - height);
+    const Rect pill(x, y, width, height);
     p.save();
     p.setPen(pen(QuilloraTheme::withOpacity(brand(), 0.55), 1));
     p.setBrush(ink(0.88));
-    p.drawRoundedRect(flip(pill), 9 * k, 9 * k);
+    p.drawRoundedRect(pill.toQt(), 9 * k, 9 * k);
     p.setFont(font);
     p.setPen(mark());
-    p.drawText(flip(pill), Qt::AlignCenter, text);
+    p.drawText(pill.toQt(), Qt::AlignCenter, text);
     p.restore();
     return pill;
 }
 
 // Shows the screen inside r: the frozen picture, or a clear hole onto the live screen.
-void undim(QPainter& p, const Flip& flip, const SelectionOverlayView& view, const Rect& r, bool showSnapshot)
+void undim(QPainter& p, const SelectionOverlayView& view, const Rect& r, bool showSnapshot)
 {
-    const QRectF target = flip(r);
+    const QRectF target = r.toQt();
     p.save();
     if (showSnapshot) {
         p.setClipRect(target);
@@ -99,7 +96,7 @@ void undim(QPainter& p, const Flip& flip, const SelectionOverlayView& view, cons
     p.restore();
 }
 
-void drawCornerTicks(QPainter& p, const Flip& flip, const Rect& r)
+void drawCornerTicks(QPainter& p, const Rect& r)
 {
     const double l = SelectionOverlayPainter::cornerTickLength(r.width(), r.height());
     const Point corners[4][3] = {
@@ -109,27 +106,27 @@ void drawCornerTicks(QPainter& p, const Flip& flip, const Rect& r)
         {{r.maxX() - l, r.maxY()}, {r.maxX(), r.maxY()}, {r.maxX(), r.maxY() - l}},
     };
     for (const auto& c : corners) {
-        const QPointF line[3] = {flip(c[0]), flip(c[1]), flip(c[2])};
+        const QPointF line[3] = {c[0].toQt(), c[1].toQt(), c[2].toQt()};
         p.drawPolyline(line, 3);
     }
 }
 
-void drawAreaSelection(QPainter& p, const Flip& flip, SelectionOverlayView& view, bool showSnapshot)
+void drawAreaSelection(QPainter& p, SelectionOverlayView& view, bool showSnapshot)
 {
     const Size bounds = view.size();
     if (view.selectionRect()) {
         const Rect r = view.selectionOnScreen();
         if (r.width() > 1 && r.height() > 1) {
-            undim(p, flip, view, r, showSnapshot);
+            undim(p, view, r, showSnapshot);
             p.setBrush(Qt::NoBrush);
             p.setPen(pen(brand(), 1.75));
-            p.drawRect(flip(r));
+            p.drawRect(r.toQt());
             p.setPen(pen(mark(0.96), 2.6));
-            drawCornerTicks(p, flip, r);
+            drawCornerTicks(p, r);
             const QString label = QStringLiteral("%1 \u00d7 %2")
                                       .arg(static_cast<long long>(std::llround(r.width())))
                                       .arg(static_cast<long long>(std::llround(r.height())));
-            drawPill(p, flip, bounds, label, 12.5, Point(r.minX(), std::min(r.maxY() + 8, bounds.height - 34)));
+            drawPill(p, bounds, label, 12.5, Point(r.minX(), std::max(r.minY() - 8, 34.0)));
             return;
         }
     }
@@ -139,13 +136,14 @@ void drawAreaSelection(QPainter& p, const Flip& flip, SelectionOverlayView& view
         QPen dash = pen(mark(0.52), 1);
         dash.setDashPattern({4, 4});
         p.setPen(dash);
-        p.drawLine(flip(Point(0, m.y)), flip(Point(bounds.width, m.y)));
-        p.drawLine(flip(Point(m.x, 0)), flip(Point(m.x, bounds.height)));
+        p.drawLine(QPointF(0, m.y), QPointF(bounds.width, m.y));
+        // Upwards, so that the dashes start at the screen's lower edge.
+        p.drawLine(QPointF(m.x, bounds.height), QPointF(m.x, 0));
         p.restore();
     }
 }
 
-void drawWindowHighlight(QPainter& p, const Flip& flip, SelectionOverlayView& view, bool showSnapshot)
+void drawWindowHighlight(QPainter& p, SelectionOverlayView& view, bool showSnapshot)
 {
     if (!view.hoveredWindow()) {
         return;
@@ -156,16 +154,16 @@ void drawWindowHighlight(QPainter& p, const Flip& flip, SelectionOverlayView& vi
     if (e.isEmpty()) {
         return;
     }
-    undim(p, flip, view, e, showSnapshot);
-    p.fillRect(flip(e), QuilloraTheme::withOpacity(brand(), 0.14));
+    undim(p, view, e, showSnapshot);
+    p.fillRect(e.toQt(), QuilloraTheme::withOpacity(brand(), 0.14));
     p.setBrush(Qt::NoBrush);
     p.setPen(pen(brand(), 3));
-    p.drawRect(flip(e.insetBy(1.5, 1.5)));
+    p.drawRect(e.insetBy(1.5, 1.5).toQt());
     const QString label = w.title.isEmpty() ? w.appName : w.appName + QStringLiteral(" \u2014 ") + w.title;
-    drawPill(p, flip, view.size(), label, 12.5, Point(e.minX() + 12, std::max(e.maxY() - 38, 12.0)));
+    drawPill(p, view.size(), label, 12.5, Point(e.minX() + 12, std::min(e.minY() + 38, view.size().height - 12)));
 }
 
-void drawPixelLoupe(QPainter& p, const Flip& flip, SelectionOverlayView& view)
+void drawPixelLoupe(QPainter& p, SelectionOverlayView& view)
 {
     if (!view.snapshot()) {
         return;
@@ -178,46 +176,47 @@ void drawPixelLoupe(QPainter& p, const Flip& flip, SelectionOverlayView& view)
     if (x0 + 124 + 12 > width) {
         x0 = m.x - 124 - 22;
     }
-    double y0 = m.y - 134 - 22;
-    if (y0 < 12) {
-        y0 = m.y + 22;
+    double y0 = m.y + 22;
+    if (y0 + 134 + 12 > height) {
+        y0 = m.y - 134 - 22;
     }
     const double x = std::max(std::min(x0, width - 136), 12.0);
-    const double y = std::max(std::min(y0, height - 146), 12.0);
+    // The bound at the screen's lower edge last, as for the pills.
+    const double y = std::min(std::max(y0, 12.0), height - 146);
     const Rect panel(x, y, 124, 134);
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(shade(60 / 255.0));
-    p.drawRoundedRect(flip(panel.offsetBy(0, -4)), 12, 12);
+    p.drawRoundedRect(panel.offsetBy(0, 4).toQt(), 12, 12);
     p.setBrush(ink(0.94));
-    p.drawRoundedRect(flip(panel), 12, 12);
+    p.drawRoundedRect(panel.toQt(), 12, 12);
     p.restore();
 
     const auto [px, py] = view.pixelCoordinate(m);
-    const Rect grid(x + 18, y + 134 - 6 - 88, 88, 88);
+    const Rect grid(x + 18, y + 6, 88, 88);
     const int ox = std::max(std::min(px - 5, image.width() - 11), 0);
     const int oy = std::max(std::min(py - 5, image.height() - 11), 0);
     const QImage crop = image.copy(ox, oy, 11, 11);
     if (!crop.isNull()) {
         p.save();
         QPainterPath clip;
-        clip.addRoundedRect(flip(grid), 7, 7);
+        clip.addRoundedRect(grid.toQt(), 7, 7);
         p.setClipPath(clip);
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.drawImage(flip(grid), crop);
+        p.drawImage(grid.toQt(), crop);
         p.setPen(pen(mark(0.14), 0.5));
         for (int i = 8; i <= 80; i += 8) {
-            p.drawLine(flip(Point(grid.minX() + i, grid.minY())), flip(Point(grid.minX() + i, grid.maxY())));
-            p.drawLine(flip(Point(grid.minX(), grid.minY() + i)), flip(Point(grid.maxX(), grid.minY() + i)));
+            p.drawLine(QPointF(grid.minX() + i, grid.maxY()), QPointF(grid.minX() + i, grid.minY()));
+            p.drawLine(QPointF(grid.minX(), grid.maxY() - i), QPointF(grid.maxX(), grid.maxY() - i));
         }
         p.setPen(pen(brand(), 1.6));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(flip(Rect(grid.minX() + (px - ox) * 8, grid.maxY() - (py - oy + 1) * 8, 8, 8)));
+        p.drawRect(Rect(grid.minX() + (px - ox) * 8, grid.minY() + (py - oy) * 8, 8, 8).toQt());
         p.restore();
     }
     p.setBrush(Qt::NoBrush);
     p.setPen(pen(QuilloraTheme::withOpacity(brand(), 0.65), 1.2));
-    p.drawRoundedRect(flip(panel), 12, 12);
+    p.drawRoundedRect(panel.toQt(), 12, 12);
 
     // Made per paint: the face follows the interface language.
     const QFont colourFont = Fonts::make(10.5, FontWeight::bold, FontDesign::monospaced);
@@ -230,18 +229,18 @@ void drawPixelLoupe(QPainter& p, const Flip& flip, SelectionOverlayView& view)
                   .toUpper();
         p.setBrush(QColor(rgb->r, rgb->g, rgb->b));
         p.setPen(pen(mark(0.8), 1));
-        p.drawRect(flip(Rect(x + 10, y + 18, 10, 10)));
+        p.drawRect(Rect(x + 10, y + 106, 10, 10).toQt());
     }
     p.setFont(colourFont);
     p.setPen(mark());
-    p.drawText(flip(Point(x + 26, y + 19)), hex);
-    const QString line = SelectionOverlayPainter::coordinateLine(std::llround(m.x), std::llround(height - m.y));
+    p.drawText(QPointF(x + 26, y + 115), hex);
+    const QString line = SelectionOverlayPainter::coordinateLine(std::llround(m.x), std::llround(m.y));
     p.setFont(SelectionOverlayPainter::coordinateFont(line));
     p.setPen(mark(0.68));
-    p.drawText(flip(Point(x + 10, y + 6)), line);
+    p.drawText(QPointF(x + 10, y + 128), line);
 }
 
-void drawTopHintPill(QPainter& p, const Flip& flip, SelectionOverlayView& view)
+void drawTopHintPill(QPainter& p, SelectionOverlayView& view)
 {
     SelectionOverlayView::HitRects hits;
     const double k = uiScale();
@@ -270,17 +269,17 @@ void drawTopHintPill(QPainter& p, const Flip& flip, SelectionOverlayView& view)
     const double freezeEstimate = freeze ? Fonts::measureLine(*freeze, small).width() + 26 * k : 0;
     const double cursorEstimate = cursor ? Fonts::measureLine(*cursor, small).width() + 26 * k : 0;
     const double w = total + 8 * k;
-    const double y = bounds.height - 24 - 36 * k;
+    const double y = 24;
     const double x =
         std::max((bounds.width - (w + cancelEstimate + freezeEstimate + cursorEstimate + 6 * k)) * 0.5, 12.0);
     const Rect bar(x, y, w, 36 * k);
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(shade(50 / 255.0));
-    p.drawRoundedRect(flip(bar.offsetBy(0, -3 * k)), 11 * k, 11 * k);
+    p.drawRoundedRect(bar.offsetBy(0, 3 * k).toQt(), 11 * k, 11 * k);
     p.setBrush(ink(0.92));
     p.setPen(pen(QuilloraTheme::withOpacity(brand(), 0.55), 1));
-    p.drawRoundedRect(flip(bar), 11 * k, 11 * k);
+    p.drawRoundedRect(bar.toQt(), 11 * k, 11 * k);
     p.restore();
     double tx = x + 4 * k;
     Rect* tabHits[3] = {&hits.areaTab, &hits.windowTab, &hits.scrollTab};
@@ -291,23 +290,23 @@ void drawTopHintPill(QPainter& p, const Flip& flip, SelectionOverlayView& view)
         if (modes[i] == mode) {
             p.setPen(Qt::NoPen);
             p.setBrush(brand());
-            p.drawRoundedRect(flip(tab), 8 * k, 8 * k);
+            p.drawRoundedRect(tab.toQt(), 8 * k, 8 * k);
         }
         p.setPen(modes[i] == mode ? mark() : mark(0.76));
-        p.drawText(flip(tab), Qt::AlignCenter, tabs[i]);
+        p.drawText(tab.toQt(), Qt::AlignCenter, tabs[i]);
         *tabHits[i] = tab;
         tx += tabWidth[i];
     }
     double px = bar.maxX() + 6 * k;
     if (freeze) {
-        hits.freezePill = drawPill(p, flip, bounds, *freeze, 11.5, Point(px, y + 3 * k));
+        hits.freezePill = drawPill(p, bounds, *freeze, 11.5, Point(px, bar.maxY() - 3 * k));
         px = hits.freezePill.maxX() + 6 * k;
     }
     if (cursor) {
-        hits.cursorPill = drawPill(p, flip, bounds, *cursor, 11.5, Point(px, y + 3 * k));
+        hits.cursorPill = drawPill(p, bounds, *cursor, 11.5, Point(px, bar.maxY() - 3 * k));
         px = hits.cursorPill.maxX() + 6 * k;
     }
-    hits.cancelPill = drawPill(p, flip, bounds, cancel, 11.5, Point(px, y + 3 * k));
+    hits.cancelPill = drawPill(p, bounds, cancel, 11.5, Point(px, bar.maxY() - 3 * k));
 
     QString hint;
     const QString separator = QStringLiteral("  \u2022  ");
@@ -323,7 +322,8 @@ void drawTopHintPill(QPainter& p, const Flip& flip, SelectionOverlayView& view)
     case SelectionMode::scroll: hint = L10n::t(L10nKey::overlayScrollHint); break;
     }
     const double hintWidth = Fonts::measureLine(hint, small).width();
-    drawPill(p, flip, bounds, hint, 11.5, Point(std::max((bounds.width - hintWidth - 22 * k) * 0.5, 12.0), y - 34 * k));
+    drawPill(p, bounds, hint, 11.5,
+             Point(std::max((bounds.width - hintWidth - 22 * k) * 0.5, 12.0), bar.maxY() + 34 * k));
     view.setHitRects(hits);
 }
 
@@ -353,7 +353,6 @@ QFont SelectionOverlayPainter::coordinateFont(const QString& line)
 
 void SelectionOverlayPainter::paint(QPainter& p, SelectionOverlayView& view, bool compositing)
 {
-    const Flip flip{view.size().height};
     const QRectF all(0, 0, view.size().width, view.size().height);
     // Without a compositor a live panel has nothing to see through: it shows the snapshot.
     const bool showSnapshot = view.snapshot() && (view.isFrozen() || !compositing);
@@ -370,24 +369,24 @@ void SelectionOverlayPainter::paint(QPainter& p, SelectionOverlayView& view, boo
     p.fillRect(all, shade(std::lround(0.32 * 255) / 255.0));
     p.setRenderHint(QPainter::Antialiasing);
     switch (view.mode()) {
-    case SelectionMode::area: drawAreaSelection(p, flip, view, showSnapshot); break;
-    case SelectionMode::window: drawWindowHighlight(p, flip, view, showSnapshot); break;
+    case SelectionMode::area: drawAreaSelection(p, view, showSnapshot); break;
+    case SelectionMode::window: drawWindowHighlight(p, view, showSnapshot); break;
     case SelectionMode::scroll:
         if (!view.selectionRect()) {
-            drawWindowHighlight(p, flip, view, showSnapshot);
+            drawWindowHighlight(p, view, showSnapshot);
         } else {
             const Rect r = view.selectionRect()->standardized();
             if (r.width() <= 10 || r.height() <= 10) {
-                drawWindowHighlight(p, flip, view, showSnapshot);
+                drawWindowHighlight(p, view, showSnapshot);
             }
         }
-        drawAreaSelection(p, flip, view, showSnapshot);
+        drawAreaSelection(p, view, showSnapshot);
         break;
     }
-    if (view.mode() == SelectionMode::area && view.isMouseInside() && all.contains(flip(view.mouseLocalPoint()))) {
-        drawPixelLoupe(p, flip, view);
+    if (view.mode() == SelectionMode::area && view.isMouseInside() && all.contains(view.mouseLocalPoint().toQt())) {
+        drawPixelLoupe(p, view);
     }
-    drawTopHintPill(p, flip, view);
+    drawTopHintPill(p, view);
 }
 
 } // namespace quillora

@@ -42,7 +42,7 @@ std::pair<int, int> SelectionOverlayView::pixelCoordinate(Point p) const
     const double bw = std::max(m_screenFrame.width(), 1.0);
     const double bh = std::max(m_screenFrame.height(), 1.0);
     const int px = static_cast<int>(std::floor(p.x * w / bw));
-    const int py = static_cast<int>(std::floor(h / bh * (m_screenFrame.height() - p.y)));
+    const int py = static_cast<int>(std::floor(h / bh * p.y));
     return {std::clamp(px, 0, std::max(static_cast<int>(w) - 1, 0)),
             std::clamp(py, 0, std::max(static_cast<int>(h) - 1, 0))};
 }

@@ -17,8 +17,9 @@
 namespace quillora {
 
 // The state and input rules of one screen's selection panel, without any widget: points are in
-// the view's own coordinates, origin at the bottom-left corner of its screen. The panel widget
-// feeds it events and draws it (SelectionOverlayPainter).
+// the view's own coordinates, logical pixels from the top-left corner of its screen; the screen
+// frame, the windows and what the callbacks get are global ones. The panel widget feeds it events
+// and draws it (SelectionOverlayPainter).
 class SelectionOverlayView {
 public:
     struct Callbacks {

@@ -1,6 +1,6 @@
 #include "Editor/Window/EditorWindowController.h"
 
-#include "Platform/WindowActivation.h"
+#include "Widgets/WindowActivation.h"
 
 #include "Editor/Canvas/VectorCanvasView.h"
 #include "Editor/Views/EditorView.h"
@@ -22,8 +22,9 @@
 namespace quillora {
 
 EditorWindowController::EditorWindowController(CaptureLibraryStore& library, AppSettings& settings,
-                                               EditorSessionServices services, QObject* parent)
+                                               DesktopWindows& desktop, EditorSessionServices services, QObject* parent)
     : QObject(parent)
+    , m_desktop(desktop)
     , m_tilingSession(services.tilingSession)
     , m_session(std::make_unique<EditorSession>(library, settings, services))
 {
@@ -120,7 +121,7 @@ void EditorWindowController::applyTitleRule()
 
 void EditorWindowController::bringToFront()
 {
-    WindowActivation::bringToFront(*m_window);
+    WindowActivation::bringToFront(m_desktop, *m_window);
 }
 
 void EditorWindowController::windowClosing()

@@ -17,6 +17,7 @@ class QWidget;
 
 namespace quillora {
 
+class DesktopWindows;
 class EditorView;
 class EditorWindow;
 
@@ -28,8 +29,9 @@ class EditorWindowController final : public QObject {
     Q_OBJECT
 
 public:
-    EditorWindowController(CaptureLibraryStore& library, AppSettings& settings, EditorSessionServices services,
-                           QObject* parent = nullptr);
+    // `desktop`, the session's window manager, brings the window to the front; it outlives this.
+    EditorWindowController(CaptureLibraryStore& library, AppSettings& settings, DesktopWindows& desktop,
+                           EditorSessionServices services, QObject* parent = nullptr);
     ~EditorWindowController() override;
 
     EditorSession& session() { return *m_session; }
@@ -71,6 +73,7 @@ private:
     bool hasTextFocus() const;
 
     // sway tiles the editor beside another window: half the screen must do.
+    DesktopWindows& m_desktop;
     bool m_tilingSession = false;
     std::unique_ptr<EditorSession> m_session;
     QPointer<EditorWindow> m_window;

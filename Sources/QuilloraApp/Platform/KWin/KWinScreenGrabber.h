@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Platform/Common/WholeDesktopGrabber.h"
 #include "Platform/KWin/KWinScreenShot.h"
-#include "Platform/WholeDesktopGrabber.h"
 
 namespace quillora {
 

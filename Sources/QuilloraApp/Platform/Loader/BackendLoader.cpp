@@ -1,5 +1,6 @@
 #include "Platform/Loader/BackendLoader.h"
 
+#include "Platform/Canberra/CanberraSoundPlayer.h"
 #include "Platform/Clipboard.h"
 #include "Platform/DesktopWindows.h"
 #include "Platform/InputMonitor.h"
@@ -208,23 +209,22 @@ bool tilingSession()
 
 } // namespace
 
-void installDesktopWindows()
+std::unique_ptr<DesktopWindows> desktopWindows()
 {
     if (xcb_connection_t* connection = X11Connection::application())
-        DesktopWindows::install(std::make_unique<X11DesktopWindows>(connection));
-    else if (const QString sway = SwayIpc::sessionSocket(); !sway.isEmpty())
-        DesktopWindows::install(std::make_unique<SwayDesktopWindows>(sway));
-    else
-        DesktopWindows::install(nullptr);
+        return std::make_unique<X11DesktopWindows>(connection);
+    if (const QString sway = SwayIpc::sessionSocket(); !sway.isEmpty())
+        return std::make_unique<SwayDesktopWindows>(sway);
+    return std::make_unique<DesktopWindows>();
 }
 
 SessionPlatform load(const SessionBackends& backends, std::function<QString()> loadToken,
                      std::function<void(const QString&)> saveToken)
 {
-    installDesktopWindows();
     SessionPlatform platform;
     platform.backends = backends;
-    platform.displays = std::make_unique<QtDisplaySource>();
+    platform.desktop = desktopWindows();
+    platform.displays = std::make_unique<QtDisplaySource>(platform.desktop.get());
     platform.screenGrabber = screenGrabber(backends, *platform.displays);
     platform.windows = windowList(backends, *platform.displays);
     platform.keys = std::make_unique<KeyGrabberShare>(keyGrabber(backends));
@@ -248,6 +248,7 @@ SessionPlatform load(const SessionBackends& backends, std::function<QString()> l
     else if (backends.windows == WindowSourceKind::kwinPicker)
         platform.windowPicker = std::make_unique<KWinInteractiveShot>();
     platform.trayHost = std::make_unique<SystemTrayHostProbe>();
+    platform.sounds = std::make_unique<CanberraSoundPlayer>();
     platform.clipboard = &clipboard(backends);
     platform.clipboardHandOver = &clipboardHandOver(backends);
     platform.compositor = &compositor();

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace quillora {
 
@@ -18,9 +19,9 @@ namespace BackendLoader {
 // The portal's screen-cast consent token is read and kept through loadToken and saveToken.
 SessionPlatform load(const SessionBackends& backends, std::function<QString()> loadToken = {},
                      std::function<void(const QString&)> saveToken = {});
-// Installs what the session's window manager does for our windows (DesktopWindows::shared()):
-// X11's requests where Qt talks X11, sway's IPC on sway, nothing elsewhere. load() does it too.
-void installDesktopWindows();
+// What the session's window manager does for our windows: X11's requests where Qt talks X11,
+// sway's IPC on sway, nothing elsewhere. load() builds the session's with it.
+std::unique_ptr<DesktopWindows> desktopWindows();
 } // namespace BackendLoader
 
 } // namespace quillora

@@ -70,18 +70,14 @@ SessionProbe probeSession()
     return probe;
 }
 
-const SessionBackends& SessionBackends::shared()
+SessionBackends SessionBackends::detect()
 {
-    static const SessionBackends backends = [] {
-        const SessionProbe probe = probeSession();
-        SessionBackends chosen = choose(probe);
-        if (chosen.xwaylandWarning) {
-            std::fprintf(stderr, "quillora: Wayland session seen through XWayland: only X clients can be captured\n");
-        }
-        std::fprintf(stderr, "quillora: %s\n", qPrintable(chosen.summary()));
-        return chosen;
-    }();
-    return backends;
+    SessionBackends chosen = choose(probeSession());
+    if (chosen.xwaylandWarning) {
+        std::fprintf(stderr, "quillora: Wayland session seen through XWayland: only X clients can be captured\n");
+    }
+    std::fprintf(stderr, "quillora: %s\n", qPrintable(chosen.summary()));
+    return chosen;
 }
 
 } // namespace quillora

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Platform/Common/WholeDesktopGrabber.h"
 #include "Platform/Portal/PortalScreenshot.h"
-#include "Platform/WholeDesktopGrabber.h"
 
 namespace quillora {
 

@@ -11,11 +11,6 @@ namespace quillora {
 std::vector<DisplayInfo> QtDisplaySource::displays() const
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
-    std::vector<QRect> logical;
-    for (QScreen* s : screens) {
-        logical.push_back(s->geometry());
-    }
-    const double h = Displays::primaryHeight(logical);
     std::vector<DisplayInfo> result;
     // The primary screen first, as panels fall back to it.
     QScreen* primary = QGuiApplication::primaryScreen();
@@ -25,8 +20,8 @@ std::vector<DisplayInfo> QtDisplaySource::displays() const
         DisplayInfo d;
         d.displayID = static_cast<std::uint32_t>(i + 1);
         d.logicalGeometry = s->geometry();
-        d.frame = Displays::toBottomLeft(s->geometry(), h);
-        d.visibleFrame = Displays::toBottomLeft(s->availableGeometry(), h);
+        d.frame = Rect::fromQt(s->geometry());
+        d.visibleFrame = Rect::fromQt(s->availableGeometry());
         // Qt keeps a screen's top-left in device pixels and scales only its size.
         d.nativeGeometry = QRect(s->geometry().topLeft(), (QSizeF(s->geometry().size()) * dpr).toSize());
         d.scaleFactor = dpr;
@@ -41,18 +36,13 @@ std::vector<DisplayInfo> QtDisplaySource::displays() const
 
 std::optional<Point> QtDisplaySource::mouseLocation() const
 {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.isEmpty()) {
+    if (QGuiApplication::screens().isEmpty()) {
         return std::nullopt;
-    }
-    std::vector<QRect> logical;
-    for (QScreen* s : screens) {
-        logical.push_back(s->geometry());
     }
     // Wayland tells clients nothing of the pointer outside their windows; sway tells the output
     // that has the focus.
-    const QPoint p = DesktopWindows::shared().pointer(QCursor::pos());
-    return Point(p.x(), Displays::primaryHeight(logical) - p.y());
+    const QPoint p = m_desktop ? m_desktop->pointer(QCursor::pos()) : QCursor::pos();
+    return Point(p.x(), p.y());
 }
 
 bool QtDisplaySource::knowsPointer() const

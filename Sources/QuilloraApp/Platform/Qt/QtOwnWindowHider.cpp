@@ -42,7 +42,7 @@ int QtOwnWindowHider::hide(const std::set<std::uint32_t>& windowIDs, const QRect
         }
     }
     if (!m_hidden.empty()) {
-        DesktopWindows::shared().sync();
+        m_desktop.sync();
     }
     return static_cast<int>(m_hidden.size());
 }
@@ -51,15 +51,14 @@ std::optional<std::vector<QRect>> QtOwnWindowHider::framesOf(const std::set<std:
                                                              const QRect& nativeRect) const
 {
     // Wayland gives a client no word of where its windows stand.
-    const DesktopWindows& desktop = DesktopWindows::shared();
-    if (!desktop.knowsWindowFrames()) {
+    if (!m_desktop.knowsWindowFrames()) {
         return std::nullopt;
     }
     std::vector<QRect> frames;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (coversTheGrab(w, windowIDs, nativeRect)) {
             // The widget's own geometry can lag behind a panel placed straight through the server.
-            const std::optional<QRect> frame = desktop.windowFrame(static_cast<std::uint32_t>(w->winId()));
+            const std::optional<QRect> frame = m_desktop.windowFrame(static_cast<std::uint32_t>(w->winId()));
             if (!frame) {
                 return std::nullopt;
             }

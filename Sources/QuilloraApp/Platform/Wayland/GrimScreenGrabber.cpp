@@ -1,7 +1,7 @@
 #include "Platform/Wayland/GrimScreenGrabber.h"
 
+#include "Platform/Common/NativeRegion.h"
 #include "Platform/DisplaySource.h"
-#include "Platform/NativeRegion.h"
 
 #include <QProcess>
 

@@ -1,7 +1,7 @@
 #include "Platform/Wayland/SwayWindowList.h"
 
+#include "Platform/Common/NativeRegion.h"
 #include "Platform/DisplaySource.h"
-#include "Platform/NativeRegion.h"
 #include "Platform/Wayland/SwayIpc.h"
 #include "Platform/Wayland/SwayTree.h"
 

@@ -1,6 +1,6 @@
 #include "Platform/Wayland/WaylandRegionFrameStream.h"
 
-#include "Platform/NativeRegion.h"
+#include "Platform/Common/NativeRegion.h"
 #include "Platform/Wayland/WaylandRegionGrabber.h"
 #include "Support/Error.h"
 

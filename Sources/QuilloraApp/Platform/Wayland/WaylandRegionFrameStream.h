@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Platform/Common/PacedRegionStream.h"
 #include "Platform/DisplaySource.h"
-#include "Platform/PacedRegionStream.h"
 
 namespace quillora {
 

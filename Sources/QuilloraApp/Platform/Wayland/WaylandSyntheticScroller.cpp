@@ -1,6 +1,6 @@
 #include "Platform/Wayland/WaylandSyntheticScroller.h"
 
-#include "Platform/NativeRegion.h"
+#include "Platform/Common/NativeRegion.h"
 #include "Platform/Wayland/WlrProtocols.h"
 
 #include <wayland-client.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/PacedRegionStream.h"
+#include "Platform/Common/PacedRegionStream.h"
 
 namespace quillora {
 

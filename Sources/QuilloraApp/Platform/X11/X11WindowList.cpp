@@ -1,6 +1,6 @@
 #include "Platform/X11/X11WindowList.h"
 
-#include "Platform/WindowListRules.h"
+#include "Platform/X11/WindowListRules.h"
 #include "Platform/X11/X11Atoms.h"
 #include "Platform/X11/X11CompositorDetector.h"
 #include "Platform/X11/X11Connection.h"

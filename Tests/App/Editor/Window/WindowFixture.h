@@ -16,6 +16,7 @@
 #include "Support/FakeFileDialogs.h"
 #include "Support/ManualScheduler.h"
 #include "Support/PngBytes.h"
+#include "Support/TestDesktopWindows.h"
 #include "Support/TestEnvironment.h"
 
 #include <QApplication>
@@ -45,7 +46,7 @@ protected:
         AppliedLook::follow(*settings);
         library = std::make_unique<CaptureLibraryStore>(root.filePath(QStringLiteral("Library")));
         controller = std::make_unique<EditorWindowController>(
-            *library, *settings, EditorSessionServices{clipboard, scheduler, dialogs, nullptr});
+            *library, *settings, test::desktopWindows(), EditorSessionServices{clipboard, scheduler, dialogs, nullptr});
         controller->setOnWindowVisibilityChanged([this](bool visible) { visibility.append(visible); });
     }
     void TearDown() override { controller.reset(); }

@@ -13,6 +13,7 @@
 #include "Platform/Portal/PortalShortcutNames.h"
 #include "Preferences/AppSettings.h"
 #include "Support/QtWarnings.h"
+#include "Support/TestHotKeys.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -64,16 +65,16 @@ protected:
     {
         auto owned = shortcuts();
         PortalGlobalShortcuts* grabber = owned.get();
-        HotKeyManager::shared().replaceGrabber(std::move(owned));
-        settings.setHotKeyRegistrar(&HotKeyManager::shared());
+        test::hotKeys().replaceGrabber(std::move(owned));
+        settings.setHotKeyRegistrar(&test::hotKeys());
         return grabber;
     }
 
     // The manager lets go of the portal before the bus goes.
     static void releaseManager(AppSettings& settings)
     {
-        HotKeyManager::shared().replaceGrabber(std::make_unique<NullKeyGrabber>());
-        HotKeyManager::shared().registerAll(settings, {});
+        test::hotKeys().replaceGrabber(std::make_unique<NullKeyGrabber>());
+        test::hotKeys().registerAll(settings, {});
         QCoreApplication::sendPostedEvents();
     }
 
@@ -168,7 +169,7 @@ TEST_F(PortalGlobalShortcutsTest, ARefusedBindingMarksItsActionsAndOneTheDesktop
 {
     QTemporaryDir dir;
     AppSettings settings(dir.filePath(QStringLiteral("Quillora.conf")));
-    HotKeyManager& manager = HotKeyManager::shared();
+    HotKeyManager& manager = test::hotKeys();
     PortalGlobalShortcuts* grabber = managerOnThePortal(settings);
     std::vector<GlobalHotKeyAction> triggered;
 
@@ -204,7 +205,7 @@ TEST_F(PortalGlobalShortcutsTest, TheDesktopListsEachShortcutByItsActionNotItsKe
     LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
     QTemporaryDir dir;
     AppSettings settings(dir.filePath(QStringLiteral("Quillora.conf")));
-    HotKeyManager& manager = HotKeyManager::shared();
+    HotKeyManager& manager = test::hotKeys();
     PortalGlobalShortcuts* grabber = managerOnThePortal(settings);
     manager.registerAll(settings, {});
     ASSERT_TRUE(waitUntil([&] { return grabber->isBound(); }));
@@ -236,7 +237,7 @@ TEST_F(PortalGlobalShortcutsTest, APortalThatMerelyExistsBindsNothingAndTheGuide
 {
     QTemporaryDir dir;
     AppSettings settings(dir.filePath(QStringLiteral("Quillora.conf")));
-    HotKeyManager& manager = HotKeyManager::shared();
+    HotKeyManager& manager = test::hotKeys();
     const struct {
         const char* what;
         QString createError;
@@ -288,7 +289,7 @@ TEST_F(PortalGlobalShortcutsTest, ARecordedShortcutGoesToThePortalAndTheRowShows
     LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
     QTemporaryDir dir;
     AppSettings settings(dir.filePath(QStringLiteral("Quillora.conf")));
-    HotKeyManager& manager = HotKeyManager::shared();
+    HotKeyManager& manager = test::hotKeys();
     PortalGlobalShortcuts* grabber = managerOnThePortal(settings);
     manager.registerAll(settings, {});
     ASSERT_TRUE(waitUntil([&] { return grabber->isBound(); }));
@@ -296,7 +297,7 @@ TEST_F(PortalGlobalShortcutsTest, ARecordedShortcutGoesToThePortalAndTheRowShows
     HotKeyRecordingAction recording;
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* area = new HotKeyRecorderRow(GlobalHotKeyAction::captureArea, settings, recording, &window);
+    auto* area = new HotKeyRecorderRow(GlobalHotKeyAction::captureArea, settings, manager, recording, &window);
     auto* focus = new QLineEdit(&window);
     layout->addWidget(area);
     layout->addWidget(focus);

@@ -26,13 +26,3 @@ TEST(CoordinateConverterTest, PixelCropRects)
         EXPECT_EQ(CoordinateConverter::pixelCropRect(row.logical, row.scale, row.image), row.pixels);
     EXPECT_TRUE(CoordinateConverter::pixelCropRect({500, 500, 10, 10}, 2, {400, 300}).isEmpty());
 }
-
-TEST(CoordinateConverterTest, FlipsBetweenOrigins)
-{
-    const Rect appKit(100, 200, 300, 400);
-    const Rect cg = CoordinateConverter::bottomLeftToTopLeft(appKit, 1000);
-    EXPECT_EQ(cg, Rect(100, 400, 300, 400));
-    EXPECT_EQ(CoordinateConverter::topLeftToBottomLeft(cg, 1000), appKit);
-    EXPECT_EQ(CoordinateConverter::bottomLeftToTopLeft(Rect(0, 100, 10, -50), 1000), Rect(0, 900, 10, 50));
-    EXPECT_EQ(CoordinateConverter::bottomLeftToTopLeft(Point(7, 250), 1000), Point(7, 750));
-}

@@ -7,6 +7,7 @@
 #include "Platform/Wayland/SwayIpc.h"
 #include "Platform/Wayland/SwayWindowList.h"
 #include "Support/Scheduler.h"
+#include "Support/TestDesktopWindows.h"
 #include "Support/TestEnvironment.h"
 
 #include <QGuiApplication>
@@ -72,10 +73,10 @@ TEST(WaylandOutputsTest, FullScreenTakesTheFocusedOutputNotTheFirst)
     ASSERT_TRUE(QTest::qWaitFor([&] { return second.paints > 0 && second.width() == 1280; }, 10000));
     ASSERT_EQ(focusedOutput(), QRect(1920, 0, 1280, 720));
 
-    QtDisplaySource displays;
+    QtDisplaySource displays{&test::desktopWindows()};
     GrimScreenGrabber grim(displays);
     SwayWindowList windows(displays, qEnvironmentVariable("SWAYSOCK"), 0);
-    QtOwnWindowHider hider;
+    QtOwnWindowHider hider{test::desktopWindows()};
     ScreenCaptureEngine engine(displays, grim, windows, hider, Scheduler::system());
     // The compositor shows the buffers a moment later.
     ASSERT_TRUE(QTest::qWaitFor(

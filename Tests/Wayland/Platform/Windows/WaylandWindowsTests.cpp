@@ -1,8 +1,9 @@
 // Our windows as sway handles them: the focus, the keyboard.
-#include "Platform/FloatingPanel.h"
 #include "Platform/Wayland/SwayIpc.h"
 #include "Platform/Wayland/SwayTree.h"
-#include "Platform/WindowActivation.h"
+#include "Support/TestDesktopWindows.h"
+#include "Widgets/FloatingPanel.h"
+#include "Widgets/WindowActivation.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -69,7 +70,7 @@ TEST(WaylandWindowsTest, AWindowBroughtToTheFrontTakesTheFocusFromAnother)
     other.show();
     ASSERT_TRUE(QTest::qWaitFor([] { return focusedTitle() == QLatin1String("Other program"); }, 10000));
 
-    WindowActivation::bringToFront(editor);
+    WindowActivation::bringToFront(test::desktopWindows(), editor);
     EXPECT_TRUE(QTest::qWaitFor([] { return focusedTitle() == QLatin1String("Quillora editor under test"); }, 5000))
         << focusedTitle().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isActiveWindow(); }, 5000));
@@ -108,9 +109,9 @@ std::optional<QPoint> contentOrigin(QSize size)
 TEST(WaylandWindowsTest, AFloatingPanelLandsWhereWePutItNotWhereSwayCentresIt)
 {
     QWidget panel;
-    FloatingPanel::configure(&panel, {false, false, false});
+    FloatingPanel::configure(test::desktopWindows(), &panel, {false, false, false});
     const QRect wanted(100, 200, 300, 80);
-    FloatingPanel::setFixedGeometry(&panel, wanted);
+    FloatingPanel::setFixedGeometry(test::desktopWindows(), &panel, wanted);
     panel.show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return contentOrigin(wanted.size()) == wanted.topLeft(); }, 5000))
         << (contentOrigin(wanted.size()) ? contentOrigin(wanted.size())->x() : -1);
@@ -119,7 +120,7 @@ TEST(WaylandWindowsTest, AFloatingPanelLandsWhereWePutItNotWhereSwayCentresIt)
     panel.hide();
     QTest::qWait(100);
     const QRect moved(1500, 900, 300, 80);
-    FloatingPanel::setFixedGeometry(&panel, moved);
+    FloatingPanel::setFixedGeometry(test::desktopWindows(), &panel, moved);
     panel.show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return contentOrigin(moved.size()) == moved.topLeft(); }, 5000));
 }

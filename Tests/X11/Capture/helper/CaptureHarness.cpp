@@ -17,6 +17,7 @@
 #include "Platform/Loader/BackendLoader.h"
 #include "Platform/SessionPlatform.h"
 #include "Preferences/AppSettings.h"
+#include "SessionAccess/PermissionsManager.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/Scheduler.h"
 
@@ -74,10 +75,12 @@ int main(int argc, char** argv)
     AppSettings settings(args[2]);
     settings.setPlaySound(false);
     // The session's backends, with the hot keys (the overlay's Escape) on its key grabber.
-    SessionPlatform platform = BackendLoader::load(SessionBackends::shared());
-    HotKeyManager::shared().replaceGrabber(platform.keys->client());
-    CaptureSystem system(platform, library, settings, Clipboard::system(), Scheduler::system());
-    QuickOverlayController card(system.displays(), Scheduler::system(), settings, system.compositor());
+    SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
+    HotKeyManager hotKeys(platform.keys->client());
+    PermissionsManager permissions(platform.backends, *platform.screenAccess);
+    CaptureSystem system(platform, hotKeys, permissions, library, settings, Clipboard::system(), Scheduler::system());
+    QuickOverlayController card(system.displays(), Scheduler::system(), settings, system.compositor(),
+                                *platform.desktop);
     CaptureCoordinator& coordinator = system.coordinator();
     coordinator.onOpenEditor = [&library](const CaptureItem& item, bool quick) {
         say(QStringLiteral("editor %1 %2").arg(library.imagePath(item.id)).arg(quick ? 1 : 0));

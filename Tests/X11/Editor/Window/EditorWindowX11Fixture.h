@@ -13,6 +13,7 @@
 #include "Support/FakeClipboard.h"
 #include "Support/FakeFileDialogs.h"
 #include "Support/PageCapture.h"
+#include "Support/TestDesktopWindows.h"
 #include "Support/TestEnvironment.h"
 #include "Support/Xdotool.h"
 
@@ -39,7 +40,8 @@ protected:
         AppliedLook::follow(*settings);
         library = std::make_unique<CaptureLibraryStore>(root.filePath(QStringLiteral("Library")));
         controller = std::make_unique<EditorWindowController>(
-            *library, *settings, EditorSessionServices{clipboard, Scheduler::system(), dialogs, nullptr});
+            *library, *settings, test::desktopWindows(),
+            EditorSessionServices{clipboard, Scheduler::system(), dialogs, nullptr});
     }
 
     void openOnScreen(const CaptureItem& item)

@@ -1,9 +1,9 @@
 // Auto-scrolling through XTest and the raw input monitor against a real X server (Xvfb +
 // openbox), with xdotool playing the user.
-#include "Platform/ScrollDriver.h"
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/X11InputMonitor.h"
 #include "Platform/X11/X11SyntheticScroller.h"
+#include "Scrolling/ScrollDriver.h"
 #include "Support/Xdotool.h"
 
 #include <QProcess>

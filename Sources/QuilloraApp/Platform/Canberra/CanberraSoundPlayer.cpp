@@ -1,6 +1,6 @@
-#include "Platform/SoundPlayer.h"
+#include "Platform/Canberra/CanberraSoundPlayer.h"
 
-#include "Platform/CanberraSoundContext.h"
+#include "Platform/Canberra/CanberraSoundContext.h"
 
 #include <atomic>
 #include <condition_variable>

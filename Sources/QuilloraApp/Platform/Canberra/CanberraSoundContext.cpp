@@ -1,4 +1,4 @@
-#include "Platform/CanberraSoundContext.h"
+#include "Platform/Canberra/CanberraSoundContext.h"
 
 #include <canberra.h>
 

@@ -1,4 +1,4 @@
-#include "Platform/OutputSplit.h"
+#include "Platform/Common/OutputSplit.h"
 
 #include <cmath>
 

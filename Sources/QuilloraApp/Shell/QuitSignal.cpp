@@ -1,4 +1,4 @@
-#include "Platform/QuitSignal.h"
+#include "Shell/QuitSignal.h"
 
 #include <QSocketNotifier>
 

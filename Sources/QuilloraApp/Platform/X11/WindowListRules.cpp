@@ -1,4 +1,4 @@
-#include "Platform/WindowListRules.h"
+#include "Platform/X11/WindowListRules.h"
 
 namespace quillora::WindowListRules {
 

@@ -1,8 +1,8 @@
-#include "Platform/WholeDesktopGrabber.h"
+#include "Platform/Common/WholeDesktopGrabber.h"
 
+#include "Platform/Common/NativeRegion.h"
+#include "Platform/Common/OutputSplit.h"
 #include "Platform/DisplaySource.h"
-#include "Platform/NativeRegion.h"
-#include "Platform/OutputSplit.h"
 
 #include <QTimer>
 

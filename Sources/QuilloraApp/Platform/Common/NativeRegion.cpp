@@ -1,4 +1,4 @@
-#include "Platform/NativeRegion.h"
+#include "Platform/Common/NativeRegion.h"
 
 #include <cmath>
 

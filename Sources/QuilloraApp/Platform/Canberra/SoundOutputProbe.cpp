@@ -1,4 +1,4 @@
-#include "Platform/SoundOutputProbe.h"
+#include "Platform/Canberra/SoundOutputProbe.h"
 
 #include <QFile>
 #include <QFileInfo>

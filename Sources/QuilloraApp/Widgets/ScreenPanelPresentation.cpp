@@ -1,4 +1,4 @@
-#include "Platform/ScreenPanelPresentation.h"
+#include "Widgets/ScreenPanelPresentation.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "Platform/DisplayReachability.h"
+#include "Platform/Loader/DisplayReachability.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "Platform/WindowActivation.h"
+#include "Widgets/WindowActivation.h"
 
 #include "Platform/DesktopWindows.h"
 
@@ -7,23 +7,22 @@
 
 namespace quillora::WindowActivation {
 
-void bringToFront(QWidget& window)
+void bringToFront(DesktopWindows& desktop, QWidget& window)
 {
     if (window.isMinimized())
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();
     window.activateWindow();
-    DesktopWindows& desktop = DesktopWindows::shared();
     if (desktop.requestActivation(std::uint32_t(window.winId())))
         return;
     // Wayland lets no client raise itself without a token from an input event.
     desktop.focusWindowTitled(window, window.windowHandle() ? window.windowHandle()->title() : window.windowTitle());
 }
 
-void requestActivation(std::uint32_t window)
+void requestActivation(DesktopWindows& desktop, std::uint32_t window)
 {
-    static_cast<void>(DesktopWindows::shared().requestActivation(window));
+    static_cast<void>(desktop.requestActivation(window));
 }
 
 } // namespace quillora::WindowActivation

@@ -1,4 +1,4 @@
-#include "Platform/FloatingPanel.h"
+#include "Widgets/FloatingPanel.h"
 
 #include "Platform/DesktopWindows.h"
 
@@ -6,7 +6,7 @@
 
 namespace quillora::FloatingPanel {
 
-void configure(QWidget* panel, const Options& options)
+void configure(DesktopWindows& desktop, QWidget* panel, const Options& options)
 {
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
                             | Qt::NoDropShadowWindowHint;
@@ -22,20 +22,20 @@ void configure(QWidget* panel, const Options& options)
     panel->setAttribute(Qt::WA_TranslucentBackground, options.translucent);
     panel->setFocusPolicy(Qt::NoFocus);
     if (options.allDesktops && !options.overrideRedirect)
-        DesktopWindows::shared().stickToAllDesktops(*panel);
+        desktop.stickToAllDesktops(*panel);
 }
 
-void setFixedGeometry(QWidget* panel, const QRect& geometry)
+void setFixedGeometry(DesktopWindows& desktop, QWidget* panel, const QRect& geometry)
 {
     panel->setFixedSize(geometry.size());
     panel->setGeometry(geometry);
     // Wayland ignores a client's position: sway's IPC moves the panel there instead.
-    DesktopWindows::shared().placePanel(*panel, geometry.topLeft());
+    desktop.placePanel(*panel, geometry.topLeft());
 }
 
-bool moveUnderPointer(const QWidget* panel)
+bool moveUnderPointer(DesktopWindows& desktop, const QWidget* panel)
 {
-    return DesktopWindows::shared().moveUnderPointer(*panel);
+    return desktop.moveUnderPointer(*panel);
 }
 
 std::optional<std::uint32_t> windowNumber(const QWidget* panel)

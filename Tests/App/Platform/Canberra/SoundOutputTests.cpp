@@ -1,7 +1,7 @@
 // Whether the capture sound can play, looked at once, and silence when it cannot.
+#include "Platform/Canberra/CanberraSoundPlayer.h"
+#include "Platform/Canberra/SoundOutputProbe.h"
 #include "Platform/SoundContext.h"
-#include "Platform/SoundOutputProbe.h"
-#include "Platform/SoundPlayer.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

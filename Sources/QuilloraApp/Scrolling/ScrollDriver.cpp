@@ -1,4 +1,4 @@
-#include "Platform/ScrollDriver.h"
+#include "Scrolling/ScrollDriver.h"
 
 #include "Platform/SyntheticScroller.h"
 

@@ -1,5 +1,5 @@
 // Auto-scroll steps on the manual clock with fake synthetic input.
-#include "Platform/ScrollDriver.h"
+#include "Scrolling/ScrollDriver.h"
 
 #include "Support/FakeSyntheticScroller.h"
 #include "Support/ManualScheduler.h"

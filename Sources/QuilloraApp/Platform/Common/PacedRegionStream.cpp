@@ -1,4 +1,4 @@
-#include "Platform/PacedRegionStream.h"
+#include "Platform/Common/PacedRegionStream.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,0 +1,24 @@
+#include "HotKeys/ShortcutGuideServices.h"
+
+#include "Platform/Clipboard.h"
+
+namespace quillora {
+
+ShortcutGuideServices ShortcutGuideServices::system(std::function<ShortcutGuide()> readGuide, Clipboard& clipboard)
+{
+    ShortcutGuideServices services;
+    services.shortcutGuide = readGuide();
+    services.readShortcutGuide = std::move(readGuide);
+    services.canOpenShortcutSettings = services.shortcutGuide.settingsProgram.has_value();
+    services.openShortcutSettings = [program = services.shortcutGuide.settingsProgram] {
+        SystemShortcutSettingsHelper::openScreenshotShortcutsSettings(program);
+    };
+    services.copyText = [&clipboard](const QString& text) {
+        ClipboardItem item;
+        item.add(QStringLiteral("text/plain"), text.toUtf8());
+        return clipboard.write(item);
+    };
+    return services;
+}
+
+} // namespace quillora
