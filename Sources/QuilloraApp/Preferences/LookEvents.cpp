@@ -3,11 +3,16 @@
 #include "Localization/LocalizationManager.h"
 #include "Preferences/AppSettings.h"
 #include "Theme/AppearanceValue.h"
+#include "Theme/QuilUIScaleValue.h"
 
 #include <QApplication>
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
+
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace quillora::LookEvents {
 
@@ -19,20 +24,23 @@ class Delivery final : public QObject {
 public:
     Delivery()
     {
-        connect(&AppearanceValue::shared(), &AppearanceValue::appearanceChanged, this, [] { deliver(); });
-        connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, [] { deliver(); });
+        connect(&AppearanceValue::shared(), &AppearanceValue::appearanceChanged, this, &Delivery::changed);
+        connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, &Delivery::changed);
+        connect(&QuilUIScaleValue::shared(), &QuilUIScaleValue::scaleChanged, this, &Delivery::changed);
         if (qApp)
             qApp->installEventFilter(this);
     }
 
     void follow(const AppSettings& settings)
     {
-        if (m_followed.contains(&settings))
+        if (!m_followed.insert(&settings).second)
             return;
-        m_followed.insert(&settings);
-        connect(&settings, &AppSettings::uiScaleChanged, this, [] { deliver(); });
-        connect(&settings, &QObject::destroyed, this, [this, key = &settings] { m_followed.remove(key); });
+        connect(&settings, &AppSettings::uiScaleChanged, this, &Delivery::changed);
+        connect(&settings, &QObject::destroyed, this, [this, key = &settings] { m_followed.erase(key); });
     }
+
+    // The look being delivered now.
+    void delivering() { m_delivered = look(); }
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
@@ -56,7 +64,37 @@ protected:
     }
 
 private:
-    QSet<const AppSettings*> m_followed;
+    // What the views draw with: a delivery is due only when some of it changed.
+    struct Look {
+        Appearance appearance;
+        AppLanguage language;
+        double scale;
+        std::vector<std::pair<const AppSettings*, double>> followedScales;
+        bool operator==(const Look&) const = default;
+    };
+
+    Look look() const
+    {
+        Look now{AppearanceValue::shared().appearance(),
+                 LocalizationManager::shared().activeLanguage(),
+                 QuilUIScaleValue::shared().scale(),
+                 {}};
+        for (const AppSettings* settings : m_followed)
+            now.followedScales.emplace_back(settings, settings->uiScale());
+        return now;
+    }
+
+    // One change the program announces twice (the settings' scale, then the process-wide scale
+    // that follows it) is delivered once: the second finds the look as it was delivered.
+    void changed()
+    {
+        if (m_delivered && *m_delivered == look())
+            return;
+        deliver();
+    }
+
+    std::set<const AppSettings*> m_followed;
+    std::optional<Look> m_delivered;
 };
 
 Delivery& delivery()
@@ -77,7 +115,7 @@ void deliver()
 {
     if (!qobject_cast<QApplication*>(qApp))
         return;
-    (void)delivery();
+    delivery().delivering();
     QList<QPointer<QWidget>> windows;
     for (QWidget* window : QApplication::topLevelWidgets())
         windows.append(window);
@@ -95,3 +133,12 @@ void follow(const AppSettings& settings)
 }
 
 } // namespace quillora::LookEvents
+
+namespace quillora {
+
+LookFollower::LookFollower()
+{
+    (void)LookEvents::delivery();
+}
+
+} // namespace quillora

@@ -14,6 +14,8 @@ public:
     virtual void applyLook() = 0;
 
 protected:
+    // Makes sure the changes are delivered from now on, also where nothing follows any settings.
+    LookFollower();
     ~LookFollower() = default;
 };
 
@@ -22,8 +24,10 @@ namespace LookEvents {
 // The registered event of a look change.
 QEvent::Type type();
 // Sends a look change to every top-level window and panel, each passing it on to its children as Qt
-// passes LanguageChange; the followers among them apply the look. Runs by itself when the appearance
-// or the language changes, and when the interface scale of settings it follows does.
+// passes LanguageChange; the followers among them apply the look. Runs by itself when the appearance,
+// the language or the process-wide interface scale changes, and when the interface scale of
+// settings it follows does; a change announced twice (the settings' scale and the process-wide
+// scale following it) runs it once.
 void deliver();
 // A change of these settings' interface scale is a look change too, for as long as they live. Asking
 // twice for the same settings follows them once.

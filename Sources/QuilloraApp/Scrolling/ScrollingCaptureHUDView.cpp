@@ -1,9 +1,7 @@
 #include "Scrolling/ScrollingCaptureHUDView.h"
 
 #include "Localization/L10n.h"
-#include "Localization/LocalizationManager.h"
 #include "Scrolling/ScrollingHUDState.h"
-#include "Theme/AppearanceValue.h"
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilUIScaleValue.h"
@@ -71,13 +69,12 @@ ScrollingCaptureHUDView::ScrollingCaptureHUDView(ScrollingHUDState& state, doubl
     connect(&state, &ScrollingHUDState::pixelHeightChanged, this, refresh);
     connect(&state, &ScrollingHUDState::previewImageChanged, this, refresh);
     connect(&state, &ScrollingHUDState::statusTextChanged, this, [this] { relayout(); });
-    // While it is shown the panel takes the program's theme, language and interface scale as they change.
-    connect(&AppearanceValue::shared(), &AppearanceValue::appearanceChanged, this, [this] { relayout(); });
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, [this] { relayout(); });
-    connect(&QuilUIScaleValue::shared(), &QuilUIScaleValue::scaleChanged, this, [this](double scale) {
-        m_uiScale = scale;
-        relayout();
-    });
+}
+
+void ScrollingCaptureHUDView::applyLook()
+{
+    m_uiScale = QuilUIScaleValue::shared().scale();
+    relayout();
 }
 
 QRegion ScrollingCaptureHUDView::roundedOutline() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Preferences/LookEvents.h"
 #include "Scrolling/ScrollingHUDLayout.h"
 
 #include <QRegion>
@@ -13,8 +14,9 @@ class ScrollingHUDState;
 
 // The heads-up panel's content: status, live preview, size, Done and the Pause/Auto (or
 // Auto-Scroll) and Cancel buttons, drawn over the layout and redrawn when the state changes.
-// Its size hint is the layout's size, which the panel takes.
-class ScrollingCaptureHUDView final : public QWidget {
+// Its size hint is the layout's size, which the panel takes. While it is shown it takes the
+// program's theme, language and process-wide interface scale as they change.
+class ScrollingCaptureHUDView final : public QWidget, public LookFollower {
 public:
     ScrollingCaptureHUDView(ScrollingHUDState& state, double uiScale, QWidget* parent = nullptr);
 
@@ -29,6 +31,7 @@ public:
     // The panel's rounded shape as a region, for a mask where no compositor runs.
     QRegion roundedOutline() const;
     QSize sizeHint() const override;
+    void applyLook() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -6,6 +6,8 @@ namespace quillora {
 
 ScrollingHUDState::ScrollingHUDState(QObject* parent) : QObject(parent)
 {
+    // The status text is state, not a view: it is worded again here, where the wording is kept, and
+    // the panel hears of it as of any other change of the status.
     connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, [this] {
         const QString text = m_status.text();
         if (text == m_statusText)

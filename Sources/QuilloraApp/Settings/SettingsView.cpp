@@ -27,6 +27,7 @@ SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, 
     , m_recordingAction(new HotKeyRecordingAction(this))
     , m_context(std::make_unique<SettingsContext>(
           SettingsContext{settings, library, hotKeys, std::move(services), *m_recordingAction}))
+    , m_summaryLanguage(LocalizationManager::shared().activeLanguage())
 {
     setMinimumSize(baseMinimum);
     setAutoFillBackground(true);
@@ -66,10 +67,6 @@ SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, 
              &AppSettings::saveDirectoryPathChanged, &AppSettings::languagePreferenceChanged})
         connect(&settings, signal, this, &SettingsView::refreshAll);
     connect(&settings, &AppSettings::languagePreferenceChanged, this, &SettingsView::onLanguagePreferenceChanged);
-    // The summary is written in a language too; a preference that resolves to the language in use
-    // changes nothing, so the language in use is what is followed.
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
-            &SettingsView::onLanguagePreferenceChanged);
     // The theme, the language and the scale restyle the form.
     LookEvents::follow(settings);
     refreshAll();
@@ -95,6 +92,7 @@ void SettingsView::refreshStorageSummary()
 void SettingsView::onLanguagePreferenceChanged()
 {
     // The summary is built in the language it is shown in; an old result line goes.
+    m_summaryLanguage = LocalizationManager::shared().activeLanguage();
     m_library->dropClearMessage();
     refreshStorageSummary();
 }
@@ -133,6 +131,10 @@ void SettingsView::showEvent(QShowEvent* event)
 
 void SettingsView::applyLook()
 {
+    // The summary is written in a language too; a preference that resolves to the language in use
+    // changes nothing, so the language in use is what counts, and a theme or scale keeps the line.
+    if (LocalizationManager::shared().activeLanguage() != m_summaryLanguage)
+        onLanguagePreferenceChanged();
     refreshAll();
 }
 

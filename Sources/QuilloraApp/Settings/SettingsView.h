@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Localization/AppLanguage.h"
 #include "Preferences/LookEvents.h"
 #include "Settings/SettingsContext.h"
 
@@ -64,6 +65,8 @@ private:
     LibrarySection* m_library = nullptr;
     HotkeysSection* m_hotkeys = nullptr;
     bool m_refreshing = false;
+    // The language the storage summary was last built in.
+    AppLanguage m_summaryLanguage;
 };
 
 } // namespace quillora

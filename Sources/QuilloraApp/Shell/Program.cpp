@@ -187,11 +187,10 @@ void Program::start(bool launchedAtLogin)
     connect(p.tray.get(), &TrayIconController::iconShown, this, &Program::trayIconShown);
     p.tray->setToolTip(L10n::t(L10nKey::appMenuBarTooltip));
     p.tray->start();
-    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, [&p] {
-        p.tray->setToolTip(L10n::t(L10nKey::appMenuBarTooltip));
-        if (p.settingsWindow->exists())
-            p.settingsWindow->retitle();
-    });
+    // The tray icon stands on the desktop's panel, not in a window of ours, so no look change
+    // reaches it: its tooltip follows the language here. The windows retitle themselves.
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this,
+            [&p] { p.tray->setToolTip(L10n::t(L10nKey::appMenuBarTooltip)); });
 
     // The interface-scale keys and the program's own commands, before any window's shortcuts.
     p.keys = std::make_unique<ApplicationKeyFilter>([&delegate](const QKeyEvent& key) {

@@ -9,6 +9,10 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <array>
+#include <tuple>
+#include <utility>
+
 namespace quillora {
 
 using Case = AnnotationKind::Case;
@@ -30,77 +34,130 @@ constexpr EnumNameTable::NameRow<Case> kCases[] = {
     {Case::imageOverlay, "imageOverlay"},
     {Case::numberedPin, "numberedPin"},
 };
-static_assert(EnumNameTable::rowsAreDistinct(kCases) && std::size(kCases) == AnnotationKind::caseCount);
+static_assert(EnumNameTable::rowsAreDistinct(kCases) && std::size(kCases) == AnnotationKind::caseCount
+              && std::variant_size_v<AnnotationKind::Payload> == AnnotationKind::caseCount);
 
-template <typename... F>
-struct Overloaded : F... {
-    using F::operator()...;
+// One stored member of a kind: its key and where it lives.
+template <typename K, typename T>
+struct Field {
+    const char* key;
+    T K::*member;
 };
-template <typename... F>
-Overloaded(F...) -> Overloaded<F...>;
+template <typename K, typename T>
+Field(const char*, T K::*) -> Field<K, T>;
+
+using K = AnnotationKind;
+
+// Each kind's stored members, written and read through the same list; they are read in this order,
+// and the first that fails is the one reported.
+constexpr auto fields(std::type_identity<K::Arrow>)
+{
+    return std::tuple{Field{"start", &K::Arrow::start}, Field{"end", &K::Arrow::end},
+                      Field{"controlPoint", &K::Arrow::controlPoint}};
+}
+constexpr auto fields(std::type_identity<K::Rectangle>)
+{
+    return std::tuple{Field{"rect", &K::Rectangle::rect}, Field{"cornerRadius", &K::Rectangle::cornerRadius}};
+}
+constexpr auto fields(std::type_identity<K::Ellipse>)
+{
+    return std::tuple{Field{"rect", &K::Ellipse::rect}};
+}
+constexpr auto fields(std::type_identity<K::Line>)
+{
+    return std::tuple{Field{"start", &K::Line::start}, Field{"end", &K::Line::end}};
+}
+constexpr auto fields(std::type_identity<K::Text>)
+{
+    return std::tuple{Field{"origin", &K::Text::origin}, Field{"content", &K::Text::content}};
+}
+constexpr auto fields(std::type_identity<K::Freehand>)
+{
+    return std::tuple{Field{"points", &K::Freehand::points}, Field{"isHighlighter", &K::Freehand::isHighlighter}};
+}
+constexpr auto fields(std::type_identity<K::Redact>)
+{
+    return std::tuple{Field{"rect", &K::Redact::rect}, Field{"mode", &K::Redact::mode}};
+}
+constexpr auto fields(std::type_identity<K::Spotlight>)
+{
+    return std::tuple{Field{"rect", &K::Spotlight::rect}, Field{"isEllipse", &K::Spotlight::isEllipse},
+                      Field{"dimOpacity", &K::Spotlight::dimOpacity}};
+}
+constexpr auto fields(std::type_identity<K::Magnifier>)
+{
+    return std::tuple{Field{"center", &K::Magnifier::center}, Field{"radius", &K::Magnifier::radius},
+                      Field{"zoom", &K::Magnifier::zoom}, Field{"sourceOffset", &K::Magnifier::sourceOffset}};
+}
+constexpr auto fields(std::type_identity<K::ImageOverlay>)
+{
+    return std::tuple{Field{"rect", &K::ImageOverlay::rect}, Field{"pngData", &K::ImageOverlay::pngData}};
+}
+constexpr auto fields(std::type_identity<K::NumberedPin>)
+{
+    return std::tuple{Field{"position", &K::NumberedPin::position}, Field{"anchorPoint", &K::NumberedPin::anchorPoint},
+                      Field{"comment", &K::NumberedPin::comment}};
+}
+
+QJsonValue memberToJson(const Point& point)
+{
+    return pointToJson(point);
+}
+QJsonValue memberToJson(const Rect& rect)
+{
+    return rectToJson(rect);
+}
+QJsonValue memberToJson(double number)
+{
+    return number;
+}
+QJsonValue memberToJson(bool flag)
+{
+    return flag;
+}
+QJsonValue memberToJson(const QString& text)
+{
+    return text;
+}
+QJsonValue memberToJson(RedactMode mode)
+{
+    return rawValue(mode);
+}
+QJsonValue memberToJson(const QList<Point>& points)
+{
+    QJsonArray array;
+    for (const Point& p : points)
+        array.append(pointToJson(p));
+    return array;
+}
+QJsonValue memberToJson(const QByteArray& data)
+{
+    return JsonFormat::encodeBase64(data);
+}
+
+template <typename T>
+void writeMember(QJsonObject& object, const char* key, const T& value)
+{
+    object.insert(QLatin1String(key), memberToJson(value));
+}
+// An absent optional member is left out.
+template <typename T>
+void writeMember(QJsonObject& object, const char* key, const std::optional<T>& value)
+{
+    if (value)
+        object.insert(QLatin1String(key), memberToJson(*value));
+}
 
 QJsonObject payloadToJson(const AnnotationKind::Payload& payload)
 {
-    return std::visit(Overloaded{
-                          [](const AnnotationKind::Arrow& k) {
-                              QJsonObject o{{QStringLiteral("start"), pointToJson(k.start)},
-                                            {QStringLiteral("end"), pointToJson(k.end)}};
-                              if (k.controlPoint)
-                                  o.insert(QStringLiteral("controlPoint"), pointToJson(*k.controlPoint));
-                              return o;
-                          },
-                          [](const AnnotationKind::Rectangle& k) {
-                              return QJsonObject{{QStringLiteral("rect"), rectToJson(k.rect)},
-                                                 {QStringLiteral("cornerRadius"), k.cornerRadius}};
-                          },
-                          [](const AnnotationKind::Ellipse& k) {
-                              return QJsonObject{{QStringLiteral("rect"), rectToJson(k.rect)}};
-                          },
-                          [](const AnnotationKind::Line& k) {
-                              return QJsonObject{{QStringLiteral("start"), pointToJson(k.start)},
-                                                 {QStringLiteral("end"), pointToJson(k.end)}};
-                          },
-                          [](const AnnotationKind::Text& k) {
-                              return QJsonObject{{QStringLiteral("origin"), pointToJson(k.origin)},
-                                                 {QStringLiteral("content"), k.content}};
-                          },
-                          [](const AnnotationKind::Freehand& k) {
-                              QJsonArray points;
-                              for (const Point& p : k.points)
-                                  points.append(pointToJson(p));
-                              return QJsonObject{{QStringLiteral("points"), points},
-                                                 {QStringLiteral("isHighlighter"), k.isHighlighter}};
-                          },
-                          [](const AnnotationKind::Redact& k) {
-                              return QJsonObject{{QStringLiteral("rect"), rectToJson(k.rect)},
-                                                 {QStringLiteral("mode"), rawValue(k.mode)}};
-                          },
-                          [](const AnnotationKind::Spotlight& k) {
-                              return QJsonObject{{QStringLiteral("rect"), rectToJson(k.rect)},
-                                                 {QStringLiteral("isEllipse"), k.isEllipse},
-                                                 {QStringLiteral("dimOpacity"), k.dimOpacity}};
-                          },
-                          [](const AnnotationKind::Magnifier& k) {
-                              QJsonObject o{{QStringLiteral("center"), pointToJson(k.center)},
-                                            {QStringLiteral("radius"), k.radius},
-                                            {QStringLiteral("zoom"), k.zoom}};
-                              if (k.sourceOffset)
-                                  o.insert(QStringLiteral("sourceOffset"), pointToJson(*k.sourceOffset));
-                              return o;
-                          },
-                          [](const AnnotationKind::ImageOverlay& k) {
-                              return QJsonObject{{QStringLiteral("rect"), rectToJson(k.rect)},
-                                                 {QStringLiteral("pngData"), JsonFormat::encodeBase64(k.pngData)}};
-                          },
-                          [](const AnnotationKind::NumberedPin& k) {
-                              QJsonObject o{{QStringLiteral("position"), pointToJson(k.position)},
-                                            {QStringLiteral("comment"), k.comment}};
-                              if (k.anchorPoint)
-                                  o.insert(QStringLiteral("anchorPoint"), pointToJson(*k.anchorPoint));
-                              return o;
-                          },
-                      },
-                      payload);
+    return std::visit(
+        [](const auto& kind) {
+            QJsonObject object;
+            std::apply([&](const auto&... field) { (writeMember(object, field.key, kind.*field.member), ...); },
+                       fields(std::type_identity<std::decay_t<decltype(kind)>>{}));
+            return object;
+        },
+        payload);
 }
 
 QList<Point> readPoints(JsonObjectReader& reader, const QString& key)
@@ -140,77 +197,61 @@ QByteArray readBase64(JsonObjectReader& reader, const QString& key)
     return *bytes;
 }
 
+void readMember(JsonObjectReader& r, const QString& key, Point& out)
+{
+    out = r.point(key);
+}
+void readMember(JsonObjectReader& r, const QString& key, std::optional<Point>& out)
+{
+    out = r.optionalPoint(key);
+}
+void readMember(JsonObjectReader& r, const QString& key, Rect& out)
+{
+    out = r.rect(key);
+}
+void readMember(JsonObjectReader& r, const QString& key, double& out)
+{
+    out = r.number(key);
+}
+void readMember(JsonObjectReader& r, const QString& key, bool& out)
+{
+    out = r.boolean(key);
+}
+void readMember(JsonObjectReader& r, const QString& key, QString& out)
+{
+    out = r.string(key);
+}
+void readMember(JsonObjectReader& r, const QString& key, RedactMode& out)
+{
+    out = r.enumeration(key, fromRawValue<RedactMode>);
+}
+void readMember(JsonObjectReader& r, const QString& key, QList<Point>& out)
+{
+    out = readPoints(r, key);
+}
+void readMember(JsonObjectReader& r, const QString& key, QByteArray& out)
+{
+    out = readBase64(r, key);
+}
+
+template <std::size_t I>
+AnnotationKind::Payload readKind(JsonObjectReader& r)
+{
+    std::variant_alternative_t<I, AnnotationKind::Payload> kind;
+    std::apply([&](const auto&... field) { (readMember(r, QLatin1String(field.key), kind.*field.member), ...); },
+               fields(std::type_identity<decltype(kind)>{}));
+    return kind;
+}
+
 AnnotationKind::Payload readPayload(Case kindCase, JsonObjectReader& r)
 {
-    switch (kindCase) {
-    case Case::arrow: {
-        AnnotationKind::Arrow k;
-        k.start = r.point(QStringLiteral("start"));
-        k.end = r.point(QStringLiteral("end"));
-        k.controlPoint = r.optionalPoint(QStringLiteral("controlPoint"));
-        return k;
+    using Reader = AnnotationKind::Payload (*)(JsonObjectReader&);
+    static constexpr auto readers = []<std::size_t... I>(std::index_sequence<I...>)
+    {
+        return std::array<Reader, sizeof...(I)>{&readKind<I>...};
     }
-    case Case::rectangle: {
-        AnnotationKind::Rectangle k;
-        k.rect = r.rect(QStringLiteral("rect"));
-        k.cornerRadius = r.number(QStringLiteral("cornerRadius"));
-        return k;
-    }
-    case Case::ellipse: return AnnotationKind::Ellipse{r.rect(QStringLiteral("rect"))};
-    case Case::line: {
-        AnnotationKind::Line k;
-        k.start = r.point(QStringLiteral("start"));
-        k.end = r.point(QStringLiteral("end"));
-        return k;
-    }
-    case Case::text: {
-        AnnotationKind::Text k;
-        k.origin = r.point(QStringLiteral("origin"));
-        k.content = r.string(QStringLiteral("content"));
-        return k;
-    }
-    case Case::freehand: {
-        AnnotationKind::Freehand k;
-        k.points = readPoints(r, QStringLiteral("points"));
-        k.isHighlighter = r.boolean(QStringLiteral("isHighlighter"));
-        return k;
-    }
-    case Case::redact: {
-        AnnotationKind::Redact k;
-        k.rect = r.rect(QStringLiteral("rect"));
-        k.mode = r.enumeration(QStringLiteral("mode"), fromRawValue<RedactMode>);
-        return k;
-    }
-    case Case::spotlight: {
-        AnnotationKind::Spotlight k;
-        k.rect = r.rect(QStringLiteral("rect"));
-        k.isEllipse = r.boolean(QStringLiteral("isEllipse"));
-        k.dimOpacity = r.number(QStringLiteral("dimOpacity"));
-        return k;
-    }
-    case Case::magnifier: {
-        AnnotationKind::Magnifier k;
-        k.center = r.point(QStringLiteral("center"));
-        k.radius = r.number(QStringLiteral("radius"));
-        k.zoom = r.number(QStringLiteral("zoom"));
-        k.sourceOffset = r.optionalPoint(QStringLiteral("sourceOffset"));
-        return k;
-    }
-    case Case::imageOverlay: {
-        AnnotationKind::ImageOverlay k;
-        k.rect = r.rect(QStringLiteral("rect"));
-        k.pngData = readBase64(r, QStringLiteral("pngData"));
-        return k;
-    }
-    case Case::numberedPin: {
-        AnnotationKind::NumberedPin k;
-        k.position = r.point(QStringLiteral("position"));
-        k.anchorPoint = r.optionalPoint(QStringLiteral("anchorPoint"));
-        k.comment = r.string(QStringLiteral("comment"));
-        return k;
-    }
-    }
-    return AnnotationKind::Arrow{};
+    (std::make_index_sequence<AnnotationKind::caseCount>{});
+    return readers[std::size_t(kindCase)](r);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Rendering/AnnotationRenderer.h"
 
 #include "Models/CanvasExpansionFill.h"
+#include "Models/CropArea.h"
 #include "Platform/ImageResolution.h"
 #include "Rendering/BitmapLimits.h"
 #include "Rendering/ParallelFor.h"
@@ -54,7 +55,7 @@ std::optional<OutputGeometry> outputGeometry(QSize baseSize, const AnnotationDoc
     Rect output(0, 0, *fullWidth, *fullHeight);
     if (state.cropRect) {
         const Rect crop = state.cropRect->standardized();
-        if (crop.size.width >= 4 && crop.size.height >= 4) {
+        if (crop.size.width >= CropArea::minimumSide && crop.size.height >= CropArea::minimumSide) {
             const Rect moved = crop.offsetBy(margins.left, margins.top).standardized();
             const Rect pixels(std::floor(k * moved.origin.x), std::floor(k * moved.origin.y),
                               std::ceil(k * moved.size.width), std::ceil(k * moved.size.height));

@@ -1,5 +1,6 @@
 #include "Storage/CaptureThumbnail.h"
 
+#include "Models/CropArea.h"
 #include "Rendering/AnnotationRenderer.h"
 #include "Support/Numeric.h"
 
@@ -51,7 +52,8 @@ std::optional<QImage> flattenedTop(const QImage& baseImage, const AnnotationDocu
         AnnotationDocumentState partial = state;
         partial.cropRect = cropForPixels(top, state.canvasExpansion, k);
         // The renderer ignores crops under 4 points a side; such a part is rendered whole.
-        if (partial.cropRect->size.width >= 4 && partial.cropRect->size.height >= 4) {
+        if (partial.cropRect->size.width >= CropArea::minimumSide
+            && partial.cropRect->size.height >= CropArea::minimumSide) {
             std::optional<QImage> image = AnnotationRenderer::render(baseImage, partial, scaleFactor);
             if (image && image->size() == kept)
                 return image;

@@ -137,6 +137,43 @@ TEST_F(SettingsViewTest, StorageSummaryAndClearingUnpinned)
     EXPECT_NE(view->storageSummary(), before);
 }
 
+// Only a change of the language in use rewords the summary and drops the result line; a new theme
+// or scale restyles the form and keeps both. The language changes behind the settings' back here,
+// as when a system preference resolves anew.
+TEST_F(SettingsViewTest, OnlyANewLanguageDropsTheClearResult)
+{
+    struct Change {
+        const char* name;
+        std::function<void(AppSettings&)> apply;
+        bool drops;
+    };
+    const Change changes[] = {
+        {"theme", [](AppSettings& s) { s.setAppTheme(AppThemeMode::obsidianDark); }, false},
+        {"scale", [](AppSettings& s) { s.setUiScale(1.25); }, false},
+        {"language in use",
+         [](AppSettings&) {
+             LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::de));
+         },
+         true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        settings->setAppTheme(AppThemeMode::blushLight);
+        settings->setUiScale(1);
+        LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+        addCaptures(1, 0);
+        auto view = makeView();
+        view->show();
+        child<QAbstractButton>(*view, "clearUnpinnedButton")->click();
+        ASSERT_EQ(view->clearMessage(), QString("Deleted captures: 1"));
+        const QString summary = view->storageSummary();
+
+        change.apply(*settings);
+        EXPECT_EQ(view->clearMessage().has_value(), !change.drops);
+        EXPECT_EQ(view->storageSummary() != summary, change.drops) << view->storageSummary().toStdString();
+    }
+}
+
 TEST_F(SettingsViewTest, EmptyLibraryCountsZero)
 {
     auto view = makeView();

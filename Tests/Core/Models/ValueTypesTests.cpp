@@ -6,6 +6,7 @@
 #include "Models/CanvasExpansion.h"
 #include "Models/CanvasExpansionFill.h"
 #include "Models/ColorRGBA.h"
+#include "Models/CropArea.h"
 #include "Models/NumberingOptions.h"
 #include "Models/PinBadgeShape.h"
 #include "Models/RedactMode.h"
@@ -332,6 +333,31 @@ TEST(CanvasExpansionTest, InitialiserEmptinessAndExpandedRect)
     EXPECT_EQ(CanvasExpansion(10, 20, 0, 5, CanvasExpansionFill::white).expandedRect({100, 50}),
               Rect(-20, -10, 125, 60));
     EXPECT_EQ(CanvasExpansion::zero().fill, CanvasExpansionFill::white);
+}
+
+// The canvas, the paste placement and the pins all take the visible part from here: the crop where
+// at least 4 points of it remain on the canvas each way, else the whole canvas.
+TEST(CropAreaTest, TheCropWhereEnoughOfItRemainsOnTheCanvasElseTheCanvas)
+{
+    // An 800 x 600 image with margins of 20 on the left and 10 on top.
+    const Rect canvas(-20, -10, 820, 610);
+    struct Row {
+        const char* name;
+        std::optional<Rect> crop;
+        Rect visible;
+    };
+    const Row rows[] = {
+        {"no crop", std::nullopt, canvas},
+        {"inside", Rect(100, 100, 400, 300), Rect(100, 100, 400, 300)},
+        {"drawn backwards", Rect(500, 400, -400, -300), Rect(100, 100, 400, 300)},
+        {"into the margin and past the far edge", Rect(-50, 500, 300, 300), Rect(-20, 500, 270, 100)},
+        {"exactly four points", Rect(10, 10, 4, 4), Rect(10, 10, 4, 4)},
+        {"narrower than four", Rect(10, 10, 3.9, 300), canvas},
+        {"large, but four points short on the canvas", Rect(797, 100, 300, 300), canvas},
+        {"off the canvas", Rect(900, 700, 50, 50), canvas},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(CropArea::visible(row.crop, canvas), row.visible) << row.name;
 }
 
 TEST(AnnotationDocumentStateTest, EqualityIsOrderedAndExact)

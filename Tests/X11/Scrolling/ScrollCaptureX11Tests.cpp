@@ -3,20 +3,25 @@
 #include "Scrolling/ScrollingCaptureCoordinator.h"
 
 #include "HotKeys/TemporaryEscapeKey.h"
+#include "Localization/LocalizationManager.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/GlobalKeyGrabber.h"
 #include "Platform/InputMonitor.h"
 #include "Platform/Loader/BackendLoader.h"
 #include "Platform/RegionFrameStream.h"
 #include "Platform/SyntheticScroller.h"
+#include "Scrolling/ScrollingCaptureHUDView.h"
 #include "Scrolling/ScrollingCapturePanels.h"
+#include "Scrolling/ScrollingHUDLayout.h"
 #include "Support/Scheduler.h"
 #include "Support/SessionPlatformFixture.h"
+#include "Theme/QuilUIScaleValue.h"
 
 #include "Core/Capture/SyntheticPage.h"
 #include "Support/TestEnvironment.h"
 #include "Support/Xdotool.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -245,4 +250,47 @@ TEST_F(ScrollCapture, EscapeCancelsWithoutReachingThePage)
     xdotool({"key", "space"});
     ASSERT_TRUE(QTest::qWaitFor([this] { return !helper.keys.isEmpty(); }, 10000));
     EXPECT_EQ(helper.keys, QStringList{QString::number(Qt::Key_Space)});
+}
+
+// The heads-up panel on screen takes a new interface scale and language while the capture runs: it
+// takes the size and the texts a panel opened in them has, and the capture goes on.
+TEST_F(ScrollCapture, TheHeadsUpPanelTakesANewScaleAndLanguageWhileItIsUp)
+{
+    LocalizationManager& languages = LocalizationManager::shared();
+    languages.setPreference(AppLanguagePreference::specific(AppLanguage::en));
+    QuilUIScaleValue::shared().setScale(1);
+    make(false);
+    start();
+    ScrollingCaptureHUDView* hud = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* view = dynamic_cast<ScrollingCaptureHUDView*>(window); view && view->isVisible())
+                    hud = view;
+            return hud != nullptr;
+        },
+        10000));
+    const QString englishStatus = coordinator->hudState().statusText();
+    const auto takes = [&](double scale, const QString& status) {
+        const QSize expected = ScrollingHUDLayout::compute(scale, status).size.toSize();
+        return QTest::qWaitFor([&] { return hud->size() == expected && hud->geometry().size() == expected; }, 5000);
+    };
+    ASSERT_TRUE(takes(1, englishStatus));
+
+    // One change at a time: each must reach the panel by itself.
+    QuilUIScaleValue::shared().setScale(1.5);
+    EXPECT_TRUE(takes(1.5, englishStatus)) << "panel " << hud->width() << "x" << hud->height() << " at scale 1.5";
+    languages.setPreference(AppLanguagePreference::specific(AppLanguage::de));
+    const QString status = coordinator->hudState().statusText();
+    EXPECT_NE(status, englishStatus) << "the status kept its English words";
+    EXPECT_TRUE(takes(1.5, status)) << "panel " << hud->width() << "x" << hud->height() << " in German";
+    // Painted and handed to the server before the screen is read back.
+    hud->repaint();
+    saveForInspection(grabScreen(hud->geometry()), "scroll-hud-after-look-change");
+
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !story.isEmpty(); }, 10000));
+    EXPECT_EQ(story, QStringList{"cancel"});
+    QuilUIScaleValue::shared().setScale(1);
+    languages.setPreference(AppLanguagePreference::system());
 }

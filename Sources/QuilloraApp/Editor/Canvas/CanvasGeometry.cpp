@@ -1,5 +1,6 @@
 #include "Editor/Canvas/CanvasGeometry.h"
 
+#include "Models/CropArea.h"
 #include "Support/Numeric.h"
 
 #include <algorithm>
@@ -29,15 +30,8 @@ CanvasGeometry::CanvasGeometry(const CanvasGeometryInput& input)
     m_expanded = input.expansion.expandedRect(m_imageSize);
     m_editingCrop = input.tool == AnnotationTool::crop;
 
-    m_visible = m_expanded;
-    if (!m_editingCrop && input.cropRect) {
-        const Rect crop = input.cropRect->standardized();
-        if (crop.width() >= 4 && crop.height() >= 4) {
-            const Rect clipped = crop.intersected(m_expanded);
-            if (!clipped.isNull() && clipped.width() >= 4 && clipped.height() >= 4)
-                m_visible = clipped;
-        }
-    }
+    // While cropping the whole canvas is shown.
+    m_visible = m_editingCrop ? m_expanded : CropArea::visible(input.cropRect, m_expanded);
 
     if (input.pendingCropRect)
         m_workingCrop = input.pendingCropRect->standardized();

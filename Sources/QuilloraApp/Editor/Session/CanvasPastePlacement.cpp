@@ -1,5 +1,7 @@
 #include "Editor/Session/CanvasPastePlacement.h"
 
+#include "Models/CropArea.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,18 +17,6 @@ constexpr double marginGap = 12;
 constexpr double besideGap = 16;
 // Room kept around the overlay when the margins grow.
 constexpr double spare = 8;
-// A crop smaller than this leaves the whole canvas visible.
-constexpr double minimumVisibleCrop = 4;
-
-Rect visibleArea(const AnnotationDocumentState& state, const Rect& canvas)
-{
-    if (state.cropRect) {
-        const Rect clipped = state.cropRect->standardized().intersected(canvas);
-        if (clipped.width() >= minimumVisibleCrop && clipped.height() >= minimumVisibleCrop)
-            return clipped;
-    }
-    return canvas;
-}
 
 } // namespace
 
@@ -35,7 +25,7 @@ Rect overlayRect(Size pastedSize, Size imageSize, const AnnotationDocumentState&
     const double w = std::max(pastedSize.width, minimumSide);
     const double h = std::max(pastedSize.height, minimumSide);
     const CanvasExpansion& margins = state.canvasExpansion;
-    const Rect visible = visibleArea(state, margins.expandedRect(imageSize));
+    const Rect visible = CropArea::visible(state.cropRect, margins.expandedRect(imageSize));
     if (margins.right >= usableMargin)
         return Rect(imageSize.width + marginGap, visible.minY(), w, h);
     if (margins.bottom >= usableMargin)

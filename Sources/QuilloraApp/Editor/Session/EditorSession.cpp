@@ -46,6 +46,8 @@ EditorSession::EditorSession(CaptureLibraryStore& library, AppSettings& settings
     connect(this, &EditorSession::traySearchTextChanged, this, &EditorSession::filteredTrayItemsChanged);
     connect(&library, &CaptureLibraryStore::itemsChanged, this, &EditorSession::filteredTrayItemsChanged);
     connect(&library, &CaptureLibraryStore::itemsChanged, this, &EditorSession::leaveRemovedCapture);
+    // The toast's text is the session's state, not a view's: the session keeps its wording and words
+    // it again, and the views show the new text as they show any other change of it.
     connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, [this] {
         if (m_toastMessage)
             setToastMessage(m_toastWording.text());

@@ -252,7 +252,8 @@ public:
     Size fullImageLogicalSize() const;
     // The image grown by the document's margins: crops and exports are measured against it.
     Rect canvasRect() const;
-    // What the picture shows and exports: the document's crop on the canvas, else the canvas.
+    // What the picture shows: the document's crop on the canvas where enough of it remains, else the
+    // canvas (CropArea::visible).
     Rect visibleCanvasRect() const;
     // The pending crop from the document's crop (when usable) or the whole canvas; none
     // without an image.

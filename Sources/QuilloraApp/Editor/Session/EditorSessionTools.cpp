@@ -5,6 +5,7 @@
 #include "Editor/Commands/EditorCommand.h"
 #include "Localization/L10n.h"
 #include "Models/AnnotationDocument.h"
+#include "Models/CropArea.h"
 #include "Support/Numeric.h"
 
 #include <algorithm>
@@ -101,13 +102,7 @@ Rect EditorSession::canvasRect() const
 
 Rect EditorSession::visibleCanvasRect() const
 {
-    const Rect canvas = canvasRect();
-    if (const std::optional<Rect>& crop = m_document->cropRect()) {
-        const Rect clipped = crop->standardized().intersected(canvas);
-        if (!clipped.isEmpty())
-            return clipped;
-    }
-    return canvas;
+    return CropArea::visible(m_document->cropRect(), canvasRect());
 }
 
 void EditorSession::initializePendingCropRect()

@@ -106,9 +106,9 @@ EditorView::EditorView(EditorSession& session, QWidget* parent)
 
 void EditorView::applyLook()
 {
-    // The capsule and the overlay draw their colours when painted; their sizes follow the scale.
+    // The capsule takes its colours itself and the overlay draws them when painted; their sizes
+    // follow the scale.
     m_toast->setUiScale(m_session.settings().uiScale());
-    m_toast->update();
     m_dropOverlay->setUiScale(m_session.settings().uiScale());
 }
 

@@ -56,6 +56,8 @@ void ToastCapsule::applyLook()
     ViewColors::setTextColor(m_text, QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent));
     m_icon->setPixmap(Icons::named(ToastKinds::symbolName(m_kind), iconPixels(QuilIconSize::compact, m_uiScale),
                                    ToastKinds::colour(m_kind), devicePixelRatioF()));
+    // The rim is painted in the kind's colour.
+    update();
 }
 
 void ToastCapsule::setMessage(const std::optional<QString>& message, ToastKind kind)

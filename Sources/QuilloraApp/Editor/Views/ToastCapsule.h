@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Preferences/LookEvents.h"
 #include "Widgets/ToastKind.h"
 
 #include <QAbstractAnimation>
@@ -10,8 +11,9 @@ class QLabel;
 
 namespace quillora {
 
-// The editor's toast: a capsule over the bottom of the canvas area with the session's message.
-class ToastCapsule final : public QWidget {
+// The editor's toast: a capsule over the bottom of the canvas area with the session's message. It
+// takes the theme's colours itself; the editor hands it the interface scale.
+class ToastCapsule final : public QWidget, public LookFollower {
     Q_OBJECT
 
 public:
@@ -29,6 +31,7 @@ public:
     ToastKind kind() const { return m_kind; }
     // Centred 14 points above the bottom of the parent.
     void place();
+    void applyLook() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,7 +39,6 @@ protected:
 private:
     void finishAnimation();
     void dropEffects();
-    void applyLook();
 
     QLabel* m_icon;
     QLabel* m_text;

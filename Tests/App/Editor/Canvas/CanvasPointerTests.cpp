@@ -146,6 +146,18 @@ TEST_F(CanvasPointerTest, APinBesideTheCropSitsOnTheCropsEdge)
     }
 }
 
+// A stored crop too small to apply leaves the whole canvas in view and in the export, and a pin
+// lands where it is clicked instead of on that crop's few points.
+TEST_F(CanvasPointerTest, APinIgnoresACropTooSmallToShow)
+{
+    openCapture(AnnotationDocumentState(Rect(100, 100, 2, 2), CanvasExpansion(), {}, NumberingOptions()));
+    session->setActiveTool(AnnotationTool::numberedPin);
+    click({300, 200});
+    const auto* pin = items().constLast().kind.as<AnnotationKind::NumberedPin>();
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(pin->position, Point(300, 200));
+}
+
 TEST_F(CanvasPointerTest, AltDragMovesACopyAsOneUndoStep)
 {
     const AnnotationItem box = rectangleItem(Rect(100, 100, 100, 80));
