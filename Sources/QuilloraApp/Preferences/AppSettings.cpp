@@ -4,7 +4,6 @@
 #include "Localization/LocalizationManager.h"
 #include "Models/ModelJson.h"
 #include "Platform/KeyCodeTable.h"
-#include "Support/SettingsLocation.h"
 #include "Theme/QuilUIScale.h"
 
 #include <QDir>
@@ -48,12 +47,6 @@ Rect turnedOver(const Rect& rect, double primaryScreenHeight)
 }
 
 } // namespace
-
-AppSettings& AppSettings::shared()
-{
-    static AppSettings* instance = new AppSettings(SettingsLocation::defaultFilePath());
-    return *instance;
-}
 
 AppSettings::AppSettings(const QString& filePath, QObject* parent)
     : AppSettingsFields(filePath, parent)

@@ -30,10 +30,8 @@ public:
     // Change signals of both kinds, the generated and the hand-written, in one list to connect.
     using Signals = std::initializer_list<void (AppSettings::*)()>;
 
-    // The process's settings, over SettingsLocation::defaultFilePath(); made on first use.
-    static AppSettings& shared();
-
-    // Settings over any INI file. Only shared() and tests make one: the program has exactly one.
+    // Settings over any INI file. The program makes one, over SettingsLocation::defaultFilePath(),
+    // where it is wired; tests make their own.
     explicit AppSettings(const QString& filePath, QObject* parent = nullptr);
 
     // The registrar that shortcut changes re-register through; not owned. None: changes are

@@ -43,6 +43,7 @@
 #include "Shell/TrayIconController.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/Scheduler.h"
+#include "Support/SettingsLocation.h"
 #include "Theme/AppAppearance.h"
 #include "Widgets/HidingWindow.h"
 
@@ -56,21 +57,25 @@ namespace quillora {
 
 namespace {
 
-// The program's settings, with the look, the language and the process-wide scale following them
-// before anything else hears of a change: the windows built later read all three, and redraw in
-// answer to the same change signals.
-AppSettings& programSettings()
-{
-    AppSettings& settings = AppSettings::shared();
-    AppliedLook::follow(settings);
-    AppliedLook::driveProcessScale(settings);
-    return settings;
-}
+// The program's one settings object, in the user's settings file, with the look, the language and
+// the process-wide scale following it before anything else hears of a change: the windows built
+// later read all three, and redraw in answer to the same change signals.
+struct ProgramSettings {
+    AppSettings settings{SettingsLocation::defaultFilePath()};
+
+    ProgramSettings()
+    {
+        AppliedLook::follow(settings);
+        AppliedLook::driveProcessScale(settings);
+    }
+};
 
 } // namespace
 
 struct Program::Parts {
-    AppSettings& settings = programSettings();
+    // First in, last out: every part below reads the settings until it is gone.
+    ProgramSettings programSettings;
+    AppSettings& settings = programSettings.settings;
     Scheduler& scheduler = Scheduler::system();
     // After the settings, whose stored language is handed over with them, and before any window
     // is built.

@@ -7,7 +7,7 @@
 namespace quillora {
 
 // The interface scale the views draw at, process-wide: views read it when they build their
-// fonts and sizes and follow scaleChanged. The program's settings (AppSettings::shared()) write
+// fonts and sizes and follow scaleChanged. The program's settings write
 // it from their stored scale; nothing else should. Lives on the main thread.
 class QuilUIScaleValue final : public QObject {
     Q_OBJECT

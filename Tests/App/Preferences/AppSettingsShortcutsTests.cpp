@@ -234,7 +234,7 @@ TEST(InterfaceScaleTest, StepsStopAtTheLimits)
     EXPECT_FALSE(settings.resetUIScale());
 }
 
-// The only test of this program that makes the shared settings, so the stored scale written here
+// The settings over the user's own file, as the program makes them: the stored scale written here
 // is what they start from.
 TEST(InterfaceScaleTest, TheProgramsSettingsDriveTheProcessWideScale)
 {
@@ -242,7 +242,7 @@ TEST(InterfaceScaleTest, TheProgramsSettingsDriveTheProcessWideScale)
         QSettings file(SettingsLocation::defaultFilePath(), QSettings::IniFormat);
         file.setValue(QStringLiteral("quillora.uiScale"), QStringLiteral("1.4"));
     }
-    AppSettings& settings = AppSettings::shared();
+    AppSettings settings(SettingsLocation::defaultFilePath());
     AppliedLook::driveProcessScale(settings);
     EXPECT_EQ(QuilUIScaleValue::shared().scale(), 1.4);
     settings.setUiScale(1.2);
