@@ -52,16 +52,14 @@ if ! edges | awk '
   FNR == NR {
     sub(/#.*/, "")
     if ($0 ~ /^\[allowed\]/) { section = "allowed"; next }
-    if ($0 ~ /^\[still to remove\]/) { section = "pending"; next }
     if (NF == 0) next
     if (NF != 3 || $2 != "->" || section == "") { printf "scripts/layers.txt: not an edge: %s\n", $0; bad = 1; next }
     kind[$1 " " $3] = section
-    if (section == "allowed") { out[$1] = out[$1] " " $3 }
+    out[$1] = out[$1] " " $3
     next
   }
   {
     edge = $1 " " $2
-    seen[edge] = 1
     if (!(edge in kind)) {
       line = $0
       sub(/^[^ ]+ [^ ]+ /, "", line)
@@ -89,15 +87,9 @@ if ! edges | awk '
   }
   END {
     if (unlisted) print "check-layers: the includes above cross folders along edges scripts/layers.txt does not allow" > "/dev/stderr"
-    for (e in kind) if (kind[e] == "pending" && !(e in seen)) {
-      split(e, ends, " ")
-      printf "%s -> %s\n", ends[1], ends[2]
-      stale = 1
-    }
-    if (stale) print "check-layers: the edges above are gone: take them out of the still-to-remove list" > "/dev/stderr"
     for (n in out) if (state[n] == 0) visit(n)
     if (cyclic) print "check-layers: the allowed edges in scripts/layers.txt run in a cycle" > "/dev/stderr"
-    exit (bad || unlisted || stale || cyclic) ? 1 : 0
+    exit (bad || unlisted || cyclic) ? 1 : 0
   }
 ' scripts/layers.txt -; then
   status=1
