@@ -73,61 +73,46 @@ std::string parameterType(const Row& row)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: app_settings_generator TABLE.tsv OUTPUT_DIR\n";
-        return 2;
-    }
-    std::ifstream in(argv[1]);
-    if (!in) {
-        std::cerr << "cannot read " << argv[1] << '\n';
-        return 1;
-    }
+    std::ifstream in;
+    if (const int status = quillora::tools::openTable(argc, argv, "app_settings_generator TABLE.tsv OUTPUT_DIR", in))
+        return status;
 
     std::vector<Row> rows;
     std::vector<std::string> includes;
     std::set<std::string> names, keys;
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (lineNumber == 1) {
-            if (line != kHeader)
-                fail(lineNumber, "the header must read: name key type rule default label (tab-separated)");
-            continue;
-        }
-        if (line.empty())
-            continue;
-        if (line.rfind("#include ", 0) == 0) {
-            includes.push_back(line);
-            continue;
-        }
-        const auto cells = split(line, '\t');
-        if (cells.size() != kColumns) {
-            fail(lineNumber, "expected 6 columns, found " + std::to_string(cells.size()));
-            continue;
-        }
-        bool complete = true;
-        for (const auto& cell : cells)
-            complete = complete && !cell.empty();
-        if (!complete) {
-            fail(lineNumber, "empty cell (write - for no settings row)");
-            continue;
-        }
-        const Row row{cells[0], cells[1], cells[2], cells[3], cells[4], cells[5]};
-        if (!validName(row.name))
-            fail(lineNumber, "bad setting name '" + row.name + "'");
-        if (!names.insert(row.name).second)
-            fail(lineNumber, "duplicate setting '" + row.name + "'");
-        if (!keys.insert(row.key).second)
-            fail(lineNumber, "duplicate key '" + row.key + "'");
-        if (row.key.find('"') != std::string::npos || row.key.find('\\') != std::string::npos)
-            fail(lineNumber, "a key cannot hold quotes or backslashes");
-        if (row.label != "-" && !validName(row.label))
-            fail(lineNumber, "bad catalogue key '" + row.label + "'");
-        rows.push_back(row);
-    }
+    const int lines = quillora::tools::readRows(
+        in, kHeader, "name key type rule default label", faults, [&](int lineNumber, const std::string& line) {
+            if (line.rfind("#include ", 0) == 0) {
+                includes.push_back(line);
+                return;
+            }
+            const auto cells = split(line, '\t');
+            if (cells.size() != kColumns) {
+                fail(lineNumber, "expected 6 columns, found " + std::to_string(cells.size()));
+                return;
+            }
+            bool complete = true;
+            for (const auto& cell : cells)
+                complete = complete && !cell.empty();
+            if (!complete) {
+                fail(lineNumber, "empty cell (write - for no settings row)");
+                return;
+            }
+            const Row row{cells[0], cells[1], cells[2], cells[3], cells[4], cells[5]};
+            if (!validName(row.name))
+                fail(lineNumber, "bad setting name '" + row.name + "'");
+            if (!names.insert(row.name).second)
+                fail(lineNumber, "duplicate setting '" + row.name + "'");
+            if (!keys.insert(row.key).second)
+                fail(lineNumber, "duplicate key '" + row.key + "'");
+            if (row.key.find('"') != std::string::npos || row.key.find('\\') != std::string::npos)
+                fail(lineNumber, "a key cannot hold quotes or backslashes");
+            if (row.label != "-" && !validName(row.label))
+                fail(lineNumber, "bad catalogue key '" + row.label + "'");
+            rows.push_back(row);
+        });
     if (rows.empty())
-        fail(lineNumber, "no settings");
+        fail(lines, "no settings");
     if (faults.count() > 0) {
         std::cerr << faults.count() << " error(s) in the settings table\n";
         return 1;

@@ -150,71 +150,56 @@ std::size_t utf16Length(const std::string& text)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: l10n_catalog_generator CATALOG.tsv OUTPUT_DIR\n";
-        return 2;
-    }
-    std::ifstream in(argv[1]);
-    if (!in) {
-        std::cerr << "cannot read " << argv[1] << '\n';
-        return 1;
-    }
+    std::ifstream in;
+    if (const int status = quillora::tools::openTable(argc, argv, "l10n_catalog_generator CATALOG.tsv OUTPUT_DIR", in))
+        return status;
 
     std::vector<Row> rows;
     std::set<std::string> keys, caseNames;
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (lineNumber == 1) {
-            if (line != kHeader)
-                fail(lineNumber, "the header must read: key ru en zh es fr pt de (tab-separated)");
-            continue;
-        }
-        if (line.empty())
-            continue;
-        const auto cells = split(line, '\t');
-        if (cells.size() != 1 + kLanguageCount) {
-            fail(lineNumber, "expected 8 columns, found " + std::to_string(cells.size()));
-            continue;
-        }
-        Row row;
-        row.key = cells[0];
-        if (!validKey(row.key))
-            fail(lineNumber, "bad key name '" + row.key + "'");
-        row.caseName = caseNameOf(row.key);
-        if (!keys.insert(row.key).second)
-            fail(lineNumber, "duplicate key '" + row.key + "'");
-        if (!caseNames.insert(row.caseName).second)
-            fail(lineNumber, "duplicate case name '" + row.caseName + "'");
+    const int lines = quillora::tools::readRows(
+        in, kHeader, "key ru en zh es fr pt de", faults, [&](int lineNumber, const std::string& line) {
+            const auto cells = split(line, '\t');
+            if (cells.size() != 1 + kLanguageCount) {
+                fail(lineNumber, "expected 8 columns, found " + std::to_string(cells.size()));
+                return;
+            }
+            Row row;
+            row.key = cells[0];
+            if (!validKey(row.key))
+                fail(lineNumber, "bad key name '" + row.key + "'");
+            row.caseName = caseNameOf(row.key);
+            if (!keys.insert(row.key).second)
+                fail(lineNumber, "duplicate key '" + row.key + "'");
+            if (!caseNames.insert(row.caseName).second)
+                fail(lineNumber, "duplicate case name '" + row.caseName + "'");
 
-        std::vector<std::string> reference;
-        for (int language = 0; language < kLanguageCount; ++language) {
-            std::string text;
-            const std::string where = row.key + " [" + kLanguages[language] + "]";
-            if (!unescape(cells[1 + language], text))
-                fail(lineNumber, where + ": bad escape");
-            if (text.empty())
-                fail(lineNumber, where + ": missing text");
-            for (const char* glyph : {"\u2318", "\u2325", "\u2303"})
-                if (text.find(glyph) != std::string::npos)
-                    fail(lineNumber, where + ": key glyph of another desktop");
-            std::vector<std::string> names;
-            if (!placeholders(text, names))
-                fail(lineNumber, where + ": stray brace");
-            std::set<std::string> unique(names.begin(), names.end());
-            if (unique.size() != names.size())
-                fail(lineNumber, where + ": a placeholder appears twice");
-            if (language == 0)
-                reference = names;
-            else if (names != reference)
-                fail(lineNumber, where + ": placeholders differ from the Russian text");
-            row.texts.push_back(text);
-        }
-        rows.push_back(row);
-    }
+            std::vector<std::string> reference;
+            for (int language = 0; language < kLanguageCount; ++language) {
+                std::string text;
+                const std::string where = row.key + " [" + kLanguages[language] + "]";
+                if (!unescape(cells[1 + language], text))
+                    fail(lineNumber, where + ": bad escape");
+                if (text.empty())
+                    fail(lineNumber, where + ": missing text");
+                for (const char* glyph : {"\u2318", "\u2325", "\u2303"})
+                    if (text.find(glyph) != std::string::npos)
+                        fail(lineNumber, where + ": key glyph of another desktop");
+                std::vector<std::string> names;
+                if (!placeholders(text, names))
+                    fail(lineNumber, where + ": stray brace");
+                std::set<std::string> unique(names.begin(), names.end());
+                if (unique.size() != names.size())
+                    fail(lineNumber, where + ": a placeholder appears twice");
+                if (language == 0)
+                    reference = names;
+                else if (names != reference)
+                    fail(lineNumber, where + ": placeholders differ from the Russian text");
+                row.texts.push_back(text);
+            }
+            rows.push_back(row);
+        });
     if (rows.empty())
-        fail(lineNumber, "the catalogue is empty");
+        fail(lines, "the catalogue is empty");
     if (faults.count())
         return 1;
 
