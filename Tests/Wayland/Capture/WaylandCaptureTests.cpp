@@ -10,6 +10,7 @@
 #include "Platform/Wayland/GrimScreenGrabber.h"
 #include "Platform/Wayland/SwayIpc.h"
 #include "Platform/Wayland/SwayWindowList.h"
+#include "Support/PlainWindow.h"
 #include "Support/Scheduler.h"
 #include "Support/TestDesktopWindows.h"
 #include "Support/TestEnvironment.h"
@@ -25,25 +26,9 @@
 #include <gtest/gtest.h>
 
 using namespace quillora;
+using test::PlainWindow;
 
 namespace {
-
-// A plain window of one colour, tiled by sway.
-class PlainWindow : public QRasterWindow {
-public:
-    PlainWindow(const QString& title, QColor colour) : m_colour(colour) { setTitle(title); }
-    int paints = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(QRect(QPoint(0, 0), size()), m_colour);
-        ++paints;
-    }
-
-private:
-    QColor m_colour;
-};
 
 // A full-screen page of known colours: red left half, blue right half, a white square at 100, 100.
 class ColourPage : public QRasterWindow {
@@ -155,8 +140,8 @@ TEST_F(WaylandCaptureTest, ThePortalGivesTheSamePixels)
 
 TEST(WaylandWindowModeTest, SwaysWindowsAreListedAndCapturedByTheirFrames)
 {
-    PlainWindow left(QStringLiteral("Left page"), QColor(0, 160, 0));
-    PlainWindow right(QStringLiteral("Right page"), QColor(160, 160, 0));
+    PlainWindow left(QColor(0, 160, 0), QStringLiteral("Left page"));
+    PlainWindow right(QColor(160, 160, 0), QStringLiteral("Right page"));
     left.show();
     right.show();
     // sway tiles the two side by side.
@@ -218,7 +203,7 @@ TEST(WaylandWindowModeTest, SwaysWindowsAreListedAndCapturedByTheirFrames)
 
 TEST(WaylandWindowModeTest, AWindowWithSwaysBordersIsCapturedWithoutThem)
 {
-    PlainWindow page(QStringLiteral("Bordered page"), QColor(0, 120, 160));
+    PlainWindow page(QColor(0, 120, 160), QStringLiteral("Bordered page"));
     page.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.paints > 0; }, 10000));
 

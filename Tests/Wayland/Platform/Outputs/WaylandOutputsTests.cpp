@@ -6,6 +6,7 @@
 #include "Platform/Wayland/GrimScreenGrabber.h"
 #include "Platform/Wayland/SwayIpc.h"
 #include "Platform/Wayland/SwayWindowList.h"
+#include "Support/PlainWindow.h"
 #include "Support/Scheduler.h"
 #include "Support/TestDesktopWindows.h"
 #include "Support/TestEnvironment.h"
@@ -21,24 +22,9 @@
 #include <gtest/gtest.h>
 
 using namespace quillora;
+using test::PlainWindow;
 
 namespace {
-
-class PlainWindow : public QRasterWindow {
-public:
-    explicit PlainWindow(QColor colour) : m_colour(colour) {}
-    int paints = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(QRect(QPoint(0, 0), size()), m_colour);
-        ++paints;
-    }
-
-private:
-    QColor m_colour;
-};
 
 bool sway(const QByteArray& command)
 {

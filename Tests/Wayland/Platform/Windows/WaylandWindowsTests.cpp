@@ -1,6 +1,7 @@
 // Our windows as sway handles them: the focus, the keyboard.
 #include "Platform/Wayland/SwayIpc.h"
 #include "Platform/Wayland/SwayTree.h"
+#include "Support/PlainWindow.h"
 #include "Support/TestDesktopWindows.h"
 #include "Widgets/FloatingPanel.h"
 #include "Widgets/WindowActivation.h"
@@ -17,20 +18,9 @@
 #include <gtest/gtest.h>
 
 using namespace quillora;
+using test::PlainWindow;
 
 namespace {
-
-class PlainWindow : public QRasterWindow {
-public:
-    int paints = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(QRect(QPoint(0, 0), size()), QColor(90, 90, 90));
-        ++paints;
-    }
-};
 
 // The title of the window sway has focused, from its tree.
 QString focusedTitle(const QJsonObject& node)
@@ -65,7 +55,7 @@ TEST(WaylandWindowsTest, AWindowBroughtToTheFrontTakesTheFocusFromAnother)
     ASSERT_TRUE(QTest::qWaitFor([] { return focusedTitle() == QLatin1String("Quillora editor under test"); }, 10000));
 
     // Another window takes the focus, as the program the user typed in would.
-    PlainWindow other;
+    PlainWindow other(QColor(90, 90, 90));
     other.setTitle(QStringLiteral("Other program"));
     other.show();
     ASSERT_TRUE(QTest::qWaitFor([] { return focusedTitle() == QLatin1String("Other program"); }, 10000));
