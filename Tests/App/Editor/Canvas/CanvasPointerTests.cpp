@@ -10,7 +10,30 @@ AnnotationItem rectangleItem(const Rect& r)
     return AnnotationItem(AnnotationKind::Rectangle{r, 6});
 }
 
-class CanvasPointerTest : public CanvasTest {};
+class CanvasPointerTest : public CanvasTest {
+protected:
+    // A pin pressed at `press` and released at `release` (a click where they are the same), and
+    // where it and its tail end up.
+    struct PinPlacement {
+        Point press;
+        Point release;
+        Point position;
+        std::optional<Point> tail;
+    };
+    void expectPinsPlaced(std::initializer_list<PinPlacement> placements)
+    {
+        for (const PinPlacement& row : placements) {
+            if (row.press == row.release)
+                click(row.press);
+            else
+                drag(row.press, row.release);
+            const auto* pin = items().constLast().kind.as<AnnotationKind::NumberedPin>();
+            ASSERT_TRUE(pin);
+            EXPECT_EQ(pin->position, row.position) << row.press.x << "," << row.press.y;
+            EXPECT_EQ(pin->anchorPoint, row.tail) << row.press.x << "," << row.press.y;
+        }
+    }
+};
 
 TEST_F(CanvasPointerTest, TheCanvasShowsAnOpenCaptureAtZoomOne)
 {
@@ -89,13 +112,7 @@ TEST_F(CanvasPointerTest, APinPressedOrDraggedOffThePictureSitsOnItsEdge)
     openCapture(AnnotationDocumentState(std::nullopt, CanvasExpansion(0, 40, 0, 0, CanvasExpansionFill::dark), {},
                                         NumberingOptions()));
     session->setActiveTool(AnnotationTool::numberedPin);
-    struct Row {
-        Point press;
-        Point release;
-        Point position;
-        std::optional<Point> tail;
-    };
-    const Row rows[] = {
+    expectPinsPlaced({
         {Point(-70, -30), Point(-70, -30), Point(-40, 0), std::nullopt},
         {Point(830, 300), Point(830, 300), Point(800, 300), std::nullopt},
         {Point(400, 640), Point(400, 640), Point(400, 600), std::nullopt},
@@ -103,47 +120,21 @@ TEST_F(CanvasPointerTest, APinPressedOrDraggedOffThePictureSitsOnItsEdge)
         {Point(-20, 100), Point(-20, 100), Point(-20, 100), std::nullopt},
         // A tail from inside to beyond the right edge ends on it.
         {Point(700, 200), Point(860, 200), Point(800, 200), Point(700, 200)},
-    };
-    for (const Row& row : rows) {
-        if (row.press == row.release)
-            click(row.press);
-        else
-            drag(row.press, row.release);
-        const auto* pin = items().constLast().kind.as<AnnotationKind::NumberedPin>();
-        ASSERT_TRUE(pin);
-        EXPECT_EQ(pin->position, row.position) << row.press.x << "," << row.press.y;
-        EXPECT_EQ(pin->anchorPoint, row.tail) << row.press.x << "," << row.press.y;
-    }
+    });
 }
 
 TEST_F(CanvasPointerTest, APinBesideTheCropSitsOnTheCropsEdge)
 {
     openCapture(AnnotationDocumentState(Rect(100, 100, 400, 300), CanvasExpansion(), {}, NumberingOptions()));
     session->setActiveTool(AnnotationTool::numberedPin);
-    struct Row {
-        Point press;
-        Point release;
-        Point position;
-        std::optional<Point> tail;
-    };
-    const Row rows[] = {
+    expectPinsPlaced({
         {Point(300, 200), Point(300, 200), Point(300, 200), std::nullopt},
         {Point(60, 40), Point(60, 40), Point(100, 100), std::nullopt},
         {Point(650, 250), Point(650, 250), Point(500, 250), std::nullopt},
         {Point(300, 450), Point(300, 450), Point(300, 400), std::nullopt},
         // A tail from inside the crop to beyond its right edge ends on it.
         {Point(420, 200), Point(560, 200), Point(500, 200), Point(420, 200)},
-    };
-    for (const Row& row : rows) {
-        if (row.press == row.release)
-            click(row.press);
-        else
-            drag(row.press, row.release);
-        const auto* pin = items().constLast().kind.as<AnnotationKind::NumberedPin>();
-        ASSERT_TRUE(pin);
-        EXPECT_EQ(pin->position, row.position) << row.press.x << "," << row.press.y;
-        EXPECT_EQ(pin->anchorPoint, row.tail) << row.press.x << "," << row.press.y;
-    }
+    });
 }
 
 // A stored crop too small to apply leaves the whole canvas in view and in the export, and a pin
