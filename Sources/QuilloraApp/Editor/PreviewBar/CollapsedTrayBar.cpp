@@ -47,7 +47,7 @@ void CollapsedTrayBar::refresh()
     ViewColors::setTextColor(m_title, QuilloraTheme::color(QuilloraTheme::ColorRole::secondaryText));
     m_title->setFont(
         quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, m_session.settings().uiScale()));
-    const QString show = EditorCommand::toolTipFor(L10n::t(L10nKey::editorShowTray), EditorCommandKeys::captureTray());
+    const QString show = EditorCommand::toolTipFor(L10n::t(L10nKey::editorShowTray), EditorCommandKeys::captureTray);
     m_show->setToolTip(show);
     m_show->setAccessibleName(show);
 }

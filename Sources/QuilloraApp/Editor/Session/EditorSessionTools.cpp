@@ -174,7 +174,7 @@ void EditorSession::applyPendingCrop()
     persistCurrentDocument(true);
     showToast(fullCanvas ? Wording(L10nKey::toastCropReset)
                          : Wording(L10nKey::toastCropApplied,
-                                   {{QStringLiteral("undokeys"), EditorCommand::keysText(EditorCommandKeys::undo())}}));
+                                   {{QStringLiteral("undokeys"), EditorCommand::keysText(EditorCommandKeys::undo)}}));
 }
 
 void EditorSession::cancelPendingCrop()
@@ -194,7 +194,7 @@ void EditorSession::selectWholeCanvas()
     setActiveTool(AnnotationTool::select);
     setIsCanvasSelected(true);
     showToast(Wording(L10nKey::toastCanvasSelected,
-                      {{QStringLiteral("copykeys"), EditorCommand::keysText(EditorCommandKeys::copy())}}));
+                      {{QStringLiteral("copykeys"), EditorCommand::keysText(EditorCommandKeys::copy)}}));
 }
 
 void EditorSession::zoomInCanvas()

@@ -89,7 +89,7 @@ CommentsSidebarFooter::CommentsSidebarFooter(EditorSession& session, QWidget* pa
     // Its keys copy the text only while the button is shown (a hidden widget's shortcut does not
     // fire); Ctrl+C and Ctrl+Enter belong to the editor window.
     m_copyTextOnly = new EditorCommand(L10nKey::sidebarCopyTextOnlyHelp, QStringLiteral("doc.plaintext"),
-                                       EditorCommandKeys::copyTextOnly(), m_copyText,
+                                       EditorCommandKeys::copyTextOnly, m_copyText,
                                        [this] { m_session.copyToClipboard(CopyMode::commentsOnly, false); });
     connect(m_copyText, &QToolButton::clicked, m_copyTextOnly, &QAction::trigger);
     buttons->addWidget(m_copy, 1);
@@ -154,8 +154,8 @@ void CommentsSidebarFooter::refresh()
     const bool hasImage = m_session.baseImage().has_value();
     m_copy->setFont(quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, scale));
     m_copy->setText(L10n::t(L10nKey::sidebarCopyButton));
-    const QString copyKeys = EditorCommand::keysText(EditorCommandKeys::copy());
-    const QString closeKeys = EditorCommand::keysText(EditorCommandKeys::copyAndClose()[0]);
+    const QString copyKeys = EditorCommand::keysText(EditorCommandKeys::copy);
+    const QString closeKeys = EditorCommand::keysText(EditorCommandKeys::copyAndClose[0]);
     m_copy->setDetail(copyKeys, quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::monospaced, scale));
     m_copy->setToolTip(L10n::t(L10nKey::sidebarCopyButtonHelp,
                                {{QStringLiteral("copykeys"), copyKeys}, {QStringLiteral("closekeys"), closeKeys}}));
@@ -166,7 +166,7 @@ void CommentsSidebarFooter::refresh()
     m_copyText->setIcon(Icons::named(QStringLiteral("doc.plaintext"), regular, text));
     m_copyText->setIconSize(QSize(regular, regular));
     m_copyClose->setToolTip(
-        EditorCommand::toolTipFor(L10n::t(L10nKey::sidebarCopyAndCloseHelp), EditorCommandKeys::copyAndClose()[0]));
+        EditorCommand::toolTipFor(L10n::t(L10nKey::sidebarCopyAndCloseHelp), EditorCommandKeys::copyAndClose[0]));
     m_copyClose->setEnabled(hasImage);
     m_copyTextOnly->retranslate();
     m_copyText->setToolTip(m_copyTextOnly->toolTip());

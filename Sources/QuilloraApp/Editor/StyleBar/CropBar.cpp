@@ -37,7 +37,7 @@ CropBar::CropBar(EditorSession& session, QWidget* parent) : OptionPanel(session,
 void CropBar::refresh()
 {
     const double scale = uiScale();
-    m_apply->setText(EditorCommand::toolTipFor(L10n::t(L10nKey::editorCropApply), EditorCommandKeys::applyCrop()[0]));
+    m_apply->setText(EditorCommand::toolTipFor(L10n::t(L10nKey::editorCropApply), EditorCommandKeys::applyCrop[0]));
     m_apply->setFont(quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, scale));
     m_cancel->setText(L10n::t(L10nKey::editorCropCancel));
     applyControlSize(*m_cancel, controlSizeFor(scale));

@@ -200,8 +200,7 @@ void CaptureTrayView::refreshNow()
     m_clear->setIconSize(QSize(compact, compact));
     m_collapse->setIcon(Icons::named(QStringLiteral("chevron.down"), compact, secondary));
     m_collapse->setIconSize(QSize(compact, compact));
-    const QString collapse =
-        EditorCommand::toolTipFor(L10n::t(L10nKey::trayCollapse), EditorCommandKeys::captureTray());
+    const QString collapse = EditorCommand::toolTipFor(L10n::t(L10nKey::trayCollapse), EditorCommandKeys::captureTray);
     m_collapse->setToolTip(collapse);
     m_collapse->setAccessibleName(collapse);
 

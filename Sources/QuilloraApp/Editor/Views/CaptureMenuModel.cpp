@@ -34,9 +34,9 @@ QList<Entry> entries(const AppSettings& settings)
         {Action::separator, QString(), std::nullopt},
         {Action::timerSubmenu, L10n::t(L10nKey::editorCaptureTimer), std::nullopt},
         {Action::separator, QString(), std::nullopt},
-        command(Action::pasteOnCanvas, L10nKey::editorCapturePasteOnCanvas, EditorCommandKeys::pasteOnCanvas()),
-        command(Action::pasteAsNew, L10nKey::editorCapturePasteAsNew, EditorCommandKeys::pasteAsNew()),
-        command(Action::openFile, L10nKey::editorCaptureOpenFile, EditorCommandKeys::openFile()),
+        command(Action::pasteOnCanvas, L10nKey::editorCapturePasteOnCanvas, EditorCommandKeys::pasteOnCanvas),
+        command(Action::pasteAsNew, L10nKey::editorCapturePasteAsNew, EditorCommandKeys::pasteAsNew),
+        command(Action::openFile, L10nKey::editorCaptureOpenFile, EditorCommandKeys::openFile),
     };
 }
 

@@ -84,21 +84,20 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
         return made;
     };
     m_undo = commandButton(new EditorCommand(L10nKey::editorUndo, QStringLiteral("arrow.uturn.backward"),
-                                             EditorCommandKeys::undo(), this, [this] { undo(false); }));
+                                             EditorCommandKeys::undo, this, [this] { undo(false); }));
     m_redo = commandButton(new EditorCommand(L10nKey::editorRedo, QStringLiteral("arrow.uturn.forward"),
-                                             EditorCommandKeys::redo(), this, [this] { undo(true); }));
+                                             EditorCommandKeys::redo, this, [this] { undo(true); }));
     row->addWidget(m_undo);
     row->addWidget(m_redo);
     row->addWidget(divider(this));
 
     m_sidebar = button("sidebar.right", L10nKey::editorCommentsSidebarHelp,
                        [this] { m_session.setShowCommentsSidebar(!m_session.showCommentsSidebar()); });
-    m_tray = commandButton(new EditorCommand(L10nKey::editorCaptureTray,
-                                             QStringLiteral("rectangle.bottomthird.inset.filled"),
-                                             EditorCommandKeys::captureTray(), this,
-                                             [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); }));
+    m_tray = commandButton(new EditorCommand(
+        L10nKey::editorCaptureTray, QStringLiteral("rectangle.bottomthird.inset.filled"),
+        EditorCommandKeys::captureTray, this, [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); }));
     m_settings = commandButton(new EditorCommand(L10nKey::editorSettingsHelp, QStringLiteral("gearshape"),
-                                                 EditorCommandKeys::settings(), this, [this] {
+                                                 EditorCommandKeys::settings, this, [this] {
                                                      if (m_session.onOpenSettings())
                                                          m_session.onOpenSettings()();
                                                  }));
@@ -112,7 +111,7 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
     connect(m_copy, &QToolButton::clicked, this, [this] { m_session.copyToClipboard(std::nullopt, false); });
     row->addWidget(m_copy);
     m_save = commandButton(new EditorCommand(L10nKey::editorSaveAs, QStringLiteral("square.and.arrow.down"),
-                                             EditorCommandKeys::saveAs(), this, [this] {
+                                             EditorCommandKeys::saveAs, this, [this] {
                                                  if (m_session.baseImage())
                                                      m_session.saveToDisk(true);
                                              }));
@@ -163,9 +162,9 @@ void TopToolbar::applyLook()
 
     const QString copyHelp =
         L10n::t(L10nKey::editorCopyHelp,
-                {{QStringLiteral("copykeys"), EditorCommand::keysText(EditorCommandKeys::copy())},
-                 {QStringLiteral("selectkeys"), EditorCommand::keysText(EditorCommandKeys::selectCanvas())},
-                 {QStringLiteral("closekeys"), EditorCommand::keysText(EditorCommandKeys::copyAndClose()[0])}});
+                {{QStringLiteral("copykeys"), EditorCommand::keysText(EditorCommandKeys::copy)},
+                 {QStringLiteral("selectkeys"), EditorCommand::keysText(EditorCommandKeys::selectCanvas)},
+                 {QStringLiteral("closekeys"), EditorCommand::keysText(EditorCommandKeys::copyAndClose[0])}});
     m_copy->setToolTip(copyHelp);
     m_copy->setAccessibleName(copyHelp);
     m_copy->setFixedSize(int(QuilUIScale::scaledDimension(28, scale, 0.92, 1.3)),

@@ -122,14 +122,14 @@ void EditorWindowController::createCommands()
         m_commands[size_t(shortcut)] =
             new EditorCommand(text, QString(), keys, m_window, [this, shortcut] { runShortcut(shortcut); });
     };
-    make(Shortcut::pasteAsNewCapture, L10nKey::editorCapturePasteAsNew, {EditorCommandKeys::pasteAsNew()});
-    make(Shortcut::copyAndClose, L10nKey::sidebarCopyAndCloseHelp, EditorCommandKeys::copyAndClose());
-    make(Shortcut::openFile, L10nKey::editorCaptureOpenFile, {EditorCommandKeys::openFile()});
-    make(Shortcut::selectCanvas, L10nKey::editorSelectCanvas, {EditorCommandKeys::selectCanvas()});
-    make(Shortcut::copy, L10nKey::editorCopy, {EditorCommandKeys::copy()});
-    make(Shortcut::paste, L10nKey::editorCapturePasteOnCanvas, {EditorCommandKeys::pasteOnCanvas()});
-    make(Shortcut::applyCrop, L10nKey::editorCropApply, EditorCommandKeys::applyCrop());
-    make(Shortcut::cancelCrop, L10nKey::editorCropCancel, {EditorCommandKeys::cancelCrop()});
+    make(Shortcut::pasteAsNewCapture, L10nKey::editorCapturePasteAsNew, {EditorCommandKeys::pasteAsNew});
+    make(Shortcut::copyAndClose, L10nKey::sidebarCopyAndCloseHelp, EditorCommandKeys::copyAndClose);
+    make(Shortcut::openFile, L10nKey::editorCaptureOpenFile, {EditorCommandKeys::openFile});
+    make(Shortcut::selectCanvas, L10nKey::editorSelectCanvas, {EditorCommandKeys::selectCanvas});
+    make(Shortcut::copy, L10nKey::editorCopy, {EditorCommandKeys::copy});
+    make(Shortcut::paste, L10nKey::editorCapturePasteOnCanvas, {EditorCommandKeys::pasteOnCanvas});
+    make(Shortcut::applyCrop, L10nKey::editorCropApply, EditorCommandKeys::applyCrop);
+    make(Shortcut::cancelCrop, L10nKey::editorCropCancel, {EditorCommandKeys::cancelCrop});
     refreshCommands();
 }
 
