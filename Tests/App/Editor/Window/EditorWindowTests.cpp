@@ -274,10 +274,7 @@ TEST_F(EditorWindowTest, TheSettingsKeysOpenTheSettingsAtEachPress)
 {
     int opened = 0;
     session().setOnOpenSettings([&opened] { ++opened; });
-    controller->open(addCapture(QStringLiteral("Shot")), false);
-    controller->window()->show();
-    QApplication::setActiveWindow(controller->window());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(controller->window()));
+    ASSERT_TRUE(openActive());
     for (int press = 1; press <= 3; ++press) {
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : controller->window();
         QTest::keyClick(focus, Qt::Key_Comma, Qt::ControlModifier);
@@ -290,11 +287,7 @@ TEST_F(EditorWindowTest, TheSettingsKeysOpenTheSettingsAtEachPress)
 TEST_F(EditorWindowTest, WindowCommandsTakeTheirExactKeysOnlyWhereTheyApply)
 {
     session().setShowCaptureTray(true);
-    controller->open(addCapture(QStringLiteral("Shot")), false);
-    QWidget* window = controller->window();
-    window->show();
-    QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(openActive());
     VectorCanvasView* canvas = controller->view()->canvas();
     auto* field = controller->view()->findChild<QLineEdit*>(QStringLiteral("traySearchField"));
     ASSERT_TRUE(field && field->isVisible());
@@ -745,10 +738,7 @@ TEST_F(EditorWindowTest, TheEditorHoldsStillUnderThePointer)
 // then the document's steps, and the redo keys back again.
 TEST_F(EditorWindowTest, UndoKeysInANewCommentGoOnToTheDocument)
 {
-    controller->open(addCapture(QStringLiteral("Shot")), false);
-    controller->window()->show();
-    QApplication::setActiveWindow(controller->window());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(controller->window()));
+    ASSERT_TRUE(openActive());
     VectorCanvasView* canvas = controller->view()->canvas();
     session().setActiveTool(AnnotationTool::numberedPin);
     QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->geometry().toView(Point(200, 150)).toQt().toPoint());
@@ -805,11 +795,7 @@ TEST_F(EditorWindowTest, TheToolbarTakesEveryLookInPlaceAndTheFocusedControlKeep
 {
     LocalizationManager& languages = LocalizationManager::shared();
     const AppLanguagePreference before = languages.preference();
-    controller->open(addCapture(QStringLiteral("Shot")), false);
-    QWidget* window = controller->window();
-    window->show();
-    QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(openActive());
     TopToolbar* toolbar = controller->view()->topToolbar();
     MinimalIconButton* sidebar = toolbar->sidebarButton();
     sidebar->setFocus(Qt::TabFocusReason);

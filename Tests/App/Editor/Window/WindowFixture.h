@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,16 @@ protected:
         return library->saveNewCapture(plainImage(width, height), 1, title, {}).value();
     }
     EditorSession& session() { return controller->session(); }
+    // Opens a fresh capture and makes the editor the active window, as a person's click would, so
+    // that its commands take the keys.
+    [[nodiscard]] bool openActive()
+    {
+        controller->open(addCapture(QStringLiteral("Shot")), false);
+        QWidget* window = controller->window();
+        window->show();
+        QApplication::setActiveWindow(window);
+        return QTest::qWaitForWindowActive(window);
+    }
     void settle() { QCoreApplication::processEvents(); }
 
     QTemporaryDir root;
