@@ -32,7 +32,6 @@ public:
         for (const auto& g : geometries) {
             DisplayInfo d;
             d.displayID = id++;
-            d.logicalGeometry = g.logical;
             d.frame = Rect::fromQt(g.logical);
             d.visibleFrame = Rect::fromQt(g.available);
             d.nativeGeometry = QRect(g.logical.topLeft(), (QSizeF(g.logical.size()) * g.scale).toSize());

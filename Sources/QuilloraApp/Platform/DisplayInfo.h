@@ -15,11 +15,12 @@ struct DisplayInfo {
     Rect frame;
     // The frame less panels and docks the desktop reserves, same coordinates.
     Rect visibleFrame;
-    // The same geometry in Qt's integer form.
-    QRect logicalGeometry;
     // Device pixels of the screen on the desktop (all screens side by side).
     QRect nativeGeometry;
     double scaleFactor = 1;
+
+    // The frame in Qt's integer form, as QScreen::geometry gave it.
+    QRect logicalGeometry() const { return frame.toQt().toRect(); }
 };
 
 } // namespace quillora

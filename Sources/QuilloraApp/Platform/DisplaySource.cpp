@@ -55,8 +55,8 @@ Rect nativeToGlobal(const std::vector<DisplayInfo>& displays, const QRect& nativ
         return Rect(native.x(), native.y(), native.width(), native.height());
     }
     const double s = screen->scaleFactor > 0 ? screen->scaleFactor : 1.0;
-    const double x = screen->logicalGeometry.x() + (native.x() - screen->nativeGeometry.x()) / s;
-    const double y = screen->logicalGeometry.y() + (native.y() - screen->nativeGeometry.y()) / s;
+    const double x = screen->logicalGeometry().x() + (native.x() - screen->nativeGeometry.x()) / s;
+    const double y = screen->logicalGeometry().y() + (native.y() - screen->nativeGeometry.y()) / s;
     return Rect(x, y, native.width() / s, native.height() / s);
 }
 

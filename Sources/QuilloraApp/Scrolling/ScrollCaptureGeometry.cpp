@@ -18,8 +18,8 @@ constexpr double minHeight = 80;
 QRect toRootPixels(const DisplayInfo& screen, const Rect& region)
 {
     const double s = screen.scaleFactor;
-    const auto x = int(std::lround(screen.nativeGeometry.x() + (region.minX() - screen.logicalGeometry.x()) * s));
-    const auto y = int(std::lround(screen.nativeGeometry.y() + (region.minY() - screen.logicalGeometry.y()) * s));
+    const auto x = int(std::lround(screen.nativeGeometry.x() + (region.minX() - screen.logicalGeometry().x()) * s));
+    const auto y = int(std::lround(screen.nativeGeometry.y() + (region.minY() - screen.logicalGeometry().y()) * s));
     const QRect pixels(x, y, int(std::lround(region.width() * s)), int(std::lround(region.height() * s)));
     return pixels.intersected(screen.nativeGeometry);
 }

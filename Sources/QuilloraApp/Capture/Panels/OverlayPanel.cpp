@@ -24,7 +24,7 @@ OverlayPanel::OverlayPanel(const DisplayInfo& display, std::unique_ptr<Selection
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setGeometry(display.logicalGeometry);
+    setGeometry(display.logicalGeometry());
 }
 
 void OverlayPanel::setView(std::unique_ptr<SelectionOverlayView> view)

@@ -94,8 +94,8 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
         view->setOffersLive(!m_frozenOnly);
         OverlayPanel* panel = nullptr;
         for (auto it = m_spare.begin(); it != m_spare.end(); ++it) {
-            if ((*it)->display().logicalGeometry == d.logicalGeometry && (*it)->display().scaleFactor == d.scaleFactor
-                && (*it)->isCompositing() == compositing) {
+            if ((*it)->display().logicalGeometry() == d.logicalGeometry()
+                && (*it)->display().scaleFactor == d.scaleFactor && (*it)->isCompositing() == compositing) {
                 panel = *it;
                 m_spare.erase(it);
                 break;
@@ -119,7 +119,7 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
             }
         });
         m_panels.push_back(panel);
-        showCoveringScreen(*panel, d.logicalGeometry);
+        showCoveringScreen(*panel, d.logicalGeometry());
     }
     // What is left was made for screens that have gone or changed.
     releaseSpares();

@@ -17,10 +17,10 @@ std::optional<NativeRegion> locateNativeRegion(const std::vector<DisplayInfo>& d
         const double s = d.scaleFactor > 0 ? d.scaleFactor : 1.0;
         const QRect local =
             native.translated(-d.nativeGeometry.topLeft()).intersected(QRect(QPoint(0, 0), d.nativeGeometry.size()));
-        const int x = d.logicalGeometry.x() + int(std::floor(local.x() / s));
-        const int y = d.logicalGeometry.y() + int(std::floor(local.y() / s));
-        const int right = d.logicalGeometry.x() + int(std::ceil((local.x() + local.width()) / s));
-        const int bottom = d.logicalGeometry.y() + int(std::ceil((local.y() + local.height()) / s));
+        const int x = d.logicalGeometry().x() + int(std::floor(local.x() / s));
+        const int y = d.logicalGeometry().y() + int(std::floor(local.y() / s));
+        const int right = d.logicalGeometry().x() + int(std::ceil((local.x() + local.width()) / s));
+        const int bottom = d.logicalGeometry().y() + int(std::ceil((local.y() + local.height()) / s));
         return NativeRegion{i, QRect(QPoint(x, y), QSize(right - x, bottom - y)), local, s};
     }
     return std::nullopt;
@@ -32,11 +32,11 @@ std::optional<QRect> logicalToNative(const std::vector<DisplayInfo>& displays, c
         return std::nullopt;
     }
     for (const DisplayInfo& d : displays) {
-        if (!d.logicalGeometry.contains(logical.center())) {
+        if (!d.logicalGeometry().contains(logical.center())) {
             continue;
         }
         const double s = d.scaleFactor > 0 ? d.scaleFactor : 1.0;
-        const QPoint offset = logical.topLeft() - d.logicalGeometry.topLeft();
+        const QPoint offset = logical.topLeft() - d.logicalGeometry().topLeft();
         return QRect(d.nativeGeometry.topLeft()
                          + QPoint(int(std::lround(offset.x() * s)), int(std::lround(offset.y() * s))),
                      QSize(int(std::lround(logical.width() * s)), int(std::lround(logical.height() * s))));

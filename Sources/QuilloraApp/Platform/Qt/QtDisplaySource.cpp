@@ -19,7 +19,6 @@ std::vector<DisplayInfo> QtDisplaySource::displays() const
         const double dpr = s->devicePixelRatio() > 0 ? s->devicePixelRatio() : 1.0;
         DisplayInfo d;
         d.displayID = static_cast<std::uint32_t>(i + 1);
-        d.logicalGeometry = s->geometry();
         d.frame = Rect::fromQt(s->geometry());
         d.visibleFrame = Rect::fromQt(s->availableGeometry());
         // Qt keeps a screen's top-left in device pixels and scales only its size.
