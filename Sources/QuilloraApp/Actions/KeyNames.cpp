@@ -48,4 +48,9 @@ QString localized(QKeyCombination keys)
     return text + localizedName(keys.key()).value_or(QKeySequence(keys.key()).toString(QKeySequence::PortableText));
 }
 
+QString localized(const QKeySequence& keys)
+{
+    return keys.isEmpty() ? QString() : localized(keys[0]);
+}
+
 } // namespace quillora::KeyNames

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeyCombination>
+#include <QKeySequence>
 #include <QString>
 
 #include <optional>
@@ -14,5 +15,7 @@ std::optional<QString> localizedName(Qt::Key key);
 // A combination as a person reads it in the active language: the modifiers in the order Ctrl,
 // Alt, Shift, Super, each followed by "+", then the key ("Strg+Umschalt+Z" in German).
 QString localized(QKeyCombination keys);
+// The first combination of a command's keys, as above; empty for none.
+QString localized(const QKeySequence& keys);
 
 } // namespace quillora::KeyNames

@@ -58,7 +58,7 @@ void ReadyStep::refresh(const QString& firstRowTitle, double scale)
         firstRowTitle,
         L10n::t(L10nKey::onboardingStep3Row2Title),
         L10n::t(L10nKey::onboardingStep3Row3Title,
-                {{QStringLiteral("keys"), KeyNames::localized(EditorCommandKeys::copyAndClose.first()[0])}}),
+                {{QStringLiteral("keys"), KeyNames::localized(EditorCommandKeys::copyAndClose[0])}}),
     };
     const L10nKey descriptions[] = {L10nKey::onboardingStep3Row1Desc, L10nKey::onboardingStep3Row2Desc,
                                     L10nKey::onboardingStep3Row3Desc};

@@ -124,7 +124,7 @@ QList<StatusMenuRow> rows(const StatusMenuInputs& inputs)
     // The editor's own Open keys, which the editor the row opens answers to.
     StatusMenuRow openImage =
         item(L10n::t(L10nKey::menuOpenImageWithShortcut), Command::openImageFile, QStringLiteral("folder"));
-    openImage.shortcutText = KeyNames::localized(EditorCommandKeys::openFile[0]);
+    openImage.shortcutText = KeyNames::localized(EditorCommandKeys::openFile);
 
     StatusMenuRow cursor =
         checkItem(L10n::t(L10nKey::menuCaptureCursor), Command::toggleCaptureCursor, inputs.captureCursor);

@@ -1,7 +1,7 @@
 #include "Editor/Canvas/CanvasPainter.h"
 
 #include "Actions/EditorCommandKeys.h"
-#include "Editor/Commands/EditorCommand.h"
+#include "Actions/KeyNames.h"
 #include "Localization/L10n.h"
 #include "Models/CanvasExpansionFill.h"
 #include "Rendering/AnnotationRenderer.h"
@@ -434,7 +434,7 @@ QString emptyStateMessage(const QString& area, const QString& quick)
         hint = area.isEmpty() ? L10n::t(L10nKey::canvasEmptyHintQuickShortcut, {{"quick", quick}})
                               : L10n::t(L10nKey::canvasEmptyHintBothShortcuts, {{"area", area}, {"quick", quick}});
     return L10n::t(L10nKey::canvasEmptyState,
-                   {{"shortcuts", hint}, {"pastekeys", EditorCommand::keysText(EditorCommandKeys::pasteOnCanvas)}});
+                   {{"shortcuts", hint}, {"pastekeys", KeyNames::localized(EditorCommandKeys::pasteOnCanvas)}});
 }
 
 QRectF badgeRect(QSizeF size, const Rect& anchor, double viewWidth)

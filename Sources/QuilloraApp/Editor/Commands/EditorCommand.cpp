@@ -37,12 +37,7 @@ QString EditorCommand::toolTipFor(const QString& text, const QKeySequence& keys)
     if (keys.isEmpty())
         return text;
     return L10n::t(L10nKey::editorCommandWithKeys,
-                   {{QStringLiteral("command"), text}, {QStringLiteral("keys"), keysText(keys)}});
-}
-
-QString EditorCommand::keysText(const QKeySequence& keys)
-{
-    return keys.isEmpty() ? QString() : KeyNames::localized(keys[0]);
+                   {{QStringLiteral("command"), text}, {QStringLiteral("keys"), KeyNames::localized(keys)}});
 }
 
 } // namespace quillora

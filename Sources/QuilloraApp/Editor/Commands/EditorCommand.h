@@ -32,8 +32,6 @@ public:
 
     // The words with the first combination of the keys, as the tooltip shows them.
     static QString toolTipFor(const QString& text, const QKeySequence& keys);
-    // The first combination of the keys in the active language's key names ("Strg+C").
-    static QString keysText(const QKeySequence& keys);
 
 private:
     L10nKey m_text;

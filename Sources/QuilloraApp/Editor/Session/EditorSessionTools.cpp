@@ -2,7 +2,7 @@
 #include "Editor/Session/EditorSession.h"
 
 #include "Actions/EditorCommandKeys.h"
-#include "Editor/Commands/EditorCommand.h"
+#include "Actions/KeyNames.h"
 #include "Localization/L10n.h"
 #include "Models/AnnotationDocument.h"
 #include "Models/CropArea.h"
@@ -174,7 +174,7 @@ void EditorSession::applyPendingCrop()
     persistCurrentDocument(true);
     showToast(fullCanvas ? Wording(L10nKey::toastCropReset)
                          : Wording(L10nKey::toastCropApplied,
-                                   {{QStringLiteral("undokeys"), EditorCommand::keysText(EditorCommandKeys::undo)}}));
+                                   {{QStringLiteral("undokeys"), KeyNames::localized(EditorCommandKeys::undo)}}));
 }
 
 void EditorSession::cancelPendingCrop()
@@ -194,7 +194,7 @@ void EditorSession::selectWholeCanvas()
     setActiveTool(AnnotationTool::select);
     setIsCanvasSelected(true);
     showToast(Wording(L10nKey::toastCanvasSelected,
-                      {{QStringLiteral("copykeys"), EditorCommand::keysText(EditorCommandKeys::copy)}}));
+                      {{QStringLiteral("copykeys"), KeyNames::localized(EditorCommandKeys::copy)}}));
 }
 
 void EditorSession::zoomInCanvas()

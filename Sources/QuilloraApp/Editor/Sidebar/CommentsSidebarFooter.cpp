@@ -1,6 +1,7 @@
 #include "Editor/Sidebar/CommentsSidebarFooter.h"
 
 #include "Actions/EditorCommandKeys.h"
+#include "Actions/KeyNames.h"
 #include "Editor/Commands/EditorCommand.h"
 #include "Editor/Session/EditorSession.h"
 #include "Localization/L10n.h"
@@ -154,8 +155,8 @@ void CommentsSidebarFooter::refresh()
     const bool hasImage = m_session.baseImage().has_value();
     m_copy->setFont(quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, scale));
     m_copy->setText(L10n::t(L10nKey::sidebarCopyButton));
-    const QString copyKeys = EditorCommand::keysText(EditorCommandKeys::copy);
-    const QString closeKeys = EditorCommand::keysText(EditorCommandKeys::copyAndClose[0]);
+    const QString copyKeys = KeyNames::localized(EditorCommandKeys::copy);
+    const QString closeKeys = KeyNames::localized(EditorCommandKeys::copyAndClose[0]);
     m_copy->setDetail(copyKeys, quilFont(QuilTextStyle::caption, FontWeight::bold, FontDesign::monospaced, scale));
     m_copy->setToolTip(L10n::t(L10nKey::sidebarCopyButtonHelp,
                                {{QStringLiteral("copykeys"), copyKeys}, {QStringLiteral("closekeys"), closeKeys}}));

@@ -1,6 +1,7 @@
 #include "Editor/Views/TopToolbar.h"
 
 #include "Actions/EditorCommandKeys.h"
+#include "Actions/KeyNames.h"
 #include "Editor/Commands/EditorCommand.h"
 #include "Editor/Controls/ControlSize.h"
 #include "Editor/Session/EditorSession.h"
@@ -162,9 +163,9 @@ void TopToolbar::applyLook()
 
     const QString copyHelp =
         L10n::t(L10nKey::editorCopyHelp,
-                {{QStringLiteral("copykeys"), EditorCommand::keysText(EditorCommandKeys::copy)},
-                 {QStringLiteral("selectkeys"), EditorCommand::keysText(EditorCommandKeys::selectCanvas)},
-                 {QStringLiteral("closekeys"), EditorCommand::keysText(EditorCommandKeys::copyAndClose[0])}});
+                {{QStringLiteral("copykeys"), KeyNames::localized(EditorCommandKeys::copy)},
+                 {QStringLiteral("selectkeys"), KeyNames::localized(EditorCommandKeys::selectCanvas)},
+                 {QStringLiteral("closekeys"), KeyNames::localized(EditorCommandKeys::copyAndClose[0])}});
     m_copy->setToolTip(copyHelp);
     m_copy->setAccessibleName(copyHelp);
     m_copy->setFixedSize(int(QuilUIScale::scaledDimension(28, scale, 0.92, 1.3)),
