@@ -30,12 +30,10 @@ void FloatingPanelHost::openPanel(PaintedPanel::Hooks hooks, bool overrideRedire
     m_panel->show();
 }
 
-QRect FloatingPanelHost::placePanel(const Rect& frame, const QPainterPath& shape, const DropShadow& shadow)
+void FloatingPanelHost::placePanel(const Rect& frame, const QPainterPath& shape, const DropShadow& shadow)
 {
-    const QRect geometry = Displays::windowGeometry(frame);
-    m_panel->place(geometry, shape, shadow);
+    m_panel->place(Displays::windowGeometry(frame), shape, shadow);
     m_panel->update();
-    return geometry;
 }
 
 } // namespace quillora

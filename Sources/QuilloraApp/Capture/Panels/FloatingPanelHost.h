@@ -30,9 +30,8 @@ protected:
     // Makes the panel with the controller's hooks on the screen under the pointer, lays it out
     // (place()) and shows it.
     void openPanel(PaintedPanel::Hooks hooks, bool overrideRedirect, bool transparentForInput);
-    // Puts the face at the frame (global logical pixels) and repaints it; gives the window's
-    // geometry.
-    QRect placePanel(const Rect& frame, const QPainterPath& shape, const DropShadow& shadow);
+    // Puts the face at the frame (global logical pixels) and repaints it.
+    void placePanel(const Rect& frame, const QPainterPath& shape, const DropShadow& shadow);
     // Sizes and places the shown panel for the interface scale now.
     virtual void place() = 0;
 
