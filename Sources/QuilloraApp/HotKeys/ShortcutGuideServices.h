@@ -24,6 +24,13 @@ struct ShortcutGuideServices {
     // Puts a text on the clipboard; false when the clipboard did not take it.
     std::function<bool(const QString& text)> copyText;
 
+    // As a window is built: the guide read afresh where a reader was given.
+    void readGuideAgain()
+    {
+        if (readShortcutGuide)
+            shortcutGuide = readShortcutGuide();
+    }
+
     // The guide `readGuide` reads now and later, the keyboard-settings program it names and the
     // session's clipboard.
     static ShortcutGuideServices system(std::function<ShortcutGuide()> readGuide, Clipboard& clipboard);

@@ -60,8 +60,7 @@ void OnboardingWindowController::installFreshView()
         m_window->layout()->removeWidget(m_view);
         m_view->deleteLater();
     }
-    if (m_services.readShortcutGuide)
-        m_services.shortcutGuide = m_services.readShortcutGuide();
+    m_services.readGuideAgain();
     const QPointer<OnboardingWindowController> self(this);
     m_view = new OnboardingView(
         m_settings, m_hotKeys, m_services,

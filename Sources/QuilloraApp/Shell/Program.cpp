@@ -103,10 +103,11 @@ struct Program::Parts {
                                                             return QString();
                                                         },
                                                         platform.tilingSession}};
-    OnboardingWindowController onboarding{
-        settings, hotKeys, *platform.desktop,
-        OnboardingServices::system(permissions,
-                                   ShortcutGuideServices::system([this] { return shortcutGuide(); }, clipboard))};
+    // What the first-run and settings windows offer of the shortcuts: read once here, and again as
+    // each window is built.
+    ShortcutGuideServices shortcuts = ShortcutGuideServices::system([this] { return shortcutGuide(); }, clipboard);
+    OnboardingWindowController onboarding{settings, hotKeys, *platform.desktop,
+                                          OnboardingServices::system(permissions, shortcuts)};
     OnboardingWindowPort onboardingPort{onboarding};
     std::unique_ptr<SettingsWindowController> settingsWindow;
     std::unique_ptr<KeptWindowPort<WindowPort, SettingsWindowController>> settingsPort;
@@ -121,8 +122,7 @@ struct Program::Parts {
 
     Parts()
     {
-        SettingsServices services =
-            SettingsServices::system(ShortcutGuideServices::system([this] { return shortcutGuide(); }, clipboard));
+        SettingsServices services = SettingsServices::system(shortcuts);
         services.onShowOnboarding = [this] { onboarding.show(); };
         services.showToast = [this](const Wording& message, ToastKind kind) {
             capture.toast().show(message, std::nullopt, 2, kind);
