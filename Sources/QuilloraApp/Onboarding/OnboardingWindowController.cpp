@@ -111,6 +111,13 @@ void OnboardingWindowController::complete(const std::function<void()>& handOver)
         handOver();
 }
 
+void OnboardingWindowController::showScreenAccess()
+{
+    if (m_window && m_window->isVisible() && m_view && m_view->step() != 0)
+        installFreshView();
+    show();
+}
+
 void OnboardingWindowController::show()
 {
     const bool created = !m_window;

@@ -30,6 +30,8 @@ public:
     ~OnboardingWindowController() override;
 
     void show();
+    // The guide at its first step, where screen access is explained and asked for.
+    void showScreenAccess();
     void retitle();
     void setOnOpenDemo(std::function<void()> callback) { m_onOpenDemo = std::move(callback); }
     void setOnFinish(std::function<void()> callback) { m_onFinish = std::move(callback); }

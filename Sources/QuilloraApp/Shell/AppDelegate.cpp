@@ -226,7 +226,8 @@ void AppDelegate::handleMenuCommand(const StatusMenuRow& row)
     case StatusMenuCommand::selectLanguage:
         m_c.settings.setLanguagePreference(AppLanguagePreference::fromStorageValue(row.value));
         break;
-    case StatusMenuCommand::openPermissions: m_c.openScreenRecordingSettings(); break;
+    // No Linux desktop has a page that grants screen access: the guide's first step says what does.
+    case StatusMenuCommand::openPermissions: m_c.onboarding.showScreenAccess(); break;
     case StatusMenuCommand::openSettings: openSettings(); break;
     case StatusMenuCommand::showOnboarding: m_c.onboarding.show(); break;
     case StatusMenuCommand::quitApp: quit(); break;

@@ -39,7 +39,6 @@ struct AppComponents {
     OnboardingPort& onboarding;
     WindowPort& settingsWindow;
     std::function<bool()> hasScreenRecordingPermission;
-    std::function<void()> openScreenRecordingSettings;
     std::function<bool()> isRecordingShortcut;
     // The trigger the desktop assigned to an action's shortcut (the portal); none elsewhere.
     std::function<std::optional<QString>(GlobalHotKeyAction)> assignedTrigger;

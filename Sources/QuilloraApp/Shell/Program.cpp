@@ -133,8 +133,7 @@ struct Program::Parts {
         delegate = std::make_unique<AppDelegate>(AppComponents{
             settings, library, clipboard, scheduler, application, editorPort, capturePort, cardPort, capture.toast(),
             onboardingPort, *settingsPort, [this] { return permissions.hasScreenRecordingPermission(); },
-            // No Linux desktop has a screen-capture permission page to open.
-            [] {}, [this] { return hotKeys.isRecordingShortcut(); },
+            [this] { return hotKeys.isRecordingShortcut(); },
             [this](GlobalHotKeyAction action) { return hotKeys.assignedTrigger(action); },
             [this] { return shortcutGuide().showsCommands(); }});
     }

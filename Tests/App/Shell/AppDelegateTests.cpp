@@ -33,7 +33,7 @@ protected:
         , settingsWindow(log, QStringLiteral("settings"))
         , app(log)
         , delegate(AppComponents{settings, library, clipboard, scheduler, app, editor, capture, card, toast, onboarding,
-                                 settingsWindow, [this] { return permission; }, [] {}, [this] { return recording; }})
+                                 settingsWindow, [this] { return permission; }, [this] { return recording; }})
     {
         LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
     }
@@ -83,7 +83,7 @@ TEST_F(AppDelegateTest, LaunchPaths)
         test::FakeApplication caseApp(caseLog);
         settings.setHasCompletedOnboarding(c.completed);
         AppDelegate d(AppComponents{settings, library, clipboard, scheduler, caseApp, caseEditor, capture, card, toast,
-                                    caseOnboarding, settingsWindow, [] { return true; }, [] {}, [] { return false; }});
+                                    caseOnboarding, settingsWindow, [] { return true; }, [] { return false; }});
         d.launch(c.login);
         EXPECT_EQ(caseLog.calls, c.expected) << c.name;
     }
@@ -275,7 +275,7 @@ TEST_F(AppDelegateTest, SecondLaunchRequestsAndAFailedDemo)
     test::CallLog failLog;
     test::FakeFloatingToast failToast(failLog);
     AppDelegate d(AppComponents{settings, unwritable, clipboard, scheduler, app, editor, capture, card, failToast,
-                                onboarding, settingsWindow, [] { return true; }, [] {}, [] { return false; }});
+                                onboarding, settingsWindow, [] { return true; }, [] { return false; }});
     d.createDemoCapture();
     EXPECT_EQ(failLog.calls, QStringList{"toast Save failed 2"});
 }
@@ -297,7 +297,7 @@ TEST_F(AppDelegateTest, TheLibraryTellsOnceOfItsRecoveryAndLaterOfItsFolderGoing
     test::CallLog noticeLog;
     test::FakeFloatingToast noticeToast(noticeLog);
     AppDelegate d(AppComponents{settings, recovered, clipboard, scheduler, app, editor, capture, card, noticeToast,
-                                onboarding, settingsWindow, [] { return true; }, [] {}, [] { return false; }});
+                                onboarding, settingsWindow, [] { return true; }, [] { return false; }});
     d.launch(true);
     d.wire();
     EXPECT_EQ(noticeLog.calls, QStringList{"toast Library rebuilt from the captures in its folder 6"});
@@ -307,6 +307,37 @@ TEST_F(AppDelegateTest, TheLibraryTellsOnceOfItsRecoveryAndLaterOfItsFolderGoing
     ASSERT_TRUE(QDir().rename(libraryFolder, libraryFolder + QStringLiteral(".moved")));
     recovered.checkFolder();
     EXPECT_EQ(noticeLog.calls, QStringList{"toast Library folder moved or deleted: using a new one 6"});
+}
+
+// Without screen access every row of the tray menu still leads somewhere: a call to a
+// component, or a setting changed.
+TEST_F(AppDelegateTest, EveryTrayRowActsOnASessionWithoutScreenAccess)
+{
+    permission = false;
+    delegate.launch(true);
+    takeCalls();
+    QList<StatusMenuRow> pending = StatusMenuModel::rows(delegate.statusMenuInputs());
+    const auto stored = [this] {
+        QFile file(folder.filePath(QStringLiteral("Quillora.conf")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    bool offeredAccess = false;
+    while (!pending.isEmpty()) {
+        const StatusMenuRow row = pending.takeFirst();
+        pending.append(row.children);
+        // Choosing the theme or language already chosen rightly changes nothing.
+        const bool alreadyChosen = row.checked && *row.command != StatusMenuCommand::toggleCaptureCursor;
+        if (row.kind != StatusMenuRow::Kind::item || *row.command == StatusMenuCommand::quitApp || alreadyChosen)
+            continue;
+        offeredAccess = offeredAccess || *row.command == StatusMenuCommand::openPermissions;
+        const QByteArray before = stored();
+        delegate.handleMenuCommand(row);
+        scheduler.advance(1s);
+        EXPECT_TRUE(!takeCalls().isEmpty() || stored() != before) << row.text.toStdString();
+        onboarding.close();
+        settingsWindow.close();
+    }
+    EXPECT_TRUE(offeredAccess);
 }
 
 // The toast has one line: what the library says must fit it whole in every language.

@@ -197,6 +197,11 @@ public:
     void setOnVisibilityChanged(std::function<void(bool)> callback) override { onVisibility = std::move(callback); }
     void setOnOpenDemo(std::function<void()> callback) override { onOpenDemo = std::move(callback); }
     void setOnFinish(std::function<void()> callback) override { onFinish = std::move(callback); }
+    void showScreenAccess() override
+    {
+        m_log.add(m_name + QStringLiteral(".showScreenAccess"));
+        show();
+    }
 
     bool made = false;
     bool visible = false;

@@ -62,7 +62,7 @@ std::optional<QJsonDocument> ask(const QString& socketPath, std::uint32_t type, 
     if (answer[1] != type || answer[0] > maximumAnswer) {
         return std::nullopt;
     }
-    QByteArray body(qsizetype(answer[0]), Qt::Uninitialized);
+    QByteArray body(static_cast<qsizetype>(answer[0]), Qt::Uninitialized);
     if (!readExactly(socket, body.data(), body.size())) {
         return std::nullopt;
     }

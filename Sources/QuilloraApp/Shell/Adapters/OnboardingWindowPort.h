@@ -13,6 +13,7 @@ public:
 
     void setOnOpenDemo(std::function<void()> callback) override { m_controller.setOnOpenDemo(std::move(callback)); }
     void setOnFinish(std::function<void()> callback) override { m_controller.setOnFinish(std::move(callback)); }
+    void showScreenAccess() override { m_controller.showScreenAccess(); }
 };
 
 } // namespace quillora
