@@ -186,6 +186,27 @@ protected:
 
 } // namespace
 
+// The quick card grabs its small rectangle again and again, two leases at once, while the
+// overlay holds the screen: the screen-sized segment must still be there for the next grab.
+TEST(X11Grabber, SmallGrabsBetweenScreenGrabsLeaveTheScreensSegmentForReuse)
+{
+    X11ScreenGrabber grabber;
+    ASSERT_TRUE(grabber.usesSharedMemory());
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect card(40, 40, 320, 200);
+    for (int round = 0; round < 50; ++round) {
+        std::optional<QImage> held = grabber.grab(screen, false);
+        ASSERT_TRUE(held);
+        for (int settle = 0; settle < 3; ++settle) {
+            const std::optional<QImage> first = grabber.grab(card, false);
+            const std::optional<QImage> second = grabber.grab(card, false);
+            ASSERT_TRUE(first && second);
+        }
+        held.reset();
+    }
+    EXPECT_EQ(grabber.segmentsCreated(), 3) << "one for the screen, two for the card's rectangles held at once";
+}
+
 TEST_F(CaptureX11, AreaDragGivesExactPixelsInLibraryAndClipboard)
 {
     const struct {

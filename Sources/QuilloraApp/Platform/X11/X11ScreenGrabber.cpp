@@ -13,6 +13,7 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -55,6 +56,7 @@ struct X11ScreenGrabber::Pool {
     bool alive = true;
     std::mutex mutex;
     std::vector<Segment> free;
+    std::atomic<int> created{0};
 
     void destroy(const Segment& s) const
     {
@@ -79,19 +81,36 @@ struct Lease {
     Segment segment;
 };
 
+// Spares kept: one for each lease of a size that was out at once (at most two: a card's
+// settle holds two), and four in all, so that the screen-sized segment survives small grabs in
+// between.
+constexpr std::size_t maximumSpares = 4;
+constexpr std::ptrdiff_t maximumSparesOfASize = 2;
+
 void returnSegment(void* info)
 {
     auto* lease = static_cast<Lease*>(info);
+    std::vector<Segment> surplus;
     {
         std::lock_guard lock(lease->pool->mutex);
-        // Keep one spare of each size: the next grab of the same screen reuses it.
-        if (lease->pool->free.size() < 2) {
-            lease->pool->free.push_back(lease->segment);
-            lease->segment = {};
+        std::vector<Segment>& free = lease->pool->free;
+        const std::ptrdiff_t sameSize =
+            std::count_if(free.begin(), free.end(), [&](const Segment& s) { return s.size == lease->segment.size; });
+        if (sameSize >= maximumSparesOfASize) {
+            surplus.push_back(lease->segment);
+        } else {
+            free.push_back(lease->segment);
+            // Small segments go first: a screen-sized one costs tens of megabytes of page faults
+            // to make again.
+            std::sort(free.begin(), free.end(), [](const Segment& a, const Segment& b) { return a.size > b.size; });
+            while (free.size() > maximumSpares) {
+                surplus.push_back(free.back());
+                free.pop_back();
+            }
         }
     }
-    if (lease->segment.data != nullptr) {
-        lease->pool->destroy(lease->segment);
+    for (const Segment& s : surplus) {
+        lease->pool->destroy(s);
     }
     delete lease;
 }
@@ -120,6 +139,11 @@ X11ScreenGrabber::~X11ScreenGrabber()
     m_pool->free.clear();
     // Images still out detach nothing on a connection that may be gone.
     m_pool->alive = false;
+}
+
+int X11ScreenGrabber::segmentsCreated() const
+{
+    return m_pool->created;
 }
 
 bool X11ScreenGrabber::usesSharedMemory() const
@@ -169,6 +193,7 @@ std::optional<QImage> X11ScreenGrabber::grabShared(const QRect& r)
         }
         segment.data = static_cast<std::uint8_t*>(address);
         segment.size = bytes;
+        ++m_pool->created;
         segment.xId = xcb_generate_id(m_connection);
         xcb_void_cookie_t attach =
             xcb_shm_attach_checked(m_connection, segment.xId, static_cast<std::uint32_t>(segment.shmId), 0);

@@ -20,6 +20,8 @@ public:
     std::optional<QImage> grab(const QRect& nativeRect, bool showsCursor) override;
 
     bool usesSharedMemory() const;
+    // Shared segments made so far: a repeated grab of a size seen before makes none.
+    int segmentsCreated() const;
     // The reference path: one plain GetImage.
     std::optional<QImage> grabWithGetImage(const QRect& nativeRect);
 
