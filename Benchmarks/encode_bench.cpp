@@ -17,31 +17,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 using quillora::SyntheticImages::screenshot5K;
 
 namespace {
-
-// Smooth gradients with sensor-like noise.
-QImage makePhoto(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    QRandomGenerator random(11);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const double u = double(x) / width, v = double(y) / height;
-            const auto channel = [&](double base) {
-                return std::clamp(int(base + int(random.bounded(9)) - 4), 0, 255);
-            };
-            const double r = 120 + 90 * std::sin(3.1 * u + 1.7 * v);
-            const double g = 110 + 80 * std::cos(2.3 * v - 1.1 * u);
-            const double b = 100 + 70 * std::sin(4.0 * u * v + 0.5);
-            row[x] = qRgb(channel(r), channel(g), channel(b));
-        }
-    }
-    return image;
-}
 
 const QImage& screenshot1080()
 {
@@ -51,7 +31,7 @@ const QImage& screenshot1080()
 
 const QImage& photo5K()
 {
-    static const QImage image = makePhoto(5120, 2880);
+    static const QImage image = quillora::SyntheticImages::photo(5120, 2880);
     return image;
 }
 
@@ -141,6 +121,43 @@ static void BM_EncodePNG1080Parallel(benchmark::State& state)
     runEncode(state, screenshot1080(), [](const QImage& image) { return valueOr(PngEncoder::encodeParallel(image)); });
 }
 BENCHMARK(BM_EncodePNG1080Parallel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+enum class Content { terminal, browserPage, photo };
+
+const QImage& contentImage(Content content, bool fiveK)
+{
+    static std::map<std::pair<Content, bool>, QImage> made;
+    QImage& image = made[{content, fiveK}];
+    if (image.isNull()) {
+        const int width = fiveK ? 5120 : 1920, height = fiveK ? 2880 : 1080;
+        switch (content) {
+        case Content::terminal: image = SyntheticImages::terminal(width, height); break;
+        case Content::browserPage: image = SyntheticImages::browserPage(width, height); break;
+        case Content::photo: image = SyntheticImages::photo(width, height); break;
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+// Our writer (the road a capture takes to the library) against Qt's at its default level, on a
+// terminal, a web page and a photo at 1080p and 5K: arguments content, 5K, ours.
+static void BM_PngOnRealContent(benchmark::State& state)
+{
+    const QImage& image = contentImage(Content(state.range(0)), state.range(1) != 0);
+    if (state.range(2) != 0)
+        runEncode(state, image, [](const QImage& i) { return valueOr(PngEncoder::encodeFastest(i)); });
+    else
+        runEncode(state, image, qtDefaultPng);
+}
+BENCHMARK(BM_PngOnRealContent)
+    ->ArgsProduct({{int(Content::terminal), int(Content::browserPage), int(Content::photo)}, {0, 1}, {0, 1}})
+    ->ArgNames({"content", "5K", "ours"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 namespace {
 

@@ -26,8 +26,17 @@ using Filter = PngRows::Filter;
 
 constexpr std::size_t kIdatChunkBytes = 1 << 20;
 constexpr std::size_t kWindowBytes = 32768;
-// zlib's level 2 keeps band-wise files within a tenth of libdeflate's level 1 at the same speed.
-constexpr int kBandLevel = 2;
+// Text repeats its glyphs within a row: zlib's level 6 finds those matches and halves a terminal's
+// file against level 2, while a photograph's noise has none to find, and Huffman coding alone
+// gives its size in a third of the time.
+constexpr int kScreenLevel = 6;
+constexpr int kSingleScreenLevel = 6;
+constexpr int kSinglePhotoLevel = 1;
+
+int bandStrategy(const PngRows::Plan& plan)
+{
+    return plan.photographic ? Z_HUFFMAN_ONLY : Z_DEFAULT_STRATEGY;
+}
 
 // A large scratch buffer on transparent huge pages where the kernel offers them: a fresh 40 MB
 // buffer otherwise costs tens of milliseconds of page faults before the first byte.
@@ -152,7 +161,8 @@ std::optional<QByteArray> encodeSingle(const QImage& image)
     const PngRows rows(image);
     if (rows.isNull() || rows.width() < 1 || rows.height() < 1)
         return std::nullopt;
-    const Filter filter = rows.chooseFilter();
+    const PngRows::Plan plan = rows.choosePlan();
+    const Filter filter = plan.filter;
     const std::size_t stride = rows.filteredRowBytes();
     const std::size_t total = stride * std::size_t(rows.height());
 
@@ -171,7 +181,8 @@ std::optional<QByteArray> encodeSingle(const QImage& image)
     }
 
     std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
-        libdeflate_alloc_compressor(1), &libdeflate_free_compressor);
+        libdeflate_alloc_compressor(plan.photographic ? kSinglePhotoLevel : kSingleScreenLevel),
+        &libdeflate_free_compressor);
     if (!compressor)
         return std::nullopt;
     const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), total);
@@ -195,15 +206,16 @@ struct Band {
     bool failed = false;
 };
 
-void compressBand(const PngRows& rows, Filter filter, Band& band, bool last)
+void compressBand(const PngRows& rows, const PngRows::Plan& plan, Band& band, bool last)
 {
+    const Filter filter = plan.filter;
     const std::size_t stride = rows.filteredRowBytes();
     constexpr int kRowsPerStep = 8;
     std::vector<std::uint8_t> filtered(stride * kRowsPerStep);
     std::vector<std::uint8_t> current(rows.rowBytes()), previous(rows.rowBytes());
 
     z_stream stream{};
-    if (deflateInit2(&stream, kBandLevel, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+    if (deflateInit2(&stream, kScreenLevel, Z_DEFLATED, -15, 9, bandStrategy(plan)) != Z_OK) {
         band.failed = true;
         return;
     }
@@ -260,7 +272,7 @@ std::optional<QByteArray> encodeBands(const QImage& image, int threads)
     const PngRows rows(image, true);
     if (rows.isNull() || rows.width() < 1 || rows.height() < 1)
         return std::nullopt;
-    const Filter filter = rows.chooseFilter(threads);
+    const PngRows::Plan plan = rows.choosePlan(threads);
 
     // Several bands per thread even out bands that compress at different speeds.
     const int h = rows.height();
@@ -272,7 +284,7 @@ std::optional<QByteArray> encodeBands(const QImage& image, int threads)
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i = next++; i < bands.size(); i = next++)
-            compressBand(rows, filter, bands[i], i + 1 == bands.size());
+            compressBand(rows, plan, bands[i], i + 1 == bands.size());
     };
     std::vector<std::thread> workers;
     const int extra = std::min<int>(threads, int(bands.size())) - 1;
@@ -293,7 +305,7 @@ std::optional<QByteArray> encodeBands(const QImage& image, int threads)
     std::vector<std::uint8_t> stream;
     stream.reserve(size);
     stream.push_back(0x78); // deflate, 32 KiB window
-    stream.push_back(0x5E); // "fast" level, check bits
+    stream.push_back(plan.photographic ? 0x01 : 0x9C); // "fastest" or "default" level, check bits
     for (const Band& band : bands)
         stream.insert(stream.end(), band.deflated.get(), band.deflated.get() + band.deflatedBytes);
     std::uint8_t check[4];

@@ -8,8 +8,9 @@
 namespace quillora::PngEncoder {
 
 // Ordinary 8-bit PNGs (RGB when the image is opaque, else RGBA; a pHYs chunk when the image has a
-// resolution, an sRGB or iCCP chunk when it has a colour space) made for speed: deflate level 1 and one row filter
-// chosen for the content. Null images and failed allocations give none.
+// resolution, an sRGB or iCCP chunk when it has a colour space) made for speed: one row filter and
+// one way of deflating chosen for the content (a thorough match search for screens, Huffman coding
+// alone for photographs). Null images and failed allocations give none.
 
 // One thread, libdeflate over the whole image.
 std::optional<QByteArray> encode(const QImage& image);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -150,6 +151,24 @@ void PngRows::readRow(int y, std::uint8_t* out) const
 
 void PngRows::filterRow(Filter filter, const std::uint8_t* row, const std::uint8_t* previous, std::uint8_t* out) const
 {
+    if (filter == Filter::adaptive) {
+        Filter best = Filter::none;
+        std::uint64_t smallest = UINT64_MAX;
+        const std::size_t n = rowBytes();
+        for (const Filter candidate : {Filter::none, Filter::sub, Filter::up, Filter::average, Filter::paeth}) {
+            filterRow(candidate, row, previous, out);
+            std::uint64_t sum = 0;
+            for (std::size_t i = 1; i <= n; ++i)
+                sum += std::uint64_t(std::abs(int(std::int8_t(out[i]))));
+            if (sum < smallest) {
+                smallest = sum;
+                best = candidate;
+            }
+        }
+        if (best != Filter::paeth)
+            filterRow(best, row, previous, out);
+        return;
+    }
     const std::size_t n = rowBytes();
     const std::size_t bpp = std::size_t(bytesPerPixel());
     // The up filter of the first row is no filter, as the row above counts as zeros.
@@ -168,15 +187,36 @@ void PngRows::filterRow(Filter filter, const std::uint8_t* row, const std::uint8
         for (std::size_t i = 0; i < n; ++i)
             o[i] = std::uint8_t(row[i] - previous[i]);
         break;
+    case Filter::average:
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned left = i >= bpp ? row[i - bpp] : 0u;
+            const unsigned above = previous ? previous[i] : 0u;
+            o[i] = std::uint8_t(row[i] - ((left + above) >> 1));
+        }
+        break;
+    case Filter::paeth:
+        for (std::size_t i = 0; i < n; ++i) {
+            const int a = i >= bpp ? row[i - bpp] : 0;
+            const int b = previous ? previous[i] : 0;
+            const int c = previous && i >= bpp ? previous[i - bpp] : 0;
+            const int p = a + b - c;
+            const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            o[i] = std::uint8_t(row[i] - (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+        }
+        break;
+    case Filter::adaptive: break;
     }
 }
 
-PngRows::Filter PngRows::chooseFilter(int threads) const
+PngRows::Plan PngRows::choosePlan(int threads) const
 {
-    constexpr std::array<Filter, 3> candidates = {Filter::none, Filter::up, Filter::sub};
+    constexpr std::array<Filter, 5> candidates = {Filter::none, Filter::up, Filter::sub, Filter::average,
+                                                  Filter::adaptive};
+    // Screen content shrinks tens of times; photographs, even smooth ones, less than this.
+    constexpr std::size_t photographicRatio = 3;
     const int h = height();
     if (h < 2 || width() < 1)
-        return Filter::none;
+        return {};
     // About one row in sixty, in eight evenly spaced stripes of consecutive rows.
     const int stripes = std::min(h, 8);
     const int rowsPerStripe = std::max(2, h / (60 * stripes));
@@ -227,7 +267,10 @@ PngRows::Filter PngRows::chooseFilter(int threads) const
         worker.join();
 
     const auto best = std::min_element(sizes.begin(), sizes.end());
-    return *best == SIZE_MAX ? Filter::none : candidates[std::size_t(best - sizes.begin())];
+    if (*best == SIZE_MAX)
+        return {};
+    const std::size_t sampleBytes = filteredRowBytes() * sampleRows.size();
+    return {candidates[std::size_t(best - sizes.begin())], *best * photographicRatio > sampleBytes};
 }
 
 } // namespace quillora

@@ -11,7 +11,17 @@ namespace quillora {
 // with straight alpha, each row filtered with one of PNG's filter types.
 class PngRows {
 public:
-    enum class Filter : std::uint8_t { none = 0, sub = 1, up = 2 };
+    // PNG's filter types, and `adaptive`: each row takes the type whose output has the smallest sum
+    // of magnitudes (the usual heuristic: best for unsmoothed text, poor for smoothed text on white).
+    enum class Filter : std::uint8_t { none = 0, sub = 1, up = 2, average = 3, paeth = 4, adaptive = 5 };
+
+    // How to store these rows: the filter, and whether the content is photographic (noise that no
+    // match finder shortens: only Huffman coding pays) or screen-like (text and flat areas whose
+    // repeats a thorough match search finds).
+    struct Plan {
+        Filter filter = Filter::none;
+        bool photographic = false;
+    };
 
     // Converts unusual pixel formats once; a null image gives null rows. The opacity check runs on
     // the rendering threads when `parallel`.
@@ -33,9 +43,9 @@ public:
     void filterRow(Filter filter, const std::uint8_t* row, const std::uint8_t* previous, std::uint8_t* out) const;
 
     // The filter that compresses this image best, judged by deflating a sample of its rows with each
-    // candidate (one thread per candidate when threads > 1): flat screenshots favour no filter,
-    // photographs the "up" or "sub" filter.
-    Filter chooseFilter(int threads = 1) const;
+    // candidate (one thread per candidate when threads > 1): flat screenshots favour no filter or
+    // "up", photographs "average". A sample that shrinks less than a few times is photographic.
+    Plan choosePlan(int threads = 1) const;
 
 private:
     QImage m_image;

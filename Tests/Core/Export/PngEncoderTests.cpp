@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFont>
 #include <QImage>
+#include <QPainter>
+
+#include <iterator>
 
 using namespace quillora;
 using namespace quillora::test;
@@ -116,4 +120,64 @@ TEST(PngEncoderTest, FlatContentCompressesAtLeastAsWellAsQt)
     const std::optional<QByteArray> ours = PngEncoder::encode(image);
     ASSERT_TRUE(ours);
     EXPECT_LT(double(ours->size()), 1.15 * double(qt.size()));
+}
+
+namespace {
+
+// A terminal of unsmoothed monospaced text, as an X server's core fonts draw it: its glyphs repeat
+// along each row, which only a thorough match search turns into small files.
+QImage bitmapTerminal(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(11);
+    font.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QString words[] = {QStringLiteral("If set, bash matches"),
+                             QStringLiteral("patterns in a"),
+                             QStringLiteral("case-insensitive fashion"),
+                             QStringLiteral("when performing"),
+                             QStringLiteral("the expression is true"),
+                             QStringLiteral("--"),
+                             QStringLiteral("$PATH")};
+    int next = 0;
+    for (int y = 12; y < height; y += 13) {
+        QString line = QString(next % 3 * 4, QLatin1Char(' '));
+        while (line.size() < width / 7)
+            line += words[next++ % std::size(words)] + QLatin1Char(' ');
+        painter.drawText(QPointF(2, y), line);
+    }
+    return image;
+}
+
+QByteArray qtDefault(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    return bytes;
+}
+
+} // namespace
+
+TEST(PngEncoderTest, TextAndPhotographsComeWithinAFewPercentOfQtsWriter)
+{
+    const struct {
+        const char* name;
+        QImage image;
+    } cases[] = {{"terminal", bitmapTerminal(1280, 720)}, {"photo", photoLike(640, 360)}};
+    for (const auto& c : cases) {
+        const double qt = double(qtDefault(c.image).size());
+        for (const Encoder& encoder : kEncoders) {
+            const std::optional<QByteArray> ours = encoder.encode(c.image);
+            const std::string label = std::string(c.name) + " / " + encoder.name;
+            ASSERT_TRUE(ours) << label;
+            EXPECT_LT(double(ours->size()), 1.15 * qt) << label;
+            expectLossless(c.image, *ours, false, label);
+        }
+    }
 }
