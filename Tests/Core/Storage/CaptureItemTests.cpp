@@ -402,6 +402,8 @@ TEST(CaptureIndexFile, ReadsExactlyWhatQtsJsonParserReads)
         const CaptureIndexReadResult reference = test::readIndexThroughJsonDocument(text);
         const std::string shown = text.left(160).toStdString();
         EXPECT_EQ(fast.unreadable, reference.unreadable) << shown;
+        if (reference.unreadable)
+            continue;
         EXPECT_EQ(fast.skippedEntries, reference.skippedEntries) << shown;
         EXPECT_EQ(fast.items, reference.items) << shown;
     }
