@@ -558,18 +558,16 @@ Expected<void> CaptureLibraryStore::togglePin(const QUuid& id)
     item.isPinned = !item.isPinned;
     const CaptureItem toggled = item;
     // The file beside the capture says pinned whenever the index may: it is written before the
-    // index that pins (and put back when that fails) and after the one that unpins. Where it
-    // cannot be written it is removed, leaving the index the only word; one that cannot be
-    // removed says pinned, which keeps the capture.
+    // index that pins (a pin it cannot hold fails, and it is put back when the index fails) and
+    // after the one that unpins. Where that cannot be written it is removed, leaving the index
+    // the only word; one that cannot be removed says pinned, which keeps the capture.
     const QString entryPath = m_folder.entryPath(id);
-    const auto writeEntry = [&] {
-        if (!writeEntryFile(toggled, true))
-            QFile::remove(entryPath);
-    };
-    const std::optional<QByteArray> previous =
-        toggled.isPinned ? AtomicFile::read(entryPath, CaptureEntryFile::maxBytes) : std::nullopt;
-    if (toggled.isPinned)
-        writeEntry();
+    std::optional<QByteArray> previous;
+    if (toggled.isPinned) {
+        previous = AtomicFile::read(entryPath, CaptureEntryFile::maxBytes);
+        if (Expected<void> written = writeEntryFile(toggled, true); !written)
+            return written;
+    }
     sortInListOrder(items);
     if (Expected<void> written = persistIndex(items); !written) {
         if (previous)
@@ -578,8 +576,8 @@ Expected<void> CaptureLibraryStore::togglePin(const QUuid& id)
             QFile::remove(entryPath);
         return written;
     }
-    if (!toggled.isPinned)
-        writeEntry();
+    if (!toggled.isPinned && !writeEntryFile(toggled, true))
+        QFile::remove(entryPath);
     m_unknownPins.remove(id);
     setItems(std::move(items));
     return {};
