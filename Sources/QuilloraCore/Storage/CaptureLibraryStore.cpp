@@ -331,6 +331,7 @@ void CaptureLibraryStore::recordUnknownPins()
 {
     // Once the index lists them unpinned, only these files tell that nobody knows: retention
     // leaves such captures alone in later starts too. What was there and did not read is kept.
+    // A capture whose file cannot be written stays noted for this run.
     for (const CaptureItem& item : std::as_const(m_items)) {
         if (!m_unknownPins.contains(item.id))
             continue;
@@ -338,9 +339,9 @@ void CaptureLibraryStore::recordUnknownPins()
         if ((QFileInfo(path).exists() || QFileInfo(path).isSymLink()) && !readEntryFile(item.id)
             && !SetAside::moveAside(path, now()))
             continue;
-        (void)writeEntryFile(item, false);
+        if (writeEntryFile(item, false))
+            m_unknownPins.remove(item.id);
     }
-    m_unknownPins.clear();
 }
 
 bool CaptureLibraryStore::pinStateKnownUnpinned(const QUuid& id) const
