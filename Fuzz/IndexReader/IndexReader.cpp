@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the library's index reader. Beyond not crashing, checks that it reads
 // exactly what Qt's JSON parser followed by CaptureItem::fromJson reads (where Qt reads numbers
-// right), that the entries it keeps
+// right, and where Qt reads the text at all), that the entries it keeps
 // write out as the JSON document form does and read back unchanged, and that the fast date
 // parser agrees with the general one.
 #include "Storage/CaptureIndexFile.h"
@@ -40,8 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // text has no reference.
     if (JsonFormat::integersFitIn64Bits(bytes)) {
         const CaptureIndexReadResult reference = test::readIndexThroughJsonDocument(bytes);
-        if (result.unreadable != reference.unreadable || result.skippedEntries != reference.skippedEntries
-            || !sameItems(result.items, reference.items))
+        // Where Qt refuses the text, ours keeps what came before the damage: only the verdict
+        // compares.
+        if (result.unreadable != reference.unreadable
+            || (!reference.unreadable
+                && (result.skippedEntries != reference.skippedEntries || !sameItems(result.items, reference.items))))
             __builtin_trap();
     }
 

@@ -1,11 +1,13 @@
 #include "Storage/CaptureImageHeader.h"
 
+#include "Platform/ImageLimits.h"
 #include "Rendering/BitmapLimits.h"
 
 #include <QFile>
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -26,7 +28,31 @@ std::uint32_t bigEndian32(const unsigned char* p)
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
 }
 
+// The channels of a colour type, 0 for one PNG does not define.
+int channels(unsigned char colourType)
+{
+    switch (colourType) {
+    case 0:
+    case 3: return 1;
+    case 4: return 2;
+    case 2: return 3;
+    case 6: return 4;
+    default: return 0;
+    }
+}
+
 } // namespace
+
+bool Header::plausible() const
+{
+    if (!ImageLimits::plausible("png", size, fileBytes))
+        return false;
+    // Each row starts with its filter byte; an interlaced image holds a little more, never less.
+    const std::int64_t rowBytes = 1 + (std::int64_t(size.width()) * bitsPerPixel + 7) / 8;
+    const std::int64_t rawBytes = rowBytes * size.height();
+    constexpr std::int64_t deflateLimit = 1032;
+    return rawBytes <= (std::max<std::int64_t>(fileBytes, 0) + 64) * deflateLimit;
+}
 
 std::optional<Header> parse(QByteArrayView head)
 {
@@ -43,7 +69,12 @@ std::optional<Header> parse(QByteArrayView head)
     const std::optional<QSize> checked = BitmapLimits::checkedSize(double(width), double(height));
     if (!checked)
         return std::nullopt;
+    const int depth = bytes[24];
+    const int channelCount = channels(bytes[25]);
+    if (channelCount == 0 || (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16))
+        return std::nullopt;
     Header header{*checked};
+    header.bitsPerPixel = depth * channelCount;
     std::size_t at = 33;
     while (size - at >= 12) {
         const std::uint32_t length = bigEndian32(bytes + at);
@@ -84,7 +115,10 @@ std::optional<Header> read(const QString& path)
         total += std::size_t(got);
     }
     ::close(fd);
-    return parse(QByteArrayView(head.constData(), qsizetype(total)));
+    std::optional<Header> header = parse(QByteArrayView(head.constData(), qsizetype(total)));
+    if (header)
+        header->fileBytes = std::int64_t(status.st_size);
+    return header;
 }
 
 } // namespace quillora::CaptureImageHeader

@@ -13,7 +13,8 @@ struct CaptureIndexReadResult {
     QList<CaptureItem> items;
     // Array elements that were no readable entry and were left out.
     int skippedEntries = 0;
-    // The text was no JSON array at all, so nothing could be read.
+    // The text is no whole JSON array: the items are the entries read whole before the point
+    // where it stopped being one (none when it never began as one), the rest is lost.
     bool unreadable = false;
 
     // Anything in the file that the items do not hold.
@@ -24,7 +25,8 @@ struct CaptureIndexReadResult {
 namespace CaptureIndexFile {
 
 // Reads the entries one by one: an entry that does not read (CaptureItem::fromJson's rules) is
-// skipped, not the whole file. Text that is no JSON array reads as unreadable.
+// skipped, not the whole file. Text that is no whole JSON array reads as unreadable, with the
+// entries before the damage.
 CaptureIndexReadResult read(const QByteArray& data);
 
 // Writes the entries straight from the list, byte for byte what JsonFormat::pretty writes for

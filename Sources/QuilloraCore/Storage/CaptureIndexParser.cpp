@@ -146,11 +146,11 @@ public:
         // A byte order mark is skipped, as Qt does, when more follows it.
         if (m_end - m_p > 3 && m_p[0] == 0xEF && m_p[1] == 0xBB && m_p[2] == 0xBF)
             m_p += 3;
+        // Text that stops being JSON (a cut-off write, a damaged block) keeps every entry read
+        // whole before that point: only what follows it is lost.
         const char first = nextToken();
-        if (first != '[' || !parseTopArray(result) || (eatSpace(), m_p < m_end)) {
-            result = CaptureIndexReadResult();
+        if (first != '[' || !parseTopArray(result) || (eatSpace(), m_p < m_end))
             result.unreadable = true;
-        }
         return result;
     }
 

@@ -7,6 +7,7 @@
 #include "Platform/ImageResolution.h"
 #include "Platform/PrivateTemporaryFolder.h"
 #include "Storage/AtomicFile.h"
+#include "Storage/CaptureEntryFile.h"
 #include "Storage/CaptureImageHeader.h"
 #include "Storage/CaptureImageReader.h"
 #include "Storage/CaptureIndexFile.h"
@@ -73,7 +74,8 @@ CaptureLibraryStore::CaptureLibraryStore(const std::optional<QString>& directory
     if (loadIndex()) {
         // Written at once, so the next start finds it whole and says nothing again. A write that
         // fails leaves the damaged index in place, to be rebuilt from the same files next time.
-        (void)persistIndex(m_items);
+        if (persistIndex(m_items))
+            recordUnknownPins();
         raise(LibraryNotice::recovered);
     }
     watchFolder();
@@ -273,6 +275,7 @@ bool CaptureLibraryStore::loadIndex()
         }
     sortInListOrder(kept);
     setItems(std::move(kept));
+    m_rebuiltThisRun = m_rebuiltThisRun || damaged || rebuilt;
     return damaged || rebuilt;
 }
 
@@ -280,7 +283,9 @@ std::optional<CaptureItem> CaptureLibraryStore::rebuildEntry(const QUuid& id)
 {
     const QString imagePath = m_folder.imagePath(id);
     const std::optional<CaptureImageHeader::Header> header = CaptureImageHeader::read(imagePath);
-    if (!header)
+    // A file that claims more pixels than it can hold is no capture of ours: it stays as it is,
+    // unlisted, rather than be decoded into gigabytes by the first view that shows it.
+    if (!header || !header->plausible())
         return std::nullopt;
     // The image is written once, when the capture enters the library; the document at every save.
     const std::optional<std::int64_t> written = LibraryFolder::modificationTime(imagePath);
@@ -297,9 +302,56 @@ std::optional<CaptureItem> CaptureLibraryStore::rebuildEntry(const QUuid& id)
         }
     // A capture's scale is kept only in the index: the image's resolution is all that is left.
     const double scale = ImageImportService::scaleFactorForResolution(header->horizontalDpi, header->verticalDpi);
-    return CaptureItem(id, createdAt, updatedAt, defaultTitle(createdAt), header->size.width(), header->size.height(),
-                       scale, false, digest.annotationCount, digest.pinCount, digest.commentCount,
-                       digest.commentPreview, digest.searchableComments);
+    // The pin and title kept beside the capture; without them the pin is not known.
+    const std::optional<CaptureEntryFile> entry = readEntryFile(id);
+    const bool pinKnown = entry && entry->isPinned;
+    if (!pinKnown)
+        m_unknownPins.insert(id);
+    return CaptureItem(id, createdAt, updatedAt, entry ? entry->title : defaultTitle(createdAt), header->size.width(),
+                       header->size.height(), scale, pinKnown && *entry->isPinned, digest.annotationCount,
+                       digest.pinCount, digest.commentCount, digest.commentPreview, digest.searchableComments);
+}
+
+std::optional<CaptureEntryFile> CaptureLibraryStore::readEntryFile(const QUuid& id) const
+{
+    const std::optional<QByteArray> data = AtomicFile::read(m_folder.entryPath(id), CaptureEntryFile::maxBytes);
+    return data ? CaptureEntryFile::fromFileData(*data) : std::nullopt;
+}
+
+Expected<void> CaptureLibraryStore::writeEntryFile(const CaptureItem& item, bool pinKnown) const
+{
+    CaptureEntryFile entry;
+    entry.title = item.title;
+    if (pinKnown)
+        entry.isPinned = item.isPinned;
+    return m_folder.writeFile(m_folder.entryPath(item.id), entry.toFileData());
+}
+
+void CaptureLibraryStore::recordUnknownPins()
+{
+    // Once the index lists them unpinned, only these files tell that nobody knows: retention
+    // leaves such captures alone in later starts too. What was there and did not read is kept.
+    // A capture whose file cannot be written stays noted for this run.
+    for (const CaptureItem& item : std::as_const(m_items)) {
+        if (!m_unknownPins.contains(item.id))
+            continue;
+        const QString path = m_folder.entryPath(item.id);
+        if ((QFileInfo(path).exists() || QFileInfo(path).isSymLink()) && !readEntryFile(item.id)
+            && !SetAside::moveAside(path, now()))
+            continue;
+        if (writeEntryFile(item, false))
+            m_unknownPins.remove(item.id);
+    }
+}
+
+bool CaptureLibraryStore::pinStateKnownUnpinned(const QUuid& id) const
+{
+    const QString path = m_folder.entryPath(id);
+    // No file: a capture of an older version, whose index entry is all there is.
+    if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink())
+        return !m_unknownPins.contains(id);
+    const std::optional<CaptureEntryFile> entry = readEntryFile(id);
+    return entry && entry->isPinned == false;
 }
 
 void CaptureLibraryStore::refreshFromDocument(CaptureItem& item)
@@ -398,6 +450,8 @@ Expected<CaptureItem> CaptureLibraryStore::saveNewCapture(const QImage& image, d
     CaptureItem item(id, timestamp, timestamp, std::move(captureTitle), image.width(), image.height(), scale, false,
                      digest.annotationCount, digest.pinCount, digest.commentCount, digest.commentPreview,
                      digest.searchableComments);
+    if (Expected<void> written = writeEntryFile(item, true); !written)
+        return fail(written.error());
     QList<CaptureItem> items = m_items;
     items.prepend(item);
     sortInListOrder(items);
@@ -501,10 +555,31 @@ Expected<void> CaptureLibraryStore::togglePin(const QUuid& id)
     if (index < 0)
         return {};
     QList<CaptureItem> items = m_items;
-    items[index].isPinned = !items[index].isPinned;
+    CaptureItem& item = items[index];
+    item.isPinned = !item.isPinned;
+    const CaptureItem toggled = item;
+    // The file beside the capture says pinned whenever the index may: it is written before the
+    // index that pins (a pin it cannot hold fails, and it is put back when the index fails) and
+    // after the one that unpins. Where that cannot be written it is removed, leaving the index
+    // the only word; one that cannot be removed says pinned, which keeps the capture.
+    const QString entryPath = m_folder.entryPath(id);
+    std::optional<QByteArray> previous;
+    if (toggled.isPinned) {
+        previous = AtomicFile::read(entryPath, CaptureEntryFile::maxBytes);
+        if (Expected<void> written = writeEntryFile(toggled, true); !written)
+            return written;
+    }
     sortInListOrder(items);
-    if (Expected<void> written = persistIndex(items); !written)
+    if (Expected<void> written = persistIndex(items); !written) {
+        if (previous)
+            (void)m_folder.writeFile(entryPath, *previous);
+        else if (toggled.isPinned)
+            QFile::remove(entryPath);
         return written;
+    }
+    if (!toggled.isPinned && !writeEntryFile(toggled, true))
+        QFile::remove(entryPath);
+    m_unknownPins.remove(id);
     setItems(std::move(items));
     return {};
 }
@@ -575,9 +650,13 @@ Expected<int> CaptureLibraryStore::pruneExpiredCaptures(std::int64_t olderThanDa
     if (__builtin_mul_overflow(olderThanDays, std::int64_t(86400) * 1000, &age)
         || __builtin_sub_overflow(now.toMSecsSinceEpoch(), age, &cutoff))
         return 0;
+    // A list rebuilt in this run holds guesses where the index was lost: the user sees it before
+    // anything goes.
+    if (m_rebuiltThisRun)
+        return 0;
     QList<QUuid> expired;
     for (const CaptureItem& item : std::as_const(m_items))
-        if (!item.isPinned && item.updatedAt.toMSecsSinceEpoch() < cutoff)
+        if (!item.isPinned && item.updatedAt.toMSecsSinceEpoch() < cutoff && pinStateKnownUnpinned(item.id))
             expired.append(item.id);
     return removeCaptures(expired);
 }

@@ -4,6 +4,7 @@
 #include "Models/AnnotationDocumentState.h"
 #include "Rendering/FooterTheme.h"
 #include "Storage/CaptureDigest.h"
+#include "Storage/CaptureEntryFile.h"
 #include "Storage/CaptureItem.h"
 #include "Storage/LibraryFolder.h"
 #include "Storage/LibraryNotice.h"
@@ -118,8 +119,10 @@ public:
     Expected<void> deleteCapture(const QUuid& id);
 
     // Removes the unpinned captures last saved more than the day count before now; fewer than
-    // 1 day removes nothing. The index is rewritten only when something went; when that fails,
-    // nothing is removed.
+    // 1 day removes nothing. Only captures known to be unpinned go: none while the list holds
+    // what a rebuild in this run guessed, and never one whose pin state no trustworthy entry
+    // gave (its "<ID>_entry.json" says pinned, says nothing or does not read). The index is
+    // rewritten only when something went; when that fails, nothing is removed.
     Expected<int> pruneExpiredCaptures(std::int64_t olderThanDays, const QDateTime& now);
     Expected<int> clearUnpinnedCaptures();
     // Every file in the library folder added up (hidden ones left out); 0 when it cannot be listed.
@@ -144,8 +147,17 @@ private:
     // or damaged and entries were rebuilt from the captures found (or it held none).
     bool loadIndex();
     // An entry for a capture found in the folder: size from its image, digest from its document,
-    // dates from the files, the default title; none when its image does not read as a PNG.
+    // dates from the files, pin and title from its entry file (else unpinned with the default
+    // title, the pin noted as unknown); none when its image does not read as a PNG or claims
+    // more pixels than the file can hold.
     std::optional<CaptureItem> rebuildEntry(const QUuid& id);
+    std::optional<CaptureEntryFile> readEntryFile(const QUuid& id) const;
+    // The pin (when known) and title of the entry into "<ID>_entry.json".
+    Expected<void> writeEntryFile(const CaptureItem& item, bool pinKnown) const;
+    // After the index holding a rebuild is written: the entry file of each capture whose pin is
+    // not known says so.
+    void recordUnknownPins();
+    bool pinStateKnownUnpinned(const QUuid& id) const;
     void raise(LibraryNotice notice);
     void watchFolder();
     // Before a write: the folder at the library's path exists and its writer's lock is held.
@@ -178,6 +190,10 @@ private:
     QSet<QUuid> m_savingMarkers;
     // The same for the markers of new captures that a damaged index may have listed.
     QSet<QUuid> m_addingMarkers;
+    // Rebuilt entries whose pin state nothing on disk told, until their entry files say so.
+    QSet<QUuid> m_unknownPins;
+    // The list was rebuilt (the index was damaged, missing or lacked captures) in this run.
+    bool m_rebuiltThisRun = false;
     QList<LibraryNotice> m_notices;
     WriterLock m_writerLock;
     // The folder the list was read from, and whether its writer's lock is held.

@@ -99,6 +99,11 @@ QString LibraryFolder::thumbnailPath(const QUuid& id) const
     return filePath(id, "_thumb.png");
 }
 
+QString LibraryFolder::entryPath(const QUuid& id) const
+{
+    return filePath(id, "_entry.json");
+}
+
 bool LibraryFolder::create() const
 {
     const QByteArray native = QFile::encodeName(QFileInfo(m_path).absoluteFilePath());
@@ -180,6 +185,7 @@ std::optional<LibraryFolder::Identity> LibraryFolder::identity() const
 bool LibraryFolder::removeCaptureFiles(const QUuid& id) const
 {
     QFile::remove(thumbnailPath(id));
+    QFile::remove(entryPath(id));
     QFile::remove(statePath(id));
     unmarkSaving(id);
     const QByteArray image = QFile::encodeName(imagePath(id));

@@ -15,7 +15,8 @@
 namespace quillora {
 
 // The flat library folder: "index.json" plus, per capture, "<ID>.png" (the image), "<ID>.json"
-// (the annotation document) and "<ID>_thumb.png" (the thumbnail), ID being the upper-case UUID.
+// (the annotation document), "<ID>_thumb.png" (the thumbnail) and "<ID>_entry.json" (the pin and
+// title, for a rebuild without the index), ID being the upper-case UUID.
 // The folder is private to the user (0700) and every file in it is written without following
 // links.
 class LibraryFolder {
@@ -64,6 +65,7 @@ public:
     QString imagePath(const QUuid& id) const;
     QString statePath(const QUuid& id) const;
     QString thumbnailPath(const QUuid& id) const;
+    QString entryPath(const QUuid& id) const;
     QString markerPath(const QUuid& id, Journal journal) const;
     // Made durable with the next write in the folder (each write syncs the folder).
     bool mark(const QUuid& id, Journal journal) const;
@@ -87,7 +89,7 @@ public:
     // One listing of the folder (no status call per file, which would cost seconds for a large
     // library); none when the folder cannot be listed, which must not read as "no captures".
     std::optional<Listing> list() const;
-    // Removes the thumbnail, document and image files and the saving marker, each on its own,
+    // Removes the thumbnail, entry, document and image files and the saving marker, each on its own,
     // the image last: a capture interrupted while being removed still has its image, which its
     // marker names as a leftover. True when no image is left.
     bool removeCaptureFiles(const QUuid& id) const;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -279,6 +280,35 @@ TEST(CaptureIndexFile, UnreadableEntriesAreSkippedAndCounted)
     EXPECT_FALSE(CaptureIndexFile::read("[]").lostSomething());
 }
 
+TEST(CaptureIndexFile, TextCutAnywhereKeepsEveryEntryThatEndsBeforeTheCut)
+{
+    QList<CaptureItem> items;
+    for (int i = 0; i < 3; ++i) {
+        CaptureItem item = sampleItem();
+        item.id = QUuid::createUuid();
+        item.title = QStringLiteral("entry %1 \u00e9/\"").arg(i);
+        items.append(item);
+    }
+    const QByteArray whole = CaptureIndexFile::write(items).value();
+    // Where each entry ends, just after its closing brace.
+    QList<qsizetype> ends;
+    for (qsizetype at = whole.indexOf("\n    }"); at >= 0; at = whole.indexOf("\n    }", at + 1))
+        ends.append(at + 6);
+    ASSERT_EQ(ends.size(), items.size());
+    for (qsizetype cut = 0; cut < whole.size(); ++cut) {
+        const CaptureIndexReadResult result = CaptureIndexFile::read(whole.left(cut));
+        const qsizetype complete =
+            std::count_if(ends.cbegin(), ends.cend(), [cut](qsizetype end) { return end <= cut; });
+        EXPECT_TRUE(result.unreadable) << cut;
+        EXPECT_EQ(result.items, items.first(complete)) << cut;
+    }
+    // Damage in the middle loses the entry it hits and what follows, not what came before.
+    QByteArray damaged = whole;
+    damaged[ends[1] - 1] = 'x';
+    EXPECT_EQ(CaptureIndexFile::read(damaged).items, items.first(1));
+    EXPECT_EQ(CaptureIndexFile::read(whole + "x").items, items) << "all of it whole, then something else";
+}
+
 TEST(IsoDateCodec, AgreesWithTheGeneralDateFunctions)
 {
     const char* texts[] = {
@@ -402,6 +432,8 @@ TEST(CaptureIndexFile, ReadsExactlyWhatQtsJsonParserReads)
         const CaptureIndexReadResult reference = test::readIndexThroughJsonDocument(text);
         const std::string shown = text.left(160).toStdString();
         EXPECT_EQ(fast.unreadable, reference.unreadable) << shown;
+        if (reference.unreadable)
+            continue;
         EXPECT_EQ(fast.skippedEntries, reference.skippedEntries) << shown;
         EXPECT_EQ(fast.items, reference.items) << shown;
     }

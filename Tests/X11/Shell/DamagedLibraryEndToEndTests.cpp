@@ -1,7 +1,10 @@
 // The real program on a library whose index was cut short, and on a library folder moved away
-// while it runs: every capture stays on disk and listed, and nothing is written beside the lock.
+// while it runs: every capture stays on disk and listed, and nothing is written beside the lock;
+// with retention on, the pinned captures survive the start that rebuilds the list and the next.
 #include "ProgramRun.h"
 
+#include "Storage/CaptureLibraryStore.h"
+#include "Storage/LibraryFolder.h"
 #include "Support/TestEnvironment.h"
 
 #include <QDir>
@@ -16,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 
@@ -126,6 +132,65 @@ TEST(DamagedLibrary, ALibraryFolderMovedAwayWhileRunningIsLockedAgainBeforeTheNe
     handOver(run, {png(pictures + QStringLiteral("/third.png"), QSize(16, 10), Qt::green)});
     EXPECT_TRUE(waitFor([&] { return run.libraryCount() == 2; }, 20s));
     EXPECT_EQ(run.program().state(), QProcess::Running);
+    stop(run);
+}
+
+TEST(DamagedLibrary, WithRetentionOnAnIndexCutAtNinetyPercentKeepsThePinnedCaptures)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.startSessionBus());
+    ASSERT_TRUE(run.startWatcher());
+    // Captures 66 days old, two of five pinned, as an earlier run left them; retention 7 days.
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-66);
+    QSet<QString> pinned;
+    {
+        CaptureLibraryStore library(run.libraryFolder(), [old] { return old; });
+        for (int i = 0; i < 5; ++i) {
+            QImage image(24, 16, QImage::Format_RGB32);
+            image.fill(QColor::fromHsv(i * 60, 200, 200));
+            const Expected<CaptureItem> item =
+                library.saveNewCapture(image, 1, QStringLiteral("kept %1").arg(i), AnnotationDocumentState());
+            ASSERT_TRUE(item);
+            if (i < 2) {
+                ASSERT_TRUE(library.togglePin(item->id));
+                pinned.insert(LibraryFolder::idText(item->id));
+            }
+        }
+    }
+    const std::int64_t seconds = old.toSecsSinceEpoch();
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    for (const QString& name : QDir(run.libraryFolder()).entryList(QDir::Files))
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(run.libraryFolder() + QLatin1Char('/') + name).constData(),
+                              times, 0),
+                  0);
+    const QString settings = run.home() + QStringLiteral("/../config/Quillora");
+    QDir().mkpath(settings);
+    QFile conf(settings + QStringLiteral("/Quillora.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    conf.write("[General]\nquillora.hasCompletedOnboarding=true\nquillora.retentionPolicy=7\n");
+    conf.close();
+    QFile index(run.libraryFolder() + QStringLiteral("/index.json"));
+    ASSERT_TRUE(index.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(index.resize(index.size() * 9 / 10));
+    index.close();
+
+    const auto pinnedListed = [&] {
+        QSet<QString> ids;
+        for (const QJsonValue& entry : run.libraryEntries())
+            if (entry.toObject().value(QStringLiteral("isPinned")).toBool())
+                ids.insert(entry.toObject().value(QStringLiteral("id")).toString().toUpper());
+        return ids;
+    };
+    // The start that rebuilds the list sweeps nothing; the next one sweeps the unpinned three.
+    start(run);
+    ASSERT_TRUE(waitFor([&] { return run.libraryCount() == 5 && pinnedListed() == pinned; }, 20s))
+        << run.libraryCount() << " listed";
+    stop(run);
+    start(run);
+    ASSERT_TRUE(waitFor([&] { return listedIds(run) == pinned && pinnedListed() == pinned; }, 20s))
+        << run.libraryCount() << " listed";
+    for (const QString& id : pinned)
+        EXPECT_TRUE(QFile::exists(run.libraryFolder() + QLatin1Char('/') + id + QStringLiteral(".png")));
     stop(run);
 }
 

@@ -25,7 +25,7 @@ bool onlyCaptureFiles(const QString& folder, const QList<CaptureItem>& items, QS
 {
     QSet<QString> allowed{QStringLiteral("index.json")};
     for (const CaptureItem& item : items) {
-        for (const char* suffix : {".png", ".json", "_thumb.png"})
+        for (const char* suffix : {".png", ".json", "_thumb.png", "_entry.json"})
             allowed.insert(LibraryFolder::idText(item.id) + QLatin1String(suffix));
         // Until the next index write, a save the index may have missed stays marked.
         allowed.insert(QFileInfo(LibraryFolder(folder).savingMarkerPath(item.id)).fileName());

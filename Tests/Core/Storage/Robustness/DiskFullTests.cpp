@@ -126,7 +126,8 @@ TEST_F(DiskFullTest, AnEditThatDoesNotFitLeavesTheDocumentAndTheIndexAsTheyWere)
     EXPECT_TRUE(pinned.error().message.contains(QLatin1String("No space left on device")));
     EXPECT_EQ(store->items(), QList<CaptureItem>{item});
     EXPECT_EQ(fileBytes(indexPath()), index);
-    // Nothing half-written is left beside the files.
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    // Nothing half-written is left beside the files: the index and the capture's image, document,
+    // thumbnail and entry file.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 5);
     EXPECT_EQ(openStore()->items(), QList<CaptureItem>{reloaded(item)});
 }
