@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 
 namespace {
@@ -76,8 +79,33 @@ TEST(Install, PutsEveryFileWhereTheDesktopLooksAndTheValidatorsAcceptThem)
         const QImage icon(root.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps/quillora.png").arg(size)));
         EXPECT_EQ(icon.size(), QSize(size, size)) << size;
     }
-    EXPECT_TRUE(readText(root.filePath(QStringLiteral("share/icons/hicolor/symbolic/apps/quillora-symbolic.svg")))
-                    .startsWith(QStringLiteral("<svg")));
+    // A panel recolours a symbolic icon by its fills alone (GTK's rule): with every fill made white,
+    // nothing of the old ink may be left to vanish on a dark panel.
+    const QString symbolic =
+        readText(root.filePath(QStringLiteral("share/icons/hicolor/symbolic/apps/quillora-symbolic.svg")));
+    EXPECT_TRUE(symbolic.startsWith(QStringLiteral("<svg")));
+    EXPECT_FALSE(symbolic.contains(QStringLiteral("stroke"))) << symbolic.toStdString();
+    QString recoloured = symbolic;
+    recoloured.replace(QRegularExpression(QStringLiteral("fill=\"#[0-9a-fA-F]{6}\"")),
+                       QStringLiteral("fill=\"#ffffff\""));
+    QSvgRenderer renderer(recoloured.toUtf8());
+    ASSERT_TRUE(renderer.isValid());
+    QImage drawn(64, 64, QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        renderer.render(&painter);
+    }
+    int inked = 0;
+    int dark = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            inked += pixel.alpha() >= 128;
+            dark += pixel.alpha() >= 128 && pixel.lightness() < 240;
+        }
+    EXPECT_EQ(dark, 0);
+    EXPECT_GT(inked, 300);
 
     const QString desktop = readText(root.filePath(QStringLiteral("share/applications/quillora.desktop")));
     // KWin lets only the program its entry's Exec names take screenshots, by its absolute path.
