@@ -22,6 +22,9 @@ public:
     // The panel's colour along the edge of the docked icon's own window (which the tray places
     // inside its panel); none where the screen cannot be read there.
     virtual std::optional<QColor> panelColourAround(quintptr /*iconWindow*/) const { return std::nullopt; }
+    // The colour of the desktop's panel (its largest dock window), where a StatusNotifier host
+    // draws our icon; none where no panel can be read.
+    virtual std::optional<QColor> panelColour() const { return std::nullopt; }
 };
 
 } // namespace quillora

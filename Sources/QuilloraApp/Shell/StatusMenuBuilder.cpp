@@ -41,8 +41,10 @@ void fill(QMenu& menu, const QList<StatusMenuRow>& rows, const Handler& onChosen
             break;
         }
         case StatusMenuRow::Kind::item: {
-            // Qt's menus set what follows a tab right-aligned in one column for every row.
-            const bool hinted = !row.shortcutText.isEmpty() && (shown == Shown::asWidget || row.shortcut.isEmpty());
+            // Qt's menus set what follows a tab right-aligned in one column for every row; a menu the
+            // desktop draws takes the keys as the row's shortcut and lays them out in its own place.
+            const bool byKeys = shown == Shown::overDBus && !row.hintKeys.isEmpty();
+            const bool hinted = !row.shortcutText.isEmpty() && !byKeys;
             QAction* action = menu.addAction(hinted ? literal(row.text) + QLatin1Char('\t') + literal(row.shortcutText)
                                                     : literal(row.text));
             if (!row.symbol.isEmpty())
@@ -50,10 +52,11 @@ void fill(QMenu& menu, const QList<StatusMenuRow>& rows, const Handler& onChosen
                                               : QIcon(Icons::named(row.symbol, menuIconSize, iconColour)));
             action->setCheckable(row.checkable);
             action->setChecked(row.checked);
-            if (!row.shortcut.isEmpty()) {
+            if (!row.shortcut.isEmpty() || byKeys) {
                 // The hint is the row's own text, in the catalogue's key names; the keys work
-                // while the menu is open, and the window-wide commands answer them elsewhere.
-                action->setShortcut(row.shortcut);
+                // while the menu is open, and the window-wide commands answer them elsewhere. Over
+                // D-Bus the menu is never shown here, so its keys only name themselves.
+                action->setShortcut(byKeys ? row.hintKeys : row.shortcut);
                 action->setShortcutContext(Qt::WidgetShortcut);
             }
             QObject::connect(action, &QAction::triggered, &menu, [onChosen, row] { onChosen(row); });

@@ -111,13 +111,19 @@ QList<StatusMenuRow> rows(const StatusMenuInputs& inputs)
     using Action = GlobalHotKeyAction;
     const auto bound = [&](L10nKey key, Action action, Command command, QString symbol) {
         StatusMenuRow row = item(L10n::t(key), command, std::move(symbol));
-        if (!inputs.shortcutsAsCommands)
-            row.shortcutText = shortcutText(inputs.binding ? inputs.binding(action) : std::nullopt,
-                                            inputs.assignedTrigger ? inputs.assignedTrigger(action) : std::nullopt);
+        if (inputs.shortcutsAsCommands)
+            return row;
+        const std::optional<HotKeyBinding> binding = inputs.binding ? inputs.binding(action) : std::nullopt;
+        const std::optional<QString> assigned = inputs.assignedTrigger ? inputs.assignedTrigger(action) : std::nullopt;
+        row.shortcutText = shortcutText(binding, assigned);
+        if (binding && !assigned)
+            if (const std::optional<QKeyCombination> keys = binding->keys())
+                row.hintKeys = QKeySequence(*keys);
         return row;
     };
     const auto withKeys = [](StatusMenuRow row, Qt::Key key, const QString& label) {
         row.shortcut = QKeySequence(Qt::CTRL | key);
+        row.hintKeys = row.shortcut;
         row.shortcutText = L10n::t(L10nKey::keyControl) + QLatin1Char('+') + label;
         return row;
     };
@@ -125,6 +131,7 @@ QList<StatusMenuRow> rows(const StatusMenuInputs& inputs)
     StatusMenuRow openImage =
         item(L10n::t(L10nKey::menuOpenImageWithShortcut), Command::openImageFile, QStringLiteral("folder"));
     openImage.shortcutText = KeyNames::localized(EditorCommandKeys::openFile);
+    openImage.hintKeys = EditorCommandKeys::openFile;
 
     StatusMenuRow cursor =
         checkItem(L10n::t(L10nKey::menuCaptureCursor), Command::toggleCaptureCursor, inputs.captureCursor);

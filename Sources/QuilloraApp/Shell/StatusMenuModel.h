@@ -50,6 +50,8 @@ struct StatusMenuRow {
     // Shown right-aligned in the menu's shortcut column, in the active language's key names.
     QString shortcutText;
     QKeySequence shortcut; // answered while the menu is open
+    // The keys the hint names, where they are ours: a menu the desktop draws lays them out itself.
+    QKeySequence hintKeys;
     bool checkable = false;
     bool checked = false;
     int seconds = 0; // the delayed captures' countdown

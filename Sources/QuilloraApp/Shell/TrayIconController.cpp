@@ -114,8 +114,7 @@ void TrayIconController::show()
     });
     m_icon->show();
     emit iconShown();
-    if (!m_probe.statusNotifierHost())
-        followPanel();
+    followPanel();
 }
 
 void TrayIconController::popUpMenu()
@@ -199,8 +198,10 @@ void TrayIconController::popUpOverHost(int attemptsLeft)
 
 QColor TrayIconController::currentInk() const
 {
+    // A StatusNotifier host draws the pixmap we send on its panel, unchanged where no symbolic
+    // icon is installed: the ink follows that panel as the docked icon's follows its own.
     const bool ownTray = !m_probe.statusNotifierHost();
-    return MenuBarIcon::inkFor(ownTray ? m_probe.trayForeground() : std::nullopt, ownTray ? m_panel : std::nullopt,
+    return MenuBarIcon::inkFor(ownTray ? m_probe.trayForeground() : std::nullopt, m_panel,
                                AppAppearance::desktopPalette().color(QPalette::WindowText));
 }
 
@@ -215,12 +216,16 @@ void TrayIconController::followPanel()
             iconWindow = window->winId();
     // The panel is read again for a while after the first answer: a tray that docks the icon
     // before it has drawn its own background shows what lies behind it at first.
-    if (const std::optional<QColor> panel = m_probe.panelColourAround(iconWindow)) {
+    const std::optional<QColor> panel = m_menuOverDBus ? m_probe.panelColour() : m_probe.panelColourAround(iconWindow);
+    if (panel) {
         m_panel = panel;
         const QColor ink = currentInk();
         if (ink != m_ink) {
             m_ink = ink;
             m_icon->setIcon(MenuBarIcon::icon(m_ink));
+            // The menu's symbols are drawn in the same ink, on the host's side too.
+            if (m_menuOverDBus)
+                rebuildMenu();
         }
     }
     if (++m_panelReads < panelReads)

@@ -3,6 +3,7 @@
 #include "Shell/MenuBarIcon.h"
 #include "Shell/StatusMenuBuilder.h"
 #include "Shell/TrayIconController.h"
+#include "Support/Contrast.h"
 #include "Support/ManualScheduler.h"
 #include "Support/TestDesktopWindows.h"
 #include "Support/TestEnvironment.h"
@@ -33,7 +34,9 @@ public:
         return panel;
     }
     bool statusNotifierHost() const override { return statusNotifier; }
+    std::optional<QColor> panelColour() const override { return dockPanel; }
     bool present = false;
+    std::optional<QColor> dockPanel;
     bool statusNotifier = false;
     std::optional<QColor> panel;
     mutable int asked = 0;
@@ -130,15 +133,21 @@ TEST(StatusMenuBuilder, ShortcutHintsStandInOneColumnOnTheRight)
 }
 
 // A StatusNotifier host gets a row's keys as its key sequence and sets them in its own column:
-// the label must not carry them again after a tab. Rows whose hint has no key sequence (the
-// global shortcuts) keep it in the label, the only place it can go.
+// the label must not carry them again after a tab, and every row with keys of ours (the global
+// shortcuts, Open Image, Quit) hands them over. Only a trigger the desktop assigned, a text with no
+// key sequence, stays in the label.
 TEST(StatusMenuBuilder, OverDBusEveryHintShowsOnce)
 {
     LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::de));
     StatusMenuInputs inputs;
     inputs.binding = [](GlobalHotKeyAction action) -> std::optional<HotKeyBinding> {
-        if (action == GlobalHotKeyAction::captureArea)
+        if (action == GlobalHotKeyAction::captureArea || action == GlobalHotKeyAction::captureWindow)
             return HotKeyBinding{21, HotKeyBinding::controlMask | HotKeyBinding::shiftMask};
+        return std::nullopt;
+    };
+    inputs.assignedTrigger = [](GlobalHotKeyAction action) -> std::optional<QString> {
+        if (action == GlobalHotKeyAction::captureWindow)
+            return QStringLiteral("Meta+W");
         return std::nullopt;
     };
     for (const auto shown : {StatusMenuBuilder::Shown::overDBus, StatusMenuBuilder::Shown::asWidget}) {
@@ -147,13 +156,19 @@ TEST(StatusMenuBuilder, OverDBusEveryHintShowsOnce)
         StatusMenuBuilder::fill(
             menu, StatusMenuModel::rows(inputs), [](const StatusMenuRow&) {}, Qt::black, shown);
         const QList<QAction*> actions = menu.actions();
-        EXPECT_EQ(actions.at(2)->text(), QStringLiteral("Bereich aufnehmen\tStrg+Umschalt+4")) << overDBus;
-        EXPECT_TRUE(actions.at(2)->shortcut().isEmpty());
+        EXPECT_EQ(actions.at(2)->text(), overDBus ? QStringLiteral("Bereich aufnehmen")
+                                                  : QStringLiteral("Bereich aufnehmen\tStrg+Umschalt+4"));
+        EXPECT_EQ(actions.at(2)->shortcut(), overDBus ? QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_4) : QKeySequence())
+            << overDBus;
+        EXPECT_EQ(actions.at(3)->text(), QStringLiteral("Fenster aufnehmen\tMeta+W")) << overDBus;
+        EXPECT_TRUE(actions.at(3)->shortcut().isEmpty());
         EXPECT_EQ(actions.constLast()->text(),
                   overDBus ? QStringLiteral("Quillora beenden") : QStringLiteral("Quillora beenden\tStrg+Q"));
         EXPECT_EQ(actions.constLast()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-        EXPECT_EQ(actions.at(12)->text(), QString::fromUtf8("Bild öffnen…\tStrg+O")) << overDBus;
-        EXPECT_TRUE(actions.at(12)->shortcut().isEmpty());
+        EXPECT_EQ(actions.at(12)->text(),
+                  overDBus ? QString::fromUtf8("Bild öffnen…") : QString::fromUtf8("Bild öffnen…\tStrg+O"));
+        EXPECT_EQ(actions.at(12)->shortcut(), overDBus ? QKeySequence(Qt::CTRL | Qt::Key_O) : QKeySequence())
+            << overDBus;
     }
     LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
 }
@@ -235,6 +250,29 @@ TEST(TrayIconController, MakesTheIconOnlyOnceAHostAppearsAndRebuildsTheMenuOnOpe
 // The icon stands on the desktop's panel: once it has read the panel's colour it is drawn in the
 // ink that reads there, and a change of the program's own theme leaves it as it is. Its menu,
 // drawn by us in our theme, takes the theme's text colour for its symbols.
+// Where no symbolic icon is installed a StatusNotifier host shows our pixmap as it is, on its
+// panel: the ink must read there (4.5:1), whatever the desktop's text colour says.
+TEST(TrayIconController, OnAStatusNotifierPanelThePixmapReadsOnThePanel)
+{
+    for (const QColor panel : {QColor(0x35, 0x35, 0x35), QColor(0xf0, 0xf0, 0xf0)}) {
+        SCOPED_TRACE(panel.name().toStdString());
+        FakeTrayHostProbe probe;
+        probe.present = true;
+        probe.statusNotifier = true;
+        probe.dockPanel = panel;
+        test::ManualScheduler scheduler;
+        for (const Appearance desktop : {Appearance::dark, Appearance::light}) {
+            QApplication::setPalette(QuilloraTheme::palette(desktop));
+            TrayIconController tray(probe, test::desktopWindows(), scheduler,
+                                    [] { return StatusMenuModel::rows(StatusMenuInputs{}); });
+            tray.start();
+            ASSERT_TRUE(tray.isShown());
+            scheduler.advance(1s);
+            EXPECT_GE(test::contrast(tray.ink(), panel), 4.5);
+        }
+    }
+}
+
 TEST(TrayIconController, TheIconFollowsThePanelAndNotTheTheme)
 {
     for (const QColor panel : {QColor(0xf4, 0xf4, 0xf4), QColor(0x20, 0x21, 0x24)}) {

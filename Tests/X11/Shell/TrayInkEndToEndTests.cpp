@@ -2,6 +2,9 @@
 // of the program's own themes: the icon follows the panel, never the theme, and reads on it.
 #include "ProgramRun.h"
 
+#include "Platform/X11/SystemTrayHostProbe.h"
+#include "Shell/MenuBarIcon.h"
+
 #include "Support/Contrast.h"
 #include "Support/QtWarnings.h"
 #include "Support/TestEnvironment.h"
@@ -10,6 +13,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -95,6 +99,35 @@ TEST_P(TrayInkTest, TheIconReadsOnThePanelWhateverTheTheme)
     EXPECT_EQ(unexpectedQtMessages(QString::fromUtf8(errors)), QStringList()) << "Qt warnings of the program";
     trayer.kill();
     trayer.waitForFinished(2000);
+}
+
+// A StatusNotifier host draws the pixmap we send on its own panel: the panel's colour is read off
+// the desktop's dock window (trayer is one), light or dark.
+TEST(TrayPanelColour, TheDocksColourIsReadForAStatusNotifierHost)
+{
+    for (const QRgb tint : {QRgb(0x353535), QRgb(0xf0f0f0)}) {
+        QProcess trayer;
+        trayer.start(QStringLiteral("trayer"),
+                     {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--widthtype"),
+                      QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("400"),
+                      QStringLiteral("--height"), QStringLiteral("26"), QStringLiteral("--transparent"),
+                      QStringLiteral("true"), QStringLiteral("--alpha"), QStringLiteral("0"), QStringLiteral("--tint"),
+                      QStringLiteral("0x%1").arg(tint & 0xffffff, 6, 16, QLatin1Char('0'))});
+        ASSERT_TRUE(trayer.waitForStarted(5000));
+        const SystemTrayHostProbe probe;
+        std::optional<QColor> read;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                read = probe.panelColour();
+                return read && contrast(*read, QColor(tint)) < 1.05;
+            },
+            10s))
+            << QColor(tint).name().toStdString() << " read as " << (read ? read->name().toStdString() : "nothing");
+        const QColor ink = MenuBarIcon::inkFor(std::nullopt, read, Qt::black);
+        EXPECT_GE(contrast(ink, QColor(tint)), 4.5) << QColor(tint).name().toStdString();
+        trayer.kill();
+        trayer.waitForFinished(2000);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, TrayInkTest,

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace quillora {
 
@@ -87,14 +88,11 @@ std::optional<QColor> SystemTrayHostProbe::trayForeground() const
     return foreground;
 }
 
-std::optional<QColor> SystemTrayHostProbe::panelColourAround(quintptr iconWindow) const
+namespace {
+
+// Where a window is on the root, in the root's device pixels.
+QRect rootRect(xcb_connection_t* connection, xcb_window_t window, xcb_window_t root)
 {
-    xcb_connection_t* connection = X11Connection::application();
-    if (!connection || !iconWindow)
-        return std::nullopt;
-    const auto window = xcb_window_t(iconWindow);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    // Where the tray put the icon, in the root's device pixels: Qt knows only its place in the panel.
     xcb_get_geometry_reply_t* geometry =
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
     xcb_translate_coordinates_reply_t* origin =
@@ -104,7 +102,14 @@ std::optional<QColor> SystemTrayHostProbe::panelColourAround(quintptr iconWindow
         native = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
     std::free(geometry);
     std::free(origin);
-    native &= QRect(0, 0, 0x7fff, 0x7fff);
+    return native & QRect(0, 0, 0x7fff, 0x7fff);
+}
+
+// The most frequent colour of an area of the screen, over its outermost ring of pixels or all of
+// it: a stray antialiased pixel or a drawn icon does not outvote the background.
+std::optional<QColor> mostFrequentColour(xcb_connection_t* connection, xcb_window_t root, const QRect& native,
+                                         bool ringOnly)
+{
     if (native.width() < 3 || native.height() < 3)
         return std::nullopt;
     xcb_get_image_reply_t* image =
@@ -118,14 +123,12 @@ std::optional<QColor> SystemTrayHostProbe::panelColourAround(quintptr iconWindow
     const int bytes = xcb_get_image_data_length(image);
     if (image->depth >= 24 && bytes >= native.width() * native.height() * 4) {
         const auto* pixels = reinterpret_cast<const quint32*>(xcb_get_image_data(image));
-        // The outermost ring of the area: the tray draws its panel there and the icon's ink
-        // keeps clear of it. The most frequent colour wins over a stray antialiased pixel.
         QHash<quint32, int> counts;
         const int w = native.width();
         const int h = native.height();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
+                if (!ringOnly || x == 0 || y == 0 || x == w - 1 || y == h - 1)
                     ++counts[pixels[y * w + x] & 0xffffffu];
         quint32 best = 0;
         int most = 0;
@@ -138,6 +141,74 @@ std::optional<QColor> SystemTrayHostProbe::panelColourAround(quintptr iconWindow
     }
     std::free(image);
     return colour;
+}
+
+bool isViewableDock(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type, xcb_atom_t dock)
+{
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    if (!viewable)
+        return false;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, type, XCB_ATOM_ATOM, 0, 16), nullptr);
+    bool isDock = false;
+    if (reply && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        isDock = std::find(atoms, atoms + count, dock) != atoms + count;
+    }
+    std::free(reply);
+    return isDock;
+}
+
+} // namespace
+
+std::optional<QColor> SystemTrayHostProbe::panelColourAround(quintptr iconWindow) const
+{
+    xcb_connection_t* connection = X11Connection::application();
+    if (!connection || !iconWindow)
+        return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    // The tray draws its panel along the edge of the docked icon's window, and the icon's ink
+    // keeps clear of it.
+    return mostFrequentColour(connection, root, rootRect(connection, xcb_window_t(iconWindow), root), true);
+}
+
+std::optional<QColor> SystemTrayHostProbe::panelColour() const
+{
+    xcb_connection_t* connection = X11Connection::application();
+    if (!connection)
+        return std::nullopt;
+    const xcb_atom_t type = atomNamed(connection, "_NET_WM_WINDOW_TYPE", true);
+    const xcb_atom_t dock = atomNamed(connection, "_NET_WM_WINDOW_TYPE_DOCK", true);
+    if (type == XCB_ATOM_NONE || dock == XCB_ATOM_NONE)
+        return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    // Panels are top-level windows, or one level down where the window manager frames them.
+    std::vector<xcb_window_t> pending{root};
+    QRect largest;
+    for (int depth = 0; depth < 2 && !pending.empty(); ++depth) {
+        std::vector<xcb_window_t> children;
+        for (const xcb_window_t parent : pending) {
+            xcb_query_tree_reply_t* tree =
+                xcb_query_tree_reply(connection, xcb_query_tree(connection, parent), nullptr);
+            if (!tree)
+                continue;
+            const xcb_window_t* list = xcb_query_tree_children(tree);
+            children.insert(children.end(), list, list + xcb_query_tree_children_length(tree));
+            std::free(tree);
+        }
+        for (const xcb_window_t window : children)
+            if (isViewableDock(connection, window, type, dock)) {
+                const QRect area = rootRect(connection, window, root);
+                if (qint64(area.width()) * area.height() > qint64(largest.width()) * largest.height())
+                    largest = area;
+            }
+        pending = std::move(children);
+    }
+    return mostFrequentColour(connection, root, largest, false);
 }
 
 } // namespace quillora

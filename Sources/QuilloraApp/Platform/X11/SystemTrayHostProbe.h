@@ -12,6 +12,7 @@ public:
     bool statusNotifierHost() const override { return statusNotifierWatcherPresent(); }
     std::optional<QColor> trayForeground() const override;
     std::optional<QColor> panelColourAround(quintptr iconWindow) const override;
+    std::optional<QColor> panelColour() const override;
 
     static bool statusNotifierWatcherPresent();
     static bool xembedTrayPresent();
