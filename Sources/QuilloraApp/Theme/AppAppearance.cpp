@@ -100,6 +100,11 @@ void applyInterfaceScale(double scale)
     QFont font = startupMenuFont;
     font.setPointSizeF(startupMenuFont.pointSizeF() * scale);
     QApplication::setFont(font, "QMenu");
+    // Qt gives the class font only to menus made from now on: a kept menu (the tray's) is told
+    // to take its natural font again, which is that class font.
+    for (QWidget* widget : QApplication::allWidgets())
+        if (widget->inherits("QMenu"))
+            widget->setFont(QFont());
 }
 
 void applyAppIcon()

@@ -74,5 +74,23 @@ TEST(PopupTheme, MenusTooltipsAndComboListsFollowTheThemeAndDeleteIsRed)
     EXPECT_EQ(combo.view()->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
+// A menu kept across a change of the interface scale (the tray's top menu) is as large as one made
+// after it (its submenus, made afresh at each opening), both ways.
+TEST(PopupTheme, AKeptMenuTakesANewInterfaceScaleAsANewOneDoes)
+{
+    QMenu kept;
+    kept.addAction(QStringLiteral("Capture area"));
+    kept.ensurePolished();
+    for (const double scale : {1.5, 1.0, 2.0, 1.0}) {
+        SCOPED_TRACE(scale);
+        AppAppearance::applyInterfaceScale(scale);
+        QMenu fresh;
+        fresh.addAction(QStringLiteral("Capture area"));
+        fresh.ensurePolished();
+        EXPECT_DOUBLE_EQ(kept.font().pointSizeF(), fresh.font().pointSizeF());
+        EXPECT_EQ(kept.sizeHint().height(), fresh.sizeHint().height());
+    }
+}
+
 } // namespace
 } // namespace quillora
