@@ -55,10 +55,10 @@ Capture makeCapture(int width, int height, const QStringList& comments, bool inc
     return capture;
 }
 
-// Pixel size and size in points (from the resolution) of a TIFF.
+// Pixel size and size in logical pixels (from the resolution, 96 dpi a logical pixel) of a TIFF.
 struct TiffSize {
     QSize pixels;
-    QSizeF points;
+    QSizeF logical;
 };
 
 TiffSize readTiff(const QByteArray& tiff)
@@ -69,7 +69,7 @@ TiffSize readTiff(const QByteArray& tiff)
     QImageReader reader(&buffer, "tiff");
     const QImage image = reader.read();
     const double dpiX = image.dotsPerMeterX() * 0.0254, dpiY = image.dotsPerMeterY() * 0.0254;
-    return {image.size(), QSizeF(image.width() * 72 / dpiX, image.height() * 72 / dpiY)};
+    return {image.size(), QSizeF(image.width() * 96 / dpiX, image.height() * 96 / dpiY)};
 }
 
 bool copy(const Capture& capture, double scale, CopyMode mode, std::optional<double> override, Clipboard& clipboard)
@@ -140,14 +140,14 @@ TEST(ClipboardModeTest, NothingToWriteLeavesThePreviousContents)
     EXPECT_TRUE(clipboard.holdsSentinel());
 }
 
-TEST(ClipboardModeTest, ImagesAreSizedInPointsAtTheOutputScale)
+TEST(ClipboardModeTest, ImagesAreSizedInLogicalPixelsAtTheOutputScale)
 {
     const Capture capture = makeCapture(2880, 1800, {});
     struct Row {
         double scale;
         std::optional<double> override;
         QSize pixels;
-        QSizeF points;
+        QSizeF logical;
     };
     const Row rows[] = {
         {2, std::nullopt, QSize(2880, 1800), QSizeF(1440, 900)},
@@ -162,8 +162,8 @@ TEST(ClipboardModeTest, ImagesAreSizedInPointsAtTheOutputScale)
         EXPECT_EQ(QImage::fromData(clipboard.data(kPng), "png").size(), row.pixels) << row.scale;
         const TiffSize tiff = readTiff(clipboard.data(kTiff));
         EXPECT_EQ(tiff.pixels, row.pixels);
-        EXPECT_NEAR(tiff.points.width(), row.points.width(), 0.5) << row.scale;
-        EXPECT_NEAR(tiff.points.height(), row.points.height(), 0.5) << row.scale;
+        EXPECT_NEAR(tiff.logical.width(), row.logical.width(), 0.5) << row.scale;
+        EXPECT_NEAR(tiff.logical.height(), row.logical.height(), 0.5) << row.scale;
     }
 }
 
@@ -172,7 +172,7 @@ TEST(ClipboardModeTest, RichItemReusesOnePng)
     const Capture capture = makeCapture(400, 300, {QStringLiteral("Check <this> & that"), QStringLiteral("Two")});
     const std::optional<ClipboardPayload> rich = payload(capture, 2, CopyMode::richPaste);
     ASSERT_TRUE(rich && rich->pngData && rich->html && rich->rtfdData && rich->plainText);
-    EXPECT_FALSE(rich->tiffData);
+    EXPECT_FALSE(rich->tiff);
     EXPECT_EQ(*rich->plainText, QStringLiteral("1. Check <this> & that\n2. Two"));
     EXPECT_TRUE(rich->html->contains(QString::fromLatin1(rich->pngData->toBase64())));
     EXPECT_TRUE(rich->html->contains(QStringLiteral("width=\"200\"")));
@@ -253,18 +253,18 @@ TEST(ClipboardModeTest, PayloadFieldsPerMode)
     const Capture capture = makeCapture(120, 80, {QStringLiteral("Note")});
     const std::optional<ClipboardPayload> twoStep = payload(capture, 1, CopyMode::twoStepPaste);
     ASSERT_TRUE(twoStep);
-    EXPECT_TRUE(twoStep->pngData && twoStep->tiffData);
+    EXPECT_TRUE(twoStep->pngData && twoStep->tiff);
     EXPECT_EQ(twoStep->plainText, QStringLiteral("1. Note"));
     EXPECT_FALSE(twoStep->html || twoStep->rtfdData);
 
     const std::optional<ClipboardPayload> imageOnly = payload(capture, 1, CopyMode::imageOnly);
     ASSERT_TRUE(imageOnly);
-    EXPECT_TRUE(imageOnly->pngData && imageOnly->tiffData);
+    EXPECT_TRUE(imageOnly->pngData && imageOnly->tiff);
     EXPECT_FALSE(imageOnly->plainText || imageOnly->html || imageOnly->rtfdData);
 
     const std::optional<ClipboardPayload> comments = payload(capture, 1, CopyMode::commentsOnly);
     ASSERT_TRUE(comments);
-    EXPECT_FALSE(comments->pngData || comments->tiffData);
+    EXPECT_FALSE(comments->pngData || comments->tiff);
     EXPECT_EQ(comments->plainText, QStringLiteral("1. Note"));
 
     FakeClipboard clipboard;

@@ -96,6 +96,7 @@ TEST(RichClipboardX11Test, ImageCopyOffersPngAndTiff)
         const QImage tiff = QImage::fromData(readWithXclip(QStringLiteral("image/tiff")), "tiff");
         EXPECT_EQ(tiff.size(), QSize(64, 48));
         EXPECT_EQ(tiff.pixel(63, 47), qRgb(200, 10, 30));
-        EXPECT_NEAR(tiff.dotsPerMeterX() * 0.0254, 144, 0.5);
+        // The PNG's resolution: 96 dpi a logical pixel.
+        EXPECT_NEAR(tiff.dotsPerMeterX() * 0.0254, 192, 0.5);
     }
 }
