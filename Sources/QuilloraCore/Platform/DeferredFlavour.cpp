@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <new>
 
 namespace quillora {
 
@@ -27,7 +28,15 @@ struct DeferredFlavour::State {
             Producer maker = std::move(produce);
             produce = nullptr;
             lock.unlock();
-            QByteArray result = maker ? maker() : QByteArray();
+            QByteArray result;
+            // Out of memory for a large encoding: the flavour is offered empty, and waiters and
+            // the thread making it go on.
+            try {
+                if (maker)
+                    result = maker();
+            } catch (const std::bad_alloc&) {
+                result.clear();
+            }
             // The maker's inputs (a bitmap, the PNG) go before the waiters are woken.
             maker = nullptr;
             lock.lock();
