@@ -43,8 +43,8 @@ std::optional<QByteArray> pngBytes(const QImage& image)
 
 const QString tiffType = QStringLiteral("image/tiff");
 
-// The TIFF of an image, made off the main thread once the item is set. It keeps the bitmap only
-// until the TIFF is made.
+// The TIFF of an image this module rendered (it owns its pixels), made off the main thread once
+// the item is set. It keeps the bitmap only until the TIFF is made.
 DeferredFlavour tiffOf(const QImage& image, double scale)
 {
     return DeferredFlavour(tiffType,
@@ -130,8 +130,9 @@ bool isWebPEncodingAvailable()
 
 bool writeImageOnly(const QImage& image, double scaleFactor, Clipboard& clipboard)
 {
-    const std::optional<ClipboardPayload> payload = imagePayload(image, scaleFactor);
-    return payload && clipboard.write(clipboardItem(*payload));
+    // The caller's bitmap may be a view over memory it reuses: the TIFF is made from the PNG.
+    const std::optional<QByteArray> png = pngBytes(ImageResolution::viewWithScale(image, scaleFactor));
+    return png && writeImageOnly(*png, scaleFactor, clipboard);
 }
 
 bool writeImageOnly(const QByteArray& png, double scaleFactor, Clipboard& clipboard)
