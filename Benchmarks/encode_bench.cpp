@@ -4,6 +4,7 @@
 #include "Models/AnnotationDocument.h"
 #include "Platform/PngEncoder.h"
 #include "Platform/QtImageIO.h"
+#include "Support/NullClipboard.h"
 #include "Support/SyntheticImages.h"
 
 #include <libheif/heif.h>
@@ -15,6 +16,7 @@
 #include <QImageWriter>
 #include <QRandomGenerator>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -266,3 +268,32 @@ static void BM_CopyRichPaste5K(benchmark::State& state)
         state.SkipWithError("copy failed");
 }
 BENCHMARK(BM_CopyRichPaste5K)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The editor's Image, Card and 2-step copies of a 5K capture with a commented pin, as the main
+// thread makes them: render, encode, and the item handed to the clipboard (one that keeps
+// nothing, so that only the copy's own work is measured). `held_MB` is what the item's flavours
+// hold once handed over, not counting any made later.
+static void BM_EditorCopy5K(benchmark::State& state)
+{
+    const CopyMode mode = std::array{CopyMode::imageOnly, CopyMode::bakedCard, CopyMode::twoStepPaste}[state.range(0)];
+    state.SetLabel(rawValue(mode).toStdString());
+    AnnotationDocument document;
+    document.addAnnotation(AnnotationItem(AnnotationKind::NumberedPin{Point(400, 300), std::nullopt,
+                                                                      QStringLiteral("The title is cut off")}),
+                           false);
+    const QList<NumberedPinEntry> pins = document.numberedPins();
+    quillora::bench::NullClipboard clipboard;
+    for (auto _ : state) {
+        if (!SmartClipboardManager::copyToClipboard(screenshot5K(), document.state(), pins, 2, mode, FooterTheme::light,
+                                                    false, std::nullopt, clipboard))
+            state.SkipWithError("copy failed");
+    }
+    const std::optional<ClipboardPayload> payload = SmartClipboardManager::buildPayload(
+        screenshot5K(), document.state(), pins, 2, mode, FooterTheme::light, false, std::nullopt);
+    double held = 0;
+    if (payload)
+        for (const auto& [type, bytes] : SmartClipboardManager::clipboardItem(*payload).flavours)
+            held += double(bytes.size()) / (1 << 20);
+    state.counters["held_MB"] = held;
+}
+BENCHMARK(BM_EditorCopy5K)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/DeferredFlavour.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,8 +13,9 @@ namespace quillora {
 struct ClipboardPayload {
     // PNG of the image to paste.
     std::optional<QByteArray> pngData;
-    // TIFF of the same image, its resolution set so that it measures the image's size in points.
-    std::optional<QByteArray> tiffData;
+    // TIFF of the same image at the PNG's resolution, made once when the item is set or first asked
+    // for: uncompressed, it is as large as the bitmap.
+    std::optional<DeferredFlavour> tiff;
     // Rich text with the PNG embedded and the comments below it (RTF).
     std::optional<QByteArray> rtfdData;
     // HTML document of the image and the comments.

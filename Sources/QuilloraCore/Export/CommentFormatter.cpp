@@ -14,12 +14,22 @@ bool isCommented(const NumberedPinEntry& pin)
     return !pin.comment.trimmed().isEmpty();
 }
 
+// The comment as it leaves the program: trimmed, every line break a line feed (a comment pasted
+// from elsewhere may hold CR LF or lone CRs, which a terminal shows as an empty line).
+QString commentText(const NumberedPinEntry& pin)
+{
+    QString text = pin.comment.trimmed();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 QString numberedLines(const QList<NumberedPinEntry>& pins, const QString& before, const QString& after)
 {
     QStringList lines;
     for (const NumberedPinEntry& pin : pins)
         if (isCommented(pin))
-            lines.append(before + pin.label + after + pin.comment.trimmed());
+            lines.append(before + pin.label + after + commentText(pin));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -33,6 +43,18 @@ int htmlWidth(double logicalWidth)
 int twips(double logicalPixels)
 {
     return Numeric::toIntChecked(Numeric::roundHalfAwayFromZero(logicalPixels * 15)).value_or(0);
+}
+
+// A text column of a Letter or A4 page with its usual margins, 6.5 inches: word processors show an
+// RTF picture at its goal size however wide the page is (Writer does not fit it to the column).
+constexpr double kColumnLogicalPixels = 6.5 * 96;
+
+// The picture's goal size in logical pixels: its own, narrowed to the column with its aspect kept.
+Size pictureGoal(Size logical)
+{
+    if (!(logical.width > kColumnLogicalPixels))
+        return logical;
+    return Size(kColumnLogicalPixels, logical.height * kColumnLogicalPixels / logical.width);
 }
 
 void appendHex(QByteArray& rtf, const QByteArray& bytes)
@@ -78,10 +100,9 @@ QString escapeHTML(const QString& text)
 
 QString htmlWithEmbeddedImage(const QByteArray& pngData, double logicalWidth, const QList<NumberedPinEntry>& pins)
 {
-    QString html =
-        QStringLiteral("<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"></head>\n"
-                       "<body style=\"font-family: -apple-system, BlinkMacSystemFont, 'Helvetica Neue', sans-serif; "
-                       "font-size: 14px; line-height: 1.45;\">\n<div><img src=\"data:image/png;base64,");
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"></head>\n"
+                                  "<body style=\"font-family: system-ui, sans-serif; "
+                                  "font-size: 14px; line-height: 1.45;\">\n<div><img src=\"data:image/png;base64,");
     html += QString::fromLatin1(pngData.toBase64());
     html += QStringLiteral("\" width=\"") + QString::number(htmlWidth(logicalWidth));
     html += QStringLiteral("\" style=\"max-width: 100%; height: auto; display: block; margin-bottom: 10px;\" /></div>");
@@ -89,7 +110,7 @@ QString htmlWithEmbeddedImage(const QByteArray& pngData, double logicalWidth, co
     if (!commented.isEmpty()) {
         html += QStringLiteral("<div style=\"margin-top: 8px;\">");
         for (const NumberedPinEntry& pin : commented) {
-            QString comment = escapeHTML(pin.comment.trimmed());
+            QString comment = escapeHTML(commentText(pin));
             comment.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
             html += QStringLiteral("<p style=\"margin: 4px 0;\"><strong>") + escapeHTML(pin.label)
                     + QStringLiteral(".</strong> ") + comment + QStringLiteral("</p>");
@@ -141,12 +162,13 @@ QByteArray rtfWithEmbeddedImage(const QImage& image, Size pointSize, const std::
                 SmartClipboardManager::encode(image, ExportImageFormat::png, 0.9))
             png = encoded->bytes;
 
-    QByteArray rtf("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Helvetica;}}\n"
+    QByteArray rtf("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Liberation Sans;}}\n"
                    "\\pard\\plain\\f0\\fs27\n");
     if (png) {
+        const Size goal = pictureGoal(pointSize);
         rtf.append("{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich"
-                   + QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(twips(pointSize.width))
-                   + "\\pichgoal" + QByteArray::number(twips(pointSize.height)) + "\n");
+                   + QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(twips(goal.width))
+                   + "\\pichgoal" + QByteArray::number(twips(goal.height)) + "\n");
         appendHex(rtf, *png);
         rtf.append("}");
     }
@@ -155,7 +177,7 @@ QByteArray rtfWithEmbeddedImage(const QImage& image, Size pointSize, const std::
         rtf.append("\\par\\par\n");
         for (qsizetype i = 0; i < commented.size(); ++i) {
             const NumberedPinEntry& pin = commented[i];
-            rtf.append("{\\b " + escapeRTF(pin.label) + ". }{" + escapeRTF(pin.comment.trimmed()) + "}");
+            rtf.append("{\\b " + escapeRTF(pin.label) + ". }{" + escapeRTF(commentText(pin)) + "}");
             if (i + 1 < commented.size())
                 rtf.append("\\par");
             rtf.append('\n');

@@ -12,7 +12,8 @@
 
 // The numbered comments of a capture in the forms that leave the program. Only commented pins
 // appear (comment not empty once trimmed of white space and line breaks), in their order, with
-// the comment trimmed and its inner line breaks kept. Pure functions, any thread.
+// the comment trimmed and its inner line breaks kept, each a line feed (CR LF and lone CRs become
+// one). Pure functions, any thread.
 namespace quillora::CommentFormatter {
 
 // The commented pins, whole (comments untrimmed).
@@ -32,10 +33,12 @@ QString htmlWithEmbeddedImage(const QByteArray& pngData, double logicalWidth, co
 // User text for RTF: "\", "{" and "}" escaped, every non-ASCII character as \uN? (UTF-16 code units,
 // so characters beyond the BMP become surrogate pairs), tabs as \tab, line breaks as \par.
 QByteArray escapeRTF(const QString& text);
-// The rich-text form: the PNG as a picture of the given size in logical pixels (1/96 inch), then, when any pin is
-// commented, an empty line and one paragraph per commented pin (label and ". " bold, the comment
-// regular, both 13.5 pt). Without pngData the PNG is made from the image; when none can be made
-// the document holds the comments alone.
+// The rich-text form, in Liberation Sans (a sans that readers replace when they lack it): the PNG
+// as a picture of the given size in logical pixels (1/96 inch), narrowed with its aspect kept to a
+// text column (6.5 inches) when wider, then, when any pin is commented, an empty line and one
+// paragraph per commented pin (label and ". " bold, the comment regular, both 13.5 pt). Without
+// pngData the PNG is made from the image; when none can be made the document holds the comments
+// alone.
 QByteArray rtfWithEmbeddedImage(const QImage& image, Size pointSize, const std::optional<QByteArray>& pngData,
                                 const QList<NumberedPinEntry>& pins);
 

@@ -41,6 +41,16 @@ std::optional<QByteArray> pngBytes(const QImage& image)
     return png ? std::optional<QByteArray>(png->bytes) : std::nullopt;
 }
 
+const QString tiffType = QStringLiteral("image/tiff");
+
+// The TIFF of an image this module rendered (it owns its pixels), made off the main thread once
+// the item is set. It keeps the bitmap only until the TIFF is made.
+DeferredFlavour tiffOf(const QImage& image, double scale)
+{
+    return DeferredFlavour(tiffType,
+                           [image, scale] { return QtImageIO::tiffWithScale(image, scale).value_or(QByteArray()); });
+}
+
 // PNG and TIFF of an image to paste; none without a PNG.
 std::optional<ClipboardPayload> imagePayload(const QImage& image, double scale)
 {
@@ -49,7 +59,7 @@ std::optional<ClipboardPayload> imagePayload(const QImage& image, double scale)
         return std::nullopt;
     ClipboardPayload payload;
     payload.pngData = png;
-    payload.tiffData = QtImageIO::tiffSizedInPoints(image, scale);
+    payload.tiff = tiffOf(image, scale);
     return payload;
 }
 
@@ -120,6 +130,7 @@ bool isWebPEncodingAvailable()
 
 bool writeImageOnly(const QImage& image, double scaleFactor, Clipboard& clipboard)
 {
+    // The caller's bitmap may be a view over memory it reuses: the TIFF is made from the PNG.
     const std::optional<QByteArray> png = pngBytes(ImageResolution::viewWithScale(image, scaleFactor));
     return png && writeImageOnly(*png, scaleFactor, clipboard);
 }
@@ -130,12 +141,11 @@ bool writeImageOnly(const QByteArray& png, double scaleFactor, Clipboard& clipbo
         return false;
     ClipboardItem item;
     item.add(QStringLiteral("image/png"), png);
-    // An uncompressed TIFF is as large as the bitmap and few programs take it over the PNG: it is
-    // made from the PNG when asked, so the clipboard keeps no bitmap of the capture meanwhile.
-    item.addDeferred(QStringLiteral("image/tiff"), [png, scaleFactor] {
+    // Only the PNG is at hand: the TIFF is made from it, so no bitmap of the capture is kept.
+    item.addDeferred(DeferredFlavour(tiffType, [png, scaleFactor] {
         const QImage image = QImage::fromData(png, "PNG");
-        return image.isNull() ? QByteArray() : QtImageIO::tiffSizedInPoints(image, scaleFactor).value_or(QByteArray());
-    });
+        return QtImageIO::tiffWithScale(image, scaleFactor).value_or(QByteArray());
+    }));
     return clipboard.write(item);
 }
 
@@ -229,10 +239,10 @@ ClipboardItem clipboardItem(const ClipboardPayload& payload)
         item.add(QStringLiteral("text/html"), payload.html->toUtf8());
     if (payload.pngData)
         item.add(QStringLiteral("image/png"), *payload.pngData);
-    if (payload.tiffData)
-        item.add(QStringLiteral("image/tiff"), *payload.tiffData);
     if (payload.plainText)
         item.add(QStringLiteral("text/plain"), payload.plainText->toUtf8());
+    if (payload.tiff)
+        item.addDeferred(*payload.tiff);
     return item;
 }
 

@@ -16,7 +16,8 @@
 #include <optional>
 
 // Encodes every image the program writes, and puts captures on the clipboard in each copy mode.
-// Synchronous; the clipboard operations belong to the main thread.
+// Synchronous but for a copy's TIFF, made off the main thread; the clipboard operations belong to
+// the main thread.
 namespace quillora::SmartClipboardManager {
 
 // The image in the format (quality from 0 to 1; every caller passes 0.9, PNG ignores it). Tries,
@@ -28,9 +29,10 @@ std::optional<EncodedImage> encode(const QImage& image, ExportImageFormat format
 // Whether WebP can be written by the platform encoder or by cwebp.
 bool isWebPEncodingAvailable();
 
-// One item of PNG then TIFF sized in points (pixels / scale, the scale at least 1), the TIFF made
-// only when a program asks for it. False, with the clipboard untouched, when no PNG can be made;
-// otherwise whether the clipboard accepted it.
+// One item of PNG then TIFF, both at 96 dpi times the scale (at least 1), so that they measure
+// pixels / scale logical pixels; the TIFF is made once, off the main thread, when the item is set.
+// False, with the clipboard untouched, when no PNG can be made; otherwise whether the clipboard
+// accepted it.
 bool writeImageOnly(const QImage& image, double scaleFactor, Clipboard& clipboard);
 // The same with the image's PNG already encoded (the library's bytes); an empty PNG writes nothing.
 bool writeImageOnly(const QByteArray& png, double scaleFactor, Clipboard& clipboard);
@@ -66,8 +68,8 @@ std::optional<QImage> renderFinalImage(const QImage& baseImage, const Annotation
                                        FooterTheme footerTheme, bool showBrandWatermark,
                                        std::optional<double> outputScaleOverride);
 
-// The clipboard item of a payload: RTF (as text/rtf and application/rtf), HTML, PNG, TIFF, plain
-// text, each when present.
+// The clipboard item of a payload: RTF (as text/rtf and application/rtf), HTML, PNG, plain text,
+// each when present, then the TIFF as a deferred flavour.
 ClipboardItem clipboardItem(const ClipboardPayload& payload);
 
 } // namespace quillora::SmartClipboardManager

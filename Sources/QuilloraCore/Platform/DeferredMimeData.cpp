@@ -6,14 +6,16 @@ DeferredMimeData::DeferredMimeData(const ClipboardItem& item) : m_deferred(item.
 {
     for (const auto& [type, bytes] : item.flavours)
         setData(type, bytes);
+    for (const DeferredFlavour& flavour : m_deferred)
+        flavour.start();
 }
 
 QStringList DeferredMimeData::formats() const
 {
     QStringList types = QMimeData::formats();
-    for (const auto& flavour : m_deferred)
-        if (!types.contains(flavour.first))
-            types.append(flavour.first);
+    for (const DeferredFlavour& flavour : m_deferred)
+        if (!types.contains(flavour.mimeType()))
+            types.append(flavour.mimeType());
     return types;
 }
 
@@ -25,9 +27,9 @@ bool DeferredMimeData::hasFormat(const QString& mimeType) const
 QVariant DeferredMimeData::retrieveData(const QString& mimeType, QMetaType type) const
 {
     if (!QMimeData::formats().contains(mimeType))
-        for (const auto& [deferredType, produce] : m_deferred)
-            if (deferredType == mimeType)
-                return produce();
+        for (const DeferredFlavour& flavour : m_deferred)
+            if (flavour.mimeType() == mimeType)
+                return flavour.bytes();
     return QMimeData::retrieveData(mimeType, type);
 }
 

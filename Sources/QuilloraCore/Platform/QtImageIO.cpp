@@ -1,6 +1,6 @@
 #include "Platform/QtImageIO.h"
 
-#include "Support/Numeric.h"
+#include "Platform/ImageResolution.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -22,15 +22,9 @@ std::optional<QByteArray> write(const QImage& image, const char* format, int qua
     return bytes;
 }
 
-std::optional<QByteArray> tiffSizedInPoints(const QImage& image, double scale)
+std::optional<QByteArray> tiffWithScale(const QImage& image, double scale)
 {
-    if (image.isNull())
-        return std::nullopt;
-    QImage sized = image;
-    const double dotsPerMeter = 72.0 * Numeric::effectiveScale(scale) / 0.0254;
-    sized.setDotsPerMeterX(int(Numeric::roundHalfAwayFromZero(dotsPerMeter)));
-    sized.setDotsPerMeterY(int(Numeric::roundHalfAwayFromZero(dotsPerMeter)));
-    return write(sized, "tiff");
+    return write(ImageResolution::viewWithScale(image, scale), "tiff");
 }
 
 } // namespace quillora::QtImageIO

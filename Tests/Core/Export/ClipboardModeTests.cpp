@@ -55,10 +55,10 @@ Capture makeCapture(int width, int height, const QStringList& comments, bool inc
     return capture;
 }
 
-// Pixel size and size in points (from the resolution) of a TIFF.
+// Pixel size and size in logical pixels (from the resolution, 96 dpi a logical pixel) of a TIFF.
 struct TiffSize {
     QSize pixels;
-    QSizeF points;
+    QSizeF logical;
 };
 
 TiffSize readTiff(const QByteArray& tiff)
@@ -69,7 +69,7 @@ TiffSize readTiff(const QByteArray& tiff)
     QImageReader reader(&buffer, "tiff");
     const QImage image = reader.read();
     const double dpiX = image.dotsPerMeterX() * 0.0254, dpiY = image.dotsPerMeterY() * 0.0254;
-    return {image.size(), QSizeF(image.width() * 72 / dpiX, image.height() * 72 / dpiY)};
+    return {image.size(), QSizeF(image.width() * 96 / dpiX, image.height() * 96 / dpiY)};
 }
 
 bool copy(const Capture& capture, double scale, CopyMode mode, std::optional<double> override, Clipboard& clipboard)
@@ -140,14 +140,14 @@ TEST(ClipboardModeTest, NothingToWriteLeavesThePreviousContents)
     EXPECT_TRUE(clipboard.holdsSentinel());
 }
 
-TEST(ClipboardModeTest, ImagesAreSizedInPointsAtTheOutputScale)
+TEST(ClipboardModeTest, ImagesAreSizedInLogicalPixelsAtTheOutputScale)
 {
     const Capture capture = makeCapture(2880, 1800, {});
     struct Row {
         double scale;
         std::optional<double> override;
         QSize pixels;
-        QSizeF points;
+        QSizeF logical;
     };
     const Row rows[] = {
         {2, std::nullopt, QSize(2880, 1800), QSizeF(1440, 900)},
@@ -162,8 +162,8 @@ TEST(ClipboardModeTest, ImagesAreSizedInPointsAtTheOutputScale)
         EXPECT_EQ(QImage::fromData(clipboard.data(kPng), "png").size(), row.pixels) << row.scale;
         const TiffSize tiff = readTiff(clipboard.data(kTiff));
         EXPECT_EQ(tiff.pixels, row.pixels);
-        EXPECT_NEAR(tiff.points.width(), row.points.width(), 0.5) << row.scale;
-        EXPECT_NEAR(tiff.points.height(), row.points.height(), 0.5) << row.scale;
+        EXPECT_NEAR(tiff.logical.width(), row.logical.width(), 0.5) << row.scale;
+        EXPECT_NEAR(tiff.logical.height(), row.logical.height(), 0.5) << row.scale;
     }
 }
 
@@ -172,7 +172,7 @@ TEST(ClipboardModeTest, RichItemReusesOnePng)
     const Capture capture = makeCapture(400, 300, {QStringLiteral("Check <this> & that"), QStringLiteral("Two")});
     const std::optional<ClipboardPayload> rich = payload(capture, 2, CopyMode::richPaste);
     ASSERT_TRUE(rich && rich->pngData && rich->html && rich->rtfdData && rich->plainText);
-    EXPECT_FALSE(rich->tiffData);
+    EXPECT_FALSE(rich->tiff);
     EXPECT_EQ(*rich->plainText, QStringLiteral("1. Check <this> & that\n2. Two"));
     EXPECT_TRUE(rich->html->contains(QString::fromLatin1(rich->pngData->toBase64())));
     EXPECT_TRUE(rich->html->contains(QStringLiteral("width=\"200\"")));
@@ -181,10 +181,11 @@ TEST(ClipboardModeTest, RichItemReusesOnePng)
     EXPECT_TRUE(rich->rtfdData->contains("\\picwgoal3000\\pichgoal2250"));
 }
 
-TEST(ClipboardModeTest, RichPictureIsSizedAtNinetySixDotsPerInch)
+TEST(ClipboardModeTest, RichPictureIsSizedAtNinetySixDotsPerInchUpToAColumn)
 {
     // A word processor shows the picture at its goal size: one logical pixel is 1/96 inch, 15
-    // twips, so a capture pasted at 100 % is as wide as it was on the screen.
+    // twips, so a capture pasted at 100 % is as wide as it was on the screen, up to a text column
+    // of 6.5 inches (624 logical pixels, 9360 twips), its height narrowed alike.
     struct Row {
         int width, height;
         double scale;
@@ -192,11 +193,16 @@ TEST(ClipboardModeTest, RichPictureIsSizedAtNinetySixDotsPerInch)
         const char* goal;
     };
     const Row rows[] = {
-        {800, 600, 1, std::nullopt, "\\picw800\\pich600\\picwgoal12000\\pichgoal9000\n"},
-        {1600, 1200, 2, std::nullopt, "\\picw1600\\pich1200\\picwgoal12000\\pichgoal9000\n"},
-        {1600, 1200, 2, 1.0, "\\picw800\\pich600\\picwgoal12000\\pichgoal9000\n"},
+        {600, 450, 1, std::nullopt, "\\picw600\\pich450\\picwgoal9000\\pichgoal6750\n"},
+        {1200, 900, 2, std::nullopt, "\\picw1200\\pich900\\picwgoal9000\\pichgoal6750\n"},
+        {1200, 900, 2, 1.0, "\\picw600\\pich450\\picwgoal9000\\pichgoal6750\n"},
         {301, 101, 2, std::nullopt, "\\picw301\\pich101\\picwgoal2258\\pichgoal758\n"},
         {120, 90, 0.5, std::nullopt, "\\picw120\\pich90\\picwgoal1800\\pichgoal1350\n"},
+        {624, 100, 1, std::nullopt, "\\picw624\\pich100\\picwgoal9360\\pichgoal1500\n"},
+        {800, 600, 1, std::nullopt, "\\picw800\\pich600\\picwgoal9360\\pichgoal7020\n"},
+        {1600, 1200, 2, std::nullopt, "\\picw1600\\pich1200\\picwgoal9360\\pichgoal7020\n"},
+        {5120, 2880, 2, std::nullopt, "\\picw5120\\pich2880\\picwgoal9360\\pichgoal5265\n"},
+        {3000, 40, 1, std::nullopt, "\\picw3000\\pich40\\picwgoal9360\\pichgoal125\n"},
     };
     for (const Row& row : rows) {
         const Capture capture = makeCapture(row.width, row.height, {QStringLiteral("Note")});
@@ -210,42 +216,57 @@ TEST(ClipboardModeTest, RichPictureIsSizedAtNinetySixDotsPerInch)
 
 // What LibreOffice Writer makes of the rich copy (when it is installed): the RTF opened headless
 // and stored as a Writer document, whose picture frame must be as wide as the capture was on
-// the screen at 96 dpi, 800 points = 8.333 inches, at either scale.
-TEST(ClipboardModeTest, RichPictureOpensInWriterAsWideAsOnTheScreen)
+// the screen at 96 dpi, at either scale, and no wider than a text column (6.5 inches).
+TEST(ClipboardModeTest, RichPictureOpensInWriterAsOnTheScreenWithinTheColumn)
 {
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (office.isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed";
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    for (const double scale : {1.0, 2.0}) {
-        SCOPED_TRACE(scale);
-        const Capture capture = makeCapture(int(800 * scale), int(600 * scale), {QStringLiteral("Note")});
-        const std::optional<ClipboardPayload> rich = payload(capture, scale, CopyMode::richPaste);
-        ASSERT_TRUE(rich && rich->rtfdData);
-        const QString name = QStringLiteral("rich-copy-%1x").arg(scale);
-        QFile rtf(folder.filePath(name + QStringLiteral(".rtf")));
-        ASSERT_TRUE(rtf.open(QIODevice::WriteOnly));
-        rtf.write(*rich->rtfdData);
-        rtf.close();
-        QProcess convert;
-        convert.start(office,
-                      {QStringLiteral("-env:UserInstallation=")
-                           + QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile"))).toString(),
-                       QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                       QStringLiteral("odt"), QStringLiteral("--outdir"), folder.path(), rtf.fileName()});
-        ASSERT_TRUE(convert.waitForFinished(180000)) << "LibreOffice did not finish";
-        QProcess unzip;
-        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), folder.filePath(name + QStringLiteral(".odt")),
-                                              QStringLiteral("content.xml")});
-        ASSERT_TRUE(unzip.waitForFinished(30000));
-        const QString content = QString::fromUtf8(unzip.readAllStandardOutput());
-        const QRegularExpression frame(QStringLiteral("<draw:frame[^>]*svg:width=\"([0-9.]+)(in|cm)\""));
-        const QRegularExpressionMatch match = frame.match(content);
-        ASSERT_TRUE(match.hasMatch()) << content.left(2000).toStdString();
-        const double inches = match.captured(1).toDouble() / (match.captured(2) == QLatin1String("cm") ? 2.54 : 1.0);
-        EXPECT_NEAR(inches, 800.0 / 96, 0.01) << match.captured(0).toStdString();
-    }
+    struct Row {
+        int logicalWidth, logicalHeight;
+        double inchesWide, inchesHigh;
+    };
+    const Row rows[] = {{480, 360, 5, 3.75}, {1920, 1080, 6.5, 3.65625}};
+    for (const Row& row : rows)
+        for (const double scale : {1.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << row.logicalWidth << " at " << scale);
+            const Capture capture =
+                makeCapture(int(row.logicalWidth * scale), int(row.logicalHeight * scale), {QStringLiteral("Note")});
+            const std::optional<ClipboardPayload> rich = payload(capture, scale, CopyMode::richPaste);
+            ASSERT_TRUE(rich && rich->rtfdData);
+            const QString name = QStringLiteral("rich-copy-%1-%2x").arg(row.logicalWidth).arg(scale);
+            QFile rtf(folder.filePath(name + QStringLiteral(".rtf")));
+            ASSERT_TRUE(rtf.open(QIODevice::WriteOnly));
+            rtf.write(*rich->rtfdData);
+            rtf.close();
+            QProcess convert;
+            convert.start(office,
+                          {QStringLiteral("-env:UserInstallation=")
+                               + QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile"))).toString(),
+                           QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                           QStringLiteral("odt"), QStringLiteral("--outdir"), folder.path(), rtf.fileName()});
+            ASSERT_TRUE(convert.waitForFinished(180000)) << "LibreOffice did not finish";
+            QProcess unzip;
+            unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), folder.filePath(name + QStringLiteral(".odt")),
+                                                  QStringLiteral("content.xml")});
+            ASSERT_TRUE(unzip.waitForFinished(30000));
+            const QString content = QString::fromUtf8(unzip.readAllStandardOutput());
+            const QRegularExpressionMatch frame =
+                QRegularExpression(QStringLiteral("<draw:frame[^>]*>")).match(content);
+            ASSERT_TRUE(frame.hasMatch()) << content.left(2000).toStdString();
+            const auto inches = [&](const char* attribute) {
+                const QRegularExpressionMatch length =
+                    QRegularExpression(QStringLiteral("svg:%1=\"([0-9.]+)(in|cm)\"").arg(QLatin1String(attribute)))
+                        .match(frame.captured(0));
+                return length.hasMatch()
+                           ? length.captured(1).toDouble() / (length.captured(2) == QLatin1String("cm") ? 2.54 : 1.0)
+                           : -1.0;
+            };
+            EXPECT_NEAR(inches("width"), row.inchesWide, 0.01) << frame.captured(0).toStdString();
+            EXPECT_NEAR(inches("height"), row.inchesHigh, 0.01) << frame.captured(0).toStdString();
+        }
 }
 
 TEST(ClipboardModeTest, PayloadFieldsPerMode)
@@ -253,18 +274,18 @@ TEST(ClipboardModeTest, PayloadFieldsPerMode)
     const Capture capture = makeCapture(120, 80, {QStringLiteral("Note")});
     const std::optional<ClipboardPayload> twoStep = payload(capture, 1, CopyMode::twoStepPaste);
     ASSERT_TRUE(twoStep);
-    EXPECT_TRUE(twoStep->pngData && twoStep->tiffData);
+    EXPECT_TRUE(twoStep->pngData && twoStep->tiff);
     EXPECT_EQ(twoStep->plainText, QStringLiteral("1. Note"));
     EXPECT_FALSE(twoStep->html || twoStep->rtfdData);
 
     const std::optional<ClipboardPayload> imageOnly = payload(capture, 1, CopyMode::imageOnly);
     ASSERT_TRUE(imageOnly);
-    EXPECT_TRUE(imageOnly->pngData && imageOnly->tiffData);
+    EXPECT_TRUE(imageOnly->pngData && imageOnly->tiff);
     EXPECT_FALSE(imageOnly->plainText || imageOnly->html || imageOnly->rtfdData);
 
     const std::optional<ClipboardPayload> comments = payload(capture, 1, CopyMode::commentsOnly);
     ASSERT_TRUE(comments);
-    EXPECT_FALSE(comments->pngData || comments->tiffData);
+    EXPECT_FALSE(comments->pngData || comments->tiff);
     EXPECT_EQ(comments->plainText, QStringLiteral("1. Note"));
 
     FakeClipboard clipboard;

@@ -70,9 +70,9 @@ TEST(CommentFormatterTest, HtmlDocumentIsExact)
     const QByteArray png("\x89PNG-bytes", 10);
     const QString prefix =
         QStringLiteral("<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"></head>\n"
-                       "<body style=\"font-family: -apple-system, BlinkMacSystemFont, 'Helvetica Neue', sans-serif; "
+                       "<body style=\"font-family: system-ui, sans-serif; "
                        "font-size: 14px; line-height: 1.45;\">\n<div><img src=\"data:image/png;base64,");
-    EXPECT_EQ(prefix.size(), 225);
+    EXPECT_EQ(prefix.size(), 183);
     const QString image = prefix + QString::fromLatin1(png.toBase64())
                           + QStringLiteral("\" width=\"721\" style=\"max-width: 100%; height: auto; display: block; "
                                            "margin-bottom: 10px;\" /></div>");
@@ -123,6 +123,8 @@ TEST(CommentFormatterTest, RtfEmbedsThePngAndTheNumberedComments)
     const QByteArray png("\x89PNG\r\n\x1a\n-not-really", 19);
     const QByteArray rtf = CommentFormatter::rtfWithEmbeddedImage(image, Size(150, 100), png, kPins);
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi"));
+    // A sans a Linux desktop has, and the family a reader falls back on without it.
+    EXPECT_TRUE(rtf.contains("{\\fonttbl{\\f0\\fswiss\\fcharset0 Liberation Sans;}}"));
     EXPECT_TRUE(rtf.endsWith("}"));
     EXPECT_TRUE(rtf.contains("{\\pict\\pngblip\\picw300\\pich200\\picwgoal2250\\pichgoal1500\n"));
     EXPECT_EQ(pictureBytes(rtf), png);
@@ -139,4 +141,25 @@ TEST(CommentFormatterTest, RtfEmbedsThePngAndTheNumberedComments)
     const QByteArray made = CommentFormatter::rtfWithEmbeddedImage(image, Size(150, 100), std::nullopt, kPins);
     const QImage decoded = QImage::fromData(pictureBytes(made), "png");
     EXPECT_EQ(decoded.size(), image.size());
+}
+
+// A comment pasted from elsewhere may break its lines with CR LF or lone CRs: every text flavour
+// breaks them with line feeds alone, so that a terminal shows no empty line between them.
+TEST(CommentFormatterTest, LineBreaksAreLineFeedsInEveryTextFlavour)
+{
+    const QList<NumberedPinEntry> pins = {
+        pin(QStringLiteral("1"), QStringLiteral("one\r\ntwo\rthree\nfour\r\n")),
+        pin(QStringLiteral("2"), QStringLiteral("\r\n\r\nlast\r")),
+    };
+    EXPECT_EQ(CommentFormatter::plainText(pins), QStringLiteral("1. one\ntwo\nthree\nfour\n2. last"));
+    EXPECT_EQ(CommentFormatter::markdown(pins), QStringLiteral("**1.** one\ntwo\nthree\nfour\n**2.** last"));
+    const QString html = CommentFormatter::htmlWithEmbeddedImage(QByteArray("x"), 200, pins);
+    EXPECT_FALSE(html.contains(QLatin1Char('\r')));
+    EXPECT_TRUE(html.contains(QStringLiteral("<strong>1.</strong> one<br/>two<br/>three<br/>four</p>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<strong>2.</strong> last</p>")));
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QByteArray rtf = CommentFormatter::rtfWithEmbeddedImage(image, Size(20, 10), QByteArray("x"), pins);
+    EXPECT_FALSE(rtf.contains('\r'));
+    EXPECT_TRUE(rtf.contains("{\\b 1. }{one\\par two\\par three\\par four}\\par\n{\\b 2. }{last}"));
 }

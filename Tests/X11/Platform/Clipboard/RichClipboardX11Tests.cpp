@@ -10,6 +10,9 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <atomic>
+#include <memory>
+
 using namespace quillora;
 
 namespace {
@@ -96,6 +99,36 @@ TEST(RichClipboardX11Test, ImageCopyOffersPngAndTiff)
         const QImage tiff = QImage::fromData(readWithXclip(QStringLiteral("image/tiff")), "tiff");
         EXPECT_EQ(tiff.size(), QSize(64, 48));
         EXPECT_EQ(tiff.pixel(63, 47), qRgb(200, 10, 30));
-        EXPECT_NEAR(tiff.dotsPerMeterX() * 0.0254, 144, 0.5);
+        // The PNG's resolution: 96 dpi a logical pixel.
+        EXPECT_NEAR(tiff.dotsPerMeterX() * 0.0254, 192, 0.5);
     }
+}
+
+// Another program asking again and again for the TIFF, as a paste that retries does: the TIFF is
+// made once for the item and every answer is the same bytes (each a transfer in parts, as large
+// data goes over X11).
+TEST(RichClipboardX11Test, RepeatedTiffRequestsGetTheOneMadeTiff)
+{
+    QImage image(1600, 1000, QImage::Format_RGB32);
+    image.fill(QColor(240, 240, 235));
+    image.setPixel(1599, 999, qRgb(200, 10, 30));
+    const std::optional<EncodedImage> png = SmartClipboardManager::encode(image, ExportImageFormat::png, 0.9);
+    ASSERT_TRUE(png);
+    ASSERT_TRUE(SmartClipboardManager::writeImageOnly(png->bytes, 2, Clipboard::system()));
+    const QByteArray first = readWithXclip(QStringLiteral("image/tiff"));
+    ASSERT_GT(first.size(), 1600 * 1000 * 3);
+    EXPECT_EQ(readWithXclip(QStringLiteral("image/tiff")), first);
+    EXPECT_EQ(QImage::fromData(first, "tiff").pixel(1599, 999), qRgb(200, 10, 30));
+
+    const auto runs = std::make_shared<std::atomic<int>>(0);
+    ClipboardItem item;
+    item.add(QStringLiteral("image/png"), png->bytes);
+    item.addDeferred(DeferredFlavour(QStringLiteral("image/tiff"), [runs, first] {
+        ++*runs;
+        return first;
+    }));
+    ASSERT_TRUE(Clipboard::system().write(item));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(readWithXclip(QStringLiteral("image/tiff")), first) << "request " << i;
+    EXPECT_EQ(*runs, 1);
 }
