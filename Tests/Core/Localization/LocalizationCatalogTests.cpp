@@ -241,7 +241,7 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
         {"dims", {"toast.exportScale2xFrom1x", "toast.exportScaleWithDims"}},
         {"example", {"settings.fileNameExample"}},
         {"file", {"toast.savedFile", "toast.savedInOtherFolder"}},
-        {"folder", {"toast.savedInOtherFolder"}},
+        {"folder", {"toast.savedFile", "toast.savedInOtherFolder"}},
         {"hex", {"toast.copiedColor"}},
         {"keys", {"onboarding.step3.row3Title", "editor.commandWithKeys"}},
         {"label", {"sidebar.dragItemFallback", "sidebar.commentPlaceholder"}},
