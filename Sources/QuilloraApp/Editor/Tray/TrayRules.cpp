@@ -207,8 +207,8 @@ QStringList fittedTrayCaption(const QString& caption, double room, int lines, co
         const qsizetype headWords = text.left(last.capturedStart()).count(u' ');
         QStringList stamp = words.mid(headWords);
         const qsizetype time = last.capturedStart(1) >= 0 ? 1 : 0;
-        if (stamp.size() > time + 1 && !stamp[time + 1].contains(QRegularExpression(QStringLiteral("[\\d(]")))
-            && stamp[time + 1].size() <= 4) {
+        static const QRegularExpression numberOrAside(QStringLiteral("[\\d(]"));
+        if (stamp.size() > time + 1 && !stamp[time + 1].contains(numberOrAside) && stamp[time + 1].size() <= 4) {
             stamp[time] += u' ' + stamp[time + 1];
             stamp.removeAt(time + 1);
         }
