@@ -111,8 +111,12 @@ void ScrollingCaptureHUDView::paintEvent(QPaintEvent*)
     const ScrollingHUDLayout& l = m_layout;
     const QRectF panel(QPointF(0, 0), l.size);
 
+    // The fill replaces what the window held: without a compositor nothing clears it first, and a
+    // 94 % fill over the last picture would leave 6 % of the old status showing behind the new.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     fillRounded(painter, panel, cornerRadius,
                 QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::scrim), 0.94));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setPen(QPen(QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::accent), 0.55), 1.2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(panel.adjusted(0.6, 0.6, -0.6, -0.6), cornerRadius, cornerRadius);

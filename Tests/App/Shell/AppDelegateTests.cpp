@@ -346,8 +346,11 @@ TEST_F(AppDelegateTest, LibraryNoticesFitTheToastInEveryLanguage)
     for (const AppLanguage language : AppLanguages::allCases) {
         LocalizationManager::shared().setPreference(AppLanguagePreference::specific(language));
         for (const LibraryNotice notice : {LibraryNotice::recovered, LibraryNotice::folderReplaced}) {
+            // Whole, in at most two lines: the toast wraps rather than elides.
             const QString text = wording(notice).text();
-            EXPECT_LT(FloatingToastLayout::fittingSize(text, false, 1.0).width(), 420) << text.toStdString();
+            const ToastTextLines lines = FloatingToastLayout::textLines(text, false, 1.0);
+            EXPECT_LE(lines.lines.size(), 2) << text.toStdString();
+            EXPECT_EQ(lines.lines.join(u' '), text);
         }
     }
     LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));

@@ -1,6 +1,7 @@
 #include "Localization/L10n.h"
 #include "Localization/L10nKey.h"
 #include "Localization/LocalizationCatalog.h"
+#include "Support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -240,7 +241,7 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
         {"dims", {"toast.exportScale2xFrom1x", "toast.exportScaleWithDims"}},
         {"example", {"settings.fileNameExample"}},
         {"file", {"toast.savedFile", "toast.savedInOtherFolder"}},
-        {"folder", {"toast.savedInOtherFolder"}},
+        {"folder", {"toast.savedFile", "toast.savedInOtherFolder"}},
         {"hex", {"toast.copiedColor"}},
         {"keys", {"onboarding.step3.row3Title", "editor.commandWithKeys"}},
         {"label", {"sidebar.dragItemFallback", "sidebar.commentPlaceholder"}},
@@ -479,4 +480,38 @@ TEST(LocalizationCatalog, TheProductNameStaysInLatinLetters)
                     << raw.toStdString() << " " << rawValue(language).toStdString();
         }
     }
+}
+
+// A review's settled terms stay settled: a row added later in a language's old wording fails here
+// instead of undoing the review on screen.
+TEST(LocalizationCatalog, SettledTermsDoNotComeBack)
+{
+    const QString table =
+        QString::fromUtf8(test::readSourceFile(QStringLiteral("Tests/Core/Localization/fixtures/settled-terms.tsv")));
+    ASSERT_FALSE(table.isEmpty());
+    int terms = 0;
+    for (const QString& line : table.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1Char('#')) || line.startsWith(QStringLiteral("language\t")))
+            continue;
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        ASSERT_EQ(cells.size(), 3) << line.toStdString();
+        SCOPED_TRACE(line.toStdString());
+        std::optional<AppLanguage> language;
+        for (AppLanguage candidate : AppLanguages::allCases)
+            if (rawValue(candidate) == cells[0])
+                language = candidate;
+        ASSERT_TRUE(language.has_value());
+        const QRegularExpression pattern(cells[1], QRegularExpression::UseUnicodePropertiesOption);
+        ASSERT_TRUE(pattern.isValid()) << pattern.errorString().toStdString();
+        // A pattern that forbids its own replacement would make the review impossible to apply.
+        EXPECT_FALSE(pattern.match(cells[2]).hasMatch());
+        ++terms;
+        for (L10nKey k : allKeys()) {
+            const QString t = LocalizationCatalog::text(k, *language);
+            const QRegularExpressionMatch found = pattern.match(t);
+            EXPECT_FALSE(found.hasMatch()) << rawValue(k).toStdString() << " says " << found.captured().toStdString()
+                                           << ": write " << cells[2].toStdString();
+        }
+    }
+    EXPECT_GE(terms, 20);
 }

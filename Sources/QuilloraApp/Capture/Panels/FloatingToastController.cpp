@@ -17,29 +17,54 @@ namespace quillora {
 
 namespace {
 
+constexpr double padding = 14;
+constexpr double iconGap = 8;
+constexpr double minimumHeight = 38;
+
 QFont messageFont(double uiScale)
 {
     return quilFont(QuilTextStyle::body, FontWeight::semibold, FontDesign::standard, uiScale);
 }
 
+double iconSize(bool hasSwatch, double uiScale)
+{
+    return hasSwatch ? 14 : 16 * uiScale;
+}
+
+// The widest line: 420 points in all, growing with the interface scale above 1.
+double textRoom(bool hasSwatch, double uiScale)
+{
+    return 420.0 * std::max(uiScale, 1.0) - (padding + iconSize(hasSwatch, uiScale) + iconGap + padding);
+}
+
 } // namespace
+
+ToastTextLines FloatingToastLayout::textLines(const QString& message, bool hasSwatch, double uiScale)
+{
+    return ToastText::wrap(message, messageFont(uiScale), textRoom(hasSwatch, uiScale));
+}
 
 QSizeF FloatingToastLayout::fittingSize(const QString& message, bool hasSwatch, double uiScale)
 {
-    const QSizeF text = Fonts::measureLine(message, messageFont(uiScale));
-    const double icon = hasSwatch ? 14 : 16 * uiScale;
-    const double width = 14 + icon + 8 + text.width() + 14;
-    const double height = std::max(text.height(), icon) + 18;
-    // The 420 by 48 points a message fits in grow with the interface scale above 1, as its text does.
-    const double grown = std::max(uiScale, 1.0);
-    return QSizeF(std::min(width, 420.0 * grown), std::min(height, 48.0 * grown));
+    const ToastTextLines text = textLines(message, hasSwatch, uiScale);
+    const double textWidth = text.lines.size() > 1 ? textRoom(hasSwatch, uiScale) : text.size.width();
+    const double icon = iconSize(hasSwatch, uiScale);
+    return QSizeF(padding + icon + iconGap + textWidth + padding, std::max(text.size.height(), icon) + 18);
 }
 
 Rect FloatingToastLayout::panelRect(const Rect& area, QSizeF fitting)
 {
     const double width = std::max(std::ceil(fitting.width()) + 8, 180.0);
-    const double height = std::max(std::ceil(fitting.height()), 38.0);
+    const double height = std::max(std::ceil(fitting.height()), minimumHeight);
     return Rect(area.midX() - width / 2, area.maxY() - 46 - height, width, height);
+}
+
+double FloatingToastLayout::cornerRadius(double panelHeight, double uiScale)
+{
+    const double oneLine =
+        std::max(std::ceil(std::max(Fonts::metrics(messageFont(uiScale)).height(), iconSize(false, uiScale)) + 18),
+                 minimumHeight);
+    return ToastText::cornerRadius(panelHeight, oneLine);
 }
 
 FloatingToastController::FloatingToastController(DisplaySource& displays, Scheduler& scheduler,
@@ -69,8 +94,9 @@ void FloatingToastController::place()
     const QSizeF fitting = FloatingToastLayout::fittingSize(m_message.text(), m_swatch.has_value(), m_scale);
     const Rect frame = FloatingToastLayout::panelRect(m_area, fitting);
     m_size = Displays::windowGeometry(frame).size();
+    m_radius = FloatingToastLayout::cornerRadius(m_size.height(), m_scale);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(m_size)), m_size.height() / 2.0, m_size.height() / 2.0);
+    shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(m_size)), m_radius, m_radius);
     placePanel(frame, shape, PaintedPanel::windowShadow());
 }
 
@@ -78,7 +104,7 @@ void FloatingToastController::paint(QPainter& p) const
 {
     const QSize size = m_size;
     const QRectF capsule = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
-    const double radius = capsule.height() / 2;
+    const double radius = std::max(m_radius - 0.5, 0.0);
     const QColor fill = QuilloraTheme::withOpacity(QuilloraTheme::color(QuilloraTheme::ColorRole::scrim), 0.94);
     const QColor border =
         QuilloraTheme::withOpacity(m_kind == ToastKind::success ? QuilloraTheme::color(QuilloraTheme::ColorRole::accent)
@@ -87,11 +113,11 @@ void FloatingToastController::paint(QPainter& p) const
     p.setPen(QPen(border, 1));
     p.setBrush(fill);
     p.drawRoundedRect(capsule, radius, radius);
-    const QFont font = messageFont(m_scale);
     const QString message = m_message.text();
-    const QSizeF text = Fonts::measureLine(message, font);
-    const double icon = m_swatch ? 14 : 16 * m_scale;
-    const double contentWidth = std::min(icon + 8 + text.width(), capsule.width() - 28);
+    const ToastTextLines text = FloatingToastLayout::textLines(message, m_swatch.has_value(), m_scale);
+    const QSizeF fitting = FloatingToastLayout::fittingSize(message, m_swatch.has_value(), m_scale);
+    const double icon = iconSize(m_swatch.has_value(), m_scale);
+    const double contentWidth = std::min(fitting.width(), capsule.width()) - 2 * padding;
     double x = (size.width() - contentWidth) / 2;
     const double midY = size.height() / 2.0;
     if (m_swatch) {
@@ -103,12 +129,16 @@ void FloatingToastController::paint(QPainter& p) const
         p.drawPixmap(QPointF(x, midY - icon / 2),
                      SymbolImage::pixmap(ToastKinds::symbolName(m_kind), icon, ToastKinds::colour(m_kind)));
     }
-    x += icon + 8;
-    p.setFont(font);
+    x += icon + iconGap;
+    p.setFont(messageFont(m_scale));
     p.setPen(QuilloraTheme::color(QuilloraTheme::ColorRole::onAccent));
-    const QRectF textRect(x, 0, size.width() - x - 14, size.height());
-    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetricsF(font).elidedText(message, Qt::ElideRight, textRect.width()));
+    // Every line whole: the layout made the panel wide and tall enough for them.
+    const double lineHeight = text.lines.isEmpty() ? 0 : text.size.height() / double(text.lines.size());
+    double y = midY - text.size.height() / 2;
+    for (const QString& line : text.lines) {
+        p.drawText(QRectF(x, y, size.width() - x, lineHeight), Qt::AlignVCenter | Qt::AlignLeft, line);
+        y += lineHeight;
+    }
 }
 
 void FloatingToastController::show(const Wording& message, std::optional<QColor> swatchColor, double duration,

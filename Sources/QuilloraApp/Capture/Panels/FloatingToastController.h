@@ -4,6 +4,7 @@
 #include "Capture/Panels/ToastPresenter.h"
 #include "Support/Rect.h"
 #include "Support/Scheduler.h"
+#include "Widgets/ToastText.h"
 
 #include <QObject>
 #include <QSize>
@@ -16,14 +17,21 @@ class QPainter;
 namespace quillora {
 
 namespace FloatingToastLayout {
-// The content's natural size, within 420 x 48.
+// The message in lines within 420 points less the padding and the symbol; the room grows with
+// the interface scale above 1, as the text does.
+ToastTextLines textLines(const QString& message, bool hasSwatch, double uiScale);
+// The content's natural size: one line as wide as it is, more lines the whole width of the room,
+// every line's height.
 QSizeF fittingSize(const QString& message, bool hasSwatch, double uiScale);
 // Centred, 46 above the bottom of the area (global logical pixels).
 Rect panelRect(const Rect& area, QSizeF fitting);
+// A pill around one line; a taller panel keeps that radius at its corners.
+double cornerRadius(double panelHeight, double uiScale);
 } // namespace FloatingToastLayout
 
-// The one floating toast of the process: a capsule with the kind's symbol or a swatch and one line,
-// near the bottom of the screen under the pointer, transparent for clicks.
+// The one floating toast of the process: a capsule with the kind's symbol or a swatch and the
+// message, wrapped rather than elided, near the bottom of the screen under the pointer,
+// transparent for clicks.
 class FloatingToastController final : public QObject, public ToastPresenter, public FloatingPanelHost {
     Q_OBJECT
 
@@ -51,6 +59,7 @@ private:
     ToastKind m_kind = ToastKind::success;
     double m_scale = 1;
     QSize m_size;
+    double m_radius = 0;
 };
 
 } // namespace quillora

@@ -225,7 +225,9 @@ bool EditorSession::saveOpenCapture(bool interactive)
                       ToastKind::error);
             return false;
         }
-        showToast(Wording(L10nKey::toastSavedFile, {{QStringLiteral("file"), QFileInfo(location).fileName()}}));
+        const QFileInfo saved(location);
+        showToast(Wording(L10nKey::toastSavedFile, {{QStringLiteral("folder"), shownFolder(saved.absolutePath())},
+                                                    {QStringLiteral("file"), saved.fileName()}}));
         return true;
     }
 
@@ -239,7 +241,8 @@ bool EditorSession::saveOpenCapture(bool interactive)
                           {{QStringLiteral("folder"), shownFolder(folder.path)}, {QStringLiteral("file"), fileName}}),
                   ToastKind::information);
     else
-        showToast(Wording(L10nKey::toastSavedFile, {{QStringLiteral("file"), fileName}}));
+        showToast(Wording(L10nKey::toastSavedFile,
+                          {{QStringLiteral("folder"), shownFolder(folder.path)}, {QStringLiteral("file"), fileName}}));
     return written.hasValue();
 }
 

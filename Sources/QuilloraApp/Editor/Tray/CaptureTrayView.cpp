@@ -29,8 +29,11 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
+
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <cmath>
 
@@ -206,7 +209,10 @@ void CaptureTrayView::refreshNow()
 
     m_delegate->setUiScale(scale);
     m_delegate->setCurrentCaptureID(m_session.currentCaptureID());
-    m_body->setFixedHeight(int(sizes.listHeight));
+    // The cards' two caption lines can ask a few points more than the list's own height, which
+    // holds the list's top padding and its scroll bar (6 each) besides the cards.
+    const int cards = m_delegate->sizeHint(QStyleOptionViewItem(), QModelIndex()).height() + 12;
+    m_body->setFixedHeight(std::max(int(sizes.listHeight), cards));
     m_model->setItems(items);
     m_list->viewport()->update();
     m_empty->setFont(quilFont(QuilTextStyle::body, std::nullopt, FontDesign::standard, scale));

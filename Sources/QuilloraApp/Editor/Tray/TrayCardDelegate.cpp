@@ -19,6 +19,9 @@ constexpr double cardPadding = 4;
 constexpr double captionGap = 5;
 // Half the 10-point gap between cards, on each side of a card.
 constexpr double halfGap = 5;
+// A default title's date and time do not fit one line of the card beside its words, and above
+// the smallest scale not even by themselves: the caption has two.
+constexpr int captionLines = 2;
 
 QPainterPath rounded(const QRectF& rect, double radius)
 {
@@ -81,7 +84,8 @@ QSize TrayCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&
 {
     const TraySizes sizes = traySizes(m_uiScale);
     const QFont caption = quilFont(QuilTextStyle::caption, FontWeight::semibold, FontDesign::standard, m_uiScale);
-    const double height = sizes.thumbnailHeight + captionGap + QFontMetricsF(caption).height() + 2 * cardPadding;
+    const double height =
+        sizes.thumbnailHeight + captionGap + captionLines * QFontMetricsF(caption).height() + 2 * cardPadding;
     return QSizeF(sizes.cardWidth + 2 * cardPadding + 2 * halfGap, height).toSize();
 }
 
@@ -168,14 +172,17 @@ void TrayCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
     const QFont captionFont = quilFont(QuilTextStyle::caption, selected ? FontWeight::semibold : FontWeight::regular,
                                        FontDesign::standard, m_uiScale);
-    const QRectF captionRect(block.left(), block.bottom() + captionGap, sizes.cardWidth,
-                             QFontMetricsF(captionFont).height());
+    const QFontMetricsF captionMetrics(captionFont);
     painter->setFont(captionFont);
     painter->setPen(selected ? text : secondary);
-    const QFontMetricsF captionMetrics(captionFont);
-    painter->drawText(captionRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      elidedTrayCaption(trayCardCaption(item), sizes.cardWidth,
-                                        [&](const QString& text) { return captionMetrics.horizontalAdvance(text); }));
+    double y = block.bottom() + captionGap;
+    for (const QString& line :
+         fittedTrayCaption(trayCardCaption(item), sizes.cardWidth, captionLines,
+                           [&](const QString& text) { return captionMetrics.horizontalAdvance(text); })) {
+        painter->drawText(QRectF(block.left(), y, sizes.cardWidth, captionMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += captionMetrics.height();
+    }
     painter->restore();
 }
 

@@ -12,7 +12,7 @@ class TrayListModel;
 class TrayThumbnailCache;
 
 // Paints one capture card: the picture (or its placeholder) with its badges and border, and
-// the one-line caption under it. Sizes follow the interface scale it is given.
+// the caption under it in up to two lines. Sizes follow the interface scale it is given.
 class TrayCardDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:

@@ -96,25 +96,44 @@ QString trayCardCaption(const CaptureItem& item)
 namespace {
 
 const QString ellipsis = QStringLiteral("\u2026");
+using Advance = std::function<double(const QString&)>;
 
-// The longest start of `head` in whole words that fits before "…" and `tail`; none when not even
-// its first word does. A word cut in its middle reads as another word.
-std::optional<QString> fitHead(const QString& head, const QString& tail, double room,
-                               const std::function<double(const QString&)>& advance)
+// The words in lines of at most `room`, each line as full as it goes; none when a word alone is
+// wider than a line or more lines are needed.
+std::optional<QStringList> wrapped(const QStringList& words, double room, int lines, const Advance& advance)
 {
-    for (qsizetype n = head.size(); n > 0; --n) {
-        if (n < head.size() && !head[n].isSpace())
+    QStringList result;
+    for (const QString& word : words) {
+        if (!result.isEmpty() && advance(result.last() + u' ' + word) <= room) {
+            result.last() += u' ' + word;
             continue;
-        const QString kept = head.left(n).trimmed();
-        if (kept.isEmpty())
-            break;
-        if (advance(kept + ellipsis + tail) <= room)
-            return kept + ellipsis + tail;
+        }
+        if (advance(word) > room || result.size() == lines)
+            return std::nullopt;
+        result.append(word);
     }
-    return std::nullopt;
+    return result;
 }
 
-QString elidedInMiddle(const QString& text, double room, const std::function<double(const QString&)>& advance)
+// `front` and `back` around "…", which ends the front's last word and either begins the back's
+// first word or stands before it, apart ("Screenshot… 09:05:07").
+QStringList aroundEllipsis(QStringList front, QStringList back, bool backApart = false)
+{
+    if (front.isEmpty() && back.isEmpty())
+        return {ellipsis};
+    if (front.isEmpty()) {
+        back.first().prepend(ellipsis);
+        return back;
+    }
+    front.last().append(ellipsis);
+    if (!back.isEmpty() && !backApart) {
+        front.last().append(back.first());
+        back.removeFirst();
+    }
+    return front + back;
+}
+
+QString elidedInMiddle(const QString& text, double room, const Advance& advance)
 {
     // Drop characters from the middle outwards until both ends and "…" fit.
     for (qsizetype keep = text.size() - 1; keep > 0; --keep) {
@@ -131,34 +150,81 @@ QString elidedInMiddle(const QString& text, double room, const std::function<dou
     return ellipsis;
 }
 
+qsizetype letters(const QStringList& words)
+{
+    qsizetype n = 0;
+    for (const QString& w : words)
+        n += w.size();
+    return n;
+}
+
+// Whole words of the start and the end around "…", keeping the most letters (the start's when
+// equal); none when not even one word fits.
+std::optional<QStringList> wholeWordsAroundEllipsis(const QStringList& words, double room, int lines,
+                                                    const Advance& advance)
+{
+    // More words than lines of a card can hold never fit; the search looks at the ends only.
+    constexpr qsizetype reach = 24;
+    std::optional<QStringList> best;
+    qsizetype bestLetters = 0;
+    const qsizetype n = words.size();
+    for (qsizetype back = 0; back <= std::min<qsizetype>(3, n - 1); ++back) {
+        for (qsizetype front = std::min(n - back - 1, reach); front >= 0; --front) {
+            if (front + back == 0)
+                break;
+            const QStringList kept = aroundEllipsis(words.mid(0, front), words.mid(n - back));
+            if (const std::optional<QStringList> fitted = wrapped(kept, room, lines, advance)) {
+                const qsizetype count = letters(words.mid(0, front)) + letters(words.mid(n - back));
+                if (count > bestLetters) {
+                    best = fitted;
+                    bestLetters = count;
+                }
+                break;
+            }
+        }
+    }
+    return best;
+}
+
 } // namespace
 
-QString elidedTrayCaption(const QString& caption, double room, const std::function<double(const QString&)>& advance)
+QStringList fittedTrayCaption(const QString& caption, double room, int lines, const Advance& advance)
 {
-    if (advance(caption) <= room)
-        return caption;
+    const QString text = caption.simplified();
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return {QString()};
+    if (const std::optional<QStringList> whole = wrapped(words, room, lines, advance))
+        return *whole;
+
     static const QRegularExpression timeOfDay(QStringLiteral(
         "((?<![\\d./-])\\d{1,4}[./-]\\d{1,2}(?:[./-]\\d{1,4})?\\.?\\s+)?\\b\\d{1,2}:\\d{2}(:\\d{2})?\\b"));
     QRegularExpressionMatch last;
-    for (QRegularExpressionMatchIterator it = timeOfDay.globalMatch(caption); it.hasNext();)
+    for (QRegularExpressionMatchIterator it = timeOfDay.globalMatch(text); it.hasNext();)
         last = it.next();
     if (last.hasMatch() && last.capturedStart() > 0) {
-        // From the date on when it fits, else from the time on.
-        const qsizetype fromDate = last.capturedStart();
-        const qsizetype fromTime = last.capturedStart(1) >= 0 ? last.capturedEnd(1) : fromDate;
-        for (const qsizetype start : {fromDate, fromTime}) {
-            const QString tail = QLatin1Char(' ') + caption.mid(start).trimmed();
-            if (const std::optional<QString> fitted = fitHead(caption.left(start), tail, room, advance))
+        // The words from the date on, and from the time on; an AM or PM stays with its time.
+        const qsizetype headWords = text.left(last.capturedStart()).count(u' ');
+        QStringList stamp = words.mid(headWords);
+        const qsizetype time = last.capturedStart(1) >= 0 ? 1 : 0;
+        static const QRegularExpression numberOrAside(QStringLiteral("[\\d(]"));
+        if (stamp.size() > time + 1 && !stamp[time + 1].contains(numberOrAside) && stamp[time + 1].size() <= 4) {
+            stamp[time] += u' ' + stamp[time + 1];
+            stamp.removeAt(time + 1);
+        }
+        const QStringList head = words.mid(0, headWords);
+        for (qsizetype kept = head.size() - 1; kept >= 0; --kept)
+            if (const auto fitted = wrapped(aroundEllipsis(head.mid(0, kept), stamp, true), room, lines, advance))
                 return *fitted;
-        }
-        // Without its start rather than with half a word of it.
-        for (const qsizetype start : {fromDate, fromTime}) {
-            const QString tail = ellipsis + caption.mid(start).trimmed();
-            if (advance(tail) <= room)
-                return tail;
-        }
+        if (const auto fitted = wrapped(stamp, room, lines, advance))
+            return *fitted;
+        if (time > 0)
+            if (const auto fitted = wrapped(aroundEllipsis({}, stamp.mid(time)), room, lines, advance))
+                return *fitted;
     }
-    return elidedInMiddle(caption, room, advance);
+    if (const std::optional<QStringList> fitted = wholeWordsAroundEllipsis(words, room, lines, advance))
+        return *fitted;
+    return {elidedInMiddle(text, room, advance)};
 }
 
 } // namespace quillora

@@ -65,11 +65,13 @@ double dragOutScale(ExportScaleMode mode, double captureScale);
 L10nKey trayEmptyStateKey(bool libraryIsEmpty);
 // The comment preview when there is one, else the title.
 QString trayCardCaption(const CaptureItem& item);
-// The caption as it fits `room` by the width function `advance`: whole when it fits; else cut
-// before its last time of day, keeping the end from the date on or, with less room, from the time
-// on, since the time tells two captures apart, with as many whole words of the start as fit
-// ("Screenshot… 09:05:07 (copy)"), or none ("…04.03 09:05:07"), never half a word; a caption
-// without a time, or whose end alone does not fit, is cut in the middle.
-QString elidedTrayCaption(const QString& caption, double room, const std::function<double(const QString&)>& advance);
+// The caption as it fits `lines` lines of `room` by the width function `advance`, broken between
+// words. A caption that ends in a date and time (a capture's default title) keeps them whole, since
+// they tell two captures apart: the words before them go first, from the end, marked by "…"
+// ("Screenshot…" / "25.12.2026 19:26:29"), and when not even that fits, the time alone
+// ("…19:26:29"). Any other caption keeps whole words from its start and end around "…"
+// ("Change…Publish"). A word is cut only when it alone is wider than a line.
+QStringList fittedTrayCaption(const QString& caption, double room, int lines,
+                              const std::function<double(const QString&)>& advance);
 
 } // namespace quillora

@@ -6,6 +6,7 @@
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
+#include "Widgets/ToastText.h"
 #include "Widgets/ViewColors.h"
 
 #include <QGraphicsOpacityEffect>
@@ -16,21 +17,36 @@
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 
+#include <algorithm>
 #include <optional>
 
 namespace quillora {
+
+namespace {
+
+constexpr int sidePadding = 14;
+constexpr int verticalPadding = 8;
+constexpr int iconGap = 6;
+// Room kept between the capsule and the sides of the canvas area.
+constexpr int areaMargin = 16;
+// The widest capsule at scale 1, growing with the scale above it.
+constexpr double widest = 520;
+
+} // namespace
 
 ToastCapsule::ToastCapsule(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("toast"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 8, 14, 8);
-    row->setSpacing(6);
+    row->setContentsMargins(sidePadding, verticalPadding, sidePadding, verticalPadding);
+    row->setSpacing(iconGap);
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("toastSymbol"));
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("toastText"));
+    // A file name is shown as it is, never read as markup.
+    m_text->setTextFormat(Qt::PlainText);
     row->addWidget(m_icon);
     row->addWidget(m_text);
     applyLook();
@@ -45,7 +61,6 @@ void ToastCapsule::setUiScale(double scale)
     applyLook();
     if (isVisible()) {
         finishAnimation();
-        adjustSize();
         place();
     }
 }
@@ -68,14 +83,13 @@ void ToastCapsule::setMessage(const std::optional<QString>& message, ToastKind k
         return;
     }
     const bool wasShown = isVisible();
-    if (wasShown && m_text->text() == *message && m_kind == kind)
+    if (wasShown && m_message == *message && m_kind == kind)
         return;
     finishAnimation();
     m_kind = kind;
     applyLook();
     const QRect before = geometry();
-    m_text->setText(*message);
-    adjustSize();
+    m_message = *message;
     place();
     show();
     raise();
@@ -136,11 +150,28 @@ void ToastCapsule::dropEffects()
 
 QString ToastCapsule::message() const
 {
-    return isVisible() ? m_text->text() : QString();
+    return isVisible() ? m_message : QString();
+}
+
+QStringList ToastCapsule::lines() const
+{
+    return m_text->text().split(u'\n');
+}
+
+void ToastCapsule::wrapText()
+{
+    double room = widest * std::max(m_uiScale, 1.0);
+    if (const QWidget* area = parentWidget())
+        room = std::min(room, double(area->width() - 2 * areaMargin));
+    room -= 2 * sidePadding + m_icon->sizeHint().width() + iconGap;
+    const ToastTextLines text = ToastText::wrap(m_message, m_text->font(), std::max(room, 1.0));
+    m_text->setText(text.lines.join(u'\n'));
 }
 
 void ToastCapsule::place()
 {
+    wrapText();
+    adjustSize();
     if (QWidget* area = parentWidget())
         move((area->width() - width()) / 2, area->height() - height() - 14);
 }
@@ -157,7 +188,10 @@ void ToastCapsule::paintEvent(QPaintEvent*)
                                    0.45);
     p.setPen(QPen(border, 1));
     p.setBrush(fill);
-    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    const double oneLine =
+        2 * verticalPadding + std::max(double(m_text->fontMetrics().height()), double(m_icon->sizeHint().height()));
+    const double radius = ToastText::cornerRadius(r.height(), oneLine - 1);
+    p.drawRoundedRect(r, radius, radius);
 }
 
 } // namespace quillora

@@ -11,8 +11,9 @@ class QLabel;
 
 namespace quillora {
 
-// The editor's toast: a capsule over the bottom of the canvas area with the session's message. It
-// takes the theme's colours itself; the editor hands it the interface scale.
+// The editor's toast: a capsule over the bottom of the canvas area with the session's message,
+// wrapped to the area's width rather than elided. It takes the theme's colours itself; the editor
+// hands it the interface scale.
 class ToastCapsule final : public QWidget, public LookFollower {
     Q_OBJECT
 
@@ -29,7 +30,9 @@ public:
     bool isAnimating() const;
     QString message() const;
     ToastKind kind() const { return m_kind; }
-    // Centred 14 points above the bottom of the parent.
+    // The message's lines as drawn.
+    QStringList lines() const;
+    // Centred 14 points above the bottom of the parent, the text wrapped to the parent's width.
     void place();
     void applyLook() override;
 
@@ -39,9 +42,11 @@ protected:
 private:
     void finishAnimation();
     void dropEffects();
+    void wrapText();
 
     QLabel* m_icon;
     QLabel* m_text;
+    QString m_message;
     QPointer<QAbstractAnimation> m_animation;
     ToastKind m_kind = ToastKind::success;
     double m_uiScale = 1;

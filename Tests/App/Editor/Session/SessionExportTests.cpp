@@ -38,6 +38,15 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A saved file's toast as the user reads it: the folder with "~" for the home folder.
+QString savedToast(const QString& folder, const QString& file)
+{
+    QString shown = QDir::cleanPath(folder);
+    if (shown.startsWith(QDir::homePath() + u'/'))
+        shown = u'~' + shown.mid(QDir::homePath().size());
+    return L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("folder"), shown}, {QStringLiteral("file"), file}});
+}
+
 const QStringList imageFlavours = {QStringLiteral("image/png"), QStringLiteral("image/tiff")};
 const QStringList richFlavours = {QStringLiteral("text/rtf"), QStringLiteral("application/rtf"),
                                   QStringLiteral("text/html"), QStringLiteral("image/png"),
@@ -208,8 +217,7 @@ TEST_F(Export, SavingWithoutTheDialogTable)
 
         const QString path = saveFolder + QStringLiteral("/Shot.png");
         if (c.expectWritten) {
-            EXPECT_EQ(lastToast(),
-                      L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), QStringLiteral("Shot.png")}}));
+            EXPECT_EQ(lastToast(), savedToast(saveFolder, QStringLiteral("Shot.png")));
             const QSize size = QImageReader(path).size();
             EXPECT_EQ(size.height() > 300, c.expectCard);
             if (!c.expectCard) {
@@ -284,8 +292,7 @@ TEST_F(Export, TheSaveDialogStartsInTheSaveFolderWithTheNameAndTheChosenTypeFirs
     dialogs.saveLocation = root.filePath(QStringLiteral("Elsewhere.jpg"));
     session->saveToDisk(true);
     EXPECT_EQ(QImageReader(*dialogs.saveLocation).format(), QByteArray("jpeg"));
-    EXPECT_EQ(lastToast(),
-              L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), QStringLiteral("Elsewhere.jpg")}}));
+    EXPECT_EQ(lastToast(), savedToast(root.path(), QStringLiteral("Elsewhere.jpg")));
 
     dialogs.saveLocation = root.filePath(QStringLiteral("no-such-folder/Shot.jpg"));
     session->saveToDisk(true);
@@ -383,8 +390,7 @@ TEST_F(Export, TheSaveDialogWritesTheFormatTheNameSays)
         session->saveToDisk(true);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QString::fromUtf8(c.written)});
         EXPECT_EQ(magicFormat(QDir(folder).filePath(QString::fromUtf8(c.written))), QString::fromUtf8(c.format));
-        EXPECT_EQ(lastToast(),
-                  L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), QString::fromUtf8(c.written)}}));
+        EXPECT_EQ(lastToast(), savedToast(folder, QString::fromUtf8(c.written)));
         EXPECT_EQ(session->toastKind(), ToastKind::success);
     }
 }
@@ -431,7 +437,7 @@ TEST_F(Export, ASaveFolderThatCannotBeMadeIsNamedInTheToast)
     session->saveToDisk(false);
     const QString used = AppSettings::defaultSaveDirectoryPath();
     EXPECT_TRUE(QFile::exists(QDir(used).filePath(QStringLiteral("Shot.png"))));
-    EXPECT_NE(lastToast(), L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), QStringLiteral("Shot.png")}}));
+    EXPECT_NE(lastToast(), savedToast(AppSettings::defaultSaveDirectoryPath(), QStringLiteral("Shot.png")));
     QString shown = QDir::cleanPath(used);
     if (shown.startsWith(QDir::homePath()))
         shown = u'~' + shown.mid(QDir::homePath().size());
@@ -444,7 +450,7 @@ TEST_F(Export, ASaveFolderThatCannotBeMadeIsNamedInTheToast)
     settings->setSaveDirectoryPath(root.filePath(QStringLiteral("New/Saves")));
     clearToasts();
     session->saveToDisk(false);
-    EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), QStringLiteral("Shot.png")}}));
+    EXPECT_EQ(lastToast(), savedToast(root.filePath(QStringLiteral("New/Saves")), QStringLiteral("Shot.png")));
     EXPECT_EQ(session->toastKind(), ToastKind::success);
 }
 
@@ -528,7 +534,7 @@ TEST_F(Export, SavingTheOpenCaptureFromTheTrayReportsItsOutcome)
     settings->setFileNameTemplate(QStringLiteral("{title}"));
     const CaptureItem open = openNew(QStringLiteral("Open"));
     EXPECT_TRUE(session->saveCaptureToDisk(open));
-    EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastSavedFile, {{QStringLiteral("file"), QStringLiteral("Open.png")}}));
+    EXPECT_EQ(lastToast(), savedToast(saveFolder, QStringLiteral("Open.png")));
     QFile::remove(saveFolder + QStringLiteral("/Open.png"));
     QDir().mkpath(saveFolder + QStringLiteral("/Open.png"));
     EXPECT_FALSE(session->saveCaptureToDisk(open));

@@ -9,8 +9,11 @@
 #include "Editor/Tray/TrayRules.h"
 #include "Editor/Tray/TrayThumbnailCache.h"
 #include "Localization/LocalizationManager.h"
+#include "Localization/NumberFormat.h"
 #include "Platform/PrivateTemporaryFolder.h"
+#include "Storage/CaptureTitles.h"
 #include "Support/GrabFixture.h"
+#include "Theme/QuilTextStyle.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -139,40 +142,91 @@ TEST(TrayRulesTest, DragOutModeAndScale)
     EXPECT_EQ(trayCardCaption(itemWith(1, 1, false, 1, 0)), QStringLiteral("Shot"));
 }
 
-// Two captures differ mostly in their time: a caption too long for the card keeps its end from
-// the date (or, with less room, the time) on and gives up the start in whole words, never half a
-// word ("Scre…" read as another word); one without a time is cut in the middle. Widths: one unit
-// per character.
-TEST(TrayRulesTest, ACutCaptionKeepsItsTime)
+// Two captures differ mostly in their time: a caption too long for the card keeps its date and time
+// whole and gives up the words before them, from the end, never half a word ("Scre…" read as
+// another word); with less room than a card has, the time alone. One without a time keeps whole
+// words of its start and end. Widths: one unit per character.
+TEST(TrayRulesTest, ACutCaptionKeepsItsDateAndTime)
 {
     const auto chars = [](const QString& text) { return double(text.size()); };
     const struct {
         const char* caption;
         double room;
-        const char* shown;
+        int lines;
+        std::vector<const char*> shown;
     } rows[] = {
-        {"Screenshot 04.03 09:05:07", 30, "Screenshot 04.03 09:05:07"},
-        {"Screenshot 04.03 09:05:07", 20, "Screenshot… 09:05:07"},
-        {"Screenshot 04.03 09:05:07", 16, "…04.03 09:05:07"},
-        {"Screenshot 04.03 09:05:07", 12, "…09:05:07"},
-        {"Bildschirmfoto 04.03 09:05:07 (Kopie)", 30, "…04.03 09:05:07 (Kopie)"},
-        {"Снимок экрана 24.12.2026 16:55:30", 20, "Снимок… 16:55:30"},
-        // The languages' own short dates, whole or not at all: 12/24/26, 2026/12/24.
-        {"Screenshot 12/24/26 9:09:14 PM", 20, "…12/24/26 9:09:14 PM"},
-        {"Screenshot 12/24/26 9:09:14 PM", 16, "…9:09:14 PM"},
-        {"截图 2026/12/24 21:09:14", 20, "截图… 21:09:14"},
-        {"截图 2026/12/24 21:09:14", 10, "…21:09:14"},
-        {"Firefox — Checkout 14:32", 15, "Firefox… 14:32"},
-        {"Firefox — Checkout 14:32", 21, "Firefox —… 14:32"},
-        {"Screenshot 04.03 09:05:07", 6, "Scr…07"},
-        {"A window title without any time", 15, "A windo…ny time"},
-        {"09:05:07 first", 10, "09:05…irst"},
+        {"Screenshot 04.03 09:05:07", 30, 1, {"Screenshot 04.03 09:05:07"}},
+        {"Screenshot 04.03 09:05:07", 20, 1, {"…04.03 09:05:07"}},
+        {"Screenshot 04.03 09:05:07", 16, 1, {"…04.03 09:05:07"}},
+        {"Screenshot 04.03 09:05:07", 12, 1, {"…09:05:07"}},
+        {"Screenshot 04.03 09:05:07", 16, 2, {"Screenshot 04.03", "09:05:07"}},
+        {"Bildschirmfoto 04.03 09:05:07 (Kopie)", 30, 1, {"…04.03 09:05:07 (Kopie)"}},
+        {"Снимок экрана 24.12.2026 16:55:30", 20, 1, {"…24.12.2026 16:55:30"}},
+        {"Снимок экрана 24.12.2026 16:55:30", 20, 2, {"Снимок экрана", "24.12.2026 16:55:30"}},
+        {"Снимок экрана 24.12.2026 16:55:30", 12, 2, {"…24.12.2026", "16:55:30"}},
+        // The languages' own short dates, whole or not at all: 12/24/26, 2026/12/24; PM stays
+        // with its time.
+        {"Screenshot 12/24/26 9:09:14 PM", 20, 1, {"…12/24/26 9:09:14 PM"}},
+        {"Screenshot 12/24/26 9:09:14 PM", 16, 1, {"…9:09:14 PM"}},
+        {"Screenshot 12/24/26 9:09:14 PM", 12, 2, {"…12/24/26", "9:09:14 PM"}},
+        {"截图 2026/12/24 21:09:14", 20, 1, {"…2026/12/24 21:09:14"}},
+        {"截图 2026/12/24 21:09:14", 10, 1, {"…21:09:14"}},
+        {"Firefox — Checkout 14:32", 15, 1, {"Firefox… 14:32"}},
+        {"Firefox — Checkout 14:32", 21, 1, {"Firefox —… 14:32"}},
+        // Without a time: whole words at both ends, no "Change t…Publish".
+        {"Change the header and Publish", 16, 1, {"Change…Publish"}},
+        {"Change the header and Publish", 16, 2, {"Change the", "header…Publish"}},
+        {"A window title without any time", 15, 1, {"A window title…"}},
+        {"09:05:07 first", 10, 1, {"09:05:07…"}},
+        // A word wider than the line is the one thing cut.
+        {"Screenshot 04.03 09:05:07", 6, 1, {"Scr…07"}},
+        {"Supercalifragilistic", 10, 2, {"Super…stic"}},
     };
     for (const auto& row : rows) {
-        const QString shown = elidedTrayCaption(QString::fromUtf8(row.caption), row.room, chars);
-        EXPECT_EQ(shown, QString::fromUtf8(row.shown)) << row.caption << " in " << row.room;
-        EXPECT_LE(shown.size(), row.room) << row.caption;
+        SCOPED_TRACE(::testing::Message() << row.caption << " in " << row.lines << " x " << row.room);
+        const QStringList shown = fittedTrayCaption(QString::fromUtf8(row.caption), row.room, row.lines, chars);
+        QStringList expected;
+        for (const char* line : row.shown)
+            expected << QString::fromUtf8(line);
+        EXPECT_EQ(shown, expected);
+        EXPECT_LE(shown.size(), row.lines);
+        for (const QString& line : shown)
+            EXPECT_LE(line.size(), row.room);
     }
+}
+
+// What the tray shows of each language's default title, measured with the card's own fonts at its
+// width: the whole date and time, and no word cut, for the card at rest (regular) and the open
+// capture's (semibold), at every interface scale.
+TEST(TrayRulesTest, EveryLanguagesDefaultTitleKeepsItsDateAndTimeOnTheCard)
+{
+    LocalizationManager& languages = LocalizationManager::shared();
+    const AppLanguagePreference before = languages.preference();
+    const QDateTime moment(QDate(2026, 12, 25), QTime(19, 26, 29));
+    for (const AppLanguage language : AppLanguages::allCases) {
+        languages.applyPreference(AppLanguagePreference::specific(language));
+        const QString title = CaptureTitles::defaultTitle(moment);
+        const QString stamp = NumberFormat::dateTime(moment);
+        const QStringList words = title.simplified().split(u' ');
+        for (const double scale : {0.85, 1.0, 1.5, 2.0}) {
+            for (const FontWeight weight : {FontWeight::regular, FontWeight::semibold}) {
+                const QFontMetricsF metrics(quilFont(QuilTextStyle::caption, weight, FontDesign::standard, scale));
+                const double room = traySizes(scale).cardWidth;
+                const QStringList shown = fittedTrayCaption(
+                    title, room, 2, [&](const QString& text) { return metrics.horizontalAdvance(text); });
+                SCOPED_TRACE(::testing::Message() << rawValue(language).toStdString() << " at " << scale << ", weight "
+                                                  << int(weight) << ": " << shown.join(u'|').toStdString());
+                EXPECT_TRUE(shown.join(u' ').remove(QStringLiteral("…")).contains(stamp.simplified()));
+                for (const QString& line : shown) {
+                    EXPECT_LE(metrics.horizontalAdvance(line), room);
+                    for (const QString& word : line.split(u' '))
+                        EXPECT_TRUE(words.contains(QString(word).remove(QStringLiteral("…"))))
+                            << "a cut word: " << word.toStdString();
+                }
+            }
+        }
+    }
+    languages.setPreference(before);
 }
 
 TEST_F(ViewsTest, ThumbnailsAreReadOnceUntilTheCaptureIsWrittenAgain)
@@ -409,6 +463,60 @@ TEST_F(ViewsTest, TrayScreenshotsFullAndEmpty)
             photograph(tray, QStringLiteral("tray-full-") + suffix, 1100);
         }
     }
+}
+
+} // namespace
+} // namespace quillora::test
+
+namespace quillora::test {
+namespace {
+
+// The tray's cards as the user sees them: each language's default title and two long captions, at
+// rest and open, a row per language and a sheet per interface scale.
+TEST_F(ViewsTest, TrayCardContactSheet)
+{
+    LocalizationManager& languages = LocalizationManager::shared();
+    const AppLanguagePreference before = languages.preference();
+    const QDateTime moment(QDate(2026, 12, 25), QTime(19, 26, 29));
+    QImage picture(640, 360, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(0x3a, 0x6e, 0xa5));
+    for (const double scale : {1.0, 1.5, 2.0}) {
+        std::vector<QImage> rows;
+        for (const AppLanguage language : AppLanguages::allCases) {
+            languages.applyPreference(AppLanguagePreference::specific(language));
+            QList<CaptureItem> items;
+            for (const QString& title : {CaptureTitles::defaultTitle(moment), CaptureTitles::defaultTitle(moment),
+                                         QStringLiteral("Измените цвет кнопки и опубликуйте"),
+                                         QStringLiteral("Change the header and Publish")})
+                items.append(library->saveNewCapture(picture, 2, title, {}).value());
+            TrayListModel model;
+            model.setItems(items);
+            TrayThumbnailCache cache([&](const QUuid& id) { return library->loadThumbnail(id); });
+            TrayCardDelegate delegate(model, cache);
+            delegate.setUiScale(scale);
+            delegate.setCurrentCaptureID(items[1].id);
+            QStyleOptionViewItem option;
+            option.palette = QuilloraTheme::palette(Appearance::dark);
+            const QSize card = delegate.sizeHint(option, model.index(0));
+            QImage row(card.width() * int(items.size()), card.height(), QImage::Format_ARGB32_Premultiplied);
+            row.fill(QColor(0x1f, 0x1c, 0x24));
+            QPainter painter(&row);
+            for (int i = 0; i < items.size(); ++i) {
+                option.rect = QRect(QPoint(i * card.width(), 0), card);
+                delegate.paint(&painter, option, model.index(i));
+            }
+            painter.end();
+            rows.push_back(row);
+        }
+        QImage sheet(rows.front().width(), int(rows.size()) * rows.front().height(),
+                     QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&sheet);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            painter.drawImage(0, int(i) * rows.front().height(), rows[i]);
+        painter.end();
+        saveForInspection(sheet, QStringLiteral("tray-cards-%1x").arg(scale));
+    }
+    languages.setPreference(before);
 }
 
 } // namespace

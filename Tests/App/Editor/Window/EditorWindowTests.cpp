@@ -729,8 +729,10 @@ TEST_F(EditorWindowTest, TheEditorHoldsStillUnderThePointer)
     }
     ASSERT_EQ(document.annotations().size(), 2);
     const Point second = document.annotations()[1].kind.as<AnnotationKind::NumberedPin>()->position;
-    EXPECT_NEAR(second.x, 600, 0.5) << "the second pin lands where it was aimed";
-    EXPECT_NEAR(second.y, 400, 0.5) << "the second pin lands where it was aimed";
+    // Within the half a screen pixel a click rounds to, in the picture's points.
+    const double halfPixel = 0.5 / std::min(first.effectiveScale(), 1.0);
+    EXPECT_NEAR(second.x, 600, halfPixel) << "the second pin lands where it was aimed";
+    EXPECT_NEAR(second.y, 400, halfPixel) << "the second pin lands where it was aimed";
     EXPECT_TRUE(sidebar->isVisible());
 }
 

@@ -3,6 +3,7 @@
 #include "Scrolling/ScrollingCaptureHUDView.h"
 #include "Scrolling/ScrollingHUDLayout.h"
 #include "Scrolling/ScrollingHUDState.h"
+#include "Support/GrabFixture.h"
 
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
@@ -225,6 +226,30 @@ TEST(ScrollingCaptureHUDView, ButtonsCallTheirActionsAndTheViewSizesThePanel)
     ScrollingCaptureHUDView large(state, 1.5);
     EXPECT_EQ(large.sizeHint().width(), 305);
     EXPECT_EQ(large.size(), large.sizeHint());
+}
+
+// Without a compositor the panel's window keeps what was drawn before: its 94 % fill over the old
+// status left "Auto-scrolling… Click Pause anytime" faintly behind the new one for good. Painted
+// over its previous picture, the panel looks as painted afresh.
+TEST(ScrollingCaptureHUDView, ANewStatusLeavesNothingOfTheOldBehind)
+{
+    ScrollingHUDState state;
+    state.setStatus(L10nKey::scrollHudAutoStatus);
+    state.setMode(Mode::autoScrolling);
+    ScrollingCaptureHUDView view(state, 1.0);
+    QImage kept(view.size(), QImage::Format_ARGB32_Premultiplied);
+    kept.fill(Qt::black);
+    view.render(&kept, QPoint(), QRegion(), QWidget::RenderFlags());
+    state.setStatus(L10nKey::scrollHudWheelIgnored);
+    ASSERT_EQ(view.size(), kept.size()) << "both statuses take two lines";
+    view.render(&kept, QPoint(), QRegion(), QWidget::RenderFlags());
+    QImage fresh(view.size(), QImage::Format_ARGB32_Premultiplied);
+    fresh.fill(Qt::black);
+    view.render(&fresh, QPoint(), QRegion(), QWidget::RenderFlags());
+    test::saveForInspection(kept, QStringLiteral("scrolling-hud-status-replaced"));
+    const QRect status = view.layout().statusText.toAlignedRect();
+    const test::ImageDifference d = test::difference(kept.copy(status), fresh.copy(status));
+    EXPECT_LE(d.largest, 1);
 }
 
 TEST(ScrollBorderView, DashesRunTwoInsideTheEdgeAndLeaveTheInsideClear)
