@@ -1,0 +1,55 @@
+// Copies in a headless sway session with the real wl-copy and wl-paste: a copy that another
+// program reads back byte for byte is our own, until another program copies.
+#include "Capture/Engine/CaptureCoordinator.h"
+#include "Export/SmartClipboardManager.h"
+#include "Platform/Wayland/WaylandClipboard.h"
+#include "Support/PngBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QTest>
+
+using namespace quillora;
+
+namespace {
+
+QByteArray readWithWlPaste(const QString& type)
+{
+    QProcess paste;
+    paste.start(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline"), QStringLiteral("--type"), type});
+    if (!QTest::qWaitFor([&] { return paste.state() == QProcess::NotRunning; }, 10000)) {
+        paste.kill();
+        paste.waitForFinished();
+        return {};
+    }
+    return paste.exitCode() == 0 ? paste.readAllStandardOutput() : QByteArray();
+}
+
+} // namespace
+
+TEST(WaylandClipboardOwnershipTest, ACopyThatReadsBackIsOursUntilAnotherProgramCopies)
+{
+    ASSERT_TRUE(QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
+    QImage image(64, 40, QImage::Format_RGB32);
+    image.fill(QColor(200, 60, 40));
+    const QByteArray png = test::pngBytes(image);
+    // No window of ours holds the focus: the copy goes through data-control.
+    WaylandClipboard clipboard(Clipboard::system(), true, [] { return false; });
+    for (int copy = 0; copy < 3; ++copy) {
+        const quint64 before = clipboard.changeCount();
+        ASSERT_TRUE(SmartClipboardManager::writeImageOnly(png, 1, clipboard)) << "copy " << copy;
+        EXPECT_EQ(readWithWlPaste(QStringLiteral("image/png")), png) << "copy " << copy;
+        // What the after-copy check sees when it looks again.
+        QTest::qWait(CaptureCoordinator::copyCheckMs);
+        EXPECT_TRUE(clipboard.changeCount() == before || clipboard.holdsOwnWrite()) << "copy " << copy;
+        EXPECT_TRUE(clipboard.holdsOwnWrite()) << "copy " << copy;
+    }
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf other | wl-copy")}),
+              0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !clipboard.holdsOwnWrite(); }, 5000));
+    EXPECT_EQ(readWithWlPaste(QStringLiteral("text/plain")), QByteArray("other"));
+}
