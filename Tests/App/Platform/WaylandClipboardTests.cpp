@@ -34,6 +34,13 @@ public:
         script(m_dir.filePath(QStringLiteral("wl-paste")),
                QStringLiteral("#!/bin/sh\n[ -e '%1/replaced' ] || cat '%1/input'\n").arg(dir));
     }
+    // The selection another program reads, as Qt would serve it.
+    void serve(const QByteArray& bytes) const
+    {
+        QFile input(m_dir.filePath(QStringLiteral("input")));
+        EXPECT_TRUE(input.open(QIODevice::WriteOnly));
+        input.write(bytes);
+    }
     void replace() const
     {
         QFile replaced(m_dir.filePath(QStringLiteral("replaced")));
@@ -70,15 +77,42 @@ ClipboardItem capture()
 
 } // namespace
 
+// Qt's copy counts where it reads back; where it does not (the compositor ignored it), the copy
+// goes through data-control.
 TEST(WaylandClipboardTest, WithOurFocusTheCopyGoesThroughQt)
 {
-    FakeClipboard qt;
-    FakeWlCopy wlCopy;
-    WaylandClipboard clipboard(
-        qt, true, [] { return true; }, wlCopy.path);
-    EXPECT_TRUE(clipboard.write(capture()));
-    EXPECT_EQ(qt.writes, 1);
-    EXPECT_TRUE(wlCopy.read("args").isEmpty());
+    {
+        SCOPED_TRACE("reads back");
+        FakeClipboard qt;
+        FakeWlCopy wlCopy;
+        wlCopy.serve(QByteArrayLiteral("\x89PNG fake"));
+        WaylandClipboard clipboard(
+            qt, true, [] { return true; }, wlCopy.path);
+        EXPECT_TRUE(clipboard.write(capture()));
+        EXPECT_EQ(qt.writes, 1);
+        EXPECT_TRUE(wlCopy.read("args").isEmpty());
+    }
+    {
+        SCOPED_TRACE("ignored by the compositor");
+        FakeClipboard qt;
+        FakeWlCopy wlCopy;
+        WaylandClipboard clipboard(
+            qt, true, [] { return true; }, wlCopy.path);
+        EXPECT_TRUE(clipboard.write(capture()));
+        EXPECT_EQ(qt.writes, 1);
+        EXPECT_EQ(wlCopy.read("args"), QByteArrayLiteral("--foreground --type image/png\n"));
+        EXPECT_TRUE(clipboard.holdsOwnWrite());
+        wlCopy.replace();
+    }
+    {
+        SCOPED_TRACE("no data-control: Qt's answer");
+        FakeClipboard qt;
+        FakeWlCopy wlCopy;
+        WaylandClipboard clipboard(
+            qt, false, [] { return true; }, wlCopy.path);
+        EXPECT_TRUE(clipboard.write(capture()));
+        EXPECT_TRUE(wlCopy.read("args").isEmpty());
+    }
 }
 
 TEST(WaylandClipboardTest, WithoutFocusTheCopyGoesThroughDataControlOrFails)
@@ -155,12 +189,11 @@ TEST(WaylandClipboardTest, OurOwnCopyIsOursUntilAnotherProgramReplacesIt)
         SCOPED_TRACE("through Qt");
         FakeClipboard qt;
         FakeWlCopy wlCopy;
-        bool focused = false;
+        wlCopy.serve(QByteArrayLiteral("\x89PNG fake"));
         WaylandClipboard clipboard(
-            qt, true, [&] { return focused; }, wlCopy.path);
+            qt, true, [] { return true; }, wlCopy.path);
         ASSERT_TRUE(clipboard.write(capture()));
-        focused = true;
-        ASSERT_TRUE(clipboard.write(capture()));
+        EXPECT_TRUE(wlCopy.read("args").isEmpty());
         EXPECT_TRUE(clipboard.holdsOwnWrite());
         qt.replaceFromOutside(capture());
         EXPECT_FALSE(clipboard.holdsOwnWrite());

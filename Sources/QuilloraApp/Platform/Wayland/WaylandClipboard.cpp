@@ -2,7 +2,10 @@
 
 #include "Platform/PrivateTemporaryFolder.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryFile>
@@ -16,8 +19,9 @@ namespace quillora {
 namespace {
 
 // What the current selection holds of the type, read by another program (wl-paste); none when
-// it could not be read.
-std::optional<QByteArray> readBack(const QString& wlCopy, const QString& type)
+// it could not be read. While Qt's data source is the one asked, this thread's event loop turns
+// (user input left for later) so that Qt can send the bytes.
+std::optional<QByteArray> readBack(const QString& wlCopy, const QString& type, bool servedByQt)
 {
     QProcess paste;
     paste.setProcessChannelMode(QProcess::SeparateChannels);
@@ -26,20 +30,53 @@ std::optional<QByteArray> readBack(const QString& wlCopy, const QString& type)
     QString program = wlCopy;
     program.replace(QStringLiteral("wl-copy"), QStringLiteral("wl-paste"));
     paste.start(program, {QStringLiteral("--no-newline"), QStringLiteral("--type"), type});
-    if (!paste.waitForFinished(WaylandClipboard::timeoutMs)) {
+    if (!paste.waitForStarted(WaylandClipboard::timeoutMs))
+        return std::nullopt;
+    const QDeadlineTimer deadline(WaylandClipboard::timeoutMs);
+    QByteArray read;
+    while (paste.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        if (servedByQt) {
+            paste.waitForFinished(10);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        } else {
+            paste.waitForFinished(int(deadline.remainingTime()));
+        }
+        read += paste.readAllStandardOutput();
+    }
+    if (paste.state() != QProcess::NotRunning) {
         paste.kill();
         paste.waitForFinished(1000);
         return std::nullopt;
     }
     if (paste.exitStatus() != QProcess::NormalExit || paste.exitCode() != 0)
         return std::nullopt;
-    return paste.readAllStandardOutput();
+    return read + paste.readAllStandardOutput();
 }
 
-// Whether the process still runs (a detached one is no child of ours: nothing to reap).
+// The one type wl-copy offers and a read back compares: the picture when there is one, else
+// text, else the first flavour; none for an empty item.
+const std::pair<QString, QByteArray>* chosenFlavour(const ClipboardItem& item)
+{
+    for (const QString& preferred : {QStringLiteral("image/png"), QStringLiteral("text/plain")})
+        for (const auto& flavour : item.flavours)
+            if (flavour.first == preferred)
+                return &flavour;
+    return item.flavours.empty() ? nullptr : &item.flavours.front();
+}
+
+// Whether the process still runs. A detached one is no child of ours, and a container's first
+// process may leave it a zombie once it ended: that counts as ended.
 bool running(qint64 pid)
 {
-    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
+    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) != 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    // "pid (name) state ...": the name may hold spaces and brackets, the state follows the last ')'.
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end < 0 || end + 2 >= line.size() || line.at(end + 2) != 'Z';
 }
 
 } // namespace
@@ -54,12 +91,20 @@ WaylandClipboard::WaylandClipboard(Clipboard& qt, bool dataControl, std::functio
 
 bool WaylandClipboard::write(const ClipboardItem& item)
 {
-    if (m_focused()) {
-        const bool written = m_qt.write(item);
-        if (written) {
+    // A wl-copy of ours still serving the same bytes would read back for a selection of Qt's the
+    // compositor ignored.
+    if (m_focused() && running(m_server)) {
+        ::kill(static_cast<pid_t>(m_server), SIGTERM);
+    }
+    if (m_focused() && m_qt.write(item)) {
+        // Qt says it took the selection even when the compositor ignored the request (it accepts
+        // one only after input to a window of ours): where data-control lets another program
+        // read the selection, the copy counts once it reads back, else it goes through wl-copy.
+        const std::pair<QString, QByteArray>* chosen = chosenFlavour(item);
+        if (!m_dataControl || (chosen != nullptr && readBack(m_wlCopy, chosen->first, true) == chosen->second)) {
             m_route = Route::qt;
+            return true;
         }
-        return written;
     }
     if (!m_dataControl) {
         return false;
@@ -79,18 +124,7 @@ bool WaylandClipboard::holdsOwnWrite() const
 
 bool WaylandClipboard::writeThroughDataControl(const ClipboardItem& item)
 {
-    // wl-copy offers one type: the picture when there is one, else text, else the first flavour.
-    const std::pair<QString, QByteArray>* chosen = nullptr;
-    for (const QString& preferred : {QStringLiteral("image/png"), QStringLiteral("text/plain")}) {
-        for (const auto& flavour : item.flavours) {
-            if (chosen == nullptr && flavour.first == preferred) {
-                chosen = &flavour;
-            }
-        }
-    }
-    if (chosen == nullptr && !item.flavours.empty()) {
-        chosen = &item.flavours.front();
-    }
+    const std::pair<QString, QByteArray>* chosen = chosenFlavour(item);
     if (chosen == nullptr) {
         return false;
     }
@@ -119,7 +153,7 @@ bool WaylandClipboard::writeThroughDataControl(const ClipboardItem& item)
     const QDeadlineTimer deadline(timeoutMs);
     bool served = false;
     while (!served && !deadline.hasExpired() && running(pid)) {
-        served = readBack(m_wlCopy, chosen->first) == chosen->second;
+        served = readBack(m_wlCopy, chosen->first, false) == chosen->second;
         if (!served) {
             QThread::msleep(10);
         }

@@ -10,9 +10,9 @@
 namespace quillora {
 
 // The clipboard of a Wayland session. The compositor takes a selection from Qt only while a
-// window of ours holds the focus (it had input); without one, a copy goes through the
-// compositor's data-control protocol by running wl-copy, or fails, never a silent success that
-// the compositor ignored. Reads go through Qt.
+// window of ours holds the focus (it had input); without one, or when the selection Qt set does
+// not read back, a copy goes through the compositor's data-control protocol by running wl-copy,
+// or fails, never a silent success that the compositor ignored. Reads go through Qt.
 //
 // The contents are our own write while the route that wrote them still serves them: Qt's data
 // source, until the compositor cancels it for another program's selection; or the wl-copy this

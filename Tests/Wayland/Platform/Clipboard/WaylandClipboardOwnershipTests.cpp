@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QRasterWindow>
 #include <QTest>
 
 using namespace quillora;
@@ -29,14 +30,55 @@ QByteArray readWithWlPaste(const QString& type)
     return paste.exitCode() == 0 ? paste.readAllStandardOutput() : QByteArray();
 }
 
+bool swaymsg(const QStringList& arguments)
+{
+    QProcess sway;
+    sway.setStandardOutputFile(QProcess::nullDevice());
+    sway.start(QStringLiteral("swaymsg"), arguments);
+    return sway.waitForFinished(10000) && sway.exitCode() == 0;
+}
+
+QByteArray testPng()
+{
+    QImage image(64, 40, QImage::Format_RGB32);
+    image.fill(QColor(200, 60, 40));
+    return test::pngBytes(image);
+}
+
 } // namespace
+
+// A window of ours clicked, so the copy goes through Qt: the compositor announces our own
+// selection back a moment later, which the after-copy check must not take for another program's.
+TEST(WaylandClipboardOwnershipTest, ACopyThroughQtThatReadsBackIsOursUntilAnotherProgramCopies)
+{
+    ASSERT_TRUE(QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
+    QRasterWindow window;
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The compositor takes a selection only after input to a window of ours.
+    for (const char* step : {"press", "release"})
+        ASSERT_TRUE(swaymsg({QStringLiteral("seat"), QStringLiteral("-"), QStringLiteral("cursor"),
+                             QString::fromLatin1(step), QStringLiteral("button1")}));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 5000));
+    const QByteArray png = testPng();
+    WaylandClipboard clipboard(Clipboard::system(), true);
+    for (int copy = 0; copy < 3; ++copy) {
+        const quint64 before = clipboard.changeCount();
+        ASSERT_TRUE(SmartClipboardManager::writeImageOnly(png, 1, clipboard)) << "copy " << copy;
+        EXPECT_EQ(readWithWlPaste(QStringLiteral("image/png")), png) << "copy " << copy;
+        QTest::qWait(CaptureCoordinator::copyCheckMs);
+        EXPECT_TRUE(clipboard.changeCount() == before || clipboard.holdsOwnWrite()) << "copy " << copy;
+    }
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf other | wl-copy")}),
+              0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !clipboard.holdsOwnWrite(); }, 5000));
+}
 
 TEST(WaylandClipboardOwnershipTest, ACopyThatReadsBackIsOursUntilAnotherProgramCopies)
 {
     ASSERT_TRUE(QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
-    QImage image(64, 40, QImage::Format_RGB32);
-    image.fill(QColor(200, 60, 40));
-    const QByteArray png = test::pngBytes(image);
+    const QByteArray png = testPng();
     // No window of ours holds the focus: the copy goes through data-control.
     WaylandClipboard clipboard(Clipboard::system(), true, [] { return false; });
     for (int copy = 0; copy < 3; ++copy) {
