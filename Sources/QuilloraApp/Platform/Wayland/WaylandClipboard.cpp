@@ -20,11 +20,19 @@ namespace {
 
 // What the current selection holds of the type, read by another program (wl-paste); none when
 // it could not be read. While Qt's data source is the one asked, this thread's event loop turns
-// (user input left for later) so that Qt can send the bytes.
+// (user input left for later) so that Qt can send the bytes. wl-paste writes into a private file,
+// not a pipe to us: Qt writes the whole item at once, and a pipe full on both sides would hold
+// Qt and wl-paste waiting for each other.
 std::optional<QByteArray> readBack(const QString& wlCopy, const QString& type, bool servedByQt)
 {
+    const std::optional<QString> folder = PrivateTemporaryFolder::path();
+    if (!folder)
+        return std::nullopt;
+    QTemporaryFile output(*folder + QStringLiteral("/read-XXXXXX"));
+    if (!output.open())
+        return std::nullopt;
     QProcess paste;
-    paste.setProcessChannelMode(QProcess::SeparateChannels);
+    paste.setStandardOutputFile(output.fileName());
     paste.setStandardErrorFile(QProcess::nullDevice());
     // wl-paste sits beside wl-copy.
     QString program = wlCopy;
@@ -33,7 +41,6 @@ std::optional<QByteArray> readBack(const QString& wlCopy, const QString& type, b
     if (!paste.waitForStarted(WaylandClipboard::timeoutMs))
         return std::nullopt;
     const QDeadlineTimer deadline(WaylandClipboard::timeoutMs);
-    QByteArray read;
     while (paste.state() != QProcess::NotRunning && !deadline.hasExpired()) {
         if (servedByQt) {
             paste.waitForFinished(10);
@@ -41,7 +48,6 @@ std::optional<QByteArray> readBack(const QString& wlCopy, const QString& type, b
         } else {
             paste.waitForFinished(int(deadline.remainingTime()));
         }
-        read += paste.readAllStandardOutput();
     }
     if (paste.state() != QProcess::NotRunning) {
         paste.kill();
@@ -50,7 +56,7 @@ std::optional<QByteArray> readBack(const QString& wlCopy, const QString& type, b
     }
     if (paste.exitStatus() != QProcess::NormalExit || paste.exitCode() != 0)
         return std::nullopt;
-    return read + paste.readAllStandardOutput();
+    return output.readAll();
 }
 
 // The one type wl-copy offers and a read back compares: the picture when there is one, else
@@ -93,10 +99,11 @@ bool WaylandClipboard::write(const ClipboardItem& item)
 {
     // A wl-copy of ours still serving the same bytes would read back for a selection of Qt's the
     // compositor ignored.
-    if (m_focused() && running(m_server)) {
+    const bool focused = m_focused();
+    if (focused && running(m_server)) {
         ::kill(static_cast<pid_t>(m_server), SIGTERM);
     }
-    if (m_focused() && m_qt.write(item)) {
+    if (focused && m_qt.write(item)) {
         // Qt says it took the selection even when the compositor ignored the request (it accepts
         // one only after input to a window of ours): where data-control lets another program
         // read the selection, the copy counts once it reads back, else it goes through wl-copy.

@@ -38,10 +38,16 @@ bool swaymsg(const QStringList& arguments)
     return sway.waitForFinished(10000) && sway.exitCode() == 0;
 }
 
+// Noise, so that the PNG is far larger than a pipe holds.
 QByteArray testPng()
 {
-    QImage image(64, 40, QImage::Format_RGB32);
-    image.fill(QColor(200, 60, 40));
+    QImage image(600, 400, QImage::Format_RGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            image.setPixel(x, y, 0xFF000000u | (state >> 8));
+        }
     return test::pngBytes(image);
 }
 
