@@ -135,8 +135,11 @@ bool QtClipboard::holdsOwnWrite() const
     const QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return false;
-    // X11 names the owner; elsewhere no change may have come since the write.
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    // X11 names the owner; on Wayland Qt's data source stands until the compositor cancels it for
+    // another selection (our own comes back announced as a change, so counting cannot tell);
+    // elsewhere no change may have come since the write.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")
+        || QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return clipboard->ownsClipboard();
     return m_ownChange == changeCount();
 }

@@ -303,8 +303,9 @@ public:
     // asks for the window to close 0.15 s later.
     void copyToClipboard(std::optional<CopyMode> mode, bool closeAfter);
     // Copies any library capture from its stored files (the open one as copyToClipboard does).
-    // False when nothing was copied; the caller tells the user.
-    [[nodiscard]] bool copyCaptureFromTray(const CaptureItem& item, CopyMode mode);
+    // False when nothing was copied; the caller tells the user, `refused` (when given) saying
+    // whether that was the clipboard refusing the copy rather than nothing to copy.
+    [[nodiscard]] bool copyCaptureFromTray(const CaptureItem& item, CopyMode mode, bool* refused = nullptr);
     // Saves the open capture as a file in the export format: into the save folder, or where the
     // save dialog says.
     void saveToDisk(bool interactive);
@@ -378,7 +379,7 @@ private:
     bool saveAndOpenImported(const ImportedImage& image, bool quickCommentMode, const Wording& toast);
 
     // copyToClipboard and saveToDisk, telling whether they copied or wrote.
-    bool copyOpenCapture(std::optional<CopyMode> mode, bool closeAfter);
+    bool copyOpenCapture(std::optional<CopyMode> mode, bool closeAfter, bool* refused = nullptr);
     bool saveOpenCapture(bool interactive);
     // The pixels per point of an export of a capture at the given scale.
     double outputScale(double captureScale) const;

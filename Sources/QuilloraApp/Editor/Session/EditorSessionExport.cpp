@@ -10,6 +10,7 @@
 #include "Localization/L10n.h"
 #include "Platform/Clipboard.h"
 #include "Platform/FileDialogs.h"
+#include "Platform/WatchedClipboard.h"
 #include "Preferences/AppSettings.h"
 #include "Storage/AtomicFile.h"
 #include "Storage/CaptureLibraryStore.h"
@@ -67,18 +68,24 @@ void EditorSession::copyToClipboard(std::optional<CopyMode> mode, bool closeAfte
     copyOpenCapture(mode, closeAfter);
 }
 
-bool EditorSession::copyOpenCapture(std::optional<CopyMode> mode, bool closeAfter)
+bool EditorSession::copyOpenCapture(std::optional<CopyMode> mode, bool closeAfter, bool* refused)
 {
     if (!m_baseImage)
         return false;
     persistCurrentDocument(true);
     const CopyMode copyMode = mode.value_or(m_settings.defaultCopyMode());
     const QList<NumberedPinEntry> pins = m_document->numberedPins();
+    WatchedClipboard clipboard(m_services.clipboard);
     const bool copied = SmartClipboardManager::copyToClipboard(
         *m_baseImage, m_document->state(), pins, m_scaleFactor, copyMode, m_settings.footerTheme(),
-        m_settings.showBrandWatermark(), outputScale(m_scaleFactor), m_services.clipboard);
+        m_settings.showBrandWatermark(), outputScale(m_scaleFactor), clipboard);
     if (!copied) {
-        showToast(Wording(L10nKey::toastNothingToCopy), ToastKind::information);
+        if (refused)
+            *refused = clipboard.refused();
+        if (clipboard.refused())
+            showToast(Wording(L10nKey::toastCopyFailed), ToastKind::error);
+        else
+            showToast(Wording(L10nKey::toastNothingToCopy), ToastKind::information);
         return false;
     }
     const bool effectiveComments = m_document->effectiveHasComments();
@@ -103,20 +110,25 @@ bool EditorSession::copyOpenCapture(std::optional<CopyMode> mode, bool closeAfte
     return true;
 }
 
-bool EditorSession::copyCaptureFromTray(const CaptureItem& item, CopyMode mode)
+bool EditorSession::copyCaptureFromTray(const CaptureItem& item, CopyMode mode, bool* refused)
 {
+    if (refused)
+        *refused = false;
     if (m_currentCaptureID == item.id)
-        return copyOpenCapture(mode, false);
+        return copyOpenCapture(mode, false, refused);
     const std::optional<QImage> image = m_library.loadImage(item.id);
     if (!image)
         return false;
     const AnnotationDocument stored(m_library.loadDocumentState(item.id));
     const double scale = std::max(item.scaleFactor, 1.0);
+    WatchedClipboard clipboard(m_services.clipboard);
     const bool copied = SmartClipboardManager::copyToClipboard(
         *image, stored.state(), stored.numberedPins(), scale, mode, m_settings.footerTheme(),
-        m_settings.showBrandWatermark(), outputScale(scale), m_services.clipboard);
+        m_settings.showBrandWatermark(), outputScale(scale), clipboard);
     if (copied)
         showToast(Wording(L10nKey::toastCopiedFromTray, {{QStringLiteral("mode"), l10nKey(mode)}}));
+    if (refused)
+        *refused = clipboard.refused();
     return copied;
 }
 

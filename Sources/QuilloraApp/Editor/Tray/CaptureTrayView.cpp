@@ -270,8 +270,13 @@ void CaptureTrayView::runMenuAction(int row, TrayMenuAction menuAction)
         return;
     const CaptureItem item = m_model->item(row);
     if (const std::optional<CopyMode> mode = copyModeOf(menuAction)) {
-        if (!m_session.copyCaptureFromTray(item, *mode))
-            m_session.showToast(Wording(L10nKey::toastNothingToCopy), ToastKind::information);
+        bool refused = false;
+        if (!m_session.copyCaptureFromTray(item, *mode, &refused)) {
+            if (refused)
+                m_session.showToast(Wording(L10nKey::toastCopyFailed), ToastKind::error);
+            else
+                m_session.showToast(Wording(L10nKey::toastNothingToCopy), ToastKind::information);
+        }
         return;
     }
     switch (menuAction) {

@@ -41,6 +41,7 @@
 #include "Platform/Wayland/WaylandRegionFrameStream.h"
 #include "Platform/Wayland/WaylandSyntheticScroller.h"
 #include "Platform/X11/SystemTrayHostProbe.h"
+#include "Platform/X11/X11Clipboard.h"
 #include "Platform/X11/X11ClipboardHandOver.h"
 #include "Platform/X11/X11ClipboardReader.h"
 #include "Platform/X11/X11CompositorDetector.h"
@@ -176,8 +177,8 @@ Clipboard& withX11Reader(Clipboard& clipboard)
 Clipboard& clipboard(const SessionBackends& session)
 {
     if (!session.wayland) {
-        static Clipboard& system = withX11Reader(Clipboard::system());
-        return system;
+        static X11Clipboard x11(withX11Reader(Clipboard::system()));
+        return x11;
     }
     static WaylandClipboard wayland(Clipboard::system(), session.clipboard == ClipboardRoute::dataControl);
     return wayland;

@@ -184,6 +184,40 @@ TEST_F(Export, ATrayCopyUsesTheStoredCaptureAndLeavesTheOpenOneAlone)
     EXPECT_FALSE(session->copyCaptureFromTray(open, CopyMode::imageOnly));
 }
 
+// A clipboard that never takes the copy (on X11, another owner the server kept): every copy says
+// it failed, as an error, never that it copied nor that there was nothing to copy.
+TEST_F(Export, ACopyTheClipboardRefusedIsToldAsFailed)
+{
+    const CaptureItem other =
+        addCapture(QStringLiteral("Other"), stateWith({pinAt(10, 10, QStringLiteral("stored comment"))}), 300, 200, 2);
+    const CaptureItem open = openNew(QStringLiteral("Open"), stateWith({pinAt(5, 5, QStringLiteral("note"))}));
+    clipboard.accepts = false;
+    for (const CopyMode mode : {CopyMode::bakedCard, CopyMode::richPaste, CopyMode::twoStepPaste, CopyMode::imageOnly,
+                                CopyMode::commentsOnly}) {
+        SCOPED_TRACE(int(mode));
+        clearToasts();
+        session->copyToClipboard(mode, true);
+        EXPECT_EQ(shownToasts, QStringList{L10n::t(L10nKey::toastCopyFailed)});
+        EXPECT_EQ(session->toastKind(), ToastKind::error);
+        for (const CaptureItem& item : {open, other}) {
+            clearToasts();
+            bool refused = false;
+            EXPECT_FALSE(session->copyCaptureFromTray(item, mode, &refused));
+            EXPECT_TRUE(refused);
+            for (const QString& toast : shownToasts)
+                EXPECT_EQ(toast, L10n::t(L10nKey::toastCopyFailed));
+        }
+    }
+    EXPECT_TRUE(clipboard.holdsSentinel());
+    // Nothing to copy stays nothing to copy.
+    clipboard.accepts = true;
+    const CaptureItem plain = openNew(QStringLiteral("No comments"));
+    bool refused = true;
+    EXPECT_FALSE(session->copyCaptureFromTray(plain, CopyMode::commentsOnly, &refused));
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastNothingToCopy));
+}
+
 TEST_F(Export, SavingWithoutTheDialogTable)
 {
     struct Case {
