@@ -58,11 +58,14 @@ TEST(ProgramEndToEnd, TrayMenuThroughAStatusNotifierHostAndAFullScreenCapture)
 
     const QStringList rows = run.menuRows(item);
     ASSERT_GE(rows.size(), 20) << rows.join('\n').toStdString();
-    // Each hint once: after a tab, which the host sets in its shortcut column, or, for rows whose
-    // keys the menu answers, as the key sequence the host shows there itself.
-    EXPECT_EQ(rows.at(0), QStringLiteral("Quillora 1-2-3 with Comments\tShift+Super+2"));
+    // Each hint once, as the key sequence the host shows in its own shortcut column: never after a
+    // tab in the label as well.
+    EXPECT_EQ(rows.at(0), QStringLiteral("Quillora 1-2-3 with Comments [shortcut Super+Shift+2]"));
     EXPECT_EQ(rows.at(1), QStringLiteral("---"));
-    EXPECT_TRUE(rows.at(2).startsWith(QStringLiteral("Capture Area\tShift+Super+"))) << rows.at(2).toStdString();
+    EXPECT_TRUE(rows.at(2).startsWith(QStringLiteral("Capture Area [shortcut Super+Shift+")))
+        << rows.at(2).toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Quillora Settings… [shortcut Control+,]")))
+        << rows.join('\n').toStdString();
     EXPECT_TRUE(rows.contains(QStringLiteral("Quit Quillora [shortcut Control+Q]"))) << rows.join('\n').toStdString();
     for (const QString& row : rows)
         EXPECT_FALSE(row.contains(u'\t') && row.contains(QStringLiteral("[shortcut"))) << row.toStdString();
