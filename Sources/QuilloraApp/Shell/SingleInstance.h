@@ -2,12 +2,14 @@
 
 #include "Shell/InstanceRequest.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 class QLocalSocket;
 class QSocketNotifier;
@@ -76,6 +78,8 @@ private:
         QStringList paths; // up to the cap
         qsizetype count = 0; // paths in all frames so far
         qsizetype bytes = 0; // all frames so far
+        // The whole request, once acknowledged: it is carried out when the launch confirms it.
+        std::optional<InstanceRequest> offered;
     };
 
     bool listen();
@@ -85,13 +89,19 @@ private:
     void drop(QLocalSocket* socket);
     void turnAway(QLocalSocket* socket);
     void readFrom(QLocalSocket* socket);
+    // Carries out an acknowledged request whose launch confirmed it, or drops a peer that sent
+    // anything else; false while the confirmation is still incomplete.
+    bool settle(QLocalSocket* socket);
     QStringList holderSocketPaths() const;
     // primary to go on (with the library's access found), libraryOwned when another process holds
     // the lock, else why the start cannot go on.
     Outcome claimLibraryLock();
     // Names this socket in the library's lock for launches that see another runtime folder.
     bool publishSocketPath();
-    Outcome handOver(const InstanceRequest& request, std::chrono::milliseconds timeout, bool toLibraryHolder);
+    // The holder's answer; none when the holder went away meanwhile (its lock is free), so that
+    // the claim is tried again.
+    std::optional<Outcome> handOver(const InstanceRequest& request, const QDeadlineTimer& deadline,
+                                    bool toLibraryHolder);
 
     QString m_socketFolder;
     QString m_libraryFolder;
