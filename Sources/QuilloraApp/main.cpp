@@ -109,7 +109,7 @@ int main(int argc, char** argv)
     const QString library = CaptureLibraryStore::defaultDirectory();
     SingleInstance instance(QDir(*runtime).filePath(QStringLiteral("instance")), library);
     const QString where = QDir::toNativeSeparators(library);
-    switch (instance.claimOrHandOver(arguments.request(), std::chrono::seconds(10))) {
+    switch (instance.claimOrHandOver(arguments.request(), std::chrono::seconds(30))) {
     case SingleInstance::Outcome::handedOver: return 0;
     case SingleInstance::Outcome::refused:
         std::fprintf(stderr,

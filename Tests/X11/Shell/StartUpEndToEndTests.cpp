@@ -10,19 +10,25 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonObject>
 #include <QPixmap>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -172,6 +178,107 @@ TEST(StartUp, SixtyFourLaunchesAtOnceEachHandTheirImageOver)
     }
     EXPECT_TRUE(waitFor([&] { return run.libraryCount() == handedOver; }, 60s)) << run.libraryCount();
     EXPECT_EQ(handedOver, launches);
+}
+
+// Two hundred launches at once, each handing one image over to a program that stalls for a
+// while: the exit codes and the library agree, file by file. A launch that exits 0 had its image
+// imported, and one that says it failed did not, however long the program took to answer it.
+TEST(StartUp, TwoHundredLaunchesAtOnceSayExactlyWhatWasImported)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.startSessionBus());
+    ASSERT_TRUE(run.startWatcher());
+    run.markOnboardingCompleted();
+    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
+    ASSERT_FALSE(run.waitForTrayItem(30s).isEmpty()) << "the program never came up";
+    const QString folder = run.home() + QStringLiteral("/burst");
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    constexpr int launches = 200;
+    std::vector<std::unique_ptr<QProcess>> senders;
+    // Noise, so that each import keeps the running program busy for a while (its saving).
+    QImage noise(QSize(640, 480), QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate() | 0xff000000u);
+    const auto path = [&folder](int i) { return folder + QStringLiteral("/burst%1.png").arg(i); };
+    for (int i = 0; i < launches; ++i) {
+        noise.setPixel(0, 0, qRgb(i, 0, 0));
+        ASSERT_TRUE(noise.save(path(i), "PNG", 89));
+    }
+    // The running program stalls meanwhile, as its main thread would on a long piece of work:
+    // the launches knock, wait and may give up before it reads their requests.
+    const auto programId = pid_t(run.program().processId());
+    ASSERT_EQ(::kill(programId, SIGSTOP), 0);
+    for (int i = 0; i < launches; ++i)
+        senders.push_back(run.launch({path(i)}, {}, true));
+    waitFor(
+        [&] {
+            return std::any_of(senders.begin(), senders.end(),
+                               [](const auto& sender) { return sender->state() == QProcess::NotRunning; });
+        },
+        15s);
+    ASSERT_EQ(::kill(programId, SIGCONT), 0);
+    QSet<QString> handedOver;
+    for (int i = 0; i < launches; ++i) {
+        SCOPED_TRACE(i);
+        const bool ended = senders[i]->waitForFinished(90000);
+        if (!ended)
+            senders[i]->kill();
+        ASSERT_TRUE(ended);
+        const QByteArray said = senders[i]->readAllStandardError();
+        if (senders[i]->exitCode() == 0)
+            handedOver.insert(QStringLiteral("burst%1").arg(i));
+        else
+            EXPECT_TRUE(said.contains("quillora: ")) << "a failed launch says why";
+    }
+    const auto imported = [&run] {
+        QSet<QString> titles;
+        for (const QJsonValue& entry : run.libraryEntries())
+            titles.insert(entry.toObject().value(QStringLiteral("title")).toString());
+        return titles;
+    };
+    // Every image handed over arrives; then nothing more comes.
+    EXPECT_TRUE(waitFor([&] { return imported().size() >= handedOver.size(); }, 120s)) << imported().size();
+    QTest::qWait(2000);
+    EXPECT_EQ(imported(), handedOver) << handedOver.size() << " launches exited 0, " << imported().size()
+                                      << " images were imported";
+    std::fprintf(stderr, "%lld of %d launches exited 0; %lld images imported\n",
+                 static_cast<long long>(handedOver.size()), launches, static_cast<long long>(imported().size()));
+}
+
+// A start right after the running program was killed takes its place at once: what the killed one
+// left (its locks, its socket, which may take connections while the process is torn down) never
+// makes the start say "another instance is running but did not answer".
+TEST(StartUp, AStartRightAfterAKillTakesOverAtOnce)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.startSessionBus());
+    ASSERT_TRUE(run.startWatcher());
+    run.markOnboardingCompleted();
+    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
+    ASSERT_FALSE(run.waitForTrayItem(30s).isEmpty()) << "the program never came up";
+    std::unique_ptr<QProcess> running;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        QProcess& killed = running ? *running : run.program();
+        ::kill(pid_t(killed.processId()), SIGKILL);
+        // At once, without waiting for the killed process to be gone.
+        auto next = run.launch({QStringLiteral("--autostart")}, {}, true);
+        QByteArray said;
+        EXPECT_TRUE(waitForError(*next, said, "tray icon shown", 30s)) << said.toStdString();
+        EXPECT_EQ(next->state(), QProcess::Running) << said.toStdString();
+        EXPECT_FALSE(said.contains("did not answer")) << said.toStdString();
+        killed.waitForFinished(5000);
+        running = std::move(next);
+    }
+    auto handing = run.launch({png(run.home() + QStringLiteral("/after.png"), QSize(30, 20), Qt::green)});
+    ASSERT_TRUE(handing->waitForFinished(30000));
+    EXPECT_EQ(handing->exitCode(), 0) << "the last start answers a later launch";
+    EXPECT_TRUE(waitFor([&] { return run.libraryCount() == 1; }, 20s));
+    running->terminate();
+    running->waitForFinished(5000);
 }
 
 // The environment override replaces the session's backends service by service, as the log says;
