@@ -281,6 +281,42 @@ TEST(StartUp, AStartRightAfterAKillTakesOverAtOnce)
     running->waitForFinished(5000);
 }
 
+// A file whose name is not UTF-8 (bytes 0xFF 0xFE) cannot be named to Qt: the launch says which
+// file it could not open and exits non-zero instead of handing over a name of a file that is not
+// there, which nothing reported.
+TEST(StartUp, AFileNameThatIsNotUtf8IsNamedAsNotOpened)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.startSessionBus());
+    ASSERT_TRUE(run.startWatcher());
+    run.markOnboardingCompleted();
+    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
+    ASSERT_FALSE(run.waitForTrayItem(30s).isEmpty()) << "the program never came up";
+    // Made and removed through the system: Qt's own file names are text.
+    struct OddFile {
+        QByteArray name;
+        ~OddFile() { ::unlink(name.constData()); }
+    } const odd{QFile::encodeName(run.home()) + "/odd\xff\xfe.png"};
+    {
+        QFile file;
+        ASSERT_TRUE(
+            file.open(std::fopen(odd.name.constData(), "wb"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        QImage image(QSize(20, 10), QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(&file, "PNG"));
+    }
+    // QProcess passes its arguments as text: the shell puts the raw bytes in.
+    const QString script = QStringLiteral("exec \"$0\" \"$@\" \"$(printf '%1/odd\\377\\376.png')\"").arg(run.home());
+    const QString plain = png(run.home() + QStringLiteral("/plain.png"), QSize(30, 20), Qt::blue);
+    auto launch = run.launch({plain}, {}, true, {QStringLiteral("sh"), QStringLiteral("-c"), script});
+    ASSERT_TRUE(launch->waitForFinished(30000));
+    const QByteArray said = launch->readAllStandardError();
+    EXPECT_EQ(launch->exitCode(), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("quillora: cannot open \"" + QFile::encodeName(run.home()) + "/odd\\xFF\\xFE.png\""))
+        << said.toStdString();
+    EXPECT_TRUE(waitFor([&] { return run.libraryCount() == 1; }, 20s)) << "the other file is opened";
+}
+
 // The environment override replaces the session's backends service by service, as the log says;
 // the program starts on what is left.
 TEST(StartUp, TheBackendOverrideReplacesTheSessionsChoice)
