@@ -10,6 +10,7 @@
 #include "Platform/KeyCodeTable.h"
 #include "Platform/Null/NullKeyGrabber.h"
 #include "Platform/Portal/PortalGlobalShortcuts.h"
+#include "Platform/Portal/PortalNames.h"
 #include "Platform/Portal/PortalShortcutNames.h"
 #include "Preferences/AppSettings.h"
 #include "Support/QtWarnings.h"
@@ -21,14 +22,19 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <utility>
 #include <vector>
 
 namespace quillora::test {
+using namespace std::chrono_literals;
+
 namespace {
 
 constexpr Qt::KeyboardModifiers shiftSuper = Qt::ShiftModifier | Qt::MetaModifier;
@@ -84,6 +90,19 @@ protected:
     std::vector<QKeyCombination> pressed;
     std::vector<QKeyCombination> refused;
     int triggerChanges = 0;
+};
+
+// Hears a marker signal on a thread of its own. The bus keeps one sender's messages in order, so
+// once it has, every signal the portal sent before has been queued for the main thread, even
+// while that thread is busy.
+class MarkerWatcher final : public QObject {
+    Q_OBJECT
+
+public:
+    std::promise<void> seen;
+
+public slots:
+    void onMarker() { seen.set_value(); }
 };
 
 TEST(PortalShortcutNames, IdsRoundTripAndTriggersUseTheFreedesktopNotation)
@@ -197,6 +216,51 @@ TEST_F(PortalGlobalShortcutsTest, ARefusedBindingMarksItsActionsAndOneTheDesktop
     EXPECT_FALSE(grabber->isBound());
     EXPECT_EQ(manager.assignedTrigger(GlobalHotKeyAction::captureArea), std::nullopt);
 
+    releaseManager(settings);
+}
+
+// The desktop fires a shortcut 10,000 times while the program is busy with a capture (its main
+// thread does not turn meanwhile): once it turns again, the action's handler runs once, so one
+// capture is asked for, not one queued per activation.
+TEST_F(PortalGlobalShortcutsTest, TenThousandActivationsDuringACaptureLeaveOneCaptureToRun)
+{
+    QTemporaryDir dir;
+    AppSettings settings(dir.filePath(QStringLiteral("Quillora.conf")));
+    HotKeyManager& manager = test::hotKeys();
+    PortalGlobalShortcuts* grabber = managerOnThePortal(settings);
+    int captures = 0;
+    manager.registerAll(settings, [&captures](GlobalHotKeyAction action) {
+        if (action == GlobalHotKeyAction::captureFullscreen)
+            ++captures;
+    });
+    ASSERT_TRUE(waitUntil([&] { return grabber->isBound(); }));
+
+    QThread watching;
+    MarkerWatcher marker;
+    marker.moveToThread(&watching);
+    watching.start();
+    constexpr char markerInterface[] = "org.quillora.Test";
+    ASSERT_TRUE(client.connect(QString(), QString::fromLatin1(Portal::path), QString::fromLatin1(markerInterface),
+                               QStringLiteral("Marker"), &marker, SLOT(onMarker())));
+    for (int i = 0; i < 10000; ++i)
+        portal->activate(portal->session, QStringLiteral("capture-fullscreen"));
+    QDBusConnection::connectToBus(bus.address(), QStringLiteral("portal"))
+        .send(QDBusMessage::createSignal(QString::fromLatin1(Portal::path), QString::fromLatin1(markerInterface),
+                                         QStringLiteral("Marker")));
+    // The capture under way: the main thread waits here until all 10,000 are queued for it.
+    EXPECT_EQ(marker.seen.get_future().wait_for(30s), std::future_status::ready);
+    watching.quit();
+    watching.wait();
+
+    ASSERT_TRUE(waitUntil([&] { return captures > 0; }));
+    QTest::qWait(100);
+    EXPECT_EQ(captures, 1);
+    // Later activations are each heard again.
+    portal->activate(portal->session, QStringLiteral("capture-fullscreen"));
+    EXPECT_TRUE(waitUntil([&] { return captures == 2; }));
+
+    client.disconnect(QString(), QString::fromLatin1(Portal::path), QString::fromLatin1(markerInterface),
+                      QStringLiteral("Marker"), &marker, SLOT(onMarker()));
     releaseManager(settings);
 }
 
@@ -336,3 +400,5 @@ TEST_F(PortalGlobalShortcutsTest, ARecordedShortcutGoesToThePortalAndTheRowShows
 
 } // namespace
 } // namespace quillora::test
+
+#include "PortalGlobalShortcutsTests.moc"
