@@ -9,6 +9,7 @@
 #include "Localization/LocalizationManager.h"
 #include "Platform/KeyCodeTable.h"
 #include "Platform/Null/NullKeyGrabber.h"
+#include "Platform/Portal/PortalActivationRelay.h"
 #include "Platform/Portal/PortalGlobalShortcuts.h"
 #include "Platform/Portal/PortalNames.h"
 #include "Platform/Portal/PortalShortcutNames.h"
@@ -158,8 +159,10 @@ TEST_F(PortalGlobalShortcutsTest, OneSessionBindsEveryShortcutAndReportsTheTrigg
     ASSERT_TRUE(waitUntil([&] { return grabber->assignedTrigger(key2) == QStringLiteral("Ctrl+F9"); }));
     EXPECT_GT(triggerChanges, before);
 
-    // Activations of our session arrive as the keys they were bound for, each time; others do not.
+    // Activations of our session arrive as the keys they were bound for, each time once heard;
+    // others do not.
     portal->activate(portal->session, QStringLiteral("keys-7-65"));
+    ASSERT_TRUE(waitUntil([&] { return pressed.size() >= 1; }));
     portal->activate(portal->session + QStringLiteral("x"), QStringLiteral("keys-3-65"));
     portal->activate(portal->session, QStringLiteral("keys-8-65"));
     portal->activate(portal->session, QStringLiteral("other"));
@@ -220,21 +223,15 @@ TEST_F(PortalGlobalShortcutsTest, ARefusedBindingMarksItsActionsAndOneTheDesktop
 }
 
 // The desktop fires a shortcut 10,000 times while the program is busy with a capture (its main
-// thread does not turn meanwhile): once it turns again, the action's handler runs once, so one
+// thread does not turn meanwhile): once it turns again, one call per shortcut waits there, so one
 // capture is asked for, not one queued per activation.
-TEST_F(PortalGlobalShortcutsTest, TenThousandActivationsDuringACaptureLeaveOneCaptureToRun)
+TEST_F(PortalGlobalShortcutsTest, TenThousandActivationsDuringACaptureLeaveOneCallToRun)
 {
-    QTemporaryDir dir;
-    AppSettings settings(dir.filePath(QStringLiteral("Quillora.conf")));
-    HotKeyManager& manager = test::hotKeys();
-    PortalGlobalShortcuts* grabber = managerOnThePortal(settings);
-    int captures = 0;
-    manager.registerAll(settings, [&captures](GlobalHotKeyAction action) {
-        if (action == GlobalHotKeyAction::captureFullscreen)
-            ++captures;
-    });
-    ASSERT_TRUE(waitUntil([&] { return grabber->isBound(); }));
-
+    std::vector<QString> calls;
+    QObject mainThread;
+    PortalActivationRelay relay(client, &mainThread,
+                                [&calls](const QString& session, const QString& id) { calls.push_back(session + id); });
+    relay.start();
     QThread watching;
     MarkerWatcher marker;
     marker.moveToThread(&watching);
@@ -242,26 +239,33 @@ TEST_F(PortalGlobalShortcutsTest, TenThousandActivationsDuringACaptureLeaveOneCa
     constexpr char markerInterface[] = "org.quillora.Test";
     ASSERT_TRUE(client.connect(QString(), QString::fromLatin1(Portal::path), QString::fromLatin1(markerInterface),
                                QStringLiteral("Marker"), &marker, SLOT(onMarker())));
-    for (int i = 0; i < 10000; ++i)
-        portal->activate(portal->session, QStringLiteral("capture-fullscreen"));
+    // Wait until the subscriptions are in place at the bus.
+    portal->activate(QStringLiteral("/s"), QStringLiteral("first"));
+    ASSERT_TRUE(waitUntil([&] { return calls.size() == 1; }));
+
+    for (int i = 0; i < 10000; ++i) {
+        portal->activate(QStringLiteral("/s"), QStringLiteral("capture-fullscreen"));
+        if (i % 1000 == 0)
+            portal->activate(QStringLiteral("/s"), QStringLiteral("capture-area"));
+    }
     QDBusConnection::connectToBus(bus.address(), QStringLiteral("portal"))
         .send(QDBusMessage::createSignal(QString::fromLatin1(Portal::path), QString::fromLatin1(markerInterface),
                                          QStringLiteral("Marker")));
-    // The capture under way: the main thread waits here until all 10,000 are queued for it.
+    // The capture under way: the main thread waits until all were handed to the relay, and the
+    // relay has taken them.
     EXPECT_EQ(marker.seen.get_future().wait_for(30s), std::future_status::ready);
+    QMetaObject::invokeMethod(
+        &relay, [] {}, Qt::BlockingQueuedConnection);
     watching.quit();
     watching.wait();
 
-    ASSERT_TRUE(waitUntil([&] { return captures > 0; }));
-    QTest::qWait(100);
-    EXPECT_EQ(captures, 1);
-    // Later activations are each heard again.
-    portal->activate(portal->session, QStringLiteral("capture-fullscreen"));
-    EXPECT_TRUE(waitUntil([&] { return captures == 2; }));
-
+    QTest::qWait(50);
+    EXPECT_EQ(calls, (std::vector<QString>{"/sfirst", "/scapture-fullscreen", "/scapture-area"}));
+    // A later activation is heard again.
+    portal->activate(QStringLiteral("/s"), QStringLiteral("capture-fullscreen"));
+    EXPECT_TRUE(waitUntil([&] { return calls.size() == 4; }));
     client.disconnect(QString(), QString::fromLatin1(Portal::path), QString::fromLatin1(markerInterface),
                       QStringLiteral("Marker"), &marker, SLOT(onMarker()));
-    releaseManager(settings);
 }
 
 TEST_F(PortalGlobalShortcutsTest, TheDesktopListsEachShortcutByItsActionNotItsKeys)
