@@ -123,6 +123,10 @@ TEST(HostileInput, AFloodOfPortalShortcutActivationsEndsWithTheFlood)
     EXPECT_LE(during, seconds * 1000 / 50 + 2) << "one shot at a time";
     EXPECT_LE(after, 2) << "the captures end with the flood";
     EXPECT_GE(answered, 0) << "it answers a launch after the flood";
+    // The program first: the session it closes on its way out would otherwise start the
+    // desktop's real portal on this bus.
+    run.program().terminate();
+    run.program().waitForFinished(5000);
     portal.terminate();
     portal.waitForFinished(5000);
 }
