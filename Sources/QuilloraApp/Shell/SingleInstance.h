@@ -19,7 +19,9 @@ namespace quillora {
 // One writer per library and one program per user session. The lock that counts is a lock file in
 // the library folder, taken before the library is opened, so two instances never rewrite one
 // index, whatever runtime folder each of them sees; its holder writes the path of its socket into
-// it. A second launch hands its request over through that socket and exits. A lock file in the
+// it. A second launch hands its request over through that socket and exits: the program
+// acknowledges a whole request, and carries it out only once the launch confirmed that
+// acknowledgement, so a launch that gave up first never has it carried out. A lock file in the
 // runtime folder keeps the socket to one listener. The server answers only peers of our own uid,
 // caps message size and the peers waiting, and never runs anything it is sent.
 class SingleInstance final : public QObject {
@@ -28,7 +30,7 @@ class SingleInstance final : public QObject {
 public:
     enum class Outcome {
         primary, // this process holds the locks and listens
-        handedOver, // the running program acknowledged the request
+        handedOver, // the running program acknowledged the request and this launch confirmed it
         refused, // the running program refused the request: more files than one launch opens
         busy, // the running program turned the request away each time, until the time ran out
         libraryOwned, // another process writes the library and could not be reached
@@ -49,7 +51,8 @@ public:
     SingleInstance(QString socketFolder, QString libraryFolder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Takes the locks, or hands request to the program that holds them and waits for its answer.
+    // Takes the locks, or hands request to the program that holds them and waits for its answer;
+    // takes them after all when their holder goes away meanwhile.
     [[nodiscard]] Outcome claimOrHandOver(const InstanceRequest& request, std::chrono::milliseconds timeout);
 
     // The library folder was made anew or replaced while this process held its lock: takes the
