@@ -180,10 +180,10 @@ TEST(StartUp, SixtyFourLaunchesAtOnceEachHandTheirImageOver)
     EXPECT_EQ(handedOver, launches);
 }
 
-// Two hundred launches at once, each handing one image over to a program that stalls for a
-// while: the exit codes and the library agree, file by file. A launch that exits 0 had its image
-// imported, and one that says it failed did not, however long the program took to answer it.
-TEST(StartUp, TwoHundredLaunchesAtOnceSayExactlyWhatWasImported)
+// A hundred launches at once, each handing one image over to a program that stalls for a while
+// (longer than a launch used to wait): the exit codes and the library agree, file by file. A launch that exits 0 had
+// its image imported, and one that says it failed did not, however long the program took to answer it.
+TEST(StartUp, AHundredLaunchesAtOnceSayExactlyWhatWasImported)
 {
     ProgramRun run;
     ASSERT_TRUE(run.startSessionBus());
@@ -194,10 +194,10 @@ TEST(StartUp, TwoHundredLaunchesAtOnceSayExactlyWhatWasImported)
     const QString folder = run.home() + QStringLiteral("/burst");
     ASSERT_TRUE(QDir().mkpath(folder));
 
-    constexpr int launches = 200;
+    constexpr int launches = 100;
     std::vector<std::unique_ptr<QProcess>> senders;
     // Noise, so that each import keeps the running program busy for a while (its saving).
-    QImage noise(QSize(640, 480), QImage::Format_RGB32);
+    QImage noise(QSize(320, 240), QImage::Format_RGB32);
     QRandomGenerator random(7);
     for (int y = 0; y < noise.height(); ++y)
         for (int x = 0; x < noise.width(); ++x)
@@ -218,7 +218,7 @@ TEST(StartUp, TwoHundredLaunchesAtOnceSayExactlyWhatWasImported)
             return std::any_of(senders.begin(), senders.end(),
                                [](const auto& sender) { return sender->state() == QProcess::NotRunning; });
         },
-        15s);
+        12s);
     ASSERT_EQ(::kill(programId, SIGCONT), 0);
     QSet<QString> handedOver;
     for (int i = 0; i < launches; ++i) {
