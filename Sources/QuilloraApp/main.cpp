@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTimer>
 
 #include <csignal>
@@ -63,6 +64,32 @@ std::optional<int> answerWithoutDisplay(int argc, char** argv)
     return std::nullopt;
 }
 
+// The arguments whose bytes no text holds (a file name that is not UTF-8): Qt hands them over
+// with replacement characters, naming a file that is not there. Each as Qt gives it, and as
+// shown, its odd bytes escaped.
+struct UnreadableArgument {
+    QString asGiven;
+    QString shown;
+};
+
+QList<UnreadableArgument> unreadableArguments(int argc, char** argv)
+{
+    QList<UnreadableArgument> unreadable;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        const QString text = QFile::decodeName(raw);
+        if (QFile::encodeName(text) == raw)
+            continue;
+        QString shown;
+        for (const char byte : raw)
+            shown += uchar(byte) < 0x80
+                         ? QString(QLatin1Char(byte))
+                         : QStringLiteral("\\x") + QString::number(uchar(byte), 16).toUpper().rightJustified(2, u'0');
+        unreadable.append({text, shown});
+    }
+    return unreadable;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,6 +99,8 @@ int main(int argc, char** argv)
     raiseDescriptorLimit();
     // A peer that goes away mid-answer is a failed write, not the end of the program.
     std::signal(SIGPIPE, SIG_IGN);
+    // Before QApplication takes its own options out of argv.
+    const QList<UnreadableArgument> unreadable = unreadableArguments(argc, argv);
     QApplication app(argc, argv);
     MenuCheckStyle::install();
     ScreenFitFilter::install();
@@ -81,7 +110,16 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     ImageLimits::installReaderLimit();
 
-    const LaunchArguments arguments = LaunchArguments::parse(QApplication::arguments(), QDir::currentPath());
+    QStringList given = QApplication::arguments();
+    for (const UnreadableArgument& argument : unreadable) {
+        std::fprintf(stderr, "quillora: cannot open \"%s\": its name is not valid UTF-8; it was not opened\n",
+                     qPrintable(argument.shown));
+        given.removeOne(argument.asGiven);
+    }
+    const LaunchArguments arguments = LaunchArguments::parse(given, QDir::currentPath());
+    // Only such files were named: nothing is left to open, and no program is brought forward.
+    if (!unreadable.isEmpty() && arguments.files.isEmpty() && !arguments.action && !arguments.autostart)
+        return 1;
 
     if (arguments.unknownAction) {
         std::fprintf(stderr, "quillora: unknown action \"%s\"; --action takes one of: %s\n",
@@ -109,8 +147,8 @@ int main(int argc, char** argv)
     const QString library = CaptureLibraryStore::defaultDirectory();
     SingleInstance instance(QDir(*runtime).filePath(QStringLiteral("instance")), library);
     const QString where = QDir::toNativeSeparators(library);
-    switch (instance.claimOrHandOver(arguments.request(), std::chrono::seconds(10))) {
-    case SingleInstance::Outcome::handedOver: return 0;
+    switch (instance.claimOrHandOver(arguments.request(), std::chrono::seconds(30))) {
+    case SingleInstance::Outcome::handedOver: return unreadable.isEmpty() ? 0 : 1;
     case SingleInstance::Outcome::refused:
         std::fprintf(stderr,
                      "quillora: the running instance refused the request: one launch opens at most %lld files\n",

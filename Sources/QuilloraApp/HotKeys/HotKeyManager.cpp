@@ -112,10 +112,17 @@ void HotKeyManager::handleHotKeyEvent(std::uint32_t identifier)
 {
     // Handlers run on a later turn of the main loop and are read then, so a press that races
     // with an unregistration or a replaced handler reaches whatever is in force at that point.
+    // A press of keys whose handler has not run yet joins it: a flood of presses (a desktop
+    // repeating a shortcut thousands of times a second) leaves one call per hot key waiting,
+    // never one per press.
+    if (!m_pendingPresses.insert(identifier).second) {
+        return;
+    }
     if (identifier == escapeHotKeyIdentifier) {
         QMetaObject::invokeMethod(
             this,
             [this] {
+                m_pendingPresses.erase(escapeHotKeyIdentifier);
                 if (const EscapeHandler handler = m_escapeHandler) {
                     handler();
                 }
@@ -125,11 +132,13 @@ void HotKeyManager::handleHotKeyEvent(std::uint32_t identifier)
     }
     const std::optional<GlobalHotKeyAction> action = globalHotKeyActionFromRawValue(identifier);
     if (!action) {
+        m_pendingPresses.erase(identifier);
         return;
     }
     QMetaObject::invokeMethod(
         this,
-        [this, action = *action] {
+        [this, identifier, action = *action] {
+            m_pendingPresses.erase(identifier);
             if (const TriggerHandler handler = m_handler) {
                 handler(action);
             }

@@ -20,8 +20,9 @@ class AppSettings;
 
 // The session-wide shortcuts: one hot key per action with a binding, and the temporary plain
 // Escape that a cancellable capture overlay holds while it is up. Each press calls its handler
-// on a later turn of the main loop. Main thread only; the program builds one, on the session's
-// key grabber, where it is wired, and hands it to what shows or changes the shortcuts.
+// on a later turn of the main loop; further presses of those keys before it ran join that call. Main thread only; the
+// program builds one, on the session's key grabber, where it is wired, and hands it to what shows or changes the
+// shortcuts.
 //
 // Hot keys are numbered like the actions (their raw values 1 to 8) and 999 for Escape. Two
 // registrations may share keys: the backend grabs them once, and a press goes to the first
@@ -102,6 +103,8 @@ private:
     std::map<std::uint32_t, QKeyCombination> m_registrations;
     TriggerHandler m_handler;
     EscapeHandler m_escapeHandler;
+    // Hot keys pressed whose handler is still to run.
+    std::set<std::uint32_t> m_pendingPresses;
 };
 
 } // namespace quillora

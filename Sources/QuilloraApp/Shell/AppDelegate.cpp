@@ -23,6 +23,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 namespace quillora {
 
 AppDelegate::AppDelegate(AppComponents components, QObject* parent) : QObject(parent), m_c(std::move(components)) {}
@@ -168,12 +170,17 @@ void AppDelegate::handleInstanceRequest(const InstanceRequest& request)
 
 void AppDelegate::startCapture(const CaptureWorkflowMode& mode, bool triggeredFromEditor)
 {
+    if (m_afterEditorHides) {
+        m_afterEditorHides = mode;
+        return;
+    }
     const bool fromEditor = triggeredFromEditor || (m_c.editor.windowExists() && m_c.editor.isWindowActive());
     if (fromEditor && m_c.hasScreenRecordingPermission() && m_c.editor.hideTemporarilyForCapture()) {
+        m_afterEditorHides = mode;
         const QPointer<AppDelegate> self(this);
-        m_c.scheduler.schedule(editorHideDelay, this, [self, mode] {
+        m_c.scheduler.schedule(editorHideDelay, this, [self] {
             if (self)
-                self->m_c.capture.start(mode);
+                self->m_c.capture.start(*std::exchange(self->m_afterEditorHides, std::nullopt));
         });
         return;
     }

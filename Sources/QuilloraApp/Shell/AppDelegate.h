@@ -99,6 +99,9 @@ private:
     bool m_onboardingOpen = false;
     bool m_quitting = false;
     bool m_wired = false;
+    // The capture that starts once the editor has left the screen; a request meanwhile takes
+    // its place instead of waiting beside it.
+    std::optional<CaptureWorkflowMode> m_afterEditorHides;
 };
 
 } // namespace quillora

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -29,7 +30,11 @@ namespace quillora {
 
 namespace {
 
+// The running program will carry the request out once the launch confirms it; the launch's
+// confirmation is what makes it carried out, so a launch that gave up before hearing this never
+// has its request done behind its back.
 constexpr auto acknowledgement = "ok\n";
+constexpr auto confirmation = "go\n";
 constexpr auto tooManyFiles = "too-many\n";
 // Too many peers wait: the launch is told to try again.
 constexpr auto turnedAway = "busy\n";
@@ -39,6 +44,12 @@ constexpr std::chrono::milliseconds peerTimeLimit(5000);
 constexpr qsizetype maximumRequestBytes = InstanceRequest::maximumPaths * 4096 + InstanceRequest::maximumMessageSize;
 // With every descriptor in use and no waiting peer to let go, accepting pauses this long.
 constexpr int acceptPauseMilliseconds = 200;
+// How long a launch waits for an answer before it looks again whether the holder still lives.
+constexpr int answerSliceMilliseconds = 100;
+// The pause between a launch's attempts grows from the first to the last, with some spread, so
+// that a burst of launches does not knock at once again and again.
+constexpr int firstRetryMilliseconds = 10;
+constexpr int longestRetryMilliseconds = 250;
 
 bool peerIsOurs(int descriptor)
 {
@@ -272,12 +283,26 @@ void SingleInstance::adopt(int descriptor)
     m_peers.insert(socket, std::move(peer));
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
     connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+        // A confirmation sent just before the launch left is still read.
+        readFrom(socket);
         m_waiting.removeOne(socket);
         m_peers.remove(socket);
         socket->deleteLater();
     });
     Scheduler::system().schedule(peerTimeLimit, socket, [this, socket] {
-        if (m_peers.contains(socket))
+        const auto peer = m_peers.find(socket);
+        if (peer == m_peers.end())
+            return;
+        if (!peer->offered)
+            return drop(socket);
+        // From here on the launch's confirmation fails to send, so what it sent before is all
+        // there is: it is taken or the launch hears that it was not.
+        ::shutdown(int(socket->socketDescriptor()), SHUT_RD);
+        peer->buffer += socket->readAll();
+        char chunk[64];
+        for (ssize_t got; (got = ::recv(int(socket->socketDescriptor()), chunk, sizeof chunk, MSG_DONTWAIT)) > 0;)
+            peer->buffer.append(chunk, got);
+        if (!settle(socket))
             drop(socket);
     });
     readFrom(socket);
@@ -305,19 +330,34 @@ void SingleInstance::turnAway(QLocalSocket* socket)
     socket->deleteLater();
 }
 
+bool SingleInstance::settle(QLocalSocket* socket)
+{
+    const auto peer = m_peers.find(socket);
+    if (peer == m_peers.end() || !peer->offered || peer->buffer.size() < qsizetype(std::strlen(confirmation)))
+        return false;
+    const bool confirmed = peer->buffer == confirmation;
+    const InstanceRequest request = *peer->offered;
+    m_peers.erase(peer);
+    if (!confirmed) {
+        drop(socket);
+        return true;
+    }
+    socket->disconnectFromServer();
+    emit requestReceived(request);
+    return true;
+}
+
 void SingleInstance::readFrom(QLocalSocket* socket)
 {
     const auto peer = m_peers.find(socket);
     if (peer == m_peers.end())
         return;
-    const auto answer = [this, socket](const char* text) {
-        m_waiting.removeOne(socket);
-        m_peers.remove(socket);
-        socket->write(text);
-        socket->flush();
-        socket->disconnectFromServer();
-    };
-    peer->buffer += socket->readAll();
+    if (socket->bytesAvailable() > 0)
+        peer->buffer += socket->readAll();
+    if (peer->offered) {
+        (void)settle(socket);
+        return;
+    }
     for (;;) {
         const auto length = InstanceRequest::announcedLength(peer->buffer);
         if (length && *length > InstanceRequest::maximumMessageSize)
@@ -339,11 +379,21 @@ void SingleInstance::readFrom(QLocalSocket* socket)
                 return drop(socket);
             continue;
         }
-        if (peer->count > InstanceRequest::maximumPaths)
-            return answer(tooManyFiles);
-        const InstanceRequest request{frame->kind, peer->paths, false, frame->action};
-        answer(acknowledgement);
-        emit requestReceived(request);
+        // No longer idle: the request is whole and only the launch's word is awaited.
+        m_waiting.removeOne(socket);
+        if (peer->count > InstanceRequest::maximumPaths) {
+            m_peers.erase(peer);
+            socket->write(tooManyFiles);
+            socket->flush();
+            socket->disconnectFromServer();
+            return;
+        }
+        peer->offered = InstanceRequest{frame->kind, peer->paths, false, frame->action};
+        peer->paths.clear();
+        socket->write(acknowledgement);
+        socket->flush();
+        // The confirmation may be there already.
+        (void)settle(socket);
         return;
     }
 }
@@ -363,42 +413,71 @@ QStringList SingleInstance::holderSocketPaths() const
     return paths;
 }
 
-SingleInstance::Outcome SingleInstance::handOver(const InstanceRequest& request, std::chrono::milliseconds timeout,
-                                                 bool toLibraryHolder)
+std::optional<SingleInstance::Outcome> SingleInstance::handOver(const InstanceRequest& request,
+                                                                const QDeadlineTimer& deadline, bool toLibraryHolder)
 {
     const std::optional<QList<QByteArray>> frames = request.frames();
     if (!frames)
         return Outcome::unavailable;
-    const QDeadlineTimer deadline(timeout);
-    const auto remaining = [&deadline] { return int(std::max<qint64>(1, deadline.remainingTime())); };
+    // The lock that shows whether the holder still lives: the kernel lets go of it as soon as
+    // the holder is gone, killed or not, while its socket may still take connections nobody
+    // will answer.
+    const QString holderLock =
+        toLibraryHolder ? libraryLockPath() : QDir(m_socketFolder).filePath(QStringLiteral("instance.lock"));
+    const auto holderGone = [&holderLock] {
+        const LockAttempt lock = takeLock(holderLock, false);
+        if (lock.state != LockAttempt::State::taken)
+            return false;
+        ::close(lock.descriptor);
+        return true;
+    };
+    const auto slice = [&deadline] {
+        return int(std::clamp<qint64>(deadline.remainingTime(), 1, answerSliceMilliseconds));
+    };
     bool reached = false;
     bool wasTurnedAway = false;
+    int pause = firstRetryMilliseconds;
     // The holder may still be starting and not listen yet, or be busy with a burst of launches:
-    // try again until the deadline. It takes a request only after saying "ok", so a request
-    // that got no answer was not taken and may be sent again.
+    // try again until the deadline. It carries a request out only once this launch confirmed
+    // its acknowledgement, so a request that was not confirmed was not taken and may be sent
+    // again, and one that was is never reported as failed.
     while (!deadline.hasExpired()) {
         for (const QString& path : toLibraryHolder ? holderSocketPaths() : QStringList{socketPath()}) {
             QLocalSocket socket;
             socket.connectToServer(path);
-            if (!socket.waitForConnected(remaining()))
+            if (!socket.waitForConnected(slice()))
                 continue;
             reached = true;
             for (const QByteArray& frame : *frames)
                 socket.write(frame);
-            while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(remaining())) {}
+            while (socket.bytesToWrite() > 0 && !deadline.hasExpired()
+                   && socket.state() == QLocalSocket::ConnectedState)
+                if (!socket.waitForBytesWritten(slice()) && holderGone())
+                    return std::nullopt;
             QByteArray answer;
-            while (!answer.contains('\n') && socket.waitForReadyRead(remaining()))
-                answer += socket.readAll();
+            while (!answer.contains('\n') && !deadline.hasExpired() && socket.state() == QLocalSocket::ConnectedState) {
+                if (socket.waitForReadyRead(slice()))
+                    answer += socket.readAll();
+                else if (holderGone())
+                    return std::nullopt;
+            }
             answer += socket.readAll();
-            if (answer == acknowledgement)
-                return Outcome::handedOver;
+            if (answer == acknowledgement) {
+                // Sent straight on the descriptor, so that a holder that stopped reading shows
+                // here as a failed send instead of bytes kept in our buffer.
+                const auto length = std::strlen(confirmation);
+                if (::send(int(socket.socketDescriptor()), confirmation, length, MSG_NOSIGNAL) == ssize_t(length))
+                    return Outcome::handedOver;
+            }
             if (answer == tooManyFiles)
                 return Outcome::refused;
             wasTurnedAway = wasTurnedAway || answer == turnedAway;
             break;
         }
-        // Spread the retries of a burst of launches over a little time.
-        QThread::msleep(20 + QRandomGenerator::global()->bounded(60));
+        if (holderGone())
+            return std::nullopt;
+        QThread::msleep(pause / 2 + QRandomGenerator::global()->bounded(pause));
+        pause = std::min(2 * pause, longestRetryMilliseconds);
     }
     if (wasTurnedAway)
         return Outcome::busy;
@@ -487,32 +566,40 @@ SingleInstance::Outcome SingleInstance::claimOrHandOver(const InstanceRequest& r
         m_problem = reason(m_socketFolder, folderCreationError(m_socketFolder));
         return Outcome::unavailable;
     }
-    switch (const Outcome library = claimLibraryLock()) {
-    case Outcome::primary: break;
-    // Another process writes this library: reach it through the socket its lock names.
-    case Outcome::libraryOwned: return handOver(request, timeout, true);
-    default: return library;
-    }
-    const LockAttempt socketLock = takeLock(QDir(m_socketFolder).filePath(QStringLiteral("instance.lock")), false);
-    if (socketLock.state != LockAttempt::State::taken) {
+    const QDeadlineTimer deadline(timeout);
+    // A holder that goes away while this launch knocks leaves its locks to this one.
+    for (;;) {
+        switch (const Outcome library = claimLibraryLock()) {
+        case Outcome::primary: break;
+        // Another process writes this library: reach it through the socket its lock names.
+        case Outcome::libraryOwned:
+            if (const std::optional<Outcome> answer = handOver(request, deadline, true))
+                return *answer;
+            continue;
+        default: return library;
+        }
+        const QString socketLockPath = QDir(m_socketFolder).filePath(QStringLiteral("instance.lock"));
+        const LockAttempt socketLock = takeLock(socketLockPath, false);
+        if (socketLock.state == LockAttempt::State::taken) {
+            m_socketLock = socketLock.descriptor;
+            break;
+        }
         if (m_libraryLock >= 0)
             ::close(m_libraryLock);
         m_libraryLock = -1;
         m_access = LibraryAccess::writable;
         switch (socketLock.state) {
         // The socket here belongs to the program of another library: hand over to that one.
-        case LockAttempt::State::held: return handOver(request, timeout, false);
+        case LockAttempt::State::held:
+            if (const std::optional<Outcome> answer = handOver(request, deadline, false))
+                return *answer;
+            continue;
         case LockAttempt::State::notRegular:
-            m_problem =
-                QStringLiteral("%1: not a regular file")
-                    .arg(QDir::toNativeSeparators(QDir(m_socketFolder).filePath(QStringLiteral("instance.lock"))));
+            m_problem = QStringLiteral("%1: not a regular file").arg(QDir::toNativeSeparators(socketLockPath));
             return Outcome::lockNotAFile;
-        default:
-            m_problem = reason(QDir(m_socketFolder).filePath(QStringLiteral("instance.lock")), socketLock.error);
-            return Outcome::unavailable;
+        default: m_problem = reason(socketLockPath, socketLock.error); return Outcome::unavailable;
         }
     }
-    m_socketLock = socketLock.descriptor;
     if (!listen()) {
         m_problem = reason(socketPath(), errno);
         return Outcome::unavailable;

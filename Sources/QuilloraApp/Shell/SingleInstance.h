@@ -2,12 +2,14 @@
 
 #include "Shell/InstanceRequest.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 class QLocalSocket;
 class QSocketNotifier;
@@ -17,7 +19,9 @@ namespace quillora {
 // One writer per library and one program per user session. The lock that counts is a lock file in
 // the library folder, taken before the library is opened, so two instances never rewrite one
 // index, whatever runtime folder each of them sees; its holder writes the path of its socket into
-// it. A second launch hands its request over through that socket and exits. A lock file in the
+// it. A second launch hands its request over through that socket and exits: the program
+// acknowledges a whole request, and carries it out only once the launch confirmed that
+// acknowledgement, so a launch that gave up first never has it carried out. A lock file in the
 // runtime folder keeps the socket to one listener. The server answers only peers of our own uid,
 // caps message size and the peers waiting, and never runs anything it is sent.
 class SingleInstance final : public QObject {
@@ -26,7 +30,7 @@ class SingleInstance final : public QObject {
 public:
     enum class Outcome {
         primary, // this process holds the locks and listens
-        handedOver, // the running program acknowledged the request
+        handedOver, // the running program acknowledged the request and this launch confirmed it
         refused, // the running program refused the request: more files than one launch opens
         busy, // the running program turned the request away each time, until the time ran out
         libraryOwned, // another process writes the library and could not be reached
@@ -47,7 +51,8 @@ public:
     SingleInstance(QString socketFolder, QString libraryFolder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Takes the locks, or hands request to the program that holds them and waits for its answer.
+    // Takes the locks, or hands request to the program that holds them and waits for its answer;
+    // takes them after all when their holder goes away meanwhile.
     [[nodiscard]] Outcome claimOrHandOver(const InstanceRequest& request, std::chrono::milliseconds timeout);
 
     // The library folder was made anew or replaced while this process held its lock: takes the
@@ -76,6 +81,8 @@ private:
         QStringList paths; // up to the cap
         qsizetype count = 0; // paths in all frames so far
         qsizetype bytes = 0; // all frames so far
+        // The whole request, once acknowledged: it is carried out when the launch confirms it.
+        std::optional<InstanceRequest> offered;
     };
 
     bool listen();
@@ -85,13 +92,19 @@ private:
     void drop(QLocalSocket* socket);
     void turnAway(QLocalSocket* socket);
     void readFrom(QLocalSocket* socket);
+    // Carries out an acknowledged request whose launch confirmed it, or drops a peer that sent
+    // anything else; false while the confirmation is still incomplete.
+    bool settle(QLocalSocket* socket);
     QStringList holderSocketPaths() const;
     // primary to go on (with the library's access found), libraryOwned when another process holds
     // the lock, else why the start cannot go on.
     Outcome claimLibraryLock();
     // Names this socket in the library's lock for launches that see another runtime folder.
     bool publishSocketPath();
-    Outcome handOver(const InstanceRequest& request, std::chrono::milliseconds timeout, bool toLibraryHolder);
+    // The holder's answer; none when the holder went away meanwhile (its lock is free), so that
+    // the claim is tried again.
+    std::optional<Outcome> handOver(const InstanceRequest& request, const QDeadlineTimer& deadline,
+                                    bool toLibraryHolder);
 
     QString m_socketFolder;
     QString m_libraryFolder;

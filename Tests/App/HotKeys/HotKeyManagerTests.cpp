@@ -240,6 +240,25 @@ TEST_F(HotKeyManagerTest, HotKeyNumbersMapToActionsAndEscape)
     EXPECT_EQ(escapes, 1);
 }
 
+// Presses that come before the handler of an earlier one ran (a desktop repeating a shortcut
+// thousands of times while the program is busy) join that one call; later presses call again.
+TEST_F(HotKeyManagerTest, PressesBeforeTheHandlerRanJoinItsCall)
+{
+    int escapes = 0;
+    manager().registerAll(*settings, record);
+    manager().registerTemporaryEscape([&] { ++escapes; });
+    for (int i = 0; i < 10000; ++i) {
+        grabber->press(key6);
+        grabber->press(keyEscape);
+    }
+    runLaterTurns();
+    EXPECT_EQ(triggered, std::vector{GlobalHotKeyAction::captureArea});
+    EXPECT_EQ(escapes, 1);
+    grabber->press(key6);
+    runLaterTurns();
+    EXPECT_EQ(triggered, (std::vector{GlobalHotKeyAction::captureArea, GlobalHotKeyAction::captureArea}));
+}
+
 TEST_F(HotKeyManagerTest, UnregisterAllThenReloadBringsTheKeysBackWithTheSameHandler)
 {
     manager().registerAll(*settings, record);

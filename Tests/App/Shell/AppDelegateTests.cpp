@@ -112,6 +112,14 @@ TEST_F(AppDelegateTest, ACaptureFromTheEditorHidesItAndStartsAfterTheSettleDelay
     EXPECT_EQ(takeCalls(), QStringList{"editor.hide"});
     scheduler.advance(120ms);
     EXPECT_EQ(takeCalls(), QStringList{"capture.start 5 0"});
+    // A flood of hot keys while the editor leaves the screen waits as one request, the newest,
+    // instead of one timer each.
+    editor.hidden = false;
+    for (int i = 0; i < 1000; ++i)
+        delegate.handleHotKey(i % 2 ? GlobalHotKeyAction::captureFullscreen : GlobalHotKeyAction::captureArea);
+    EXPECT_EQ(takeCalls(), QStringList{"editor.hide"});
+    scheduler.advance(120ms);
+    EXPECT_EQ(takeCalls(), QStringList{"capture.start 5 0"});
     // Without permission the editor is never hidden.
     permission = false;
     delegate.startCapture(CaptureWorkflowMode::standardWindow(), true);

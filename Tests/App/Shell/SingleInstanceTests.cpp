@@ -12,14 +12,18 @@
 #include <QTemporaryDir>
 
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -191,6 +195,80 @@ TEST(SingleInstance, AHandOverNobodyAnswersIsUnavailableNotSuccess)
         return other.claimOrHandOver({}, 300ms);
     });
     EXPECT_EQ(second.get(), SingleInstance::Outcome::unavailable);
+}
+
+// A launch that gave up before its request was acknowledged says it failed: the running program,
+// reading the request later, must not carry it out behind its back. Nor one that heard the
+// acknowledgement but left without confirming it.
+TEST(SingleInstance, ARequestTheLaunchDidNotConfirmIsNotCarriedOut)
+{
+    QTemporaryDir folder;
+    SingleInstance first(folder.path(), folder.path());
+    ASSERT_EQ(first.claimOrHandOver({}, 1s), SingleInstance::Outcome::primary);
+    int received = 0;
+    QObject::connect(&first, &SingleInstance::requestReceived, [&](const InstanceRequest&) { ++received; });
+    const QByteArray request = InstanceRequest{InstanceRequest::Kind::open, {QStringLiteral("/tmp/a.png")}}.encoded();
+    for (const bool readsTheAcknowledgement : {false, true}) {
+        SCOPED_TRACE(readsTheAcknowledgement);
+        QLocalSocket launch;
+        launch.connectToServer(first.socketPath());
+        ASSERT_TRUE(launch.waitForConnected(1000));
+        launch.write(request);
+        ASSERT_TRUE(launch.waitForBytesWritten(1000));
+        if (readsTheAcknowledgement) {
+            QByteArray answer;
+            for (int i = 0; i < 100 && !answer.contains('\n'); ++i) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                launch.waitForReadyRead(10);
+                answer += launch.readAll();
+            }
+            EXPECT_EQ(answer, "ok\n");
+        }
+        // Its time ran out: the launch leaves, telling its user that nothing was handed over.
+        launch.abort();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(received, 0);
+    }
+}
+
+// A holder killed a moment ago may still be tearing down: its socket takes connections that
+// nobody answers. Once its lock is free, a waiting launch starts as the holder at once instead
+// of saying "did not answer" when its time runs out.
+TEST(SingleInstance, ALaunchTakesOverFromAHolderThatWentAwayWhileItWaited)
+{
+    QTemporaryDir folder;
+    // The old holder: both locks held and a socket that listens but never answers.
+    QFile libraryLock(folder.filePath(QStringLiteral(".writer.lock")));
+    QFile socketLock(folder.filePath(QStringLiteral("instance.lock")));
+    ASSERT_TRUE(libraryLock.open(QIODevice::ReadWrite) && socketLock.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(libraryLock.handle(), LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(::flock(socketLock.handle(), LOCK_EX | LOCK_NB), 0);
+    SingleInstance probe(folder.path(), folder.path());
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(probe.socketPath());
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 8), 0);
+
+    // The holder goes away half a second into the launch's wait.
+    auto holderLeaves = std::async(std::launch::async, [&] {
+        std::this_thread::sleep_for(500ms);
+        libraryLock.close();
+        socketLock.close();
+    });
+    SingleInstance second(folder.path(), folder.path());
+    QElapsedTimer timer;
+    timer.start();
+    const SingleInstance::Outcome outcome = second.claimOrHandOver({}, 20s);
+    const qint64 elapsed = timer.elapsed();
+    holderLeaves.wait();
+    ::close(listener);
+    EXPECT_EQ(outcome, SingleInstance::Outcome::primary);
+    EXPECT_GE(elapsed, 400) << "it waits while the holder lives";
+    EXPECT_LT(elapsed, 5000);
 }
 
 // Two sessions of one user see different runtime folders (a desktop session and an ssh or cron
@@ -426,9 +504,17 @@ TEST(SingleInstance, ABurstOfWholeRequestsIsEachTakenAndAnswered)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         for (int i = 0; i < launches; ++i) {
             peers[i]->waitForReadyRead(0);
+            const bool heard = answers[i].contains('\n');
             answers[i] += peers[i]->readAll();
+            // The launch confirms what was acknowledged; only then is it carried out.
+            if (!heard && answers[i] == "ok\n") {
+                peers[i]->write("go\n");
+                peers[i]->flush();
+            }
         }
     }
+    while (received.size() < launches && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     for (int i = 0; i < launches; ++i) {
         EXPECT_EQ(answers[i], "ok\n") << i;
         EXPECT_TRUE(received.contains(QStringLiteral("/shots/%1.png").arg(i))) << i;

@@ -6,6 +6,7 @@
 #include "Support/ImageBombs.h"
 #include "Support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,12 +14,14 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -65,6 +68,67 @@ void startDocked(ProgramRun& run, const QStringList& wrapper = {})
     run.markOnboardingCompleted();
     ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}, wrapper));
     ASSERT_FALSE(run.waitForTrayItem(30s).isEmpty()) << "the program never came up";
+}
+
+// The desktop's portal fires the full-screen shortcut 10,000 times a second for three seconds,
+// answering each shot 50 ms later: the program captures one shot after another while the flood
+// lasts, never more than the portal can answer, stops within one more capture once it ends, and
+// answers a launch at once afterwards.
+TEST(HostileInput, AFloodOfPortalShortcutActivationsEndsWithTheFlood)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.startSessionBus());
+    ASSERT_TRUE(run.startWatcher());
+    run.markOnboardingCompleted();
+    run.setEnvironment(QStringLiteral("QUILLORA_BACKENDS"), QStringLiteral("screen=portal,keys=portal"));
+    const QString shots = run.home() + QStringLiteral("/portal-shots");
+    ASSERT_TRUE(QDir().mkpath(shots));
+    constexpr int seconds = 3;
+    QProcess portal;
+    portal.setProcessEnvironment(run.environment());
+    portal.start(QCoreApplication::applicationDirPath() + QStringLiteral("/FakeDesktopPortal"),
+                 {shots, QStringLiteral("capture-fullscreen"), QStringLiteral("10000"), QString::number(seconds)});
+    QByteArray said;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            said += portal.readAllStandardOutput();
+            return said.contains("ready\n");
+        },
+        10s));
+    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
+    ASSERT_FALSE(run.waitForTrayItem(30s).isEmpty()) << "the program never came up";
+    const qint64 pid = run.program().processId();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            said += portal.readAllStandardOutput();
+            return said.contains("flood done");
+        },
+        60s))
+        << said.toStdString();
+    const qsizetype during = said.count("shot\n");
+    const qint64 answered = answerTime(run.socketPath());
+    // At most the capture kept meanwhile follows the flood (and one whose activation was on its
+    // way as the flood ended).
+    QTest::qWait(1500);
+    said += portal.readAllStandardOutput();
+    const qsizetype after = said.count("shot\n") - during;
+    std::fprintf(stderr,
+                 "%s: %lld shots during the flood, %lld after it, %d captures; %lld MiB resident, %lld MiB "
+                 "at the peak; a launch answered in %lld ms\n",
+                 said.mid(said.indexOf("flood done")).split('\n').constFirst().constData(),
+                 static_cast<long long>(during), static_cast<long long>(after), run.libraryCount(),
+                 static_cast<long long>(residentMiB(pid)), static_cast<long long>(residentMiB(pid, "VmHWM:")),
+                 static_cast<long long>(answered));
+    EXPECT_GE(during, 1);
+    EXPECT_LE(during, seconds * 1000 / 50 + 2) << "one shot at a time";
+    EXPECT_LE(after, 2) << "the captures end with the flood";
+    EXPECT_GE(answered, 0) << "it answers a launch after the flood";
+    // The program first: the session it closes on its way out would otherwise start the
+    // desktop's real portal on this bus.
+    run.program().terminate();
+    run.program().waitForFinished(5000);
+    portal.terminate();
+    portal.waitForFinished(5000);
 }
 
 // A desktop session and an ssh or cron start of the same user: one with a runtime folder, one

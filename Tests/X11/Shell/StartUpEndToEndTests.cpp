@@ -10,19 +10,25 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonObject>
 #include <QPixmap>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -172,6 +178,143 @@ TEST(StartUp, SixtyFourLaunchesAtOnceEachHandTheirImageOver)
     }
     EXPECT_TRUE(waitFor([&] { return run.libraryCount() == handedOver; }, 60s)) << run.libraryCount();
     EXPECT_EQ(handedOver, launches);
+}
+
+// A hundred launches at once, each handing one image over to a program that stalls for a while
+// (longer than a launch used to wait): the exit codes and the library agree, file by file. A launch that exits 0 had
+// its image imported, and one that says it failed did not, however long the program took to answer it.
+TEST(StartUp, AHundredLaunchesAtOnceSayExactlyWhatWasImported)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.startSessionBus());
+    ASSERT_TRUE(run.startWatcher());
+    run.markOnboardingCompleted();
+    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
+    ASSERT_FALSE(run.waitForTrayItem(30s).isEmpty()) << "the program never came up";
+    const QString folder = run.home() + QStringLiteral("/burst");
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    constexpr int launches = 100;
+    std::vector<std::unique_ptr<QProcess>> senders;
+    // Noise, so that each import keeps the running program busy for a while (its saving).
+    QImage noise(QSize(320, 240), QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate() | 0xff000000u);
+    const auto path = [&folder](int i) { return folder + QStringLiteral("/burst%1.png").arg(i); };
+    for (int i = 0; i < launches; ++i) {
+        noise.setPixel(0, 0, qRgb(i, 0, 0));
+        ASSERT_TRUE(noise.save(path(i), "PNG", 89));
+    }
+    // The running program stalls meanwhile, as its main thread would on a long piece of work:
+    // the launches knock, wait and may give up before it reads their requests.
+    const auto programId = pid_t(run.program().processId());
+    ASSERT_EQ(::kill(programId, SIGSTOP), 0);
+    for (int i = 0; i < launches; ++i)
+        senders.push_back(run.launch({path(i)}, {}, true));
+    waitFor(
+        [&] {
+            return std::any_of(senders.begin(), senders.end(),
+                               [](const auto& sender) { return sender->state() == QProcess::NotRunning; });
+        },
+        12s);
+    ASSERT_EQ(::kill(programId, SIGCONT), 0);
+    QSet<QString> handedOver;
+    for (int i = 0; i < launches; ++i) {
+        SCOPED_TRACE(i);
+        const bool ended = senders[i]->waitForFinished(90000);
+        if (!ended)
+            senders[i]->kill();
+        ASSERT_TRUE(ended);
+        const QByteArray said = senders[i]->readAllStandardError();
+        if (senders[i]->exitCode() == 0)
+            handedOver.insert(QStringLiteral("burst%1").arg(i));
+        else
+            EXPECT_TRUE(said.contains("quillora: ")) << "a failed launch says why";
+    }
+    const auto imported = [&run] {
+        QSet<QString> titles;
+        for (const QJsonValue& entry : run.libraryEntries())
+            titles.insert(entry.toObject().value(QStringLiteral("title")).toString());
+        return titles;
+    };
+    // Every image handed over arrives; then nothing more comes.
+    EXPECT_TRUE(waitFor([&] { return imported().size() >= handedOver.size(); }, 120s)) << imported().size();
+    QTest::qWait(2000);
+    EXPECT_EQ(imported(), handedOver) << handedOver.size() << " launches exited 0, " << imported().size()
+                                      << " images were imported";
+    std::fprintf(stderr, "%lld of %d launches exited 0; %lld images imported\n",
+                 static_cast<long long>(handedOver.size()), launches, static_cast<long long>(imported().size()));
+}
+
+// A start right after the running program was killed takes its place at once: what the killed one
+// left (its locks, its socket, which may take connections while the process is torn down) never
+// makes the start say "another instance is running but did not answer".
+TEST(StartUp, AStartRightAfterAKillTakesOverAtOnce)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.startSessionBus());
+    ASSERT_TRUE(run.startWatcher());
+    run.markOnboardingCompleted();
+    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
+    ASSERT_FALSE(run.waitForTrayItem(30s).isEmpty()) << "the program never came up";
+    std::unique_ptr<QProcess> running;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        QProcess& killed = running ? *running : run.program();
+        ::kill(pid_t(killed.processId()), SIGKILL);
+        // At once, without waiting for the killed process to be gone.
+        auto next = run.launch({QStringLiteral("--autostart")}, {}, true);
+        QByteArray said;
+        EXPECT_TRUE(waitForError(*next, said, "tray icon shown", 30s)) << said.toStdString();
+        EXPECT_EQ(next->state(), QProcess::Running) << said.toStdString();
+        EXPECT_FALSE(said.contains("did not answer")) << said.toStdString();
+        killed.waitForFinished(5000);
+        running = std::move(next);
+    }
+    auto handing = run.launch({png(run.home() + QStringLiteral("/after.png"), QSize(30, 20), Qt::green)});
+    ASSERT_TRUE(handing->waitForFinished(30000));
+    EXPECT_EQ(handing->exitCode(), 0) << "the last start answers a later launch";
+    EXPECT_TRUE(waitFor([&] { return run.libraryCount() == 1; }, 20s));
+    running->terminate();
+    running->waitForFinished(5000);
+}
+
+// A file whose name is not UTF-8 (bytes 0xFF 0xFE) cannot be named to Qt: the launch says which
+// file it could not open and exits non-zero instead of handing over a name of a file that is not
+// there, which nothing reported.
+TEST(StartUp, AFileNameThatIsNotUtf8IsNamedAsNotOpened)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.startSessionBus());
+    ASSERT_TRUE(run.startWatcher());
+    run.markOnboardingCompleted();
+    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
+    ASSERT_FALSE(run.waitForTrayItem(30s).isEmpty()) << "the program never came up";
+    // Made and removed through the system: Qt's own file names are text.
+    struct OddFile {
+        QByteArray name;
+        ~OddFile() { ::unlink(name.constData()); }
+    } const odd{QFile::encodeName(run.home()) + "/odd\xff\xfe.png"};
+    {
+        QFile file;
+        ASSERT_TRUE(
+            file.open(std::fopen(odd.name.constData(), "wb"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        QImage image(QSize(20, 10), QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(&file, "PNG"));
+    }
+    // QProcess passes its arguments as text: the shell puts the raw bytes in.
+    const QString script = QStringLiteral("exec \"$0\" \"$@\" \"$(printf '%1/odd\\377\\376.png')\"").arg(run.home());
+    const QString plain = png(run.home() + QStringLiteral("/plain.png"), QSize(30, 20), Qt::blue);
+    auto launch = run.launch({plain}, {}, true, {QStringLiteral("sh"), QStringLiteral("-c"), script});
+    ASSERT_TRUE(launch->waitForFinished(30000));
+    const QByteArray said = launch->readAllStandardError();
+    EXPECT_EQ(launch->exitCode(), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("quillora: cannot open \"" + QFile::encodeName(run.home()) + "/odd\\xFF\\xFE.png\""))
+        << said.toStdString();
+    EXPECT_TRUE(waitFor([&] { return run.libraryCount() == 1; }, 20s)) << "the other file is opened";
 }
 
 // The environment override replaces the session's backends service by service, as the log says;

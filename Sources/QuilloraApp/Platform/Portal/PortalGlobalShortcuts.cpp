@@ -22,7 +22,11 @@ PortalGlobalShortcuts::PortalGlobalShortcuts(QDBusConnection bus, QObject* paren
     const QString service = QString::fromLatin1(Portal::service);
     const QString path = QString::fromLatin1(Portal::path);
     const QString interface = QString::fromLatin1(Portal::globalShortcutsInterface);
-    m_bus.connect(service, path, interface, QStringLiteral("Activated"), this, SLOT(onActivated(QDBusMessage)));
+    // Activations are heard off the main thread, which may be busy with a capture when the
+    // desktop repeats a shortcut thousands of times a second.
+    m_activations = std::make_unique<PortalActivationRelay>(
+        m_bus, this, [this](const QString& session, const QString& id) { activated(session, id); });
+    m_activations->start();
     m_bus.connect(service, path, interface, QStringLiteral("ShortcutsChanged"), this,
                   SLOT(onShortcutsChanged(QDBusMessage)));
 }
@@ -283,12 +287,11 @@ void PortalGlobalShortcuts::onBindResponse(const QDBusMessage& message)
         scheduleSync();
 }
 
-void PortalGlobalShortcuts::onActivated(const QDBusMessage& message)
+void PortalGlobalShortcuts::activated(const QString& session, const QString& id)
 {
-    const QList<QVariant> arguments = message.arguments();
-    if (m_session.isEmpty() || arguments.size() < 2 || Portal::pathText(arguments.at(0)) != m_session)
+    if (m_session.isEmpty() || session != m_session)
         return;
-    if (const auto combination = combinationOf(arguments.at(1).toString()))
+    if (const auto combination = combinationOf(id))
         reportPressed(*combination);
 }
 

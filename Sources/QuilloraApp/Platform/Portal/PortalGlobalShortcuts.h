@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/GlobalKeyGrabber.h"
+#include "Platform/Portal/PortalActivationRelay.h"
 #include "Platform/Portal/PortalShortcut.h"
 #include "Platform/Portal/PortalShortcutNames.h"
 
@@ -9,6 +10,7 @@
 #include <QObject>
 
 #include <map>
+#include <memory>
 
 namespace quillora {
 
@@ -64,15 +66,17 @@ private:
     // The grabbed combination bound under the id; none for an id not ours.
     std::optional<QKeyCombination> combinationOf(const QString& id) const;
     static QString idOf(QKeyCombination keys, const Entry& entry);
+    // An activation the relay handed on: the keys of our session's shortcut are pressed.
+    void activated(const QString& session, const QString& id);
 
 private slots:
     void onCreateResponse(const QDBusMessage& message);
     void onBindResponse(const QDBusMessage& message);
-    void onActivated(const QDBusMessage& message);
     void onShortcutsChanged(const QDBusMessage& message);
 
 private:
     QDBusConnection m_bus;
+    std::unique_ptr<PortalActivationRelay> m_activations;
     State m_state = State::idle;
     // The set changed since the last CreateSession.
     bool m_dirty = false;

@@ -9,7 +9,9 @@
 #include "Localization/LocalizationManager.h"
 #include "Platform/KeyCodeTable.h"
 #include "Platform/Null/NullKeyGrabber.h"
+#include "Platform/Portal/PortalActivationRelay.h"
 #include "Platform/Portal/PortalGlobalShortcuts.h"
+#include "Platform/Portal/PortalNames.h"
 #include "Platform/Portal/PortalShortcutNames.h"
 #include "Preferences/AppSettings.h"
 #include "Support/QtWarnings.h"
@@ -21,14 +23,19 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <utility>
 #include <vector>
 
 namespace quillora::test {
+using namespace std::chrono_literals;
+
 namespace {
 
 constexpr Qt::KeyboardModifiers shiftSuper = Qt::ShiftModifier | Qt::MetaModifier;
@@ -86,6 +93,19 @@ protected:
     int triggerChanges = 0;
 };
 
+// Hears a marker signal on a thread of its own. The bus keeps one sender's messages in order, so
+// once it has, every signal the portal sent before has been queued for the main thread, even
+// while that thread is busy.
+class MarkerWatcher final : public QObject {
+    Q_OBJECT
+
+public:
+    std::promise<void> seen;
+
+public slots:
+    void onMarker() { seen.set_value(); }
+};
+
 TEST(PortalShortcutNames, IdsRoundTripAndTriggersUseTheFreedesktopNotation)
 {
     using namespace PortalShortcutNames;
@@ -139,8 +159,10 @@ TEST_F(PortalGlobalShortcutsTest, OneSessionBindsEveryShortcutAndReportsTheTrigg
     ASSERT_TRUE(waitUntil([&] { return grabber->assignedTrigger(key2) == QStringLiteral("Ctrl+F9"); }));
     EXPECT_GT(triggerChanges, before);
 
-    // Activations of our session arrive as the keys they were bound for, each time; others do not.
+    // Activations of our session arrive as the keys they were bound for, each time once heard;
+    // others do not.
     portal->activate(portal->session, QStringLiteral("keys-7-65"));
+    ASSERT_TRUE(waitUntil([&] { return pressed.size() >= 1; }));
     portal->activate(portal->session + QStringLiteral("x"), QStringLiteral("keys-3-65"));
     portal->activate(portal->session, QStringLiteral("keys-8-65"));
     portal->activate(portal->session, QStringLiteral("other"));
@@ -198,6 +220,52 @@ TEST_F(PortalGlobalShortcutsTest, ARefusedBindingMarksItsActionsAndOneTheDesktop
     EXPECT_EQ(manager.assignedTrigger(GlobalHotKeyAction::captureArea), std::nullopt);
 
     releaseManager(settings);
+}
+
+// The desktop fires a shortcut 10,000 times while the program is busy with a capture (its main
+// thread does not turn meanwhile): once it turns again, one call per shortcut waits there, so one
+// capture is asked for, not one queued per activation.
+TEST_F(PortalGlobalShortcutsTest, TenThousandActivationsDuringACaptureLeaveOneCallToRun)
+{
+    std::vector<QString> calls;
+    QObject mainThread;
+    PortalActivationRelay relay(client, &mainThread,
+                                [&calls](const QString& session, const QString& id) { calls.push_back(session + id); });
+    relay.start();
+    QThread watching;
+    MarkerWatcher marker;
+    marker.moveToThread(&watching);
+    watching.start();
+    constexpr char markerInterface[] = "org.quillora.Test";
+    ASSERT_TRUE(client.connect(QString(), QString::fromLatin1(Portal::path), QString::fromLatin1(markerInterface),
+                               QStringLiteral("Marker"), &marker, SLOT(onMarker())));
+    // Wait until the subscriptions are in place at the bus.
+    portal->activate(QStringLiteral("/s"), QStringLiteral("first"));
+    ASSERT_TRUE(waitUntil([&] { return calls.size() == 1; }));
+
+    for (int i = 0; i < 10000; ++i) {
+        portal->activate(QStringLiteral("/s"), QStringLiteral("capture-fullscreen"));
+        if (i % 1000 == 0)
+            portal->activate(QStringLiteral("/s"), QStringLiteral("capture-area"));
+    }
+    QDBusConnection::connectToBus(bus.address(), QStringLiteral("portal"))
+        .send(QDBusMessage::createSignal(QString::fromLatin1(Portal::path), QString::fromLatin1(markerInterface),
+                                         QStringLiteral("Marker")));
+    // The capture under way: the main thread waits until all were handed to the relay, and the
+    // relay has taken them.
+    EXPECT_EQ(marker.seen.get_future().wait_for(30s), std::future_status::ready);
+    QMetaObject::invokeMethod(
+        &relay, [] {}, Qt::BlockingQueuedConnection);
+    watching.quit();
+    watching.wait();
+
+    QTest::qWait(50);
+    EXPECT_EQ(calls, (std::vector<QString>{"/sfirst", "/scapture-fullscreen", "/scapture-area"}));
+    // A later activation is heard again.
+    portal->activate(QStringLiteral("/s"), QStringLiteral("capture-fullscreen"));
+    EXPECT_TRUE(waitUntil([&] { return calls.size() == 4; }));
+    client.disconnect(QString(), QString::fromLatin1(Portal::path), QString::fromLatin1(markerInterface),
+                      QStringLiteral("Marker"), &marker, SLOT(onMarker()));
 }
 
 TEST_F(PortalGlobalShortcutsTest, TheDesktopListsEachShortcutByItsActionNotItsKeys)
@@ -336,3 +404,5 @@ TEST_F(PortalGlobalShortcutsTest, ARecordedShortcutGoesToThePortalAndTheRowShows
 
 } // namespace
 } // namespace quillora::test
+
+#include "PortalGlobalShortcutsTests.moc"
