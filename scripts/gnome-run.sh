@@ -112,6 +112,11 @@ dbus-monitor --session "type='method_call',interface='org.freedesktop.impl.porta
 started+=($!)
 
 export QT_QPA_PLATFORM=wayland
+# Where qt6-gtk-platformtheme is installed Qt takes GTK's theme on GNOME (whatever theme is named
+# first, its plug-in is tried before Qt's own), and GTK's accessibility bridge, finding no
+# accessibility bus in this session, leaks: the leak check would fail a run that shows nothing
+# about the program. The theme stays; GTK skips only the bridge.
+export NO_AT_BRIDGE=1
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/lsan.supp:print_suppressions=0}"
 [ -n "${ASAN_OPTIONS:-}" ] && export QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=shm-only
 "$program" --autostart >"$work/quillora.log" 2>&1 &

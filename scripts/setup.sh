@@ -43,5 +43,18 @@ done
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -qq
-"${SUDO[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+# Another installation running (unattended upgrades, a second checkout's setup) holds the package
+# manager's locks: wait for them, up to ten minutes, instead of failing at once. apt-get waits for
+# dpkg's lock itself; the package lists' lock it does not wait for, so the update is tried again.
+lock=(-o DPkg::Lock::Timeout=600)
+for attempt in $(seq 120); do
+  if output=$("${SUDO[@]}" apt-get "${lock[@]}" update -qq 2>&1); then
+    break
+  fi
+  if [ "$attempt" -eq 120 ] || ! grep -q "Could not get lock" <<<"$output"; then
+    printf '%s\n' "$output" >&2
+    exit 1
+  fi
+  sleep 5
+done
+"${SUDO[@]}" apt-get "${lock[@]}" install -y --no-install-recommends "${missing[@]}"

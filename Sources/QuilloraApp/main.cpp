@@ -45,8 +45,8 @@ void nameApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILLORA_VERSION));
 }
 
-// --help and --version answered, or a display out of reach reported, before Qt needs a display:
-// QApplication aborts without one. None when the program is to start.
+// --help and --version answered, a misspelt action refused, or a display out of reach reported,
+// before Qt needs a display: QApplication aborts without one. None when the program is to start.
 std::optional<int> answerWithoutDisplay(int argc, char** argv)
 {
     QCoreApplication parsing(argc, argv);
@@ -55,6 +55,14 @@ std::optional<int> answerWithoutDisplay(int argc, char** argv)
     if (const std::optional<QString> text = CommandLineHelp::answer(arguments)) {
         std::fputs(qPrintable(*text), stdout);
         return 0;
+    }
+    // A usage error is one wherever the program would show: it comes before the display's state.
+    // Only the action is judged here, as Qt's own options ("-platform xcb") are still among the
+    // arguments and would read as files.
+    if (const std::optional<QString> action = LaunchArguments::parse(arguments, QDir::currentPath()).unknownAction) {
+        std::fprintf(stderr, "quillora: unknown action \"%s\"; --action takes one of: %s\n", qPrintable(*action),
+                     qPrintable(ActionArgument::names().join(QStringLiteral(", "))));
+        return 2;
     }
     if (const std::optional<QString> problem =
             DisplayReachability::problem(DisplayReachability::Environment::current(arguments))) {
@@ -121,12 +129,6 @@ int main(int argc, char** argv)
     if (!unreadable.isEmpty() && arguments.files.isEmpty() && !arguments.action && !arguments.autostart)
         return 1;
 
-    if (arguments.unknownAction) {
-        std::fprintf(stderr, "quillora: unknown action \"%s\"; --action takes one of: %s\n",
-                     qPrintable(*arguments.unknownAction),
-                     qPrintable(ActionArgument::names().join(QStringLiteral(", "))));
-        return 2;
-    }
     if (arguments.action && !arguments.files.isEmpty()) {
         std::fputs("quillora: --action opens no files; name either an action or files\n", stderr);
         return 2;

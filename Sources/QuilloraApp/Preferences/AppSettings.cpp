@@ -132,12 +132,17 @@ void AppSettings::setHotKeyOverrides(const HotKeyOverrides& value)
 
 QUrl AppSettings::saveDirectoryURL() const
 {
-    // An empty path would resolve against the working folder; a vanished folder would make
-    // every save fail. Both fall back to the default folder.
+    // An empty or relative path would resolve against the working folder; a vanished folder
+    // would make every save fail. All fall back to the default folder, read anew each time.
     const QFileInfo stored(saveDirectoryPath());
-    const QString path =
-        !saveDirectoryPath().isEmpty() && stored.isDir() ? stored.absoluteFilePath() : defaultSaveDirectoryPath();
+    const QString path = QDir::isAbsolutePath(saveDirectoryPath()) && stored.isDir() ? stored.absoluteFilePath()
+                                                                                     : defaultSaveDirectoryPath();
     return QUrl::fromLocalFile(path.endsWith(u'/') ? path : path + u'/');
+}
+
+QString AppSettings::shownSaveDirectoryPath() const
+{
+    return saveDirectoryPath().isEmpty() ? defaultSaveDirectoryPath() : saveDirectoryPath();
 }
 
 AppLanguage AppSettings::activeLanguage() const

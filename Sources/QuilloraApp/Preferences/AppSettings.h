@@ -61,10 +61,13 @@ public:
     void setScreenCastRestoreToken(const QString& token);
 
     // The folder saves go to: saveDirectoryPath when it names an existing folder, else the
-    // default (Desktop, else Pictures, else home).
+    // default one. An empty saveDirectoryPath (none chosen) is the default folder.
     QUrl saveDirectoryURL() const;
+    // The folder chosen, else the default one: what the settings window names.
+    QString shownSaveDirectoryPath() const;
     AppLanguage activeLanguage() const;
-    // Screenshots in the Pictures folder (made by the first save), else the home folder.
+    // Screenshots in the Pictures folder (made by the first save), else the home folder. Read from
+    // user-dirs.dirs at each call, so a change there counts at the next save.
     static QString defaultSaveDirectoryPath();
 
     // The shortcut in force: the override's binding when there is an override, else the default.

@@ -10,6 +10,7 @@
 #include "Rendering/FooterTheme.h"
 #include "Theme/AppThemeMode.h"
 
+#include <QDir>
 #include <QJsonValue>
 #include <QString>
 #include <QVariant>
@@ -40,6 +41,16 @@ struct Flag {
 // Any text, as written.
 struct Text {
     static std::optional<QString> read(const std::optional<QString>& text) { return text; }
+    static QVariant write(const QString& value) { return value; }
+};
+
+// A folder named by an absolute path, or empty for the default one: a relative path would be
+// resolved against whatever folder the program was started from, so it is no value.
+struct Folder {
+    static std::optional<QString> read(const std::optional<QString>& text)
+    {
+        return text && (text->isEmpty() || QDir::isAbsolutePath(*text)) ? text : std::nullopt;
+    }
     static QVariant write(const QString& value) { return value; }
 };
 

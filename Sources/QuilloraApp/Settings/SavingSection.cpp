@@ -8,6 +8,7 @@
 #include "Theme/QuilTextStyle.h"
 #include "Widgets/BorderedButton.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,7 +76,9 @@ void SavingSection::chooseFolder()
 {
     if (!m_context.services.chooseFolder)
         return;
-    if (const auto chosen = m_context.services.chooseFolder(window(), m_context.settings.saveDirectoryPath()))
+    // A relative folder would be resolved against the working folder: it is refused.
+    const auto chosen = m_context.services.chooseFolder(window(), m_context.settings.shownSaveDirectoryPath());
+    if (chosen && QDir::isAbsolutePath(*chosen))
         m_context.settings.setSaveDirectoryPath(*chosen);
 }
 
@@ -103,7 +106,7 @@ void SavingSection::refresh()
     m_example->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale));
     const QDateTime now = m_context.services.now ? m_context.services.now() : QDateTime::currentDateTime();
     m_example->setText(SettingsRules::fileNameExample(settings.fileNameTemplate(), settings.exportFormat(), now));
-    m_folderPath->setPath(settings.saveDirectoryPath());
+    m_folderPath->setPath(settings.shownSaveDirectoryPath());
 }
 
 } // namespace quillora

@@ -85,7 +85,8 @@ Expected<AnnotationDocumentState> AnnotationDocumentState::fromFileData(const QB
                                                    .arg(parseError.offset));
     if (!document.isObject())
         return Error(ErrorCode::typeMismatch, QStringLiteral("Expected AnnotationDocumentState object."));
-    if (!JsonFormat::integersFitIn64Bits(data))
+    // The start number is the document's one whole-number field; the others hold doubles.
+    if (!JsonFormat::integersFitIn64Bits(data, "startNumber"))
         return Error(ErrorCode::dataCorrupted, QStringLiteral("Expected a whole number within 64 bits."));
     return fromJson(document.object());
 }

@@ -84,23 +84,39 @@ QString formatDate(const QDateTime& date)
     return utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z');
 }
 
-bool integersFitIn64Bits(QByteArrayView json)
+bool integersFitIn64Bits(QByteArrayView json, QByteArrayView key)
 {
     constexpr QByteArrayView smallest = "9223372036854775808"; // the magnitude of -2^63
     bool inString = false;
+    qsizetype stringStart = 0;
+    // Where the scan stands against the key: after a string, after that string as a key.
+    enum class Place { elsewhere, afterString, underKey } place = Place::elsewhere;
+    QByteArrayView lastString;
     for (qsizetype i = 0; i < json.size(); ++i) {
         const char c = json[i];
         if (inString) {
-            if (c == '\\')
+            if (c == '\\') {
                 ++i;
-            else if (c == '"')
+            } else if (c == '"') {
                 inString = false;
+                lastString = json.sliced(stringStart, i - stringStart);
+                place = Place::afterString;
+            }
             continue;
         }
         if (c == '"') {
             inString = true;
+            stringStart = i + 1;
             continue;
         }
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            continue;
+        if (c == ':') {
+            place = place == Place::afterString && lastString == key ? Place::underKey : Place::elsewhere;
+            continue;
+        }
+        const bool counts = key.isEmpty() || place == Place::underKey;
+        place = Place::elsewhere;
         if (c != '-' && (c < '0' || c > '9'))
             continue;
         const bool negative = c == '-';
@@ -125,7 +141,7 @@ bool integersFitIn64Bits(QByteArrayView json)
         }
         while (number.size() > 1 && number.front() == '0')
             number = number.sliced(1);
-        if (whole && number.size() >= smallest.size()) {
+        if (counts && whole && number.size() >= smallest.size()) {
             const int order = number.size() > smallest.size() ? 1 : std::clamp(number.compare(smallest), -1, 1);
             if (order > 0 || (order == 0 && !negative))
                 return false;

@@ -24,8 +24,11 @@ bool allNumbersFinite(const QJsonValue& value);
 // Dates beyond the years 1 to 9999 are clamped to them, an invalid date is the epoch's start.
 QString formatDate(const QDateTime& date);
 // False when the JSON text holds a whole number (no fraction, no exponent) outside signed 64
-// bits: Qt reads -9223372036854775809 as -2^63, so strict formats check the text.
-bool integersFitIn64Bits(QByteArrayView json);
+// bits: Qt reads -9223372036854775809 as -2^63, so strict formats check the text. With a key,
+// only numbers standing right under that key ("startNumber": 1) count, the key matched as written,
+// without escapes: a field holding a double reads every number, and Qt writes a whole double from
+// 2^63 on as such a literal.
+bool integersFitIn64Bits(QByteArrayView json, QByteArrayView key = {});
 // Accepts exactly yyyy-MM-ddTHH:mm:ss followed by "Z" or an offset ±HH:MM; no fraction.
 std::optional<QDateTime> parseDate(const QString& text);
 // Drops the milliseconds: what a date is after a write and a read.

@@ -51,7 +51,9 @@ void expectAllDefaults(const AppSettings& s)
     EXPECT_EQ(s.uiScale(), 1.0);
     EXPECT_EQ(s.defaultColor(), NamedColor::electricQuil);
     EXPECT_EQ(s.defaultNumberingOptions(), NumberingOptions());
-    EXPECT_EQ(s.saveDirectoryPath(), AppSettings::defaultSaveDirectoryPath());
+    // None chosen: the default folder, read when a save needs it.
+    EXPECT_EQ(s.saveDirectoryPath(), QString());
+    EXPECT_EQ(s.shownSaveDirectoryPath(), AppSettings::defaultSaveDirectoryPath());
     EXPECT_TRUE(s.hotKeyOverrides().isEmpty());
 }
 
@@ -109,6 +111,14 @@ TEST(AppSettingsTest, ReadingRulesOnHandWrittenFiles)
              EXPECT_EQ(s.fileNameTemplate(), QString());
              EXPECT_EQ(s.saveDirectoryPath(), QString());
          }},
+        {"a relative save folder", "quillora.saveDirectoryPath=Pictures/Screenshots",
+         [](const AppSettings& s) { EXPECT_EQ(s.saveDirectoryPath(), QString()); }},
+        {"the working folder as a save folder", "quillora.saveDirectoryPath=.",
+         [](const AppSettings& s) { EXPECT_EQ(s.saveDirectoryPath(), QString()); }},
+        {"a home-relative save folder", "quillora.saveDirectoryPath=~/Shots",
+         [](const AppSettings& s) { EXPECT_EQ(s.saveDirectoryPath(), QString()); }},
+        {"an absolute save folder", "quillora.saveDirectoryPath=/srv/shots",
+         [](const AppSettings& s) { EXPECT_EQ(s.saveDirectoryPath(), QStringLiteral("/srv/shots")); }},
         {"a template with unquoted commas is a list, not text", "quillora.fileNameTemplate=a, b",
          [](const AppSettings& s) { EXPECT_EQ(s.fileNameTemplate(), ExportFilenameFormatter::defaultTemplate); }},
         {"quoted template with commas", "quillora.fileNameTemplate=\"Shot, {date}\"",
@@ -582,7 +592,7 @@ TEST_F(SaveDirectoryTest, DefaultIsScreenshotsInThePicturesFolderElseHome)
             writeUserDirs(*row.userDirs);
         EXPECT_EQ(AppSettings::defaultSaveDirectoryPath(), row.expected) << row.name;
         AppSettings settings(settingsFile());
-        EXPECT_EQ(settings.saveDirectoryPath(), row.expected) << row.name;
+        EXPECT_EQ(settings.shownSaveDirectoryPath(), row.expected) << row.name;
         EXPECT_EQ(settings.saveDirectoryURL(), QUrl::fromLocalFile(row.expected + u'/')) << row.name;
     }
     // Reading the settings makes no folder: the first save does.
@@ -601,6 +611,11 @@ TEST_F(SaveDirectoryTest, EmptyOrMissingFolderFallsBackToTheDefault)
     EXPECT_EQ(settings.saveDirectoryURL(), screenshots);
     settings.setSaveDirectoryPath(test::sandboxRoot() + QStringLiteral("/no such folder"));
     EXPECT_EQ(settings.saveDirectoryURL(), screenshots);
+    // A relative path names a folder in the working folder, which is no save folder.
+    QDir().mkpath(QDir::current().filePath(QStringLiteral("relative shots")));
+    settings.setSaveDirectoryPath(QStringLiteral("relative shots"));
+    EXPECT_EQ(settings.saveDirectoryURL(), screenshots);
+    QDir(QDir::current().filePath(QStringLiteral("relative shots"))).removeRecursively();
     settings.setSaveDirectoryPath(existing);
     EXPECT_EQ(settings.saveDirectoryURL(), QUrl::fromLocalFile(existing + u'/'));
     EXPECT_EQ(settings.saveDirectoryURL().toLocalFile(), existing + u'/');

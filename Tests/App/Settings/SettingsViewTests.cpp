@@ -369,6 +369,20 @@ TEST_F(SettingsViewTest, FolderChooserStartsAtTheSavedFolderAndCancelKeepsIt)
     EXPECT_EQ(child<ElidedPathLabel>(*view, "saveFolderPath")->path(), dir.path());
 }
 
+TEST_F(SettingsViewTest, FolderChooserRefusesARelativeFolderAndNamesTheDefaultWhenNoneIsChosen)
+{
+    settings->setSaveDirectoryPath(QString());
+    auto view = makeView();
+    EXPECT_EQ(child<ElidedPathLabel>(*view, "saveFolderPath")->path(), AppSettings::defaultSaveDirectoryPath());
+    auto* choose = child<QAbstractButton>(*view, "chooseFolderButton");
+    for (const char* relative : {"shots", "./shots", "../shots", "~/shots"}) {
+        chosenFolder = QString::fromLatin1(relative);
+        choose->click();
+        EXPECT_EQ(settings->saveDirectoryPath(), QString()) << relative;
+    }
+    EXPECT_EQ(folderPanelStarts.value(0), AppSettings::defaultSaveDirectoryPath());
+}
+
 TEST_F(SettingsViewTest, LongSavePathIsElidedInTheMiddle)
 {
     const QString path = "/home/someone/" + QString(40, u'x') + "/Screenshots/Final";

@@ -235,6 +235,28 @@ TEST(DocumentFileFormatTest, StartNumberLimits)
     EXPECT_FALSE(options("\"3\"").hasValue());
 }
 
+TEST(DocumentFileFormatTest, HugeNumbersInDoubleFieldsSurviveAWriteAndARead)
+{
+    // Qt writes a whole double without a fraction, so from 2^63 on the text is an integer literal
+    // beyond 64 bits: a field holding a double reads it as any other number.
+    const double values[] = {
+        566666666666666666666.5, 9223372036854775808.0, -9223372036854775808.0, -9223372036854777856.0, 1e19, 1e300,
+        -1.7976931348623157e308};
+    for (const double value : values) {
+        SCOPED_TRACE(value);
+        NumberingOptions numbering;
+        numbering.customBadgeDiameter = value;
+        const AnnotationDocumentState state(Rect(value, 0, 10, value),
+                                            CanvasExpansion(0, value, value, 0, CanvasExpansionFill::white),
+                                            {itemOf(AnnotationKind::Line{{value, 0}, {1, value}})}, numbering);
+        const Expected<QByteArray> text = state.toFileData();
+        ASSERT_THAT(text, test::IsOk());
+        const Expected<AnnotationDocumentState> read = AnnotationDocumentState::fromFileData(text.value());
+        ASSERT_THAT(read, test::IsOk()) << text->toStdString();
+        EXPECT_EQ(read.value(), state);
+    }
+}
+
 TEST(DocumentFileFormatTest, FractionalSecondsAreLostOnTheWay)
 {
     AnnotationItem item = itemOf(AnnotationKind::Line{{0, 0}, {1, 1}});

@@ -39,7 +39,7 @@ TEST(LibraryFormat, DatesTheReaderCannotTakeAreWrittenAsOnesItCan)
     EXPECT_FALSE(read.lostSomething());
 }
 
-TEST(LibraryFormat, WholeNumbersBeyondSixtyFourBitsFailTheDocument)
+TEST(LibraryFormat, WholeNumbersBeyondSixtyFourBitsFailTheDocumentOnlyInItsWholeNumberField)
 {
     const QByteArray written = AnnotationDocumentState().toFileData().value();
     ASSERT_TRUE(written.contains("\"startNumber\": 1"));
@@ -52,6 +52,14 @@ TEST(LibraryFormat, WholeNumbersBeyondSixtyFourBitsFailTheDocument)
     EXPECT_TRUE(AnnotationDocumentState::fromFileData(document("1e2")));
     EXPECT_TRUE(JsonFormat::integersFitIn64Bits(R"({"x":1e20000000000000000000,"t":"-99999999999999999999"})"));
     EXPECT_FALSE(JsonFormat::integersFitIn64Bits(R"([9223372036854775808])"));
+    ASSERT_TRUE(written.contains("\"bottom\": 0"));
+    // Under a key only that key's number counts: the document's doubles may be written that wide.
+    EXPECT_FALSE(JsonFormat::integersFitIn64Bits(R"({"startNumber" :	-9223372036854775809})", "startNumber"));
+    EXPECT_TRUE(JsonFormat::integersFitIn64Bits(
+        R"({"bottom": 566666666666666700000, "p": [-9223372036854776000], "startNumber": 1})", "startNumber"));
+    EXPECT_TRUE(JsonFormat::integersFitIn64Bits(R"({"s": "startNumber", "x": 9223372036854775808})", "startNumber"));
+    EXPECT_TRUE(AnnotationDocumentState::fromFileData(
+        QByteArray(written).replace("\"bottom\": 0", "\"bottom\": 566666666666666700000")));
 }
 
 TEST_F(LibraryTest, AWideGamutCaptureKeepsItsColourSpaceInTheLibraryAndItsExports)

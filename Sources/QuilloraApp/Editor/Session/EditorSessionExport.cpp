@@ -213,7 +213,9 @@ bool EditorSession::saveOpenCapture(bool interactive)
         // Every format is on offer, the one encoded first; the name the user types decides.
         const std::vector<ExportImageFormat> formats = SaveTarget::offeredFormats(encoded->format);
         FileDialogs::SaveRequest request;
-        request.directory = m_settings.saveDirectoryURL().toLocalFile();
+        // Made first, as a direct save makes it: a missing folder would open the dialog in the
+        // working folder (Qt's) or the home folder (GTK's), and Return would save there.
+        request.directory = prepareSaveFolder(m_settings).path;
         request.fileName = fileName;
         request.title = L10n::t(L10nKey::exportSavePanelTitle);
         for (const ExportImageFormat format : formats)

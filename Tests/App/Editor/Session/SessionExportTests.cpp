@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
 
@@ -301,6 +302,70 @@ QStringList typeNames(const FileDialogs::SaveRequest& request)
     for (const FileDialogs::FileType& type : request.fileTypes)
         names.append(type.name);
     return names;
+}
+
+// A missing folder opened the dialog in the working folder (Qt's) or home (GTK's), and Return
+// saved there: the dialog opens in the folder a direct save would use, made first.
+TEST_F(Export, TheSaveDialogOpensInTheSaveFolderMadeAsADirectSaveMakesIt)
+{
+    const QString defaultFolder = AppSettings::defaultSaveDirectoryPath();
+    QDir(defaultFolder).removeRecursively();
+    struct Row {
+        const char* name;
+        QString stored;
+        QString opened;
+    };
+    const Row rows[] = {
+        {"none chosen: the default folder", QString(), defaultFolder},
+        {"a relative folder: the default folder", QStringLiteral("shots"), defaultFolder},
+        {"a chosen folder not made yet", saveFolder, saveFolder},
+    };
+    openPinned();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        settings->setSaveDirectoryPath(row.stored);
+        dialogs.saveRequests.clear();
+        session->saveToDisk(true);
+        ASSERT_EQ(dialogs.saveRequests.size(), 1);
+        EXPECT_EQ(QDir::cleanPath(dialogs.saveRequests[0].directory), QDir::cleanPath(row.opened));
+        EXPECT_TRUE(QFileInfo(row.opened).isDir());
+        EXPECT_TRUE(QDir::isAbsolutePath(dialogs.saveRequests[0].directory));
+        EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("shots"))));
+    }
+    QDir(defaultFolder).removeRecursively();
+}
+
+// The default folder was read once, with the settings at the start: a Pictures folder renamed
+// in user-dirs.dirs afterwards drew the saves only after a restart.
+TEST_F(Export, AChangeOfTheUserFoldersAfterTheStartCountsAtTheNextSave)
+{
+    const QString userDirs =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/user-dirs.dirs");
+    QFile::remove(userDirs);
+    const QString before = AppSettings::defaultSaveDirectoryPath();
+    QDir(before).removeRecursively();
+    session.reset();
+    settings = std::make_unique<AppSettings>(root.filePath(QStringLiteral("settings/Started.conf")));
+    session = makeSession();
+    settings->setFileNameTemplate(QStringLiteral("{title}"));
+    openPinned();
+
+    QDir().mkpath(QFileInfo(userDirs).path());
+    QFile file(userDirs);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    file.close();
+    const QString renamed = QDir::homePath() + QStringLiteral("/Bilder/Screenshots");
+    ASSERT_EQ(AppSettings::defaultSaveDirectoryPath(), renamed);
+
+    session->saveToDisk(false);
+    EXPECT_TRUE(QFile::exists(renamed + QStringLiteral("/Shot.png")));
+    EXPECT_FALSE(QFileInfo::exists(before));
+    session->saveToDisk(true);
+    ASSERT_EQ(dialogs.saveRequests.size(), 1);
+    EXPECT_EQ(QDir(dialogs.saveRequests[0].directory), QDir(renamed));
+    QFile::remove(userDirs);
+    QDir(QDir::homePath() + QStringLiteral("/Bilder")).removeRecursively();
 }
 
 TEST_F(Export, TheSaveDialogStartsInTheSaveFolderWithTheNameAndTheChosenTypeFirst)

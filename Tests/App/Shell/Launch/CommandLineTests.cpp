@@ -131,3 +131,36 @@ TEST_F(CommandLineTest, WithoutAReachableDisplayItSaysSoAndStartsNothing)
         expectNothingStarted(what);
     }
 }
+
+TEST_F(CommandLineTest, AMisspeltActionIsAUsageErrorWithOrWithoutADisplay)
+{
+    struct Row {
+        QStringList arguments;
+        QMap<QString, QString> environment;
+        QString named;
+    };
+    const QList<Row> rows = {
+        {{QStringLiteral("--action"), QStringLiteral("bogus")}, {}, QStringLiteral("\"bogus\"")},
+        {{QStringLiteral("--action=bogus")}, {}, QStringLiteral("\"bogus\"")},
+        {{QStringLiteral("--action")}, {}, QStringLiteral("\"\"")},
+        // Qt's own options do not hide it.
+        {{QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--action"), QStringLiteral("nope")},
+         {},
+         QStringLiteral("\"nope\"")},
+        {{QStringLiteral("--action"), QStringLiteral("bogus")},
+         {{QStringLiteral("DISPLAY"), QStringLiteral(":1017")}},
+         QStringLiteral("\"bogus\"")},
+    };
+    for (const Row& row : rows) {
+        const std::string what = row.arguments.join(QLatin1Char(' ')).toStdString() + " "
+                                 + QStringList(row.environment.keys()).join(QLatin1Char(',')).toStdString();
+        const Outcome result = run(row.arguments, row.environment);
+        EXPECT_EQ(result.exitCode, 2) << what << ": " << result.err.toStdString();
+        EXPECT_TRUE(result.err.startsWith(QStringLiteral("quillora: unknown action ") + row.named))
+            << what << ": " << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("--action takes one of: "))) << what;
+        EXPECT_FALSE(result.err.contains(QStringLiteral("display"))) << what << ": " << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty()) << what;
+        expectNothingStarted(what);
+    }
+}
