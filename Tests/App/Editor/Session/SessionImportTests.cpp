@@ -1,6 +1,7 @@
 // Images from the clipboard, dropped data, files and the open dialog.
 #include "SessionFixture.h"
 
+#include "Platform/DecodeBudget.h"
 #include "Platform/HeifEncoder.h"
 #include "Platform/Portal/PortalScreenshot.h"
 #include "Storage/ImageImportService.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -60,6 +62,31 @@ TEST_F(Import, ClipboardImageSavesTheOpenCaptureAndOpensTheNewOne)
     EXPECT_EQ(b.title, L10n::t(L10nKey::importFromClipboardTitle));
     EXPECT_EQ(session->scaleFactor(), 2);
     EXPECT_EQ(session->document()->numberingOptions(), defaults) << "the settings' defaults, not a blank document's";
+    EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastPastedFromClipboard));
+}
+
+// A large clipboard image is decoded on a worker while the main thread goes on: here its decode
+// waits for room in the budget, held by the test, while a timer of the main thread fires; given
+// room, it lands in the editor as asked.
+TEST_F(Import, AClipboardImageIsDecodedOffTheMainThreadAndLandsInTheEditor)
+{
+    const QImage large = solidImage(2048, 1536);
+    clipboard.replaceFromOutside(pngItem(pngBytes(large)));
+    std::optional<DecodeBudget::Admission> full(
+        DecodeBudget::shared().tryAdmit(QSize(1, int(DecodeBudget::defaultCapacityBytes / 4))).value());
+    ASSERT_TRUE(session->importFromClipboard(false));
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fired && DecodeBudget::shared().waiting() == 1; }, 20000))
+        << "the main thread went on while the image waited to be decoded";
+    EXPECT_TRUE(session->isReadingImage());
+    EXPECT_TRUE(library->items().isEmpty());
+    full.reset();
+    ASSERT_TRUE(imageReadSettles());
+    ASSERT_EQ(library->items().size(), 1);
+    EXPECT_EQ(session->currentCaptureID(), library->items().constFirst().id);
+    ASSERT_TRUE(session->baseImage());
+    EXPECT_EQ(session->baseImage()->size(), large.size());
     EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastPastedFromClipboard));
 }
 
