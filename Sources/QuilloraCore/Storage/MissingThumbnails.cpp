@@ -15,24 +15,41 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPointer>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace quillora {
+
+namespace {
+
+// One at a time in the whole program: a folder full of large images takes the decode budget's
+// room for one of them, leaving the rest of it to what the user asks for.
+QThreadPool& worker()
+{
+    static QThreadPool* const pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    return *pool;
+}
+
+} // namespace
 
 MissingThumbnails::MissingThumbnails(CaptureLibraryStore& library, QObject* parent)
     : QObject(parent)
     , m_library(library)
+    , m_alive(std::make_shared<std::atomic<bool>>(true))
 {
-    // One at a time: a folder full of large images takes the budget's room for one of them,
-    // leaving the rest of it to what the user asks for.
-    m_worker.setMaxThreadCount(1);
 }
 
+// Waits for nothing: what is queued is skipped, and a thumbnail under way answers nobody.
 MissingThumbnails::~MissingThumbnails()
 {
-    m_worker.clear();
-    m_worker.waitForDone();
+    m_alive->store(false);
 }
 
 void MissingThumbnails::request(const CaptureItem& item)
@@ -43,16 +60,19 @@ void MissingThumbnails::request(const CaptureItem& item)
     m_asked.insert(item.id, item.updatedAt);
     ++m_outstanding;
     QPointer<MissingThumbnails> guard(this);
-    m_worker.start([guard, item, image = m_library.imagePath(item.id), state = m_library.stateURL(item.id)] {
-        const std::optional<QByteArray> png = make(image, state, item.scaleFactor);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, item, png] {
-                if (guard)
-                    guard->finish(item, png);
-            },
-            Qt::QueuedConnection);
-    });
+    worker().start(
+        [guard, alive = m_alive, item, image = m_library.imagePath(item.id), state = m_library.stateURL(item.id)] {
+            if (!alive->load())
+                return;
+            const std::optional<QByteArray> png = make(image, state, item.scaleFactor);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [guard, item, png] {
+                    if (guard)
+                        guard->finish(item, png);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 std::optional<QByteArray> MissingThumbnails::make(const QString& imagePath, const QString& statePath,

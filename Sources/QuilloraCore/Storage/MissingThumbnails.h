@@ -6,9 +6,10 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
-#include <QThreadPool>
 #include <QUuid>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 namespace quillora {
@@ -17,10 +18,10 @@ class CaptureLibraryStore;
 
 // Makes the thumbnails the library lacks ("<ID>_thumb.png": a capture whose thumbnail was never
 // written, or an image dropped into the folder), so that nothing painting a capture ever decodes
-// its whole image. Each is made at most once per state of its capture, one at a time on a
-// worker thread: the image is checked against its bytes and waits for room in the decode budget
-// before it is decoded. The file is written on the main thread, and only while the capture is
-// still listed unchanged and still has no thumbnail. Main thread.
+// its whole image. Each is made at most once per state of its capture, one at a time in the
+// program, on a worker thread: the image is checked against its bytes and waits for room in the
+// decode budget before it is decoded. The file is written on the main thread, and only while the
+// capture is still listed unchanged and still has no thumbnail. Main thread.
 class MissingThumbnails final : public QObject {
     Q_OBJECT
 
@@ -48,7 +49,8 @@ private:
     void finish(const CaptureItem& item, const std::optional<QByteArray>& png);
 
     CaptureLibraryStore& m_library;
-    QThreadPool m_worker;
+    // Read by the jobs of this one on the worker, which outlive it.
+    std::shared_ptr<std::atomic<bool>> m_alive;
     QHash<QUuid, QDateTime> m_asked;
     int m_outstanding = 0;
     int m_attempts = 0;
