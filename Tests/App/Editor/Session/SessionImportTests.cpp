@@ -8,6 +8,7 @@
 #include "Support/ExpectedMatchers.h"
 #include "Support/ImageBombs.h"
 
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -88,6 +89,40 @@ TEST_F(Import, AClipboardImageIsDecodedOffTheMainThreadAndLandsInTheEditor)
     ASSERT_TRUE(session->baseImage());
     EXPECT_EQ(session->baseImage()->size(), large.size());
     EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastPastedFromClipboard));
+}
+
+// An imported image opens as decoded instead of being decoded again from its new file, and is
+// what that file reads back as: pixels, format and resolution.
+TEST_F(Import, AnImportedImageOpensAsItsFileReadsBack)
+{
+    QImage translucent = solidImage(60, 40);
+    translucent.setPixel(3, 3, qRgba(0, 0, 0, 0));
+    QImage grey(60, 40, QImage::Format_Grayscale8);
+    grey.fill(90);
+    struct Row {
+        const char* what;
+        QImage image;
+        int dpi;
+    };
+    const Row rows[] = {
+        {"opaque RGBA at 2x", solidImage(60, 40), 144},
+        {"translucent RGBA", translucent, 72},
+        {"RGB", solidImage(60, 40).convertToFormat(QImage::Format_RGB32), 72},
+        {"grey, read back", grey, 144},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        clipboard.replaceFromOutside(pngItem(pngBytes(row.image, row.dpi)));
+        ASSERT_TRUE(session->importFromClipboard(false));
+        ASSERT_TRUE(imageReadSettles());
+        ASSERT_TRUE(session->baseImage());
+        const std::optional<QImage> saved = library->loadImage(*session->currentCaptureID());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(session->baseImage()->format(), saved->format());
+        EXPECT_EQ(*session->baseImage(), *saved);
+        EXPECT_EQ(session->baseImage()->dotsPerMeterX(), saved->dotsPerMeterX());
+        EXPECT_EQ(session->baseImage()->colorSpace(), saved->colorSpace());
+    }
 }
 
 TEST_F(Import, QuickCommentFromTheClipboardIncludesCommentsWhateverTheDefaults)
