@@ -18,8 +18,9 @@ DecodeBudget::Admission::~Admission()
 
 DecodeBudget& DecodeBudget::shared()
 {
-    static DecodeBudget budget;
-    return budget;
+    // Never destroyed: a worker may still wait in it while the program exits.
+    static DecodeBudget* const budget = new DecodeBudget;
+    return *budget;
 }
 
 std::int64_t DecodeBudget::bytesFor(QSize size)
