@@ -1,6 +1,7 @@
 #include "Storage/ImageImportService.h"
 
 #include "Localization/L10n.h"
+#include "Platform/DecodeBudget.h"
 #include "Platform/HeifDecoder.h"
 #include "Platform/ImageLimits.h"
 #include "Rendering/BitmapLimits.h"
@@ -103,6 +104,12 @@ Expected<ImportedImage> decode(const QByteArray& data, const std::optional<QStri
         return failure(ErrorCode::importUndecodable, QStringLiteral("There is no image data."));
 
     if (HeifDecoder::canDecode(data)) {
+        // Its decoded size is known only to the decoder, which refuses beyond the caps: it is
+        // counted at the caps.
+        const Expected<DecodeBudget::Admission> admitted = DecodeBudget::shared().admit(
+            QSize(int(BitmapLimits::maxSide), int(BitmapLimits::maxPixels / BitmapLimits::maxSide)));
+        if (!admitted)
+            return admitted.error();
         Expected<QImage> image = HeifDecoder::decode(data, BitmapLimits::maxPixels, BitmapLimits::maxSide);
         if (!image)
             return image.error();
@@ -125,6 +132,10 @@ Expected<ImportedImage> decode(const QByteArray& data, const std::optional<QStri
     // A damaged or hostile file that claims far more pixels than its bytes can hold.
     if (!ImageLimits::plausible(reader.format(), size, data.size()) || !ImageLimits::complete(reader.format(), data))
         return failure(ErrorCode::importUndecodable, QStringLiteral("The image data is damaged."));
+    // Only now, with the size known to be plausible, may the pixels take their room.
+    const Expected<DecodeBudget::Admission> admitted = DecodeBudget::shared().admit(size);
+    if (!admitted)
+        return admitted.error();
     const std::uint32_t orientation = exifOrientation(reader.transformation());
     QImage image = reader.read();
     if (image.isNull())

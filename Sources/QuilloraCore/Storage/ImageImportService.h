@@ -31,7 +31,9 @@ double scaleFactorForResolution(double horizontalDpi, double verticalDpi);
 
 // The first image in the bytes, turned upright (EXIF orientation; HEIF files come upright), with its
 // resolution's scale. The title is the one given, even when empty; else the "From Clipboard" text
-// of the cross-thread language. Any thread.
+// of the cross-thread language. The pixels wait for room in DecodeBudget::shared() once the
+// size is known to be within the caps and plausible for the bytes: a worker thread, never the
+// main thread.
 Expected<ImportedImage> decode(const QByteArray& data, const std::optional<QString>& suggestedTitle = std::nullopt);
 
 // The bytes of a regular file (or of the regular file a link names) of at most maxBytes. Opened
@@ -43,7 +45,7 @@ Expected<QByteArray> readFile(const QString& path, qint64 maxBytes);
 
 // A regular file's image, titled after the file's name without its extension (the "Image" text
 // when that is empty). FIFOs, devices and folders are refused without being opened for reading.
-// Any thread.
+// A worker thread, as decode.
 Expected<ImportedImage> decodeFile(const QString& path);
 
 // The image files (local, regular, of an image type by name) listed on the clipboard, in order.

@@ -1,4 +1,5 @@
 #include "FakeScreenshotPortal.h"
+#include "Platform/DecodeBudget.h"
 #include "Platform/Portal/PortalNames.h"
 #include "Platform/Portal/PortalScreenshot.h"
 #include "Support/ExpectedMatchers.h"
@@ -164,6 +165,38 @@ TEST_F(PortalScreenshotTest, AnAnswerPastTheTimeLimitIsATimeOutAndIsIgnoredWhenI
     QTest::qWait(900);
     EXPECT_EQ(answers, 1);
     EXPECT_TRUE(QFile::exists(path));
+}
+
+// The answer's file may hold a picture as large as the caps: it is decoded on a worker (here
+// waiting for the decode budget, held by the test) while the main thread goes on, and a request
+// made meanwhile replaces the first, which is answered once, cancelled, and never with its file.
+TEST_F(PortalScreenshotTest, TheAnswersFileIsDecodedOffTheMainThreadForTheRequestStillWaiting)
+{
+    FakeScreenshotPortal& fake = publish();
+    const QString path = writeShot(QStringLiteral("large.png"), Qt::cyan, m_files.filePath(QStringLiteral("work")));
+    fake.answer.results.insert(QStringLiteral("uri"), QUrl::fromLocalFile(path).toString());
+    PortalScreenshot portal(m_clientBus);
+    QList<Expected<QImage>> first;
+    QList<Expected<QImage>> second;
+    std::optional<DecodeBudget::Admission> full(
+        DecodeBudget::shared().tryAdmit(QSize(1, int(DecodeBudget::defaultCapacityBytes / 4))).value());
+    portal.take(false, [&](Expected<QImage> r) { first.append(std::move(r)); });
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fired && DecodeBudget::shared().waiting() == 1; }, 5000))
+        << "the main thread went on while the file waited to be decoded";
+    EXPECT_TRUE(first.isEmpty());
+
+    portal.take(false, [&](Expected<QImage> r) { second.append(std::move(r)); });
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_THAT(first.constFirst(), HasError(ErrorCode::screenshotCancelled));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return DecodeBudget::shared().waiting() == 2; }, 5000));
+    full.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !second.isEmpty(); }, 5000));
+    EXPECT_EQ(first.size(), 1) << "the replaced request is not answered again";
+    ASSERT_EQ(second.size(), 1);
+    ASSERT_THAT(second.constFirst(), IsOk());
+    EXPECT_EQ(QColor(second.constFirst().value().pixel(0, 0)), QColor(Qt::cyan));
 }
 
 TEST_F(PortalScreenshotTest, AnOlderPortalAnsweringOnItsOwnPathIsFollowed)

@@ -262,7 +262,7 @@ void EditorSession::reportTitle()
 
 // --- Capture lifecycle ---
 
-void EditorSession::openCapture(CaptureItem item, bool quickCommentMode)
+void EditorSession::openCapture(CaptureItem item, bool quickCommentMode, std::optional<QImage> savedImage)
 {
     emit aboutToOpenCapture();
     persistCurrentDocument(true);
@@ -270,7 +270,7 @@ void EditorSession::openCapture(CaptureItem item, bool quickCommentMode)
     setCurrentCaptureID(item.id);
     setCurrentTitle(item.title);
     reportTitle();
-    setBaseImage(m_library.loadImage(item.id));
+    setBaseImage(savedImage ? std::move(savedImage) : m_library.loadImage(item.id));
     setScaleFactor(std::max(item.scaleFactor, 1.0));
     // A document whose last write failed is newer than the file: open what the user last saw.
     const auto unsaved = m_unsavedStates.constFind(item.id);

@@ -221,7 +221,9 @@ public:
     // resets selection, crop and zoom. Quick-comment mode picks the pin tool, turns comments on
     // and shows the sidebar. Opening the open capture reloads it.
     // Items are taken by value: callers pass rows of lists that the save on opening rewrites.
-    void openCapture(CaptureItem item, bool quickCommentMode);
+    // An image given is the one just saved as the item's, opened as it is instead of decoded
+    // again from its file.
+    void openCapture(CaptureItem item, bool quickCommentMode, std::optional<QImage> savedImage = std::nullopt);
     // Opens the library's first item when no capture is open.
     void openMostRecentIfNeeded();
     // Saves the open capture, copies the item in the library and opens the copy.
@@ -376,7 +378,7 @@ private:
     // The initial document of an imported capture: the settings' numbering defaults, comments
     // on in quick-comment mode.
     AnnotationDocumentState importedInitialState(bool quickCommentMode) const;
-    bool saveAndOpenImported(const ImportedImage& image, bool quickCommentMode, const Wording& toast);
+    bool saveAndOpenImported(ImportedImage image, bool quickCommentMode, const Wording& toast);
 
     // copyToClipboard and saveToDisk, telling whether they copied or wrote.
     bool copyOpenCapture(std::optional<CopyMode> mode, bool closeAfter, bool* refused = nullptr);

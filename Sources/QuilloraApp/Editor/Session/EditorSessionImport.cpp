@@ -4,6 +4,8 @@
 
 #include "Localization/L10n.h"
 #include "Platform/FileDialogs.h"
+#include "Platform/ImageOpacity.h"
+#include "Platform/ImageResolution.h"
 #include "Preferences/AppSettings.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Storage/ImageImportService.h"
@@ -23,7 +25,27 @@ AnnotationDocumentState EditorSession::importedInitialState(bool quickCommentMod
     return state;
 }
 
-bool EditorSession::saveAndOpenImported(const ImportedImage& image, bool quickCommentMode, const Wording& toast)
+namespace {
+
+// The imported image as the library reads back the file it was just saved to (8-bit RGB or RGBA
+// as RGB32 or ARGB32, with the scale's resolution); none for other formats, which are read back.
+// Decoded a second time, on the main thread, a large image would hold it for as long as its first
+// decode took on a worker, and its pixels would be held twice meanwhile. Changed in place: the
+// pixels are this image's alone.
+std::optional<QImage> asSaved(ImportedImage imported)
+{
+    QImage image = std::move(imported.image);
+    if (image.format() == QImage::Format_ARGB32 && ImageOpacity::isOpaque(image))
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+        return std::nullopt;
+    ImageResolution::setScale(image, imported.scaleFactor);
+    return image;
+}
+
+} // namespace
+
+bool EditorSession::saveAndOpenImported(ImportedImage image, bool quickCommentMode, const Wording& toast)
 {
     const Expected<CaptureItem> item = m_library.saveNewCapture(image.image, image.scaleFactor, image.suggestedTitle,
                                                                 importedInitialState(quickCommentMode));
@@ -31,7 +53,7 @@ bool EditorSession::saveAndOpenImported(const ImportedImage& image, bool quickCo
         showToast(Wording(L10nKey::toastImportFailed), ToastKind::error);
         return false;
     }
-    openCapture(*item, quickCommentMode);
+    openCapture(*item, quickCommentMode, asSaved(std::move(image)));
     showToast(toast);
     return true;
 }
@@ -56,7 +78,7 @@ bool EditorSession::importFromClipboard(bool quickCommentMode)
             showToast(Wording(L10nKey::toastNoClipboardImage), ToastKind::information);
             return;
         }
-        (void)saveAndOpenImported(*image, quickCommentMode, L10nKey::toastPastedFromClipboard);
+        (void)saveAndOpenImported(std::move(*image), quickCommentMode, L10nKey::toastPastedFromClipboard);
     });
 }
 
@@ -72,7 +94,7 @@ bool EditorSession::importFromData(const QByteArray& data, const std::optional<Q
         [this, quickCommentMode](Expected<ImportedImage> image) {
             m_readingImage = false;
             if (image)
-                (void)saveAndOpenImported(*image, quickCommentMode, L10nKey::toastImageImported);
+                (void)saveAndOpenImported(std::move(*image), quickCommentMode, L10nKey::toastImageImported);
         });
     return true;
 }

@@ -26,7 +26,7 @@ bool EditorSession::pasteImageOntoCurrentCanvas()
     return readClipboardImage([this](std::optional<ImportedImage> pasted) {
         // Closed while the image was read: it becomes a capture of its own.
         if (!m_baseImage && pasted) {
-            (void)saveAndOpenImported(*pasted, false, L10nKey::toastPastedFromClipboard);
+            (void)saveAndOpenImported(std::move(*pasted), false, L10nKey::toastPastedFromClipboard);
             return;
         }
         pasteOntoCanvas(pasted);

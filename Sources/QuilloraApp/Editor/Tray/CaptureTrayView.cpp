@@ -12,7 +12,9 @@
 #include "Localization/L10n.h"
 #include "Preferences/AppSettings.h"
 #include "Preferences/LookEvents.h"
+#include "Storage/CaptureImageReader.h"
 #include "Storage/CaptureLibraryStore.h"
+#include "Storage/MissingThumbnails.h"
 #include "Theme/Icons.h"
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
@@ -49,8 +51,14 @@ constexpr int searchTextMargins = 6;
 CaptureTrayView::CaptureTrayView(EditorSession& session, QWidget* parent)
     : QWidget(parent)
     , m_session(session)
+    , m_missingThumbnails(std::make_unique<MissingThumbnails>(session.library()))
+    // A card reads only the thumbnail file: a capture without one would be decoded whole while
+    // painting, so its thumbnail is made off the main thread and the placeholder shows meanwhile.
     , m_cache(std::make_unique<TrayThumbnailCache>(
-          [&library = session.library()](const QUuid& id) { return library.loadThumbnail(id); }))
+          [&library = session.library()](const QUuid& id) {
+              return CaptureImageReader::readThumbnail(library.thumbnailURL(id));
+          },
+          [missing = m_missingThumbnails.get()](const CaptureItem& item) { missing->request(item); }))
 {
     setObjectName(QStringLiteral("captureTray"));
     auto* column = new QVBoxLayout(this);
@@ -71,6 +79,10 @@ CaptureTrayView::CaptureTrayView(EditorSession& session, QWidget* parent)
     m_list->setModel(m_model);
     m_delegate = new TrayCardDelegate(*m_model, *m_cache, m_list);
     m_list->setItemDelegate(m_delegate);
+    connect(m_missingThumbnails.get(), &MissingThumbnails::made, this, [this](const QUuid& id) {
+        m_cache->forget(id);
+        m_list->viewport()->update();
+    });
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setDragData([this](int row) {
         return TrayDragOut::mimeData(m_session.library(), m_session.settings(), CaptureItem(m_model->item(row)));

@@ -16,6 +16,7 @@ class QToolButton;
 namespace quillora {
 
 class EditorSession;
+class MissingThumbnails;
 class TrayCardDelegate;
 class TrayListModel;
 class TrayListView;
@@ -32,6 +33,7 @@ public:
 
     TrayListView* listView() const { return m_list; }
     TrayThumbnailCache& thumbnailCache() const { return *m_cache; }
+    MissingThumbnails& missingThumbnails() const { return *m_missingThumbnails; }
     // Shows the context menu of a row at a global position and runs the chosen entry.
     void openContextMenu(int row, const QPoint& globalPos);
     // What a context-menu entry does to the capture of a row.
@@ -49,6 +51,7 @@ private:
     void refreshStyle();
 
     EditorSession& m_session;
+    std::unique_ptr<MissingThumbnails> m_missingThumbnails;
     std::unique_ptr<TrayThumbnailCache> m_cache;
     TrayListModel* m_model = nullptr;
     TrayCardDelegate* m_delegate = nullptr;

@@ -4,7 +4,10 @@
 
 namespace quillora {
 
-TrayThumbnailCache::TrayThumbnailCache(Loader loader, int capacity) : m_loader(std::move(loader)), m_capacity(capacity)
+TrayThumbnailCache::TrayThumbnailCache(Loader loader, Missing missing, int capacity)
+    : m_loader(std::move(loader))
+    , m_missing(std::move(missing))
+    , m_capacity(capacity)
 {
 }
 
@@ -17,7 +20,10 @@ std::optional<QPixmap> TrayThumbnailCache::thumbnail(const CaptureItem& item, QS
     }
     ++m_loads;
     std::optional<QPixmap> pixmap;
-    if (std::optional<QImage> image = m_loader(item.id); image && !image->isNull() && !devicePixels.isEmpty()) {
+    const std::optional<QImage> image = m_loader(item.id);
+    if ((!image || image->isNull()) && m_missing)
+        m_missing(item);
+    if (image && !image->isNull() && !devicePixels.isEmpty()) {
         const QImage filled = image->scaled(devicePixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         const QRect cut((filled.width() - devicePixels.width()) / 2, (filled.height() - devicePixels.height()) / 2,
                         devicePixels.width(), devicePixels.height());

@@ -4,6 +4,7 @@
 #include "Platform/Portal/PortalReply.h"
 #include "Platform/Portal/PortalShotPlace.h"
 #include "Storage/ImageImportService.h"
+#include "Support/BackgroundTask.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -45,6 +46,8 @@ void PortalScreenshot::take(bool interactive, Handler done, int timeoutMs)
         finish(Error(ErrorCode::screenshotCancelled, QStringLiteral("replaced by a newer request")));
     }
     m_done = std::move(done);
+    ++m_request;
+    m_reading = false;
     m_requestedAt = QDateTime::currentDateTimeUtc();
     const QString token =
         QStringLiteral("quillora%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
@@ -94,7 +97,7 @@ Expected<QImage> PortalScreenshot::takeAndWait(bool interactive, int timeoutMs)
 
 void PortalScreenshot::onResponse(uint response, const QVariantMap& results)
 {
-    if (!m_done) {
+    if (!m_done || m_reading) {
         return;
     }
     if (response == 1) {
@@ -105,7 +108,17 @@ void PortalScreenshot::onResponse(uint response, const QVariantMap& results)
         finish(Error(ErrorCode::screenshotFailed, QStringLiteral("the portal answered %1").arg(response)));
         return;
     }
-    finish(readAnswer(results, m_requestedAt));
+    // The file may hold a picture as large as the caps: it is read and decoded on a worker, and
+    // its answer goes to the request still waiting for it, not to one that replaced it.
+    m_reading = true;
+    m_timeout.stop();
+    BackgroundTask::run(
+        this, [results, requestedAt = m_requestedAt] { return readAnswer(results, requestedAt); },
+        [this, request = m_request](Expected<QImage> image) {
+            if (request == m_request && m_reading) {
+                finish(std::move(image));
+            }
+        });
 }
 
 Expected<QImage> PortalScreenshot::readAnswer(const QVariantMap& results, const QDateTime& requestedAt)
@@ -144,6 +157,7 @@ Expected<QImage> PortalScreenshot::readAnswer(const QVariantMap& results, const 
 void PortalScreenshot::finish(Expected<QImage> result)
 {
     m_timeout.stop();
+    m_reading = false;
     if (!m_done) {
         return;
     }

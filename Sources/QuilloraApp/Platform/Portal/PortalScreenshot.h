@@ -27,14 +27,16 @@ public:
 
     explicit PortalScreenshot(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
 
-    // Asks for one shot; `done` is called exactly once, on this thread. Interactive lets the
+    // Asks for one shot; `done` is called exactly once, on this thread, the answer's file read
+    // and decoded on a worker meanwhile. Interactive lets the
     // desktop's picker choose a window or an area. A second request while one runs replaces it
     // (the first is answered with `cancelled`).
     void take(bool interactive, Handler done, int timeoutMs = defaultTimeoutMs);
     // The same, waiting in a local event loop.
     Expected<QImage> takeAndWait(bool interactive, int timeoutMs = defaultTimeoutMs);
 
-    // The file of a successful answer, read and decoded; removed when the portal's (public for tests).
+    // The file of a successful answer, read and decoded; removed when the portal's (public for
+    // tests). A worker thread: the decode waits for room in the decode budget.
     static Expected<QImage> readAnswer(const QVariantMap& results, const QDateTime& requestedAt);
 
 private slots:
@@ -49,6 +51,9 @@ private:
     QString m_requestPath;
     QDateTime m_requestedAt;
     Handler m_done;
+    // Counts the requests, so that a file read for one replaced meanwhile answers nobody.
+    quint64 m_request = 0;
+    bool m_reading = false;
 };
 
 } // namespace quillora

@@ -1,17 +1,20 @@
 // Images from the clipboard, dropped data, files and the open dialog.
 #include "SessionFixture.h"
 
+#include "Platform/DecodeBudget.h"
 #include "Platform/HeifEncoder.h"
 #include "Platform/Portal/PortalScreenshot.h"
 #include "Storage/ImageImportService.h"
 #include "Support/ExpectedMatchers.h"
 #include "Support/ImageBombs.h"
 
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -61,6 +64,65 @@ TEST_F(Import, ClipboardImageSavesTheOpenCaptureAndOpensTheNewOne)
     EXPECT_EQ(session->scaleFactor(), 2);
     EXPECT_EQ(session->document()->numberingOptions(), defaults) << "the settings' defaults, not a blank document's";
     EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastPastedFromClipboard));
+}
+
+// A large clipboard image is decoded on a worker while the main thread goes on: here its decode
+// waits for room in the budget, held by the test, while a timer of the main thread fires; given
+// room, it lands in the editor as asked.
+TEST_F(Import, AClipboardImageIsDecodedOffTheMainThreadAndLandsInTheEditor)
+{
+    const QImage large = solidImage(2048, 1536);
+    clipboard.replaceFromOutside(pngItem(pngBytes(large)));
+    std::optional<DecodeBudget::Admission> full(
+        DecodeBudget::shared().tryAdmit(QSize(1, int(DecodeBudget::defaultCapacityBytes / 4))).value());
+    ASSERT_TRUE(session->importFromClipboard(false));
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fired && DecodeBudget::shared().waiting() == 1; }, 20000))
+        << "the main thread went on while the image waited to be decoded";
+    EXPECT_TRUE(session->isReadingImage());
+    EXPECT_TRUE(library->items().isEmpty());
+    full.reset();
+    ASSERT_TRUE(imageReadSettles());
+    ASSERT_EQ(library->items().size(), 1);
+    EXPECT_EQ(session->currentCaptureID(), library->items().constFirst().id);
+    ASSERT_TRUE(session->baseImage());
+    EXPECT_EQ(session->baseImage()->size(), large.size());
+    EXPECT_EQ(lastToast(), L10n::t(L10nKey::toastPastedFromClipboard));
+}
+
+// An imported image opens as decoded instead of being decoded again from its new file, and is
+// what that file reads back as: pixels, format and resolution.
+TEST_F(Import, AnImportedImageOpensAsItsFileReadsBack)
+{
+    QImage translucent = solidImage(60, 40);
+    translucent.setPixel(3, 3, qRgba(0, 0, 0, 0));
+    QImage grey(60, 40, QImage::Format_Grayscale8);
+    grey.fill(90);
+    struct Row {
+        const char* what;
+        QImage image;
+        int dpi;
+    };
+    const Row rows[] = {
+        {"opaque RGBA at 2x", solidImage(60, 40), 144},
+        {"translucent RGBA", translucent, 72},
+        {"RGB", solidImage(60, 40).convertToFormat(QImage::Format_RGB32), 72},
+        {"grey, read back", grey, 144},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        clipboard.replaceFromOutside(pngItem(pngBytes(row.image, row.dpi)));
+        ASSERT_TRUE(session->importFromClipboard(false));
+        ASSERT_TRUE(imageReadSettles());
+        ASSERT_TRUE(session->baseImage());
+        const std::optional<QImage> saved = library->loadImage(*session->currentCaptureID());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(session->baseImage()->format(), saved->format());
+        EXPECT_EQ(*session->baseImage(), *saved);
+        EXPECT_EQ(session->baseImage()->dotsPerMeterX(), saved->dotsPerMeterX());
+        EXPECT_EQ(session->baseImage()->colorSpace(), saved->colorSpace());
+    }
 }
 
 TEST_F(Import, QuickCommentFromTheClipboardIncludesCommentsWhateverTheDefaults)

@@ -12,9 +12,11 @@
 #include "Localization/NumberFormat.h"
 #include "Platform/PrivateTemporaryFolder.h"
 #include "Storage/CaptureTitles.h"
+#include "Storage/MissingThumbnails.h"
 #include "Support/GrabFixture.h"
 #include "Theme/QuilTextStyle.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,6 +247,32 @@ TEST_F(ViewsTest, ThumbnailsAreReadOnceUntilTheCaptureIsWrittenAgain)
     cache.thumbnail(rewritten, QSize(136, 74));
     cache.thumbnail(rewritten, QSize(170, 90));
     EXPECT_EQ(reads, 3);
+}
+
+// Painting never decodes a capture's whole image: a card without its thumbnail file shows the
+// placeholder, the thumbnail is made once off the main thread, and later paints read that file.
+TEST_F(ViewsTest, ACardWithoutItsThumbnailShowsThePlaceholderUntilItsThumbnailIsMadeOnce)
+{
+    const CaptureItem item = addCapture(QStringLiteral("One"));
+    const QString thumbnailFile = library->thumbnailURL(item.id);
+    ASSERT_TRUE(QFile::remove(thumbnailFile));
+    CaptureTrayView tray(*session);
+    tray.resize(1100, tray.sizeHint().height());
+    tray.show();
+    TrayThumbnailCache& cache = tray.thumbnailCache();
+    const QSize picture(136, 74);
+
+    (void)tray.grab();
+    EXPECT_FALSE(cache.thumbnail(item, picture).has_value()) << "the first paint shows the placeholder";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(thumbnailFile); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tray.missingThumbnails().busy(); }, 20000));
+    QApplication::processEvents();
+    (void)tray.grab();
+    const std::optional<QPixmap> shown = cache.thumbnail(item, picture);
+    ASSERT_TRUE(shown.has_value()) << "the made thumbnail is shown";
+    EXPECT_EQ(shown->size(), picture);
+    (void)tray.grab();
+    EXPECT_EQ(tray.missingThumbnails().attemptCount(), 1) << "made once, and never again from painting";
 }
 
 TEST_F(ViewsTest, CardOfAGrabWithItsFourthByteZeroShowsTheCapture)
