@@ -172,6 +172,48 @@ std::vector<double> marginRowDiffs(std::vector<double> diffs, const GrayBuffer& 
     return diffs;
 }
 
+// Whether row r of the newer copy differs from row r + shift of the older.
+bool rowMismatches(const GrayBuffer& prev, const GrayBuffer& curr, int r, int shift)
+{
+    const std::uint64_t sum =
+        StitchKernels::clampedDiffSum(curr.row(r), prev.row(r + shift), 0, 1, curr.width, 1, StitchKernels::noLimit);
+    return double(sum) / double(std::max(curr.width, 1)) > unchangedRowDiff;
+}
+
+// Rows a bar redrawn in place takes at one edge of the frame while the rows between moved by
+// shift (a pager's status line at the bottom, a title at the top): the rows at the edge of the
+// overlap [top, bottom - shift) that the shift fails to match, below (or above) a stretch of
+// rows it matches throughout, widened by the rows at the same place that did not change. At
+// most cap rows; 0 when the edge matches.
+int changingBarRows(const GrayBuffer& prev, const GrayBuffer& curr, int top, int bottom, int shift, int cap,
+                    bool atBottom)
+{
+    const int first = top;
+    const int last = std::min(bottom - shift, curr.height) - 1;
+    if (cap < 1 || last - first < 2 * cap)
+        return 0;
+    // Overlap row i from the edge inwards.
+    const auto overlapRow = [&](int i) { return atBottom ? last - i : first + i; };
+    int edge = -1;
+    for (int i = 0; i < cap; ++i) {
+        if (rowMismatches(prev, curr, overlapRow(i), shift))
+            edge = i;
+    }
+    if (edge < 0)
+        return 0;
+    for (int i = edge + 1; i < edge + 1 + cap; ++i) {
+        if (rowMismatches(prev, curr, overlapRow(i), shift))
+            return 0;
+    }
+    // The bar in frame rows: at the bottom it is the older frame's rows below the first
+    // mismatch, at the top the newer frame's rows above the last one.
+    int rows = atBottom ? bottom - (overlapRow(edge) + shift) : overlapRow(edge) + 1 - top;
+    const auto unchangedInPlace = [&](int y) { return y >= 0 && y < curr.height && !rowMismatches(prev, curr, y, 0); };
+    while (rows < cap && unchangedInPlace(atBottom ? bottom - rows - 1 : top + rows))
+        ++rows;
+    return rows;
+}
+
 // The mean grey value of every row.
 std::vector<std::uint8_t> rowMeans(const GrayBuffer& buffer)
 {
@@ -376,7 +418,9 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
         m_learningSteps.clear();
     }
 
-    // Matching band between the margins.
+    // Matching band between the margins; a bar redrawn at every step is a margin too.
+    m_stickyTopPixels = std::max(m_stickyTopPixels, m_changingHeaderPixels);
+    m_stickyBottomPixels = std::max(m_stickyBottomPixels, m_changingFooterPixels);
     const int J = std::min(m_stickyTopPixels, int(H * 0.35));
     int K = std::min(m_stickyBottomPixels, int(H * 0.25));
     // A footer found taller than when strips were cut means those strips end in footer rows:
@@ -386,7 +430,7 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
         m_stickyBottomPixels = stickyBottom;
         K = std::min(m_stickyBottomPixels, int(H * 0.25));
     }
-    const int bandBottom = H - K;
+    int bandBottom = H - K;
     const int band = bandBottom - J;
     if (band < minimumBand)
         return rejected(infinity, false);
@@ -557,6 +601,21 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
 
     if (shift < m_config.minVerticalShiftPixels || !(error <= m_config.maxAllowedMatchError))
         return rejected(error, true);
+
+    // A bar at an edge that changed while the rows between moved (a pager's status line, a
+    // line counter, a title) is a margin: kept out of later matching, and the footer kept out
+    // of the strips, cut again where strips were cut with the bar in them.
+    const int barCap = std::min(H / 8, 64);
+    m_changingHeaderPixels =
+        std::max(m_changingHeaderPixels, J + changingBarRows(prevFine, *fine, J, bandBottom, shift, barCap, false));
+    if (const int footerBar = changingBarRows(prevFine, *fine, J, bandBottom, shift, barCap, true); footerBar > 0) {
+        const int cut = bandBottom - footerBar;
+        if (m_middleStrips.isEmpty() || cut >= m_lastCutRow || recutStrips(cut)) {
+            m_changingFooterPixels = H - cut;
+            m_stickyBottomPixels = std::max(m_stickyBottomPixels, m_changingFooterPixels);
+            bandBottom = cut;
+        }
+    }
 
     // Append the rows that scrolled into view just above the footer.
     const int room = std::max(0, m_config.maxOutputHeightPixels - m_totalHeightPixels);

@@ -87,6 +87,9 @@ private:
         int rows = 0;
     };
     std::vector<LearningStep> m_learningSteps;
+    // The margins a bar redrawn in place at every step takes (a pager's status line).
+    int m_changingHeaderPixels = 0;
+    int m_changingFooterPixels = 0;
     // Coarse shift of the last append: where the next coarse search looks first.
     int m_lastCoarseShift = 0;
     // The band's bottom row at the first and at the last append: the first frame gives the
