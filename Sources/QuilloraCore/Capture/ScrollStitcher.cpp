@@ -20,6 +20,8 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 // Below these a band is too flat to match, and a margin row counts as unchanged.
 constexpr double flatBandStdDev = 2.2;
 constexpr double unchangedRowDiff = 1.8;
+// Above this the best shift's error, rows that differ most left out, is no match at all.
+constexpr double lostMatchError = 1.0;
 constexpr int minimumFrameWidth = 32;
 constexpr int minimumFrameHeight = 48;
 constexpr int minimumBand = 48;
@@ -264,9 +266,10 @@ void ScrollStitcher::reset()
     *this = ScrollStitcher(m_config);
 }
 
-ScrollStitchStepResult ScrollStitcher::rejected(double error, bool moved) const
+ScrollStitchStepResult ScrollStitcher::rejected(double error, bool moved, bool unmatched) const
 {
-    return {0, m_totalHeightPixels, m_stickyTopPixels, m_stickyBottomPixels, m_reachedHeightLimit, error, moved};
+    return {0,        m_totalHeightPixels, m_stickyTopPixels, m_stickyBottomPixels, m_reachedHeightLimit, error, moved,
+            unmatched};
 }
 
 int ScrollStitcher::usableMatchingWidth(int frameWidth) const
@@ -569,25 +572,45 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
     const double closeEnough = best + contradictionSlack(best);
     const auto contradicts = [&](int s) { return robustError(prevFine, *fine, J, bandBottom, s) <= closeEnough; };
     const double R = robustError(prevFine, *fine, J, bandBottom, 0);
-    if (R <= closeEnough || (R > 0.5 && best > 0.85 * R))
-        return rejected(fineBest.error, true);
     const double contenderBound = fineBest.error + contenderSlack(fineBest.error);
+    // Reverse check: content that moved down matches the other way round, the older copy
+    // shifted up against the newer.
+    const auto movedDown = [&] {
+        for (const int k : profileDips(m_prevFineRowMeans, profile, 0, 0)) {
+            for (int r = std::max(k - 2, 1); r <= std::min(k + 2, hiLimit); ++r) {
+                const Sad reverse = clampedSAD(*fine, prevFine, J, bandBottom - r, r, 2, [&](std::int64_t samples) {
+                    return std::uint64_t(std::floor(contenderBound * double(samples))) + 1;
+                });
+                if (reverse.complete && reverse.error() <= contenderBound && contradicts(-r))
+                    return true;
+            }
+        }
+        return false;
+    };
+    // Neither the best shift nor one down matching the overlap well: the content went past
+    // what the last accepted frame shows, or changed as a whole.
+    const auto lost = [&] {
+        if (best <= lostMatchError)
+            return false;
+        for (const int k : profileDips(m_prevFineRowMeans, profile, 0, 0)) {
+            for (int r = std::max(k - 2, 1); r <= std::min(k + 2, hiLimit); ++r) {
+                if (robustError(prevFine, *fine, J, bandBottom, -r) <= lostMatchError)
+                    return false;
+            }
+        }
+        return true;
+    };
+    if (R <= closeEnough)
+        return rejected(fineBest.error, true, lost());
+    if (R > 0.5 && best > 0.85 * R)
+        return rejected(fineBest.error, true, lost());
     for (const BestShift& other : windowBests) {
         if (std::abs(other.shift - fineBest.shift) > 2 && other.error <= contenderBound && contradicts(other.shift)
             && informative(other.shift))
-            return rejected(fineBest.error, true);
+            return rejected(fineBest.error, true, lost());
     }
-    // Reverse check: content that moved down matches the other way round, the older copy
-    // shifted up against the newer.
-    for (const int k : profileDips(m_prevFineRowMeans, profile, 0, 0)) {
-        for (int r = std::max(k - 2, 1); r <= std::min(k + 2, hiLimit); ++r) {
-            const Sad reverse = clampedSAD(*fine, prevFine, J, bandBottom - r, r, 2, [&](std::int64_t samples) {
-                return std::uint64_t(std::floor(contenderBound * double(samples))) + 1;
-            });
-            if (reverse.complete && reverse.error() <= contenderBound && contradicts(-r))
-                return rejected(fineBest.error, true);
-        }
-    }
+    if (movedDown())
+        return rejected(fineBest.error, true, lost());
 
     // Refine the winner at every row. Again a strictly smaller value is needed to replace it.
     const int fineCentre = fineBest.shift;
@@ -599,8 +622,10 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
     const int shift = fineBest.shift;
     const double error = fineBest.error;
 
-    if (shift < m_config.minVerticalShiftPixels || !(error <= m_config.maxAllowedMatchError))
+    if (shift < m_config.minVerticalShiftPixels)
         return rejected(error, true);
+    if (!(error <= m_config.maxAllowedMatchError))
+        return rejected(error, true, lost());
 
     // A bar at an edge that changed while the rows between moved (a pager's status line, a
     // line counter, a title) is a margin: kept out of later matching, and the footer kept out

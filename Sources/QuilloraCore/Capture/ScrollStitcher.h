@@ -45,7 +45,7 @@ public:
     bool reachedHeightLimit() const { return m_reachedHeightLimit; }
 
 private:
-    ScrollStitchStepResult rejected(double error, bool moved) const;
+    ScrollStitchStepResult rejected(double error, bool moved, bool unmatched = false) const;
     ScrollStitchStepResult appendFirstFrame(const QImage& frame);
     int usableMatchingWidth(int frameWidth) const;
     // Rows of the first frame at the top of the result, and of the last accepted frame at its

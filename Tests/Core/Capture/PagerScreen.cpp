@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QStringList>
 
+#include <cstdint>
+
 namespace quillora::test {
 
 PagerScreen::PagerScreen(int width, int fileLines, int screenLines)
@@ -24,9 +26,14 @@ QString PagerScreen::lineText(int line) const
                                       QStringLiteral("golf"),   QStringLiteral("hotel"), QStringLiteral("india"),
                                       QStringLiteral("juliett")};
     QString text = QStringLiteral("line %1:").arg(line + 1);
-    const int count = 2 + (line * 7) % 11;
+    std::uint32_t state = std::uint32_t(line) * 2654435761u + 12345u;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 16;
+    };
+    const int count = 2 + int(next() % 11);
     for (int i = 0; i < count; ++i)
-        text += QLatin1Char(' ') + words[(line * 3 + i * 5) % words.size()];
+        text += QLatin1Char(' ') + words[int(next() % std::uint32_t(words.size()))];
     return text;
 }
 

@@ -143,6 +143,7 @@ TEST_P(StitchedPager, HalfPageStepsGiveEveryLineOnceAndTheBarsOnlyAtTheEdges)
         const ScrollStitchStepResult result = stitcher.appendFrame(frameAt(step, firstLine));
         EXPECT_EQ(result.appendedPixels, step == 0 ? frameAt(0, 0).height() : halfPage * PagerScreen::linePitch)
             << "at step " << step;
+        EXPECT_FALSE(result.unmatched) << "at step " << step;
         if (result.appendedPixels > 0) {
             lastStep = step;
             lastLine = firstLine;
@@ -155,6 +156,28 @@ TEST_P(StitchedPager, HalfPageStepsGiveEveryLineOnceAndTheBarsOnlyAtTheEdges)
     EXPECT_EQ(lastLine, 8 * halfPage);
     EXPECT_EQ(firstDifferingRow(*image, want), -1) << "read: " << readLines(*image);
     saveForInspection(*image, QStringLiteral("stitched-pager-%1").arg(QString::fromLatin1(GetParam().name)));
+}
+
+// A page on (Space) after a half page leaves nothing of the last accepted frame to match: the
+// step says so and adds nothing, and a half page back (`u`), overlapping again, goes on with
+// every line once.
+TEST_P(StitchedPager, AStepPastTheOverlapIsUnmatchedUntilAFrameOverlapsAgain)
+{
+    ScrollStitcher stitcher;
+    (void)stitcher.appendFrame(frameAt(0, 0));
+    ASSERT_EQ(stitcher.appendFrame(frameAt(1, halfPage)).appendedPixels, halfPage * PagerScreen::linePitch);
+    const int past = halfPage + screenLines;
+    const ScrollStitchStepResult lost = stitcher.appendFrame(frameAt(2, past));
+    EXPECT_TRUE(lost.frameMoved);
+    EXPECT_TRUE(lost.unmatched);
+    EXPECT_EQ(lost.appendedPixels, 0);
+    const int back = past - halfPage;
+    const ScrollStitchStepResult again = stitcher.appendFrame(frameAt(3, back));
+    EXPECT_FALSE(again.unmatched);
+    EXPECT_EQ(again.appendedPixels, (back - halfPage) * PagerScreen::linePitch);
+    const std::optional<QImage> image = stitcher.buildFinalImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(firstDifferingRow(*image, expected(3, back)), -1) << "read: " << readLines(*image);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pagers, StitchedPager, ::testing::ValuesIn(pagerCases), pagerName);
