@@ -8,10 +8,11 @@
 
 namespace quillora::test {
 
-PagerScreen::PagerScreen(int width, int fileLines, int screenLines)
+PagerScreen::PagerScreen(int width, int fileLines, int screenLines, Text text)
     : m_width(width)
     , m_fileLines(fileLines)
     , m_screenLines(screenLines)
+    , m_text(text)
 {
     m_font = QFont(QStringLiteral("DejaVu Sans Mono"));
     m_font.setPixelSize(11);
@@ -25,6 +26,8 @@ QString PagerScreen::lineText(int line) const
                                       QStringLiteral("delta"),  QStringLiteral("echo"),  QStringLiteral("foxtrot"),
                                       QStringLiteral("golf"),   QStringLiteral("hotel"), QStringLiteral("india"),
                                       QStringLiteral("juliett")};
+    if (m_text == Text::numbered)
+        return QStringLiteral("LINE %1 OF THE NUMBERED PAGE").arg(line + 1, 4, 10, QLatin1Char('0'));
     QString text = QStringLiteral("line %1:").arg(line + 1);
     std::uint32_t state = std::uint32_t(line) * 2654435761u + 12345u;
     const auto next = [&state] {

@@ -16,7 +16,11 @@ public:
     // in the terminal's block cursor.
     enum class Bar { plain, reverse };
 
-    PagerScreen(int width, int fileLines, int screenLines);
+    // Words of varied length, or lines alike but for their number ("LINE 0042 OF ..."), as a
+    // listing has them.
+    enum class Text { words, numbered };
+
+    PagerScreen(int width, int fileLines, int screenLines, Text text = Text::words);
 
     int screenLines() const { return m_screenLines; }
     // The terminal with file line firstLine (from 0) at the top of the text, below title (none
@@ -33,6 +37,7 @@ private:
     int m_width;
     int m_fileLines;
     int m_screenLines;
+    Text m_text;
     QFont m_font;
 };
 

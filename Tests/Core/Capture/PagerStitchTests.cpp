@@ -35,6 +35,7 @@ constexpr int halfPage = 14;
 
 struct PagerCase {
     const char* name;
+    PagerScreen::Text text;
     BarText title;
     Bar titleStyle;
     BarText status;
@@ -56,19 +57,25 @@ QString lessCounter(int, int firstLine)
 }
 
 const PagerCase pagerCases[] = {
-    {"constantPrompt", none, Bar::plain, [](int, int) { return QStringLiteral(":"); }, Bar::plain},
+    {"constantPrompt", PagerScreen::Text::words, none, Bar::plain, [](int, int) { return QStringLiteral(":"); },
+     Bar::plain},
     // A freshly opened `less`: the file name in reverse video until the first key, ":" after it.
-    {"fileNameThenColon", none, Bar::plain,
+    {"fileNameThenColon", PagerScreen::Text::words, none, Bar::plain,
      [](int step, int) { return step == 0 ? QStringLiteral("long.txt") : QStringLiteral(":"); }, Bar::reverse},
+    // Lines alike but for their number match nearly as well a whole number of lines off.
+    {"numberedFileNameThenColon", PagerScreen::Text::numbered, none, Bar::plain,
+     [](int step, int) { return step == 0 ? QStringLiteral("/tmp/listing/numbered.txt") : QStringLiteral(":"); },
+     Bar::reverse},
+    {"numberedLineCounter", PagerScreen::Text::numbered, none, Bar::plain, lessCounter, Bar::reverse},
     // `less -M`: a line counter that changes at every step.
-    {"lineCounter", none, Bar::plain, lessCounter, Bar::reverse},
-    {"manPage", none, Bar::plain,
+    {"lineCounter", PagerScreen::Text::words, none, Bar::plain, lessCounter, Bar::reverse},
+    {"manPage", PagerScreen::Text::words, none, Bar::plain,
      [](int, int firstLine) {
          return QStringLiteral(" Manual page bash(1) line %1 (press h for help or q to quit)").arg(firstLine + 1);
      },
      Bar::reverse},
     // A title that follows the position, over lines that move, above a constant prompt.
-    {"changingTitle",
+    {"changingTitle", PagerScreen::Text::words,
      [](int, int firstLine) { return QStringLiteral("long.txt - line %1 of %2").arg(firstLine + 1).arg(fileLines); },
      Bar::reverse, [](int, int) { return QStringLiteral(":"); }, Bar::plain},
 };
@@ -80,7 +87,7 @@ std::string pagerName(const ::testing::TestParamInfo<PagerCase>& info)
 
 class StitchedPager : public ::testing::TestWithParam<PagerCase> {
 protected:
-    PagerScreen screen{regionWidth, fileLines, screenLines};
+    PagerScreen screen{regionWidth, fileLines, screenLines, GetParam().text};
 
     QImage frameAt(int step, int firstLine) const
     {
@@ -159,7 +166,7 @@ TEST_P(StitchedPager, HalfPageStepsGiveEveryLineOnceAndTheBarsOnlyAtTheEdges)
 }
 
 // A page on (Space) after a half page leaves nothing of the last accepted frame to match: the
-// step says so and adds nothing, and a half page back (`u`), overlapping again, goes on with
+// step adds nothing and says so, and a half page back (`u`), overlapping again, goes on with
 // every line once.
 TEST_P(StitchedPager, AStepPastTheOverlapIsUnmatchedUntilAFrameOverlapsAgain)
 {
@@ -169,7 +176,10 @@ TEST_P(StitchedPager, AStepPastTheOverlapIsUnmatchedUntilAFrameOverlapsAgain)
     const int past = halfPage + screenLines;
     const ScrollStitchStepResult lost = stitcher.appendFrame(frameAt(2, past));
     EXPECT_TRUE(lost.frameMoved);
-    EXPECT_TRUE(lost.unmatched);
+    // Lines alike but for their number match about as well at every whole number of lines,
+    // past the overlap too: there a lost place cannot be told, only never taken for a match.
+    if (GetParam().text == PagerScreen::Text::words)
+        EXPECT_TRUE(lost.unmatched);
     EXPECT_EQ(lost.appendedPixels, 0);
     const int back = past - halfPage;
     const ScrollStitchStepResult again = stitcher.appendFrame(frameAt(3, back));

@@ -90,7 +90,10 @@ int repeatedLines(const QList<QImage>& lines)
 class LessPager {
 public:
     enum class Wheel { scrolls, ignored };
-    explicit LessPager(const QString& title, const QString& geometry, int lines, Wheel wheel = Wheel::scrolls)
+    // The look of xterm with nothing set: its bitmap font, 13 px lines.
+    enum class Look { dejaVu, xtermDefaults };
+    explicit LessPager(const QString& title, const QString& geometry, int lines, Wheel wheel = Wheel::scrolls,
+                       Look look = Look::dejaVu, const QStringList& lessOptions = {})
     {
         const QString path = m_dir.filePath(QStringLiteral("numbered.txt"));
         QFile file(path);
@@ -99,8 +102,19 @@ public:
                 file.write(QStringLiteral("LINE %1 OF THE NUMBERED PAGE\n").arg(n, 4, 10, QLatin1Char('0')).toLatin1());
         }
         file.close();
-        QStringList arguments{"-geometry", geometry, "-title",           title, "-bg", "white", "-fg", "black",
-                              "+sb",       "-fa",    "DejaVu Sans Mono", "-fs", "10",  "-e",    "less"};
+        QStringList arguments{"-geometry", geometry, "-title", title};
+        if (look == Look::dejaVu)
+            arguments << "-bg"
+                      << "white"
+                      << "-fg"
+                      << "black"
+                      << "+sb"
+                      << "-fa"
+                      << "DejaVu Sans Mono"
+                      << "-fs"
+                      << "10";
+        arguments << "-e"
+                  << "less" << lessOptions;
         if (wheel == Wheel::scrolls)
             arguments << "--mouse"
                       << "--wheel-lines=5";
@@ -304,4 +318,46 @@ TEST_F(LessCapture, APagerThatIgnoresTheWheelTurnsManualAndTheLinesPagedByKeysAr
     const QList<QImage> lines = textLines(result->image);
     EXPECT_EQ(repeatedLines(lines), 0);
     EXPECT_EQ(lines.size(), 120 + 1);
+}
+
+// xterm as it comes (100 x 30) over a freshly opened `less`: its prompt shows the file's name
+// until the first key and ":" after it, or with -M a line counter that changes at every step.
+// Eight half pages by D, each added at once; every line comes once and the prompt only at the end.
+TEST_F(LessCapture, HalfPagesOfAPagerWhosePromptChangesAreStitchedOnceEach)
+{
+    const QStringList variants[] = {{}, {"-M"}};
+    for (const QStringList& options : variants) {
+        SCOPED_TRACE(options.join(' ').toStdString());
+        LessPager pager(QStringLiteral("Default pager"), QStringLiteral("100x30+60+60"), 400, LessPager::Wheel::ignored,
+                        LessPager::Look::xtermDefaults, options);
+        ASSERT_TRUE(pager.waitReady()) << "the pager never showed";
+        story.clear();
+        make(*realStream);
+        start(pager.client);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return coordinator->hudState().mode() == ScrollingHUDState::Mode::manualScrolling || !story.isEmpty();
+            },
+            15000));
+        ASSERT_TRUE(story.isEmpty());
+        ASSERT_EQ(run(QStringLiteral("xdotool"), {"getactivewindow"}), pager.windowId);
+        for (int i = 0; i < 8; ++i) {
+            const int before = coordinator->hudState().pixelHeight();
+            xdotool({"key", "d"});
+            EXPECT_TRUE(QTest::qWaitFor([&] { return coordinator->hudState().pixelHeight() > before; }, 3000))
+                << "half page " << i + 1 << " was not added";
+        }
+        const int stitched = coordinator->hudState().pixelHeight();
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !story.isEmpty(); }, 10000));
+        ASSERT_EQ(story, QStringList{"complete"});
+        EXPECT_EQ(result->image.height(), stitched);
+        saveForInspection(result->image, options.isEmpty() ? "scroll-capture-less-fresh" : "scroll-capture-less-M");
+        const QList<QImage> lines = textLines(result->image);
+        EXPECT_EQ(repeatedLines(lines), 0);
+        // 29 lines a screen and 14 a half page, the prompt once.
+        EXPECT_EQ(lines.size(), 29 + 8 * 14 + 1)
+            << result->image.width() << " x " << result->image.height() << " px";
+        coordinator.reset();
+    }
 }
