@@ -679,16 +679,16 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
         m_reachedHeightLimit = m_totalHeightPixels >= m_config.maxOutputHeightPixels;
         return {n, m_totalHeightPixels, m_stickyTopPixels, m_stickyBottomPixels, m_reachedHeightLimit, error, true};
     };
-    const ScrollStitchStepResult result = matchAndAppend(H - K, H - K);
     // A pager's prompt, changed since the last accepted frame, can outweigh lines alike but for
-    // their number: its rows are more than the matching leaves out. While the margins are
-    // learned, a moving frame no shift was found for is matched once more without the rows a
-    // bar could take, and taken only where the rows left out hold such a bar.
-    if (result.appendedPixels > 0 || !result.frameMoved || result.reachedHeightLimit || m_changingFooterPixels > 0
-        || m_movingFrameCount > 4)
-        return result;
-    const ScrollStitchStepResult retried = matchAndAppend(H - K - barCap, H - K);
-    return retried.appendedPixels > 0 ? retried : result;
+    // their number, and a wrong shift then matches best: its rows are more than the matching
+    // leaves out. While the margins are learned, a moving frame is first matched without the
+    // rows a bar could take, and taken so only where the rows left out hold such a bar.
+    if (m_changingFooterPixels == 0 && m_movingFrameCount <= 4) {
+        const ScrollStitchStepResult withoutBar = matchAndAppend(H - K - barCap, H - K);
+        if (withoutBar.appendedPixels > 0 || withoutBar.reachedHeightLimit)
+            return withoutBar;
+    }
+    return matchAndAppend(H - K, H - K);
 }
 
 int ScrollStitcher::learnedFooter(std::vector<int> candidates)

@@ -31,7 +31,8 @@ constexpr int regionWidth = 590;
 constexpr int screenLines = 29;
 constexpr int fileLines = 400;
 constexpr int cropTop = 8;
-constexpr int halfPage = 14;
+// `less` moves half of the terminal's 30 rows.
+constexpr int halfPage = 15;
 
 struct PagerCase {
     const char* name;
@@ -139,7 +140,7 @@ protected:
 
 } // namespace
 
-// Eight half pages down (`d` in less): each step moves 14 lines of 29.
+// Eight half pages down (`d` in less): each step moves 15 lines of 29.
 TEST_P(StitchedPager, HalfPageStepsGiveEveryLineOnceAndTheBarsOnlyAtTheEdges)
 {
     ScrollStitcher stitcher;

@@ -355,9 +355,8 @@ TEST_F(LessCapture, HalfPagesOfAPagerWhosePromptChangesAreStitchedOnceEach)
         saveForInspection(result->image, options.isEmpty() ? "scroll-capture-less-fresh" : "scroll-capture-less-M");
         const QList<QImage> lines = textLines(result->image);
         EXPECT_EQ(repeatedLines(lines), 0);
-        // 29 lines a screen and 14 a half page, the prompt once.
-        EXPECT_EQ(lines.size(), 29 + 8 * 14 + 1)
-            << result->image.width() << " x " << result->image.height() << " px";
+        // 29 lines a screen and 15 a half page (half of 30 rows), the prompt once.
+        EXPECT_EQ(lines.size(), 29 + 8 * 15 + 1) << result->image.width() << " x " << result->image.height() << " px";
         coordinator.reset();
     }
 }
