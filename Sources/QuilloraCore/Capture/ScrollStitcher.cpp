@@ -1,5 +1,6 @@
 #include "Capture/ScrollStitcher.h"
 
+#include "Capture/EdgeBars.h"
 #include "Capture/GrayCopies.h"
 #include "Capture/StitchKernels.h"
 #include "Rendering/BitmapLimits.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr double infinity = std::numeric_limits<double>::infinity();
 // Below these a band is too flat to match, and a margin row counts as unchanged.
 constexpr double flatBandStdDev = 2.2;
-constexpr double unchangedRowDiff = 1.8;
+constexpr double unchangedRowDiff = EdgeBars::unchangedRowDiff;
 // Above this the best shift's error, rows that differ most left out, is no match at all.
 constexpr double lostMatchError = 1.0;
 constexpr int minimumFrameWidth = 32;
@@ -172,48 +173,6 @@ std::vector<double> marginRowDiffs(std::vector<double> diffs, const GrayBuffer& 
         }
     }
     return diffs;
-}
-
-// Whether row r of the newer copy differs from row r + shift of the older.
-bool rowMismatches(const GrayBuffer& prev, const GrayBuffer& curr, int r, int shift)
-{
-    const std::uint64_t sum =
-        StitchKernels::clampedDiffSum(curr.row(r), prev.row(r + shift), 0, 1, curr.width, 1, StitchKernels::noLimit);
-    return double(sum) / double(std::max(curr.width, 1)) > unchangedRowDiff;
-}
-
-// Rows a bar redrawn in place takes at one edge of the frame while the rows between moved by
-// shift (a pager's status line at the bottom, a title at the top): the rows at the edge of the
-// overlap [top, bottom - shift) that the shift fails to match, below (or above) a stretch of
-// rows it matches throughout, widened by the rows at the same place that did not change. At
-// most cap rows; 0 when the edge matches.
-int changingBarRows(const GrayBuffer& prev, const GrayBuffer& curr, int top, int bottom, int shift, int cap,
-                    bool atBottom)
-{
-    const int first = top;
-    const int last = std::min(bottom - shift, curr.height) - 1;
-    if (cap < 1 || last - first < 2 * cap)
-        return 0;
-    // Overlap row i from the edge inwards.
-    const auto overlapRow = [&](int i) { return atBottom ? last - i : first + i; };
-    int edge = -1;
-    for (int i = 0; i < cap; ++i) {
-        if (rowMismatches(prev, curr, overlapRow(i), shift))
-            edge = i;
-    }
-    if (edge < 0)
-        return 0;
-    for (int i = edge + 1; i < edge + 1 + cap; ++i) {
-        if (rowMismatches(prev, curr, overlapRow(i), shift))
-            return 0;
-    }
-    // The bar in frame rows: at the bottom it is the older frame's rows below the first
-    // mismatch, at the top the newer frame's rows above the last one.
-    int rows = atBottom ? bottom - (overlapRow(edge) + shift) : overlapRow(edge) + 1 - top;
-    const auto unchangedInPlace = [&](int y) { return y >= 0 && y < curr.height && !rowMismatches(prev, curr, y, 0); };
-    while (rows < cap && unchangedInPlace(atBottom ? bottom - rows - 1 : top + rows))
-        ++rows;
-    return rows;
 }
 
 // The mean grey value of every row.
@@ -634,11 +593,13 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
         // A bar at an edge that changed while the rows between moved (a pager's status line, a
         // line counter, a title) is a margin: kept out of later matching, and the footer kept out
         // of the strips, cut again where strips were cut with the bar in them.
-        const int footerBar = changingBarRows(prevFine, *fine, J, cutBottom, shift, barCap, true);
+        const int footerBar =
+            EdgeBars::changingRows(prevFine, *fine, J, cutBottom, shift, barCap, EdgeBars::Edge::bottom);
         if (cutBottom != bandBottom && footerBar == 0)
             return rejected(error, true);
         m_changingHeaderPixels =
-            std::max(m_changingHeaderPixels, J + changingBarRows(prevFine, *fine, J, bandBottom, shift, barCap, false));
+            std::max(m_changingHeaderPixels,
+                     J + EdgeBars::changingRows(prevFine, *fine, J, bandBottom, shift, barCap, EdgeBars::Edge::top));
         int cutRow = cutBottom;
         if (footerBar > 0) {
             const int cut = cutBottom - footerBar;

@@ -17,7 +17,8 @@ namespace quillora {
 // Turns equally sized frames of one screen region, taken while the content under it scrolls
 // down, into one tall image: each frame that moved is matched against the last accepted one and
 // only the rows that came into view above a fixed footer are appended. A fixed header comes
-// from the first frame, a fixed footer from the last accepted frame. Matching runs on small
+// from the first frame, a fixed footer from the last accepted frame; a bar redrawn in place at
+// every step (a pager's status line, a title) is fixed as well. Matching runs on small
 // grey copies. A shift is taken only when it is sure: another shift that matches nearly as well
 // (lines of text on a flat background match at every whole number of lines), or an overlap too
 // flat to tell, leaves the frame for the next one to decide. Not thread-safe; one stitcher per
