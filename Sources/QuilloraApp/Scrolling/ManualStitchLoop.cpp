@@ -22,7 +22,22 @@ ManualStitchLoop::ManualStitchLoop(ScrollSession& session, RegionFrameStream& st
 void ManualStitchLoop::run()
 {
     m_steps.restart();
+    m_statusBeforeLost.reset();
     tick();
+}
+
+void ManualStitchLoop::showPlace(const ScrollStitchStepResult& result)
+{
+    const Wording lost(L10nKey::scrollHudLostPlace);
+    if (result.unmatched && m_hudState.status() != lost) {
+        m_statusBeforeLost = m_hudState.status();
+        m_hudState.setStatus(lost);
+    } else if (result.appendedPixels > 0 && m_statusBeforeLost) {
+        // Only what still says the place is lost: a mode chosen meanwhile said its own.
+        if (m_hudState.status() == lost)
+            m_hudState.setStatus(*m_statusBeforeLost);
+        m_statusBeforeLost.reset();
+    }
 }
 
 void ManualStitchLoop::tick()
@@ -35,6 +50,8 @@ void ManualStitchLoop::tick()
             const std::optional<ScrollStitchStepResult> result = m_stitch(*frame);
             if (result && result->reachedHeightLimit)
                 m_setMode(Mode::reachedLimit);
+            else if (result)
+                showPlace(*result);
         }
     } else {
         m_stream.drain();

@@ -16,8 +16,9 @@ class ScrollFramePoller;
 class ScrollSession;
 
 // Manual and paused modes: every 50 ms the newest frame of the user's own scrolling is stitched.
-// At the height limit frames are dropped and the panel says so until the user finishes; in
-// other modes they are drained. Main thread only.
+// A frame that moved past what the stitched part shows makes the panel say the place is lost
+// until a frame is added again. At the height limit frames are dropped and the panel says so
+// until the user finishes; in other modes they are drained. Main thread only.
 class ManualStitchLoop final {
 public:
     using Stitch = std::function<std::optional<ScrollStitchStepResult>(const QImage&)>;
@@ -32,6 +33,7 @@ public:
 
 private:
     void tick();
+    void showPlace(const ScrollStitchStepResult& result);
 
     RegionFrameStream& m_stream;
     ScrollFramePoller& m_frames;
@@ -39,6 +41,8 @@ private:
     Stitch m_stitch;
     SetMode m_setMode;
     ScrollLoopSteps m_steps;
+    // What the panel said before it said the place was lost.
+    std::optional<Wording> m_statusBeforeLost;
 };
 
 } // namespace quillora

@@ -31,6 +31,7 @@ public:
     int pixelHeight() const { return m_pixelHeight; }
     // A null image is "no preview".
     const QImage& previewImage() const { return m_previewImage; }
+    const Wording& status() const { return m_status; }
     // The status in the active language.
     const QString& statusText() const { return m_statusText; }
 

@@ -40,10 +40,9 @@ std::optional<GrayCopies> GrayCopies::make(const QImage& frame, int usableWidth,
         return std::nullopt;
     GrayCopies copies{blank(coarseWidth, coarseHeight), blank(fineWidth, source.height())};
 
-    std::vector<int> fineColumns(static_cast<std::size_t>(fineWidth));
-    for (int j = 0; j < fineWidth; ++j)
-        fineColumns[std::size_t(j)] =
-            std::min(usableWidth - 1, int((2 * std::int64_t(j) + 1) * usableWidth / (2 * fineWidth)));
+    std::vector<int> fineEdges(static_cast<std::size_t>(fineWidth) + 1);
+    for (int j = 0; j <= fineWidth; ++j)
+        fineEdges[std::size_t(j)] = int(std::int64_t(j) * usableWidth / fineWidth);
     std::vector<int> coarseEdges(static_cast<std::size_t>(coarseWidth) + 1);
     for (int j = 0; j <= coarseWidth; ++j)
         coarseEdges[std::size_t(j)] = int(std::int64_t(j) * usableWidth / coarseWidth);
@@ -70,9 +69,13 @@ std::optional<GrayCopies> GrayCopies::make(const QImage& frame, int usableWidth,
                 const auto* pixels = reinterpret_cast<const QRgb*>(line);
                 std::uint8_t* fine = copies.fine.pixels.data() + std::ptrdiff_t(y) * fineWidth;
                 for (int j = 0; j < fineWidth; ++j) {
-                    const QRgb pixel = pixels[fineColumns[std::size_t(j)]];
-                    fine[j] =
-                        std::uint8_t((luma256((pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff) + 128) >> 8);
+                    const int x0 = fineEdges[std::size_t(j)];
+                    const int x1 = std::max(x0 + 1, fineEdges[std::size_t(j) + 1]);
+                    std::uint64_t sum = 0;
+                    for (int x = x0; x < x1; ++x)
+                        sum += luma256((pixels[x] >> 16) & 0xff, (pixels[x] >> 8) & 0xff, pixels[x] & 0xff);
+                    const std::uint64_t divisor = std::uint64_t(x1 - x0) * 256;
+                    fine[j] = std::uint8_t((sum + divisor / 2) / divisor);
                 }
             }
             for (int x = 0; x < usableWidth; ++x)

@@ -14,9 +14,10 @@ struct GrayCopies {
     // Squeezed into coarseWidth x coarseHeight, each value the mean of the pixels it covers, so
     // a shift that is not a whole number of coarse rows still compares smoothly.
     GrayBuffer coarse;
-    // Squeezed to fineWidth with rows kept one to one. Each column is the frame column at its
-    // centre: content only moves vertically, so every frame samples the same columns and a true
-    // shift compares exactly.
+    // Squeezed to fineWidth with rows kept one to one. Each column is the mean of the frame
+    // columns it covers: content only moves vertically, so a true shift compares exactly, and
+    // no stroke, such as the digit by which two lines of a small font differ, falls between
+    // sampled columns.
     GrayBuffer fine;
 
     // None for sizes that cannot be made.

@@ -17,6 +17,9 @@ struct ScrollStitchStepResult {
     double matchError = 0;
     // The frame differed enough from the last accepted one to be searched for a shift.
     bool frameMoved = false;
+    // The frame moved, yet no shift matched it: the content went past what the last accepted
+    // frame overlaps (or changed as a whole), and no frame is added until one overlaps again.
+    bool unmatched = false;
 
     friend bool operator==(const ScrollStitchStepResult&, const ScrollStitchStepResult&) = default;
 };

@@ -1,5 +1,6 @@
 #include "Capture/ScrollStitcher.h"
 
+#include "Capture/EdgeBars.h"
 #include "Capture/GrayCopies.h"
 #include "Capture/StitchKernels.h"
 #include "Rendering/BitmapLimits.h"
@@ -19,7 +20,9 @@ namespace {
 constexpr double infinity = std::numeric_limits<double>::infinity();
 // Below these a band is too flat to match, and a margin row counts as unchanged.
 constexpr double flatBandStdDev = 2.2;
-constexpr double unchangedRowDiff = 1.8;
+constexpr double unchangedRowDiff = EdgeBars::unchangedRowDiff;
+// Above this the best shift's error, rows that differ most left out, is no match at all.
+constexpr double lostMatchError = 1.0;
 constexpr int minimumFrameWidth = 32;
 constexpr int minimumFrameHeight = 48;
 constexpr int minimumBand = 48;
@@ -222,9 +225,10 @@ void ScrollStitcher::reset()
     *this = ScrollStitcher(m_config);
 }
 
-ScrollStitchStepResult ScrollStitcher::rejected(double error, bool moved) const
+ScrollStitchStepResult ScrollStitcher::rejected(double error, bool moved, bool unmatched) const
 {
-    return {0, m_totalHeightPixels, m_stickyTopPixels, m_stickyBottomPixels, m_reachedHeightLimit, error, moved};
+    return {0,        m_totalHeightPixels, m_stickyTopPixels, m_stickyBottomPixels, m_reachedHeightLimit, error, moved,
+            unmatched};
 }
 
 int ScrollStitcher::usableMatchingWidth(int frameWidth) const
@@ -376,7 +380,9 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
         m_learningSteps.clear();
     }
 
-    // Matching band between the margins.
+    // Matching band between the margins; a bar redrawn at every step is a margin too.
+    m_stickyTopPixels = std::max(m_stickyTopPixels, m_changingHeaderPixels);
+    m_stickyBottomPixels = std::max(m_stickyBottomPixels, m_changingFooterPixels);
     const int J = std::min(m_stickyTopPixels, int(H * 0.35));
     int K = std::min(m_stickyBottomPixels, int(H * 0.25));
     // A footer found taller than when strips were cut means those strips end in footer rows:
@@ -386,207 +392,264 @@ ScrollStitchStepResult ScrollStitcher::appendFrame(const QImage& frame)
         m_stickyBottomPixels = stickyBottom;
         K = std::min(m_stickyBottomPixels, int(H * 0.25));
     }
-    const int bandBottom = H - K;
-    const int band = bandBottom - J;
-    if (band < minimumBand)
-        return rejected(infinity, false);
+    const int barCap = std::min(H / 8, 64);
+    // Matches the frame on the band above bandBottom and appends what it finds, the strip cut
+    // above cutBottom (or above a bar found changing there).
+    const auto matchAndAppend = [&](int bandBottom, int cutBottom) -> ScrollStitchStepResult {
+        const int band = bandBottom - J;
+        if (band < minimumBand)
+            return rejected(infinity, false);
 
-    const int start = std::min(std::max(int(std::floor(J / F)), 0), ch - 32);
-    const int end = std::max(std::min(ch, int(std::ceil(bandBottom / F))), start + 32);
-    const int rows = end - start;
-    if (bandStdDev(*coarse, start, end) < flatBandStdDev) {
-        m_movingFrameCount = movingFrameCount;
-        m_candidateStickyTop = candidateStickyTop;
-        m_bottomCandidates = bottomCandidates;
-        m_stickyTopPixels = stickyTop;
-        m_stickyBottomPixels = stickyBottom;
-        return rejected(infinity, true);
-    }
-    const int margin = rows < 80 ? 16 : rows / 5;
-    const int maxShift = rows - margin;
-    if (maxShift < 1)
-        return rejected(infinity, true);
-
-    // Coarse search: every shift at every second row, then the neighbours of the best at every
-    // row. Every shift, not every second one: small text squeezed into coarse rows changes so
-    // much from one coarse row to the next that a true shift's neighbours match no better than
-    // chance, and a page would then be stitched at a wrong shift.
-    // The last accepted shift is measured first: scrolling steps tend to repeat, and its error,
-    // one the scan itself meets, bounds every comparison from the start, so the scan skips what
-    // cannot be the minimum without changing which shift it finds.
-    BestShift seed;
-    if (m_lastCoarseShift >= 1 && m_lastCoarseShift <= maxShift)
-        seed.offer(m_lastCoarseShift,
-                   clampedSAD(prevCoarse, *coarse, start, end - m_lastCoarseShift, m_lastCoarseShift, 2));
-    BestShift coarseBest;
-    const auto forward = [&](int dy, int rowStride) {
-        coarseBest.offer(dy, clampedSAD(prevCoarse, *coarse, start, end - dy, dy, rowStride, [&](std::int64_t samples) {
-                             return std::min(coarseBest.limitFor(samples), seed.limitFor(samples));
-                         }));
-    };
-    for (int dy = 1; dy <= maxShift; ++dy)
-        forward(dy, 2);
-    const int centre = coarseBest.shift;
-    for (int dy = std::max(centre - 3, 1); dy <= std::min(centre + 3, maxShift); ++dy)
-        forward(dy, 1);
-    const int b = coarseBest.shift;
-    const double e = coarseBest.error;
-    if (b == 0)
-        return rejected(e, true);
-
-    // Fine search near the coarse result, and near the other shifts where the rows' mean grey
-    // values line up best: lines of text on a flat background match at every whole number of
-    // lines, and a coarse row's blur can make a wrong one of those the coarse best. Shifts from
-    // 1 px are searched so that a slow move of a few rows is recognised (and rejected below)
-    // instead of being matched as a larger one.
-    const int c = roundToInt(F * b);
-    const int radius = std::max(int(std::ceil(2 * F)) + 2, 6);
-    const int lo = std::max(c - radius, 1);
-    const int hiLimit = band - (band < 120 ? 24 : band / 5);
-    const int hi = std::min(c + radius, hiLimit);
-    if (hi < lo)
-        return rejected(e, true);
-    const std::vector<std::uint8_t> profile = rowMeans(*fine);
-    // The shifts, best first, where the row means of the newer copy line up with the older's
-    // shifted up, outside [skipFrom, skipTo].
-    const auto profileDips = [&](const std::vector<std::uint8_t>& newer, const std::vector<std::uint8_t>& older,
-                                 int skipFrom, int skipTo) {
-        std::vector<double> errors(std::size_t(hiLimit) + 2, infinity);
-        for (int s = 1; s <= hiLimit; ++s) {
-            const int rowsCompared = bandBottom - s - J;
-            if (rowsCompared > 0)
-                errors[std::size_t(s)] =
-                    double(StitchKernels::absDiffSum(newer.data() + J, older.data() + J + s, rowsCompared))
-                    / rowsCompared;
+        const int start = std::min(std::max(int(std::floor(J / F)), 0), ch - 32);
+        const int end = std::max(std::min(ch, int(std::ceil(bandBottom / F))), start + 32);
+        const int rows = end - start;
+        if (bandStdDev(*coarse, start, end) < flatBandStdDev) {
+            m_movingFrameCount = movingFrameCount;
+            m_candidateStickyTop = candidateStickyTop;
+            m_bottomCandidates = bottomCandidates;
+            m_stickyTopPixels = stickyTop;
+            m_stickyBottomPixels = stickyBottom;
+            return rejected(infinity, true);
         }
-        std::vector<int> dips;
-        for (int s = 1; s <= hiLimit; ++s) {
-            const double here = errors[std::size_t(s)];
-            if (std::isfinite(here) && here <= errors[std::size_t(s - 1)] && here < errors[std::size_t(s + 1)]
-                && (s < skipFrom || s > skipTo))
-                dips.push_back(s);
-        }
-        std::stable_sort(dips.begin(), dips.end(),
-                         [&](int x, int y) { return errors[std::size_t(x)] < errors[std::size_t(y)]; });
-        if (dips.size() > maxOtherCandidates)
-            dips.resize(maxOtherCandidates);
-        return dips;
-    };
-    const std::vector<int> others = profileDips(profile, m_prevFineRowMeans, lo, hi);
+        const int margin = rows < 80 ? 16 : rows / 5;
+        const int maxShift = rows - margin;
+        if (maxShift < 1)
+            return rejected(infinity, true);
 
-    // Each window keeps its own best; comparisons past what could still win or come close to
-    // the best so far are cut short.
-    std::vector<bool> scanned(std::size_t(hiLimit) + 1, false);
-    BestShift fineBest;
-    std::vector<BestShift> windowBests;
-    const auto scanWindow = [&](int from, int to) {
-        BestShift local;
-        for (int s = std::max(from, 1); s <= std::min(to, hiLimit); ++s) {
-            if (scanned[std::size_t(s)])
-                continue;
-            scanned[std::size_t(s)] = true;
-            local.offer(s, clampedSAD(prevFine, *fine, J, bandBottom - s, s, 2, [&](std::int64_t samples) {
-                            return std::min(local.limitFor(samples),
-                                            fineBest.limitFor(samples, contenderSlack(fineBest.error)));
-                        }));
-        }
-        if (local.shift == 0)
-            return;
-        windowBests.push_back(local);
-        if (local.error < fineBest.error)
-            fineBest = local;
-    };
-    scanWindow(lo, hi);
-    for (const int s : others)
-        scanWindow(s - 2, s + 2);
-    if (fineBest.shift == 0)
-        return rejected(e, true);
-    // The winner is the window that matches best once the rows that differ most are left out: a
-    // pager's prompt bar, drawn over a line in the older frame, outweighs in a plain sum the
-    // digit alone by which lines a whole number of lines off differ.
-    double bestRobust = robustError(prevFine, *fine, J, bandBottom, fineBest.shift);
-    for (const BestShift& window : windowBests) {
-        const double robust = robustError(prevFine, *fine, J, bandBottom, window.shift);
-        if (robust < bestRobust) {
-            bestRobust = robust;
-            fineBest = window;
-        }
-    }
+        // Coarse search: every shift at every second row, then the neighbours of the best at every
+        // row. Every shift, not every second one: small text squeezed into coarse rows changes so
+        // much from one coarse row to the next that a true shift's neighbours match no better than
+        // chance, and a page would then be stitched at a wrong shift.
+        // The last accepted shift is measured first: scrolling steps tend to repeat, and its error,
+        // one the scan itself meets, bounds every comparison from the start, so the scan skips what
+        // cannot be the minimum without changing which shift it finds.
+        BestShift seed;
+        if (m_lastCoarseShift >= 1 && m_lastCoarseShift <= maxShift)
+            seed.offer(m_lastCoarseShift,
+                       clampedSAD(prevCoarse, *coarse, start, end - m_lastCoarseShift, m_lastCoarseShift, 2));
+        BestShift coarseBest;
+        const auto forward = [&](int dy, int rowStride) {
+            coarseBest.offer(dy,
+                             clampedSAD(prevCoarse, *coarse, start, end - dy, dy, rowStride, [&](std::int64_t samples) {
+                                 return std::min(coarseBest.limitFor(samples), seed.limitFor(samples));
+                             }));
+        };
+        for (int dy = 1; dy <= maxShift; ++dy)
+            forward(dy, 2);
+        const int centre = coarseBest.shift;
+        for (int dy = std::max(centre - 3, 1); dy <= std::min(centre + 3, maxShift); ++dy)
+            forward(dy, 1);
+        const int b = coarseBest.shift;
+        const double e = coarseBest.error;
+        if (b == 0)
+            return rejected(e, true);
 
-    // A shift stands only when its overlap holds something to compare and no other shift a few
-    // rows away or more, no shift at all and shifts downward included, matches about as well
-    // once the rows that differ most are left out: otherwise the frame is rejected and the next
-    // one decides. No shift matching about as well also tells a frame whose content changed in
-    // place.
-    const auto informative = [&](int s) { return bandStdDev(*fine, J, bandBottom - s) >= flatBandStdDev; };
-    if (!informative(fineBest.shift))
-        return rejected(fineBest.error, true);
-    const double best = bestRobust;
-    const double closeEnough = best + contradictionSlack(best);
-    const auto contradicts = [&](int s) { return robustError(prevFine, *fine, J, bandBottom, s) <= closeEnough; };
-    const double R = robustError(prevFine, *fine, J, bandBottom, 0);
-    if (R <= closeEnough || (R > 0.5 && best > 0.85 * R))
-        return rejected(fineBest.error, true);
-    const double contenderBound = fineBest.error + contenderSlack(fineBest.error);
-    for (const BestShift& other : windowBests) {
-        if (std::abs(other.shift - fineBest.shift) > 2 && other.error <= contenderBound && contradicts(other.shift)
-            && informative(other.shift))
+        // Fine search near the coarse result, and near the other shifts where the rows' mean grey
+        // values line up best: lines of text on a flat background match at every whole number of
+        // lines, and a coarse row's blur can make a wrong one of those the coarse best. Shifts from
+        // 1 px are searched so that a slow move of a few rows is recognised (and rejected below)
+        // instead of being matched as a larger one.
+        const int c = roundToInt(F * b);
+        const int radius = std::max(int(std::ceil(2 * F)) + 2, 6);
+        const int lo = std::max(c - radius, 1);
+        const int hiLimit = band - (band < 120 ? 24 : band / 5);
+        const int hi = std::min(c + radius, hiLimit);
+        if (hi < lo)
+            return rejected(e, true);
+        const std::vector<std::uint8_t> profile = rowMeans(*fine);
+        // The shifts, best first, where the row means of the newer copy line up with the older's
+        // shifted up, outside [skipFrom, skipTo].
+        const auto profileDips = [&](const std::vector<std::uint8_t>& newer, const std::vector<std::uint8_t>& older,
+                                     int skipFrom, int skipTo) {
+            std::vector<double> errors(std::size_t(hiLimit) + 2, infinity);
+            for (int s = 1; s <= hiLimit; ++s) {
+                const int rowsCompared = bandBottom - s - J;
+                if (rowsCompared > 0)
+                    errors[std::size_t(s)] =
+                        double(StitchKernels::absDiffSum(newer.data() + J, older.data() + J + s, rowsCompared))
+                        / rowsCompared;
+            }
+            std::vector<int> dips;
+            for (int s = 1; s <= hiLimit; ++s) {
+                const double here = errors[std::size_t(s)];
+                if (std::isfinite(here) && here <= errors[std::size_t(s - 1)] && here < errors[std::size_t(s + 1)]
+                    && (s < skipFrom || s > skipTo))
+                    dips.push_back(s);
+            }
+            std::stable_sort(dips.begin(), dips.end(),
+                             [&](int x, int y) { return errors[std::size_t(x)] < errors[std::size_t(y)]; });
+            if (dips.size() > maxOtherCandidates)
+                dips.resize(maxOtherCandidates);
+            return dips;
+        };
+        const std::vector<int> others = profileDips(profile, m_prevFineRowMeans, lo, hi);
+
+        // Each window keeps its own best; comparisons past what could still win or come close to
+        // the best so far are cut short.
+        std::vector<bool> scanned(std::size_t(hiLimit) + 1, false);
+        BestShift fineBest;
+        std::vector<BestShift> windowBests;
+        const auto scanWindow = [&](int from, int to) {
+            BestShift local;
+            for (int s = std::max(from, 1); s <= std::min(to, hiLimit); ++s) {
+                if (scanned[std::size_t(s)])
+                    continue;
+                scanned[std::size_t(s)] = true;
+                local.offer(s, clampedSAD(prevFine, *fine, J, bandBottom - s, s, 2, [&](std::int64_t samples) {
+                                return std::min(local.limitFor(samples),
+                                                fineBest.limitFor(samples, contenderSlack(fineBest.error)));
+                            }));
+            }
+            if (local.shift == 0)
+                return;
+            windowBests.push_back(local);
+            if (local.error < fineBest.error)
+                fineBest = local;
+        };
+        scanWindow(lo, hi);
+        for (const int s : others)
+            scanWindow(s - 2, s + 2);
+        if (fineBest.shift == 0)
+            return rejected(e, true);
+        // The winner is the window that matches best once the rows that differ most are left out: a
+        // pager's prompt bar, drawn over a line in the older frame, outweighs in a plain sum the
+        // digit alone by which lines a whole number of lines off differ.
+        double bestRobust = robustError(prevFine, *fine, J, bandBottom, fineBest.shift);
+        for (const BestShift& window : windowBests) {
+            const double robust = robustError(prevFine, *fine, J, bandBottom, window.shift);
+            if (robust < bestRobust) {
+                bestRobust = robust;
+                fineBest = window;
+            }
+        }
+
+        // A shift stands only when its overlap holds something to compare and no other shift a few
+        // rows away or more, no shift at all and shifts downward included, matches about as well
+        // once the rows that differ most are left out: otherwise the frame is rejected and the next
+        // one decides. No shift matching about as well also tells a frame whose content changed in
+        // place.
+        const auto informative = [&](int s) { return bandStdDev(*fine, J, bandBottom - s) >= flatBandStdDev; };
+        if (!informative(fineBest.shift))
             return rejected(fineBest.error, true);
-    }
-    // Reverse check: content that moved down matches the other way round, the older copy
-    // shifted up against the newer.
-    for (const int k : profileDips(m_prevFineRowMeans, profile, 0, 0)) {
-        for (int r = std::max(k - 2, 1); r <= std::min(k + 2, hiLimit); ++r) {
-            const Sad reverse = clampedSAD(*fine, prevFine, J, bandBottom - r, r, 2, [&](std::int64_t samples) {
-                return std::uint64_t(std::floor(contenderBound * double(samples))) + 1;
-            });
-            if (reverse.complete && reverse.error() <= contenderBound && contradicts(-r))
-                return rejected(fineBest.error, true);
+        const double best = bestRobust;
+        const double closeEnough = best + contradictionSlack(best);
+        const auto contradicts = [&](int s) { return robustError(prevFine, *fine, J, bandBottom, s) <= closeEnough; };
+        const double R = robustError(prevFine, *fine, J, bandBottom, 0);
+        const double contenderBound = fineBest.error + contenderSlack(fineBest.error);
+        // Reverse check: content that moved down matches the other way round, the older copy
+        // shifted up against the newer.
+        const auto movedDown = [&] {
+            for (const int k : profileDips(m_prevFineRowMeans, profile, 0, 0)) {
+                for (int r = std::max(k - 2, 1); r <= std::min(k + 2, hiLimit); ++r) {
+                    const Sad reverse = clampedSAD(*fine, prevFine, J, bandBottom - r, r, 2, [&](std::int64_t samples) {
+                        return std::uint64_t(std::floor(contenderBound * double(samples))) + 1;
+                    });
+                    if (reverse.complete && reverse.error() <= contenderBound && contradicts(-r))
+                        return true;
+                }
+            }
+            return false;
+        };
+        // Neither the best shift nor one down matching the overlap well: the content went past
+        // what the last accepted frame shows, or changed as a whole.
+        const auto lost = [&] {
+            if (best <= lostMatchError)
+                return false;
+            for (const int k : profileDips(m_prevFineRowMeans, profile, 0, 0)) {
+                for (int r = std::max(k - 2, 1); r <= std::min(k + 2, hiLimit); ++r) {
+                    if (robustError(prevFine, *fine, J, bandBottom, -r) <= lostMatchError)
+                        return false;
+                }
+            }
+            return true;
+        };
+        if (R <= closeEnough)
+            return rejected(fineBest.error, true, lost());
+        if (R > 0.5 && best > 0.85 * R)
+            return rejected(fineBest.error, true, lost());
+        for (const BestShift& other : windowBests) {
+            if (std::abs(other.shift - fineBest.shift) > 2 && other.error <= contenderBound && contradicts(other.shift)
+                && informative(other.shift))
+                return rejected(fineBest.error, true, lost());
         }
+        if (movedDown())
+            return rejected(fineBest.error, true, lost());
+
+        // Refine the winner at every row. Again a strictly smaller value is needed to replace it.
+        const int fineCentre = fineBest.shift;
+        const bool nearCoarseBest = fineCentre >= lo && fineCentre <= hi;
+        for (int s = std::max(fineCentre - 2, nearCoarseBest ? lo : 1);
+             s <= std::min(fineCentre + 2, nearCoarseBest ? hi : hiLimit); ++s)
+            fineBest.offer(s, clampedSAD(prevFine, *fine, J, bandBottom - s, s, 1,
+                                         [&](std::int64_t samples) { return fineBest.limitFor(samples); }));
+        const int shift = fineBest.shift;
+        const double error = fineBest.error;
+
+        if (shift < m_config.minVerticalShiftPixels)
+            return rejected(error, true);
+        if (!(error <= m_config.maxAllowedMatchError))
+            return rejected(error, true, lost());
+
+        // A bar at an edge that changed while the rows between moved (a pager's status line, a
+        // line counter, a title) is a margin: kept out of later matching, and the footer kept out
+        // of the strips, cut again where strips were cut with the bar in them.
+        const int footerBar =
+            EdgeBars::changingRows(prevFine, *fine, J, cutBottom, shift, barCap, EdgeBars::Edge::bottom);
+        if (cutBottom != bandBottom && footerBar == 0)
+            return rejected(error, true);
+        m_changingHeaderPixels =
+            std::max(m_changingHeaderPixels,
+                     J + EdgeBars::changingRows(prevFine, *fine, J, bandBottom, shift, barCap, EdgeBars::Edge::top));
+        int cutRow = cutBottom;
+        if (footerBar > 0) {
+            const int cut = cutBottom - footerBar;
+            if (m_middleStrips.isEmpty() || cut >= m_lastCutRow || recutStrips(cut)) {
+                m_changingFooterPixels = H - cut;
+                m_stickyBottomPixels = std::max(m_stickyBottomPixels, m_changingFooterPixels);
+                cutRow = cut;
+            }
+        }
+
+        // Append the rows that scrolled into view just above the footer.
+        const int room = std::max(0, m_config.maxOutputHeightPixels - m_totalHeightPixels);
+        const int n = std::min(shift, room);
+        if (n < 1) {
+            m_reachedHeightLimit = true;
+            return {0, m_totalHeightPixels, m_stickyTopPixels, m_stickyBottomPixels, true, error, true};
+        }
+        // A footer found smaller since the last append uncovered rows that were cut off then: they
+        // open this strip, so that every content row appears exactly once.
+        const int previousCut = m_middleStrips.isEmpty() ? cutRow : m_lastCutRow;
+        if (previousCut - shift < 0)
+            return rejected(error, true);
+        QImage strip = frame.copy(0, previousCut - shift, m_baseWidth, cutRow - previousCut + n);
+        if (strip.isNull())
+            return rejected(error, true);
+        if (m_middleStrips.isEmpty())
+            m_firstCutRow = cutRow;
+        m_lastCutRow = cutRow;
+        m_middleStrips.append(std::move(strip));
+        if (m_movingFrameCount <= 4)
+            m_learningSteps.push_back({frame, shift, n});
+        m_lastFrame = frame;
+        m_prevCoarse = std::move(*coarse);
+        m_lastCoarseShift = b;
+        m_prevFine = std::move(*fine);
+        m_prevFineRowMeans = profile;
+        m_totalHeightPixels += n;
+        m_reachedHeightLimit = m_totalHeightPixels >= m_config.maxOutputHeightPixels;
+        return {n, m_totalHeightPixels, m_stickyTopPixels, m_stickyBottomPixels, m_reachedHeightLimit, error, true};
+    };
+    // A pager's prompt, changed since the last accepted frame, can outweigh lines alike but for
+    // their number, and a wrong shift then matches best: its rows are more than the matching
+    // leaves out. While the margins are learned, a moving frame is first matched without the
+    // rows a bar could take, and taken so only where the rows left out hold such a bar.
+    if (m_changingFooterPixels == 0 && m_movingFrameCount <= 4) {
+        const ScrollStitchStepResult withoutBar = matchAndAppend(H - K - barCap, H - K);
+        if (withoutBar.appendedPixels > 0 || withoutBar.reachedHeightLimit)
+            return withoutBar;
     }
-
-    // Refine the winner at every row. Again a strictly smaller value is needed to replace it.
-    const int fineCentre = fineBest.shift;
-    const bool nearCoarseBest = fineCentre >= lo && fineCentre <= hi;
-    for (int s = std::max(fineCentre - 2, nearCoarseBest ? lo : 1);
-         s <= std::min(fineCentre + 2, nearCoarseBest ? hi : hiLimit); ++s)
-        fineBest.offer(s, clampedSAD(prevFine, *fine, J, bandBottom - s, s, 1,
-                                     [&](std::int64_t samples) { return fineBest.limitFor(samples); }));
-    const int shift = fineBest.shift;
-    const double error = fineBest.error;
-
-    if (shift < m_config.minVerticalShiftPixels || !(error <= m_config.maxAllowedMatchError))
-        return rejected(error, true);
-
-    // Append the rows that scrolled into view just above the footer.
-    const int room = std::max(0, m_config.maxOutputHeightPixels - m_totalHeightPixels);
-    const int n = std::min(shift, room);
-    if (n < 1) {
-        m_reachedHeightLimit = true;
-        return {0, m_totalHeightPixels, m_stickyTopPixels, m_stickyBottomPixels, true, error, true};
-    }
-    // A footer found smaller since the last append uncovered rows that were cut off then: they
-    // open this strip, so that every content row appears exactly once.
-    const int previousCut = m_middleStrips.isEmpty() ? bandBottom : m_lastCutRow;
-    if (previousCut - shift < 0)
-        return rejected(error, true);
-    QImage strip = frame.copy(0, previousCut - shift, m_baseWidth, bandBottom - previousCut + n);
-    if (strip.isNull())
-        return rejected(error, true);
-    if (m_middleStrips.isEmpty())
-        m_firstCutRow = bandBottom;
-    m_lastCutRow = bandBottom;
-    m_middleStrips.append(std::move(strip));
-    if (m_movingFrameCount <= 4)
-        m_learningSteps.push_back({frame, shift, n});
-    m_lastFrame = frame;
-    m_prevCoarse = std::move(*coarse);
-    m_lastCoarseShift = b;
-    m_prevFine = std::move(*fine);
-    m_prevFineRowMeans = profile;
-    m_totalHeightPixels += n;
-    m_reachedHeightLimit = m_totalHeightPixels >= m_config.maxOutputHeightPixels;
-    return {n, m_totalHeightPixels, m_stickyTopPixels, m_stickyBottomPixels, m_reachedHeightLimit, error, true};
+    return matchAndAppend(H - K, H - K);
 }
 
 int ScrollStitcher::learnedFooter(std::vector<int> candidates)

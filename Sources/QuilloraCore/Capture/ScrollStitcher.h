@@ -17,7 +17,8 @@ namespace quillora {
 // Turns equally sized frames of one screen region, taken while the content under it scrolls
 // down, into one tall image: each frame that moved is matched against the last accepted one and
 // only the rows that came into view above a fixed footer are appended. A fixed header comes
-// from the first frame, a fixed footer from the last accepted frame. Matching runs on small
+// from the first frame, a fixed footer from the last accepted frame; a bar redrawn in place at
+// every step (a pager's status line, a title) is fixed as well. Matching runs on small
 // grey copies. A shift is taken only when it is sure: another shift that matches nearly as well
 // (lines of text on a flat background match at every whole number of lines), or an overlap too
 // flat to tell, leaves the frame for the next one to decide. Not thread-safe; one stitcher per
@@ -45,7 +46,7 @@ public:
     bool reachedHeightLimit() const { return m_reachedHeightLimit; }
 
 private:
-    ScrollStitchStepResult rejected(double error, bool moved) const;
+    ScrollStitchStepResult rejected(double error, bool moved, bool unmatched = false) const;
     ScrollStitchStepResult appendFirstFrame(const QImage& frame);
     int usableMatchingWidth(int frameWidth) const;
     // Rows of the first frame at the top of the result, and of the last accepted frame at its
@@ -87,6 +88,9 @@ private:
         int rows = 0;
     };
     std::vector<LearningStep> m_learningSteps;
+    // The margins a bar redrawn in place at every step takes (a pager's status line).
+    int m_changingHeaderPixels = 0;
+    int m_changingFooterPixels = 0;
     // Coarse shift of the last append: where the next coarse search looks first.
     int m_lastCoarseShift = 0;
     // The band's bottom row at the first and at the last append: the first frame gives the

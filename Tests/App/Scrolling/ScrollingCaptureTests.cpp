@@ -749,3 +749,30 @@ TEST_F(Session, TheManualPanelSaysWhyAutoScrollingIsMissing)
         coordinator->cancel();
     }
 }
+
+// Scrolled by hand past all the last added frame shows (a pager's page on), the capture adds
+// nothing: the panel says so at the next frame, and a frame overlapping again goes on with the
+// page and the panel's own words.
+TEST_F(Session, AManualCaptureThatLostItsPlaceSaysSoAtOnceAndGoesOnOnceAFrameOverlaps)
+{
+    scroller.available = false;
+    start();
+    run(200ms);
+    const QString manual = coordinator->hudState().statusText();
+    userOffset = 100;
+    run(100ms);
+    ASSERT_EQ(coordinator->hudState().pixelHeight(), 400);
+    userOffset = 500;
+    run(100ms);
+    EXPECT_EQ(coordinator->hudState().statusText(), QStringLiteral("Lost the place: scroll back a little"));
+    EXPECT_EQ(coordinator->hudState().pixelHeight(), 400);
+    run(1s);
+    EXPECT_EQ(coordinator->hudState().statusText(), QStringLiteral("Lost the place: scroll back a little"));
+    userOffset = 250;
+    run(100ms);
+    EXPECT_EQ(coordinator->hudState().statusText(), manual);
+    EXPECT_EQ(coordinator->hudState().pixelHeight(), 550);
+    panels.actions.onDone();
+    ASSERT_EQ(story, QStringList{"complete"});
+    EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, 250)), -1);
+}

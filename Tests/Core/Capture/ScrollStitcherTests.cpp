@@ -86,6 +86,9 @@ TEST_P(StitchedPage, EqualsThePageWithHeaderAndFooterOnce)
     for (int offset : sequence.offsets) {
         const ScrollStitchStepResult result =
             stitcher.appendFrame(offset == flat ? page.flatFrame() : page.frame(offset));
+        // Every frame overlaps the last accepted one: a repaint, a slow move or a move back is
+        // no lost place.
+        EXPECT_FALSE(result.unmatched) << "at offset " << offset;
         if (offset == flat) {
             EXPECT_EQ(result.appendedPixels, 0);
             EXPECT_EQ(result.matchError, inf);

@@ -57,7 +57,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 435u);
+    ASSERT_EQ(L10nKeys::count, 436u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(366), L10nKey::scrollHudCancelButton);
@@ -85,8 +85,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 435);
-    EXPECT_EQ(twoParts, 345);
+    EXPECT_EQ(caseNames.size(), 436);
+    EXPECT_EQ(twoParts, 346);
     EXPECT_EQ(threeParts, 90);
     EXPECT_EQ(shortest, 7);
     EXPECT_EQ(longest, 39);
@@ -143,7 +143,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"sidebar", {{278, 292}}},
         {"tray", {{293, 308}, {431, 431}}},
         {"toast", {{309, 340}, {367, 367}, {372, 372}, {374, 374}, {393, 394}}},
-        {"scroll", {{356, 366}, {370, 371}, {386, 388}, {423, 423}}},
+        {"scroll", {{356, 366}, {370, 371}, {386, 388}, {423, 423}, {435, 435}}},
         {"key", {{375, 376}, {405, 413}}},
         {"shortcutCommand", {{377, 381}, {418, 418}}},
         {"color", {{396, 404}}},

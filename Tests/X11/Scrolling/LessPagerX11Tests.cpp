@@ -36,6 +36,8 @@ using namespace quillora::test;
 namespace {
 
 constexpr int pageLines = 240;
+// The last line of a terminal of xterm's own font and its border below.
+constexpr int promptRows = 13 + 2;
 
 QString run(const QString& program, const QStringList& arguments)
 {
@@ -71,6 +73,21 @@ QList<QImage> textLines(const QImage& image)
     return lines;
 }
 
+// The first row with ink over half its width, as a pager's prompt in reverse video has;
+// -1 for none.
+int firstReverseVideoRow(const QImage& image)
+{
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y) {
+        int dark = 0;
+        for (int x = 0; x < grey.width(); ++x)
+            dark += grey.constScanLine(y)[x] < 128 ? 1 : 0;
+        if (dark * 2 > grey.width())
+            return y;
+    }
+    return -1;
+}
+
 int repeatedLines(const QList<QImage>& lines)
 {
     QSet<QByteArray> seen;
@@ -90,7 +107,11 @@ int repeatedLines(const QList<QImage>& lines)
 class LessPager {
 public:
     enum class Wheel { scrolls, ignored };
-    explicit LessPager(const QString& title, const QString& geometry, int lines, Wheel wheel = Wheel::scrolls)
+    // The look of xterm with nothing set: its bitmap font, 13 px lines.
+    enum class Look { dejaVu, xtermDefaults };
+    // command: what the terminal runs instead of `less` over the numbered file.
+    explicit LessPager(const QString& title, const QString& geometry, int lines, Wheel wheel = Wheel::scrolls,
+                       Look look = Look::dejaVu, const QStringList& lessOptions = {}, const QStringList& command = {})
     {
         const QString path = m_dir.filePath(QStringLiteral("numbered.txt"));
         QFile file(path);
@@ -99,8 +120,24 @@ public:
                 file.write(QStringLiteral("LINE %1 OF THE NUMBERED PAGE\n").arg(n, 4, 10, QLatin1Char('0')).toLatin1());
         }
         file.close();
-        QStringList arguments{"-geometry", geometry, "-title",           title, "-bg", "white", "-fg", "black",
-                              "+sb",       "-fa",    "DejaVu Sans Mono", "-fs", "10",  "-e",    "less"};
+        QStringList arguments{"-geometry", geometry, "-title", title};
+        if (look == Look::dejaVu)
+            arguments << "-bg"
+                      << "white"
+                      << "-fg"
+                      << "black"
+                      << "+sb"
+                      << "-fa"
+                      << "DejaVu Sans Mono"
+                      << "-fs"
+                      << "10";
+        arguments << "-e";
+        if (!command.isEmpty()) {
+            m_xterm.start(QStringLiteral("xterm"), arguments << command);
+            m_title = title;
+            return;
+        }
+        arguments << "less" << lessOptions;
         if (wheel == Wheel::scrolls)
             arguments << "--mouse"
                       << "--wheel-lines=5";
@@ -304,4 +341,80 @@ TEST_F(LessCapture, APagerThatIgnoresTheWheelTurnsManualAndTheLinesPagedByKeysAr
     const QList<QImage> lines = textLines(result->image);
     EXPECT_EQ(repeatedLines(lines), 0);
     EXPECT_EQ(lines.size(), 120 + 1);
+}
+
+// xterm as it comes (100 x 30) over a freshly opened `less`: its prompt shows the file's name
+// until the first key and ":" after it, or with -M a line counter that changes at every step.
+// Eight half pages by D, each added at once; every line comes once and the prompt only at the end.
+TEST_F(LessCapture, HalfPagesOfAPagerWhosePromptChangesAreStitchedOnceEach)
+{
+    const QStringList variants[] = {{}, {"-M"}};
+    for (const QStringList& options : variants) {
+        SCOPED_TRACE(options.join(' ').toStdString());
+        LessPager pager(QStringLiteral("Default pager"), QStringLiteral("100x30+60+60"), 400, LessPager::Wheel::ignored,
+                        LessPager::Look::xtermDefaults, options);
+        ASSERT_TRUE(pager.waitReady()) << "the pager never showed";
+        story.clear();
+        make(*realStream);
+        start(pager.client);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return coordinator->hudState().mode() == ScrollingHUDState::Mode::manualScrolling || !story.isEmpty();
+            },
+            15000));
+        ASSERT_TRUE(story.isEmpty());
+        ASSERT_EQ(run(QStringLiteral("xdotool"), {"getactivewindow"}), pager.windowId);
+        for (int i = 0; i < 8; ++i) {
+            const int before = coordinator->hudState().pixelHeight();
+            xdotool({"key", "d"});
+            EXPECT_TRUE(QTest::qWaitFor([&] { return coordinator->hudState().pixelHeight() > before; }, 3000))
+                << "half page " << i + 1 << " was not added";
+        }
+        const int stitched = coordinator->hudState().pixelHeight();
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !story.isEmpty(); }, 10000));
+        ASSERT_EQ(story, QStringList{"complete"});
+        EXPECT_EQ(result->image.height(), stitched);
+        saveForInspection(result->image, options.isEmpty() ? "scroll-capture-less-fresh" : "scroll-capture-less-M");
+        const QList<QImage> lines = textLines(result->image);
+        EXPECT_EQ(repeatedLines(lines), 0);
+        // The counter's prompt in reverse video on the last line alone; ":" is plain.
+        if (options.isEmpty())
+            EXPECT_EQ(firstReverseVideoRow(result->image), -1) << "the file's name inside the page";
+        else
+            EXPECT_GE(firstReverseVideoRow(result->image), result->image.height() - promptRows)
+                << "a prompt inside the page";
+        // 29 lines a screen and 15 a half page (half of 30 rows), the prompt once.
+        EXPECT_EQ(lines.size(), 29 + 8 * 15 + 1) << result->image.width() << " x " << result->image.height() << " px";
+        coordinator.reset();
+    }
+}
+
+// `man bash` in the same xterm: `less` under a reverse-video "Manual page bash(1) line N" that
+// changes at every step. Eight half pages are each added in full, the prompt only at the end.
+TEST_F(LessCapture, HalfPagesOfAManualPageKeepItsPromptOutOfThePage)
+{
+    LessPager pager(QStringLiteral("Manual pager"), QStringLiteral("100x30+60+60"), 0, LessPager::Wheel::ignored,
+                    LessPager::Look::xtermDefaults, {}, {"env", "MANPAGER=less", "PAGER=less", "man", "bash"});
+    ASSERT_TRUE(pager.waitReady()) << "the manual page never showed";
+    make(*realStream);
+    start(pager.client);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return coordinator->hudState().mode() == ScrollingHUDState::Mode::manualScrolling || !story.isEmpty(); },
+        15000));
+    ASSERT_TRUE(story.isEmpty());
+    const int first = coordinator->hudState().pixelHeight();
+    for (int i = 0; i < 8; ++i) {
+        const int before = coordinator->hudState().pixelHeight();
+        xdotool({"key", "d"});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return coordinator->hudState().pixelHeight() > before; }, 3000))
+            << "half page " << i + 1 << " was not added";
+    }
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !story.isEmpty(); }, 10000));
+    ASSERT_EQ(story, QStringList{"complete"});
+    saveForInspection(result->image, "scroll-capture-man-bash");
+    EXPECT_EQ(result->image.height(), first + 8 * 15 * 13)
+        << result->image.width() << " x " << result->image.height() << " px";
+    EXPECT_GE(firstReverseVideoRow(result->image), result->image.height() - promptRows) << "a prompt inside the page";
 }
