@@ -262,6 +262,41 @@ TEST_F(PortalScreenshotTest, AnEmptyFileThePortalLeftForAFailedShotIsRemoved)
     }
 }
 
+// GNOME's backend makes its file, then answers 2 without naming it when the shell's shot fails
+// (no window in front): that empty file goes; a picture, or an empty file from before, stays.
+TEST_F(PortalScreenshotTest, AFailedAnswerLeavesNoEmptyFileOfItsOwnBehind)
+{
+    const QString home = QDir::home().filePath(QStringLiteral("Screenshot.png"));
+    const QString older = QDir(picturesFolder()).filePath(QStringLiteral("Screenshot from before.png"));
+    const QString picture = writeShot(QStringLiteral("Screenshot from today.png"), Qt::red);
+    {
+        QFile file(older);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    // Answered 2, or 0 with an empty URI as GNOME does after "Share" on a shot of nothing.
+    const struct {
+        Answer answer;
+        ErrorCode error;
+    } answers[] = {{{2, {}, 0, false}, ErrorCode::screenshotFailed},
+                   {{0, {{QStringLiteral("uri"), QString()}}, 0, false}, ErrorCode::screenshotNotAFile}};
+    for (const auto& row : answers) {
+        QFile file(home);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        TearDown();
+        SetUp();
+        publish().answer = row.answer;
+        EXPECT_THAT(take(), HasError(row.error));
+        EXPECT_FALSE(QFile::exists(home));
+        EXPECT_TRUE(QFile::exists(older));
+        EXPECT_TRUE(QFile::exists(picture));
+    }
+    QFile::remove(older);
+    QFile::remove(picture);
+}
+
 // An answer may name any file: only the picture the portal wrote for this request, in its own
 // place, is removed once read. Every other file stays as it was.
 TEST_F(PortalScreenshotTest, OnlyThePortalsOwnFreshPictureIsRemoved)

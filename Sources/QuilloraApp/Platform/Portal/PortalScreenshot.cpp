@@ -100,6 +100,8 @@ void PortalScreenshot::onResponse(uint response, const QVariantMap& results)
     if (!m_done || m_reading) {
         return;
     }
+    if (response != 0)
+        PortalShotPlace::removeEmptyLeftovers(m_requestedAt);
     if (response == 1) {
         finish(Error(ErrorCode::screenshotCancelled, QStringLiteral("the request was refused")));
         return;
@@ -125,6 +127,9 @@ Expected<QImage> PortalScreenshot::readAnswer(const QVariantMap& results, const 
 {
     const QUrl uri(results.value(QStringLiteral("uri")).toString());
     if (!uri.isValid() || !uri.isLocalFile()) {
+        // GNOME's answer to a shot of nothing (no window in front) names no file, though its
+        // backend made an empty one.
+        PortalShotPlace::removeEmptyLeftovers(requestedAt);
         return Error(ErrorCode::screenshotNotAFile, QStringLiteral("not a local file: %1").arg(uri.toString()));
     }
     const QString path = uri.toLocalFile();

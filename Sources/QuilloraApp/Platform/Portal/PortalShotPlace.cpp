@@ -64,4 +64,15 @@ bool madeForRequest(const QString& path, const QDateTime& requestedAt, const QLi
     return modified >= requestedAt.addSecs(-1);
 }
 
+void removeEmptyLeftovers(const QDateTime& requestedAt, const QList<Place>& places)
+{
+    for (const Place& place : places) {
+        const QFileInfoList files =
+            QDir(place.folder).entryInfoList(place.nameFilters, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QFileInfo& file : files)
+            if (file.size() == 0 && madeForRequest(file.filePath(), requestedAt, places))
+                QFile::remove(file.filePath());
+    }
+}
+
 } // namespace quillora::PortalShotPlace

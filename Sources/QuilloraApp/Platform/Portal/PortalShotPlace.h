@@ -23,4 +23,9 @@ QList<Place> places();
 // no earlier than the request. Anything else is the user's and is never removed.
 bool madeForRequest(const QString& path, const QDateTime& requestedAt, const QList<Place>& places = places());
 
+// Removes the empty files a failed shot left in the places since the request: GNOME's backend
+// makes its file before the shell takes the picture and, when that fails (no window in front),
+// answers without naming it.
+void removeEmptyLeftovers(const QDateTime& requestedAt, const QList<Place>& places = places());
+
 } // namespace quillora::PortalShotPlace
