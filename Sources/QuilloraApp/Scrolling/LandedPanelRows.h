@@ -12,7 +12,7 @@ namespace quillora {
 // changed. A blinking caret changes a pixel or two a row and is no panel.
 namespace LandedPanelRows {
 
-// The part of the region's frames to stitch: the taller band of whole rows above or below the
+// The part of the region's frames to stitch: the largest band above, below, left or right of the
 // panel. None while the frames show no panel, or when so many rows changed that the page moved
 // rather than a panel of at most maxPanelRows appearing.
 std::optional<QRect> keptPart(const QImage& before, const QImage& after, int maxPanelRows);

@@ -22,7 +22,7 @@ QImage page()
 
 } // namespace
 
-TEST(LandedPanelRows, ThePanelsRowsAreLeftOutAndNothingElseIsAPanel)
+TEST(LandedPanelRows, ThePanelsBandIsLeftOutAndNothingElseIsAPanel)
 {
     const QImage before = page();
     const struct Row {
@@ -38,6 +38,8 @@ TEST(LandedPanelRows, ThePanelsRowsAreLeftOutAndNothingElseIsAPanel)
          QRect(0, 0, 300, 337)},
         {"in the middle, more room below", [](QPainter& p) { p.fillRect(QRect(50, 100, 200, 60), Qt::darkGray); },
          QRect(0, 163, 300, 237)},
+        {"over the left side: a few columns rather than most rows",
+         [](QPainter& p) { p.fillRect(QRect(0, 150, 60, 100), QColor(40, 44, 52)); }, QRect(63, 0, 237, 400)},
         {"taller than a panel: the page moved", [](QPainter& p) { p.drawImage(0, -40, page()); }, std::nullopt},
     };
     for (const Row& row : rows) {
