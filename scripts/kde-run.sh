@@ -90,6 +90,12 @@ CONF
 sed "s|^Exec=.*|Exec=$program %F|" "$here/../packaging/quillora.desktop" >"$XDG_DATA_HOME/applications/quillora.desktop"
 
 start_session_bus
+# A Plasma session runs PipeWire, which the portal's screen-cast and remote-control sessions ask for.
+pipewire >"$work/pipewire.log" 2>&1 &
+started+=($!)
+wait_for "pipewire" test -S "$XDG_RUNTIME_DIR/pipewire-0"
+wireplumber >"$work/wireplumber.log" 2>&1 &
+started+=($!)
 
 export XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
 QT_QPA_PLATFORM=offscreen "$kwin" --virtual --no-lockscreen --width 1920 --height 1080 --socket wayland-kde \

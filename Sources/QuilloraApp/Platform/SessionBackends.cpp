@@ -40,9 +40,8 @@ constexpr EnumNameTable::NameRow<ClipboardRoute> clipboardNames[] = {
     {ClipboardRoute::none, "after-input-only"},
 };
 constexpr EnumNameTable::NameRow<RegionStreamKind> streamNames[] = {
-    {RegionStreamKind::x11, "x11-shm"},
-    {RegionStreamKind::screencopy, "screencopy"},
-    {RegionStreamKind::portal, "screencast"},
+    {RegionStreamKind::x11, "x11-shm"},       {RegionStreamKind::screencopy, "screencopy"},
+    {RegionStreamKind::portal, "screencast"}, {RegionStreamKind::kwin, "kwin-screenshot2"},
     {RegionStreamKind::none, "none"},
 };
 constexpr EnumNameTable::NameRow<SyntheticScrollKind> scrollNames[] = {
@@ -222,15 +221,20 @@ SessionBackends chooseFromProbe(const SessionProbe& probe)
     }
     // The scrolling capture speaks both wlroots protocols itself: no helper program needed.
     // Without screencopy the region stream comes from the ScreenCast portal, and remote control
-    // rides on the same session where the portal has RemoteDesktop.
+    // rides on the same session where the portal has RemoteDesktop. On KWin its own screenshots,
+    // which serve us already, are the frames: its screen cast also needs a PipeWire daemon.
     if (probe.globals.contains(QLatin1String(screencopyGlobal))) {
         b.regionStream = RegionStreamKind::screencopy;
+    } else if (b.screen == ScreenSourceKind::kwin) {
+        b.regionStream = RegionStreamKind::kwin;
     } else if (probe.screenCastPortalVersion) {
         b.regionStream = RegionStreamKind::portal;
     }
     if (probe.globals.contains(QLatin1String(virtualPointerGlobal))) {
         b.syntheticScroll = SyntheticScrollKind::virtualPointer;
-    } else if (b.regionStream == RegionStreamKind::portal && probe.remoteDesktopPortalVersion) {
+    } else if ((b.regionStream == RegionStreamKind::portal
+                || (b.regionStream == RegionStreamKind::kwin && probe.screenCastPortalVersion))
+               && probe.remoteDesktopPortalVersion) {
         b.syntheticScroll = SyntheticScrollKind::remoteDesktop;
     }
     if (probe.wlCopy && offersDataControl(probe.globals)) {

@@ -43,7 +43,7 @@ enum class WindowSourceKind { x11, swayIpc, kwinPicker, portalPicker, none };
 enum class ClipboardRoute { qt, dataControl, none };
 // The scrolling capture's region stream and wheel.
 // The portal ones share one ScreenCast session (RemoteDesktop where the portal has it).
-enum class RegionStreamKind { x11, screencopy, portal, none };
+enum class RegionStreamKind { x11, screencopy, portal, kwin, none };
 enum class SyntheticScrollKind { xtest, virtualPointer, remoteDesktop, none };
 // Session-wide key grabs: X11's own, the GlobalShortcuts portal (a Wayland session that has it),
 // or none (the actions are then reachable as "quillora --action NAME").

@@ -27,6 +27,7 @@ public:
     bool isShown() const override;
     bool pointerOverHud() const override;
     std::set<std::uint32_t> windowIDs() const override;
+    bool placesPanels() const override { return m_placesPanels; }
 
 private:
     const DisplaySource& m_displays;

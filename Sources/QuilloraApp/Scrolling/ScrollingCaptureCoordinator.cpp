@@ -10,6 +10,7 @@
 #include "Platform/SessionPlatform.h"
 #include "Platform/SyntheticScroller.h"
 #include "Platform/WindowListSource.h"
+#include "Scrolling/LandedPanelRows.h"
 #include "Scrolling/ScrollingCaptureError.h"
 #include "Scrolling/ScrollingCapturePanels.h"
 #include "Scrolling/ScrollingHUDLayout.h"
@@ -228,6 +229,15 @@ void ScrollingCaptureCoordinator::begin(const Rect& rect, const std::set<std::ui
 
     m_stitcher = std::make_shared<ScrollStitcher>(stitcherConfig(scale));
 
+    m_stream.setPart(std::nullopt);
+    if (m_services.panels.placesPanels())
+        showPanels();
+    installMonitors();
+    m_session.later(0ms, [this] { startStream(); });
+}
+
+void ScrollingCaptureCoordinator::showPanels()
+{
     QPointer<ScrollingCaptureCoordinator> self(this);
     auto act = [self](void (ScrollingCaptureCoordinator::*operation)()) {
         return [self, operation] {
@@ -235,14 +245,12 @@ void ScrollingCaptureCoordinator::begin(const Rect& rect, const std::set<std::ui
                 (self.data()->*operation)();
         };
     };
-    m_services.panels.show(ScrollingPanelPlacement::borderFrame(clipped), m_geometry.panel(), m_hudState,
+    m_services.panels.show(ScrollingPanelPlacement::borderFrame(m_geometry.region()), m_geometry.panel(), m_hudState,
                            {act(&ScrollingCaptureCoordinator::finish),
                             act(&ScrollingCaptureCoordinator::togglePauseOrAuto),
                             act(&ScrollingCaptureCoordinator::requestAccessibilityForAutoScroll),
                             act(&ScrollingCaptureCoordinator::cancel)},
-                           uiScale);
-    installMonitors();
-    m_session.later(0ms, [this] { startStream(); });
+                           m_services.uiScale());
 }
 
 void ScrollingCaptureCoordinator::reportLater(ErrorHandler onError, Error error)
@@ -265,12 +273,44 @@ void ScrollingCaptureCoordinator::onStreamEnded()
 void ScrollingCaptureCoordinator::startStream()
 {
     const Expected<void> started = m_frames.start(m_geometry.regionPixels(), [this](std::optional<QImage> frame) {
+        if (!m_services.panels.isShown()) {
+            showPanels();
+            if (frame) {
+                // A panel that never shows in the region within this time landed beside it.
+                findLandedPanel(*frame, m_scheduler.now() + 1200ms);
+                return;
+            }
+        }
         if (frame)
             (void)processFrame(*frame);
         startCaptureDriverLoop();
     });
     if (!started)
         fail(scrollingCaptureError(ErrorCode::scrollingStreamFailed));
+}
+
+void ScrollingCaptureCoordinator::findLandedPanel(QImage before, std::chrono::milliseconds deadline)
+{
+    const std::chrono::milliseconds left = deadline - m_scheduler.now();
+    if (left <= 0ms) {
+        (void)processFrame(before);
+        startCaptureDriverLoop();
+        return;
+    }
+    const int maxPanelRows = 2 * m_geometry.panelPixels().height();
+    m_frames.waitForFrame(m_landingSteps, left,
+                          [this, before = std::move(before), deadline, maxPanelRows](std::optional<QImage> frame) {
+                              std::optional<QRect> kept;
+                              if (frame)
+                                  kept = LandedPanelRows::keptPart(before, *frame, maxPanelRows);
+                              if (!kept) {
+                                  findLandedPanel(before, deadline);
+                                  return;
+                              }
+                              m_stream.setPart(kept);
+                              (void)processFrame(before.copy(*kept));
+                              startCaptureDriverLoop();
+                          });
 }
 
 std::optional<ScrollStitchStepResult> ScrollingCaptureCoordinator::processFrame(const QImage& frame)
@@ -322,6 +362,7 @@ AutoScrollLoop::Hooks ScrollingCaptureCoordinator::autoLoopHooks()
 void ScrollingCaptureCoordinator::stopLoops()
 {
     m_frames.dropFirstFrame();
+    m_landingSteps.restart();
     m_autoLoop.stop();
     m_manualLoop.stop();
     m_driver.cancel();

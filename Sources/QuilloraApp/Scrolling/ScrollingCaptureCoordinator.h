@@ -5,6 +5,7 @@
 #include "Capture/ScrollStitcher.h"
 #include "HotKeys/TemporaryEscapeKey.h"
 #include "Scrolling/AutoScrollLoop.h"
+#include "Scrolling/CroppedFrameStream.h"
 #include "Scrolling/ManualStitchLoop.h"
 #include "Scrolling/ScrollCaptureGeometry.h"
 #include "Scrolling/ScrollDriver.h"
@@ -126,6 +127,10 @@ private:
     void onStreamEnded();
 
     void startStream();
+    void showPanels();
+    // Where the compositor placed the panel itself: the panel shows once the stream has a frame
+    // without it, and the rows it covers in the next frames are left out of every frame.
+    void findLandedPanel(QImage before, std::chrono::milliseconds deadline);
     std::optional<ScrollStitchStepResult> processFrame(const QImage& frame);
     void restitch(const QImage& frame);
     // Replaces the running loop (or the wait for the first frame) with the one the mode asks for.
@@ -141,10 +146,12 @@ private:
     ScrollingHUDState m_hudState;
     ScrollSession m_session{m_scheduler, *this};
     ScrollCaptureGeometry m_geometry;
-    ScrollFramePoller m_frames{m_services.stream, m_session, [this] { onStreamEnded(); }};
-    AutoScrollLoop m_autoLoop{m_session, m_driver, m_services.stream, m_frames, m_hudState, autoLoopHooks()};
+    CroppedFrameStream m_stream{m_services.stream};
+    ScrollFramePoller m_frames{m_stream, m_session, [this] { onStreamEnded(); }};
+    ScrollLoopSteps m_landingSteps{m_session};
+    AutoScrollLoop m_autoLoop{m_session, m_driver, m_stream, m_frames, m_hudState, autoLoopHooks()};
     ManualStitchLoop m_manualLoop{m_session,
-                                  m_services.stream,
+                                  m_stream,
                                   m_frames,
                                   m_hudState,
                                   [this](const QImage& frame) { return processFrame(frame); },

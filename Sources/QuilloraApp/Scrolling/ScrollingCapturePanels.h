@@ -38,6 +38,9 @@ public:
     virtual bool pointerOverHud() const = 0;
     // The panels' window numbers while they exist.
     virtual std::set<std::uint32_t> windowIDs() const = 0;
+    // False where the compositor places the panels itself (Wayland): the heads-up panel may
+    // land over the region, so the capture looks for it in the frames.
+    virtual bool placesPanels() const { return true; }
 
     // Real panels on the session's screens, placed and composited as the session allows.
     static std::unique_ptr<ScrollingCapturePanels> createForSession(const SessionPlatform& platform);

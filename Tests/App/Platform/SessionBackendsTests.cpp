@@ -277,6 +277,14 @@ TEST(SessionBackendsTest, ScrollingGoesThroughScreenCastOnlyWhereScreencopyIsMis
         {"sway: screencopy comes first", choose("wayland", {screencopy}, 4, 2), RegionStreamKind::screencopy,
          SyntheticScrollKind::none},
         {"X11", choose("xcb", {}, 4, 2), RegionStreamKind::x11, SyntheticScrollKind::xtest},
+        {"KDE Plasma serving its screenshots: they are the frames, remote control on the portal",
+         SessionBackends::choose([&] {
+             SessionProbe p = withKWinScreenShot(probe("wayland", {"wl_compositor"}, 2), 4);
+             p.screenCastPortalVersion = 4;
+             p.remoteDesktopPortalVersion = 1;
+             return p;
+         }()),
+         RegionStreamKind::kwin, SyntheticScrollKind::remoteDesktop},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(row.chosen.regionStream, row.stream) << row.what;

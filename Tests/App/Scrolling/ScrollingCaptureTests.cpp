@@ -17,6 +17,7 @@
 #include "Support/ManualScheduler.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QWidget>
 #include <QtTest/QTest>
 
@@ -50,12 +51,14 @@ public:
     {
         return shown ? std::set<std::uint32_t>{701, 702} : std::set<std::uint32_t>{};
     }
+    bool placesPanels() const override { return places; }
     Rect borderFrame;
     Rect hudFrame;
     Actions actions;
     bool shown = false;
     bool hovered = false;
     int shows = 0;
+    bool places = true;
 };
 
 // At (100, 100), 200 x 300, on a 1000 x 800 screen.
@@ -86,6 +89,8 @@ struct Session : ::testing::Test {
     // The window under the region ignores wheel clicks (a pager on a terminal's alternate
     // screen): only the user's own scrolling moves it.
     bool wheelDeaf = false;
+    // Where the compositor put the heads-up panel, in the region's pixels, once it shows.
+    std::optional<QRect> landedPanel;
     QStringList story;
     std::optional<CapturedResult> result;
     std::optional<Error> error;
@@ -125,12 +130,21 @@ struct Session : ::testing::Test {
     // Where the page stands: moved by our clicks and by the user's own scrolling.
     int offset() const { return std::min(maxOffset, userOffset + (wheelDeaf ? 0 : scroller.clicks) * pixelsPerClick); }
 
+    // The page as streamed, with the panel over it where it landed.
+    QImage streamed() const
+    {
+        QImage frame = page.frame(offset());
+        if (landedPanel && panels.shown)
+            QPainter(&frame).fillRect(*landedPanel, QColor(40, 44, 52));
+        return frame;
+    }
+
     // The stream grabs a frame every 50 ms while the clock runs.
     void run(std::chrono::milliseconds duration)
     {
         for (auto t = 0ms; t < duration; t += 10ms) {
             if (scheduler.now().count() % 50 == 0)
-                stream.deliver(page.frame(offset()));
+                stream.deliver(streamed());
             scheduler.advance(10ms);
         }
     }
@@ -361,6 +375,39 @@ TEST_F(Session, AWindowThatIgnoresTheWheelTurnsManualInsteadOfReachingTheBottom)
     keys.press(Qt::Key_Space);
     ASSERT_EQ(story, QStringList{"complete"});
     EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, 600)), -1);
+}
+
+TEST_F(Session, APanelTheCompositorPlacedOverTheRegionIsKeptOutOfTheImage)
+{
+    // Where the panel lands (a compositor's choice) it covers rows of the region, or none.
+    const struct Row {
+        const char* what;
+        std::optional<QRect> landed;
+        int firstRow;
+        int lastRow;
+    } rows[] = {
+        {"at the top-left", QRect(0, 0, 120, 50), 53, 300 + 900},
+        {"at the bottom, across", QRect(0, 230, 200, 70), 0, 300 + 900 - 73},
+        {"beside the region", std::nullopt, 0, 300 + 900},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        story.clear();
+        result.reset();
+        scroller.clicks = 0;
+        panels.places = false;
+        landedPanel = row.landed;
+        start();
+        EXPECT_FALSE(panels.shown) << "shown once a frame without it came";
+        run(100ms);
+        EXPECT_TRUE(panels.shown);
+        for (int i = 0; i < 300 && story.isEmpty(); ++i)
+            run(100ms);
+        ASSERT_EQ(story, QStringList{"complete"});
+        const QImage page = this->page.stitched(0, maxOffset);
+        EXPECT_EQ(firstDifferingRow(result->image, page.copy(0, row.firstRow, 200, row.lastRow - row.firstRow)), -1);
+        expectIdle();
+    }
 }
 
 TEST_F(Session, OnlyThePointerRestingOverThePanelPausesAutoScrolling)

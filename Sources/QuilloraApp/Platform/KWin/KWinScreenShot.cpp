@@ -154,12 +154,23 @@ KWinScreenShot::KWinScreenShot(QDBusConnection bus, QObject* parent) : QObject(p
 
 Expected<QImage> KWinScreenShot::workspace(int timeoutMs)
 {
+    return capture(call(QStringLiteral("CaptureWorkspace")), timeoutMs);
+}
+
+Expected<QImage> KWinScreenShot::area(const QRect& logical, int timeoutMs)
+{
+    QDBusMessage message = call(QStringLiteral("CaptureArea"));
+    message << logical.x() << logical.y() << uint(logical.width()) << uint(logical.height());
+    return capture(std::move(message), timeoutMs);
+}
+
+Expected<QImage> KWinScreenShot::capture(QDBusMessage message, int timeoutMs)
+{
     PipeReader reader;
     reader.setDeadline(timeoutMs);
     if (!reader.open()) {
         return noPipe();
     }
-    QDBusMessage message = call(QStringLiteral("CaptureWorkspace"));
     message << options() << QVariant::fromValue(reader.writeEnd());
     const QDBusMessage reply = m_bus.call(message, QDBus::Block, timeoutMs);
     message = QDBusMessage();

@@ -4,8 +4,10 @@
 #include "Support/Expected.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QVariantMap>
 
 #include <functional>
@@ -34,6 +36,9 @@ public:
     // Every screen in one picture at the highest scale, spanning the screens' bounding box. Waits
     // for KWin without running the event loop, so nothing re-enters meanwhile.
     Expected<QImage> workspace(int timeoutMs = defaultTimeoutMs);
+    // A rectangle of the desktop in global logical pixels, at its screen's scale; waits the same
+    // way, so it serves a stream's own thread too.
+    Expected<QImage> area(const QRect& logical, int timeoutMs = defaultTimeoutMs);
     // The window the user clicks, with its decoration; `done` is called exactly once, on this
     // thread. A second pick while one runs ends the first as cancelled.
     void pickWindow(Handler done, int timeoutMs = pickTimeoutMs);
@@ -45,6 +50,9 @@ public:
     static Error fromDBusError(const QString& name, const QString& message);
 
 private:
+    // Sends a capture call with the options and the pipe added, and reads its picture.
+    Expected<QImage> capture(QDBusMessage message, int timeoutMs);
+
     QDBusConnection m_bus;
     quint64 m_pick = 0;
 };

@@ -14,6 +14,7 @@
 #include "Platform/WindowListSource.h"
 
 #include "Platform/KWin/KWinInteractiveShot.h"
+#include "Platform/KWin/KWinRegionFrameStream.h"
 #include "Platform/KWin/KWinScreenGrabber.h"
 #include "Platform/Null/NullInputMonitor.h"
 #include "Platform/Null/NullKeyGrabber.h"
@@ -130,6 +131,10 @@ std::unique_ptr<RegionFrameStream> regionStream(const SessionBackends& backends,
     case RegionStreamKind::x11: return std::make_unique<X11RegionFrameStream>();
     case RegionStreamKind::screencopy: return std::make_unique<WaylandRegionFrameStream>(displays);
     case RegionStreamKind::portal: return std::make_unique<PortalRegionFrameStream>(screenCast, screens);
+    case RegionStreamKind::kwin:
+        // The portal's session is opened only for the remote control riding on it.
+        return std::make_unique<KWinRegionFrameStream>(
+            displays, screenCast ? std::make_unique<PortalRegionFrameStream>(screenCast, screens) : nullptr);
     case RegionStreamKind::none: break;
     }
     return std::make_unique<NullRegionFrameStream>();

@@ -7,6 +7,7 @@
 #include <QDBusUnixFileDescriptor>
 #include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QTimer>
 #include <QVariantMap>
 
@@ -62,6 +63,8 @@ public:
     KWinAnswer answer;
     std::atomic<int> workspaceCalls = 0;
     std::atomic<int> interactiveCalls = 0;
+    std::atomic<int> areaCalls = 0;
+    QRect lastArea;
     QVariantMap lastOptions;
     uint lastKind = 99;
 
@@ -71,6 +74,14 @@ public slots:
     {
         ++workspaceCalls;
         lastOptions = options;
+        return serve(answer, pipe, message);
+    }
+    QVariantMap CaptureArea(int x, int y, uint width, uint height, const QVariantMap& options,
+                            const QDBusUnixFileDescriptor& pipe, const QDBusMessage& message)
+    {
+        ++areaCalls;
+        lastOptions = options;
+        lastArea = QRect(x, y, int(width), int(height));
         return serve(answer, pipe, message);
     }
     QVariantMap CaptureInteractive(uint kind, const QVariantMap& options, const QDBusUnixFileDescriptor& pipe,

@@ -4,6 +4,7 @@
 #include "Capture/Selection/DesktopWindowPicker.h"
 #include "FakeKWinScreenShot.h"
 #include "Platform/KWin/KWinInteractiveShot.h"
+#include "Platform/KWin/KWinRegionFrameStream.h"
 #include "Platform/KWin/KWinScreenGrabber.h"
 #include "Platform/KWin/KWinScreenShot.h"
 #include "Support/FakeCapturePlatform.h"
@@ -293,4 +294,33 @@ TEST_F(KWinScreenShotTest, TheWindowPickerTurnsTheUsersChoiceIntoAWindowCapture)
     const auto refused = run();
     ASSERT_TRUE(refused && !*refused);
     EXPECT_EQ(refused->error().code(), ErrorCode::captureDesktopEntryMissing) << "not a vanished window";
+}
+
+TEST_F(KWinScreenShotTest, TheScrollingStreamsFramesAreKWinsPicturesOfTheRegion)
+{
+    // Frames need neither KWin's screen cast nor a PipeWire daemon: each is a picture of the area.
+    FakeDisplaySource displays;
+    displays.add(QRect(0, 0, 1000, 800));
+    FakeKWinScreenShot& fake = publish();
+    fake.answer.image = pattern(300, 200, QImage::Format_ARGB32_Premultiplied);
+    KWinRegionFrameStream stream(displays, nullptr, m_clientBus);
+    bool prepared = false;
+    stream.prepare([&](Expected<void> ready) { prepared = bool(ready); });
+    EXPECT_TRUE(prepared) << "nothing to ask without remote control";
+    ASSERT_TRUE(stream.start(QRect(100, 150, 300, 200)));
+    std::optional<QImage> frame;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (frame = stream.takeFrame()).has_value(); }, 5000));
+    EXPECT_EQ(fake.lastArea, QRect(100, 150, 300, 200));
+    EXPECT_EQ(frame->format(), QImage::Format_RGB32);
+    EXPECT_EQ(frame->convertToFormat(QImage::Format_ARGB32), fake.answer.image.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fake.areaCalls >= 3; }, 5000)) << "one picture a frame";
+    EXPECT_TRUE(stream.isRunning());
+    stream.stop();
+    EXPECT_FALSE(stream.isRunning());
+
+    // A refusal ends the stream with KWin's error.
+    fake.answer.errorName = QStringLiteral("org.kde.KWin.ScreenShot2.Error.NoAuthorized");
+    ASSERT_TRUE(stream.start(QRect(100, 150, 300, 200)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stream.isRunning(); }, 5000));
+    EXPECT_TRUE(stream.failure().has_value());
 }
