@@ -26,4 +26,27 @@ bool xdotool(const QStringList& arguments)
     return true;
 }
 
+QByteArray dragOntoRecorder(QPoint from, const QList<QPoint>& steps, const QString& pause, QProcess& recorder)
+{
+    const auto at = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
+    QStringList gesture = QStringList{QStringLiteral("mousemove")} + at(from);
+    gesture << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep") << pause;
+    for (const QPoint step : steps)
+        gesture << (QStringList{QStringLiteral("mousemove")} + at(step)) << QStringLiteral("sleep") << pause;
+    gesture << QStringLiteral("mouseup") << QStringLiteral("1");
+    QProcess pointer;
+    pointer.start(QStringLiteral("xdotool"), gesture);
+    QByteArray said;
+    const bool dropped = QTest::qWaitFor(
+        [&] {
+            said += recorder.readAllStandardOutput();
+            return said.contains("drop ");
+        },
+        15000);
+    pointer.waitForFinished(5000);
+    recorder.kill();
+    recorder.waitForFinished(5000);
+    return dropped ? said : QByteArray();
+}
+
 } // namespace quillora::test

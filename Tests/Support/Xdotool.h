@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+#include <QPoint>
 #include <QStringList>
+
+class QProcess;
 
 namespace quillora::test {
 
@@ -8,5 +13,11 @@ namespace quillora::test {
 // events (the windows it drives may be ours), then lets the last events arrive. A failure is a
 // test failure with xdotool's message; the result says whether it ran and exited 0.
 bool xdotool(const QStringList& arguments);
+
+// Drags with the real pointer from `from` through `steps`, resting `pause` seconds before each, in
+// one xdotool run: a drag's own loop turns inside this process's event loop until the button comes
+// up. Waits up to 15 s for the drop recorder to print its "drop " line, then ends the recorder.
+// Returns all it printed, with the drop line, or nothing when it never printed one.
+QByteArray dragOntoRecorder(QPoint from, const QList<QPoint>& steps, const QString& pause, QProcess& recorder);
 
 } // namespace quillora::test

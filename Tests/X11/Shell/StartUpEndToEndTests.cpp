@@ -47,6 +47,17 @@ bool waitForError(QProcess& process, QByteArray& said, const QByteArray& text, s
            && said.contains(text);
 }
 
+// The program started at login for a user who finished the first-run guide, its icon in a tray.
+::testing::AssertionResult startedInTheTray(ProgramRun& run)
+{
+    if (!run.startSessionBus() || !run.startWatcher())
+        return ::testing::AssertionFailure() << "no session bus or tray host";
+    run.markOnboardingCompleted();
+    if (!run.startProgram({QStringLiteral("--autostart")}) || run.waitForTrayItem(30s).isEmpty())
+        return ::testing::AssertionFailure() << "the program never came up";
+    return ::testing::AssertionSuccess();
+}
+
 // A window of the program shows on the screen: in a login launch that is the floating toast.
 bool programWindowShows()
 {
@@ -148,11 +159,7 @@ TEST(StartUp, AFullOrReadOnlyLibraryStartsWithANotice)
 TEST(StartUp, SixtyFourLaunchesAtOnceEachHandTheirImageOver)
 {
     ProgramRun run;
-    ASSERT_TRUE(run.startSessionBus());
-    ASSERT_TRUE(run.startWatcher());
-    run.markOnboardingCompleted();
-    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
-    ASSERT_FALSE(run.waitForTrayItem(30s).isEmpty()) << "the program never came up";
+    ASSERT_TRUE(startedInTheTray(run));
     const QString folder = run.home() + QStringLiteral("/burst");
     ASSERT_TRUE(QDir().mkpath(folder));
 
@@ -186,11 +193,7 @@ TEST(StartUp, SixtyFourLaunchesAtOnceEachHandTheirImageOver)
 TEST(StartUp, AHundredLaunchesAtOnceSayExactlyWhatWasImported)
 {
     ProgramRun run;
-    ASSERT_TRUE(run.startSessionBus());
-    ASSERT_TRUE(run.startWatcher());
-    run.markOnboardingCompleted();
-    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
-    ASSERT_FALSE(run.waitForTrayItem(30s).isEmpty()) << "the program never came up";
+    ASSERT_TRUE(startedInTheTray(run));
     const QString folder = run.home() + QStringLiteral("/burst");
     ASSERT_TRUE(QDir().mkpath(folder));
 
@@ -254,11 +257,7 @@ TEST(StartUp, AHundredLaunchesAtOnceSayExactlyWhatWasImported)
 TEST(StartUp, AStartRightAfterAKillTakesOverAtOnce)
 {
     ProgramRun run;
-    ASSERT_TRUE(run.startSessionBus());
-    ASSERT_TRUE(run.startWatcher());
-    run.markOnboardingCompleted();
-    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
-    ASSERT_FALSE(run.waitForTrayItem(30s).isEmpty()) << "the program never came up";
+    ASSERT_TRUE(startedInTheTray(run));
     std::unique_ptr<QProcess> running;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -287,11 +286,7 @@ TEST(StartUp, AStartRightAfterAKillTakesOverAtOnce)
 TEST(StartUp, AFileNameThatIsNotUtf8IsNamedAsNotOpened)
 {
     ProgramRun run;
-    ASSERT_TRUE(run.startSessionBus());
-    ASSERT_TRUE(run.startWatcher());
-    run.markOnboardingCompleted();
-    ASSERT_TRUE(run.startProgram({QStringLiteral("--autostart")}));
-    ASSERT_FALSE(run.waitForTrayItem(30s).isEmpty()) << "the program never came up";
+    ASSERT_TRUE(startedInTheTray(run));
     // Made and removed through the system: Qt's own file names are text.
     struct OddFile {
         QByteArray name;

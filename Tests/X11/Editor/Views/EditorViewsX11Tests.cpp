@@ -243,27 +243,9 @@ TEST_F(EditorViewsX11Test, ATrayCardDraggedWithThePointerDropsItsPictureOnAnothe
     const QModelIndex card = list->model()->index(1, 0);
     const QPoint from = list->viewport()->mapToGlobal(list->visualRect(card).center());
     const QPoint to = target.center();
-    const auto at = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
-    // One xdotool run for the whole gesture: the drag's own loop turns inside this process's
-    // event loop until the button comes up.
-    QStringList gesture = QStringList{QStringLiteral("mousemove")} + at(from);
-    gesture << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.3");
-    for (const QPoint step : {from + QPoint(6, 0), from + QPoint(30, -10), (from + to) / 2, to, to + QPoint(5, 5)})
-        gesture << (QStringList{QStringLiteral("mousemove")} + at(step)) << QStringLiteral("sleep")
-                << QStringLiteral("0.3");
-    gesture << QStringLiteral("mouseup") << QStringLiteral("1");
-    QProcess pointer;
-    pointer.start(QStringLiteral("xdotool"), gesture);
-    const bool dropped = QTest::qWaitFor(
-        [&] {
-            said += recorder.readAllStandardOutput();
-            return said.contains("drop ");
-        },
-        15000);
-    pointer.waitForFinished(5000);
-    recorder.kill();
-    recorder.waitForFinished(5000);
-    ASSERT_TRUE(dropped) << said.toStdString();
+    said = dragOntoRecorder(from, {from + QPoint(6, 0), from + QPoint(30, -10), (from + to) / 2, to, to + QPoint(5, 5)},
+                            QStringLiteral("0.3"), recorder);
+    ASSERT_FALSE(said.isEmpty()) << "no drop";
     const QByteArray line = said.mid(said.indexOf("drop "));
     EXPECT_TRUE(line.contains("uri-list=file:///")) << line.toStdString();
     EXPECT_TRUE(line.contains(".png")) << line.toStdString();

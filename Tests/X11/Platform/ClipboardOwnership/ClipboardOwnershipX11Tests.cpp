@@ -5,6 +5,7 @@
 #include "Platform/X11/X11Clipboard.h"
 #include "Support/PngBytes.h"
 #include "Support/QtWarnings.h"
+#include "Support/Xdotool.h"
 
 #include <gtest/gtest.h>
 
@@ -142,25 +143,9 @@ TEST_F(ClipboardOwnershipX11Test, ACopyAfterADragOutAndAnotherOwnerTakesTheClipb
     // The drag out, with the real pointer; its own loop turns inside this process's event loop.
     const QPoint from = source.geometry().center();
     const QPoint to = target.center();
-    const auto at = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
-    QStringList gesture = QStringList{QStringLiteral("mousemove")} + at(from);
-    gesture << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.2");
-    for (const QPoint step : {from + QPoint(8, 0), (from + to) / 2, to, to + QPoint(5, 5)})
-        gesture << (QStringList{QStringLiteral("mousemove")} + at(step)) << QStringLiteral("sleep")
-                << QStringLiteral("0.2");
-    gesture << QStringLiteral("mouseup") << QStringLiteral("1");
-    QProcess pointer;
-    pointer.start(QStringLiteral("xdotool"), gesture);
-    const bool dropped = QTest::qWaitFor(
-        [&] {
-            said += recorder.readAllStandardOutput();
-            return said.contains("drop ");
-        },
-        15000);
-    pointer.waitForFinished(5000);
-    recorder.kill();
-    recorder.waitForFinished(5000);
-    ASSERT_TRUE(dropped) << said.toStdString();
+    said = dragOntoRecorder(from, {from + QPoint(8, 0), (from + to) / 2, to, to + QPoint(5, 5)}, QStringLiteral("0.2"),
+                            recorder);
+    ASSERT_FALSE(said.isEmpty()) << "no drop";
 
     // Copies one after another, each right after another program took the clipboard.
     for (int copy = 0; copy < 3; ++copy) {
