@@ -3,6 +3,7 @@
 #include "Capture/Selection/SelectionOverlayView.h"
 #include "Platform/DisplayInfo.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -38,6 +39,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -47,9 +51,14 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    // Repaints what the pointer moved: the moving parts where they were and where they are.
+    void repaintMoved();
+
     DisplayInfo m_display;
     std::unique_ptr<SelectionOverlayView> m_view;
     bool m_compositing;
+    // Where the moving parts were last drawn, or are about to be.
+    QRegion m_moving;
     std::function<void()> m_onFirstPaint;
     std::function<void(OverlayPanel&)> m_onPointerArrived;
 };

@@ -84,6 +84,20 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
     });
 
     const std::vector<DisplayInfo> displays = m_displays.displays();
+    // A guessed place would put the crosshair and the loupe where the pointer is not, until it
+    // moves: they wait for the pointer's first event instead. A place read is seeded before the
+    // panel shows, so that its first paint is its only one.
+    const std::optional<Point> mouse = m_displays.mouseLocation();
+    const DisplayInfo* pointed = nullptr;
+    if (mouse) {
+        for (const DisplayInfo& d : displays) {
+            if (d.frame.contains(*mouse)) {
+                pointed = &d;
+                break;
+            }
+        }
+    }
+    OverlayPanel* key = nullptr;
     for (const DisplayInfo& d : displays) {
         std::optional<FrozenDisplaySnapshot> snapshot;
         if (auto it = frozenSnapshots.find(d.displayID); it != frozenSnapshots.end()) {
@@ -92,6 +106,9 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
         auto view = std::make_unique<SelectionOverlayView>(d.frame, d.scaleFactor, m_mode, m_windows, snapshot,
                                                            m_isFrozen, m_captureCursor, m_accentTitle, callbacks);
         view->setOffersLive(!m_frozenOnly);
+        if (&d == pointed && m_displays.knowsPointer()) {
+            view->seedMousePosition(*mouse);
+        }
         OverlayPanel* panel = nullptr;
         for (auto it = m_spare.begin(); it != m_spare.end(); ++it) {
             if ((*it)->display().logicalGeometry() == d.logicalGeometry()
@@ -119,6 +136,9 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
             }
         });
         m_panels.push_back(panel);
+        if (&d == pointed) {
+            key = panel;
+        }
         showCoveringScreen(*panel, d.logicalGeometry());
     }
     // What is left was made for screens that have gone or changed.
@@ -127,25 +147,10 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
         return;
     }
 
-    OverlayPanel* key = m_panels.front();
-    const std::optional<Point> mouse = m_displays.mouseLocation();
-    bool seeded = false;
-    if (mouse) {
-        for (OverlayPanel* panel : m_panels) {
-            if (panel->display().frame.contains(*mouse)) {
-                key = panel;
-                seeded = true;
-                break;
-            }
-        }
+    if (key == nullptr) {
+        key = m_panels.front();
     }
     key->raise();
-    // A guessed place would put the crosshair and the loupe where the pointer is not, until it
-    // moves: they wait for the pointer's first event instead.
-    if (seeded && m_displays.knowsPointer()) {
-        key->view().seedMousePosition(*mouse);
-        key->update();
-    }
     takeKeys(*key);
     if (m_keptAbove) {
         for (QWidget* window : m_keptAbove()) {
