@@ -265,6 +265,43 @@ TEST_F(ViewFixture, TheBarsAndHintsFollowTheInterfaceScale)
 
 namespace {
 
+// Counts a panel's paints: how many covered it whole, and how much of it the others covered.
+struct PaintCounter : QObject {
+    int full = 0;
+    int partial = 0;
+    qint64 largestPartial = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const auto* widget = static_cast<QWidget*>(watched);
+            const QRegion region = static_cast<QPaintEvent*>(event)->region();
+            if (region == QRegion(widget->rect())) {
+                ++full;
+            } else {
+                qint64 area = 0;
+                for (const QRect& r : region) {
+                    area += qint64(r.width()) * r.height();
+                }
+                ++partial;
+                largestPartial = std::max(largestPartial, area);
+            }
+        }
+        return false;
+    }
+};
+
+void settleEvents()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents();
+    }
+}
+
+} // namespace
+
+namespace {
+
 struct ControllerFixture : ::testing::Test {
     FakeDisplaySource displays;
     FakeEscapeKey escape;
@@ -484,7 +521,7 @@ TEST_F(ControllerFixture, EachScreenKeepsItsPanelFromOneSelectionToTheNext)
 {
     begin(SelectionMode::area);
     ASSERT_EQ(controller.panels().size(), 2u);
-    const std::vector<OverlayPanel*> first = controller.panels();
+    std::vector<OverlayPanel*> first = controller.panels();
     // Lets the event loop run, deferred deletions included.
     const auto settle = [] {
         QApplication::processEvents();
@@ -528,14 +565,94 @@ TEST_F(ControllerFixture, EachScreenKeepsItsPanelFromOneSelectionToTheNext)
     EXPECT_TRUE(kept[0]);
     EXPECT_FALSE(kept[1]);
 
-    // After a long idle the spares give their memory back.
+    // After a long idle the spares stay while the machine has memory to spare...
+    controller.setAvailableMemory([] { return std::optional<qint64>(qint64(64) << 30); });
     controller.dismiss();
-    scheduler.advance(SelectionOverlayController::spareLifetime - std::chrono::milliseconds(1));
+    scheduler.advance(SelectionOverlayController::spareLifetime * 3);
     settle();
     EXPECT_TRUE(kept[0]);
-    scheduler.advance(std::chrono::milliseconds(1));
+    // ...and give it back once it runs short, or where it cannot be told.
+    for (const std::optional<qint64> available : {std::optional<qint64>(qint64(8) << 20), std::optional<qint64>()}) {
+        begin(SelectionMode::area);
+        ASSERT_EQ(controller.panels()[0], first[0]);
+        controller.dismiss();
+        controller.setAvailableMemory([available] { return available; });
+        scheduler.advance(SelectionOverlayController::spareLifetime - std::chrono::milliseconds(1));
+        settle();
+        EXPECT_TRUE(kept[0]);
+        scheduler.advance(std::chrono::milliseconds(1));
+        settle();
+        EXPECT_FALSE(kept[0]);
+        if (!kept[0]) {
+            // The next round starts from a panel kept again.
+            begin(SelectionMode::area);
+            first[0] = controller.panels()[0];
+            kept[0] = first[0];
+        }
+    }
+}
+
+TEST_F(ControllerFixture, TheFirstSelectionAfterStartPaintsFromPreparedParts)
+{
+    const auto settle = [] {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto overlayPanels = [] {
+        std::vector<OverlayPanel*> panels;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* panel = qobject_cast<OverlayPanel*>(w)) {
+                panels.push_back(panel);
+            }
+        }
+        std::sort(panels.begin(), panels.end(), [](OverlayPanel* a, OverlayPanel* b) {
+            return a->display().frame.minX() < b->display().frame.minX();
+        });
+        return panels;
+    };
+    ASSERT_TRUE(overlayPanels().empty());
+    controller.prepare();
     settle();
-    EXPECT_FALSE(kept[0]);
+    const std::vector<OverlayPanel*> prepared = overlayPanels();
+    ASSERT_EQ(prepared.size(), 2u);
+    struct Parts {
+        WId window;
+        QBackingStore* store;
+        const uchar* pixels;
+    };
+    std::vector<Parts> parts;
+    for (OverlayPanel* panel : prepared) {
+        EXPECT_FALSE(panel->isVisible()) << "made, not shown";
+        ASSERT_TRUE(panel->testAttribute(Qt::WA_WState_Created));
+        ASSERT_NE(panel->backingStore(), nullptr);
+        const auto* image = dynamic_cast<QImage*>(panel->backingStore()->paintDevice());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->size(), panel->size() * panel->devicePixelRatio()) << "the store has the panel's size";
+        parts.push_back({panel->winId(), panel->backingStore(), image->constBits()});
+    }
+    // Preparing again (the tray's signal and the start's timer both ask) makes nothing new.
+    controller.prepare();
+    settle();
+    EXPECT_EQ(overlayPanels(), prepared);
+
+    PaintCounter counter;
+    begin(SelectionMode::area);
+    ASSERT_EQ(controller.panels(), prepared);
+    controller.panels()[1]->installEventFilter(&counter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.full > 0; }, 5000));
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
+        EXPECT_EQ(prepared[i]->winId(), parts[i].window);
+        EXPECT_EQ(prepared[i]->backingStore(), parts[i].store);
+        const auto* image = dynamic_cast<QImage*>(prepared[i]->backingStore()->paintDevice());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->constBits(), parts[i].pixels) << "the store's pixels are the prepared ones";
+    }
+    // The selection's own view, not the one the preparation painted.
+    EXPECT_EQ(view(1).mouseLocalPoint(), Point(100, 500));
+    controller.panels()[1]->removeEventFilter(&counter);
+    controller.dismiss();
+    settle();
+    EXPECT_EQ(overlayPanels(), prepared) << "kept for the next selection";
 }
 
 TEST(SelectionOverlayPainterTest, TheLoupesCoordinateLineFitsTheLoupeInEveryLanguage)
@@ -559,43 +676,6 @@ TEST(SelectionOverlayPainterTest, TheLoupesCoordinateLineFitsTheLoupeInEveryLang
     }
     LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
 }
-
-namespace {
-
-// Counts a panel's paints: how many covered it whole, and how much of it the others covered.
-struct PaintCounter : QObject {
-    int full = 0;
-    int partial = 0;
-    qint64 largestPartial = 0;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            const auto* widget = static_cast<QWidget*>(watched);
-            const QRegion region = static_cast<QPaintEvent*>(event)->region();
-            if (region == QRegion(widget->rect())) {
-                ++full;
-            } else {
-                qint64 area = 0;
-                for (const QRect& r : region) {
-                    area += qint64(r.width()) * r.height();
-                }
-                ++partial;
-                largestPartial = std::max(largestPartial, area);
-            }
-        }
-        return false;
-    }
-};
-
-void settleEvents()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents();
-    }
-}
-
-} // namespace
 
 TEST_F(ControllerFixture, OneSelectionStartPaintsOneFullFrameAndAMoveOnlyWhatMoved)
 {

@@ -3,6 +3,7 @@
 #include "Capture/Selection/SelectionOverlayPainter.h"
 #include "Platform/KeyCodeTable.h"
 
+#include <QBackingStore>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -64,6 +65,23 @@ void OverlayPanel::repaintMoved()
     const QRegion now = SelectionOverlayPainter::movingArea(*m_view);
     update(m_moving.united(now));
     m_moving = now;
+}
+
+void OverlayPanel::prepare()
+{
+    static_cast<void>(winId());
+    QBackingStore* store = backingStore();
+    if (store == nullptr || m_view == nullptr) {
+        return;
+    }
+    // The size the first paint will ask for, so that the store keeps what is made here.
+    store->resize(size());
+    const QRegion all(rect());
+    store->beginPaint(all);
+    QPainter painter(store->paintDevice());
+    SelectionOverlayPainter::paint(painter, *m_view, m_compositing);
+    painter.end();
+    store->endPaint();
 }
 
 void OverlayPanel::releaseView()

@@ -24,6 +24,9 @@ public:
     // A panel is kept between selections (its window and backing store are costly at 5K):
     // each selection gives it a fresh view.
     void setView(std::unique_ptr<SelectionOverlayView> view);
+    // Makes the window (not shown) and its backing store, and paints the view into the store once:
+    // its pages, the fonts and the bar's texts are then ready for the first selection.
+    void prepare();
     // Lets go of the view (and its snapshot, whose grab buffer is reused) once the current
     // event has been handled: the view may be the one calling.
     void releaseView();

@@ -7,10 +7,33 @@
 #include "Platform/DisplaySource.h"
 #include "Widgets/ScreenPanelPresentation.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QWidget>
 
 namespace quillora {
+
+namespace {
+
+// MemAvailable of /proc/meminfo: what the kernel could give without swapping.
+std::optional<qint64> systemAvailableMemory()
+{
+    QFile file(QStringLiteral("/proc/meminfo"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (line.startsWith("MemAvailable:")) {
+            bool ok = false;
+            const qint64 kilobytes = line.mid(13).trimmed().split(' ').value(0).toLongLong(&ok);
+            return ok ? std::optional<qint64>(kilobytes * 1024) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 SelectionOverlayController::SelectionOverlayController(DisplaySource& displays, TemporaryEscapeKey& escapeKey,
                                                        Scheduler& scheduler, Clipboard& clipboard,
@@ -20,6 +43,7 @@ SelectionOverlayController::SelectionOverlayController(DisplaySource& displays, 
     , m_scheduler(scheduler)
     , m_clipboard(clipboard)
     , m_compositor(compositor)
+    , m_availableMemory(systemAvailableMemory)
 {
 }
 
@@ -109,15 +133,7 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
         if (&d == pointed && m_displays.knowsPointer()) {
             view->seedMousePosition(*mouse);
         }
-        OverlayPanel* panel = nullptr;
-        for (auto it = m_spare.begin(); it != m_spare.end(); ++it) {
-            if ((*it)->display().logicalGeometry() == d.logicalGeometry()
-                && (*it)->display().scaleFactor == d.scaleFactor && (*it)->isCompositing() == compositing) {
-                panel = *it;
-                m_spare.erase(it);
-                break;
-            }
-        }
+        OverlayPanel* panel = takeSpare(d, compositing);
         if (panel != nullptr) {
             panel->setView(std::move(view));
         } else {
@@ -167,6 +183,76 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
             self->finish(SelectionOutcomes::Cancelled{});
         }
     });
+}
+
+OverlayPanel* SelectionOverlayController::takeSpare(const DisplayInfo& display, bool compositing)
+{
+    for (auto it = m_spare.begin(); it != m_spare.end(); ++it) {
+        if ((*it)->display().logicalGeometry() == display.logicalGeometry()
+            && (*it)->display().scaleFactor == display.scaleFactor && (*it)->isCompositing() == compositing) {
+            OverlayPanel* panel = *it;
+            m_spare.erase(it);
+            return panel;
+        }
+    }
+    return nullptr;
+}
+
+void SelectionOverlayController::prepare()
+{
+    if (isActive()) {
+        return;
+    }
+    const bool compositing = m_compositor.isCompositing();
+    std::vector<OverlayPanel*> ready;
+    for (const DisplayInfo& d : m_displays.displays()) {
+        if (OverlayPanel* kept = takeSpare(d, compositing)) {
+            ready.push_back(kept);
+            continue;
+        }
+        // A view like a frozen selection's with the pointer in the middle: the paint draws the
+        // picture, the loupe and the bar, and so lays out every font and text they use.
+        QImage picture(1, 1, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        auto view = std::make_unique<SelectionOverlayView>(
+            d.frame, d.scaleFactor, SelectionMode::area, std::vector<SelectableWindowInfo>{},
+            FrozenDisplaySnapshot{d.displayID, picture, d.scaleFactor, d.frame}, true, false, QString(),
+            SelectionOverlayView::Callbacks{});
+        view->setOffersLive(!m_frozenOnly);
+        view->seedMousePosition(Point(d.frame.midX(), d.frame.midY()));
+        auto* panel = new OverlayPanel(d, std::move(view), compositing);
+        panel->prepare();
+        panel->releaseView();
+        ready.push_back(panel);
+    }
+    // What is left was made for screens that have gone or changed.
+    releaseSpares();
+    m_spare = std::move(ready);
+    scheduleSpareReview();
+}
+
+void SelectionOverlayController::scheduleSpareReview()
+{
+    m_scheduler.cancel(m_releaseTask);
+    m_releaseTask = m_scheduler.schedule(spareLifetime, this, [this] {
+        m_releaseTask = Scheduler::noTask;
+        reviewSpares();
+    });
+}
+
+void SelectionOverlayController::reviewSpares()
+{
+    qint64 held = 0;
+    for (const OverlayPanel* panel : m_spare) {
+        const double scale = panel->display().scaleFactor;
+        held += static_cast<qint64>(panel->width() * scale) * static_cast<qint64>(panel->height() * scale) * 4;
+    }
+    const std::optional<qint64> available = m_availableMemory ? m_availableMemory() : std::nullopt;
+    if (held > 0 && available && *available >= spareHeadroom * held) {
+        scheduleSpareReview();
+        return;
+    }
+    releaseSpares();
 }
 
 OverlayPanel* SelectionOverlayController::keyPanel() const
@@ -228,11 +314,7 @@ void SelectionOverlayController::dismiss()
     releaseSpares();
     m_spare = std::move(m_panels);
     m_panels.clear();
-    m_scheduler.cancel(m_releaseTask);
-    m_releaseTask = m_scheduler.schedule(spareLifetime, this, [this] {
-        m_releaseTask = Scheduler::noTask;
-        releaseSpares();
-    });
+    scheduleSpareReview();
 }
 
 void SelectionOverlayController::releaseSpares()

@@ -151,6 +151,11 @@ bool X11ScreenGrabber::usesSharedMemory() const
     return m_connection != nullptr && serverHasShm(m_connection);
 }
 
+void X11ScreenGrabber::prepare(const QRect& nativeRect)
+{
+    static_cast<void>(grab(nativeRect, false));
+}
+
 std::optional<QImage> X11ScreenGrabber::grab(const QRect& nativeRect, bool showsCursor)
 {
     if (m_connection == nullptr || nativeRect.isEmpty()) {
