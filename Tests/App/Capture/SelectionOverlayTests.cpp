@@ -592,6 +592,14 @@ TEST_F(ControllerFixture, EachScreenKeepsItsPanelFromOneSelectionToTheNext)
     }
 }
 
+TEST(SelectionOverlayControllerTest, ReadsTheSystemsAvailableMemory)
+{
+    // The kept panels' review reads it: none would let them go after every idle time.
+    const std::optional<qint64> available = SelectionOverlayController::systemAvailableMemory();
+    ASSERT_TRUE(available.has_value());
+    EXPECT_GT(*available, qint64(1) << 20);
+}
+
 TEST_F(ControllerFixture, TheFirstSelectionAfterStartPaintsFromPreparedParts)
 {
     const auto settle = [] {

@@ -207,6 +207,29 @@ TEST(X11Grabber, SmallGrabsBetweenScreenGrabsLeaveTheScreensSegmentForReuse)
     EXPECT_EQ(grabber.segmentsCreated(), 3) << "one for the screen, two for the card's rectangles held at once";
 }
 
+// The card's settle holds its covered picture and its last look while it takes the next: three
+// grabs of one size out at once, each time the overlay opens over the card.
+TEST(X11Grabber, ACardsSettleHoldingThreeGrabsMakesItsSegmentsOnce)
+{
+    X11ScreenGrabber grabber;
+    ASSERT_TRUE(grabber.usesSharedMemory());
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect card(40, 40, 320, 200);
+    for (int round = 0; round < 20; ++round) {
+        std::optional<QImage> held = grabber.grab(screen, false);
+        ASSERT_TRUE(held);
+        std::optional<QImage> covered = grabber.grab(card, false);
+        std::optional<QImage> last = grabber.grab(card, false);
+        for (int look = 0; look < 3; ++look) {
+            std::optional<QImage> now = grabber.grab(card, false);
+            ASSERT_TRUE(now);
+            last = std::move(now);
+        }
+        ASSERT_TRUE(covered && last);
+    }
+    EXPECT_EQ(grabber.segmentsCreated(), 4) << "one for the screen, three for the card's rectangles held at once";
+}
+
 TEST_F(CaptureX11, AreaDragGivesExactPixelsInLibraryAndClipboard)
 {
     const struct {

@@ -13,28 +13,6 @@
 
 namespace quillora {
 
-namespace {
-
-// MemAvailable of /proc/meminfo: what the kernel could give without swapping.
-std::optional<qint64> systemAvailableMemory()
-{
-    QFile file(QStringLiteral("/proc/meminfo"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
-        if (line.startsWith("MemAvailable:")) {
-            bool ok = false;
-            const qint64 kilobytes = line.mid(13).trimmed().split(' ').value(0).toLongLong(&ok);
-            return ok ? std::optional<qint64>(kilobytes * 1024) : std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 SelectionOverlayController::SelectionOverlayController(DisplaySource& displays, TemporaryEscapeKey& escapeKey,
                                                        Scheduler& scheduler, Clipboard& clipboard,
                                                        const CompositorDetector& compositor)
@@ -183,6 +161,25 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
             self->finish(SelectionOutcomes::Cancelled{});
         }
     });
+}
+
+std::optional<qint64> SelectionOverlayController::systemAvailableMemory()
+{
+    QFile file(QStringLiteral("/proc/meminfo"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    // Read whole: a /proc file tells no size, so it is at its end before any read.
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("MemAvailable:")) {
+            const QList<QByteArray> words = line.mid(13).simplified().split(' ');
+            bool ok = false;
+            const qint64 kilobytes = words.value(0).toLongLong(&ok);
+            return ok && words.value(1) == "kB" ? std::optional<qint64>(kilobytes * 1024) : std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 OverlayPanel* SelectionOverlayController::takeSpare(const DisplayInfo& display, bool compositing)

@@ -52,6 +52,8 @@ public:
     // Makes each screen's panel ahead of the first selection (its window, its store's pages, the
     // fonts and texts it draws), off the road of any capture; it is kept like a panel after one.
     void prepare();
+    // MemAvailable of /proc/meminfo: what the kernel could give without swapping.
+    static std::optional<qint64> systemAvailableMemory();
     // Where the available memory is read; the system's by default.
     void setAvailableMemory(AvailableMemory read) { m_availableMemory = std::move(read); }
     // The spares after a while without a selection: kept while memory allows, else let go.

@@ -81,11 +81,11 @@ struct Lease {
     Segment segment;
 };
 
-// Spares kept: one for each lease of a size that was out at once (at most two: a card's
-// settle holds two), and four in all, so that the screen-sized segment survives small grabs in
-// between.
+// Spares kept: one for each lease of a size that was out at once (at most three: a card's
+// settle holds the covered picture and the last look while it takes the next), and four in all,
+// so that the screen-sized segment survives small grabs in between.
 constexpr std::size_t maximumSpares = 4;
-constexpr std::ptrdiff_t maximumSparesOfASize = 2;
+constexpr std::ptrdiff_t maximumSparesOfASize = 3;
 
 void returnSegment(void* info)
 {
