@@ -14,6 +14,7 @@
 #include <QBackingStore>
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
@@ -819,22 +820,32 @@ TEST(SelectionOverlayPainterTest, RepaintingWhatMovedGivesTheFullFramesPixels)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        std::unique_ptr<View> view = makeView(row.mode);
-        row.before(*view);
-        QImage shown = full(*view);
-        const QRegion before = SelectionOverlayPainter::movingArea(*view);
-        row.step(*view);
-        const QRegion damage = before.united(SelectionOverlayPainter::movingArea(*view));
-        {
-            QPainter p(&shown);
-            p.setClipRegion(damage);
-            SelectionOverlayPainter::paint(p, *view, false);
-        }
-        const QImage expected = full(*view);
-        EXPECT_EQ(shown, expected);
-        if (shown != expected) {
-            test::saveForInspection(shown, QStringLiteral("overlay-moved-%1").arg(&row - rows));
-            test::saveForInspection(expected, QStringLiteral("overlay-full-%1").arg(&row - rows));
+        // Clipped by the painter, or as a widget's repaint is, by the engine in device pixels.
+        for (const bool systemClip : {false, true}) {
+            SCOPED_TRACE(systemClip ? "system clip" : "painter clip");
+            std::unique_ptr<View> view = makeView(row.mode);
+            row.before(*view);
+            QImage shown = full(*view);
+            const QRegion before = SelectionOverlayPainter::movingArea(*view);
+            row.step(*view);
+            const QRegion damage = before.united(SelectionOverlayPainter::movingArea(*view));
+            if (systemClip) {
+                shown.paintEngine()->setSystemClip(QTransform::fromScale(2, 2).map(damage));
+            }
+            {
+                QPainter p(&shown);
+                if (!systemClip) {
+                    p.setClipRegion(damage);
+                }
+                SelectionOverlayPainter::paint(p, *view, false);
+            }
+            shown.paintEngine()->setSystemClip(QRegion());
+            const QImage expected = full(*view);
+            EXPECT_EQ(shown, expected);
+            if (shown != expected) {
+                test::saveForInspection(shown, QStringLiteral("overlay-moved-%1").arg(&row - rows));
+                test::saveForInspection(expected, QStringLiteral("overlay-full-%1").arg(&row - rows));
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "Theme/QuilUIScaleValue.h"
 #include "Theme/QuilloraTheme.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -441,12 +442,28 @@ const TopBarLayout& topBarLayout(const SelectionOverlayView& view)
     return kept.front();
 }
 
+// Whether the painting can reach a rectangle (logical pixels): a widget's repaint of part of it
+// clips to that part through the engine's system clip, in device pixels.
+bool reaches(QPainter& p, const QRect& logical)
+{
+    if (p.hasClipping()) {
+        return p.clipRegion().intersects(logical);
+    }
+    const QPaintEngine* engine = p.paintEngine();
+    if (engine == nullptr || engine->systemClip().isEmpty()) {
+        return true;
+    }
+    const qreal dpr = p.device()->devicePixelRatioF();
+    return engine->systemClip().intersects(
+        QRectF(QPointF(logical.topLeft()) * dpr, QSizeF(logical.size()) * dpr).toAlignedRect());
+}
+
 void drawTopHintPill(QPainter& p, SelectionOverlayView& view)
 {
     const TopBarLayout& l = topBarLayout(view);
     view.setHitRects(l.hits);
     // A repaint of what the pointer moved seldom reaches the bar.
-    if (p.hasClipping() && !p.clipRegion().intersects(l.extent)) {
+    if (!reaches(p, l.extent)) {
         return;
     }
     const double k = l.key.scale;
