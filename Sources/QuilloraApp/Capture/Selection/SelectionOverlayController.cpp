@@ -210,7 +210,7 @@ void SelectionOverlayController::prepare()
         // A view like a frozen selection's with the pointer in the middle: the paint draws the
         // picture, the loupe and the bar, and so lays out every font and text they use.
         QImage picture(1, 1, QImage::Format_RGB32);
-        picture.fill(Qt::black);
+        picture.fill(0u);
         auto view = std::make_unique<SelectionOverlayView>(
             d.frame, d.scaleFactor, SelectionMode::area, std::vector<SelectableWindowInfo>{},
             FrozenDisplaySnapshot{d.displayID, picture, d.scaleFactor, d.frame}, true, false, QString(),
