@@ -230,6 +230,24 @@ TEST(X11Grabber, ACardsSettleHoldingThreeGrabsMakesItsSegmentsOnce)
     EXPECT_EQ(grabber.segmentsCreated(), 4) << "one for the screen, three for the card's rectangles held at once";
 }
 
+// Cards of captures of several shapes, each grabbed while the screen's picture is held: every
+// size keeps its segment, the screen's among them.
+TEST(X11Grabber, CardsOfSeveralSizesKeepTheirSegmentsAndTheScreens)
+{
+    X11ScreenGrabber grabber;
+    ASSERT_TRUE(grabber.usesSharedMemory());
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect cards[] = {{40, 40, 320, 200}, {40, 40, 282, 215}, {40, 40, 320, 180}, {40, 40, 240, 300}};
+    for (int round = 0; round < 10; ++round) {
+        std::optional<QImage> held = grabber.grab(screen, false);
+        ASSERT_TRUE(held);
+        for (const QRect& card : cards) {
+            ASSERT_TRUE(grabber.grab(card, false));
+        }
+    }
+    EXPECT_EQ(grabber.segmentsCreated(), 5) << "one for the screen, one for each card's size";
+}
+
 TEST_F(CaptureX11, AreaDragGivesExactPixelsInLibraryAndClipboard)
 {
     const struct {

@@ -82,9 +82,10 @@ struct Lease {
 };
 
 // Spares kept: one for each lease of a size that was out at once (at most three: a card's
-// settle holds the covered picture and the last look while it takes the next), and four in all,
-// so that the screen-sized segment survives small grabs in between.
-constexpr std::size_t maximumSpares = 4;
+// settle holds the covered picture and the last look while it takes the next), and eight in all,
+// smallest out first, so that the screen-sized segment and the card's rectangles of several
+// captures (their sizes follow each capture's shape) all survive one another.
+constexpr std::size_t maximumSpares = 8;
 constexpr std::ptrdiff_t maximumSparesOfASize = 3;
 
 void returnSegment(void* info)
