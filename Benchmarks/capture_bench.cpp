@@ -7,10 +7,12 @@
 #include "Capture/Engine/CaptureSystem.h"
 #include "Capture/Engine/ScreenCaptureEngine.h"
 #include "Capture/Panels/CountdownPresenter.h"
+#include "Capture/Panels/OverlayPanel.h"
 #include "Capture/Panels/ToastPresenter.h"
 #include "Capture/Selection/QuickOverlayController.h"
 #include "Capture/Selection/SelectionOverlay.h"
 #include "Capture/Selection/SelectionOverlayController.h"
+#include "Capture/Selection/SelectionOverlayView.h"
 #include "HotKeys/HotKeyManager.h"
 #include "HotKeys/TemporaryEscapeKey.h"
 #include "Platform/Clipboard.h"
@@ -34,12 +36,17 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -89,7 +96,6 @@ void BM_GrabScreen5K(benchmark::State& state)
     state.counters["shm"] = grabber.usesSharedMemory() ? 1 : 0;
     state.counters["pixels"] = rect.width() * rect.height();
 }
-BENCHMARK(BM_GrabScreen5K)->Unit(benchmark::kMillisecond);
 
 void BM_GrabScreen5KGetImage(benchmark::State& state)
 {
@@ -107,7 +113,6 @@ void BM_GrabScreen5KGetImage(benchmark::State& state)
         benchmark::DoNotOptimize(image->constBits());
     }
 }
-BENCHMARK(BM_GrabScreen5KGetImage)->Unit(benchmark::kMillisecond);
 
 // Processes events until the condition holds, five seconds at most.
 template <typename Condition>
@@ -169,50 +174,180 @@ struct CaptureRig {
     }
 };
 
-// Arg 1: the quick card of an earlier capture is up, and has to leave the snapshot.
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toDouble() * 4096 / (1024 * 1024);
+}
+
+int segmentsMade(CaptureRig& rig)
+{
+    const auto* grabber = dynamic_cast<const X11ScreenGrabber*>(rig.platform.screenGrabber.get());
+    return grabber != nullptr ? grabber->segmentsCreated() : 0;
+}
+
+// Opens an area selection and waits for its first paint, as after the hot key.
+bool openArea(CaptureRig& rig, bool& painted)
+{
+    painted = false;
+    rig.system.coordinator().start(CaptureWorkflowMode::standardArea());
+    const bool ok = waitFor([&painted] { return painted; });
+    // The frame is flushed after its paint; the server has put it once this returns.
+    serverRoundTrip();
+    return ok;
+}
+
+// Escape, as the user ends a selection: the coordinator puts back the windows it hid.
+void closeOverlay(CaptureRig& rig)
+{
+    if (!rig.system.overlay().panels().empty()) {
+        rig.system.overlay().panels().front()->view().keyDown(SelectionOverlayView::keyEscape);
+    }
+    rig.system.overlay().dismiss();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The server's work of taking the last overlay down belongs to no start.
+    serverRoundTrip();
+}
+
+// Drags out an area on the open overlay: the capture is made and its card comes up.
+bool selectArea(CaptureRig& rig, QRect area)
+{
+    const int before = rig.handOffs;
+    SelectionOverlayView& view = rig.system.overlay().panels().front()->view();
+    view.mouseDown(Point::fromQt(QPointF(area.topLeft())));
+    view.mouseDragged(Point::fromQt(QPointF(area.bottomRight())), {});
+    view.mouseUp();
+    return waitFor([&] { return rig.handOffs > before; });
+}
+
+// The quick card's way of poisoning the grab pool: six area selections, then a whole-screen
+// capture and, 1.5 s later, an area hot key while its card is up.
+bool cardUpSequence(CaptureRig& rig, bool& painted)
+{
+    for (int i = 0; i < 6; ++i) {
+        if (!openArea(rig, painted) || !selectArea(rig, QRect(200 + 40 * i, 300, 600, 400))) {
+            return false;
+        }
+    }
+    const int before = rig.handOffs;
+    rig.system.coordinator().start(CaptureWorkflowMode::standardFullscreen());
+    if (!waitFor([&] { return rig.handOffs > before; })) {
+        return false;
+    }
+    QElapsedTimer pause;
+    pause.start();
+    waitFor([&pause] { return pause.elapsed() >= 1500; });
+    if (!openArea(rig, painted)) {
+        return false;
+    }
+    closeOverlay(rig);
+    return rig.cardShown();
+}
+
+// Key to first painted frame of an area selection. Arg 0: a later selection; 1: a later one with
+// the quick card of an earlier capture up (it has to leave the snapshot); 2: the first of a fresh
+// capture system, prepared as the program prepares it once its tray is up (its first iteration is
+// the process's first selection: "first_ms"); 3: the first after the panels' idle review (they
+// stay where memory allows, as on this machine); 4: after the card-up sequence, with its card up.
+// "segments_created": the grab segments the timed starts made; "prepared_MB": what the first
+// preparation left resident (the panel's store and the grab segment).
 void BM_StartToOverlay5K(benchmark::State& state)
 {
     if (!needsX11(state)) {
         return;
     }
-    CaptureRig rig;
-    rig.settings.setFreezeScreenOnSelection(true);
+    const int road = static_cast<int>(state.range(0));
+    auto rig = std::make_unique<CaptureRig>();
     bool painted = false;
-    rig.system.overlay().setOnFirstPaint([&painted] { painted = true; });
+    const auto follow = [&painted](CaptureRig& r) {
+        r.settings.setFreezeScreenOnSelection(true);
+        r.system.overlay().setOnFirstPaint([&painted] { painted = true; });
+    };
+    follow(*rig);
+    if (road == 4 && !cardUpSequence(*rig, painted)) {
+        state.SkipWithError("the card-up sequence failed");
+        return;
+    }
+    if (road != 2) {
+        // A later selection is one after a first.
+        if (!openArea(*rig, painted)) {
+            state.SkipWithError("the overlay never painted");
+            return;
+        }
+        closeOverlay(*rig);
+    }
     const OverlayPanel* previous = nullptr;
     int reused = 0;
+    int segments = 0;
+    double first = -1;
+    double prepared = -1;
+    QElapsedTimer clock;
     for (auto _ : state) {
         state.PauseTiming();
-        if (state.range(0) == 1 && !rig.cardShown() && !rig.showCard()) {
+        if (road == 2) {
+            rig.reset();
+            rig = std::make_unique<CaptureRig>();
+            follow(*rig);
+            const double rssBefore = residentMegabytes();
+            rig->system.prepareFirstSelection();
+            QCoreApplication::processEvents();
+            serverRoundTrip();
+            if (prepared < 0) {
+                prepared = residentMegabytes() - rssBefore;
+            }
+        } else if (road == 3) {
+            rig->system.overlay().reviewSpares();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            serverRoundTrip();
+        }
+        if ((road == 1 || road == 4) && !rig->cardShown() && !rig->showCard()) {
             state.SkipWithError("the card never showed");
             return;
         }
-        painted = false;
+        const int segmentsBefore = segmentsMade(*rig);
         state.ResumeTiming();
-        rig.system.coordinator().start(CaptureWorkflowMode::standardArea());
-        const bool ok = waitFor([&painted] { return painted; });
-        // The frame is flushed after its paint; the server has put it once this returns.
-        serverRoundTrip();
+        clock.start();
+        const bool ok = openArea(*rig, painted);
+        const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         if (!ok) {
             state.SkipWithError("the overlay never painted");
             return;
         }
-        const OverlayPanel* panel = rig.system.overlay().panels().front();
+        if (first < 0) {
+            first = elapsed;
+        }
+        segments += segmentsMade(*rig) - segmentsBefore;
+        const OverlayPanel* panel = rig->system.overlay().panels().front();
         reused += panel == previous ? 1 : 0;
         previous = panel;
-        rig.system.overlay().dismiss();
-        QCoreApplication::processEvents();
-        // The server's work of taking the last overlay down belongs to no start.
-        serverRoundTrip();
+        closeOverlay(*rig);
         state.ResumeTiming();
     }
     state.counters["reused"] = benchmark::Counter(reused, benchmark::Counter::kAvgIterations);
+    state.counters["segments_created"] = segments;
+    state.counters["first_ms"] = first;
+    if (road == 2) {
+        // What the preparation keeps resident in the process, the first time.
+        state.counters["prepared_MB"] = prepared;
+    }
 }
-BENCHMARK(BM_StartToOverlay5K)->Unit(benchmark::kMillisecond)->Iterations(20)->Arg(0)->Arg(1);
+BENCHMARK(BM_StartToOverlay5K)->Unit(benchmark::kMillisecond)->Iterations(20)->Arg(2)->Arg(0)->Arg(1)->Arg(3)->Arg(4);
+
+// After the selection cases, whose first is the process's first grab.
+BENCHMARK(BM_GrabScreen5K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrabScreen5KGetImage)->Unit(benchmark::kMillisecond);
 
 // The floor of a selection overlay on this server: grab the screen, make it opaque and dim it, map
-// a kept full-screen window and put the picture, with nothing of a toolkit in between.
+// a kept full-screen window and put the picture, with nothing of a toolkit in between. Arg 0 puts
+// it in plain PutImage requests; arg 1 dims it into a shared segment and puts that through MIT-SHM,
+// as Qt's backing store does: the true floor.
 void BM_GrabDimPutFloor5K(benchmark::State& state)
 {
     if (!needsX11(state)) {
@@ -232,6 +367,24 @@ void BM_GrabDimPutFloor5K(benchmark::State& state)
     const std::uint32_t maxBytes = xcb_get_maximum_request_length(c) * 4 - 64;
     const int rowsPerPut =
         std::max<int>(1, static_cast<int>(maxBytes / (static_cast<std::uint32_t>(rect.width()) * 4)));
+    const bool shared = state.range(0) == 1;
+    const std::size_t bytes = static_cast<std::size_t>(rect.width()) * static_cast<std::size_t>(rect.height()) * 4;
+    int shmId = -1;
+    void* shmBuffer = nullptr;
+    xcb_shm_seg_t segment = 0;
+    if (shared) {
+        shmId = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        shmBuffer = shmId >= 0 ? shmat(shmId, nullptr, 0) : reinterpret_cast<void*>(-1);
+        if (shmBuffer == reinterpret_cast<void*>(-1)) {
+            state.SkipWithError("no shared segment");
+            return;
+        }
+        segment = xcb_generate_id(c);
+        xcb_shm_attach(c, segment, static_cast<std::uint32_t>(shmId), 0);
+        serverRoundTrip();
+        // Gone once both sides let go.
+        shmctl(shmId, IPC_RMID, nullptr);
+    }
     for (auto _ : state) {
         std::optional<QImage> image = grabber.grab(rect, false);
         if (!image) {
@@ -240,16 +393,24 @@ void BM_GrabDimPutFloor5K(benchmark::State& state)
         }
         for (int y = 0; y < image->height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
+            auto* out = shared ? static_cast<QRgb*>(shmBuffer) + static_cast<std::size_t>(y) * rect.width() : line;
             for (int x = 0; x < image->width(); ++x) {
-                line[x] = 0xFF000000u | ((line[x] >> 1) & 0x7F7F7Fu);
+                out[x] = 0xFF000000u | ((line[x] >> 1) & 0x7F7F7Fu);
             }
         }
         xcb_map_window(c, window);
-        for (int y = 0; y < image->height(); y += rowsPerPut) {
-            const int rows = std::min(rowsPerPut, image->height() - y);
-            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, static_cast<std::uint16_t>(image->width()),
-                          static_cast<std::uint16_t>(rows), 0, static_cast<std::int16_t>(y), 0, screen->root_depth,
-                          static_cast<std::uint32_t>(image->bytesPerLine() * rows), image->constScanLine(y));
+        if (shared) {
+            xcb_shm_put_image(c, window, gc, static_cast<std::uint16_t>(rect.width()),
+                              static_cast<std::uint16_t>(rect.height()), 0, 0, static_cast<std::uint16_t>(rect.width()),
+                              static_cast<std::uint16_t>(rect.height()), 0, 0, screen->root_depth,
+                              XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment, 0);
+        } else {
+            for (int y = 0; y < image->height(); y += rowsPerPut) {
+                const int rows = std::min(rowsPerPut, image->height() - y);
+                xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, static_cast<std::uint16_t>(image->width()),
+                              static_cast<std::uint16_t>(rows), 0, static_cast<std::int16_t>(y), 0, screen->root_depth,
+                              static_cast<std::uint32_t>(image->bytesPerLine() * rows), image->constScanLine(y));
+            }
         }
         serverRoundTrip();
         state.PauseTiming();
@@ -257,11 +418,15 @@ void BM_GrabDimPutFloor5K(benchmark::State& state)
         serverRoundTrip();
         state.ResumeTiming();
     }
+    if (shared) {
+        xcb_shm_detach(c, segment);
+        shmdt(shmBuffer);
+    }
     xcb_free_gc(c, gc);
     xcb_destroy_window(c, window);
     serverRoundTrip();
 }
-BENCHMARK(BM_GrabDimPutFloor5K)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_GrabDimPutFloor5K)->Unit(benchmark::kMillisecond)->Iterations(20)->Arg(0)->Arg(1);
 
 // A whole-screen capture to its library item, the clipboard offered and the quick card painted;
 // "handOff" is the part up to the card's request.

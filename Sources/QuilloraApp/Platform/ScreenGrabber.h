@@ -19,6 +19,9 @@ public:
     // The pixels of the rectangle (desktop device pixels), with the pointer drawn in when
     // asked; none when the server refuses.
     virtual std::optional<QImage> grab(const QRect& nativeRect, bool showsCursor) = 0;
+    // Makes ready ahead of time what a first grab of the rectangle would make on the way (a shared
+    // segment); nothing where grabbing would ask the user or show anything.
+    virtual void prepare(const QRect& nativeRect) { static_cast<void>(nativeRect); }
     // Read after a grab that gave none.
     virtual ScreenGrabFailure lastFailure() const { return ScreenGrabFailure::noPicture; }
 };

@@ -50,6 +50,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSessionManager>
+#include <QTimer>
+
+#include <chrono>
 
 #include <cstdlib>
 
@@ -153,6 +156,9 @@ namespace {
 // ends the process that way when the display connection breaks, skipping aboutToQuit.
 EditorControllerPort* exitingEditor = nullptr;
 
+// Where no tray icon shows, the first selection is made ready this long after the start.
+constexpr std::chrono::seconds firstSelectionPreparation{2};
+
 } // namespace
 
 Program::Program() : m_parts(std::make_unique<Parts>()) {}
@@ -221,6 +227,12 @@ void Program::start(bool launchedAtLogin)
     delegate.wire();
     connectShortcuts(p.settings, p.hotKeys, [&delegate](GlobalHotKeyAction action) { delegate.handleHotKey(action); });
     delegate.launch(launchedAtLogin);
+
+    // The first selection's panels, stores and grab segment are made once the tray is up (or a
+    // moment after the start where no tray shows), in an idle turn of the loop.
+    const auto prepare = [&p] { QTimer::singleShot(0, p.delegate.get(), [&p] { p.capture.prepareFirstSelection(); }); };
+    connect(this, &Program::trayIconShown, &delegate, prepare, Qt::SingleShotConnection);
+    QTimer::singleShot(firstSelectionPreparation, &delegate, prepare);
 }
 
 } // namespace quillora

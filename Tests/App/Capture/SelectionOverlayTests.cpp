@@ -14,7 +14,10 @@
 #include <QBackingStore>
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -263,6 +266,43 @@ TEST_F(ViewFixture, TheBarsAndHintsFollowTheInterfaceScale)
 
 namespace {
 
+// Counts a panel's paints: how many covered it whole, and how much of it the others covered.
+struct PaintCounter : QObject {
+    int full = 0;
+    int partial = 0;
+    qint64 largestPartial = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const auto* widget = static_cast<QWidget*>(watched);
+            const QRegion region = static_cast<QPaintEvent*>(event)->region();
+            if (region == QRegion(widget->rect())) {
+                ++full;
+            } else {
+                qint64 area = 0;
+                for (const QRect& r : region) {
+                    area += qint64(r.width()) * r.height();
+                }
+                ++partial;
+                largestPartial = std::max(largestPartial, area);
+            }
+        }
+        return false;
+    }
+};
+
+void settleEvents()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents();
+    }
+}
+
+} // namespace
+
+namespace {
+
 struct ControllerFixture : ::testing::Test {
     FakeDisplaySource displays;
     FakeEscapeKey escape;
@@ -482,7 +522,7 @@ TEST_F(ControllerFixture, EachScreenKeepsItsPanelFromOneSelectionToTheNext)
 {
     begin(SelectionMode::area);
     ASSERT_EQ(controller.panels().size(), 2u);
-    const std::vector<OverlayPanel*> first = controller.panels();
+    std::vector<OverlayPanel*> first = controller.panels();
     // Lets the event loop run, deferred deletions included.
     const auto settle = [] {
         QApplication::processEvents();
@@ -526,14 +566,102 @@ TEST_F(ControllerFixture, EachScreenKeepsItsPanelFromOneSelectionToTheNext)
     EXPECT_TRUE(kept[0]);
     EXPECT_FALSE(kept[1]);
 
-    // After a long idle the spares give their memory back.
+    // After a long idle the spares stay while the machine has memory to spare...
+    controller.setAvailableMemory([] { return std::optional<qint64>(qint64(64) << 30); });
     controller.dismiss();
-    scheduler.advance(SelectionOverlayController::spareLifetime - std::chrono::milliseconds(1));
+    scheduler.advance(SelectionOverlayController::spareLifetime * 3);
     settle();
     EXPECT_TRUE(kept[0]);
-    scheduler.advance(std::chrono::milliseconds(1));
+    // ...and give it back once it runs short, or where it cannot be told.
+    for (const std::optional<qint64> available : {std::optional<qint64>(qint64(8) << 20), std::optional<qint64>()}) {
+        begin(SelectionMode::area);
+        ASSERT_EQ(controller.panels()[0], first[0]);
+        controller.dismiss();
+        controller.setAvailableMemory([available] { return available; });
+        scheduler.advance(SelectionOverlayController::spareLifetime - std::chrono::milliseconds(1));
+        settle();
+        EXPECT_TRUE(kept[0]);
+        scheduler.advance(std::chrono::milliseconds(1));
+        settle();
+        EXPECT_FALSE(kept[0]);
+        if (!kept[0]) {
+            // The next round starts from a panel kept again.
+            begin(SelectionMode::area);
+            first[0] = controller.panels()[0];
+            kept[0] = first[0];
+        }
+    }
+}
+
+TEST(SelectionOverlayControllerTest, ReadsTheSystemsAvailableMemory)
+{
+    // The kept panels' review reads it: none would let them go after every idle time.
+    const std::optional<qint64> available = SelectionOverlayController::systemAvailableMemory();
+    ASSERT_TRUE(available.has_value());
+    EXPECT_GT(*available, qint64(1) << 20);
+}
+
+TEST_F(ControllerFixture, TheFirstSelectionAfterStartPaintsFromPreparedParts)
+{
+    const auto settle = [] {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto overlayPanels = [] {
+        std::vector<OverlayPanel*> panels;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* panel = qobject_cast<OverlayPanel*>(w)) {
+                panels.push_back(panel);
+            }
+        }
+        std::sort(panels.begin(), panels.end(), [](OverlayPanel* a, OverlayPanel* b) {
+            return a->display().frame.minX() < b->display().frame.minX();
+        });
+        return panels;
+    };
+    ASSERT_TRUE(overlayPanels().empty());
+    controller.prepare();
     settle();
-    EXPECT_FALSE(kept[0]);
+    const std::vector<OverlayPanel*> prepared = overlayPanels();
+    ASSERT_EQ(prepared.size(), 2u);
+    struct Parts {
+        WId window;
+        QBackingStore* store;
+        const uchar* pixels;
+    };
+    std::vector<Parts> parts;
+    for (OverlayPanel* panel : prepared) {
+        EXPECT_FALSE(panel->isVisible()) << "made, not shown";
+        ASSERT_TRUE(panel->testAttribute(Qt::WA_WState_Created));
+        ASSERT_NE(panel->backingStore(), nullptr);
+        const auto* image = dynamic_cast<QImage*>(panel->backingStore()->paintDevice());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->size(), panel->size() * panel->devicePixelRatio()) << "the store has the panel's size";
+        parts.push_back({panel->winId(), panel->backingStore(), image->constBits()});
+    }
+    // Preparing again (the tray's signal and the start's timer both ask) makes nothing new.
+    controller.prepare();
+    settle();
+    EXPECT_EQ(overlayPanels(), prepared);
+
+    PaintCounter counter;
+    begin(SelectionMode::area);
+    ASSERT_EQ(controller.panels(), prepared);
+    controller.panels()[1]->installEventFilter(&counter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.full > 0; }, 5000));
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
+        EXPECT_EQ(prepared[i]->winId(), parts[i].window);
+        EXPECT_EQ(prepared[i]->backingStore(), parts[i].store);
+        const auto* image = dynamic_cast<QImage*>(prepared[i]->backingStore()->paintDevice());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->constBits(), parts[i].pixels) << "the store's pixels are the prepared ones";
+    }
+    // The selection's own view, not the one the preparation painted.
+    EXPECT_EQ(view(1).mouseLocalPoint(), Point(100, 500));
+    controller.panels()[1]->removeEventFilter(&counter);
+    controller.dismiss();
+    settle();
+    EXPECT_EQ(overlayPanels(), prepared) << "kept for the next selection";
 }
 
 TEST(SelectionOverlayPainterTest, TheLoupesCoordinateLineFitsTheLoupeInEveryLanguage)
@@ -556,4 +684,168 @@ TEST(SelectionOverlayPainterTest, TheLoupesCoordinateLineFitsTheLoupeInEveryLang
                   usual.pointSizeF());
     }
     LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+}
+
+TEST_F(ControllerFixture, OneSelectionStartPaintsOneFullFrameAndAMoveOnlyWhatMoved)
+{
+    displays.pointerKnown = true;
+    // Twice: with a new panel, then with the one kept from the first selection.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        PaintCounter counters[2];
+        begin(SelectionMode::area);
+        ASSERT_EQ(controller.panels().size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            controller.panels()[i]->installEventFilter(&counters[i]);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return counters[1].full > 0; }, 5000));
+        settleEvents();
+        // The pointer's first event, where it was seeded, changes nothing.
+        QEnterEvent enter(QPointF(100, 500), QPointF(900, 500), QPointF(900, 500));
+        QApplication::sendEvent(controller.panels()[1], &enter);
+        settleEvents();
+        // Activation, focus and the seeded place add no paint. (The offscreen platform's own
+        // pointer, at the left screen's corner, enters that panel and draws its crosshair there.)
+        for (const PaintCounter& c : counters) {
+            EXPECT_EQ(c.full, 1);
+        }
+        EXPECT_EQ(counters[1].partial, 0);
+
+        QMouseEvent move(QEvent::MouseMove, QPointF(140, 460), QPointF(940, 460), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(controller.panels()[1], &move);
+        settleEvents();
+        EXPECT_EQ(counters[1].full, 1);
+        EXPECT_EQ(counters[1].partial, 1);
+        // The crosshair's two lines and the loupe, where they were and where they are.
+        EXPECT_LT(counters[1].largestPartial, 800 * 600 / 8);
+        for (std::size_t i = 0; i < 2; ++i) {
+            controller.panels()[i]->removeEventFilter(&counters[i]);
+        }
+        controller.dismiss();
+        settleEvents();
+    }
+}
+
+TEST(SelectionOverlayPainterTest, RepaintingWhatMovedGivesTheFullFramesPixels)
+{
+    // A picture whose every pixel differs, so that any part left unpainted shows.
+    QImage picture(1600, 1000, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            line[x] = qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF);
+        }
+    }
+    SelectableWindowInfo editor;
+    editor.id = 7;
+    editor.appName = QStringLiteral("Editor");
+    editor.title = QStringLiteral("notes.txt");
+    editor.frame = Rect(100, 120, 500, 400);
+    SelectableWindowInfo terminal = editor;
+    terminal.id = 8;
+    terminal.appName = QStringLiteral("Terminal");
+    terminal.frame = Rect(620, 300, 300, 280);
+    const auto makeView = [&](SelectionMode mode) {
+        return std::make_unique<View>(Rect(0, 0, 800, 500), 2.0, mode, std::vector{editor, terminal},
+                                      FrozenDisplaySnapshot{1, picture, 2.0, Rect(0, 0, 800, 500)}, true, false,
+                                      QString(), View::Callbacks{});
+    };
+    const auto full = [](View& view) {
+        QImage frame(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+        frame.setDevicePixelRatio(2.0);
+        frame.fill(Qt::black);
+        QPainter p(&frame);
+        SelectionOverlayPainter::paint(p, view, false);
+        return frame;
+    };
+    using Step = std::function<void(View&)>;
+    const struct {
+        const char* what;
+        SelectionMode mode;
+        Step before;
+        Step step;
+    } rows[] = {
+        {"the crosshair and the loupe move", SelectionMode::area,
+         [](View& v) {
+             v.mouseEntered({300, 200});
+         },
+         [](View& v) {
+             v.mouseMoved({340.5, 260.25});
+         }},
+        {"the loupe flips at the screen's corner", SelectionMode::area,
+         [](View& v) {
+             v.mouseEntered({600, 300});
+         },
+         [](View& v) {
+             v.mouseMoved({790, 495});
+         }},
+        {"the pointer leaves", SelectionMode::area,
+         [](View& v) {
+             v.mouseEntered({300, 200});
+         },
+         [](View& v) { v.mouseExited(); }},
+        {"a drag grows the selection", SelectionMode::area,
+         [](View& v) {
+             v.mouseEntered({200, 150});
+             v.mouseDown({200, 150});
+             v.mouseDragged({400, 300}, {});
+         },
+         [](View& v) {
+             v.mouseDragged({520, 180}, {});
+         }},
+        {"a drag starts", SelectionMode::area,
+         [](View& v) {
+             v.mouseEntered({200, 150});
+             v.mouseDown({200, 150});
+         },
+         [](View& v) {
+             v.mouseDragged({260, 230}, {});
+         }},
+        {"another window comes under the pointer", SelectionMode::window,
+         [](View& v) {
+             v.mouseEntered({300, 300});
+         },
+         [](View& v) {
+             v.mouseMoved({700, 400});
+         }},
+        {"a scroll area's drag leaves the window", SelectionMode::scroll,
+         [](View& v) {
+             v.mouseEntered({300, 300});
+             v.mouseDown({300, 300});
+         },
+         [](View& v) {
+             v.mouseDragged({500, 450}, {});
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        // Clipped by the painter, or as a widget's repaint is, by the engine in device pixels.
+        for (const bool systemClip : {false, true}) {
+            SCOPED_TRACE(systemClip ? "system clip" : "painter clip");
+            std::unique_ptr<View> view = makeView(row.mode);
+            row.before(*view);
+            QImage shown = full(*view);
+            const QRegion before = SelectionOverlayPainter::movingArea(*view);
+            row.step(*view);
+            const QRegion damage = before.united(SelectionOverlayPainter::movingArea(*view));
+            if (systemClip) {
+                shown.paintEngine()->setSystemClip(QTransform::fromScale(2, 2).map(damage));
+            }
+            {
+                QPainter p(&shown);
+                if (!systemClip) {
+                    p.setClipRegion(damage);
+                }
+                SelectionOverlayPainter::paint(p, *view, false);
+            }
+            shown.paintEngine()->setSystemClip(QRegion());
+            const QImage expected = full(*view);
+            EXPECT_EQ(shown, expected);
+            if (shown != expected) {
+                test::saveForInspection(shown, QStringLiteral("overlay-moved-%1").arg(&row - rows));
+                test::saveForInspection(expected, QStringLiteral("overlay-full-%1").arg(&row - rows));
+            }
+        }
+    }
 }

@@ -207,6 +207,47 @@ TEST(X11Grabber, SmallGrabsBetweenScreenGrabsLeaveTheScreensSegmentForReuse)
     EXPECT_EQ(grabber.segmentsCreated(), 3) << "one for the screen, two for the card's rectangles held at once";
 }
 
+// The card's settle holds its covered picture and its last look while it takes the next: three
+// grabs of one size out at once, each time the overlay opens over the card.
+TEST(X11Grabber, ACardsSettleHoldingThreeGrabsMakesItsSegmentsOnce)
+{
+    X11ScreenGrabber grabber;
+    ASSERT_TRUE(grabber.usesSharedMemory());
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect card(40, 40, 320, 200);
+    for (int round = 0; round < 20; ++round) {
+        std::optional<QImage> held = grabber.grab(screen, false);
+        ASSERT_TRUE(held);
+        std::optional<QImage> covered = grabber.grab(card, false);
+        std::optional<QImage> last = grabber.grab(card, false);
+        for (int look = 0; look < 3; ++look) {
+            std::optional<QImage> now = grabber.grab(card, false);
+            ASSERT_TRUE(now);
+            last = std::move(now);
+        }
+        ASSERT_TRUE(covered && last);
+    }
+    EXPECT_EQ(grabber.segmentsCreated(), 4) << "one for the screen, three for the card's rectangles held at once";
+}
+
+// Cards of captures of several shapes, each grabbed while the screen's picture is held: every
+// size keeps its segment, the screen's among them.
+TEST(X11Grabber, CardsOfSeveralSizesKeepTheirSegmentsAndTheScreens)
+{
+    X11ScreenGrabber grabber;
+    ASSERT_TRUE(grabber.usesSharedMemory());
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect cards[] = {{40, 40, 320, 200}, {40, 40, 282, 215}, {40, 40, 320, 180}, {40, 40, 240, 300}};
+    for (int round = 0; round < 10; ++round) {
+        std::optional<QImage> held = grabber.grab(screen, false);
+        ASSERT_TRUE(held);
+        for (const QRect& card : cards) {
+            ASSERT_TRUE(grabber.grab(card, false));
+        }
+    }
+    EXPECT_EQ(grabber.segmentsCreated(), 5) << "one for the screen, one for each card's size";
+}
+
 TEST_F(CaptureX11, AreaDragGivesExactPixelsInLibraryAndClipboard)
 {
     const struct {
@@ -522,6 +563,54 @@ TEST_F(CaptureX11, TwoStepStripStaysWithItsCopyAndGoesWhenAnotherProgramCopies)
             return state && *state == "strip gone";
         },
         10000));
+}
+
+TEST_F(CaptureX11, OneHotKeyPaintsOneFullFrameAndAMoveRepaintsWhatMoved)
+{
+    Harness harness(dir.path());
+    ASSERT_TRUE(harness.waitFor("ready"));
+    const auto paints = [&harness] {
+        harness.send("paints?");
+        const std::optional<QString> line = harness.waitFor("paints");
+        const QStringList words = line.value_or(QString()).split(u' ');
+        std::map<QString, qint64> counts;
+        for (const QString& w : words.mid(1)) {
+            counts[w.section(u'=', 0, 0)] = w.section(u'=', 1).toLongLong();
+        }
+        return counts;
+    };
+    // Twice: with a new panel, then with the one kept from the first selection.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        xdotool({"mousemove", "700", "500"});
+        static_cast<void>(paints());
+        harness.send("start area");
+        ASSERT_TRUE(harness.waitFor("overlay"));
+        // The overlay stands on the screen: the colour window is dimmed under it.
+        const QPoint probe = origin + QPoint(10, 150);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QColor(grabRoot(QRect(probe, QSize(1, 1))).pixel(0, 0)).red() < 200; },
+                                    10000));
+        // The pointer's entry, the keyboard grab and the focus have all been handled by now.
+        std::map<QString, qint64> counts = paints();
+        EXPECT_EQ(counts["full"], 1);
+        EXPECT_EQ(counts["partial"], 0);
+
+        xdotool({"mousemove", QString::number(760 + 40 * round), "540"});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const std::map<QString, qint64> more = paints();
+                counts["full"] += more.at("full");
+                counts["partial"] += more.at("partial");
+                counts["largest"] = std::max(counts["largest"], more.at("largest"));
+                return counts["partial"] > 0;
+            },
+            10000));
+        EXPECT_EQ(counts["full"], 1) << "a move repaints no whole frame";
+        // The crosshair's lines and the loupe where they were and are: a small part of the screen.
+        EXPECT_LT(counts["largest"], 1920 * 1080 / 10);
+        xdotool({"key", "Escape"});
+        ASSERT_TRUE(harness.waitFor("cancelled"));
+    }
 }
 
 TEST_F(CaptureX11, PanelsDimTheScreenWithAndWithoutCompositor)

@@ -89,6 +89,16 @@ CaptureSystem::CaptureSystem(SessionPlatform& platform, HotKeyManager& hotKeys, 
 
 CaptureSystem::~CaptureSystem() = default;
 
+void CaptureSystem::prepareFirstSelection()
+{
+    // A Wayland panel finds its output only as it is shown, and its grabs go through the desktop.
+    if (m_parts->platform.backends.wayland) {
+        return;
+    }
+    m_parts->overlay.prepare();
+    m_parts->engine.prepare();
+}
+
 CaptureCoordinator& CaptureSystem::coordinator()
 {
     return m_parts->coordinator;

@@ -31,6 +31,9 @@ public:
     CaptureSystem(const CaptureSystem&) = delete;
     CaptureSystem& operator=(const CaptureSystem&) = delete;
 
+    // Makes ready what the first selection needs (the panels and their stores, the grab's
+    // segment, the fonts), so that it opens as fast as a later one; once the program is up.
+    void prepareFirstSelection();
     CaptureCoordinator& coordinator();
     SelectionOverlayController& overlay();
     ScreenCaptureEngine& engine();

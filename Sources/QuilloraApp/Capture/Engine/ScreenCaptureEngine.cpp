@@ -70,6 +70,13 @@ Expected<QImage> ScreenCaptureEngine::cropArea(const QImage& screenImage, const 
     return cropped;
 }
 
+void ScreenCaptureEngine::prepare()
+{
+    for (const DisplayInfo& d : m_displays.displays()) {
+        m_grabber.prepare(d.nativeGeometry);
+    }
+}
+
 std::optional<QImage> ScreenCaptureEngine::grab(const QRect& nativeRect, bool showsCursor)
 {
     ++m_grabsUnderway;

@@ -55,6 +55,8 @@ public:
     void captureAllDisplaysSnapshot(const WindowIDSet& excluded, bool showsCursor, SnapshotHandler done);
     Expected<CapturedResult> cropFromSnapshot(const FrozenDisplaySnapshot& snapshot, const Rect& rect) const;
     // Whether a grab is on the stack: a backend may wait for its answer in an event loop of its own.
+    // Readies the grabber for each screen, so that the first capture grabs as fast as a later one.
+    void prepare();
     bool isGrabbing() const { return m_grabsUnderway > 0; }
 
     // The area C (global points) of a whole-screen image of frame F at scale s.

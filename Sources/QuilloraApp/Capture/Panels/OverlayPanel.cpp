@@ -3,6 +3,7 @@
 #include "Capture/Selection/SelectionOverlayPainter.h"
 #include "Platform/KeyCodeTable.h"
 
+#include <QBackingStore>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,11 +28,60 @@ OverlayPanel::OverlayPanel(const DisplayInfo& display, std::unique_ptr<Selection
     setGeometry(display.logicalGeometry());
 }
 
+bool OverlayPanel::event(QEvent* event)
+{
+    // A widget repaints itself whole when its window is activated or deactivated (for palettes
+    // whose groups differ): the painter reads no palette, and the panel has no children to tell.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void OverlayPanel::focusInEvent(QFocusEvent*)
+{
+    // Nothing shows the focus: the whole-widget repaint QWidget makes for it is skipped.
+}
+
+void OverlayPanel::focusOutEvent(QFocusEvent*) {}
+
 void OverlayPanel::setView(std::unique_ptr<SelectionOverlayView> view)
 {
     m_view = std::move(view);
+    m_moving = QRegion();
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    update();
+    // A kept panel is hidden here: showing it paints it whole, once. One still up is repainted.
+    if (isVisible()) {
+        update();
+    }
+}
+
+void OverlayPanel::repaintMoved()
+{
+    // An outcome lets go of the view from inside its own event.
+    if (m_view == nullptr) {
+        return;
+    }
+    const QRegion now = SelectionOverlayPainter::movingArea(*m_view);
+    update(m_moving.united(now));
+    m_moving = now;
+}
+
+void OverlayPanel::prepare()
+{
+    static_cast<void>(winId());
+    QBackingStore* store = backingStore();
+    if (store == nullptr || m_view == nullptr) {
+        return;
+    }
+    // The size the first paint will ask for, so that the store keeps what is made here.
+    store->resize(size());
+    const QRegion all(rect());
+    store->beginPaint(all);
+    QPainter painter(store->paintDevice());
+    SelectionOverlayPainter::paint(painter, *m_view, m_compositing);
+    painter.end();
+    store->endPaint();
 }
 
 void OverlayPanel::releaseView()
@@ -62,6 +112,8 @@ void OverlayPanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     SelectionOverlayPainter::paint(painter, *m_view, m_compositing);
     painter.end();
+    // What is on the screen now follows the view as it is.
+    m_moving = SelectionOverlayPainter::movingArea(*m_view);
     if (m_onFirstPaint) {
         auto callback = std::move(m_onFirstPaint);
         m_onFirstPaint = nullptr;
@@ -75,7 +127,7 @@ void OverlayPanel::enterEvent(QEnterEvent* event)
         return;
     }
     if (m_view->mouseEntered(Point::fromQt(event->position()))) {
-        update();
+        repaintMoved();
     }
     if (m_onPointerArrived) {
         m_onPointerArrived(*this);
@@ -88,7 +140,7 @@ void OverlayPanel::leaveEvent(QEvent*)
         return;
     }
     if (m_view->mouseExited()) {
-        update();
+        repaintMoved();
     }
 }
 
@@ -104,7 +156,7 @@ void OverlayPanel::mouseMoveEvent(QMouseEvent* event)
     } else {
         m_view->mouseMoved(p);
     }
-    update();
+    repaintMoved();
 }
 
 void OverlayPanel::mousePressEvent(QMouseEvent* event)
@@ -121,7 +173,7 @@ void OverlayPanel::mousePressEvent(QMouseEvent* event)
     }
     if (event->button() == Qt::LeftButton) {
         m_view->mouseDown(Point::fromQt(event->position()));
-        update();
+        repaintMoved();
     }
 }
 
@@ -132,7 +184,7 @@ void OverlayPanel::mouseReleaseEvent(QMouseEvent* event)
     }
     if (event->button() == Qt::LeftButton) {
         m_view->mouseUp();
-        update();
+        repaintMoved();
     }
 }
 

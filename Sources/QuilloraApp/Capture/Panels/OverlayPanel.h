@@ -3,6 +3,7 @@
 #include "Capture/Selection/SelectionOverlayView.h"
 #include "Platform/DisplayInfo.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -23,6 +24,9 @@ public:
     // A panel is kept between selections (its window and backing store are costly at 5K):
     // each selection gives it a fresh view.
     void setView(std::unique_ptr<SelectionOverlayView> view);
+    // Makes the window (not shown) and its backing store, and paints the view into the store once:
+    // its pages, the fonts and the bar's texts are then ready for the first selection.
+    void prepare();
     // Lets go of the view (and its snapshot, whose grab buffer is reused) once the current
     // event has been handled: the view may be the one calling.
     void releaseView();
@@ -38,6 +42,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -47,9 +54,14 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    // Repaints what the pointer moved: the moving parts where they were and where they are.
+    void repaintMoved();
+
     DisplayInfo m_display;
     std::unique_ptr<SelectionOverlayView> m_view;
     bool m_compositing;
+    // Where the moving parts were last drawn, or are about to be.
+    QRegion m_moving;
     std::function<void()> m_onFirstPaint;
     std::function<void(OverlayPanel&)> m_onPointerArrived;
 };

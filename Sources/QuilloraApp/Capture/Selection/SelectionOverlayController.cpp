@@ -7,6 +7,7 @@
 #include "Platform/DisplaySource.h"
 #include "Widgets/ScreenPanelPresentation.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -20,6 +21,7 @@ SelectionOverlayController::SelectionOverlayController(DisplaySource& displays, 
     , m_scheduler(scheduler)
     , m_clipboard(clipboard)
     , m_compositor(compositor)
+    , m_availableMemory(systemAvailableMemory)
 {
 }
 
@@ -84,6 +86,20 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
     });
 
     const std::vector<DisplayInfo> displays = m_displays.displays();
+    // A guessed place would put the crosshair and the loupe where the pointer is not, until it
+    // moves: they wait for the pointer's first event instead. A place read is seeded before the
+    // panel shows, so that its first paint is its only one.
+    const std::optional<Point> mouse = m_displays.mouseLocation();
+    const DisplayInfo* pointed = nullptr;
+    if (mouse) {
+        for (const DisplayInfo& d : displays) {
+            if (d.frame.contains(*mouse)) {
+                pointed = &d;
+                break;
+            }
+        }
+    }
+    OverlayPanel* key = nullptr;
     for (const DisplayInfo& d : displays) {
         std::optional<FrozenDisplaySnapshot> snapshot;
         if (auto it = frozenSnapshots.find(d.displayID); it != frozenSnapshots.end()) {
@@ -92,15 +108,10 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
         auto view = std::make_unique<SelectionOverlayView>(d.frame, d.scaleFactor, m_mode, m_windows, snapshot,
                                                            m_isFrozen, m_captureCursor, m_accentTitle, callbacks);
         view->setOffersLive(!m_frozenOnly);
-        OverlayPanel* panel = nullptr;
-        for (auto it = m_spare.begin(); it != m_spare.end(); ++it) {
-            if ((*it)->display().logicalGeometry() == d.logicalGeometry()
-                && (*it)->display().scaleFactor == d.scaleFactor && (*it)->isCompositing() == compositing) {
-                panel = *it;
-                m_spare.erase(it);
-                break;
-            }
+        if (&d == pointed && m_displays.knowsPointer()) {
+            view->seedMousePosition(*mouse);
         }
+        OverlayPanel* panel = takeSpare(d, compositing);
         if (panel != nullptr) {
             panel->setView(std::move(view));
         } else {
@@ -119,6 +130,9 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
             }
         });
         m_panels.push_back(panel);
+        if (&d == pointed) {
+            key = panel;
+        }
         showCoveringScreen(*panel, d.logicalGeometry());
     }
     // What is left was made for screens that have gone or changed.
@@ -127,25 +141,10 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
         return;
     }
 
-    OverlayPanel* key = m_panels.front();
-    const std::optional<Point> mouse = m_displays.mouseLocation();
-    bool seeded = false;
-    if (mouse) {
-        for (OverlayPanel* panel : m_panels) {
-            if (panel->display().frame.contains(*mouse)) {
-                key = panel;
-                seeded = true;
-                break;
-            }
-        }
+    if (key == nullptr) {
+        key = m_panels.front();
     }
     key->raise();
-    // A guessed place would put the crosshair and the loupe where the pointer is not, until it
-    // moves: they wait for the pointer's first event instead.
-    if (seeded && m_displays.knowsPointer()) {
-        key->view().seedMousePosition(*mouse);
-        key->update();
-    }
     takeKeys(*key);
     if (m_keptAbove) {
         for (QWidget* window : m_keptAbove()) {
@@ -162,6 +161,95 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
             self->finish(SelectionOutcomes::Cancelled{});
         }
     });
+}
+
+std::optional<qint64> SelectionOverlayController::systemAvailableMemory()
+{
+    QFile file(QStringLiteral("/proc/meminfo"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    // Read whole: a /proc file tells no size, so it is at its end before any read.
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("MemAvailable:")) {
+            const QList<QByteArray> words = line.mid(13).simplified().split(' ');
+            bool ok = false;
+            const qint64 kilobytes = words.value(0).toLongLong(&ok);
+            return ok && words.value(1) == "kB" ? std::optional<qint64>(kilobytes * 1024) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+OverlayPanel* SelectionOverlayController::takeSpare(const DisplayInfo& display, bool compositing)
+{
+    for (auto it = m_spare.begin(); it != m_spare.end(); ++it) {
+        if ((*it)->display().logicalGeometry() == display.logicalGeometry()
+            && (*it)->display().scaleFactor == display.scaleFactor && (*it)->isCompositing() == compositing) {
+            OverlayPanel* panel = *it;
+            m_spare.erase(it);
+            return panel;
+        }
+    }
+    return nullptr;
+}
+
+void SelectionOverlayController::prepare()
+{
+    if (isActive()) {
+        return;
+    }
+    const bool compositing = m_compositor.isCompositing();
+    std::vector<OverlayPanel*> ready;
+    for (const DisplayInfo& d : m_displays.displays()) {
+        if (OverlayPanel* kept = takeSpare(d, compositing)) {
+            ready.push_back(kept);
+            continue;
+        }
+        // A view like a frozen selection's with the pointer in the middle: the paint draws the
+        // picture, the loupe and the bar, and so lays out every font and text they use.
+        QImage picture(1, 1, QImage::Format_RGB32);
+        picture.fill(0u);
+        auto view = std::make_unique<SelectionOverlayView>(
+            d.frame, d.scaleFactor, SelectionMode::area, std::vector<SelectableWindowInfo>{},
+            FrozenDisplaySnapshot{d.displayID, picture, d.scaleFactor, d.frame}, true, false, QString(),
+            SelectionOverlayView::Callbacks{});
+        view->setOffersLive(!m_frozenOnly);
+        view->seedMousePosition(Point(d.frame.midX(), d.frame.midY()));
+        auto* panel = new OverlayPanel(d, std::move(view), compositing);
+        panel->prepare();
+        panel->releaseView();
+        ready.push_back(panel);
+    }
+    // What is left was made for screens that have gone or changed.
+    releaseSpares();
+    m_spare = std::move(ready);
+    scheduleSpareReview();
+}
+
+void SelectionOverlayController::scheduleSpareReview()
+{
+    m_scheduler.cancel(m_releaseTask);
+    m_releaseTask = m_scheduler.schedule(spareLifetime, this, [this] {
+        m_releaseTask = Scheduler::noTask;
+        reviewSpares();
+    });
+}
+
+void SelectionOverlayController::reviewSpares()
+{
+    qint64 held = 0;
+    for (const OverlayPanel* panel : m_spare) {
+        const double scale = panel->display().scaleFactor;
+        held += static_cast<qint64>(panel->width() * scale) * static_cast<qint64>(panel->height() * scale) * 4;
+    }
+    const std::optional<qint64> available = m_availableMemory ? m_availableMemory() : std::nullopt;
+    if (held > 0 && available && *available >= spareHeadroom * held) {
+        scheduleSpareReview();
+        return;
+    }
+    releaseSpares();
 }
 
 OverlayPanel* SelectionOverlayController::keyPanel() const
@@ -223,11 +311,7 @@ void SelectionOverlayController::dismiss()
     releaseSpares();
     m_spare = std::move(m_panels);
     m_panels.clear();
-    m_scheduler.cancel(m_releaseTask);
-    m_releaseTask = m_scheduler.schedule(spareLifetime, this, [this] {
-        m_releaseTask = Scheduler::noTask;
-        releaseSpares();
-    });
+    scheduleSpareReview();
 }
 
 void SelectionOverlayController::releaseSpares()

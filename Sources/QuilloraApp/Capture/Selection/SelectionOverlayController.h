@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -19,6 +20,7 @@ class Clipboard;
 class CompositorDetector;
 class DisplaySource;
 class OverlayPanel;
+struct DisplayInfo;
 
 // The selection overlay: one panel per screen, the keyboard grabbed, the crosshair cursor and
 // the temporary Escape key while it is open; exactly one outcome per selection.
@@ -30,8 +32,13 @@ public:
     static constexpr std::chrono::milliseconds liveDeliveryDelay{80};
     static constexpr int keyboardGrabAttempts = 10;
     static constexpr std::chrono::milliseconds keyboardGrabRetry{30};
-    // Panels wait this long after a selection for the next one, then give their memory back.
+    // Panels wait this long after a selection for the next one, then give their memory back
+    // unless the machine has plenty to spare: then they wait again.
     static constexpr std::chrono::minutes spareLifetime{5};
+    // Plenty: this many times what the kept panels hold is still available.
+    static constexpr qint64 spareHeadroom = 8;
+    // The memory the system could still give (bytes); none where it cannot tell.
+    using AvailableMemory = std::function<std::optional<qint64>()>;
 
     SelectionOverlayController(DisplaySource& displays, TemporaryEscapeKey& escapeKey, Scheduler& scheduler,
                                Clipboard& clipboard, const CompositorDetector& compositor);
@@ -42,6 +49,15 @@ public:
                         bool captureCursor, QString hintText, CursorToggle onToggleCursor,
                         Completion completion) override;
     void dismiss() override;
+    // Makes each screen's panel ahead of the first selection (its window, its store's pages, the
+    // fonts and texts it draws), off the road of any capture; it is kept like a panel after one.
+    void prepare();
+    // MemAvailable of /proc/meminfo: what the kernel could give without swapping.
+    static std::optional<qint64> systemAvailableMemory();
+    // Where the available memory is read; the system's by default.
+    void setAvailableMemory(AvailableMemory read) { m_availableMemory = std::move(read); }
+    // The spares after a while without a selection: kept while memory allows, else let go.
+    void reviewSpares();
     std::set<std::uint32_t> activeWindowIDs() const override;
     bool isActive() const override { return !m_panels.empty(); }
 
@@ -69,6 +85,9 @@ private:
     // Gives the keyboard to the panel, taking it from the one that had it.
     void takeKeys(OverlayPanel& panel);
     void releaseSpares();
+    void scheduleSpareReview();
+    // A spare panel for the screen, taken out of the spares; none when there is none.
+    OverlayPanel* takeSpare(const DisplayInfo& display, bool compositing);
 
     DisplaySource& m_displays;
     TemporaryEscapeKey& m_escapeKey;
@@ -98,6 +117,7 @@ private:
     Scheduler::TaskId m_grabTask = Scheduler::noTask;
     std::function<void()> m_onFirstPaint;
     std::function<std::vector<QWidget*>()> m_keptAbove;
+    AvailableMemory m_availableMemory;
 };
 
 } // namespace quillora

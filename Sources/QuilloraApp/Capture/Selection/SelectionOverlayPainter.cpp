@@ -2,16 +2,20 @@
 
 #include "Capture/Selection/SelectionOverlayView.h"
 #include "Localization/L10n.h"
+#include "Localization/LocalizationManager.h"
 #include "Support/Fonts.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilUIScaleValue.h"
 #include "Theme/QuilloraTheme.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace quillora {
 
@@ -58,18 +62,22 @@ QFont pillFont(double size)
     return Fonts::make(QuilUIScale::snappedFontSize(size, uiScale()), FontWeight::medium);
 }
 
-// A pill whose lower-left corner is at `at`, kept inside the bounds.
-Rect drawPill(QPainter& p, Size bounds, const QString& text, double fontSize, Point at)
+// Where a pill whose lower-left corner is at `at` goes, kept inside the bounds.
+Rect pillRect(Size bounds, const QString& text, const QFont& font, Point at)
 {
     const double k = uiScale();
-    const QFont font = pillFont(fontSize);
     const QSizeF s = Fonts::measureLine(text, font);
     const double width = s.width() + 22 * k;
     const double height = s.height() + 12 * k;
     const double x = std::max(std::min(at.x, bounds.width - s.width() - 30 * k), 10.0);
     // The bound at the screen's lower edge last: it wins where the screen is too short for both.
     const double y = std::min(std::max(at.y - height, 8 * k), bounds.height - 10 - height);
-    const Rect pill(x, y, width, height);
+    return Rect(x, y, width, height);
+}
+
+void drawPillAt(QPainter& p, const Rect& pill, const QString& text, const QFont& font)
+{
+    const double k = uiScale();
     p.save();
     p.setPen(pen(QuilloraTheme::withOpacity(brand(), 0.55), 1));
     p.setBrush(ink(0.88));
@@ -78,7 +86,94 @@ Rect drawPill(QPainter& p, Size bounds, const QString& text, double fontSize, Po
     p.setPen(mark());
     p.drawText(pill.toQt(), Qt::AlignCenter, text);
     p.restore();
+}
+
+// A pill whose lower-left corner is at `at`, kept inside the bounds.
+Rect drawPill(QPainter& p, Size bounds, const QString& text, double fontSize, Point at)
+{
+    const QFont font = pillFont(fontSize);
+    const Rect pill = pillRect(bounds, text, font, at);
+    drawPillAt(p, pill, text, font);
     return pill;
+}
+
+// What a pill's pen and antialiasing touch around its rectangle, in whole pixels.
+QRect touched(const Rect& r, double margin)
+{
+    return r.insetBy(-margin, -margin).toQt().toAlignedRect();
+}
+
+QString sizeLabel(const Rect& r)
+{
+    return QStringLiteral("%1 \u00d7 %2")
+        .arg(static_cast<long long>(std::llround(r.width())))
+        .arg(static_cast<long long>(std::llround(r.height())));
+}
+
+Point sizeLabelCorner(const Rect& r)
+{
+    return Point(r.minX(), std::max(r.minY() - 8, 34.0));
+}
+
+QString windowLabel(const SelectableWindowInfo& w)
+{
+    return w.title.isEmpty() ? w.appName : w.appName + QStringLiteral(" \u2014 ") + w.title;
+}
+
+// The part of the screen a hovered window's highlight covers; empty when none.
+Rect highlightRect(const SelectionOverlayView& view)
+{
+    if (!view.hoveredWindow()) {
+        return Rect();
+    }
+    const Rect bounds(0, 0, view.size().width, view.size().height);
+    return view.hoveredWindow()
+        ->frame.offsetBy(-view.screenFrame().minX(), -view.screenFrame().minY())
+        .intersected(bounds);
+}
+
+Point windowLabelCorner(const SelectionOverlayView& view, const Rect& e)
+{
+    return Point(e.minX() + 12, std::min(e.minY() + 38, view.size().height - 12));
+}
+
+// The loupe's panel beside the pointer, kept on the screen.
+Rect loupeRect(const SelectionOverlayView& view)
+{
+    const Point m = view.mouseLocalPoint();
+    const double width = view.size().width;
+    const double height = view.size().height;
+    double x0 = m.x + 22;
+    if (x0 + 124 + 12 > width) {
+        x0 = m.x - 124 - 22;
+    }
+    double y0 = m.y + 22;
+    if (y0 + 134 + 12 > height) {
+        y0 = m.y - 134 - 22;
+    }
+    const double x = std::max(std::min(x0, width - 136), 12.0);
+    // The bound at the screen's lower edge last, as for the pills.
+    const double y = std::min(std::max(y0, 12.0), height - 146);
+    return Rect(x, y, 124, 134);
+}
+
+// The monospaced fonts of the loupe, made once per language: the face follows it.
+struct LoupeFonts {
+    AppLanguage language;
+    QFont colour;
+    std::vector<std::pair<qsizetype, QFont>> coordinates;
+};
+
+LoupeFonts& loupeFonts()
+{
+    static LoupeFonts fonts{LocalizationManager::shared().activeLanguage(),
+                            Fonts::make(10.5, FontWeight::bold, FontDesign::monospaced),
+                            {}};
+    const AppLanguage language = LocalizationManager::shared().activeLanguage();
+    if (fonts.language != language) {
+        fonts = {language, Fonts::make(10.5, FontWeight::bold, FontDesign::monospaced), {}};
+    }
+    return fonts;
 }
 
 // Shows the screen inside r: the frozen picture, or a clear hole onto the live screen.
@@ -123,10 +218,7 @@ void drawAreaSelection(QPainter& p, SelectionOverlayView& view, bool showSnapsho
             p.drawRect(r.toQt());
             p.setPen(pen(mark(0.96), 2.6));
             drawCornerTicks(p, r);
-            const QString label = QStringLiteral("%1 \u00d7 %2")
-                                      .arg(static_cast<long long>(std::llround(r.width())))
-                                      .arg(static_cast<long long>(std::llround(r.height())));
-            drawPill(p, bounds, label, 12.5, Point(r.minX(), std::max(r.minY() - 8, 34.0)));
+            drawPill(p, bounds, sizeLabel(r), 12.5, sizeLabelCorner(r));
             return;
         }
     }
@@ -145,12 +237,7 @@ void drawAreaSelection(QPainter& p, SelectionOverlayView& view, bool showSnapsho
 
 void drawWindowHighlight(QPainter& p, SelectionOverlayView& view, bool showSnapshot)
 {
-    if (!view.hoveredWindow()) {
-        return;
-    }
-    const SelectableWindowInfo& w = *view.hoveredWindow();
-    const Rect bounds(0, 0, view.size().width, view.size().height);
-    const Rect e = w.frame.offsetBy(-view.screenFrame().minX(), -view.screenFrame().minY()).intersected(bounds);
+    const Rect e = highlightRect(view);
     if (e.isEmpty()) {
         return;
     }
@@ -159,8 +246,7 @@ void drawWindowHighlight(QPainter& p, SelectionOverlayView& view, bool showSnaps
     p.setBrush(Qt::NoBrush);
     p.setPen(pen(brand(), 3));
     p.drawRect(e.insetBy(1.5, 1.5).toQt());
-    const QString label = w.title.isEmpty() ? w.appName : w.appName + QStringLiteral(" \u2014 ") + w.title;
-    drawPill(p, view.size(), label, 12.5, Point(e.minX() + 12, std::min(e.minY() + 38, view.size().height - 12)));
+    drawPill(p, view.size(), windowLabel(*view.hoveredWindow()), 12.5, windowLabelCorner(view, e));
 }
 
 void drawPixelLoupe(QPainter& p, SelectionOverlayView& view)
@@ -170,20 +256,9 @@ void drawPixelLoupe(QPainter& p, SelectionOverlayView& view)
     }
     const QImage& image = view.snapshot()->image;
     const Point m = view.mouseLocalPoint();
-    const double width = view.size().width;
-    const double height = view.size().height;
-    double x0 = m.x + 22;
-    if (x0 + 124 + 12 > width) {
-        x0 = m.x - 124 - 22;
-    }
-    double y0 = m.y + 22;
-    if (y0 + 134 + 12 > height) {
-        y0 = m.y - 134 - 22;
-    }
-    const double x = std::max(std::min(x0, width - 136), 12.0);
-    // The bound at the screen's lower edge last, as for the pills.
-    const double y = std::min(std::max(y0, 12.0), height - 146);
-    const Rect panel(x, y, 124, 134);
+    const Rect panel = loupeRect(view);
+    const double x = panel.minX();
+    const double y = panel.minY();
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(shade(60 / 255.0));
@@ -218,8 +293,7 @@ void drawPixelLoupe(QPainter& p, SelectionOverlayView& view)
     p.setPen(pen(QuilloraTheme::withOpacity(brand(), 0.65), 1.2));
     p.drawRoundedRect(panel.toQt(), 12, 12);
 
-    // Made per paint: the face follows the interface language.
-    const QFont colourFont = Fonts::make(10.5, FontWeight::bold, FontDesign::monospaced);
+    const QFont& colourFont = loupeFonts().colour;
     QString hex = QStringLiteral("#------");
     if (const auto& rgb = view.sampledRGB()) {
         hex = QStringLiteral("#%1%2%3")
@@ -240,91 +314,187 @@ void drawPixelLoupe(QPainter& p, SelectionOverlayView& view)
     p.drawText(QPointF(x + 10, y + 128), line);
 }
 
-void drawTopHintPill(QPainter& p, SelectionOverlayView& view)
-{
+// The top bar's texts, fonts and places: they change only with the mode, the toggles, the
+// language and the interface scale, so they are measured once for each and kept.
+struct TopBarLayout {
+    struct Key {
+        Size bounds;
+        SelectionMode mode;
+        int freeze; // -1 none, else on or off
+        int cursor;
+        QString hintText;
+        AppLanguage language;
+        double scale;
+        bool operator==(const Key&) const = default;
+    };
+    Key key;
+    QFont tabFont, small;
+    QString tabs[3];
+    Rect bar, tabRects[3];
+    std::optional<QString> freeze, cursor;
+    QString cancel, hint;
     SelectionOverlayView::HitRects hits;
-    const double k = uiScale();
-    const QFont tabFont = Fonts::make(QuilUIScale::snappedFontSize(12.5, k), FontWeight::semibold);
-    const QFont small = pillFont(11.5);
-    const Size bounds = view.size();
-    const SelectionMode mode = view.mode();
-    const QString tabs[3] = {L10n::t(L10nKey::overlayModeArea), L10n::t(L10nKey::overlayModeWindow),
-                             L10n::t(L10nKey::overlayModeScroll)};
+    Rect hintPill;
+    // Everything the bar and its pills draw on, shadows and pens included.
+    QRect extent;
+};
+
+TopBarLayout layOutTopBar(const TopBarLayout::Key& key)
+{
+    TopBarLayout l;
+    l.key = key;
+    const double k = key.scale;
+    l.tabFont = Fonts::make(QuilUIScale::snappedFontSize(12.5, k), FontWeight::semibold);
+    l.small = pillFont(11.5);
+    const Size bounds = key.bounds;
+    l.tabs[0] = L10n::t(L10nKey::overlayModeArea);
+    l.tabs[1] = L10n::t(L10nKey::overlayModeWindow);
+    l.tabs[2] = L10n::t(L10nKey::overlayModeScroll);
     double tabWidth[3];
     double total = 0;
     for (int i = 0; i < 3; ++i) {
-        tabWidth[i] = Fonts::measureLine(tabs[i], tabFont).width() + 24 * k;
+        tabWidth[i] = Fonts::measureLine(l.tabs[i], l.tabFont).width() + 24 * k;
         total += tabWidth[i];
     }
-    const QString cancel = L10n::t(L10nKey::overlayCancel);
-    const double cancelEstimate = Fonts::measureLine(cancel, small).width() + 20 * k;
-    std::optional<QString> freeze;
-    if (mode == SelectionMode::area && view.snapshot() && view.offersLive()) {
-        freeze = L10n::t(view.isFrozen() ? L10nKey::overlayFreezeOn : L10nKey::overlayFreezeOff);
+    l.cancel = L10n::t(L10nKey::overlayCancel);
+    const double cancelEstimate = Fonts::measureLine(l.cancel, l.small).width() + 20 * k;
+    if (key.freeze >= 0) {
+        l.freeze = L10n::t(key.freeze == 1 ? L10nKey::overlayFreezeOn : L10nKey::overlayFreezeOff);
     }
-    std::optional<QString> cursor;
-    if (mode != SelectionMode::scroll) {
-        cursor = L10n::t(view.captureCursor() ? L10nKey::overlayCursorOn : L10nKey::overlayCursorOff);
+    if (key.cursor >= 0) {
+        l.cursor = L10n::t(key.cursor == 1 ? L10nKey::overlayCursorOn : L10nKey::overlayCursorOff);
     }
-    const double freezeEstimate = freeze ? Fonts::measureLine(*freeze, small).width() + 26 * k : 0;
-    const double cursorEstimate = cursor ? Fonts::measureLine(*cursor, small).width() + 26 * k : 0;
+    const double freezeEstimate = l.freeze ? Fonts::measureLine(*l.freeze, l.small).width() + 26 * k : 0;
+    const double cursorEstimate = l.cursor ? Fonts::measureLine(*l.cursor, l.small).width() + 26 * k : 0;
     const double w = total + 8 * k;
     const double y = 24;
     const double x =
         std::max((bounds.width - (w + cancelEstimate + freezeEstimate + cursorEstimate + 6 * k)) * 0.5, 12.0);
-    const Rect bar(x, y, w, 36 * k);
+    l.bar = Rect(x, y, w, 36 * k);
+    double tx = x + 4 * k;
+    Rect* tabHits[3] = {&l.hits.areaTab, &l.hits.windowTab, &l.hits.scrollTab};
+    for (int i = 0; i < 3; ++i) {
+        l.tabRects[i] = Rect(tx, y + 4 * k, tabWidth[i], 28 * k);
+        *tabHits[i] = l.tabRects[i];
+        tx += tabWidth[i];
+    }
+    double px = l.bar.maxX() + 6 * k;
+    if (l.freeze) {
+        l.hits.freezePill = pillRect(bounds, *l.freeze, l.small, Point(px, l.bar.maxY() - 3 * k));
+        px = l.hits.freezePill.maxX() + 6 * k;
+    }
+    if (l.cursor) {
+        l.hits.cursorPill = pillRect(bounds, *l.cursor, l.small, Point(px, l.bar.maxY() - 3 * k));
+        px = l.hits.cursorPill.maxX() + 6 * k;
+    }
+    l.hits.cancelPill = pillRect(bounds, l.cancel, l.small, Point(px, l.bar.maxY() - 3 * k));
+
+    const QString separator = QStringLiteral("  \u2022  ");
+    switch (key.mode) {
+    case SelectionMode::area:
+        l.hint = L10n::t(L10nKey::overlayAreaSelect) + separator + L10n::t(L10nKey::overlaySpaceMove) + separator
+                 + L10n::t(L10nKey::overlayCopyHex);
+        if (!key.hintText.isEmpty()) {
+            l.hint = key.hintText + separator + l.hint;
+        }
+        break;
+    case SelectionMode::window: l.hint = L10n::t(L10nKey::overlayWindowShortHint); break;
+    case SelectionMode::scroll: l.hint = L10n::t(L10nKey::overlayScrollHint); break;
+    }
+    const double hintWidth = Fonts::measureLine(l.hint, l.small).width();
+    l.hintPill = pillRect(bounds, l.hint, l.small,
+                          Point(std::max((bounds.width - hintWidth - 22 * k) * 0.5, 12.0), l.bar.maxY() + 34 * k));
+    l.extent = touched(l.bar.offsetBy(0, 3 * k).united(l.bar), 2)
+                   .united(touched(l.hits.cancelPill, 2))
+                   .united(touched(l.hintPill, 2));
+    if (l.freeze) {
+        l.extent = l.extent.united(touched(l.hits.freezePill, 2));
+    }
+    if (l.cursor) {
+        l.extent = l.extent.united(touched(l.hits.cursorPill, 2));
+    }
+    return l;
+}
+
+const TopBarLayout& topBarLayout(const SelectionOverlayView& view)
+{
+    const SelectionMode mode = view.mode();
+    const bool offersFreeze = mode == SelectionMode::area && view.snapshot() && view.offersLive();
+    const TopBarLayout::Key key{view.size(),
+                                mode,
+                                offersFreeze ? int(view.isFrozen()) : -1,
+                                mode != SelectionMode::scroll ? int(view.captureCursor()) : -1,
+                                view.hintText(),
+                                LocalizationManager::shared().activeLanguage(),
+                                uiScale()};
+    // One for each screen and state seen lately.
+    static std::vector<TopBarLayout> kept;
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->key == key) {
+            std::rotate(kept.begin(), it, it + 1);
+            return kept.front();
+        }
+    }
+    if (kept.size() >= 8) {
+        kept.pop_back();
+    }
+    kept.insert(kept.begin(), layOutTopBar(key));
+    return kept.front();
+}
+
+// Whether the painting can reach a rectangle (logical pixels): a widget's repaint of part of it
+// clips to that part through the engine's system clip, in device pixels.
+bool reaches(QPainter& p, const QRect& logical)
+{
+    if (p.hasClipping()) {
+        return p.clipRegion().intersects(logical);
+    }
+    const QPaintEngine* engine = p.paintEngine();
+    if (engine == nullptr || engine->systemClip().isEmpty()) {
+        return true;
+    }
+    const qreal dpr = p.device()->devicePixelRatioF();
+    return engine->systemClip().intersects(
+        QRectF(QPointF(logical.topLeft()) * dpr, QSizeF(logical.size()) * dpr).toAlignedRect());
+}
+
+void drawTopHintPill(QPainter& p, SelectionOverlayView& view)
+{
+    const TopBarLayout& l = topBarLayout(view);
+    view.setHitRects(l.hits);
+    // A repaint of what the pointer moved seldom reaches the bar.
+    if (!reaches(p, l.extent)) {
+        return;
+    }
+    const double k = l.key.scale;
+    const SelectionMode mode = l.key.mode;
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(shade(50 / 255.0));
-    p.drawRoundedRect(bar.offsetBy(0, 3 * k).toQt(), 11 * k, 11 * k);
+    p.drawRoundedRect(l.bar.offsetBy(0, 3 * k).toQt(), 11 * k, 11 * k);
     p.setBrush(ink(0.92));
     p.setPen(pen(QuilloraTheme::withOpacity(brand(), 0.55), 1));
-    p.drawRoundedRect(bar.toQt(), 11 * k, 11 * k);
+    p.drawRoundedRect(l.bar.toQt(), 11 * k, 11 * k);
     p.restore();
-    double tx = x + 4 * k;
-    Rect* tabHits[3] = {&hits.areaTab, &hits.windowTab, &hits.scrollTab};
     const SelectionMode modes[3] = {SelectionMode::area, SelectionMode::window, SelectionMode::scroll};
-    p.setFont(tabFont);
+    p.setFont(l.tabFont);
     for (int i = 0; i < 3; ++i) {
-        const Rect tab(tx, y + 4 * k, tabWidth[i], 28 * k);
         if (modes[i] == mode) {
             p.setPen(Qt::NoPen);
             p.setBrush(brand());
-            p.drawRoundedRect(tab.toQt(), 8 * k, 8 * k);
+            p.drawRoundedRect(l.tabRects[i].toQt(), 8 * k, 8 * k);
         }
         p.setPen(modes[i] == mode ? mark() : mark(0.76));
-        p.drawText(tab.toQt(), Qt::AlignCenter, tabs[i]);
-        *tabHits[i] = tab;
-        tx += tabWidth[i];
+        p.drawText(l.tabRects[i].toQt(), Qt::AlignCenter, l.tabs[i]);
     }
-    double px = bar.maxX() + 6 * k;
-    if (freeze) {
-        hits.freezePill = drawPill(p, bounds, *freeze, 11.5, Point(px, bar.maxY() - 3 * k));
-        px = hits.freezePill.maxX() + 6 * k;
+    if (l.freeze) {
+        drawPillAt(p, l.hits.freezePill, *l.freeze, l.small);
     }
-    if (cursor) {
-        hits.cursorPill = drawPill(p, bounds, *cursor, 11.5, Point(px, bar.maxY() - 3 * k));
-        px = hits.cursorPill.maxX() + 6 * k;
+    if (l.cursor) {
+        drawPillAt(p, l.hits.cursorPill, *l.cursor, l.small);
     }
-    hits.cancelPill = drawPill(p, bounds, cancel, 11.5, Point(px, bar.maxY() - 3 * k));
-
-    QString hint;
-    const QString separator = QStringLiteral("  \u2022  ");
-    switch (mode) {
-    case SelectionMode::area:
-        hint = L10n::t(L10nKey::overlayAreaSelect) + separator + L10n::t(L10nKey::overlaySpaceMove) + separator
-               + L10n::t(L10nKey::overlayCopyHex);
-        if (!view.hintText().isEmpty()) {
-            hint = view.hintText() + separator + hint;
-        }
-        break;
-    case SelectionMode::window: hint = L10n::t(L10nKey::overlayWindowShortHint); break;
-    case SelectionMode::scroll: hint = L10n::t(L10nKey::overlayScrollHint); break;
-    }
-    const double hintWidth = Fonts::measureLine(hint, small).width();
-    drawPill(p, bounds, hint, 11.5,
-             Point(std::max((bounds.width - hintWidth - 22 * k) * 0.5, 12.0), bar.maxY() + 34 * k));
-    view.setHitRects(hits);
+    drawPillAt(p, l.hits.cancelPill, l.cancel, l.small);
+    drawPillAt(p, l.hintPill, l.hint, l.small);
 }
 
 } // namespace
@@ -341,6 +511,13 @@ QString SelectionOverlayPainter::coordinateLine(long long x, long long y)
 
 QFont SelectionOverlayPainter::coordinateFont(const QString& line)
 {
+    // The face is monospaced: lines of one length take one size.
+    LoupeFonts& fonts = loupeFonts();
+    for (const auto& [length, font] : fonts.coordinates) {
+        if (length == line.size()) {
+            return font;
+        }
+    }
     double size = 9.5;
     QFont font = Fonts::make(size, FontWeight::regular, FontDesign::monospaced);
     // Five-digit places on wide layouts, and faces wider than the usual one, take a smaller size.
@@ -348,7 +525,60 @@ QFont SelectionOverlayPainter::coordinateFont(const QString& line)
         size -= 0.25;
         font = Fonts::make(size, FontWeight::regular, FontDesign::monospaced);
     }
+    fonts.coordinates.emplace_back(line.size(), font);
     return font;
+}
+
+QRegion SelectionOverlayPainter::movingArea(const SelectionOverlayView& view)
+{
+    QRegion area;
+    const Size bounds = view.size();
+    const QRectF all(0, 0, bounds.width, bounds.height);
+    const Point m = view.mouseLocalPoint();
+    const bool pointerInside = view.isMouseInside() && all.contains(m.toQt());
+    const auto addHighlight = [&] {
+        const Rect e = highlightRect(view);
+        if (!e.isEmpty()) {
+            area += touched(e, 2);
+            area += touched(
+                pillRect(bounds, windowLabel(*view.hoveredWindow()), pillFont(12.5), windowLabelCorner(view, e)), 2);
+        }
+    };
+    const auto addAreaSelection = [&] {
+        if (view.selectionRect()) {
+            const Rect r = view.selectionOnScreen();
+            if (r.width() > 1 && r.height() > 1) {
+                area += touched(r, 3);
+                area += touched(pillRect(bounds, sizeLabel(r), pillFont(12.5), sizeLabelCorner(r)), 2);
+                return;
+            }
+        }
+        if (pointerInside) {
+            // The antialiased dashes spread over the pixel rows and columns either side.
+            const int y = static_cast<int>(std::floor(m.y));
+            const int x = static_cast<int>(std::floor(m.x));
+            area += QRect(0, y - 2, static_cast<int>(std::ceil(bounds.width)), 5);
+            area += QRect(x - 2, 0, 5, static_cast<int>(std::ceil(bounds.height)));
+        }
+    };
+    switch (view.mode()) {
+    case SelectionMode::area: addAreaSelection(); break;
+    case SelectionMode::window: addHighlight(); break;
+    case SelectionMode::scroll:
+        addHighlight();
+        addAreaSelection();
+        break;
+    }
+    if (view.mode() == SelectionMode::area && pointerInside && view.snapshot()) {
+        // The panel with its shadow below and its pen around.
+        area += loupeRect(view)
+                    .insetBy(-3, -3)
+                    .offsetBy(0, 2)
+                    .united(loupeRect(view).insetBy(-3, -3))
+                    .toQt()
+                    .toAlignedRect();
+    }
+    return area;
 }
 
 void SelectionOverlayPainter::paint(QPainter& p, SelectionOverlayView& view, bool compositing)

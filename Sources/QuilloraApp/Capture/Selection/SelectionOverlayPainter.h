@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRegion>
 #include <QString>
 
 class QPainter;
@@ -15,6 +16,10 @@ namespace SelectionOverlayPainter {
 // Without a compositor a live panel cannot show the screen through a hole: the snapshot is
 // painted beneath instead, when there is one.
 void paint(QPainter& painter, SelectionOverlayView& view, bool compositing);
+// What follows the pointer and the selection (the crosshair, the loupe, the selection or the
+// highlighted window and their pills): a move repaints this area before and after it, the rest
+// of the panel stays as it was.
+QRegion movingArea(const SelectionOverlayView& view);
 // Tick length of the corner ticks of a rectangle of this size.
 double cornerTickLength(double width, double height);
 // Room for a line of text on the loupe: its width less the margins either side.

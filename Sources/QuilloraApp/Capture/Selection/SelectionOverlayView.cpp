@@ -79,6 +79,10 @@ void SelectionOverlayView::clearDrag()
 
 bool SelectionOverlayView::mouseEntered(Point p)
 {
+    // The pointer enters the panel that was seeded where it is: nothing to draw again.
+    if (m_isMouseInside && p == m_mouse) {
+        return false;
+    }
     m_isMouseInside = true;
     return mouseMoved(p);
 }

@@ -81,11 +81,12 @@ struct Lease {
     Segment segment;
 };
 
-// Spares kept: one for each lease of a size that was out at once (at most two: a card's
-// settle holds two), and four in all, so that the screen-sized segment survives small grabs in
-// between.
-constexpr std::size_t maximumSpares = 4;
-constexpr std::ptrdiff_t maximumSparesOfASize = 2;
+// Spares kept: one for each lease of a size that was out at once (at most three: a card's
+// settle holds the covered picture and the last look while it takes the next), and eight in all,
+// smallest out first, so that the screen-sized segment and the card's rectangles of several
+// captures (their sizes follow each capture's shape) all survive one another.
+constexpr std::size_t maximumSpares = 8;
+constexpr std::ptrdiff_t maximumSparesOfASize = 3;
 
 void returnSegment(void* info)
 {
@@ -149,6 +150,11 @@ int X11ScreenGrabber::segmentsCreated() const
 bool X11ScreenGrabber::usesSharedMemory() const
 {
     return m_connection != nullptr && serverHasShm(m_connection);
+}
+
+void X11ScreenGrabber::prepare(const QRect& nativeRect)
+{
+    static_cast<void>(grab(nativeRect, false));
 }
 
 std::optional<QImage> X11ScreenGrabber::grab(const QRect& nativeRect, bool showsCursor)

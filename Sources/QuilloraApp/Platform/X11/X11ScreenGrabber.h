@@ -18,6 +18,8 @@ public:
     ~X11ScreenGrabber() override;
 
     std::optional<QImage> grab(const QRect& nativeRect, bool showsCursor) override;
+    // One grab, let go at once: its segment stays in the pool for the first real one.
+    void prepare(const QRect& nativeRect) override;
 
     bool usesSharedMemory() const;
     // Shared segments made so far: a repeated grab of a size seen before makes none.

@@ -1,12 +1,14 @@
 // Test-only: builds the capture road over a library folder and a settings file given on the
 // command line, reads commands from stdin ("start area", "set freeze 0", "quit", ...) and prints
 // one line per callback ("editor <image> <quick>", "card <image> <w>x<h> <title>", "cancelled") and per overlay
-// paint ("overlay <mode>"). It stays alive between captures so that it keeps owning the
+// paint ("overlay <mode>"); "paints?" tells the overlay panels' paints since the last ask ("paints
+// full=<n> partial=<n> largest=<pixels>"). It stays alive between captures so that it keeps owning the
 // clipboard for xclip.
 #include "Capture/Engine/CaptureCoordinator.h"
 #include "Capture/Engine/CaptureSystem.h"
 #include "Capture/Panels/CountdownOverlayController.h"
 #include "Capture/Panels/FloatingToastController.h"
+#include "Capture/Panels/OverlayPanel.h"
 #include "Capture/Panels/TwoStepPasteHUDController.h"
 #include "Capture/Selection/QuickOverlayController.h"
 #include "Capture/Selection/SelectionOverlayController.h"
@@ -23,9 +25,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -38,6 +42,33 @@ void say(const QString& line)
     std::fprintf(stdout, "%s\n", line.toUtf8().constData());
     std::fflush(stdout);
 }
+
+// Counts the selection panels' paints: those that covered a panel whole, and the others.
+class PaintCounter final : public QObject {
+public:
+    int full = 0;
+    int partial = 0;
+    qint64 largest = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<OverlayPanel*>(watched) != nullptr) {
+            const QRegion region = static_cast<QPaintEvent*>(event)->region();
+            if (region == QRegion(static_cast<QWidget*>(watched)->rect())) {
+                ++full;
+            } else {
+                qint64 area = 0;
+                for (const QRect& r : region) {
+                    area += qint64(r.width()) * r.height();
+                }
+                ++partial;
+                largest = std::max(largest, area);
+            }
+        }
+        return false;
+    }
+};
 
 std::optional<CaptureWorkflowMode> modeNamed(const QString& name, int seconds)
 {
@@ -108,6 +139,9 @@ int main(int argc, char** argv)
                 .arg(system.overlay().isFrozen() ? 1 : 0));
     });
 
+    PaintCounter paints;
+    app.installEventFilter(&paints);
+
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray pending;
     auto handle = [&](const QString& line) {
@@ -154,6 +188,14 @@ int main(int argc, char** argv)
             say(QStringLiteral("panels toast=%1 countdown=%2 card=%3 strip=%4")
                     .arg(number(system.toast().activeWindowID()), number(system.countdown().activeWindowID()),
                          number(card.activeWindowID()), number(system.twoStepStrip().activeWindowID())));
+        } else if (words[0] == QLatin1String("paints?")) {
+            say(QStringLiteral("paints full=%1 partial=%2 largest=%3")
+                    .arg(paints.full)
+                    .arg(paints.partial)
+                    .arg(paints.largest));
+            paints.full = 0;
+            paints.partial = 0;
+            paints.largest = 0;
         } else if (words[0] == QLatin1String("strip?")) {
             say(system.twoStepStrip().panel() != nullptr ? QStringLiteral("strip up") : QStringLiteral("strip gone"));
         }
