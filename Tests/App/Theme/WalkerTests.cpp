@@ -4,11 +4,16 @@
 #include "Editor/Controls/Popover.h"
 #include "Editor/StyleBar/NumberedPinPanel.h"
 #include "Editor/StyleBar/StyleOptionsBar.h"
+#include "Editor/Window/EditorWindow.h"
 #include "Localization/AppLanguage.h"
 #include "Localization/L10n.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
 
 #include <memory>
 #include <set>
@@ -174,6 +179,83 @@ TEST_F(EditorWalkerTest, EveryStyleBarContextThePinPopoverAndThePreviewBar)
                 session->setActiveTool(AnnotationTool::select);
                 windows.clear();
             }
+}
+
+// What of the style bar a user cannot reach: a control of the context strip outside the strip's
+// view, a section the selection brings neither in the row nor in the overflow menu.
+QStringList unreachableStyleBarControls(StyleOptionsBar& bar)
+{
+    auto* scroll = bar.findChild<QScrollArea*>(QStringLiteral("styleBarContext"));
+    QWidget* viewport = scroll->viewport();
+    QWidget* strip = scroll->widget();
+    QWidget* menu = bar.overflowMenu();
+    QStringList found;
+    for (QWidget* control : strip->findChildren<QWidget*>()) {
+        const bool isControl = qobject_cast<QAbstractButton*>(control) || qobject_cast<QAbstractSlider*>(control)
+                               || qobject_cast<QLabel*>(control);
+        if (!isControl || !control->isVisibleTo(strip))
+            continue;
+        const QRect seen(control->mapTo(viewport, QPoint(0, 0)), control->size());
+        if (!viewport->rect().contains(seen))
+            found << QStringLiteral("%1 (%2) outside the strip's view %3 at %4")
+                         .arg(control->objectName(), QString::fromLatin1(control->metaObject()->className()))
+                         .arg(viewport->width())
+                         .arg(seen.left());
+    }
+    bool overflows = false;
+    for (QWidget* control : menu->findChildren<QWidget*>())
+        overflows = overflows || control->isVisibleTo(menu);
+    if (overflows && !bar.overflowButton()->isVisibleTo(strip))
+        found << QStringLiteral("an overflow menu without its button");
+    for (const char* name : {"colorPalette", "numberedPinPanel", "deleteSelected", "resetCrop", "marginsPanel"}) {
+        QWidget* section = bar.findChild<QWidget*>(QString::fromLatin1(name));
+        const bool inRow = section->isVisibleTo(strip);
+        const bool inMenu = menu->isAncestorOf(section) && section->isVisibleTo(menu);
+        if (!inRow && !inMenu)
+            found << QStringLiteral("%1 neither in the row nor in the overflow menu").arg(QString::fromLatin1(name));
+    }
+    return found;
+}
+
+// A pin selected in a capture with a crop and margins, at the editor's first width and larger
+// sizes, in every language: every control of the style bar is in view or in the overflow menu,
+// and the menu's texts are whole.
+TEST_F(EditorWalkerTest, ASelectedPinKeepsEveryStyleBarControlWithinReach)
+{
+    for (double scale : {1.0, 1.5, 2.0})
+        for (AppLanguage language : AppLanguages::allCases) {
+            const Look look{AppThemeMode::blushLight, language, scale};
+            SCOPED_TRACE(look.name().toStdString());
+            apply(look);
+            session->setActiveTool(AnnotationTool::select);
+            openNew(QStringLiteral("Walk"), everything(5), 900, 560);
+            session->setShowCommentsSidebar(true);
+            QWidget& editor = build(Window::editor);
+            editor.resize(EditorWindow::initialSize);
+            auto* bar = editor.findChild<StyleOptionsBar*>(QStringLiteral("styleBar"));
+            ASSERT_NE(bar, nullptr);
+            AnnotationDocument& document = *session->document();
+            for (const AnnotationItem& item : document.annotations())
+                if (item.kind.kindCase() == AnnotationKind::Case::numberedPin)
+                    document.setSelectedAnnotationID(item.id);
+            finishAnimations(editor);
+            ASSERT_EQ(bar->context(), StyleBarContext::numberedPin);
+            const QStringList found = unreachableStyleBarControls(*bar);
+            EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+            if (bar->overflowButton()->isVisible()) {
+                bar->toggleOverflowMenu();
+                settle();
+                const QStringList cut = cutTextAndOverlaps(*bar->overflowMenu());
+                EXPECT_TRUE(cut.isEmpty()) << "overflow menu:\n" << cut.join(QLatin1Char('\n')).toStdString();
+                if (language == AppLanguage::de || language == AppLanguage::ru)
+                    saveForInspection(bar->overflowMenu()->grab().toImage(),
+                                      QStringLiteral("look-stylebar-overflow-") + look.name());
+                bar->toggleOverflowMenu();
+            }
+            if (language == AppLanguage::de || language == AppLanguage::ru)
+                saveForInspection(bar->grab().toImage(), QStringLiteral("look-stylebar-pin-") + look.name());
+            windows.clear();
+        }
 }
 
 using MenuScaleTest = LookTest;
