@@ -2,6 +2,9 @@
 #include "App/Theme/WidgetSurvey.h"
 
 #include "Editor/Controls/Popover.h"
+#include "Editor/Sidebar/CommentRowView.h"
+#include "Editor/Sidebar/CommentTextEdit.h"
+#include "Editor/Sidebar/CommentsSidebarView.h"
 #include "Editor/StyleBar/NumberedPinPanel.h"
 #include "Editor/StyleBar/StyleOptionsBar.h"
 #include "Editor/Window/EditorWindow.h"
@@ -14,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
+#include <QTest>
 
 #include <memory>
 #include <set>
@@ -256,6 +260,44 @@ TEST_F(EditorWalkerTest, ASelectedPinKeepsEveryStyleBarControlWithinReach)
                 saveForInspection(bar->grab().toImage(), QStringLiteral("look-stylebar-pin-") + look.name());
             windows.clear();
         }
+}
+
+// With five pins, a long comment typed line by line (Shift+Return) into the last one keeps the
+// line being typed inside the sidebar's view at every line, at the normal and a large scale.
+TEST_F(EditorWalkerTest, ALongCommentKeepsItsCaretInTheSidebarsView)
+{
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        apply(Look{AppThemeMode::blushLight, AppLanguage::en, scale});
+        session->setActiveTool(AnnotationTool::select);
+        openNew(QStringLiteral("Walk"), everything(5), 900, 560);
+        session->setShowCommentsSidebar(true);
+        QWidget& editor = build(Window::editor);
+        editor.resize(EditorWindow::initialSize);
+        editor.activateWindow();
+        finishAnimations(editor);
+        auto* sidebar = editor.findChild<CommentsSidebarView*>();
+        ASSERT_NE(sidebar, nullptr);
+        auto* list = sidebar->findChild<QScrollArea*>(QStringLiteral("sidebarPinList"));
+        ASSERT_NE(list, nullptr);
+        CommentTextEdit* edit = sidebar->rows().constLast()->commentEdit();
+        edit->setFocus();
+        settle();
+        ASSERT_TRUE(edit->hasFocus());
+        edit->moveCursor(QTextCursor::End);
+        for (int line = 1; line <= 12; ++line) {
+            QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+            QTest::keyClicks(edit, QStringLiteral("line %1 of a long comment").arg(line));
+            settle();
+            const QRect caret = edit->cursorRect();
+            const QRect seen(edit->viewport()->mapTo(list->viewport(), caret.topLeft()), caret.size());
+            EXPECT_TRUE(list->viewport()->rect().contains(seen))
+                << "line " << line << ": caret at " << seen.top() << ".." << seen.bottom() << " in a view "
+                << list->viewport()->height() << " high";
+        }
+        saveForInspection(editor.grab().toImage(), QStringLiteral("look-sidebar-long-comment-%1").arg(scale));
+        windows.clear();
+    }
 }
 
 using MenuScaleTest = LookTest;
