@@ -328,7 +328,9 @@ void StyleOptionsBar::fitStrip()
             }
             to->insertWidget(before, widget, 0, toMenu ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignVCenter);
         }
-        widget->setVisible(row.contains(widget) || toMenu);
+        // The menu stacks its groups: a divider between them in the row has no place there.
+        const bool divider = widget == m_paletteDivider || widget == m_marginsDivider;
+        widget->setVisible(row.contains(widget) || (toMenu && !divider));
     }
     m_overflowButton->setVisible(!overflow.isEmpty());
     if (overflow.isEmpty())
