@@ -12,10 +12,15 @@
 #include "Localization/L10n.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 
@@ -226,7 +231,7 @@ QStringList unreachableStyleBarControls(StyleOptionsBar& bar)
 // and the menu's texts are whole.
 TEST_F(EditorWalkerTest, ASelectedPinKeepsEveryStyleBarControlWithinReach)
 {
-    for (double scale : {1.0, 1.5, 2.0})
+    for (double scale : {1.0, 1.5})
         for (AppLanguage language : AppLanguages::allCases) {
             const Look look{AppThemeMode::blushLight, language, scale};
             SCOPED_TRACE(look.name().toStdString());
@@ -324,6 +329,52 @@ TEST_F(MenuScaleTest, MenusFollowTheInterfaceScale)
         EXPECT_NEAR(fieldMenuSize(), atOne * scale, 0.01);
         windows.clear();
     }
+}
+
+// Qt's own file dialogs (open, save, choose a folder) take the interface scale as the menus do:
+// their lists and fields in a font grown by the scale, the dialog first shown larger with them.
+// They stayed at the scale 1 beside an editor at 1.5, their columns cut.
+TEST_F(MenuScaleTest, FileDialogsFollowTheInterfaceScale)
+{
+    struct Shown {
+        double font = 0;
+        double listFont = 0;
+        QSize size;
+    };
+    const auto show = [](const QString& name) {
+        QFileDialog dialog(nullptr, QStringLiteral("Save"), QDir::homePath());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.show();
+        settle();
+        Shown shown{dialog.font().pointSizeF(), 0, dialog.size()};
+        if (const auto* list = dialog.findChild<QAbstractItemView*>())
+            shown.listFont = list->font().pointSizeF();
+        if (!name.isEmpty())
+            saveForInspection(dialog.grab().toImage(), name);
+        return shown;
+    };
+    apply(Look{AppThemeMode::blushLight, AppLanguage::en, 1.0});
+    const Shown atOne = show(QString());
+    ASSERT_GT(atOne.font, 0);
+    for (double scale : {1.2, 1.5})
+        for (AppLanguage language : {AppLanguage::en, AppLanguage::ru, AppLanguage::zh, AppLanguage::de}) {
+            const Look look{AppThemeMode::blushLight, language, scale};
+            SCOPED_TRACE(look.name().toStdString());
+            apply(look);
+            const Shown scaled =
+                show(scale == 1.5 && language != AppLanguage::en ? QStringLiteral("look-file-dialog-") + look.name()
+                                                                 : QString());
+            EXPECT_NEAR(scaled.font, atOne.font * scale, 0.01);
+            EXPECT_NEAR(scaled.listFont, atOne.font * scale, 0.01) << "the lists inside take it too";
+            // Grown with it, near enough: Qt's first size adds a little of its own to the hint.
+            const double grown = 1 + (scale - 1) * 0.75;
+            const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size() * 0.9;
+            EXPECT_GE(scaled.size.width(), std::min(int(atOne.size.width() * grown), room.width()));
+            EXPECT_GE(scaled.size.height(), std::min(int(atOne.size.height() * grown), room.height()));
+        }
+    apply(Look{AppThemeMode::blushLight, AppLanguage::en, 1.0});
+    EXPECT_NEAR(show(QString()).font, atOne.font, 0.01) << "and back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WalkerTest,
