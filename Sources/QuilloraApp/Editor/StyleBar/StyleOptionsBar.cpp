@@ -274,6 +274,9 @@ void StyleOptionsBar::refreshNow()
     applyControlSize(*m_resetCrop, size);
     m_overflowButton->setLook(L10n::t(L10nKey::editorMoreControls), scale);
     fitStrip();
+    // Once more when the look has reached every section: those in the menu belong to another
+    // window, which may take it after this bar.
+    QMetaObject::invokeMethod(this, &StyleOptionsBar::fitStrip, Qt::QueuedConnection);
 }
 
 void StyleOptionsBar::want(QWidget* widget, bool shown)
@@ -283,6 +286,9 @@ void StyleOptionsBar::want(QWidget* widget, bool shown)
 
 void StyleOptionsBar::fitStrip()
 {
+    // The menu is a window of its own: with the bar's font its sections measure as in the row.
+    if (m_overflow->font() != font())
+        m_overflow->setFont(font());
     QList<QList<QWidget*>> wanted;
     StripFit fit;
     fit.spacing = m_stripRow->spacing();
@@ -295,6 +301,15 @@ void StyleOptionsBar::fitStrip()
         int width = 0;
         for (QWidget* widget : group) {
             widget->ensurePolished();
+            // In the menu while it is not shown, a section's parts are hidden widgets, whose
+            // changes (a new font, a new language) reach neither their size caches nor the
+            // layouts measuring them: told here.
+            if (widget->parentWidget() == m_overflowContent) {
+                for (QWidget* part : widget->findChildren<QWidget*>())
+                    part->updateGeometry();
+                for (QLayout* layout : widget->findChildren<QLayout*>())
+                    layout->invalidate();
+            }
             // As the row measures a fixed-width item: its hint, never under its minimum.
             const int own = widget->minimumWidth() > 0
                                 ? widget->minimumWidth()
