@@ -1,6 +1,7 @@
 #include "Theme/AppAppearance.h"
 
 #include "Theme/AppearanceValue.h"
+#include "Theme/FileDialogScale.h"
 #include "Theme/QuilloraTheme.h"
 
 #include <QApplication>
@@ -105,6 +106,12 @@ void applyInterfaceScale(double scale)
     for (QWidget* widget : QApplication::allWidgets())
         if (widget->inherits("QMenu"))
             widget->setFont(QFont());
+    // Qt's own file dialogs likewise; they take this class font as they show (FileDialogScale).
+    static const QFont startupDialogFont = QApplication::font("QFileDialog");
+    QFont dialogFont = startupDialogFont;
+    dialogFont.setPointSizeF(startupDialogFont.pointSizeF() * scale);
+    QApplication::setFont(dialogFont, "QFileDialog");
+    FileDialogScale::install();
 }
 
 void applyAppIcon()

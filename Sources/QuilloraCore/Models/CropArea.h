@@ -15,4 +15,8 @@ inline constexpr double minimumSide = 4;
 // way; otherwise the whole canvas.
 Rect visible(const std::optional<Rect>& crop, const Rect& canvas);
 
+// Where a pin's centre may lie so that its whole badge stays inside the area: the area drawn in by
+// the badge's radius each way, down to its middle line when the area is narrower than the badge.
+Rect pinCentres(const Rect& area, double badgeDiameter);
+
 } // namespace quillora::CropArea

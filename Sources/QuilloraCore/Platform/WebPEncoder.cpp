@@ -1,5 +1,8 @@
 #include "Platform/WebPEncoder.h"
 
+#include "Platform/HeifInspector.h"
+#include "Platform/WebPContainer.h"
+
 #include "Platform/EncoderQuality.h"
 #include "Platform/ImageOpacity.h"
 #include "Platform/YuvConversion.h"
@@ -74,7 +77,9 @@ std::optional<QByteArray> encode(const QImage& image, double quality)
     WebPPictureFree(&picture);
     if (!ok || bytes.isEmpty())
         return std::nullopt;
-    return bytes;
+    // WebP keeps a picture's resolution in an Exif block, as HEIF does; our import reads it there.
+    const QByteArray exif = HeifInspector::exifForResolution(image.dotsPerMeterX() * 0.0254);
+    return WebPContainer::withExif(bytes, exif, image.width(), image.height()).value_or(bytes);
 }
 
 } // namespace quillora::WebPEncoder

@@ -1,5 +1,8 @@
 #include "Storage/ImageImportService.h"
 
+#include "Platform/HeifInspector.h"
+#include "Platform/WebPContainer.h"
+
 #include "Localization/L10n.h"
 #include "Platform/DecodeBudget.h"
 #include "Platform/HeifDecoder.h"
@@ -148,7 +151,12 @@ Expected<ImportedImage> decode(const QByteArray& data, const std::optional<QStri
     if (image.isNull())
         return failure(ErrorCode::importTooLarge, QStringLiteral("The image is too large to open."));
 
-    const double scale = scaleFactorForResolution(image.dotsPerMeterX() * 0.0254, image.dotsPerMeterY() * 0.0254);
+    double scale = scaleFactorForResolution(image.dotsPerMeterX() * 0.0254, image.dotsPerMeterY() * 0.0254);
+    // Qt's WebP reader says no resolution: the file's Exif block does (read as HEIF's, after the
+    // four-byte offset HEIF puts first).
+    if (reader.format() == "webp")
+        if (const auto dpi = HeifInspector::exifResolution(QByteArray(4, '\0') + WebPContainer::exif(data)))
+            scale = scaleFactorForResolution(dpi->first, dpi->second);
     return ImportedImage{normalizeOrientation(image, orientation), scale, title};
 }
 

@@ -2,13 +2,27 @@
 #include "App/Theme/WidgetSurvey.h"
 
 #include "Editor/Controls/Popover.h"
+#include "Editor/Sidebar/CommentRowView.h"
+#include "Editor/Sidebar/CommentTextEdit.h"
+#include "Editor/Sidebar/CommentsSidebarView.h"
 #include "Editor/StyleBar/NumberedPinPanel.h"
 #include "Editor/StyleBar/StyleOptionsBar.h"
+#include "Editor/Window/EditorWindow.h"
 #include "Localization/AppLanguage.h"
 #include "Localization/L10n.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTest>
 
 #include <memory>
 #include <set>
@@ -176,6 +190,121 @@ TEST_F(EditorWalkerTest, EveryStyleBarContextThePinPopoverAndThePreviewBar)
             }
 }
 
+// What of the style bar a user cannot reach: a control of the context strip outside the strip's
+// view, a section the selection brings neither in the row nor in the overflow menu.
+QStringList unreachableStyleBarControls(StyleOptionsBar& bar)
+{
+    auto* scroll = bar.findChild<QScrollArea*>(QStringLiteral("styleBarContext"));
+    QWidget* viewport = scroll->viewport();
+    QWidget* strip = scroll->widget();
+    QWidget* menu = bar.overflowMenu();
+    QStringList found;
+    for (QWidget* control : strip->findChildren<QWidget*>()) {
+        const bool isControl = qobject_cast<QAbstractButton*>(control) || qobject_cast<QAbstractSlider*>(control)
+                               || qobject_cast<QLabel*>(control);
+        if (!isControl || !control->isVisibleTo(strip))
+            continue;
+        const QRect seen(control->mapTo(viewport, QPoint(0, 0)), control->size());
+        if (!viewport->rect().contains(seen))
+            found << QStringLiteral("%1 (%2) outside the strip's view %3 at %4")
+                         .arg(control->objectName(), QString::fromLatin1(control->metaObject()->className()))
+                         .arg(viewport->width())
+                         .arg(seen.left());
+    }
+    bool overflows = false;
+    for (QWidget* control : menu->findChildren<QWidget*>())
+        overflows = overflows || control->isVisibleTo(menu);
+    if (overflows && !bar.overflowButton()->isVisibleTo(strip))
+        found << QStringLiteral("an overflow menu without its button");
+    for (const char* name : {"colorPalette", "numberedPinPanel", "deleteSelected", "resetCrop", "marginsPanel"}) {
+        QWidget* section = bar.findChild<QWidget*>(QString::fromLatin1(name));
+        const bool inRow = section->isVisibleTo(strip);
+        const bool inMenu = menu->isAncestorOf(section) && section->isVisibleTo(menu);
+        if (!inRow && !inMenu)
+            found << QStringLiteral("%1 neither in the row nor in the overflow menu").arg(QString::fromLatin1(name));
+    }
+    return found;
+}
+
+// A pin selected in a capture with a crop and margins, at the editor's first width and larger
+// sizes, in every language: every control of the style bar is in view or in the overflow menu,
+// and the menu's texts are whole.
+TEST_F(EditorWalkerTest, ASelectedPinKeepsEveryStyleBarControlWithinReach)
+{
+    for (double scale : {1.0, 1.5})
+        for (AppLanguage language : AppLanguages::allCases) {
+            const Look look{AppThemeMode::blushLight, language, scale};
+            SCOPED_TRACE(look.name().toStdString());
+            apply(look);
+            session->setActiveTool(AnnotationTool::select);
+            openNew(QStringLiteral("Walk"), everything(5), 900, 560);
+            session->setShowCommentsSidebar(true);
+            QWidget& editor = build(Window::editor);
+            editor.resize(EditorWindow::initialSize);
+            auto* bar = editor.findChild<StyleOptionsBar*>(QStringLiteral("styleBar"));
+            ASSERT_NE(bar, nullptr);
+            AnnotationDocument& document = *session->document();
+            for (const AnnotationItem& item : document.annotations())
+                if (item.kind.kindCase() == AnnotationKind::Case::numberedPin)
+                    document.setSelectedAnnotationID(item.id);
+            finishAnimations(editor);
+            ASSERT_EQ(bar->context(), StyleBarContext::numberedPin);
+            const QStringList found = unreachableStyleBarControls(*bar);
+            EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+            if (bar->overflowButton()->isVisible()) {
+                bar->toggleOverflowMenu();
+                settle();
+                const QStringList cut = cutTextAndOverlaps(*bar->overflowMenu());
+                EXPECT_TRUE(cut.isEmpty()) << "overflow menu:\n" << cut.join(QLatin1Char('\n')).toStdString();
+                if (language == AppLanguage::de || language == AppLanguage::ru)
+                    saveForInspection(bar->overflowMenu()->grab().toImage(),
+                                      QStringLiteral("look-stylebar-overflow-") + look.name());
+                bar->toggleOverflowMenu();
+            }
+            if (language == AppLanguage::de || language == AppLanguage::ru)
+                saveForInspection(bar->grab().toImage(), QStringLiteral("look-stylebar-pin-") + look.name());
+            windows.clear();
+        }
+}
+
+// With five pins, a long comment typed line by line (Shift+Return) into the last one keeps the
+// line being typed inside the sidebar's view at every line, at the normal and a large scale.
+TEST_F(EditorWalkerTest, ALongCommentKeepsItsCaretInTheSidebarsView)
+{
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        apply(Look{AppThemeMode::blushLight, AppLanguage::en, scale});
+        session->setActiveTool(AnnotationTool::select);
+        openNew(QStringLiteral("Walk"), everything(5), 900, 560);
+        session->setShowCommentsSidebar(true);
+        QWidget& editor = build(Window::editor);
+        editor.resize(EditorWindow::initialSize);
+        editor.activateWindow();
+        finishAnimations(editor);
+        auto* sidebar = editor.findChild<CommentsSidebarView*>();
+        ASSERT_NE(sidebar, nullptr);
+        auto* list = sidebar->findChild<QScrollArea*>(QStringLiteral("sidebarPinList"));
+        ASSERT_NE(list, nullptr);
+        CommentTextEdit* edit = sidebar->rows().constLast()->commentEdit();
+        edit->setFocus();
+        settle();
+        ASSERT_TRUE(edit->hasFocus());
+        edit->moveCursor(QTextCursor::End);
+        for (int line = 1; line <= 12; ++line) {
+            QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+            QTest::keyClicks(edit, QStringLiteral("line %1 of a long comment").arg(line));
+            settle();
+            const QRect caret = edit->cursorRect();
+            const QRect seen(edit->viewport()->mapTo(list->viewport(), caret.topLeft()), caret.size());
+            EXPECT_TRUE(list->viewport()->rect().contains(seen))
+                << "line " << line << ": caret at " << seen.top() << ".." << seen.bottom() << " in a view "
+                << list->viewport()->height() << " high";
+        }
+        saveForInspection(editor.grab().toImage(), QStringLiteral("look-sidebar-long-comment-%1").arg(scale));
+        windows.clear();
+    }
+}
+
 using MenuScaleTest = LookTest;
 
 // Menus, the tray's and Qt's own right-click menu of a text field, grow with the interface scale
@@ -200,6 +329,52 @@ TEST_F(MenuScaleTest, MenusFollowTheInterfaceScale)
         EXPECT_NEAR(fieldMenuSize(), atOne * scale, 0.01);
         windows.clear();
     }
+}
+
+// Qt's own file dialogs (open, save, choose a folder) take the interface scale as the menus do:
+// their lists and fields in a font grown by the scale, the dialog first shown larger with them.
+// They stayed at the scale 1 beside an editor at 1.5, their columns cut.
+TEST_F(MenuScaleTest, FileDialogsFollowTheInterfaceScale)
+{
+    struct Shown {
+        double font = 0;
+        double listFont = 0;
+        QSize size;
+    };
+    const auto show = [](const QString& name) {
+        QFileDialog dialog(nullptr, QStringLiteral("Save"), QDir::homePath());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.show();
+        settle();
+        Shown shown{dialog.font().pointSizeF(), 0, dialog.size()};
+        if (const auto* list = dialog.findChild<QAbstractItemView*>())
+            shown.listFont = list->font().pointSizeF();
+        if (!name.isEmpty())
+            saveForInspection(dialog.grab().toImage(), name);
+        return shown;
+    };
+    apply(Look{AppThemeMode::blushLight, AppLanguage::en, 1.0});
+    const Shown atOne = show(QString());
+    ASSERT_GT(atOne.font, 0);
+    for (double scale : {1.2, 1.5})
+        for (AppLanguage language : {AppLanguage::en, AppLanguage::ru, AppLanguage::zh, AppLanguage::de}) {
+            const Look look{AppThemeMode::blushLight, language, scale};
+            SCOPED_TRACE(look.name().toStdString());
+            apply(look);
+            const Shown scaled =
+                show(scale == 1.5 && language != AppLanguage::en ? QStringLiteral("look-file-dialog-") + look.name()
+                                                                 : QString());
+            EXPECT_NEAR(scaled.font, atOne.font * scale, 0.01);
+            EXPECT_NEAR(scaled.listFont, atOne.font * scale, 0.01) << "the lists inside take it too";
+            // Grown with it, near enough: Qt's first size adds a little of its own to the hint.
+            const double grown = 1 + (scale - 1) * 0.75;
+            const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size() * 0.9;
+            EXPECT_GE(scaled.size.width(), std::min(int(atOne.size.width() * grown), room.width()));
+            EXPECT_GE(scaled.size.height(), std::min(int(atOne.size.height() * grown), room.height()));
+        }
+    apply(Look{AppThemeMode::blushLight, AppLanguage::en, 1.0});
+    EXPECT_NEAR(show(QString()).font, atOne.font, 0.01) << "and back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WalkerTest,

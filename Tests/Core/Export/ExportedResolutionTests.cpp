@@ -99,11 +99,12 @@ TEST(ExportedResolution, FilesAndClipboardSayTheCaptureScaleAndImportReadsItBack
         const std::optional<QImage> image = rendered(capture, AnnotationDocumentState(), scale);
         ASSERT_TRUE(image);
         for (const ExportImageFormat format :
-             {ExportImageFormat::png, ExportImageFormat::jpeg, ExportImageFormat::heic}) {
+             {ExportImageFormat::png, ExportImageFormat::jpeg, ExportImageFormat::heic, ExportImageFormat::webp}) {
             const std::optional<EncodedImage> file = SmartClipboardManager::encode(*image, format, 0.9);
             ASSERT_TRUE(file && file->format == format);
             const std::string name = rawValue(format).toStdString();
-            if (format != ExportImageFormat::heic) {
+            // HEIC and WebP keep it in an Exif block, which Qt's readers do not read.
+            if (format != ExportImageFormat::heic && format != ExportImageFormat::webp) {
                 EXPECT_EQ(dotsPerInch(QImage::fromData(file->bytes)), dpi) << name << " at " << scale;
             }
             const Expected<ImportedImage> imported = ImageImportService::decode(file->bytes, QStringLiteral("t"));

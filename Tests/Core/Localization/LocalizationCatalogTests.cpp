@@ -57,7 +57,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 436u);
+    ASSERT_EQ(L10nKeys::count, 437u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(366), L10nKey::scrollHudCancelButton);
@@ -85,8 +85,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 436);
-    EXPECT_EQ(twoParts, 346);
+    EXPECT_EQ(caseNames.size(), 437);
+    EXPECT_EQ(twoParts, 347);
     EXPECT_EQ(threeParts, 90);
     EXPECT_EQ(shortest, 7);
     EXPECT_EQ(longest, 39);
@@ -137,7 +137,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"quickOverlay", {{178, 180}}},
         {"twoStepHud", {{181, 183}}},
         {"onboarding", {{184, 218}, {369, 369}, {389, 389}, {419, 422}}},
-        {"editor", {{219, 258}, {346, 347}, {395, 395}, {425, 430}, {433, 434}}},
+        {"editor", {{219, 258}, {346, 347}, {395, 395}, {425, 430}, {433, 434}, {436, 436}}},
         {"numbering", {{259, 267}}},
         {"canvas", {{268, 277}}},
         {"sidebar", {{278, 292}}},

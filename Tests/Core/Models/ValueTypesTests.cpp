@@ -360,6 +360,26 @@ TEST(CropAreaTest, TheCropWhereEnoughOfItRemainsOnTheCanvasElseTheCanvas)
         EXPECT_EQ(CropArea::visible(row.crop, canvas), row.visible) << row.name;
 }
 
+// A pin's centre stays a badge's radius in from every edge, so the badge is drawn whole; an area
+// narrower than the badge leaves its middle line.
+TEST(CropAreaTest, PinCentresKeepTheWholeBadgeInside)
+{
+    struct Row {
+        const char* name;
+        Rect area;
+        double diameter;
+        Rect centres;
+    };
+    const Row rows[] = {
+        {"drawn in by the radius", Rect(100, 100, 250, 150), 28, Rect(114, 114, 222, 122)},
+        {"a reversed area first standardised", Rect(350, 250, -250, -150), 28, Rect(114, 114, 222, 122)},
+        {"narrower than the badge", Rect(0, 0, 20, 100), 28, Rect(10, 14, 0, 72)},
+        {"no badge", Rect(5, 5, 10, 10), 0, Rect(5, 5, 10, 10)},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(CropArea::pinCentres(row.area, row.diameter), row.centres) << row.name;
+}
+
 TEST(AnnotationDocumentStateTest, EqualityIsOrderedAndExact)
 {
     const AnnotationItem a = pin("a");

@@ -207,7 +207,7 @@ void VectorCanvasView::handlePress(QMouseEvent* event, int clickCount)
         } else {
             startDrawing();
             m_isClickOutsideImage = false;
-            m_draftAnnotation = R::buildDraftPin(image, image, m_session.visibleCanvasRect(), m_session.activeStyle());
+            m_draftAnnotation = R::buildDraftPin(image, image, m_session.pinCentreArea(), m_session.activeStyle());
         }
     } else if (R::isShapeTool(current)) {
         if (hit && R::canDirectMove(*hit, current, selectedID)) {
@@ -305,8 +305,7 @@ void VectorCanvasView::mouseMoveEvent(QMouseEvent* event)
                                m_session.activeStyle());
         }
     } else if (tool == AnnotationTool::numberedPin) {
-        m_draftAnnotation =
-            R::buildDraftPin(*m_dragStartPoint, p, m_session.visibleCanvasRect(), m_session.activeStyle());
+        m_draftAnnotation = R::buildDraftPin(*m_dragStartPoint, p, m_session.pinCentreArea(), m_session.activeStyle());
     } else {
         return;
     }

@@ -257,6 +257,9 @@ public:
     // What the picture shows: the document's crop on the canvas where enough of it remains, else the
     // canvas (CropArea::visible).
     Rect visibleCanvasRect() const;
+    // Where a new pin's centre may lie: the visible part drawn in by the badge's radius, so the
+    // whole badge is drawn and exported.
+    Rect pinCentreArea() const;
     // The pending crop from the document's crop (when usable) or the whole canvas; none
     // without an image.
     void initializePendingCropRect();

@@ -38,16 +38,18 @@ Point clampedInto(Point p, const Rect& area)
     return Point(Numeric::clamp(p.x, area.minX(), area.maxX()), Numeric::clamp(p.y, area.minY(), area.maxY()));
 }
 
-// Writes the crop and moves the pins it would hide onto its edge: a pin outside the picture is
-// neither drawn nor exported, yet its comment would still be copied.
+// Writes the crop and moves the pins it would hide or cut in, badge and all, onto its edge: a pin
+// outside the picture is neither drawn nor exported, yet its comment would still be copied. A
+// tail's tip may reach the edge itself.
 void setCropKeepingPins(AnnotationDocument& document, const std::optional<Rect>& crop, const Rect& canvas)
 {
     const Rect area = crop ? crop->intersected(canvas) : canvas;
+    const Rect centres = CropArea::pinCentres(area, document.numberingOptions().resolvedDiameter());
     document.performAtomicChange([&](AnnotationDocumentState& state) {
         state.cropRect = crop;
         for (AnnotationItem& item : state.annotations) {
             if (auto* pin = item.kind.as<AnnotationKind::NumberedPin>()) {
-                pin->position = clampedInto(pin->position, area);
+                pin->position = clampedInto(pin->position, centres);
                 if (pin->anchorPoint)
                     pin->anchorPoint = clampedInto(*pin->anchorPoint, area);
             }
@@ -103,6 +105,11 @@ Rect EditorSession::canvasRect() const
 Rect EditorSession::visibleCanvasRect() const
 {
     return CropArea::visible(m_document->cropRect(), canvasRect());
+}
+
+Rect EditorSession::pinCentreArea() const
+{
+    return CropArea::pinCentres(visibleCanvasRect(), m_document->numberingOptions().resolvedDiameter());
 }
 
 void EditorSession::initializePendingCropRect()

@@ -217,6 +217,12 @@ CommentRowView* CommentsSidebarView::makeRow(const QUuid& pinID)
         redo ? m_document->redo() : m_document->undo();
         m_session.persistCurrentDocument(true);
     });
+    // A comment that grows below the list brings the lines being typed along. Queued: the field
+    // and the list take their new heights first.
+    CommentTextEdit* edit = row->commentEdit();
+    for (auto signal : {&QPlainTextEdit::textChanged, &QPlainTextEdit::cursorPositionChanged})
+        connect(
+            edit, signal, this, [this, edit] { keepCaretInView(*edit); }, Qt::QueuedConnection);
     connect(row, &CommentRowView::submitted, this, [this, pinID] { advanceAfterEnter(pinID); });
     connect(row, &CommentRowView::tabCycled, this, [this, pinID](bool reverse) { cycleFocus(pinID, reverse); });
     connect(row, &CommentRowView::moveUpRequested, this, [this, pinID] { moveUp(pinID); });
@@ -392,6 +398,19 @@ void CommentsSidebarView::focusFromDocument(const QUuid& pinID)
     m_focusScroll->setStartValue(bar->value());
     m_focusScroll->setEndValue(target);
     m_focusScroll->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void CommentsSidebarView::keepCaretInView(const CommentTextEdit& edit)
+{
+    // Only the field being typed in: a comment replaced from the document moves no list.
+    if (!edit.hasFocus() || !m_listHost->isAncestorOf(&edit))
+        return;
+    if (QLayout* layout = m_listHost->layout())
+        layout->activate();
+    const QRect caret = edit.cursorRect();
+    const QPoint centre = edit.viewport()->mapTo(m_listHost, caret.center());
+    const int margin = 6;
+    m_scroll->ensureVisible(centre.x(), centre.y(), 0, caret.height() / 2 + margin);
 }
 
 void CommentsSidebarView::advanceAfterEnter(const QUuid& from)

@@ -25,6 +25,7 @@ class GradientButton;
 
 class AnnotationDocument;
 class CommentRowView;
+class CommentTextEdit;
 class CommentsSidebarFooter;
 class EditorSession;
 
@@ -70,6 +71,7 @@ private:
     CommentRowView* makeRow(const QUuid& pinID);
     void setFocusedPin(const std::optional<QUuid>& pinID);
     void focusFromDocument(const QUuid& pinID);
+    void keepCaretInView(const CommentTextEdit& edit);
     void setDropTarget(const std::optional<QUuid>& pinID);
     void refreshHeader();
     std::optional<std::int64_t> indexOf(const QUuid& pinID) const;

@@ -1,6 +1,7 @@
 #include "Editor/StyleBar/StyleOptionsBar.h"
 
 #include "Editor/Controls/ControlSize.h"
+#include "Editor/Controls/Popover.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/StyleBar/ColorPaletteView.h"
 #include "Editor/StyleBar/CropBar.h"
@@ -10,10 +11,12 @@
 #include "Editor/StyleBar/NumberedPinPanel.h"
 #include "Editor/StyleBar/RedactPanel.h"
 #include "Editor/StyleBar/SpotlightPanel.h"
+#include "Editor/StyleBar/StripFit.h"
 #include "Editor/StyleBar/StrokePanel.h"
 #include "Editor/StyleBar/StyleBarActions.h"
 #include "Editor/StyleBar/TextPanel.h"
 #include "Editor/StyleBar/ZoomControls.h"
+#include "Editor/Views/MinimalIconButton.h"
 #include "Localization/L10n.h"
 #include "Preferences/AppSettings.h"
 #include "Preferences/LookEvents.h"
@@ -24,12 +27,12 @@
 #include "Widgets/StyleSheets.h"
 #include "Widgets/ViewColors.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QSignalBlocker>
-#include <QWheelEvent>
+#include <QVBoxLayout>
 
 namespace quillora {
 
@@ -58,8 +61,9 @@ StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWid
     setObjectName(QStringLiteral("styleOptionsBar"));
     setAutoFillBackground(true);
     // One row of one height whatever the context: a bar that grew a row would push the canvas
-    // and the sidebar down under the pointer. The context strip scrolls sideways (the wheel)
-    // when the window is narrower than it; export and zoom stay at the right end.
+    // and the sidebar down under the pointer. What does not fit the strip's width goes to the
+    // overflow menu; export and zoom stay at the right end. The scroll area only frees the bar's
+    // width from the strip's: its content never scrolls.
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -80,16 +84,6 @@ StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWid
     m_stripRow->setSpacing(12);
     m_stripRow->setSizeConstraint(QLayout::SetMinimumSize);
     m_contextScroll->setWidget(m_strip);
-    // A thin bar over the strip's bottom edge shows that it scrolls; lying over it, the bar
-    // never changes the strip's height when it comes and goes.
-    m_stripBar = new QScrollBar(Qt::Horizontal, m_contextScroll);
-    m_stripBar->setObjectName(QStringLiteral("styleBarContextScrollBar"));
-    m_stripBar->hide();
-    QScrollBar* own = m_contextScroll->horizontalScrollBar();
-    // Queued: the scroll area sets the page step after the range, and lays out the viewport first.
-    connect(own, &QScrollBar::rangeChanged, this, &StyleOptionsBar::placeStripBar, Qt::QueuedConnection);
-    connect(own, &QScrollBar::valueChanged, m_stripBar, &QScrollBar::setValue);
-    connect(m_stripBar, &QScrollBar::valueChanged, own, &QScrollBar::setValue);
     row->addWidget(m_contextScroll, 1);
     QWidget* const strip = m_strip;
     m_palette = new ColorPaletteView(session, strip);
@@ -115,14 +109,42 @@ StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWid
     connect(m_resetCrop, &QAbstractButton::clicked, this, [this] { StyleBarActions::resetCrop(m_session); });
     m_marginsDivider = shortDivider(strip);
     m_margins = new MarginsPanel(session, strip);
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_palette, m_paletteDivider, m_stroke, m_redact, m_spotlight,
-                                                           m_magnifier, m_text, m_pin, m_crop, m_imageHint, m_idleHint,
-                                                           m_delete, m_resetCrop, m_marginsDivider, m_margins}) {
-        // Each section at its own width: a narrow window scrolls the strip instead of squeezing them.
-        widget->setSizePolicy(QSizePolicy::Fixed, widget->sizePolicy().verticalPolicy());
-        m_stripRow->addWidget(widget, 0, Qt::AlignVCenter);
-    }
+    // The groups that move to the overflow menu together, in row order.
+    m_groups = {{m_palette, m_paletteDivider},
+                {m_stroke},
+                {m_redact},
+                {m_spotlight},
+                {m_magnifier},
+                {m_text},
+                {m_pin},
+                {m_crop},
+                {m_imageHint},
+                {m_idleHint},
+                {m_delete},
+                {m_resetCrop},
+                {m_marginsDivider, m_margins}};
+    for (const QList<QWidget*>& group : m_groups)
+        for (QWidget* widget : group) {
+            // Each section at its own width: what does not fit overflows instead of being squeezed.
+            widget->setSizePolicy(QSizePolicy::Fixed, widget->sizePolicy().verticalPolicy());
+            m_stripRow->addWidget(widget, 0, Qt::AlignVCenter);
+        }
     m_stripRow->addStretch(1);
+    m_overflowButton = new MinimalIconButton(
+        QStringLiteral("chevron.down"), L10n::t(L10nKey::editorMoreControls), session.settings().uiScale(),
+        [this] { toggleOverflowMenu(); }, strip);
+    m_overflowButton->setObjectName(QStringLiteral("styleBarOverflow"));
+    m_overflowButton->hide();
+    m_stripRow->addWidget(m_overflowButton, 0, Qt::AlignVCenter);
+    m_overflow = new Popover(this);
+    m_overflow->setObjectName(QStringLiteral("styleBarOverflowMenu"));
+    m_overflowContent = new QWidget(m_overflow);
+    m_overflowColumn = new QVBoxLayout(m_overflowContent);
+    m_overflowColumn->setContentsMargins(12, 8, 12, 8);
+    m_overflowColumn->setSpacing(8);
+    m_overflow->setContent(m_overflowContent);
+    m_strip->installEventFilter(this);
+    m_overflowContent->installEventFilter(this);
     // Export and zoom stay together at the right end.
     auto* trailing = new QWidget(this);
     trailing->setObjectName(QStringLiteral("styleBarExportAndZoom"));
@@ -155,6 +177,25 @@ QList<OptionPanel*> StyleOptionsBar::panels() const
 {
     return {m_palette, m_stroke, m_redact,  m_spotlight, m_magnifier, m_text,
             m_pin,     m_crop,   m_margins, m_export,    m_zoom};
+}
+
+QWidget* StyleOptionsBar::overflowButton() const
+{
+    return m_overflowButton;
+}
+
+QWidget* StyleOptionsBar::overflowMenu() const
+{
+    return m_overflow;
+}
+
+void StyleOptionsBar::toggleOverflowMenu()
+{
+    if (m_overflow->isVisible()) {
+        m_overflow->close();
+        return;
+    }
+    m_overflow->showBelow(*m_overflowButton);
 }
 
 void StyleOptionsBar::attachDocument()
@@ -190,31 +231,30 @@ void StyleOptionsBar::refreshNow()
     m_context = styleBarContext(m_session.activeTool(), selected);
     const bool palette = showsColorPalette(m_context, effectiveRedactMode(selected, m_session.redactMode()));
     setFixedHeight(int(styleBarHeight(scale)));
-    StyleSheets::setThinScrollBar(*m_stripBar);
 
-    m_palette->setVisible(palette);
-    m_paletteDivider->setVisible(palette);
+    want(m_palette, palette);
+    want(m_paletteDivider, palette);
     const bool stroke = m_context == StyleBarContext::stroke || m_context == StyleBarContext::shape;
     m_stroke->setShowsFill(m_context == StyleBarContext::shape);
-    m_stroke->setVisible(stroke);
-    m_redact->setVisible(m_context == StyleBarContext::redact);
-    m_spotlight->setVisible(m_context == StyleBarContext::spotlight);
-    m_magnifier->setVisible(m_context == StyleBarContext::magnifier);
-    m_text->setVisible(m_context == StyleBarContext::text);
-    m_pin->setVisible(m_context == StyleBarContext::numberedPin);
-    m_crop->setVisible(m_context == StyleBarContext::crop);
-    m_imageHint->setVisible(m_context == StyleBarContext::imageLayer);
-    m_idleHint->setVisible(m_context == StyleBarContext::idle);
-    m_delete->setVisible(selected.has_value());
-    m_resetCrop->setVisible(document.cropRect().has_value());
+    want(m_stroke, stroke);
+    want(m_redact, m_context == StyleBarContext::redact);
+    want(m_spotlight, m_context == StyleBarContext::spotlight);
+    want(m_magnifier, m_context == StyleBarContext::magnifier);
+    want(m_text, m_context == StyleBarContext::text);
+    want(m_pin, m_context == StyleBarContext::numberedPin);
+    want(m_crop, m_context == StyleBarContext::crop);
+    want(m_imageHint, m_context == StyleBarContext::imageLayer);
+    want(m_idleHint, m_context == StyleBarContext::idle);
+    want(m_delete, selected.has_value());
+    want(m_resetCrop, document.cropRect().has_value());
     const bool margins = !document.canvasExpansion().isEmpty();
-    m_marginsDivider->setVisible(margins);
-    m_margins->setVisible(margins);
+    want(m_marginsDivider, margins);
+    want(m_margins, margins);
 
-    // Not hidden rather than visible: before the window first shows nothing is visible, and the
+    // Wanted rather than visible: before the window first shows nothing is visible, and the
     // panels must be filled in for that first showing too.
     for (OptionPanel* panel : panels())
-        if (!panel->isHidden())
+        if (m_wanted.value(panel, true))
             panel->refresh();
 
     const QFont caption = quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::standard, scale);
@@ -232,33 +272,96 @@ void StyleOptionsBar::refreshNow()
     m_delete->setFont(caption);
     m_resetCrop->setText(L10n::t(L10nKey::editorResetCrop));
     applyControlSize(*m_resetCrop, size);
+    m_overflowButton->setLook(L10n::t(L10nKey::editorMoreControls), scale);
+    fitStrip();
+    // Once more when the look has reached every section: those in the menu belong to another
+    // window, which may take it after this bar.
+    QMetaObject::invokeMethod(this, &StyleOptionsBar::fitStrip, Qt::QueuedConnection);
 }
 
-void StyleOptionsBar::placeStripBar()
+void StyleOptionsBar::want(QWidget* widget, bool shown)
 {
-    const QScrollBar* own = m_contextScroll->horizontalScrollBar();
-    {
-        const QSignalBlocker blocker(m_stripBar);
-        m_stripBar->setRange(own->minimum(), own->maximum());
-        m_stripBar->setPageStep(own->pageStep());
-        m_stripBar->setValue(own->value());
+    m_wanted.insert(widget, shown);
+}
+
+void StyleOptionsBar::fitStrip()
+{
+    // The menu is a window of its own: with the bar's font its sections measure as in the row.
+    if (m_overflow->font() != font())
+        m_overflow->setFont(font());
+    QList<QList<QWidget*>> wanted;
+    StripFit fit;
+    fit.spacing = m_stripRow->spacing();
+    const QMargins margins = m_stripRow->contentsMargins();
+    fit.margins = margins.left() + margins.right();
+    fit.overflowButton = m_overflowButton->width();
+    for (const QList<QWidget*>& group : m_groups) {
+        if (!m_wanted.value(group.first(), false))
+            continue;
+        int width = 0;
+        for (QWidget* widget : group) {
+            widget->ensurePolished();
+            // In the menu while it is not shown, a section's parts are hidden widgets, whose
+            // changes (a new font, a new language) reach neither their size caches nor the
+            // layouts measuring them: told here.
+            if (widget->parentWidget() == m_overflowContent) {
+                for (QWidget* part : widget->findChildren<QWidget*>())
+                    part->updateGeometry();
+                for (QLayout* layout : widget->findChildren<QLayout*>())
+                    layout->invalidate();
+            }
+            // As the row measures a fixed-width item: its hint, never under its minimum.
+            const int own = widget->minimumWidth() > 0
+                                ? widget->minimumWidth()
+                                : std::max(widget->sizeHint().width(), widget->minimumSizeHint().width());
+            width += std::min(own, widget->maximumWidth()) + (width > 0 ? fit.spacing : 0);
+        }
+        wanted.append(group);
+        fit.widths.append(width);
     }
-    m_stripBar->setVisible(own->maximum() > own->minimum());
-    const int thickness = 6;
-    m_stripBar->setGeometry(0, m_contextScroll->height() - thickness, m_contextScroll->width(), thickness);
-    m_stripBar->raise();
+    const qsizetype inRow = fit.groupsInRow(m_contextScroll->viewport()->width());
+    QList<QWidget*> row;
+    QList<QWidget*> overflow;
+    for (qsizetype i = 0; i < wanted.size(); ++i)
+        (i < inRow ? row : overflow).append(wanted[i]);
+    // Moved only when a group changes its place, so that a refresh keeps a slider being dragged;
+    // each layout keeps the row order.
+    QList<QWidget*> order;
+    for (const QList<QWidget*>& group : m_groups)
+        order.append(group);
+    for (QWidget* widget : order) {
+        const bool toMenu = overflow.contains(widget);
+        if (toMenu != (widget->parentWidget() == m_overflowContent)) {
+            QBoxLayout* from = toMenu ? static_cast<QBoxLayout*>(m_stripRow) : m_overflowColumn;
+            QBoxLayout* to = toMenu ? static_cast<QBoxLayout*>(m_overflowColumn) : m_stripRow;
+            from->removeWidget(widget);
+            int before = 0;
+            for (QWidget* earlier : order) {
+                if (earlier == widget)
+                    break;
+                before += to->indexOf(earlier) >= 0 ? 1 : 0;
+            }
+            to->insertWidget(before, widget, 0, toMenu ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignVCenter);
+        }
+        // The menu stacks its groups: a divider between them in the row has no place there.
+        const bool divider = widget == m_paletteDivider || widget == m_marginsDivider;
+        widget->setVisible(row.contains(widget) || (toMenu && !divider));
+    }
+    m_overflowButton->setVisible(!overflow.isEmpty());
+    if (overflow.isEmpty())
+        m_overflow->close();
+    else if (m_overflow->isVisible())
+        m_overflow->showBelow(*m_overflowButton);
 }
 
 bool StyleOptionsBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_contextScroll->viewport() && event->type() == QEvent::Resize)
-        QMetaObject::invokeMethod(this, &StyleOptionsBar::placeStripBar, Qt::QueuedConnection);
-    if (watched == m_contextScroll->viewport() && event->type() == QEvent::Wheel) {
-        const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
-        QScrollBar* bar = m_contextScroll->horizontalScrollBar();
-        bar->setValue(bar->value() - (delta.x() != 0 ? delta.x() : delta.y()) / 2);
-        return true;
-    }
+    // Fitted again when the strip's width changes and when a section's width does (a text, a
+    // font, a style coming in later); queued, once the layouts have run.
+    const bool resized = watched == m_contextScroll->viewport() && event->type() == QEvent::Resize;
+    const bool regrown = (watched == m_strip || watched == m_overflowContent) && event->type() == QEvent::LayoutRequest;
+    if (resized || regrown)
+        QMetaObject::invokeMethod(this, &StyleOptionsBar::fitStrip, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }
 

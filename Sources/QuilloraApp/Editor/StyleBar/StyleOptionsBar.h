@@ -4,6 +4,7 @@
 #include "Editor/StyleBar/StyleBarContext.h"
 #include "Preferences/LookEvents.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QWidget>
@@ -11,7 +12,7 @@
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;
-class QScrollBar;
+class QVBoxLayout;
 
 namespace quillora {
 
@@ -22,8 +23,10 @@ class EditorSession;
 class ExportSection;
 class MagnifierPanel;
 class MarginsPanel;
+class MinimalIconButton;
 class NumberedPinPanel;
 class OptionPanel;
+class Popover;
 class RedactPanel;
 class SpotlightPanel;
 class StrokePanel;
@@ -32,7 +35,8 @@ class ZoomControls;
 
 // The editor's second bar: the context strip (colours, the option panel of the context, delete,
 // reset crop, margins), the export section and the zoom controls, in one row of one height; the
-// strip scrolls sideways when the window is narrower than it. Every section is built once;
+// strip's groups that do not fit its width go, in row order, to an overflow menu opened from a
+// button at the strip's end. Every section is built once;
 // a change shows or hides sections and refreshes values in place (signals blocked), so a slider
 // being dragged is never replaced under the pointer.
 class StyleOptionsBar final : public QWidget, public LookFollower {
@@ -43,6 +47,10 @@ public:
     StyleBarContext context() const { return m_context; }
     // Every section, for tests that check them all.
     QList<OptionPanel*> panels() const;
+    // The button at the strip's end and the menu it opens with the groups that do not fit.
+    QWidget* overflowButton() const;
+    QWidget* overflowMenu() const;
+    void toggleOverflowMenu();
 
 public slots:
     void refresh();
@@ -55,7 +63,8 @@ protected:
 private:
     void refreshNow();
     void attachDocument();
-    void placeStripBar();
+    void want(QWidget* widget, bool shown);
+    void fitStrip();
 
     EditorSession& m_session;
     StyleBarContext m_context = StyleBarContext::idle;
@@ -63,7 +72,13 @@ private:
     QScrollArea* m_contextScroll = nullptr;
     QWidget* m_strip = nullptr;
     QHBoxLayout* m_stripRow = nullptr;
-    QScrollBar* m_stripBar = nullptr;
+    // The strip's groups in row order, and whether each widget of them is wanted in this context.
+    QList<QList<QWidget*>> m_groups;
+    QHash<QWidget*, bool> m_wanted;
+    MinimalIconButton* m_overflowButton = nullptr;
+    Popover* m_overflow = nullptr;
+    QWidget* m_overflowContent = nullptr;
+    QVBoxLayout* m_overflowColumn = nullptr;
     ColorPaletteView* m_palette = nullptr;
     QWidget* m_paletteDivider = nullptr;
     StrokePanel* m_stroke = nullptr;

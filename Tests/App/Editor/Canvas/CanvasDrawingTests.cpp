@@ -59,6 +59,53 @@ protected:
     }
 };
 
+// A pin placed on the crop's edge or beyond it keeps its whole badge inside the crop, in the view
+// and in the export: pulled only onto the edge, half of it was cut off.
+TEST_F(CanvasDrawingTest, APinAtACropEdgeKeepsItsWholeBadgeInsideTheCrop)
+{
+    const Rect crop(100, 100, 250, 150);
+    AnnotationDocumentState state;
+    state.cropRect = crop;
+    const double radius = state.numberingOptions.resolvedDiameter() / 2;
+    // The badge's brand fill, never in the capture's gradient (its red stays under 191).
+    const auto isBadge = [](QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 130; };
+    struct Case {
+        const char* name;
+        Point click;
+    };
+    const Case cases[] = {
+        {"on the right edge", Point(350, 175)},
+        {"beyond the left edge", Point(40, 160)},
+        {"on the top edge", Point(200, 100)},
+        {"beyond the bottom right corner", Point(500, 400)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openCapture(state);
+        session->setShowCommentsSidebar(false);
+        session->setActiveTool(AnnotationTool::numberedPin);
+        click(c.click);
+        ASSERT_EQ(items().size(), 1);
+        const Point centre = items()[0].kind.as<AnnotationKind::NumberedPin>()->position;
+        const QImage picture = grab();
+        const std::optional<QImage> exported = AnnotationRenderer::render(*session->baseImage(), document().state(), 1);
+        ASSERT_TRUE(exported);
+        ASSERT_EQ(exported->size(), QSize(250, 150));
+        // Three quarters of the radius out from the centre each way: the fill, inside the crop.
+        const double out = 0.75 * radius;
+        for (const Point edge : {Point(centre.x - out, centre.y), Point(centre.x + out, centre.y),
+                                 Point(centre.x, centre.y - out), Point(centre.x, centre.y + out)}) {
+            SCOPED_TRACE(testing::Message() << edge.x << "," << edge.y);
+            const int x = int(edge.x - crop.minX());
+            const int y = int(edge.y - crop.minY());
+            ASSERT_TRUE(exported->rect().contains(x, y)) << "part of the badge lies outside the crop";
+            EXPECT_TRUE(isBadge(exported->pixel(x, y))) << "export";
+            EXPECT_TRUE(isBadge(pixelAt(picture, edge))) << "view";
+        }
+        saveForInspection(*exported, QStringLiteral("pin-at-crop-edge-%1").arg(QString::fromLatin1(c.name)));
+    }
+}
+
 TEST_F(CanvasDrawingTest, PassesWinOverDocumentOrder)
 {
     QImage green(100, 100, QImage::Format_ARGB32_Premultiplied);

@@ -112,14 +112,16 @@ TEST_F(CanvasPointerTest, APinPressedOrDraggedOffThePictureSitsOnItsEdge)
     openCapture(AnnotationDocumentState(std::nullopt, CanvasExpansion(0, 40, 0, 0, CanvasExpansionFill::dark), {},
                                         NumberingOptions()));
     session->setActiveTool(AnnotationTool::numberedPin);
+    // The whole badge stays on the picture: its centre a radius in from the edge.
+    const double r = NumberingOptions().resolvedDiameter() / 2;
     expectPinsPlaced({
-        {Point(-70, -30), Point(-70, -30), Point(-40, 0), std::nullopt},
-        {Point(830, 300), Point(830, 300), Point(800, 300), std::nullopt},
-        {Point(400, 640), Point(400, 640), Point(400, 600), std::nullopt},
+        {Point(-70, -30), Point(-70, -30), Point(-40 + r, r), std::nullopt},
+        {Point(830, 300), Point(830, 300), Point(800 - r, 300), std::nullopt},
+        {Point(400, 640), Point(400, 640), Point(400, 600 - r), std::nullopt},
         // In the margin: on the canvas, so it stays.
         {Point(-20, 100), Point(-20, 100), Point(-20, 100), std::nullopt},
-        // A tail from inside to beyond the right edge ends on it.
-        {Point(700, 200), Point(860, 200), Point(800, 200), Point(700, 200)},
+        // A tail from inside to beyond the right edge: its badge inside the edge.
+        {Point(700, 200), Point(860, 200), Point(800 - r, 200), Point(700, 200)},
     });
 }
 
@@ -127,13 +129,14 @@ TEST_F(CanvasPointerTest, APinBesideTheCropSitsOnTheCropsEdge)
 {
     openCapture(AnnotationDocumentState(Rect(100, 100, 400, 300), CanvasExpansion(), {}, NumberingOptions()));
     session->setActiveTool(AnnotationTool::numberedPin);
+    const double r = NumberingOptions().resolvedDiameter() / 2;
     expectPinsPlaced({
         {Point(300, 200), Point(300, 200), Point(300, 200), std::nullopt},
-        {Point(60, 40), Point(60, 40), Point(100, 100), std::nullopt},
-        {Point(650, 250), Point(650, 250), Point(500, 250), std::nullopt},
-        {Point(300, 450), Point(300, 450), Point(300, 400), std::nullopt},
-        // A tail from inside the crop to beyond its right edge ends on it.
-        {Point(420, 200), Point(560, 200), Point(500, 200), Point(420, 200)},
+        {Point(60, 40), Point(60, 40), Point(100 + r, 100 + r), std::nullopt},
+        {Point(650, 250), Point(650, 250), Point(500 - r, 250), std::nullopt},
+        {Point(300, 450), Point(300, 450), Point(300, 400 - r), std::nullopt},
+        // A tail from inside the crop to beyond its right edge: its badge inside the edge.
+        {Point(420, 200), Point(560, 200), Point(500 - r, 200), Point(420, 200)},
     });
 }
 

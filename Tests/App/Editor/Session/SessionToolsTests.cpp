@@ -151,7 +151,8 @@ TEST_F(Tools, ApplyingIsOneUndoStep)
     EXPECT_FALSE(session->document()->canUndo());
 }
 
-// Pins the crop would hide move onto its edge, in the crop's own undo step; pins inside stay.
+// Pins the crop would hide or cut move inside its edge, badge and all, in the crop's own undo
+// step; pins inside stay.
 TEST_F(Tools, ACropKeepsEveryPinInsideIt)
 {
     AnnotationDocumentState state;
@@ -180,8 +181,10 @@ TEST_F(Tools, ACropKeepsEveryPinInsideIt)
         const QList<AnnotationItem>& items = session->document()->annotations();
         ASSERT_EQ(session->document()->cropRect(), crop);
         EXPECT_EQ(items[0].kind.as<AnnotationKind::NumberedPin>()->position, Point(300, 200));
-        EXPECT_EQ(items[1].kind.as<AnnotationKind::NumberedPin>()->position, Point(500, 100));
-        EXPECT_EQ(items[2].kind.as<AnnotationKind::NumberedPin>()->position, Point(150, 400));
+        // Whole badges inside: the centres a radius in from the edge.
+        const double r = session->document()->numberingOptions().resolvedDiameter() / 2;
+        EXPECT_EQ(items[1].kind.as<AnnotationKind::NumberedPin>()->position, Point(500 - r, 100 + r));
+        EXPECT_EQ(items[2].kind.as<AnnotationKind::NumberedPin>()->position, Point(150, 400 - r));
         EXPECT_EQ(items[2].kind.as<AnnotationKind::NumberedPin>()->anchorPoint, Point(100, 400));
         EXPECT_EQ(items[3], before.annotations[3]) << "other annotations keep their place";
         EXPECT_EQ(stored(item.id).annotations, items);

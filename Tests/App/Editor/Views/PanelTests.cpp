@@ -386,7 +386,19 @@ TEST_F(ViewsTest, ANarrowStyleBarKeepsOneRowAndCutsNoButton)
         for (QWidget* widget : strip->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (widget->isVisibleTo(strip))
                 shown.append(widget);
-        ASSERT_TRUE(shown.contains(remove));
+        auto* menu = child<QWidget>(*bar, QStringLiteral("styleBarOverflowMenu"));
+        auto* more = child<QWidget>(*bar, QStringLiteral("styleBarOverflow"));
+        // Every section the selection brings is in the row or, with the button, in the overflow menu.
+        for (const char* name : {"colorPalette", "numberedPinPanel", "deleteSelected", "marginsPanel"}) {
+            QWidget* section = child<QWidget>(*bar, QString::fromLatin1(name));
+            if (section->parentWidget() == strip) {
+                EXPECT_TRUE(shown.contains(section)) << name;
+            } else {
+                EXPECT_TRUE(menu->isAncestorOf(section)) << name;
+                EXPECT_TRUE(section->isVisibleTo(menu)) << name;
+                EXPECT_TRUE(more->isVisibleTo(strip)) << name;
+            }
+        }
         for (QWidget* widget : shown) {
             EXPECT_TRUE(strip->rect().contains(widget->geometry())) << widget->objectName().toStdString();
             EXPECT_GE(widget->width(), widget->sizeHint().width()) << widget->objectName().toStdString();
@@ -399,20 +411,15 @@ TEST_F(ViewsTest, ANarrowStyleBarKeepsOneRowAndCutsNoButton)
         }
         EXPECT_EQ(trailing->geometry().right(), bar->rect().right()) << "export and zoom keep to the right end";
         EXPECT_LE(scroll->geometry().right(), trailing->geometry().left()) << "the strip stops before them";
-        // The wheel over the strip brings its far end, the margins section, into view.
-        QWheelEvent wheel(QPointF(10, 10), scroll->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
-                          QPoint(0, -12000), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(scroll->viewport(), &wheel);
-        QWidget* last = child<QWidget>(*bar, QStringLiteral("marginsPanel"));
-        const QRect seen = QRect(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
-        EXPECT_EQ(scroll->horizontalScrollBar()->value(), scroll->horizontalScrollBar()->maximum());
-        EXPECT_GT(seen.right(), 0);
-        EXPECT_LE(seen.right(), scroll->viewport()->rect().right()) << "the strip's end can be scrolled to";
+        EXPECT_LE(strip->width(), scroll->viewport()->width()) << "the strip does not run on under export";
         if (width == 700) {
-            EXPECT_GT(strip->width(), scroll->viewport()->width()) << "the strip scrolls";
+            EXPECT_TRUE(more->isVisibleTo(strip)) << "the overflow menu takes what does not fit";
+            EXPECT_TRUE(menu->isAncestorOf(remove));
+        }
+        if (width == 1900) {
+            EXPECT_FALSE(more->isVisibleTo(strip)) << "no overflow when all fits";
         }
         photograph(column, QStringLiteral("stylebar-pin-%1").arg(width), width);
-        scroll->horizontalScrollBar()->setValue(0);
     }
 }
 
@@ -639,7 +646,8 @@ TEST_F(ViewsTest, StyleBarPopoverAndPreviewScreenshots)
                 const QImage picture = bars[i]->grab().toImage();
                 auto* frozen = new QLabel(&column);
                 frozen->setPixmap(QPixmap::fromImage(picture));
-                layout->replaceWidget(bars[i], frozen);
+                // The item replaced is ours to delete.
+                delete layout->replaceWidget(bars[i], frozen);
                 bars[i]->hide();
                 for (StyleOptionsBar* later : bars.mid(i + 1))
                     later->blockSignals(false);

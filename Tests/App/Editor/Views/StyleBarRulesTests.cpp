@@ -1,6 +1,7 @@
 #include "ViewsFixture.h"
 
 #include "Editor/StyleBar/OptionBindings.h"
+#include "Editor/StyleBar/StripFit.h"
 #include "Editor/StyleBar/StyleBarActions.h"
 #include "Editor/StyleBar/StyleBarContext.h"
 
@@ -24,6 +25,42 @@ AnnotationItem itemOf(AnnotationKind::Case kind)
     case Case::numberedPin: return pinAt(20, 20);
     }
     return pinAt(0, 0);
+}
+
+// The strip keeps its leading groups and sends the rest, in row order, to the overflow menu,
+// whose button then takes its place at the row's end.
+TEST(StripFitTest, LeadingGroupsStayAndTheRestOverflow)
+{
+    struct Row {
+        QList<int> widths;
+        int available;
+        qsizetype inRow;
+    };
+    // Margins 24, spacing 12, button 26: three groups of 100 need 24 + 300 + 24 = 348.
+    const Row rows[] = {
+        {{}, 0, 0},
+        {{100, 100, 100}, 1000, 3},
+        {{100, 100, 100}, 348, 3},
+        // One pixel short: the last group goes; two groups and the button need 24 + 224 + 26.
+        {{100, 100, 100}, 347, 2},
+        {{100, 100, 100}, 274, 2},
+        {{100, 100, 100}, 273, 1},
+        {{100, 100, 100}, 162, 1},
+        {{100, 100, 100}, 161, 0},
+        // Even with nothing room for, the button alone stays.
+        {{100, 100, 100}, 10, 0},
+        // A wide group in the middle sends the narrow ones after it along, keeping their order.
+        {{100, 600, 40}, 500, 1},
+        {{700}, 500, 0},
+    };
+    StripFit fit;
+    fit.spacing = 12;
+    fit.margins = 24;
+    fit.overflowButton = 26;
+    for (const Row& row : rows) {
+        fit.widths = row.widths;
+        EXPECT_EQ(fit.groupsInRow(row.available), row.inRow) << row.widths.size() << " groups in " << row.available;
+    }
 }
 
 TEST(StyleBarContextTest, CropThenSelectionThenTool)

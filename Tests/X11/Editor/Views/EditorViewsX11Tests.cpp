@@ -43,6 +43,7 @@
 #include <memory>
 
 using namespace quillora;
+using quillora::test::dragOntoRecorder;
 using quillora::test::xdotool;
 
 namespace {
