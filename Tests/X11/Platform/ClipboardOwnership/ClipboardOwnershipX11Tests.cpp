@@ -25,6 +25,7 @@
 #include <memory>
 
 using namespace quillora;
+using quillora::test::dragOntoRecorder;
 
 namespace {
 
