@@ -84,6 +84,8 @@ signals:
     void failedRegistrationsChanged();
     void isRecordingShortcutChanged();
     void assignedTriggersChanged();
+    // desktopBindsShortcuts() answers differently: the desktop's binding answered or was refused.
+    void desktopBindsShortcutsChanged();
 
 private:
     bool applyBinding(GlobalHotKeyAction action, const std::optional<HotKeyBinding>& binding);
@@ -94,6 +96,7 @@ private:
     void setFailed(GlobalHotKeyAction action, bool failed);
     void clearFailed();
     void attachGrabber();
+    void noteDesktopBinding();
 
     ActionSet m_failedRegistrations;
     bool m_isRecordingShortcut = false;
@@ -102,6 +105,8 @@ private:
     std::map<std::uint32_t, QKeyCombination> m_registrations;
     TriggerHandler m_handler;
     EscapeHandler m_escapeHandler;
+    // What desktopBindsShortcuts() answered when last looked at.
+    bool m_desktopBinds = true;
 };
 
 } // namespace quillora
