@@ -56,6 +56,9 @@ std::set<std::uint32_t> CaptureCoordinator::currentExcludedWindowIDs() const
     if (const auto id = m_services.toast.activeWindowID()) {
         ids.insert(*id);
     }
+    if (const auto id = m_services.alerts.openWindowID()) {
+        ids.insert(*id);
+    }
     if (m_services.panelWindowIDs) {
         ids.merge(m_services.panelWindowIDs());
     }
@@ -88,13 +91,6 @@ void CaptureCoordinator::start(const CaptureWorkflowMode& mode)
 {
     if (busy()) {
         m_queued = mode;
-        return;
-    }
-    if (m_services.alerts.dismiss()) {
-        // The alert of an earlier failure leaves the screen (and the pictures) first.
-        m_queued = mode;
-        auto settling = std::make_shared<Step>(*this);
-        QTimer::singleShot(ScreenCaptureEngine::settleTime, this, [settling]() mutable { settling.reset(); });
         return;
     }
     const Step step(*this);
