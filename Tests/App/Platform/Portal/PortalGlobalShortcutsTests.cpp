@@ -237,6 +237,42 @@ TEST_F(PortalGlobalShortcutsTest, TheDesktopListsEachShortcutByItsActionNotItsKe
     LocalizationManager::shared().setPreference(AppLanguagePreference::system());
 }
 
+TEST_F(PortalGlobalShortcutsTest, TheDesktopsSettingsReadPlainNames)
+{
+    // KDE shows a description as an action's text and drops every "&" as a mnemonic mark (a
+    // doubled one too): "Open editor & capture tray" read "Open editor  capture tray" there. It
+    // names our group by the session's token, which once read "quillora_shortcuts".
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+    QTemporaryDir dir;
+    AppSettings settings(dir.filePath(QStringLiteral("Quillora.conf")));
+    HotKeyManager& manager = test::hotKeys();
+    const struct {
+        PortalGlobalShortcuts::Descriptions descriptions;
+        QString openEditor;
+    } rows[] = {
+        {PortalGlobalShortcuts::Descriptions::plain, QStringLiteral("Open editor & capture tray")},
+        {PortalGlobalShortcuts::Descriptions::mnemonics, QStringLiteral("Open editor \uFF06 capture tray")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.openEditor.toStdString());
+        auto owned = std::make_unique<PortalGlobalShortcuts>(client, row.descriptions);
+        PortalGlobalShortcuts* grabber = owned.get();
+        manager.replaceGrabber(std::move(owned));
+        settings.setHotKeyRegistrar(&manager);
+        manager.registerAll(settings, {});
+        ASSERT_TRUE(waitUntil([&] { return grabber->isBound(); }));
+        const int open = int(portal->boundIds.indexOf(QStringLiteral("open-editor")));
+        ASSERT_GE(open, 0);
+        EXPECT_EQ(portal->descriptions.at(open), row.openEditor);
+        EXPECT_EQ(portal->descriptions.at(portal->boundIds.indexOf(QStringLiteral("capture-area"))),
+                  QStringLiteral("Capture area"));
+        EXPECT_TRUE(portal->session.section(QLatin1Char('/'), -1).startsWith(QStringLiteral("Quillora_")))
+            << portal->session.toStdString();
+    }
+    releaseManager(settings);
+    LocalizationManager::shared().setPreference(AppLanguagePreference::system());
+}
+
 TEST_F(PortalGlobalShortcutsTest, APortalThatMerelyExistsBindsNothingAndTheGuideListsTheCommands)
 {
     QTemporaryDir dir;
