@@ -3,7 +3,8 @@
 # 1920 x 1080 monitor) with xdg-desktop-portal and xdg-desktop-portal-gnome, as a new user would
 # meet it: each capture mode through `--action`, the consent dialog answered with keys sent
 # through Mutter's RemoteDesktop interface, and what each mode stored (library entries, titles,
-# image sizes, the clipboard, files left in the home folder), ending with a table.
+# image sizes, the clipboard, files left in the home folder), then that four full-screen pictures
+# taken with the editor open hold none of our windows, ending with a table.
 #
 #   scripts/gnome-run.sh [PATH/TO/quillora]     (default: build/test/Sources/QuilloraApp/quillora)
 #
@@ -135,6 +136,7 @@ press() {
   read -r reply <&"${input_session[0]}" && [ "$reply" = ok ]
 }
 probe=$(dirname "$input")/ClipboardProbe
+pixels=$(dirname "$input")/DesktopPixels
 output=${GNOME_RUN_OUTPUT:-$(dirname "$input")/../test-output/gnome-run}
 mkdir -p "$output" 2>/dev/null || output=$work/output
 index="$XDG_DATA_HOME/Quillora/Library/index.json"
@@ -242,6 +244,28 @@ run_mode "window (current)" window 'sleep 3; click 763 502; click 1118 378; slee
 run_mode "window (whole screen)" window 'sleep 3; click 1118 378; sleep 3; click 1162 378' 1920x1080
 run_mode "scrolling" scrolling 'sleep 3; press home move 300 200 wait 200 press move 200 150 wait 100 move 200 150 wait 200 release; sleep 3; peek "scrolling, asked"; click 1149 628; click 1172 429; sleep 4; peek "scrolling, after consent"; click 223 319' ''
 
+# None of our windows is in a full-screen picture: with the editor open (and the card and toasts of
+# the shot before), four shots 3 s apart must each show the bare desktop below the top bar. Last,
+# as the editor stays open.
+"$program" --action editor
+sleep 2
+peek "editor open"
+for n in 1 2 3 4; do
+  before=$(count)
+  "$program" --action fullscreen
+  name="full screen with the editor ($n)"
+  if poll 15 at_least $((before + 1)); then
+    keep "$name"
+    ours=$("$pixels" "$output/$name.png" 40 2>&1 || true)
+  else
+    ours="nothing stored"
+  fi
+  verdict=ok
+  [[ "$ours" == "0 of "* ]] || { verdict="FAILED: ours in the picture"; failures=$((failures + 1)); }
+  echo "== $name: $ours; $verdict"
+  row "$name" no "$(entries | tail -n1 | cut -d'|' -f1,2 | sed 's/|/, /')" "-" "$verdict ($ours)"
+  sleep 3
+done
 echo
 printf '%-22s | %-6s | %-42s | %-18s | %s\n' mode dialog "stored (title, pixels)" clipboard verdict
 printf '%s\n' "${rows[@]}"

@@ -141,6 +141,31 @@ started+=($!)
 wait_for "the program's start-up line" grep -q "capture:" "$work/quillora.log" || true
 echo "== program: $(grep -m1 "capture:" "$work/quillora.log" | sed 's/^quillora: //' || echo "no backend line")"
 
+# The shortcuts as a person reads them in System Settings: our group by the program's name and
+# each action by its plain name: KDE drops every "&" of a description as a mnemonic mark, so the
+# program sends the fullwidth ampersand there.
+shortcut_names=""
+if [ -n "$portal_kde" ]; then
+  shortcut_infos() {
+    dbus-send --session --print-reply --dest=org.kde.kglobalaccel /component/Quillora \
+      org.kde.kglobalaccel.Component.allShortcutInfos 2>/dev/null || true
+  }
+  for _ in $(seq 1 100); do
+    shortcut_infos | grep -q 'string "Open editor' && break
+    sleep 0.1
+  done
+  group=$(dbus-send --session --print-reply --dest=org.kde.kglobalaccel /component/Quillora \
+    org.freedesktop.DBus.Properties.Get string:org.kde.kglobalaccel.Component string:friendlyName 2>/dev/null |
+    grep -o 'string ".*"' | head -n1 | cut -d'"' -f2 || true)
+  shortcut_names=$(shortcut_infos | grep -o 'string "[^"]*"' | cut -d'"' -f2 | grep -E '^(Open editor|Capture area)' |
+    sort -u | paste -sd'|' || true)
+  echo "== shortcuts: group \"${group:-none}\"; names: ${shortcut_names:-none}"
+  if [ "$group" != Quillora ] || [[ "|$shortcut_names|" != *"|Open editor ＆ capture tray|"* ]]; then
+    echo "   the shortcuts do not read as plain names in System Settings"
+    failed_names=1
+  fi
+fi
+
 index="$XDG_DATA_HOME/Quillora/Library/index.json"
 entries() { [ -f "$index" ] && grep -o '"pixelWidth"' "$index" | wc -l || echo 0; }
 # The newest entry's title and size, from the index the library keeps.
@@ -168,7 +193,7 @@ print("%dx%d" % struct.unpack(">II", d[16:24]) if d[:8] == b"\x89PNG\r\n\x1a\n" 
 }
 
 rows=()
-failed=0
+failed=${failed_names:-0}
 # Runs one mode and waits for a new entry. A mode that needs a person is marked as such when
 # nothing came; any other mode that stores nothing is a failure.
 run_mode() {

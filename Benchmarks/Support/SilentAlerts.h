@@ -13,7 +13,7 @@ class SilentAlerts final : public SoundPlayer, public AlertPresenter {
 public:
     void play(const QString&) override {}
     void showWarning(const QString&, const QString& text) override { lastWarning = text; }
-    bool dismiss() override { return false; }
+    std::optional<std::uint32_t> openWindowID() const override { return std::nullopt; }
     QString lastWarning;
 };
 

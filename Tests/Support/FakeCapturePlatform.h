@@ -164,8 +164,9 @@ public:
 class FakeAlertPresenter final : public AlertPresenter {
 public:
     void showWarning(const QString& title, const QString& text) override { alerts.append({title, text}); }
-    bool dismiss() override { return false; }
+    std::optional<std::uint32_t> openWindowID() const override { return openWindow; }
     QList<QPair<QString, QString>> alerts;
+    std::optional<std::uint32_t> openWindow;
 };
 
 // One holder at a time, like the real key; presses go to the holder's handler.

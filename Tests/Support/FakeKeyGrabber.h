@@ -55,6 +55,15 @@ public:
         return found->second;
     }
 
+    // A desktop that binds the grabs only once it has answered, as a portal does: the answer
+    // comes through the triggers-changed report of the binding.
+    void setBindsShortcuts(bool binds)
+    {
+        m_binds = binds;
+        reportTriggersChanged();
+    }
+    bool bindsShortcuts() const override { return m_binds; }
+
     using Combinations = std::set<QKeyCombination, KeyCombinationOrder>;
     const Combinations& grabbed() const { return m_grabbed; }
     // Every successful grab, in call order.
@@ -66,6 +75,7 @@ private:
     Combinations m_refused;
     std::map<QKeyCombination, QString, KeyCombinationOrder> m_triggers;
     std::vector<QKeyCombination> m_grabLog;
+    bool m_binds = true;
 };
 
 // Puts a fresh fake under the process's hot-key manager and hands it back (the manager owns it).

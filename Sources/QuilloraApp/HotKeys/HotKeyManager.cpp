@@ -253,8 +253,24 @@ void HotKeyManager::attachGrabber()
             if (found != m_registrations.end() && found->second == keys)
                 setFailed(action, true);
         }
+        noteDesktopBinding();
     });
-    m_grabber->setTriggersChangedCallback([this] { emit assignedTriggersChanged(); });
+    m_grabber->setTriggersChangedCallback([this] {
+        emit assignedTriggersChanged();
+        noteDesktopBinding();
+    });
+    noteDesktopBinding();
+}
+
+void HotKeyManager::noteDesktopBinding()
+{
+    // A desktop's binding answers (or refuses) after the windows that offer the shortcuts may
+    // have been built: they learn it here.
+    const bool binds = m_grabber->bindsShortcuts();
+    if (binds == m_desktopBinds)
+        return;
+    m_desktopBinds = binds;
+    emit desktopBindsShortcutsChanged();
 }
 
 std::optional<QString> HotKeyManager::assignedTrigger(GlobalHotKeyAction action) const

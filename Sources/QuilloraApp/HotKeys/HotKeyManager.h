@@ -85,6 +85,8 @@ signals:
     void failedRegistrationsChanged();
     void isRecordingShortcutChanged();
     void assignedTriggersChanged();
+    // desktopBindsShortcuts() answers differently: the desktop's binding answered or was refused.
+    void desktopBindsShortcutsChanged();
 
 private:
     bool applyBinding(GlobalHotKeyAction action, const std::optional<HotKeyBinding>& binding);
@@ -95,6 +97,7 @@ private:
     void setFailed(GlobalHotKeyAction action, bool failed);
     void clearFailed();
     void attachGrabber();
+    void noteDesktopBinding();
 
     ActionSet m_failedRegistrations;
     bool m_isRecordingShortcut = false;
@@ -105,6 +108,8 @@ private:
     EscapeHandler m_escapeHandler;
     // Hot keys pressed whose handler is still to run.
     std::set<std::uint32_t> m_pendingPresses;
+    // What desktopBindsShortcuts() answered when last looked at.
+    bool m_desktopBinds = true;
 };
 
 } // namespace quillora

@@ -108,6 +108,12 @@ OnboardingView::OnboardingView(AppSettings& settings, HotKeyManager& hotKeys, On
                                             &AppSettings::languagePreferenceChanged})
         connect(&settings, signal, this, &OnboardingView::refresh);
     connect(&hotKeys, &HotKeyManager::failedRegistrationsChanged, this, &OnboardingView::refresh);
+    // The guide was read when the window was built, perhaps before the desktop's binding answered.
+    connect(&hotKeys, &HotKeyManager::desktopBindsShortcutsChanged, this, [this] {
+        m_services.readGuideAgain();
+        m_shortcuts->setGuide(m_services.shortcutGuide);
+        refresh();
+    });
     LookEvents::follow(settings);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)

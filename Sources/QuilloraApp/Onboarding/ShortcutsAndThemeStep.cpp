@@ -17,12 +17,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace quillora {
 
 ShortcutsAndThemeStep::ShortcutsAndThemeStep(bool canOpenShortcutSettings, ShortcutGuide guide,
                                              std::function<bool(const QString&)> copyText, QWidget* parent)
     : QWidget(parent)
     , m_canOpenShortcutSettings(canOpenShortcutSettings)
+    , m_copyText(std::move(copyText))
     , m_header(new StepHeader(this))
     , m_hotkeysTitle(new QLabel(this))
     , m_oneTwoThree(new QLabel(this))
@@ -68,15 +71,8 @@ ShortcutsAndThemeStep::ShortcutsAndThemeStep(bool canOpenShortcutSettings, Short
     hint->addWidget(m_hint, 1);
     hint->addWidget(m_link);
     shortcuts->addWidget(m_hintRow);
-    if (guide.showsCommands()) {
-        // Presets would bind nothing here: the desktop binds the commands itself.
-        m_defaultPreset->hide();
-        m_systemPreset->hide();
-        m_commands = new ShortcutCommandList(std::move(guide), canOpenShortcutSettings, std::move(copyText), this);
-        shortcuts->addWidget(m_commands);
-        connect(m_commands, &ShortcutCommandList::openSettingsClicked, this,
-                &ShortcutsAndThemeStep::openKeyboardSettingsClicked);
-    }
+    m_shortcutsColumn = shortcuts;
+    setGuide(std::move(guide));
     column->addLayout(shortcuts);
 
     auto* themes = new QVBoxLayout;
@@ -108,6 +104,21 @@ ShortcutsAndThemeStep::ShortcutsAndThemeStep(bool canOpenShortcutSettings, Short
     connect(m_defaultPreset, &Card::clicked, this, &ShortcutsAndThemeStep::defaultPresetClicked);
     connect(m_systemPreset, &Card::clicked, this, &ShortcutsAndThemeStep::systemPresetClicked);
     connect(m_link, &QPushButton::clicked, this, &ShortcutsAndThemeStep::openKeyboardSettingsClicked);
+}
+
+void ShortcutsAndThemeStep::setGuide(ShortcutGuide guide)
+{
+    delete std::exchange(m_commands, nullptr);
+    // Presets would bind nothing where the desktop binds the commands itself.
+    m_defaultPreset->setVisible(!guide.showsCommands());
+    m_systemPreset->setVisible(!guide.showsCommands());
+    if (!guide.showsCommands())
+        return;
+    m_commands = new ShortcutCommandList(std::move(guide), m_canOpenShortcutSettings, m_copyText, this);
+    m_shortcutsColumn->addWidget(m_commands);
+    m_commands->show();
+    connect(m_commands, &ShortcutCommandList::openSettingsClicked, this,
+            &ShortcutsAndThemeStep::openKeyboardSettingsClicked);
 }
 
 void ShortcutsAndThemeStep::refresh(bool usedSystemPreset, AppThemeMode theme,

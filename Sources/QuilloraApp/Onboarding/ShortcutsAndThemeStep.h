@@ -13,6 +13,7 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace quillora {
 
@@ -33,6 +34,9 @@ public:
     ShortcutsAndThemeStep(bool canOpenShortcutSettings, ShortcutGuide guide,
                           std::function<bool(const QString&)> copyText, QWidget* parent = nullptr);
 
+    // Shows the presets, or the guide's commands in their place; the desktop's binding may
+    // answer after the step was built. A refresh() gives the texts.
+    void setGuide(ShortcutGuide guide);
     void refresh(bool usedSystemPreset, AppThemeMode theme, const std::set<GlobalHotKeyAction>& failed, double scale);
 
     PresetCard* defaultPresetCard() const { return m_defaultPreset; }
@@ -57,6 +61,7 @@ private:
     };
 
     bool m_canOpenShortcutSettings;
+    std::function<bool(const QString&)> m_copyText;
     StepHeader* m_header;
     QLabel* m_hotkeysTitle;
     // What "1-2-3" and the theme names mean, under the headings where they first appear.
@@ -67,6 +72,7 @@ private:
     QLabel* m_hint;
     QPushButton* m_link;
     ShortcutCommandList* m_commands = nullptr;
+    QVBoxLayout* m_shortcutsColumn = nullptr;
     QLabel* m_themeTitle;
     QLabel* m_themeHint;
     std::map<AppThemeMode, ThemeButton> m_themes;

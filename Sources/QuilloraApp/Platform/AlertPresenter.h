@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 namespace quillora {
 
 // The warning alert of a failed capture.
@@ -11,9 +14,10 @@ public:
     // Shows the alert and returns at once: it runs no event loop of its own, so a capture
     // requested while it is open is neither held up nor nested inside it.
     virtual void showWarning(const QString& title, const QString& text) = 0;
-    // Closes an alert still open (a new capture makes it moot, and its overlay would cover it);
-    // says whether one was.
-    virtual bool dismiss() = 0;
+    // The window of the alert while it is open, none otherwise. A capture keeps it out of its
+    // picture like our panels and leaves it open, behind its overlay, until the user closes it:
+    // its message is read, not swept away by the next hot key.
+    virtual std::optional<std::uint32_t> openWindowID() const = 0;
 };
 
 } // namespace quillora

@@ -1,6 +1,7 @@
 #include "Settings/SettingsView.h"
 
 #include "Actions/HotKeyRecordingAction.h"
+#include "HotKeys/HotKeyManager.h"
 #include "Localization/LocalizationManager.h"
 #include "Preferences/AppSettings.h"
 #include "Settings/AppearanceSection.h"
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace quillora {
 
@@ -67,6 +69,7 @@ SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, 
              &AppSettings::saveDirectoryPathChanged, &AppSettings::languagePreferenceChanged})
         connect(&settings, signal, this, &SettingsView::refreshAll);
     connect(&settings, &AppSettings::languagePreferenceChanged, this, &SettingsView::onLanguagePreferenceChanged);
+    connect(&hotKeys, &HotKeyManager::desktopBindsShortcutsChanged, this, &SettingsView::followShortcutGuide);
     // The theme, the language and the scale restyle the form.
     LookEvents::follow(settings);
     refreshAll();
@@ -95,6 +98,19 @@ void SettingsView::onLanguagePreferenceChanged()
     m_summaryLanguage = LocalizationManager::shared().activeLanguage();
     m_library->dropClearMessage();
     refreshStorageSummary();
+}
+
+void SettingsView::followShortcutGuide()
+{
+    m_context->services.readGuideAgain();
+    // A recording row goes with its section.
+    m_context->recordingAction.setValue(std::nullopt);
+    QWidget* form = m_hotkeys->parentWidget();
+    auto* fresh = new HotkeysSection(*m_context, form);
+    delete form->layout()->replaceWidget(m_hotkeys, fresh);
+    delete std::exchange(m_hotkeys, fresh);
+    fresh->show();
+    refreshAll();
 }
 
 void SettingsView::refreshAll()

@@ -53,6 +53,9 @@ protected:
 
 private:
     void refreshAll();
+    // Builds the Hotkeys section again on the guide read afresh: the desktop's binding answered
+    // (or was refused) after the window was built.
+    void followShortcutGuide();
     void onLanguagePreferenceChanged();
 
     HotKeyRecordingAction* m_recordingAction;

@@ -71,8 +71,14 @@ void AppDelegate::wire()
     m_c.capture.setAdditionalExcludedWindowIDs([self]() -> std::set<std::uint32_t> {
         if (!self)
             return {};
-        const auto card = self->m_c.quickOverlay.visibleWindowID();
-        return card && *card > 0 ? std::set<std::uint32_t>{*card} : std::set<std::uint32_t>{};
+        // The editor stays out of the picture too, also when it is not the active window (a hot
+        // key, or --action while another program has the focus): it is hidden until the grab is done.
+        std::set<std::uint32_t> ids;
+        for (const auto id : {self->m_c.quickOverlay.visibleWindowID(), self->m_c.editor.shownWindowID()}) {
+            if (id && *id > 0)
+                ids.insert(*id);
+        }
+        return ids;
     });
     m_c.capture.setOnOpenEditor([self](const CaptureItem& item, bool quickCommentMode) {
         if (self)

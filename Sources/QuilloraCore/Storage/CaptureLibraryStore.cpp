@@ -131,8 +131,13 @@ void CaptureLibraryStore::watchFolder()
         connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &CaptureLibraryStore::checkFolder);
     }
     // A folder moved or deleted drops out of the watcher: the one now at the path is watched anew.
-    if (!m_watcher->directories().contains(m_folder.path()))
-        m_watcher->addPath(m_folder.path());
+    // Qt's watch on a folder hears nothing of the folder itself being renamed: the folder above
+    // it tells of that, and of the folder removed or replaced there, at once.
+    const QString parent = QFileInfo(m_folder.path()).absolutePath();
+    for (const QString& path : {m_folder.path(), parent}) {
+        if (!m_watcher->directories().contains(path) && QFileInfo(path).isDir())
+            m_watcher->addPath(path);
+    }
 }
 
 void CaptureLibraryStore::checkFolder()

@@ -276,6 +276,27 @@ TEST_F(CoordinatorFixture, ExclusionSetHoldsEveryPanelOfOurs)
     EXPECT_EQ(coordinator->currentExcludedWindowIDs(), (std::set<std::uint32_t>{501, 502, 503, 504, 505}));
 }
 
+TEST_F(CoordinatorFixture, AnOpenErrorAlertStaysOpenThroughTheNextCaptureAndOutOfItsPictures)
+{
+    // A hot key while an error alert is up used to close the alert unread. It stays open now:
+    // hidden for each grab like our panels, shown again after it, behind the overlay.
+    alerts.openWindow = 506;
+    hider.shown = {506};
+    EXPECT_EQ(coordinator->currentExcludedWindowIDs(), std::set<std::uint32_t>{506});
+    for (const CaptureWorkflowMode& mode :
+         {CaptureWorkflowMode::standardArea(), CaptureWorkflowMode::standardFullscreen()}) {
+        SCOPED_TRACE(int(mode.kind));
+        const int hides = hider.hideCalls;
+        coordinator->start(mode);
+        scheduler.advance(ScreenCaptureEngine::settleTime);
+        EXPECT_EQ(hider.hideCalls, hides + 1) << "the alert leaves the picture";
+        EXPECT_TRUE(hider.shown.contains(506)) << "and comes back once the picture is taken";
+        overlay.dismiss();
+    }
+    EXPECT_EQ(overlay.begun, 1) << "the overlay opens without waiting for the alert to close";
+    EXPECT_EQ(last->pixelWidth, grabber.grabs.back().rect.width());
+}
+
 TEST_F(CoordinatorFixture, QuickCommentOpensTheEditorLeavesTheClipboardAndIncludesComments)
 {
     NumberingOptions options = settings.defaultNumberingOptions();

@@ -8,6 +8,7 @@
 #include "Capture/Selection/SelectionOverlay.h"
 #include "FakeScreenshotPortal.h"
 #include "HotKeys/TemporaryEscapeKey.h"
+#include "Localization/LocalizationManager.h"
 #include "Platform/Loader/BackendLoader.h"
 #include "Platform/Portal/PortalScreenGrabber.h"
 #include "Platform/SessionPlatform.h"
@@ -69,9 +70,10 @@ public:
     std::optional<std::uint32_t> activeWindowID() const override { return std::nullopt; }
 };
 
-class NoToast final : public ToastPresenter {
+class RecordingToast final : public ToastPresenter {
 public:
-    void show(const Wording&, std::optional<QColor>, double, ToastKind) override {}
+    void show(const Wording& message, std::optional<QColor>, double, ToastKind) override { shown << message.text(); }
+    QStringList shown;
     std::optional<std::uint32_t> activeWindowID() const override { return std::nullopt; }
 };
 
@@ -148,7 +150,7 @@ protected:
     SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
     HotKeyEscapeKey escapeKey{test::hotKeys()};
     ScrollingCaptureCoordinator scrolling{scheduler, platform, escapeKey};
-    NoToast toast;
+    RecordingToast toast;
     FakeSoundPlayer sounds;
     FakeAlertPresenter alerts;
     FakeClipboard clipboard;
@@ -201,4 +203,29 @@ TEST_F(PortalCaptureFloodTest, RequestsWhileThePortalIsSilentWaitTheirTurnInstea
     EXPECT_EQ(grabber->deepest, 1);
     EXPECT_EQ(portal->calls, 3);
     EXPECT_EQ(alerts.alerts.size(), 0);
+}
+
+// GNOME asks "Allow Applications to Take Screenshots?" at the first shot; five full-screen hot
+// keys during the dialog stored two pictures and said nothing of the other three.
+TEST_F(PortalCaptureFloodTest, ABurstDuringTheConsentDialogKeepsTheNewestAndTellsTheSkipped)
+{
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+    QObject events;
+    for (int i = 1; i <= 4; ++i)
+        QTimer::singleShot(i * 3, &events, [&] { coordinator->start(CaptureWorkflowMode::standardFullscreen()); });
+    // The user answers Allow once the last request came.
+    QTimer::singleShot(40, &events, [&] {
+        portal->hold = false;
+        portal->release();
+    });
+    coordinator->start(CaptureWorkflowMode::standardFullscreen());
+    EXPECT_EQ(captures, 1);
+    EXPECT_TRUE(toast.shown.isEmpty()) << "nothing to tell while the dialog is up";
+    ASSERT_TRUE(waitUntil([&] { return captures == 2; }));
+    EXPECT_EQ(toast.shown, QStringList{"Skipped while waiting for the screenshot: 3 requests"});
+    QTest::qWait(20);
+    EXPECT_EQ(captures, 2) << "the newest kept request runs once, the three it replaced do not";
+    EXPECT_EQ(portal->calls, 2);
+    EXPECT_EQ(alerts.alerts.size(), 0);
+    LocalizationManager::shared().setPreference(AppLanguagePreference::system());
 }

@@ -166,6 +166,39 @@ TEST_F(SettingsSystemTest, DesktopShortcutSettingsButtonOnlyWhereAProgramWasFoun
     EXPECT_FALSE(without->findChild<QAbstractButton*>(QStringLiteral("desktopShortcutSettingsButton"))->isVisible());
 }
 
+TEST_F(SettingsSystemTest, TheHotkeysSectionFollowsADesktopBindingThatAnswersAfterTheWindowWasBuilt)
+{
+    // The guide is read from the desktop's answer, as the program reads it: commands while the
+    // desktop has not bound our shortcuts, the recorded keys once it has.
+    const auto readGuide = [this] {
+        ShortcutGuide guide;
+        if (!test::hotKeys().desktopBindsShortcuts())
+            guide.commands = {{GlobalHotKeyAction::captureArea, "quillora --action area"}};
+        return guide;
+    };
+    grabber->setBindsShortcuts(false);
+    SettingsServices s = services();
+    s.shortcutGuide = readGuide();
+    s.readShortcutGuide = readGuide;
+    auto view = makeView(std::move(s));
+    view->show();
+    ASSERT_NE(view->hotkeys()->commandList(), nullptr);
+    EXPECT_TRUE(view->findChildren<HotKeyRecorderRow*>().isEmpty());
+
+    grabber->setBindsShortcuts(true);
+    EXPECT_EQ(view->hotkeys()->commandList(), nullptr) << "the commands say the desktop binds nothing";
+    EXPECT_EQ(view->findChildren<HotKeyRecorderRow*>().size(), qsizetype(GlobalHotKeyActions::allCases.size()));
+    EXPECT_TRUE(view->hotkeys()->row(GlobalHotKeyAction::captureArea)->isVisible());
+    EXPECT_EQ(view->hotkeys()->row(GlobalHotKeyAction::captureArea)->window(), view.get());
+
+    // A later refusal brings the commands back.
+    grabber->setBindsShortcuts(false);
+    ASSERT_NE(view->hotkeys()->commandList(), nullptr);
+    EXPECT_TRUE(view->hotkeys()->commandList()->isVisible());
+    EXPECT_TRUE(view->findChildren<HotKeyRecorderRow*>().isEmpty());
+    grabber->setBindsShortcuts(true);
+}
+
 TEST_F(SettingsSystemTest, WithoutDesktopShortcutsEachActionShowsItsCommandToCopy)
 {
     SettingsServices s = services();

@@ -143,6 +143,13 @@ TEST_F(AppDelegateTest, CoordinatorCallbacksAndTheQuickCard)
     EXPECT_TRUE(capture.excludedWindowIDs().empty());
     card.windowID = 77;
     EXPECT_EQ(capture.excludedWindowIDs(), std::set<std::uint32_t>{77});
+    // An editor on the screen stays out of every picture, the active window or not (a hot key
+    // pressed over another program, --action), and is hidden by the grab like the card.
+    editor.exists = true;
+    editor.visible = true;
+    editor.active = false;
+    EXPECT_EQ(capture.excludedWindowIDs(), (std::set<std::uint32_t>{41, 77}));
+    editor.visible = false;
 
     editor.copySucceeds = false;
     card.onCopy();

@@ -34,6 +34,10 @@ public:
     }
     bool windowExists() const override { return exists; }
     bool isWindowActive() const override { return active; }
+    std::optional<quint32> shownWindowID() const override
+    {
+        return exists && visible && !hidden ? std::optional<quint32>(windowID) : std::nullopt;
+    }
     bool hideTemporarilyForCapture() override
     {
         if (!exists || !visible)
@@ -86,6 +90,7 @@ public:
     bool visible = false;
     bool active = false;
     bool hidden = false;
+    quint32 windowID = 41;
     bool copySucceeds = true;
     bool saveSucceeds = true;
     std::optional<Wording> savedElsewhere;

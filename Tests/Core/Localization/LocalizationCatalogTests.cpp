@@ -57,7 +57,7 @@ QString lowerCamelCase(const QString& raw)
 
 TEST(LocalizationCatalog, KeysInDeclarationOrder)
 {
-    ASSERT_EQ(L10nKeys::count, 437u);
+    ASSERT_EQ(L10nKeys::count, 438u);
     EXPECT_EQ(L10nKeys::at(0), L10nKey::systemScreenCaptureUsageDescription);
     EXPECT_EQ(rawValue(L10nKeys::at(0)), QStringLiteral("system.screenCaptureUsageDescription"));
     EXPECT_EQ(L10nKeys::at(366), L10nKey::scrollHudCancelButton);
@@ -85,8 +85,8 @@ TEST(LocalizationCatalog, KeysInDeclarationOrder)
         shortest = std::min(shortest, raw.size());
         longest = std::max(longest, raw.size());
     }
-    EXPECT_EQ(caseNames.size(), 437);
-    EXPECT_EQ(twoParts, 347);
+    EXPECT_EQ(caseNames.size(), 438);
+    EXPECT_EQ(twoParts, 348);
     EXPECT_EQ(threeParts, 90);
     EXPECT_EQ(shortest, 7);
     EXPECT_EQ(longest, 39);
@@ -142,7 +142,7 @@ TEST(LocalizationCatalog, FamiliesOccupyTheirIndices)
         {"canvas", {{268, 277}}},
         {"sidebar", {{278, 292}}},
         {"tray", {{293, 308}, {431, 431}}},
-        {"toast", {{309, 340}, {367, 367}, {372, 372}, {374, 374}, {393, 394}}},
+        {"toast", {{309, 340}, {367, 367}, {372, 372}, {374, 374}, {393, 394}, {437, 437}}},
         {"scroll", {{356, 366}, {370, 371}, {386, 388}, {423, 423}, {435, 435}}},
         {"key", {{375, 376}, {405, 413}}},
         {"shortcutCommand", {{377, 381}, {418, 418}}},
@@ -236,7 +236,7 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
         {"copykeys", {"editor.copyHelp", "sidebar.copyButtonHelp", "toast.canvasSelected"}},
         {"count",
          {"settings.storageSummary", "settings.clearedCount", "twoStepHud.step2Button", "sidebar.title", "tray.title",
-          "toast.importedCount", "toast.copiedCardWithComments", "toast.importProgress"}},
+          "toast.importedCount", "toast.copiedCardWithComments", "toast.importProgress", "toast.requestsSkipped"}},
         {"cursor", {"overlay.windowHint"}},
         {"dims", {"toast.exportScale2xFrom1x", "toast.exportScaleWithDims"}},
         {"example", {"settings.fileNameExample"}},
@@ -272,7 +272,7 @@ TEST(LocalizationCatalog, EveryEntryHasSevenTextsWithTheSamePlaceholders)
     QSet<QString> keysWithPlaceholders;
     for (const auto& keys : keysByPlaceholder)
         keysWithPlaceholders.unite(keys);
-    EXPECT_EQ(keysWithPlaceholders.size(), 48);
+    EXPECT_EQ(keysWithPlaceholders.size(), 49);
 
     const std::pair<const char*, QStringList> orders[] = {
         {"settings.fileNameExample", {"example", "tokens"}}, {"settings.storageSummary", {"size", "count", "pinned"}},

@@ -195,6 +195,19 @@ TEST_F(LibraryTest, AFolderAnotherProgramLocksAfterItWasMadeAnewIsNotWritten)
     EXPECT_TRUE(store->items().isEmpty());
 }
 
+TEST_F(LibraryTest, ALibraryFolderMovedWhileNothingIsWrittenIsToldAtOnce)
+{
+    // A watch on a folder hears nothing of the folder itself being renamed (Qt asks inotify for
+    // no IN_MOVE_SELF there): the user learnt of it at the next capture. The folder above hears it.
+    ASSERT_TRUE(openStore()->saveNewCapture(sampleImage(8, 8), 1, QStringLiteral("one"), {}));
+    // Opened on the library as it stands: no write of its own is still to be heard of.
+    auto store = openStore();
+    ASSERT_EQ(store->items().size(), 1);
+    ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".moved")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store->items().isEmpty(); }, 10000)) << "the list kept what went";
+    EXPECT_EQ(store->takeNotices(), QList<LibraryNotice>{LibraryNotice::folderReplaced});
+}
+
 TEST_F(LibraryTest, AFolderMovedAwayIsNoticedWithoutAWriteAndNotMadeAgainUntilOne)
 {
     auto store = openStore();

@@ -50,7 +50,8 @@ void writeSettings(const ProgramRun& run, const QByteArray& lines)
 } // namespace
 
 // Before, the alert was application-modal and the next overlay opened above it: Escape, the
-// Cancel chip and drags reached nothing, and the alert was hidden under the overlay.
+// Cancel chip and drags reached nothing, and the alert was hidden under the overlay. Later the
+// next hot key closed it unread; it stays open behind the overlay now.
 TEST(CaptureRoadEndToEnd, AnOpenCaptureErrorAlertLeavesTheNextOverlayWorking)
 {
     ProgramRun run;
@@ -72,14 +73,16 @@ TEST(CaptureRoadEndToEnd, AnOpenCaptureErrorAlertLeavesTheNextOverlayWorking)
 
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("shift+super+6")}));
         ASSERT_TRUE(waitFor(selectionPanelShown, 10s)) << "no selection overlay";
-        EXPECT_TRUE(ProgramRun::windowNamed(QStringLiteral("Quillora")).isEmpty())
-            << "the alert stays open under the overlay";
+        EXPECT_FALSE(ProgramRun::windowNamed(QStringLiteral("Quillora")).isEmpty())
+            << "the alert stays open under the overlay, its message unread yet";
         // The overlay takes the keyboard once it is up; Escape closes it.
         QTest::qWait(500);
         if (round == 1)
             saveScreen(QStringLiteral("capture-overlay-after-alert"));
         xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
         EXPECT_TRUE(waitFor([] { return !selectionPanelShown(); }, 5s)) << "Escape did not close the overlay";
+        EXPECT_FALSE(ProgramRun::windowNamed(QStringLiteral("Quillora")).isEmpty())
+            << "the alert is still there to be read after the overlay";
         if (selectionPanelShown()) {
             // Leave no grab behind for the next round.
             ::kill(pid_t(run.program().processId()), SIGKILL);

@@ -56,6 +56,9 @@ std::set<std::uint32_t> CaptureCoordinator::currentExcludedWindowIDs() const
     if (const auto id = m_services.toast.activeWindowID()) {
         ids.insert(*id);
     }
+    if (const auto id = m_services.alerts.openWindowID()) {
+        ids.insert(*id);
+    }
     if (m_services.panelWindowIDs) {
         ids.merge(m_services.panelWindowIDs());
     }
@@ -79,22 +82,25 @@ bool CaptureCoordinator::busy() const
 
 void CaptureCoordinator::runQueued()
 {
-    if (!busy() && m_queued) {
-        start(*std::exchange(m_queued, std::nullopt));
+    if (busy() || !m_queued) {
+        return;
     }
+    // The user pressed more often than one kept request shows (a burst while GNOME asks for
+    // consent): the toast says how many went, before the kept one starts and keeps it out of its picture.
+    if (const int skipped = std::exchange(m_skipped, 0); skipped > 0) {
+        m_services.toast.show(Wording(L10nKey::toastRequestsSkipped, {{QStringLiteral("count"), skipped}}),
+                              std::nullopt, toastDuration, ToastKind::information);
+    }
+    start(*std::exchange(m_queued, std::nullopt));
 }
 
 void CaptureCoordinator::start(const CaptureWorkflowMode& mode)
 {
     if (busy()) {
+        if (m_queued) {
+            ++m_skipped;
+        }
         m_queued = mode;
-        return;
-    }
-    if (m_services.alerts.dismiss()) {
-        // The alert of an earlier failure leaves the screen (and the pictures) first.
-        m_queued = mode;
-        auto settling = std::make_shared<Step>(*this);
-        QTimer::singleShot(ScreenCaptureEngine::settleTime, this, [settling]() mutable { settling.reset(); });
         return;
     }
     const Step step(*this);

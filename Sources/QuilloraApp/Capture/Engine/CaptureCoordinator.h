@@ -30,7 +30,8 @@ class ToastPresenter;
 // Runs every capture request from the permission check to the hand-off of the saved library
 // item. Each request ends at most once in exactly one of onOpenEditor, onShowQuickOverlay and
 // onCaptureCancelled, or in none when a newer request closes its countdown or overlay first, or
-// takes its place while both wait for a capture under way. Main thread only.
+// takes its place while both wait for a capture under way (a toast then says how many went).
+// Main thread only.
 class CaptureCoordinator final : public QObject {
     Q_OBJECT
 
@@ -108,6 +109,8 @@ private:
     // nest until the stack overflows.
     int m_busy = 0;
     std::optional<CaptureWorkflowMode> m_queued;
+    // The kept requests a newer one replaced, told when the kept one starts.
+    int m_skipped = 0;
 };
 
 } // namespace quillora

@@ -35,8 +35,10 @@ public:
     using SnapshotHandler = std::function<void(SnapshotMap)>;
 
     // The longest that what hidden panels covered gets to be painted again before a grab; the
-    // whole wait where the platform does not say where the panels stood.
-    static constexpr std::chrono::milliseconds settleTime{60};
+    // whole wait where the platform does not say where the panels stood (Wayland), which covers
+    // the compositor taking the panels down and drawing a frame without them: a headless GNOME
+    // under load still showed them in the portal's picture 60 ms after they were hidden.
+    static constexpr std::chrono::milliseconds settleTime{250};
     // How often the rectangles the panels covered are grabbed again until they stop changing.
     static constexpr std::chrono::milliseconds settlePoll{2};
     // Looks in a row at which a rectangle shows no longer the panel and has not changed, after

@@ -1,6 +1,7 @@
 #include "Capture/Selection/DesktopWindowPicker.h"
 
 #include "Capture/CaptureError.h"
+#include "Capture/Engine/CaptureTitle.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/InteractiveShot.h"
 
@@ -35,7 +36,11 @@ void DesktopWindowPicker::pick(Handler done)
             for (const DisplayInfo& d : m_displays.displays()) {
                 scale = std::max(scale, d.scaleFactor);
             }
-            done(Expected<CapturedResult>(CapturedResult{std::move(*shot).value(), scale, std::nullopt}));
+            // Named like a window taken from the list, where the desktop says which one it was.
+            const std::optional<InteractiveShot::WindowName> window = m_shot.lastWindow();
+            const std::optional<QString> title =
+                window ? CaptureTitle::forWindow(window->app, window->title) : std::nullopt;
+            done(Expected<CapturedResult>(CapturedResult{std::move(*shot).value(), scale, title}));
         },
         pickerTimeoutMs);
 }

@@ -14,7 +14,7 @@ class InteractiveShot;
 // The window entry where the compositor tells no window frames: the desktop's own picker (the
 // Screenshot portal's interactive shot, or KWin's click on a window). Its picture enters the
 // capture road as a window capture (at the highest scale of the screens, as the desktop takes it
-// without saying which screen the window is on, and without a title).
+// without saying which screen the window is on), titled by the window where the desktop names it.
 class DesktopWindowPicker {
 public:
     // None when the user closed the picker; otherwise the capture or why there is none.

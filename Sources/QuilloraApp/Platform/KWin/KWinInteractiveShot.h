@@ -12,9 +12,11 @@ public:
     explicit KWinInteractiveShot(QDBusConnection bus = QDBusConnection::sessionBus()) : m_kwin(std::move(bus)) {}
 
     void pick(Handler done, int timeoutMs) override;
+    std::optional<WindowName> lastWindow() const override { return m_lastWindow; }
 
 private:
     KWinScreenShot m_kwin;
+    std::optional<WindowName> m_lastWindow;
 };
 
 } // namespace quillora

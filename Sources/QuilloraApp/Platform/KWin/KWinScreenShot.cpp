@@ -208,12 +208,29 @@ void KWinScreenShot::pickWindow(Handler done, int timeoutMs)
                     return;
                 }
                 const QDBusPendingReply<QVariantMap> reply = *w;
+                m_pickedWindowId.clear();
                 if (reply.isError()) {
                     h(fromDBusError(reply.error().name(), reply.error().message()));
                     return;
                 }
+                m_pickedWindowId = reply.value().value(QStringLiteral("windowId")).toString();
                 h(finish(*reader, reply.value()));
             });
+}
+
+void KWinScreenShot::windowName(const QString& windowId, std::function<void(QString app, QString title)> done)
+{
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(QString::fromLatin1(service), QStringLiteral("/KWin"),
+                                       QStringLiteral("org.kde.KWin"), QStringLiteral("getWindowInfo"));
+    message << windowId;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, defaultTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [done = std::move(done)](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusPendingReply<QVariantMap> reply = *w;
+        const QVariantMap info = reply.isError() ? QVariantMap() : reply.value();
+        done(info.value(QStringLiteral("resourceClass")).toString(), info.value(QStringLiteral("caption")).toString());
+    });
 }
 
 Expected<QImage> KWinScreenShot::decode(const QVariantMap& results, const QByteArray& pixels)

@@ -42,6 +42,11 @@ public:
     // The window the user clicks, with its decoration; `done` is called exactly once, on this
     // thread. A second pick while one runs ends the first as cancelled.
     void pickWindow(Handler done, int timeoutMs = pickTimeoutMs);
+    // KWin's id of the window the last pick answered with; empty where KWin named none.
+    const QString& pickedWindowId() const { return m_pickedWindowId; }
+    // Asks KWin (org.kde.KWin.getWindowInfo) for the window's application and title: `done` gets
+    // them, or empty texts where KWin does not say. Called once, on this thread.
+    void windowName(const QString& windowId, std::function<void(QString app, QString title)> done);
 
     // The picture of one answer: its size and format from `results`, its pixels from `pixels`
     // (public for tests).
@@ -55,6 +60,7 @@ private:
 
     QDBusConnection m_bus;
     quint64 m_pick = 0;
+    QString m_pickedWindowId;
 };
 
 } // namespace quillora

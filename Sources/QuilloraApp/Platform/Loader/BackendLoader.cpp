@@ -118,7 +118,13 @@ std::unique_ptr<GlobalKeyGrabber> keyGrabber(const SessionBackends& backends)
         if (X11Connection::application() != nullptr)
             return std::make_unique<X11KeyGrabber>();
         break;
-    case KeyGrabKind::portal: return std::make_unique<PortalGlobalShortcuts>(QDBusConnection::sessionBus());
+    case KeyGrabKind::portal: {
+        // KDE lists a shortcut's description as an action's text, dropping "&" as a mnemonic mark.
+        const bool kde = backends.desktops.contains(QStringLiteral("KDE"), Qt::CaseInsensitive);
+        return std::make_unique<PortalGlobalShortcuts>(QDBusConnection::sessionBus(),
+                                                       kde ? PortalGlobalShortcuts::Descriptions::mnemonics
+                                                           : PortalGlobalShortcuts::Descriptions::plain);
+    }
     case KeyGrabKind::none: break;
     }
     return std::make_unique<NullKeyGrabber>();

@@ -14,9 +14,10 @@
 
 namespace quillora {
 
-PortalGlobalShortcuts::PortalGlobalShortcuts(QDBusConnection bus, QObject* parent)
+PortalGlobalShortcuts::PortalGlobalShortcuts(QDBusConnection bus, Descriptions descriptions, QObject* parent)
     : QObject(parent)
     , m_bus(std::move(bus))
+    , m_descriptions(descriptions)
 {
     PortalShortcut::registerMetaTypes();
     const QString service = QString::fromLatin1(Portal::service);
@@ -125,9 +126,11 @@ QList<PortalShortcut> PortalGlobalShortcuts::shortcutList() const
         QVariantMap options;
         const std::optional<QString> preferred = PortalShortcutNames::preferredTrigger(keys);
         const QString id = idOf(keys, entry);
-        options.insert(QStringLiteral("description"), entry.description.isEmpty()
-                                                          ? QStringLiteral("Quillora %1").arg(preferred.value_or(id))
-                                                          : entry.description);
+        QString description =
+            entry.description.isEmpty() ? QStringLiteral("Quillora %1").arg(preferred.value_or(id)) : entry.description;
+        if (m_descriptions == Descriptions::mnemonics)
+            description.replace(QLatin1Char('&'), QChar(0xFF06));
+        options.insert(QStringLiteral("description"), description);
         if (preferred)
             options.insert(QStringLiteral("preferred_trigger"), *preferred);
         list.append(PortalShortcut{id, options});

@@ -29,10 +29,16 @@ class PortalGlobalShortcuts final : public QObject, public GlobalKeyGrabber {
 
 public:
     // The token the session is created under; desktops that keep bindings per session find
-    // ours again by it.
-    static constexpr char sessionToken[] = "quillora_shortcuts";
+    // ours again by it, and KDE names the group of our shortcuts in its settings by it.
+    static constexpr char sessionToken[] = "Quillora";
 
-    explicit PortalGlobalShortcuts(QDBusConnection bus, QObject* parent = nullptr);
+    // How the desktop shows a shortcut's description: as it is, or (KDE) with every "&" taken
+    // for a mnemonic mark and dropped, doubled or not ("Open editor  capture tray"), so that an
+    // ampersand goes as the fullwidth one, which reads the same.
+    enum class Descriptions { plain, mnemonics };
+
+    explicit PortalGlobalShortcuts(QDBusConnection bus, Descriptions descriptions = Descriptions::plain,
+                                   QObject* parent = nullptr);
     ~PortalGlobalShortcuts() override;
 
     // Accepted for now: the portal answers later and a refusal arrives through reportRefused.
@@ -77,6 +83,7 @@ private slots:
 private:
     QDBusConnection m_bus;
     std::unique_ptr<PortalActivationRelay> m_activations;
+    Descriptions m_descriptions;
     State m_state = State::idle;
     // The set changed since the last CreateSession.
     bool m_dirty = false;

@@ -11,7 +11,11 @@ QtAlertPresenter::~QtAlertPresenter()
 
 void QtAlertPresenter::showWarning(const QString& title, const QString& text)
 {
-    static_cast<void>(dismiss());
+    // The newer failure's alert takes the place of an older one.
+    if (m_box) {
+        // Hidden at once, deleted once the event loop has left any handler of its own.
+        m_box->done(QMessageBox::Ok);
+    }
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quillora"), title, QMessageBox::Ok);
     box->setInformativeText(text);
     box->setWindowModality(Qt::NonModal);
@@ -23,15 +27,13 @@ void QtAlertPresenter::showWarning(const QString& title, const QString& text)
     box->activateWindow();
 }
 
-bool QtAlertPresenter::dismiss()
+std::optional<std::uint32_t> QtAlertPresenter::openWindowID() const
 {
-    if (!m_box) {
-        return false;
+    // A capture may have hidden it for its picture: it is still open until the user closes it.
+    if (!m_box || !m_box->testAttribute(Qt::WA_WState_Created) || m_box->result() != 0) {
+        return std::nullopt;
     }
-    // Hidden at once, deleted once the event loop has left any handler of its own.
-    m_box->done(QMessageBox::Ok);
-    m_box = nullptr;
-    return true;
+    return static_cast<std::uint32_t>(m_box->winId());
 }
 
 } // namespace quillora

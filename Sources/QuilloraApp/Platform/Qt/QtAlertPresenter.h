@@ -13,7 +13,7 @@ class QtAlertPresenter final : public AlertPresenter {
 public:
     ~QtAlertPresenter() override;
     void showWarning(const QString& title, const QString& text) override;
-    bool dismiss() override;
+    std::optional<std::uint32_t> openWindowID() const override;
 
 private:
     QPointer<QMessageBox> m_box;

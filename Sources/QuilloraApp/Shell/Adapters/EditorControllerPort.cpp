@@ -23,6 +23,14 @@ bool EditorControllerPort::isWindowActive() const
     return m_editor.isKeyWindow();
 }
 
+std::optional<quint32> EditorControllerPort::shownWindowID() const
+{
+    const EditorWindow* window = m_editor.window();
+    if (window == nullptr || !window->isVisible() || !window->testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    return static_cast<quint32>(window->winId());
+}
+
 bool EditorControllerPort::hideTemporarilyForCapture()
 {
     return m_editor.hideTemporarilyForCapture();

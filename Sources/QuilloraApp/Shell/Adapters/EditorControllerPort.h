@@ -14,6 +14,7 @@ public:
     void open(const std::optional<CaptureItem>& capture, bool quickCommentMode) override;
     bool windowExists() const override;
     bool isWindowActive() const override;
+    std::optional<quint32> shownWindowID() const override;
     bool hideTemporarilyForCapture() override;
     void restoreIfHiddenForCapture() override;
     void openFileDialog() override;

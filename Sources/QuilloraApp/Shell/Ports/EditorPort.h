@@ -24,6 +24,8 @@ public:
     virtual void open(const std::optional<CaptureItem>& capture, bool quickCommentMode) = 0;
     virtual bool windowExists() const = 0;
     virtual bool isWindowActive() const = 0;
+    // The window's id while it is on the screen (a capture keeps it out of the picture).
+    virtual std::optional<quint32> shownWindowID() const = 0;
     virtual bool hideTemporarilyForCapture() = 0;
     virtual void restoreIfHiddenForCapture() = 0;
 

@@ -6,8 +6,10 @@
 #include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
 #include <QImage>
+#include <QMap>
 #include <QObject>
 #include <QRect>
+#include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
 
@@ -38,6 +40,25 @@ struct KWinAnswer {
     std::optional<QImage::Format> format;
     // The interactive pick answers after this long (the user choosing).
     int delayMs = 0;
+    // The picked window's id in the answer, as KWin names a window it took; none when empty.
+    QString windowId;
+};
+
+// KWin's own object (/KWin, org.kde.KWin) as far as a window's name: what getWindowInfo tells
+// of each window it knows, an empty map for others.
+class FakeKWinWindows : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.KWin")
+public:
+    QMap<QString, QVariantMap> windows;
+    QStringList asked;
+
+public slots:
+    QVariantMap getWindowInfo(const QString& id)
+    {
+        asked.append(id);
+        return windows.value(id);
+    }
 };
 
 // org.kde.KWin.ScreenShot2 as KWin serves it: raw pixels into the caller's pipe, size and format in
@@ -147,12 +168,16 @@ private:
 
     static QVariantMap results(const KWinAnswer& a)
     {
-        return {{QStringLiteral("type"), a.type},
-                {QStringLiteral("width"), uint(a.image.width())},
-                {QStringLiteral("height"), uint(a.image.height())},
-                {QStringLiteral("stride"), uint(a.image.width() * 4 + a.padding)},
-                {QStringLiteral("format"), uint(a.format.value_or(a.image.format()))},
-                {QStringLiteral("scale"), 1.0}};
+        QVariantMap map{{QStringLiteral("type"), a.type},
+                        {QStringLiteral("width"), uint(a.image.width())},
+                        {QStringLiteral("height"), uint(a.image.height())},
+                        {QStringLiteral("stride"), uint(a.image.width() * 4 + a.padding)},
+                        {QStringLiteral("format"), uint(a.format.value_or(a.image.format()))},
+                        {QStringLiteral("scale"), 1.0}};
+        if (!a.windowId.isEmpty()) {
+            map.insert(QStringLiteral("windowId"), a.windowId);
+        }
+        return map;
     }
 
     QDBusConnection m_bus;

@@ -286,6 +286,25 @@ TEST_F(KWinScreenShotTest, TheWindowPickerTurnsTheUsersChoiceIntoAWindowCapture)
     ASSERT_TRUE(taken && *taken);
     EXPECT_EQ((*taken)->image.size(), QSize(40, 30));
     EXPECT_EQ((*taken)->scaleFactor, 2);
+    EXPECT_EQ((*taken)->suggestedTitle, std::nullopt) << "KWin named no window: the default title";
+
+    // KWin names the window it took; the capture is titled by it, as one from the window list is
+    // on sway and X11 ("foot — foot"), not "Screenshot …".
+    FakeKWinWindows windows;
+    windows.windows.insert(QStringLiteral("{7d1c}"), {{QStringLiteral("resourceClass"), QStringLiteral("foot")},
+                                                      {QStringLiteral("caption"), QStringLiteral("~/src: vim")}});
+    ASSERT_TRUE(m_kwinBus.registerObject(QStringLiteral("/KWin"), &windows, QDBusConnection::ExportAllSlots));
+    fake.answer.windowId = QStringLiteral("{7d1c}");
+    const auto named = run();
+    ASSERT_TRUE(named && *named);
+    EXPECT_EQ((*named)->suggestedTitle, QStringLiteral("foot — ~/src: vim"));
+    EXPECT_EQ(windows.asked, QStringList{"{7d1c}"});
+    fake.answer.windowId = QStringLiteral("{gone}");
+    const auto unknown = run();
+    ASSERT_TRUE(unknown && *unknown) << "a window KWin no longer knows still gives its picture";
+    EXPECT_EQ((*unknown)->suggestedTitle, std::nullopt);
+    m_kwinBus.unregisterObject(QStringLiteral("/KWin"));
+    fake.answer.windowId.clear();
 
     fake.answer.errorName = QStringLiteral("org.kde.KWin.ScreenShot2.Error.Cancelled");
     EXPECT_FALSE(run()) << "Escape ends the pick without an alert";

@@ -8,6 +8,8 @@
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 
+#include <utility>
+
 namespace quillora::test {
 
 PrivateBus::PrivateBus()
@@ -115,11 +117,28 @@ bool FakeShortcutsPortal::handleMessage(const QDBusMessage& message, const QDBus
         QVariantMap results;
         if (bindResponse == 0)
             results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(answered(asked)));
-        answerRequest(m_bus, message, optionsAt(3).value(QStringLiteral("handle_token")).toString(), bindResponse,
-                      results);
+        const QString token = optionsAt(3).value(QStringLiteral("handle_token")).toString();
+        if (holdBinding) {
+            // The call returns its request at once; the desktop's answer comes when released.
+            const QString request = fakeRequestPath(message, token);
+            m_bus.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
+            m_heldBinding = QDBusMessage::createSignal(request, QString::fromLatin1(Portal::requestInterface),
+                                                       QStringLiteral("Response"));
+            m_heldBinding << bindResponse << results;
+            return true;
+        }
+        answerRequest(m_bus, message, token, bindResponse, results);
         return true;
     }
     return false;
+}
+
+bool FakeShortcutsPortal::answerHeldBinding()
+{
+    if (m_heldBinding.type() != QDBusMessage::SignalMessage)
+        return false;
+    m_bus.send(std::exchange(m_heldBinding, QDBusMessage()));
+    return true;
 }
 
 void FakeShortcutsPortal::activate(const QString& sessionHandle, const QString& id)

@@ -45,6 +45,11 @@ public:
     QStringList unbound;
     // The trigger each id gets; an id not listed gets "Meta+" and its preferred trigger.
     QMap<QString, QString> triggers;
+    // BindShortcuts returns its request but the answer waits for answerHeldBinding(), as a
+    // desktop that answers after the program's windows were built.
+    bool holdBinding = false;
+    // Sends the answer held back; false when none waits.
+    bool answerHeldBinding();
 
     // What the program asked, in order: "CreateSession", "BindShortcuts", "Close".
     QStringList calls;
@@ -66,6 +71,7 @@ private:
 
     QDBusConnection m_bus;
     int m_sessions = 0;
+    QDBusMessage m_heldBinding;
 };
 
 } // namespace quillora::test

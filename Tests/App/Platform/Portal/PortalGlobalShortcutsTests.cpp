@@ -5,8 +5,12 @@
 #include "HotKeys/HotKeyManager.h"
 #include "HotKeys/HotKeyRecorderButton.h"
 #include "HotKeys/HotKeyRecorderRow.h"
+#include "HotKeys/ShortcutCommandList.h"
 #include "HotKeys/ShortcutGuide.h"
 #include "Localization/LocalizationManager.h"
+#include "Onboarding/OnboardingView.h"
+#include "Onboarding/PresetCard.h"
+#include "Onboarding/ShortcutsAndThemeStep.h"
 #include "Platform/KeyCodeTable.h"
 #include "Platform/Null/NullKeyGrabber.h"
 #include "Platform/Portal/PortalActivationRelay.h"
@@ -301,6 +305,42 @@ TEST_F(PortalGlobalShortcutsTest, TheDesktopListsEachShortcutByItsActionNotItsKe
     LocalizationManager::shared().setPreference(AppLanguagePreference::system());
 }
 
+TEST_F(PortalGlobalShortcutsTest, TheDesktopsSettingsReadPlainNames)
+{
+    // KDE shows a description as an action's text and drops every "&" as a mnemonic mark (a
+    // doubled one too): "Open editor & capture tray" read "Open editor  capture tray" there. It
+    // names our group by the session's token, which once read "quillora_shortcuts".
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+    QTemporaryDir dir;
+    AppSettings settings(dir.filePath(QStringLiteral("Quillora.conf")));
+    HotKeyManager& manager = test::hotKeys();
+    const struct {
+        PortalGlobalShortcuts::Descriptions descriptions;
+        QString openEditor;
+    } rows[] = {
+        {PortalGlobalShortcuts::Descriptions::plain, QStringLiteral("Open editor & capture tray")},
+        {PortalGlobalShortcuts::Descriptions::mnemonics, QStringLiteral("Open editor \uFF06 capture tray")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.openEditor.toStdString());
+        auto owned = std::make_unique<PortalGlobalShortcuts>(client, row.descriptions);
+        PortalGlobalShortcuts* grabber = owned.get();
+        manager.replaceGrabber(std::move(owned));
+        settings.setHotKeyRegistrar(&manager);
+        manager.registerAll(settings, {});
+        ASSERT_TRUE(waitUntil([&] { return grabber->isBound(); }));
+        const int open = int(portal->boundIds.indexOf(QStringLiteral("open-editor")));
+        ASSERT_GE(open, 0);
+        EXPECT_EQ(portal->descriptions.at(open), row.openEditor);
+        EXPECT_EQ(portal->descriptions.at(portal->boundIds.indexOf(QStringLiteral("capture-area"))),
+                  QStringLiteral("Capture area"));
+        EXPECT_TRUE(portal->session.section(QLatin1Char('/'), -1).startsWith(QStringLiteral("Quillora_")))
+            << portal->session.toStdString();
+    }
+    releaseManager(settings);
+    LocalizationManager::shared().setPreference(AppLanguagePreference::system());
+}
+
 TEST_F(PortalGlobalShortcutsTest, APortalThatMerelyExistsBindsNothingAndTheGuideListsTheCommands)
 {
     QTemporaryDir dir;
@@ -350,6 +390,52 @@ TEST_F(PortalGlobalShortcutsTest, APortalThatMerelyExistsBindsNothingAndTheGuide
         }
     }
     releaseManager(settings);
+}
+
+TEST_F(PortalGlobalShortcutsTest, TheFirstRunGuideFollowsABindingThatAnswersAfterItsWindowWasBuilt)
+{
+    // KDE answers CreateSession and BindShortcuts within milliseconds of the start, which can be
+    // after the first-run window read its guide: the step must not keep "bind these commands".
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
+    QTemporaryDir dir;
+    AppSettings settings(dir.filePath(QStringLiteral("Quillora.conf")));
+    HotKeyManager& manager = test::hotKeys();
+    PortalGlobalShortcuts* grabber = managerOnThePortal(settings);
+    portal->holdBinding = true;
+    manager.registerAll(settings, {});
+    ASSERT_TRUE(waitUntil([&] { return portal->calls.contains(QStringLiteral("BindShortcuts")); }));
+    const auto readGuide = [&manager] {
+        ShortcutSession session;
+        session.qtWayland = true;
+        session.portalShortcuts = manager.desktopBindsShortcuts();
+        session.runningProgram = QStringLiteral("/usr/bin/quillora");
+        session.programOnPath = QStringLiteral("/usr/bin/quillora");
+        session.findExecutable = [](const QString&) { return QString(); };
+        return ShortcutGuide::choose(session);
+    };
+    OnboardingServices services;
+    services.shortcutGuide = readGuide();
+    services.readShortcutGuide = readGuide;
+    services.copyText = [](const QString&) { return true; };
+    OnboardingView view(settings, manager, services, {}, {});
+    view.show();
+    view.next();
+    ShortcutsAndThemeStep* step = view.shortcutsStep();
+    ASSERT_NE(step->commandList(), nullptr) << "nothing is bound yet";
+    EXPECT_TRUE(step->commandList()->isVisible());
+    EXPECT_FALSE(step->defaultPresetCard()->isVisible());
+
+    ASSERT_TRUE(portal->answerHeldBinding());
+    ASSERT_TRUE(waitUntil([&] { return grabber->isBound(); }));
+    EXPECT_TRUE(manager.desktopBindsShortcuts());
+    EXPECT_EQ(step->commandList(), nullptr) << "the desktop binds the keys now";
+    EXPECT_TRUE(step->defaultPresetCard()->isVisible());
+    EXPECT_TRUE(step->systemPresetCard()->isVisible());
+    // The bound keys, as the desktop assigned them, are what the step names.
+    EXPECT_EQ(manager.assignedTrigger(GlobalHotKeyAction::captureArea), QStringLiteral("Meta+SHIFT+LOGO+6"));
+    portal->holdBinding = false;
+    releaseManager(settings);
+    LocalizationManager::shared().setPreference(AppLanguagePreference::system());
 }
 
 TEST_F(PortalGlobalShortcutsTest, ARecordedShortcutGoesToThePortalAndTheRowShowsItsAnswer)
