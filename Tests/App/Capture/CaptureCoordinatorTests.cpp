@@ -252,7 +252,7 @@ TEST_F(CoordinatorFixture, RepeatWithoutAStoredAreaShowsTheToastAndKeepsItOutOfT
     EXPECT_EQ(toast.messages, QStringList{"Select an area first to repeat"});
     EXPECT_EQ(toast.duration, 2.0);
     EXPECT_EQ(overlay.begun, 0) << "the snapshot waits until the toast has left the screen";
-    scheduler.advance(ScreenCaptureEngine::settleTime);
+    scheduler.advance(ScreenCaptureEngine::blindSettleTime);
     EXPECT_EQ(overlay.begun, 1);
     EXPECT_EQ(hider.hideCalls, 1);
     EXPECT_TRUE(overlay.hintText.isEmpty());
@@ -260,7 +260,7 @@ TEST_F(CoordinatorFixture, RepeatWithoutAStoredAreaShowsTheToastAndKeepsItOutOfT
     EXPECT_EQ(settings.lastAreaRect(), Rect(20, 20, 60, 60));
     coordinator->start(CaptureWorkflowMode::repeatLastArea());
     EXPECT_EQ(story.size(), 1) << "the live capture of the stored area waits for the toast to go too";
-    scheduler.advance(ScreenCaptureEngine::settleTime);
+    scheduler.advance(ScreenCaptureEngine::blindSettleTime);
     EXPECT_EQ(last->pixelWidth, 60);
     EXPECT_EQ(story, (QStringList{"card clipboard=image", "card clipboard=image"}));
 }
@@ -288,7 +288,7 @@ TEST_F(CoordinatorFixture, AnOpenErrorAlertStaysOpenThroughTheNextCaptureAndOutO
         SCOPED_TRACE(int(mode.kind));
         const int hides = hider.hideCalls;
         coordinator->start(mode);
-        scheduler.advance(ScreenCaptureEngine::settleTime);
+        scheduler.advance(ScreenCaptureEngine::blindSettleTime);
         EXPECT_EQ(hider.hideCalls, hides + 1) << "the alert leaves the picture";
         EXPECT_TRUE(hider.shown.contains(506)) << "and comes back once the picture is taken";
         overlay.dismiss();

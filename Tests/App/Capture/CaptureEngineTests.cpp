@@ -138,7 +138,7 @@ TEST_F(EngineFixture, OwnPanelsAreHiddenForTheSettleTimeAndShownAgain)
     engine.captureAllDisplaysSnapshot({41, 99}, false, [&](ScreenCaptureEngine::SnapshotMap m) { snapshots = m; });
     EXPECT_EQ(hider.hidden, std::set<std::uint32_t>{41});
     EXPECT_FALSE(snapshots);
-    scheduler.advance(ScreenCaptureEngine::settleTime - std::chrono::milliseconds(1));
+    scheduler.advance(ScreenCaptureEngine::blindSettleTime - std::chrono::milliseconds(1));
     EXPECT_TRUE(grabber.grabs.empty()) << "grabbed before the panel could leave the screen";
     scheduler.advance(std::chrono::milliseconds(1));
     ASSERT_TRUE(snapshots);

@@ -137,7 +137,7 @@ void ScreenCaptureEngine::grabExcluding(std::vector<QRect> nativeRects, const Wi
         return;
     }
     if (!frames) {
-        m_scheduler.schedule(settleTime, &m_lifetime, [this, grabAll, nativeRects, done = std::move(done)] {
+        m_scheduler.schedule(blindSettleTime, &m_lifetime, [this, grabAll, nativeRects, done = std::move(done)] {
             std::vector<std::optional<QImage>> images = grabAll(nativeRects);
             m_hider.restore();
             done(std::move(images));

@@ -34,11 +34,13 @@ public:
     using SnapshotMap = std::map<std::uint32_t, FrozenDisplaySnapshot>;
     using SnapshotHandler = std::function<void(SnapshotMap)>;
 
-    // The longest that what hidden panels covered gets to be painted again before a grab; the
-    // whole wait where the platform does not say where the panels stood (Wayland), which covers
-    // the compositor taking the panels down and drawing a frame without them: a headless GNOME
-    // under load still showed them in the portal's picture 60 ms after they were hidden.
-    static constexpr std::chrono::milliseconds settleTime{250};
+    // The longest that what hidden panels covered gets to be painted again before a grab, where
+    // the platform says where the panels stood (X11): the grab itself shows when they are gone.
+    static constexpr std::chrono::milliseconds settleTime{60};
+    // The whole wait where it does not (Wayland), which covers the compositor taking the panels
+    // down and drawing a frame without them: a headless GNOME under load still showed them in the
+    // portal's picture 60 ms after they were hidden.
+    static constexpr std::chrono::milliseconds blindSettleTime{250};
     // How often the rectangles the panels covered are grabbed again until they stop changing.
     static constexpr std::chrono::milliseconds settlePoll{2};
     // Looks in a row at which a rectangle shows no longer the panel and has not changed, after
