@@ -8,13 +8,30 @@
 
 started=()
 work=$(mktemp -d "/tmp/quillora-$session_script.XXXXXX")
+# Whether a process still runs: an ended child that is not yet waited for is a zombie.
+alive() {
+  local state
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
+  [ -n "$state" ] && [ "$state" != Z ]
+}
 cleanup() {
-  local i
+  local i pid
   for ((i = ${#started[@]} - 1; i >= 0; i--)); do
     kill "${started[i]}" 2>/dev/null || true
   done
+  # A process that outlives its SIGTERM by 15 s is named and killed, so that the run ends with
+  # its own verdict instead of its time limit's.
   for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-    wait "${started[i]}" 2>/dev/null || true
+    pid=${started[i]}
+    for _ in $(seq 1 150); do
+      alive "$pid" || break
+      sleep 0.1
+    done
+    if alive "$pid"; then
+      echo "$session_script: $(tr '\0' ' ' <"/proc/$pid/cmdline" | cut -c1-80) did not end within 15 s of SIGTERM; killed" >&2
+      kill -9 "$pid" 2>/dev/null || true
+    fi
+    wait "$pid" 2>/dev/null || true
   done
   rm -rf "$work"
 }
