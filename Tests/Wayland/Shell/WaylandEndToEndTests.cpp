@@ -196,11 +196,18 @@ void fullScreenFromTheTrayMenu(bool withGrim, const char* backend, const char* p
     const QJsonObject entry = run.libraryEntries().at(0).toObject();
     EXPECT_EQ(entry.value(QStringLiteral("pixelWidth")).toInt(), 1920);
     EXPECT_EQ(entry.value(QStringLiteral("pixelHeight")).toInt(), 1080);
-    // No window of ours had input: the copy went through data-control.
+    // No window of ours had input: the copy went through data-control. A copy of an earlier
+    // test's program may still be served (wl-copy outlives it) until this one takes over.
     ASSERT_TRUE(QTest::qWaitFor([] { return offeredTypes().contains(QStringLiteral("image/png")); }, 10000))
         << offeredTypes().join(QLatin1Char(' ')).toStdString() << run.errors().toStdString();
-    const QImage pasted = pastedPng();
-    EXPECT_EQ(pasted.size(), QSize(1920, 1080));
+    QImage pasted;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            pasted = pastedPng();
+            return pasted.size() == QSize(1920, 1080);
+        },
+        10000))
+        << pasted.width() << " x " << pasted.height();
     quillora::test::saveForInspection(pasted, QString::fromLatin1(picture));
     // The choice, with the portals' versions, is logged once however many captures follow.
     EXPECT_EQ(run.errors().count("quillora: capture: "), 1) << run.errors().toStdString();
