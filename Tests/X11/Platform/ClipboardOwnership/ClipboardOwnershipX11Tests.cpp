@@ -97,9 +97,15 @@ void anotherProgramTakesTheClipboard()
         QProcess::execute(QStringLiteral("sh"),
                           {QStringLiteral("-c"), QStringLiteral("printf private | xclip -selection clipboard -i")}),
         0);
-    for (int tries = 0; tries < 200 && ownedByUs(ownerSeenFromOutside()); ++tries)
+    // xclip's child takes the selection a moment after its parent ends: wait for an owner that
+    // is not us (and not none, as before the first copy).
+    const auto taken = [] {
+        const xcb_window_t owner = ownerSeenFromOutside();
+        return owner != XCB_WINDOW_NONE && !ownedByUs(owner);
+    };
+    for (int tries = 0; tries < 200 && !taken(); ++tries)
         QThread::msleep(10);
-    ASSERT_FALSE(ownedByUs(ownerSeenFromOutside()));
+    ASSERT_TRUE(taken());
 }
 
 class ClipboardOwnershipX11Test : public ::testing::Test {
