@@ -129,7 +129,13 @@ Expected<ImportedImage> decode(const QByteArray& data, const std::optional<QStri
         return failure(ErrorCode::importUndecodable, QStringLiteral("The data is not an image that can be read."));
     // The size is checked before a pixel is decoded: a reader that cannot tell it (MNG) would
     // allocate whatever its file claims.
-    const QSize size = reader.size();
+    QSize size = reader.size();
+    // A GIF's reader tells its first frame's size but paints on the whole logical screen its
+    // header claims: a 1 x 1 frame on a 16128 x 16632 screen is a gigabyte from 35 bytes.
+    if (reader.format() == "gif" && data.size() >= 10) {
+        const auto byte = [&](int i) { return int(static_cast<unsigned char>(data.at(i))); };
+        size = size.expandedTo(QSize(byte(6) | byte(7) << 8, byte(8) | byte(9) << 8));
+    }
     if (!size.isValid() || !withinLimits(size.width(), size.height()))
         return failure(ErrorCode::importTooLarge, QStringLiteral("The image is too large to open."));
     // A damaged or hostile file that claims far more pixels than its bytes can hold.
