@@ -2,8 +2,7 @@
 # Builds and runs the whole test suite: installs what is missing, checks the wording rule, the colour
 # names, the layers and the source layout, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
 # runs the tests (X11 ones under Xvfb, the rest offscreen), then builds the fuzz targets with clang,
-# replays their corpora and fuzzes a fixed number of runs from a fixed seed (scripts/fuzz.sh fuzzes
-# open-endedly).
+# replays their corpora (scripts/fuzz.sh fuzzes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
