@@ -1,5 +1,6 @@
 #include "Support/Xdotool.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
 
@@ -24,6 +25,27 @@ bool xdotool(const QStringList& arguments)
         return false;
     }
     return true;
+}
+
+bool startDropRecorder(QProcess& recorder, const QRect& target)
+{
+    recorder.start(QCoreApplication::applicationDirPath() + QStringLiteral("/X11DropRecorder"),
+                   {QString::number(target.x()), QString::number(target.y()), QString::number(target.width()),
+                    QString::number(target.height())});
+    QByteArray said;
+    if (!QTest::qWaitFor(
+            [&] {
+                said += recorder.readAllStandardOutput();
+                return said.contains("ready\n");
+            },
+            10000))
+        return false;
+    QProcess mapped;
+    mapped.setStandardOutputFile(QProcess::nullDevice());
+    mapped.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--name"), QStringLiteral("Drop recorder")});
+    return mapped.waitForFinished(10000) && mapped.exitCode() == 0;
 }
 
 QByteArray dragOntoRecorder(QPoint from, const QList<QPoint>& steps, const QString& pause, QProcess& recorder)

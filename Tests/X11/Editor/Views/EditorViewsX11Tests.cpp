@@ -44,6 +44,7 @@
 
 using namespace quillora;
 using quillora::test::dragOntoRecorder;
+using quillora::test::startDropRecorder;
 using quillora::test::xdotool;
 
 namespace {
@@ -226,17 +227,7 @@ TEST_F(EditorViewsX11Test, ATrayCardDraggedWithThePointerDropsItsPictureOnAnothe
     ASSERT_TRUE(window->tray->isVisible());
     const QRect target(1580, 200, 300, 220);
     QProcess recorder;
-    recorder.start(QCoreApplication::applicationDirPath() + QStringLiteral("/X11DropRecorder"),
-                   {QString::number(target.x()), QString::number(target.y()), QString::number(target.width()),
-                    QString::number(target.height())});
-    QByteArray said;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            said += recorder.readAllStandardOutput();
-            return said.contains("ready\n");
-        },
-        10000));
-    QTest::qWait(500); // mapped and placed by the window manager
+    ASSERT_TRUE(startDropRecorder(recorder, target));
 
     auto* list = window->tray->findChild<QListView*>(QStringLiteral("trayList"));
     ASSERT_NE(list, nullptr);
@@ -244,8 +235,9 @@ TEST_F(EditorViewsX11Test, ATrayCardDraggedWithThePointerDropsItsPictureOnAnothe
     const QModelIndex card = list->model()->index(1, 0);
     const QPoint from = list->viewport()->mapToGlobal(list->visualRect(card).center());
     const QPoint to = target.center();
-    said = dragOntoRecorder(from, {from + QPoint(6, 0), from + QPoint(30, -10), (from + to) / 2, to, to + QPoint(5, 5)},
-                            QStringLiteral("0.3"), recorder);
+    const QByteArray said =
+        dragOntoRecorder(from, {from + QPoint(6, 0), from + QPoint(30, -10), (from + to) / 2, to, to + QPoint(5, 5)},
+                         QStringLiteral("0.3"), recorder);
     ASSERT_FALSE(said.isEmpty()) << "no drop";
     const QByteArray line = said.mid(said.indexOf("drop "));
     EXPECT_TRUE(line.contains("uri-list=file:///")) << line.toStdString();

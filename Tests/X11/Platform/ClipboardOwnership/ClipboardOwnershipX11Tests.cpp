@@ -26,6 +26,7 @@
 
 using namespace quillora;
 using quillora::test::dragOntoRecorder;
+using quillora::test::startDropRecorder;
 
 namespace {
 
@@ -126,22 +127,7 @@ TEST_F(ClipboardOwnershipX11Test, ACopyAfterADragOutAndAnotherOwnerTakesTheClipb
 {
     const QRect target(1300, 200, 300, 220);
     QProcess recorder;
-    recorder.start(QCoreApplication::applicationDirPath() + QStringLiteral("/X11DropRecorder"),
-                   {QString::number(target.x()), QString::number(target.y()), QString::number(target.width()),
-                    QString::number(target.height())});
-    QByteArray said;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            said += recorder.readAllStandardOutput();
-            return said.contains("ready\n");
-        },
-        10000));
-    QProcess mapped;
-    mapped.setStandardOutputFile(QProcess::nullDevice());
-    mapped.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--name"), QStringLiteral("Drop recorder")});
-    ASSERT_TRUE(mapped.waitForFinished(10000));
+    ASSERT_TRUE(startDropRecorder(recorder, target));
     DragSource source;
     source.setGeometry(200, 200, 300, 220);
     source.show();
@@ -150,8 +136,8 @@ TEST_F(ClipboardOwnershipX11Test, ACopyAfterADragOutAndAnotherOwnerTakesTheClipb
     // The drag out, with the real pointer; its own loop turns inside this process's event loop.
     const QPoint from = source.geometry().center();
     const QPoint to = target.center();
-    said = dragOntoRecorder(from, {from + QPoint(8, 0), (from + to) / 2, to, to + QPoint(5, 5)}, QStringLiteral("0.2"),
-                            recorder);
+    const QByteArray said = dragOntoRecorder(from, {from + QPoint(8, 0), (from + to) / 2, to, to + QPoint(5, 5)},
+                                             QStringLiteral("0.2"), recorder);
     ASSERT_FALSE(said.isEmpty()) << "no drop";
 
     // Copies one after another, each right after another program took the clipboard.
