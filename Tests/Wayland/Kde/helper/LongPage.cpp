@@ -3,7 +3,7 @@
 //   LongPage                 shows the page
 //   LongPage --check FILE    prints the lines FILE holds ("lines 12-131, each once") and fails when
 //                            one is missing, repeated or cut, a row is no line's, or something
-//                            other than the page shows at its right (a panel stitched in)
+//                            other than the page shows right of the words (a panel stitched in)
 // FILE must start within the band at the lines' left edge and end within the page's white.
 // Each line carries its number as the colour of a band at its left edge, so that a picture is read
 // back without reading its text.
@@ -18,10 +18,12 @@
 
 namespace {
 
-// Four screens of a region as tall as the window: a scrolling capture of it ends in seconds.
-constexpr int lineCount = 150;
+// Over two screens of a region as tall as the window.
+constexpr int lineCount = 80;
 constexpr int lineHeight = 24;
 constexpr int bandWidth = 40;
+// Right of every line's words the page is white.
+constexpr int textEnd = 320;
 // Eight levels a channel: 512 lines told apart.
 constexpr int step = 30;
 
@@ -94,8 +96,12 @@ int check(const QString& file)
         }
     }
     int foreign = 0;
-    for (int y = 0; y < image.height(); ++y)
-        foreign += image.pixel(image.width() - 20, y) != qRgb(255, 255, 255);
+    for (int y = 0; y < image.height(); ++y) {
+        bool white = true;
+        for (int x = textEnd; x < image.width() && white; ++x)
+            white = image.pixel(x, y) == qRgb(255, 255, 255);
+        foreign += !white;
+    }
     if (foreign > 0) {
         std::printf("%d rows show something other than the page at its right\n", foreign);
         ++faults;
