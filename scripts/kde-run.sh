@@ -250,8 +250,9 @@ fi
 peek "first-run guide, step 2"
 echo "== first-run guide, step 2 as read:"
 sed -n '/^Step 2 of 3/,$p' <<<"$guide_words" | head -n 14 | sed 's/^/   /'
-if ! grep -q "Shift+Super+2" <<<"$guide_words" ||
-  grep -q "does not let programs set global shortcuts" <<<"$guide_words"; then
+# Without the KDE portal nothing binds the shortcuts, and the guide rightly says so.
+if [ -n "$portal_kde" ] && { ! grep -q "Shift+Super+2" <<<"$guide_words" ||
+  grep -q "does not let programs set global shortcuts" <<<"$guide_words"; }; then
   echo "   step 2 does not name the keys the desktop bound"
   failed_guide=1
 fi
