@@ -5,9 +5,13 @@
 #
 #   scripts/kde-run.sh [PATH/TO/quillora]     (default: build/test/Sources/QuilloraApp/quillora)
 #
-# Exit status: 0 when every mode that needs no person stored its capture (the window pick waits
-# for a click, which nobody gives here, and the scrolling capture for a page to scroll); 1 on a
-# real failure; 77 when kwin_wayland is missing.
+# Clicks, drags and pictures of the screen come through the build's Tests/KWinInput (KWin's fake input), the
+# first-run guide's words through the accessibility bus as a screen reader reads them, and a long
+# page to capture from Tests/LongPage: build both targets first.
+#
+# Exit status: 0 when every mode stored its capture, the window capture is titled by the window,
+# the scrolling capture holds every line of the page once, and the guide names the keys the desktop
+# bound; 1 on a real failure; 77 when kwin_wayland is missing.
 #
 # The program's desktop entry is installed where KWin looks for it, with its Exec naming this very
 # binary: KWin serves its screenshot interface only to programs whose entry declares it.
@@ -25,6 +29,11 @@ case "${1:-}" in
   command -v kwin_wayland >/dev/null || { echo "kde-run: kwin_wayland is not installed" >&2; exit 77; }
   program=$(readlink -f "${1:-$here/../build/test/Sources/QuilloraApp/quillora}")
   [ -x "$program" ] || { echo "kde-run: no program at $program" >&2; exit 1; }
+  build=$(dirname "$program")
+  while [ "$build" != "/" ] && [ ! -f "$build/CMakeCache.txt" ]; do build=$(dirname "$build"); done
+  input="$build/Tests/KWinInput"
+  page="$build/Tests/LongPage"
+  [ -x "$input" ] && [ -x "$page" ] || { echo "kde-run: no KWinInput or LongPage in $build/Tests (build the targets)" >&2; exit 1; }
   # The KDE portal is a Qt 5 program: it needs Qt 5's Wayland plugin.
   bash "$here/setup.sh" qtwayland5
   # A plain copy drops the file capability and keeps the name KWin looks itself up by.
@@ -39,7 +48,7 @@ case "${1:-}" in
       id -u "$user" >/dev/null
     # Let the session user pass through the folders above the program and this script, reading
     # nothing else there.
-    for dir in "$(dirname "$program")" "$here"; do
+    for dir in "$(dirname "$program")" "$(dirname "$input")" "$here"; do
       while [ "$dir" != "/" ]; do
         setpriv --reuid="$user" --regid="$user" --clear-groups -- test -x "$dir" 2>/dev/null || chmod o+x "$dir"
         dir=$(dirname "$dir")
@@ -47,18 +56,12 @@ case "${1:-}" in
     done
     as_user=(setpriv --reuid="$user" --regid="$user" --init-groups --)
   fi
-  # Each stored picture is kept beside the program's build for a person to look at.
-  output=$(dirname "$program")
-  while [ "$output" != "/" ] && [ ! -f "$output/CMakeCache.txt" ]; do output=$(dirname "$output"); done
-  if [ -f "$output/CMakeCache.txt" ]; then
-    output=$output/test-output/kde-run
-    mkdir -p "$output"
-    chmod 1777 "$output" "$(dirname "$output")"
-  else
-    output=""
-  fi
+  # Each stored picture, and the screen at each step, is kept beside the build for a person to look at.
+  output=$build/test-output/kde-run
+  mkdir -p "$output"
+  chmod 1777 "$output" "$(dirname "$output")"
   status=0
-  "${as_user[@]}" "$0" --as-user "$kwin/kwin_wayland" "$program" "$output" || status=$?
+  "${as_user[@]}" "$0" --as-user "$kwin/kwin_wayland" "$program" "$input" "$page" "$output" || status=$?
   rm -rf "$kwin"
   exit $status
   ;;
@@ -66,7 +69,9 @@ esac
 
 kwin=$1
 program=$2
-output=${3:-}
+input=$3
+page=$4
+output=$5
 session_script=kde-run session_polls=400 session_log_tail=30
 # shellcheck source=private-session.sh
 . "$here/private-session.sh"
@@ -88,6 +93,33 @@ quillora.defaultCopyMode=image
 quillora.lastAreaAppKitRect="[[200,280],[640,400]]"
 CONF
 sed "s|^Exec=.*|Exec=$program %F|" "$here/../packaging/quillora.desktop" >"$XDG_DATA_HOME/applications/quillora.desktop"
+# The session has no input devices: clicks, the wheel and keys come through KWin's fake input, and
+# pictures of the screen with our windows on it through ScreenShot2, both of which KWin gives only
+# to a program whose entry names them.
+cat >"$XDG_DATA_HOME/applications/quillora-kwininput.desktop" <<ENTRY
+[Desktop Entry]
+Type=Application
+Name=KWinInput
+Exec=$input
+NoDisplay=true
+X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input
+X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2
+ENTRY
+# The long page opens at a known place, as a person would have put it, for the clicks and drags below.
+cat >"$XDG_CONFIG_HOME/kwinrulesrc" <<'RULES'
+[General]
+count=1
+rules=1
+
+[1]
+Description=Long page
+title=Long page
+titlematch=1
+position=100,60
+positionrule=2
+size=960,900
+sizerule=2
+RULES
 
 start_session_bus
 # A Plasma session runs PipeWire, which the portal's screen-cast and remote-control sessions ask for.
@@ -135,6 +167,98 @@ if [ -x "$portal_kde" ] && [ -x /usr/libexec/xdg-desktop-portal ]; then
 else
   portal_kde=""
 fi
+
+coproc input_session { ASAN_OPTIONS=detect_leaks=0 exec "$input" --serve 2>>"$work/input.log"; }
+started+=("$input_session_PID")
+# Sends one line of steps to KWinInput and waits until they are done.
+press() {
+  local IFS=$'\t' reply
+  echo "$*" >&"${input_session[1]}"
+  read -r reply <&"${input_session[0]}" && [ "$reply" = ok ]
+}
+peek() { press shot "$output/$1.png" || echo "   no picture of the screen ($1): $(tail -n1 "$work/input.log")"; }
+
+# A program's windows as a screen reader reads them (AT-SPI): `screen_reader PROGRAM read` prints
+# the words of what shows, `screen_reader PROGRAM press NAME` presses the button of that name.
+# The bus keeps its switch in GSettings; this session has no dconf.
+GSETTINGS_BACKEND=memory /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/at-spi.log" 2>&1 &
+started+=($!)
+wait_for "the accessibility bus" has_name org.a11y.Bus
+gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.freedesktop.DBus.Properties.Set \
+  org.a11y.Status IsEnabled '<true>' >/dev/null
+screen_reader() {
+  timeout 20 /usr/bin/python3 - "$@" <<'PY'
+import sys
+import gi
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi
+
+def showing(node):
+    states = node.get_state_set()
+    return states.contains(Atspi.StateType.SHOWING) or states.contains(Atspi.StateType.VISIBLE)
+
+def walk(node, found):
+    if node is None or not showing(node):
+        return
+    found.append(node)
+    for i in range(node.get_child_count()):
+        walk(node.get_child_at_index(i), found)
+
+desktop = Atspi.get_desktop(0)
+found = []
+for i in range(desktop.get_child_count()):
+    app = desktop.get_child_at_index(i)
+    if app is not None and (app.get_name() or "").lower() == sys.argv[1].lower():
+        for j in range(app.get_child_count()):
+            walk(app.get_child_at_index(j), found)
+if sys.argv[2] == "read":
+    words = [n.get_name() for n in found if n.get_name()]
+    print("\n".join(dict.fromkeys(words)))
+else:
+    buttons = [n for n in found if n.get_role() == Atspi.Role.PUSH_BUTTON and n.get_name() == sys.argv[3]]
+    if not buttons or not buttons[0].do_action(0):
+        sys.exit(1)
+PY
+}
+# The first-run guide, from a start with nothing done yet: KDE answers the shortcut binding a
+# moment after start, and step 2 must then name the bound keys instead of telling the user to add
+# commands by hand.
+sed 's/^quillora.hasCompletedOnboarding=true$/quillora.hasCompletedOnboarding=false/' \
+  "$XDG_CONFIG_HOME/Quillora/Quillora.conf" >"$work/first-run.conf"
+cp "$XDG_CONFIG_HOME/Quillora/Quillora.conf" "$work/done.conf"
+cp "$work/first-run.conf" "$XDG_CONFIG_HOME/Quillora/Quillora.conf"
+"$program" >"$work/first-run.log" 2>&1 &
+first_run=$!
+started+=($!)
+guide_words=""
+# Next, once a step shows, until step 2 does.
+guide_step2() {
+  local words
+  words=$(screen_reader Quillora read 2>/dev/null || true)
+  grep -q "^Step 2 of 3" <<<"$words" && return 0
+  grep -q "^Step 1 of 3" <<<"$words" && screen_reader Quillora press Next >/dev/null 2>&1
+  return 1
+}
+if wait_for "the first-run guide's step 2" guide_step2; then
+  # The binding's answer may come after the step shows.
+  for _ in $(seq 1 30); do
+    guide_words=$(screen_reader Quillora read 2>/dev/null || true)
+    grep -q "Shift+Super+2" <<<"$guide_words" && break
+    sleep 0.1
+  done
+fi
+peek "first-run guide, step 2"
+echo "== first-run guide, step 2 as read:"
+sed -n '/^Step 2 of 3/,$p' <<<"$guide_words" | head -n 14 | sed 's/^/   /'
+# Without the KDE portal nothing binds the shortcuts, and the guide rightly says so.
+if [ -n "$portal_kde" ] && { ! grep -q "Shift+Super+2" <<<"$guide_words" ||
+  grep -q "does not let programs set global shortcuts" <<<"$guide_words"; }; then
+  echo "   step 2 does not name the keys the desktop bound"
+  failed_guide=1
+fi
+kill "$first_run" 2>/dev/null || true
+wait "$first_run" 2>/dev/null || true
+cp "$work/done.conf" "$XDG_CONFIG_HOME/Quillora/Quillora.conf"
 
 "$program" --autostart >"$work/quillora.log" 2>&1 &
 started+=($!)
@@ -193,16 +317,17 @@ print("%dx%d" % struct.unpack(">II", d[16:24]) if d[:8] == b"\x89PNG\r\n\x1a\n" 
 }
 
 rows=()
-failed=${failed_names:-0}
-# Runs one mode and waits for a new entry. A mode that needs a person is marked as such when
-# nothing came; any other mode that stores nothing is a failure.
+failed=$((${failed_names:-0} || ${failed_guide:-0}))
+# Runs one mode, then what a person would do for it (the clicks and drags in `drive`), and waits
+# for a new entry; a mode that stores nothing is a failure.
 run_mode() {
-  local mode=$1 action=$2 person=$3 seconds=$4
+  local mode=$1 action=$2 drive=$3 seconds=$4
   local before after start elapsed result size title clip
   before=$(entries)
   start=$(date +%s%N)
   echo "== $mode: quillora --action $action"
   timeout 20 "$program" --action "$action" >>"$work/actions.log" 2>&1 || true
+  eval "$drive"
   result=stored
   for _ in $(seq 1 $((seconds * 10))); do
     after=$(entries)
@@ -224,7 +349,8 @@ run_mode() {
     clip=$(clipboard)
   else
     size=- title=- clip=-
-    if [ "$person" = yes ]; then result="needs a person"; else result=FAILED; failed=1; fi
+    result=FAILED
+    failed=1
   fi
   echo "   $result in $elapsed ms; size $size; title \"$title\"; clipboard $clip"
   grep -h -i -E "kwin|portal|capture|error|fail" "$work/quillora.log" | tail -n +"${seen:-1}" | sed 's/^/   log: /' || true
@@ -248,26 +374,51 @@ PY
 }
 
 seen=2
-run_mode "full screen" fullscreen no 15
+run_mode "area" repeat "" 15
+# A window and a scrolling capture of the long page, which KWin's rule put at (100, 60), 960 x 900.
+"$page" >"$work/page.log" 2>&1 &
+started+=($!)
+wait_for "the long page" eval 'screen_reader LongPage read 2>/dev/null | grep -q .'
+# KWin's pick waits for a click on the window, and names it.
+run_mode "window" window 'sleep 1; peek "window, picking"; press to 500 500 wait 100 press wait 100 release' 15
+if [[ "${rows[${#rows[@]} - 1]}" != *"LongPage — Long page" ]]; then
+  echo "   the window capture is not titled by the window's program and caption"
+  rows[${#rows[@]} - 1]="${rows[${#rows[@]} - 1]} (NOT THE WINDOW'S TITLE)"
+  failed=1
+fi
+# The region from the lines' numbered band to the page's right (800 rows of it): the capture scrolls
+# the page to its end and finishes there by itself.
+run_mode "scrolling" scrolling 'sleep 1.5; press to 105 100 wait 200 press wait 100 to 500 500 wait 100 to 990 900 wait 200 release;
+  sleep 3; peek "scrolling, under way"' 40
+if [ -f "$output/scrolling.png" ]; then
+  lines=$(QT_QPA_PLATFORM=offscreen "$page" --check "$output/scrolling.png" 2>&1) && height=$(cut -dx -f2 <<<"$lines" | cut -d: -f1) || height=0
+  echo "   $lines" | head -n 6
+  if [ "${height:-0}" -le 800 ]; then
+    echo "   the scrolling capture is not one long page of every line once"
+    rows[${#rows[@]} - 1]="${rows[${#rows[@]} - 1]} (NOT EVERY LINE ONCE)"
+    failed=1
+  else
+    rows[${#rows[@]} - 1]="${rows[${#rows[@]} - 1]} (${lines#*: })"
+  fi
+fi
+
+run_mode "full screen" fullscreen "" 15
 # Our own windows stay out of the picture: the editor asked to open first, the picture must hold
-# the same pixels as the empty desktop's (whether KWin mapped the editor is not checked here).
+# the same pixels as the desktop's without it (whether KWin mapped the editor is not checked
+# here). Last, as the editor stays open in front of the page.
 if [ -n "$output" ] && [ -f "$output/full-screen.png" ]; then
   cp "$output/full-screen.png" "$work/alone.png"
   timeout 20 "$program" --action editor >>"$work/actions.log" 2>&1 || true
   sleep 1.5
-  run_mode "full screen" fullscreen no 15
+  run_mode "full screen" fullscreen "" 15
   if [ "$(rows_of "$work/alone.png")" = "$(rows_of "$output/full-screen.png")" ]; then
-    rows[${#rows[@]} - 1]="${rows[${#rows[@]} - 1]} (editor asked to open first: same pixels as the empty desktop)"
+    rows[${#rows[@]} - 1]="${rows[${#rows[@]} - 1]} (editor asked to open first: the same pixels as without it)"
   else
     echo "   the editor open behind the capture shows in its picture"
     rows[${#rows[@]} - 1]="${rows[${#rows[@]} - 1]} (EDITOR IN THE PICTURE)"
     failed=1
   fi
 fi
-run_mode "area" repeat no 15
-run_mode "window" window yes 5
-# Escape ends KWin's pick; nobody is there to press it, so the next request replaces the pick.
-run_mode "scrolling" scrolling yes 5
 
 # What the KDE portal does with a plain request, and which of KWin's interfaces it asks: KWin
 # serves each only to programs whose desktop entry names it.

@@ -11,6 +11,8 @@ PACKAGES=(
   libheif-dev libdeflate-dev libwebp-dev zlib1g-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-shm0-dev
   libxcb-composite0-dev libxcb-xinput-dev libcanberra-dev qt6-svg-dev libwayland-dev libpipewire-0.3-dev
+  # Qt's Gui package looks for XKB and says so when it is missing
+  libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # run time
   fonts-quicksand fonts-dejavu-core sound-theme-freedesktop

@@ -6,6 +6,7 @@
 #include "Platform/GlobalKeyGrabber.h"
 #include "Platform/InputMonitor.h"
 #include "Platform/KeyGrabberShare.h"
+#include "Platform/OwnWindowHider.h"
 #include "Platform/RegionFrameStream.h"
 #include "Platform/SessionPlatform.h"
 #include "Platform/SyntheticScroller.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quillora {
 
@@ -32,6 +34,10 @@ using namespace std::chrono_literals;
 using Mode = ScrollingHUDState::Mode;
 
 namespace {
+
+// How long a compositor gets to take our hidden windows down before the region is streamed, as
+// for a grab where the platform does not say where they stood.
+constexpr std::chrono::milliseconds ownWindowsSettleTime{250};
 
 ScrollStitcherConfig stitcherConfig(double scale)
 {
@@ -110,7 +116,8 @@ struct ScrollingCaptureCoordinator::SessionParts {
                         platform.windows.get(),
                         [&desktop = *platform.desktop](std::uint32_t window) {
                             WindowActivation::requestActivation(desktop, window);
-                        }};
+                        },
+                        platform.ownWindows.get()};
     }
 };
 
@@ -211,6 +218,7 @@ void ScrollingCaptureCoordinator::begin(const Rect& rect, const std::set<std::ui
     m_geometry = std::move(geometry).value();
     const double scale = m_geometry.scaleFactor();
     const Rect& clipped = m_geometry.region();
+    const bool hidOwnWindows = hideOwnWindows(excludedWindowIDs);
     m_targetWindow = findTargetWindow(m_services.windows, m_geometry.regionPixels().center(), excludedWindowIDs);
     m_watchTicks = 0;
     m_stitchStepCount = 0;
@@ -233,7 +241,28 @@ void ScrollingCaptureCoordinator::begin(const Rect& rect, const std::set<std::ui
     if (m_services.panels.placesPanels())
         showPanels();
     installMonitors();
-    m_session.later(0ms, [this] { startStream(); });
+    // The compositor takes hidden windows down and draws the region without them first.
+    m_session.later(hidOwnWindows ? ownWindowsSettleTime : 0ms, [this] { startStream(); });
+}
+
+bool ScrollingCaptureCoordinator::hideOwnWindows(const std::set<std::uint32_t>& windowIDs)
+{
+    if (m_services.ownWindows == nullptr || windowIDs.empty())
+        return false;
+    // Where the platform cannot say where our windows stand (Wayland), any of them may stand over
+    // the region: the compositor, not we, placed them.
+    const QRect region = m_geometry.regionPixels();
+    const bool placesKnown = m_services.ownWindows->framesOf(windowIDs, region).has_value();
+    const QRect within = placesKnown ? region : QRect(QPoint(-(1 << 24), -(1 << 24)), QPoint(1 << 24, 1 << 24));
+    m_hidOwnWindows = m_services.ownWindows->hide(windowIDs, within) > 0;
+    return m_hidOwnWindows;
+}
+
+void ScrollingCaptureCoordinator::restoreOwnWindows()
+{
+    if (!std::exchange(m_hidOwnWindows, false))
+        return;
+    m_services.ownWindows->restore();
 }
 
 void ScrollingCaptureCoordinator::showPanels()
@@ -508,6 +537,7 @@ void ScrollingCaptureCoordinator::finish()
     m_services.stream.stop();
     removeMonitors();
     m_services.panels.dismiss();
+    restoreOwnWindows();
 
     const ScrollSession::Generation generation = m_session.generation();
     QPointer<ScrollingCaptureCoordinator> self(this);
@@ -556,6 +586,7 @@ void ScrollingCaptureCoordinator::cancelSilently()
     m_targetWindow.reset();
     removeMonitors();
     m_services.panels.dismiss();
+    restoreOwnWindows();
     m_onComplete = nullptr;
     m_onCancel = nullptr;
     m_onError = nullptr;

@@ -33,6 +33,7 @@ namespace quillora {
 class DisplaySource;
 class GlobalKeyGrabber;
 class InputMonitor;
+class OwnWindowHider;
 class RegionFrameStream;
 class Scheduler;
 class ScrollingCapturePanels;
@@ -73,6 +74,9 @@ public:
         WindowListSource* windows = nullptr;
         // Asks the window manager to bring a window forward.
         std::function<void(std::uint32_t windowID)> activateWindow;
+        // Takes our own windows (the last capture's card, the editor) off the region while it is
+        // streamed; none: they stay.
+        OwnWindowHider* ownWindows = nullptr;
     };
 
     ScrollingCaptureCoordinator(Services services, Scheduler& scheduler, QObject* parent = nullptr);
@@ -82,8 +86,9 @@ public:
                                 std::function<double()> uiScale = {}, QObject* parent = nullptr);
     ~ScrollingCaptureCoordinator() override;
 
-    // rect: global logical pixels. An X11 stream cannot leave windows out, so the excluded
-    // windows are not used: our own panels are kept outside the region instead.
+    // rect: global logical pixels. A stream cannot leave windows out, so the excluded windows
+    // that would stand in it are hidden until the session ends, and the session's own panels are
+    // kept outside the region.
     virtual void start(const Rect& rect, const std::set<std::uint32_t>& excludedWindowIDs, CompleteHandler onComplete,
                        CancelHandler onCancel, ErrorHandler onError);
     virtual std::set<std::uint32_t> activeWindowIDs() const;
@@ -110,6 +115,9 @@ private:
     void begin(const Rect& rect, const std::set<std::uint32_t>& excludedWindowIDs, CompleteHandler onComplete,
                CancelHandler onCancel, ErrorHandler onError);
     void cancelSilently();
+    // True when a window was hidden.
+    bool hideOwnWindows(const std::set<std::uint32_t>& windowIDs);
+    void restoreOwnWindows();
     void fail(const Error& error);
     void reportLater(ErrorHandler onError, Error error);
     void installMonitors();
@@ -162,6 +170,7 @@ private:
     int m_stitchStepCount = 0;
     // The window under the region's centre when the capture started.
     std::optional<std::uint32_t> m_targetWindow;
+    bool m_hidOwnWindows = false;
     int m_watchTicks = 0;
     CompleteHandler m_onComplete;
     CancelHandler m_onCancel;

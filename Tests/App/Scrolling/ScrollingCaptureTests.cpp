@@ -65,6 +65,8 @@ public:
 const Rect region(100, 100, 200, 300);
 const QRect regionPixels(100, 100, 200, 300);
 constexpr int pixelsPerClick = 40;
+constexpr std::uint32_t cardID = 501;
+constexpr std::uint32_t editorID = 502;
 
 struct Session : ::testing::Test {
     FakeDisplaySource displays;
@@ -75,6 +77,9 @@ struct Session : ::testing::Test {
     FakeEscapeKey escape;
     FakePanels panels;
     FakeWindowList windows;
+    // Our own windows on screen: the last capture's card, where the stream shows it while shown.
+    FakeOwnWindowHider ownWindows;
+    std::optional<QRect> streamedCard;
     QList<std::uint32_t> activated;
     ManualScheduler scheduler;
     // Builds of the final image held back until the test runs them.
@@ -108,14 +113,14 @@ struct Session : ::testing::Test {
                     else
                         job();
                 },
-                &windows, [this](std::uint32_t id) { activated.append(id); }},
+                &windows, [this](std::uint32_t id) { activated.append(id); }, &ownWindows},
             scheduler);
     }
 
-    void start(const Rect& rect = region)
+    void start(const Rect& rect = region, const std::set<std::uint32_t>& excluded = {})
     {
         coordinator->start(
-            rect, {},
+            rect, excluded,
             [this](CapturedResult r) {
                 story << "complete";
                 result = std::move(r);
@@ -134,6 +139,8 @@ struct Session : ::testing::Test {
     QImage streamed() const
     {
         QImage frame = page.frame(offset());
+        if (streamedCard && ownWindows.shown.contains(cardID))
+            QPainter(&frame).fillRect(*streamedCard, QColor(250, 240, 245));
         if (landedPanel && panels.shown)
             QPainter(&frame).fillRect(*landedPanel, QColor(40, 44, 52));
         return frame;
@@ -299,6 +306,31 @@ TEST_F(Session, AStreamThatStopsByItselfEndsTheCaptureWithWhatWasStitched)
     ASSERT_EQ(story, QStringList{"error"});
     EXPECT_TRUE(error->is(ErrorCode::scrollingStreamFailed));
     expectIdle();
+}
+
+TEST_F(Session, OurWindowsOverTheRegionAreHiddenWhileItIsStreamedAndComeBackAtItsEnd)
+{
+    // Where the platform cannot say where our windows stand (Wayland), the compositor may have
+    // put the last capture's card over the region.
+    streamedCard = QRect(20, 120, 80, 60);
+    for (const bool finished : {true, false}) {
+        story.clear();
+        scroller.clicks = 0;
+        ownWindows.shown = {cardID, editorID};
+        start(region, {cardID, editorID});
+        EXPECT_TRUE(ownWindows.shown.empty());
+        if (finished) {
+            ASSERT_TRUE(runUntilReport(30s));
+            ASSERT_EQ(story, QStringList{"complete"});
+            EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, maxOffset)), -1) << "the card is stitched in";
+        } else {
+            run(1s);
+            coordinator->cancel();
+            EXPECT_EQ(story, QStringList{"cancel"});
+        }
+        EXPECT_EQ(ownWindows.shown, (std::set<std::uint32_t>{cardID, editorID})) << finished;
+        expectIdle();
+    }
 }
 
 TEST_F(Session, AStreamThatCannotStartIsAnError)
