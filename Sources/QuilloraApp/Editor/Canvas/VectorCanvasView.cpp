@@ -51,6 +51,7 @@ VectorCanvasView::VectorCanvasView(EditorSession& session, QWidget* parent) : QW
     // A new look lays the window out afresh: the picture is fitted again.
     LookEvents::follow(m_session.settings());
     watchDocument();
+    createKeyCommands();
 }
 
 VectorCanvasView::~VectorCanvasView() = default;

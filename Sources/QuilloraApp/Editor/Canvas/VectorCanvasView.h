@@ -24,6 +24,8 @@
 class QMenu;
 class QScrollArea;
 
+class QAction;
+
 namespace quillora {
 
 class AnnotationDocument;
@@ -157,12 +159,15 @@ private:
     void frameDrag(Point view);
     void frameRelease();
 
-    // Keys.
+    // Keys: the canvas's commands (delete, duplicate, the nudges, Escape), then the tool letters.
+    void createKeyCommands();
+    void nudgeSelection(Point by);
     bool handleKey(QKeyEvent* event);
 
     void persistNow();
 
     EditorSession& m_session;
+    QAction* m_deselect = nullptr;
     QPointer<AnnotationDocument> m_watchedDocument;
     QList<QMetaObject::Connection> m_documentConnections;
     bool m_refreshPending = false;

@@ -240,7 +240,11 @@ void EditorWindowController::runShortcut(WindowKeyRules::Shortcut shortcut)
         if (!s.pasteCopiedAnnotationIfFresh())
             (void)s.pasteImageOntoCurrentCanvas();
         return;
-    case Shortcut::applyCrop: s.applyPendingCrop(); return;
+    case Shortcut::applyCrop:
+        s.applyPendingCrop();
+        if (m_view)
+            m_view->canvas()->syncFrameToViewport();
+        return;
     case Shortcut::cancelCrop: s.cancelPendingCrop(); return;
     }
 }
