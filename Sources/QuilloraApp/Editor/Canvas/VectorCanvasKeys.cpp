@@ -1,4 +1,5 @@
 // Keys, the context menu and the in-place text field of the canvas.
+#include "Actions/KeyNames.h"
 #include "Editor/Canvas/VectorCanvasView.h"
 #include "Editor/Commands/EditorCommand.h"
 #include "Editor/Session/EditorSession.h"
@@ -70,14 +71,16 @@ void VectorCanvasView::createKeyCommands()
         addAction(action);
         return action;
     };
-    own(new EditorCommand(L10nKey::canvasContextDelete, QString(),
-                          QList<QKeySequence>{QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)}, this,
-                          [this] {
-                              if (selectedItem())
-                                  contextDeleteSelected();
-                          }));
-    own(new EditorCommand(L10nKey::canvasContextDuplicate, QString(), QKeySequence(Qt::CTRL | Qt::Key_D), this,
-                          [this] { contextDuplicateSelected(); }));
+    m_delete = new EditorCommand(L10nKey::canvasContextDelete, QString(),
+                                 QList<QKeySequence>{QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)},
+                                 this, [this] {
+                                     if (selectedItem())
+                                         contextDeleteSelected();
+                                 });
+    own(m_delete);
+    m_duplicate = new EditorCommand(L10nKey::canvasContextDuplicate, QString(), QKeySequence(Qt::CTRL | Qt::Key_D),
+                                    this, [this] { contextDuplicateSelected(); });
+    own(m_duplicate);
     const struct {
         Qt::Key key;
         Point by;
@@ -169,7 +172,12 @@ std::unique_ptr<QMenu> VectorCanvasView::buildContextMenu(Point view)
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(entry.title);
+        // Duplicate and delete name the keys of the canvas's commands beside their words.
+        const EditorCommand* command = entry.action == Action::duplicate ? m_duplicate
+                                       : entry.action == Action::remove  ? m_delete
+                                                                         : nullptr;
+        QAction* action = menu->addAction(
+            command ? entry.title + QLatin1Char('\t') + KeyNames::localized(command->shortcut()) : entry.title);
         switch (entry.action) {
         case Action::setRedactMode:
             action->setCheckable(true);

@@ -28,6 +28,8 @@ class QAction;
 
 namespace quillora {
 
+class EditorCommand;
+
 class AnnotationDocument;
 class EditorSession;
 
@@ -167,6 +169,8 @@ private:
     void persistNow();
 
     EditorSession& m_session;
+    EditorCommand* m_delete = nullptr;
+    EditorCommand* m_duplicate = nullptr;
     QAction* m_deselect = nullptr;
     QPointer<AnnotationDocument> m_watchedDocument;
     QList<QMetaObject::Connection> m_documentConnections;
