@@ -23,6 +23,8 @@ inline const QKeySequence pasteAsNew{Qt::CTRL | Qt::SHIFT | Qt::Key_V};
 // The main block's Return and the keypad's Enter alike.
 inline const QList<QKeySequence> copyAndClose{QKeySequence(Qt::CTRL | Qt::Key_Return),
                                               QKeySequence(Qt::CTRL | Qt::Key_Enter)};
+inline const QKeySequence duplicate{Qt::CTRL | Qt::Key_D};
+inline const QList<QKeySequence> deleteSelection{QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)};
 inline const QList<QKeySequence> applyCrop{QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
 inline const QKeySequence cancelCrop{Qt::Key_Escape};
 } // namespace EditorCommandKeys

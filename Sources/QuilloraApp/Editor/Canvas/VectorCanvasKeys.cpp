@@ -1,4 +1,5 @@
 // Keys, the context menu and the in-place text field of the canvas.
+#include "Actions/EditorCommandKeys.h"
 #include "Actions/KeyNames.h"
 #include "Editor/Canvas/VectorCanvasView.h"
 #include "Editor/Commands/EditorCommand.h"
@@ -71,15 +72,14 @@ void VectorCanvasView::createKeyCommands()
         addAction(action);
         return action;
     };
-    m_delete = new EditorCommand(L10nKey::canvasContextDelete, QString(),
-                                 QList<QKeySequence>{QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)},
-                                 this, [this] {
-                                     if (selectedItem())
-                                         contextDeleteSelected();
-                                 });
+    m_delete =
+        new EditorCommand(L10nKey::canvasContextDelete, QString(), EditorCommandKeys::deleteSelection, this, [this] {
+            if (selectedItem())
+                contextDeleteSelected();
+        });
     own(m_delete);
-    m_duplicate = new EditorCommand(L10nKey::canvasContextDuplicate, QString(), QKeySequence(Qt::CTRL | Qt::Key_D),
-                                    this, [this] { contextDuplicateSelected(); });
+    m_duplicate = new EditorCommand(L10nKey::canvasContextDuplicate, QString(), EditorCommandKeys::duplicate, this,
+                                    [this] { contextDuplicateSelected(); });
     own(m_duplicate);
     const struct {
         Qt::Key key;
