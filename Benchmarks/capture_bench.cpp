@@ -205,7 +205,7 @@ bool openArea(CaptureRig& rig, bool& painted)
 void closeOverlay(CaptureRig& rig)
 {
     if (!rig.system.overlay().panels().empty()) {
-        rig.system.overlay().panels().front()->view().keyDown(SelectionOverlayView::keyEscape);
+        rig.system.overlay().panels().front()->view().keyDown(Qt::Key_Escape);
     }
     rig.system.overlay().dismiss();
     QCoreApplication::processEvents();

@@ -23,10 +23,4 @@ std::optional<HotKeyBinding> defaultBinding(GlobalHotKeyAction action)
     return EnumNameTable::rowOf(GlobalHotKeyActions::table, action).defaultBinding;
 }
 
-QString shortcutDescription(GlobalHotKeyAction action)
-{
-    const auto binding = defaultBinding(action);
-    return binding ? binding->displayString() : QString();
-}
-
 } // namespace quillora

@@ -71,7 +71,5 @@ std::optional<GlobalHotKeyAction> globalHotKeyActionFromRawValue(std::uint32_t v
 QString storageKey(GlobalHotKeyAction action);
 // Shift+Super with a key, or none for editFromClipboard.
 std::optional<HotKeyBinding> defaultBinding(GlobalHotKeyAction action);
-// The display string of the default shortcut (never of a user's override), or "".
-QString shortcutDescription(GlobalHotKeyAction action);
 
 } // namespace quillora

@@ -1,7 +1,6 @@
 #include "Actions/HotKeyBinding.h"
 
 #include "Actions/KeyNames.h"
-#include "Localization/L10n.h"
 #include "Platform/KeyCodeTable.h"
 
 #include <QHashFunctions>
@@ -29,53 +28,13 @@ std::optional<std::uint32_t> exactUInt32(const QJsonValue& value)
     return static_cast<std::uint32_t>(number);
 }
 
-// The words a shortcut is written with: modifier names and the labels of keys named in words.
-struct KeyWords {
-    QString control, option, shift, command;
-    QString (*keyLabel)(std::uint32_t keyCode);
-};
-
-QString displayWith(const HotKeyBinding& binding, const KeyWords& words)
-{
-    QString text;
-    if (binding.modifiers & HotKeyBinding::controlMask)
-        text += words.control + QLatin1Char('+');
-    if (binding.modifiers & HotKeyBinding::optionMask)
-        text += words.option + QLatin1Char('+');
-    if (binding.modifiers & HotKeyBinding::shiftMask)
-        text += words.shift + QLatin1Char('+');
-    if (binding.modifiers & HotKeyBinding::commandMask)
-        text += words.command + QLatin1Char('+');
-    return text + words.keyLabel(binding.keyCode);
-}
-
 } // namespace
-
-QString HotKeyBinding::displayString() const
-{
-    return displayWith(*this, {QStringLiteral("Ctrl"), QStringLiteral("Alt"), QStringLiteral("Shift"),
-                               QStringLiteral("Super"), &HotKeyBinding::keyLabel});
-}
 
 QString HotKeyBinding::localizedDisplayString() const
 {
-    return displayWith(*this, {L10n::t(L10nKey::keyControl), L10n::t(L10nKey::keyAlt), L10n::t(L10nKey::keyShift),
-                               L10n::t(L10nKey::keySuper), &HotKeyBinding::localizedKeyLabel});
-}
-
-QString HotKeyBinding::localizedKeyLabel(std::uint32_t keyCode)
-{
     const std::optional<Qt::Key> key = KeyCodeTable::qtKey(keyCode);
-    if (const std::optional<QString> name = key ? KeyNames::localizedName(*key) : std::nullopt)
-        return *name;
-    return keyLabel(keyCode);
-}
-
-QString HotKeyBinding::keyLabel(std::uint32_t keyCode)
-{
-    if (const auto label = KeyCodeTable::label(keyCode))
-        return *label;
-    return QStringLiteral("#") + QString::number(keyCode);
+    return KeyNames::localized(qtModifiers(modifiers),
+                               key ? KeyNames::keyName(*key) : QStringLiteral("#") + QString::number(keyCode));
 }
 
 std::uint32_t HotKeyBinding::modifierMask(Qt::KeyboardModifiers flags)

@@ -28,18 +28,10 @@ struct HotKeyBinding {
 
     friend bool operator==(const HotKeyBinding&, const HotKeyBinding&) = default;
 
-    // Modifier names in the fixed order Ctrl, Alt, Shift, Super, each followed by "+", then the
-    // key label: "Shift+Super+2", "F5".
-    QString displayString() const;
-    // The same in the active language's key names from the catalogue ("Strg+Umschalt+4" in German,
-    // "Ctrl+Maj+Entrée" in French), for every text a person reads.
+    // The shortcut in the active language's key names (KeyNames): "Strg+Umschalt+4" in German,
+    // "Ctrl+Maj+Entrée" in French; a key the table does not know as "#" and its code ("Super+#10").
     QString localizedDisplayString() const;
 
-    // The key's fixed label, or "#" and the code in decimal for keys without one ("#53").
-    static QString keyLabel(std::uint32_t keyCode);
-    // The label in the active language: keys named in words (Enter, Escape, Print, Space …) as the
-    // catalogue names them, the others as keyLabel.
-    static QString localizedKeyLabel(std::uint32_t keyCode);
     // The mask of Qt's modifier flags: Meta (Super on X11), Shift, Alt, Control. Keypad and
     // group-switch flags are dropped.
     static std::uint32_t modifierMask(Qt::KeyboardModifiers flags);

@@ -23,6 +23,18 @@ constexpr NamedKey namedKeys[] = {
     {Qt::Key_Delete, L10nKey::keyDelete},
 };
 
+// Keys shown as a symbol in every language.
+struct SymbolKey {
+    Qt::Key key;
+    const char16_t* symbol;
+};
+constexpr SymbolKey symbolKeys[] = {
+    {Qt::Key_Left, u"\u2190"},
+    {Qt::Key_Right, u"\u2192"},
+    {Qt::Key_Down, u"\u2193"},
+    {Qt::Key_Up, u"\u2191"},
+};
+
 } // namespace
 
 std::optional<QString> localizedName(Qt::Key key)
@@ -33,9 +45,23 @@ std::optional<QString> localizedName(Qt::Key key)
     return std::nullopt;
 }
 
+QString keyName(Qt::Key key)
+{
+    if (std::optional<QString> name = localizedName(key))
+        return *name;
+    for (const SymbolKey& symbol : symbolKeys)
+        if (symbol.key == key)
+            return QString::fromUtf16(symbol.symbol);
+    return QKeySequence(key).toString(QKeySequence::PortableText);
+}
+
 QString localized(QKeyCombination keys)
 {
-    const Qt::KeyboardModifiers modifiers = keys.keyboardModifiers();
+    return localized(keys.keyboardModifiers(), keyName(keys.key()));
+}
+
+QString localized(Qt::KeyboardModifiers modifiers, const QString& key)
+{
     QString text;
     if (modifiers & Qt::ControlModifier)
         text += L10n::t(L10nKey::keyControl) + QLatin1Char('+');
@@ -45,7 +71,7 @@ QString localized(QKeyCombination keys)
         text += L10n::t(L10nKey::keyShift) + QLatin1Char('+');
     if (modifiers & Qt::MetaModifier)
         text += L10n::t(L10nKey::keySuper) + QLatin1Char('+');
-    return text + localizedName(keys.key()).value_or(QKeySequence(keys.key()).toString(QKeySequence::PortableText));
+    return text + key;
 }
 
 QString localized(const QKeySequence& keys)

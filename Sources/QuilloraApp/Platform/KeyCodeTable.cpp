@@ -185,4 +185,10 @@ bool isStandaloneKey(std::uint32_t keyCode)
     }
 }
 
+std::optional<Qt::Key> qtKeyFromEvent(const QKeyEvent& event)
+{
+    const std::optional<std::uint32_t> keyCode = keyCodeFromEvent(event);
+    return keyCode ? qtKey(*keyCode) : std::nullopt;
+}
+
 } // namespace quillora::KeyCodeTable

@@ -42,6 +42,8 @@ std::optional<std::uint32_t> keyCodeFromQtKey(int qtKey);
 // still names the key by where it sits), else from the Qt key (synthetic events in tests).
 std::optional<std::uint32_t> keyCodeFromEvent(const QKeyEvent& event);
 std::optional<Qt::Key> qtKey(std::uint32_t keyCode);
+// The Qt::Key the pressed key reports on a US layout, found by its position as above.
+std::optional<Qt::Key> qtKeyFromEvent(const QKeyEvent& event);
 
 // The label of the key, or none for keys without one.
 std::optional<QString> label(std::uint32_t keyCode);

@@ -6,7 +6,6 @@
 #include "Platform/Clipboard.h"
 #include "Preferences/AppSettings.h"
 #include "Shell/ActivationPolicy.h"
-#include "Shell/ApplicationCommandKeys.h"
 #include "Shell/DemoCapture.h"
 #include "Shell/LaunchAction.h"
 #include "Shell/Ports/ApplicationPort.h"
@@ -279,17 +278,6 @@ bool AppDelegate::handleScaleKey(const UIScaleKeyPress& press)
     }
     // The toast shows at the ends of the range too, where the scale did not change.
     showUIScaleToast();
-    return true;
-}
-
-bool AppDelegate::handleApplicationKey(int qtKey, Qt::KeyboardModifiers modifiers)
-{
-    const std::optional<StatusMenuCommand> command = applicationCommandForKey(qtKey, modifiers);
-    if (!command)
-        return false;
-    StatusMenuRow row;
-    row.command = command;
-    handleMenuCommand(row);
     return true;
 }
 

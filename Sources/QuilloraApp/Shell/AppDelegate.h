@@ -73,8 +73,6 @@ public:
     StatusMenuInputs statusMenuInputs() const;
     // The interface-scale and canvas-zoom keys, seen before any window; true when consumed.
     bool handleScaleKey(const UIScaleKeyPress& press);
-    // The program's own commands on every window (settings, open image, editor, quit).
-    bool handleApplicationKey(int qtKey, Qt::KeyboardModifiers modifiers);
 
     void openSettings();
     void settingsWindowClosed();

@@ -34,6 +34,7 @@
 #include "Shell/Adapters/OnboardingWindowPort.h"
 #include "Shell/Adapters/QuickCardPort.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/ApplicationCommands.h"
 #include "Shell/ApplicationKeyFilter.h"
 #include "Shell/AppliedLook.h"
 #include "Shell/QtApplicationPort.h"
@@ -120,6 +121,7 @@ struct Program::Parts {
     QuickCardPort cardPort{card};
     std::unique_ptr<AppDelegate> delegate;
     std::unique_ptr<TrayIconController> tray;
+    std::unique_ptr<ApplicationCommands> commands;
     std::unique_ptr<ApplicationKeyFilter> keys;
     QuitSignal quitSignal;
 
@@ -203,9 +205,16 @@ void Program::start(bool launchedAtLogin)
             [&p] { p.tray->setToolTip(L10n::t(L10nKey::appMenuBarTooltip)); });
 
     // The interface-scale keys and the program's own commands, before any window's shortcuts.
-    p.keys = std::make_unique<ApplicationKeyFilter>([&delegate](const QKeyEvent& key) {
+    p.commands = std::make_unique<ApplicationCommands>([&delegate](StatusMenuCommand command) {
+        StatusMenuRow row;
+        row.command = command;
+        delegate.handleMenuCommand(row);
+    });
+    connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, p.commands.get(),
+            &ApplicationCommands::retranslate);
+    p.keys = std::make_unique<ApplicationKeyFilter>([&delegate, &commands = *p.commands](const QKeyEvent& key) {
         return delegate.handleScaleKey({KeyCodeTable::keyCodeFromEvent(key), key.key(), key.modifiers()})
-               || delegate.handleApplicationKey(key.key(), key.modifiers());
+               || commands.trigger(key);
     });
     qApp->installEventFilter(p.keys.get());
 

@@ -1,8 +1,8 @@
 #include "Shell/StatusMenuModel.h"
 
-#include "Actions/EditorCommandKeys.h"
 #include "Actions/KeyNames.h"
 #include "Localization/L10n.h"
+#include "Shell/ApplicationCommands.h"
 
 namespace quillora::StatusMenuModel {
 
@@ -121,17 +121,14 @@ QList<StatusMenuRow> rows(const StatusMenuInputs& inputs)
                 row.hintKeys = QKeySequence(*keys);
         return row;
     };
-    const auto withKeys = [](StatusMenuRow row, Qt::Key key, const QString& label) {
-        row.shortcut = QKeySequence(Qt::CTRL | key);
+    // The program's own commands, named by their keys, which also work while the menu is open.
+    const auto own = [](L10nKey key, Command command, QString symbol = {}) {
+        StatusMenuRow row = item(L10n::t(key), command, std::move(symbol));
+        row.shortcut = ApplicationCommands::keys(command);
         row.hintKeys = row.shortcut;
-        row.shortcutText = L10n::t(L10nKey::keyControl) + QLatin1Char('+') + label;
+        row.shortcutText = KeyNames::localized(row.shortcut);
         return row;
     };
-    // The editor's own Open keys, which the editor the row opens answers to.
-    StatusMenuRow openImage =
-        item(L10n::t(L10nKey::menuOpenImageWithShortcut), Command::openImageFile, QStringLiteral("folder"));
-    openImage.shortcutText = KeyNames::localized(EditorCommandKeys::openFile);
-    openImage.hintKeys = EditorCommandKeys::openFile;
 
     StatusMenuRow cursor =
         checkItem(L10n::t(L10nKey::menuCaptureCursor), Command::toggleCaptureCursor, inputs.captureCursor);
@@ -156,7 +153,7 @@ QList<StatusMenuRow> rows(const StatusMenuInputs& inputs)
               QStringLiteral("photo.on.rectangle.angled")),
         bound(inputs.clipboardHasImage ? L10nKey::menuEditFromClipboardActive : L10nKey::menuEditFromClipboard,
               Action::editFromClipboard, Command::editFromClipboard, QStringLiteral("doc.on.clipboard")),
-        openImage,
+        own(L10nKey::menuOpenImageWithShortcut, Command::openImageFile, QStringLiteral("folder")),
         item(L10n::t(L10nKey::menuCreateDemo), Command::createDemoCapture, QStringLiteral("sparkles")),
         submenu(L10n::t(L10nKey::menuTheme), sfSymbol(inputs.theme), themeRows(inputs.theme)),
         submenu(L10n::t(L10nKey::languageMenuTitle) + QStringLiteral(" (") + shortCode(inputs.activeLanguage)
@@ -168,10 +165,9 @@ QList<StatusMenuRow> rows(const StatusMenuInputs& inputs)
         rows.append(item(L10n::t(L10nKey::menuGrantScreenAccess), Command::openPermissions));
         rows.append(separator());
     }
-    rows.append(
-        withKeys(item(L10n::t(L10nKey::menuSettings), Command::openSettings), Qt::Key_Comma, QStringLiteral(",")));
+    rows.append(own(L10nKey::menuSettings, Command::openSettings));
     rows.append(item(L10n::t(L10nKey::menuOnboarding), Command::showOnboarding));
-    rows.append(withKeys(item(L10n::t(L10nKey::menuQuit), Command::quitApp), Qt::Key_Q, QStringLiteral("Q")));
+    rows.append(own(L10nKey::menuQuit, Command::quitApp));
     return rows;
 }
 

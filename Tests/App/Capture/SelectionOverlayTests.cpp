@@ -96,10 +96,10 @@ TEST_F(ViewFixture, DragShapesWithShiftOptionAndSpace)
     auto view = make(SelectionMode::area);
     view->mouseDown(Point(100, 700));
     view->mouseDragged(Point(150, 650), {});
-    view->keyDown(View::keySpace);
+    view->keyDown(Qt::Key_Space);
     view->mouseDragged(Point(170, 640), {});
     EXPECT_EQ(*view->selectionRect(), Rect(120, 640, 50, 50)) << "Space moves the rectangle";
-    view->keyUp(View::keySpace);
+    view->keyUp(Qt::Key_Space);
     view->mouseDragged(Point(200, 600), {});
     EXPECT_EQ(*view->selectionRect(), Rect(120, 600, 80, 90)) << "then resizes from the moved anchor";
     view->mouseUp();
@@ -146,19 +146,19 @@ TEST_F(ViewFixture, KeysByPositionAndTheirModeConditions)
     const struct {
         SelectionMode mode;
         bool snapshot;
-        std::uint32_t key;
+        Qt::Key key;
         QString expected;
     } cases[] = {
-        {SelectionMode::area, true, View::keyC, "clipboard #12ABEF,color"},
-        {SelectionMode::window, true, View::keyC, ""},
-        {SelectionMode::area, false, View::keyC, ""},
-        {SelectionMode::area, true, View::keyF, "freeze"},
-        {SelectionMode::window, true, View::keyF, ""},
-        {SelectionMode::scroll, true, View::keyM, ""},
-        {SelectionMode::window, true, View::keyM, "cursor"},
-        {SelectionMode::window, true, View::keyS, "mode 2"},
-        {SelectionMode::area, true, View::keyTab, "toggleMode"},
-        {SelectionMode::scroll, true, View::keyEscape, "cancel"},
+        {SelectionMode::area, true, Qt::Key_C, "clipboard #12ABEF,color"},
+        {SelectionMode::window, true, Qt::Key_C, ""},
+        {SelectionMode::area, false, Qt::Key_C, ""},
+        {SelectionMode::area, true, Qt::Key_F, "freeze"},
+        {SelectionMode::window, true, Qt::Key_F, ""},
+        {SelectionMode::scroll, true, Qt::Key_M, ""},
+        {SelectionMode::window, true, Qt::Key_M, "cursor"},
+        {SelectionMode::window, true, Qt::Key_S, "mode 2"},
+        {SelectionMode::area, true, Qt::Key_Tab, "toggleMode"},
+        {SelectionMode::scroll, true, Qt::Key_Escape, "cancel"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " key " << c.key);
@@ -169,7 +169,7 @@ TEST_F(ViewFixture, KeysByPositionAndTheirModeConditions)
         EXPECT_EQ(log.join(","), c.expected);
     }
     auto view = make(SelectionMode::area);
-    EXPECT_FALSE(view->keyDown(12)) << "other keys go on";
+    EXPECT_FALSE(view->keyDown(Qt::Key_Q)) << "other keys go on";
     view->rightMouseDown();
     EXPECT_EQ(log.back(), "cancel");
 }
@@ -403,7 +403,7 @@ TEST_F(ControllerFixture, OneOutcomePerSelectionAndNoneForASupersededOne)
     begin(SelectionMode::window);
     View& panelView = view(0); // the panel lives until the event loop deletes it
     escape.press();
-    panelView.keyDown(View::keyEscape);
+    panelView.keyDown(Qt::Key_Escape);
     escape.press();
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_TRUE(std::holds_alternative<SelectionOutcomes::Cancelled>(outcomes[0]));
@@ -417,7 +417,7 @@ TEST_F(ControllerFixture, WhereOnlyTheFrozenPictureExistsFOffersNoLive)
     EXPECT_TRUE(controller.isFrozen()) << "frozen although the setting is off";
     EXPECT_TRUE(view(0).isFrozen());
     EXPECT_FALSE(view(0).offersLive());
-    view(0).keyDown(View::keyF);
+    view(0).keyDown(Qt::Key_F);
     EXPECT_TRUE(view(0).isFrozen()) << "F does not switch to a live view that is not there";
     QImage canvas(800, 600, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&canvas);
@@ -426,9 +426,9 @@ TEST_F(ControllerFixture, WhereOnlyTheFrozenPictureExistsFOffersNoLive)
     EXPECT_TRUE(view(0).hitRects().freezePill.isEmpty()) << "no Live pill";
     EXPECT_FALSE(view(0).hitRects().cursorPill.isEmpty());
     // Scrolling reads a stream; back in the area mode the picture is frozen again.
-    view(0).keyDown(View::keyS);
+    view(0).keyDown(Qt::Key_S);
     EXPECT_FALSE(view(0).isFrozen());
-    view(0).keyDown(View::keyTab);
+    view(0).keyDown(Qt::Key_Tab);
     EXPECT_EQ(controller.mode(), SelectionMode::area);
     EXPECT_TRUE(view(0).isFrozen());
     controller.dismiss();
@@ -439,13 +439,13 @@ TEST_F(ControllerFixture, ScrollUnfreezesForTheRestOfTheSelectionUntilF)
     begin(SelectionMode::area);
     EXPECT_TRUE(view(0).isFrozen());
     EXPECT_FALSE(view(1).isFrozen()) << "a screen without a snapshot is always live";
-    view(0).keyDown(View::keyS);
+    view(0).keyDown(Qt::Key_S);
     EXPECT_EQ(controller.mode(), SelectionMode::scroll);
     EXPECT_FALSE(view(0).isFrozen());
-    view(0).keyDown(View::keyTab);
+    view(0).keyDown(Qt::Key_Tab);
     EXPECT_EQ(controller.mode(), SelectionMode::area);
     EXPECT_FALSE(view(0).isFrozen());
-    view(0).keyDown(View::keyF);
+    view(0).keyDown(Qt::Key_F);
     EXPECT_TRUE(view(0).isFrozen());
     std::vector<bool> toggles;
     controller.dismiss();
@@ -453,7 +453,7 @@ TEST_F(ControllerFixture, ScrollUnfreezesForTheRestOfTheSelectionUntilF)
         SelectionMode::window, {}, {}, true, false, QString(), [&](bool on) { toggles.push_back(on); },
         [](SelectionOutcome) {});
     EXPECT_FALSE(controller.isFrozen()) << "nothing to freeze without snapshots";
-    view(1).keyDown(View::keyM);
+    view(1).keyDown(Qt::Key_M);
     EXPECT_EQ(toggles, std::vector<bool>{true});
     EXPECT_TRUE(view(0).captureCursor()) << "every screen shows the new pointer choice";
 }
@@ -462,7 +462,7 @@ TEST_F(ControllerFixture, ColourPickPutsTheHexOnTheClipboard)
 {
     begin(SelectionMode::area);
     view(0).mouseMoved(Point(100, 100));
-    view(0).keyDown(View::keyC);
+    view(0).keyDown(Qt::Key_C);
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(std::get<SelectionOutcomes::CopiedColor>(outcomes[0]).hex, "#FF0000");
     EXPECT_EQ(clipboard.data("text/plain"), "#FF0000");
@@ -540,7 +540,7 @@ TEST_F(ControllerFixture, EachScreenKeepsItsPanelFromOneSelectionToTheNext)
     }
     // Ended by a key, by the program, or superseded by the next selection: the same windows return.
     const std::function<void()> endings[] = {
-        [this] { view(0).keyDown(View::keyEscape); },
+        [this] { view(0).keyDown(Qt::Key_Escape); },
         [this] { controller.dismiss(); },
         [] {},
     };

@@ -1,3 +1,4 @@
+#include "Actions/KeyNames.h"
 #include "HotKeys/HotKeyRecorderRow.h"
 
 #include "Actions/HotKeyRecordingAction.h"
@@ -156,9 +157,7 @@ TEST_F(HotKeyRecorderRowTest, EveryKeyNameIsTheLanguagesOwn)
         EXPECT_EQ(superEscape.localizedDisplayString(), QString::fromUtf8(r.superEscape));
         EXPECT_EQ(altWords.localizedDisplayString(), QString::fromUtf8(r.altSpace));
         // The sidebar's Copy & Close button spells the same key as the shortcut.
-        EXPECT_EQ(L10n::t(L10nKey::keyEnter), HotKeyBinding::localizedKeyLabel(36));
-        // The stored, portable form stays in English whatever the language.
-        EXPECT_EQ(everyModifier.displayString(), QStringLiteral("Ctrl+Alt+Shift+Super+Print"));
+        EXPECT_EQ(L10n::t(L10nKey::keyEnter), KeyNames::keyName(Qt::Key_Return));
     }
 }
 

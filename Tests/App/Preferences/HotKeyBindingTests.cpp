@@ -3,6 +3,7 @@
 #include "Platform/KeyCodeTable.h"
 
 #include "Localization/L10nKey.h"
+#include "Localization/LocalizationManager.h"
 #include "Support/ExpectedMatchers.h"
 
 #include <QJsonDocument>
@@ -19,6 +20,7 @@ constexpr std::uint32_t shiftCommand = 0x300;
 
 TEST(GlobalHotKeyActionTest, TableOfRawValuesKeysAndDefaults)
 {
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
     struct Row {
         GlobalHotKeyAction action;
         std::uint32_t raw;
@@ -55,7 +57,7 @@ TEST(GlobalHotKeyActionTest, TableOfRawValuesKeysAndDefaults)
         EXPECT_EQ(storageKey(row.action), QLatin1String(row.storageKey));
         EXPECT_EQ(rawValue(l10nKey(row.action)), QLatin1String(row.catalogueKey));
         EXPECT_EQ(defaultBinding(row.action), row.binding);
-        EXPECT_EQ(shortcutDescription(row.action), QLatin1String(row.description));
+        EXPECT_EQ(row.binding ? row.binding->localizedDisplayString() : QString(), QLatin1String(row.description));
         EXPECT_FALSE(displayName(row.action).isEmpty());
     }
 }
@@ -68,6 +70,7 @@ TEST(GlobalHotKeyActionTest, IdentifiersOutsideOneToEightAreNoAction)
 
 TEST(HotKeyBindingTest, DisplayStrings)
 {
+    LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
     const struct {
         std::uint32_t keyCode, modifiers;
         const char* text;
@@ -79,7 +82,7 @@ TEST(HotKeyBindingTest, DisplayStrings)
         {96, 0, "F5"},
         {105, 0, "Print"},
         {105, 0x200, "Shift+Print"},
-        {53, 0x100, "Super+#53"},
+        {53, 0x100, "Super+Esc"},
         {10, 0, "#10"},
         {999, 0, "#999"},
         // Bits outside the four are kept in storage but not shown.
@@ -91,7 +94,7 @@ TEST(HotKeyBindingTest, DisplayStrings)
         {123, 0x1000, "Ctrl+\u2190"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(HotKeyBinding({row.keyCode, row.modifiers}).displayString(), QString::fromUtf8(row.text))
+        EXPECT_EQ(HotKeyBinding({row.keyCode, row.modifiers}).localizedDisplayString(), QString::fromUtf8(row.text))
             << row.keyCode << " " << row.modifiers;
 }
 

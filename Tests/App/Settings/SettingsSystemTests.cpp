@@ -130,7 +130,7 @@ TEST_F(SettingsSystemTest, ReplaceAndResetEndARecordingFirst)
         EXPECT_FALSE(test::hotKeys().isRecordingShortcut()) << row.button;
         EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureFullscreen), row.fullscreen) << row.button;
         EXPECT_EQ(hotkeys->row(GlobalHotKeyAction::captureFullscreen)->recorderButton()->look().text,
-                  row.fullscreen->displayString())
+                  row.fullscreen->localizedDisplayString())
             << row.button;
     }
     // Reset also removed the replacement's two overrides.

@@ -167,8 +167,7 @@ TEST(StatusMenuBuilder, OverDBusEveryHintShowsOnce)
         EXPECT_EQ(actions.constLast()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
         EXPECT_EQ(actions.at(12)->text(),
                   overDBus ? QString::fromUtf8("Bild öffnen…") : QString::fromUtf8("Bild öffnen…\tStrg+O"));
-        EXPECT_EQ(actions.at(12)->shortcut(), overDBus ? QKeySequence(Qt::CTRL | Qt::Key_O) : QKeySequence())
-            << overDBus;
+        EXPECT_EQ(actions.at(12)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O)) << overDBus;
     }
     LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
 }

@@ -193,13 +193,13 @@ void OverlayPanel::keyPressEvent(QKeyEvent* event)
     if (m_view == nullptr) {
         return;
     }
-    // Key positions, so the letters work under any layout.
-    const std::optional<std::uint32_t> code = KeyCodeTable::keyCodeFromEvent(*event);
-    if (code && (event->isAutoRepeat() ? *code == SelectionOverlayView::keySpace : true) && m_view->keyDown(*code)) {
+    // By the key's position, so the letters work under any layout.
+    const std::optional<Qt::Key> key = KeyCodeTable::qtKeyFromEvent(*event);
+    if (key && (event->isAutoRepeat() ? *key == Qt::Key_Space : true) && m_view->keyDown(*key)) {
         update();
         return;
     }
-    if (code && event->isAutoRepeat()) {
+    if (key && event->isAutoRepeat()) {
         return;
     }
     QWidget::keyPressEvent(event);
@@ -210,8 +210,8 @@ void OverlayPanel::keyReleaseEvent(QKeyEvent* event)
     if (m_view == nullptr) {
         return;
     }
-    const std::optional<std::uint32_t> code = KeyCodeTable::keyCodeFromEvent(*event);
-    if (code && !event->isAutoRepeat() && m_view->keyUp(*code)) {
+    const std::optional<Qt::Key> key = KeyCodeTable::qtKeyFromEvent(*event);
+    if (key && !event->isAutoRepeat() && m_view->keyUp(*key)) {
         update();
         return;
     }

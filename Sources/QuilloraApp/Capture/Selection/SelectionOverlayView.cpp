@@ -237,16 +237,16 @@ void SelectionOverlayView::rightMouseDown()
     m_callbacks.cancel();
 }
 
-bool SelectionOverlayView::keyDown(std::uint32_t keyCode)
+bool SelectionOverlayView::keyDown(Qt::Key key)
 {
-    switch (keyCode) {
-    case keyS: m_callbacks.selectMode(SelectionMode::scroll); return true;
-    case keyF:
+    switch (key) {
+    case Qt::Key_S: m_callbacks.selectMode(SelectionMode::scroll); return true;
+    case Qt::Key_F:
         if (m_mode == SelectionMode::area) {
             m_callbacks.toggleFreeze();
         }
         return true;
-    case keyC:
+    case Qt::Key_C:
         if (m_mode == SelectionMode::area && m_sampled) {
             const QString hex = QStringLiteral("#%1%2%3")
                                     .arg(m_sampled->r, 2, 16, QLatin1Char('0'))
@@ -259,26 +259,26 @@ bool SelectionOverlayView::keyDown(std::uint32_t keyCode)
             m_callbacks.copyHexColor(hex, m_sampled->r / 255.0, m_sampled->g / 255.0, m_sampled->b / 255.0);
         }
         return true;
-    case keyM:
+    case Qt::Key_M:
         if (m_mode != SelectionMode::scroll) {
             m_callbacks.toggleCursor();
         }
         return true;
-    case keyTab: m_callbacks.toggleMode(); return true;
-    case keySpace:
+    case Qt::Key_Tab: m_callbacks.toggleMode(); return true;
+    case Qt::Key_Space:
         if (m_mode != SelectionMode::window && m_selectionRect) {
             m_isMovingSelection = true;
             m_lastSpaceDragPoint = m_mouse;
         }
         return true;
-    case keyEscape: m_callbacks.cancel(); return true;
+    case Qt::Key_Escape: m_callbacks.cancel(); return true;
     default: return false;
     }
 }
 
-bool SelectionOverlayView::keyUp(std::uint32_t keyCode)
+bool SelectionOverlayView::keyUp(Qt::Key key)
 {
-    if (keyCode != keySpace) {
+    if (key != Qt::Key_Space) {
         return false;
     }
     m_isMovingSelection = false;

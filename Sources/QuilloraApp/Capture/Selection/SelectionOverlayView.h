@@ -39,8 +39,6 @@ public:
         bool shift = false;
         bool option = false;
     };
-    // Key positions the overlay answers (the design's key codes).
-    enum Key : std::uint32_t { keyS = 1, keyF = 3, keyC = 8, keyM = 46, keyTab = 48, keySpace = 49, keyEscape = 53 };
 
     SelectionOverlayView(const Rect& screenFrame, double scaleFactor, SelectionMode mode,
                          std::vector<SelectableWindowInfo> windows, std::optional<FrozenDisplaySnapshot> snapshot,
@@ -55,9 +53,10 @@ public:
     bool mouseDragged(Point p, Modifiers modifiers);
     void mouseUp();
     void rightMouseDown();
+    // Keys as they sit on a US layout, whatever layout is active (S, F, C, M, Tab, Space, Escape).
     // False for keys the overlay does not know (they go on to the platform).
-    bool keyDown(std::uint32_t keyCode);
-    bool keyUp(std::uint32_t keyCode);
+    bool keyDown(Qt::Key key);
+    bool keyUp(Qt::Key key);
 
     // Changes the controller pushes into every view.
     void setMode(SelectionMode mode);

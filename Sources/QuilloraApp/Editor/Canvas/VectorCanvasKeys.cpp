@@ -1,5 +1,8 @@
 // Keys, the context menu and the in-place text field of the canvas.
+#include "Actions/EditorCommandKeys.h"
+#include "Actions/KeyNames.h"
 #include "Editor/Canvas/VectorCanvasView.h"
+#include "Editor/Commands/EditorCommand.h"
 #include "Editor/Session/EditorSession.h"
 #include "Localization/L10n.h"
 #include "Models/AnnotationDocument.h"
@@ -9,6 +12,7 @@
 #include "Theme/AppearanceValue.h"
 #include "Theme/QuilloraTheme.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -59,79 +63,84 @@ void VectorCanvasView::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+void VectorCanvasView::createKeyCommands()
+{
+    // The canvas's own commands answer only while the canvas itself has the focus: in the text
+    // field over it, Delete, the arrows and Escape edit the text.
+    const auto own = [this](QAction* action) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+        addAction(action);
+        return action;
+    };
+    m_delete =
+        new EditorCommand(L10nKey::canvasContextDelete, QString(), EditorCommandKeys::deleteSelection, this, [this] {
+            if (selectedItem())
+                contextDeleteSelected();
+        });
+    own(m_delete);
+    m_duplicate = new EditorCommand(L10nKey::canvasContextDuplicate, QString(), EditorCommandKeys::duplicate, this,
+                                    [this] { contextDuplicateSelected(); });
+    own(m_duplicate);
+    const struct {
+        Qt::Key key;
+        Point by;
+    } nudges[] = {
+        {Qt::Key_Left, Point(-1, 0)},
+        {Qt::Key_Right, Point(1, 0)},
+        {Qt::Key_Up, Point(0, -1)},
+        {Qt::Key_Down, Point(0, 1)},
+    };
+    for (const auto& nudge : nudges) {
+        // Shift moves ten points at a time.
+        for (const auto& [modifiers, step] :
+             {std::pair{Qt::KeyboardModifiers(), 1.0}, std::pair{Qt::KeyboardModifiers(Qt::ShiftModifier), 10.0}}) {
+            QAction* action = own(new QAction(this));
+            action->setShortcut(QKeyCombination(modifiers, nudge.key));
+            connect(action, &QAction::triggered, this,
+                    [this, by = Point(nudge.by.x * step, nudge.by.y * step)] { nudgeSelection(by); });
+        }
+    }
+    // While cropping, Escape is the window's: it cancels the crop.
+    m_deselect = own(new QAction(this));
+    m_deselect->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(m_deselect, &QAction::triggered, this, [this] {
+        m_session.document()->setSelectedAnnotationID(std::nullopt);
+        m_session.setIsCanvasSelected(false);
+        m_session.setActiveTool(AnnotationTool::select);
+        update();
+    });
+    const auto followTool = [this] { m_deselect->setEnabled(m_session.activeTool() != AnnotationTool::crop); };
+    connect(&m_session, &EditorSession::activeToolChanged, this, followTool);
+    followTool();
+}
+
+void VectorCanvasView::nudgeSelection(Point by)
+{
+    const std::optional<AnnotationItem> before = selectedItem();
+    if (!before)
+        return;
+    m_session.document()->updateAnnotation(before->translated(by), true);
+    m_session.persistCurrentDocumentDebounced(true);
+    update();
+}
+
 bool VectorCanvasView::handleKey(QKeyEvent* event)
 {
     AnnotationDocument& document = *m_session.document();
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    const bool command = mods & Qt::ControlModifier;
-    const bool shift = mods & Qt::ShiftModifier;
-    const int key = event->key();
-    const bool hasSelection = selectedItem().has_value();
-    const bool crop = m_session.activeTool() == AnnotationTool::crop;
-
-    // 1. Delete the selection.
-    if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && hasSelection) {
-        document.removeSelectedAnnotation();
-        persistNow();
-        return true;
-    }
-    // 2. Apply the crop.
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !command && crop) {
-        m_session.applyPendingCrop();
-        syncFrameToViewport();
-        return true;
-    }
-    // 3. Escape leaves the crop or the selection.
-    if (key == Qt::Key_Escape) {
-        if (crop) {
-            m_session.setPendingCropRect(std::nullopt);
-            if (m_session.activeTool() == AnnotationTool::crop)
-                m_session.setActiveTool(AnnotationTool::select);
-        } else {
-            document.setSelectedAnnotationID(std::nullopt);
-            m_session.setIsCanvasSelected(false);
-            m_session.setActiveTool(AnnotationTool::select);
-        }
-        return true;
-    }
-    // 4. Select the whole canvas.
-    if (command && !shift && key == Qt::Key_A) {
-        m_session.selectWholeCanvas();
-        return true;
-    }
-    // 5. Nudge the selection.
-    if ((key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) && hasSelection) {
-        const double step = shift ? 10 : 1;
-        const Point by = key == Qt::Key_Left    ? Point(-step, 0)
-                         : key == Qt::Key_Right ? Point(step, 0)
-                         : key == Qt::Key_Up    ? Point(0, -step)
-                                                : Point(0, step);
-        const AnnotationItem before = *selectedItem();
-        document.updateAnnotation(before.translated(by), true);
-        m_session.persistCurrentDocumentDebounced(true);
-        return true;
-    }
-    // 6. Duplicate the selection.
-    if (command && key == Qt::Key_D && hasSelection) {
-        document.addAnnotation(duplicateOf(*selectedItem()), true);
-        persistNow();
-        return true;
-    }
-    // 7. Tool letters. Other typed characters and the navigation keys are the canvas's too, so
+    // Tool letters. Other typed characters and the navigation keys are the canvas's too, so
     // that Space, digits and arrows never scroll the view behind the user's back.
-    if (!command) {
-        const QString letter = event->text().toUpper();
-        for (AnnotationTool tool : AnnotationTools::allCases) {
-            if (!letter.isEmpty() && shortcutKey(tool) == letter) {
-                m_session.setActiveTool(tool);
-                if (tool == AnnotationTool::numberedPin && document.numberingOptions().includeComments)
-                    m_session.setShowCommentsSidebar(true);
-                return true;
-            }
+    if (event->modifiers() & Qt::ControlModifier)
+        return false;
+    const QString letter = event->text().toUpper();
+    for (AnnotationTool tool : AnnotationTools::allCases) {
+        if (!letter.isEmpty() && shortcutKey(tool) == letter) {
+            m_session.setActiveTool(tool);
+            if (tool == AnnotationTool::numberedPin && document.numberingOptions().includeComments)
+                m_session.setShowCommentsSidebar(true);
+            return true;
         }
-        return isSwallowedWithoutTool(event);
     }
-    return false;
+    return isSwallowedWithoutTool(event);
 }
 
 // --- Context menu ------------------------------------------------------------------------------
@@ -163,7 +172,12 @@ std::unique_ptr<QMenu> VectorCanvasView::buildContextMenu(Point view)
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(entry.title);
+        // Duplicate and delete name the keys of the canvas's commands beside their words.
+        const EditorCommand* command = entry.action == Action::duplicate ? m_duplicate
+                                       : entry.action == Action::remove  ? m_delete
+                                                                         : nullptr;
+        QAction* action = menu->addAction(
+            command ? entry.title + QLatin1Char('\t') + KeyNames::localized(command->shortcut()) : entry.title);
         switch (entry.action) {
         case Action::setRedactMode:
             action->setCheckable(true);

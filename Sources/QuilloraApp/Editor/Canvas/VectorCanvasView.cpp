@@ -3,6 +3,7 @@
 #include "Actions/GlobalHotKeyAction.h"
 #include "Editor/Canvas/CanvasPainter.h"
 #include "Editor/Canvas/CanvasScene.h"
+#include "Editor/Commands/EditorCommand.h"
 #include "Editor/Session/EditorSession.h"
 #include "Models/AnnotationDocument.h"
 #include "Preferences/AppSettings.h"
@@ -51,6 +52,7 @@ VectorCanvasView::VectorCanvasView(EditorSession& session, QWidget* parent) : QW
     // A new look lays the window out afresh: the picture is fitted again.
     LookEvents::follow(m_session.settings());
     watchDocument();
+    createKeyCommands();
 }
 
 VectorCanvasView::~VectorCanvasView() = default;
@@ -461,6 +463,8 @@ void VectorCanvasView::persistNow()
 
 void VectorCanvasView::applyLook()
 {
+    m_delete->retranslate();
+    m_duplicate->retranslate();
     m_heldPlace.reset();
     scheduleRefresh();
 }

@@ -24,7 +24,11 @@
 class QMenu;
 class QScrollArea;
 
+class QAction;
+
 namespace quillora {
+
+class EditorCommand;
 
 class AnnotationDocument;
 class EditorSession;
@@ -157,12 +161,17 @@ private:
     void frameDrag(Point view);
     void frameRelease();
 
-    // Keys.
+    // Keys: the canvas's commands (delete, duplicate, the nudges, Escape), then the tool letters.
+    void createKeyCommands();
+    void nudgeSelection(Point by);
     bool handleKey(QKeyEvent* event);
 
     void persistNow();
 
     EditorSession& m_session;
+    EditorCommand* m_delete = nullptr;
+    EditorCommand* m_duplicate = nullptr;
+    QAction* m_deselect = nullptr;
     QPointer<AnnotationDocument> m_watchedDocument;
     QList<QMetaObject::Connection> m_documentConnections;
     bool m_refreshPending = false;

@@ -36,7 +36,7 @@ QList<Entry> entries(const AppSettings& settings)
         {Action::separator, QString(), std::nullopt},
         command(Action::pasteOnCanvas, L10nKey::editorCapturePasteOnCanvas, EditorCommandKeys::pasteOnCanvas),
         command(Action::pasteAsNew, L10nKey::editorCapturePasteAsNew, EditorCommandKeys::pasteAsNew),
-        command(Action::openFile, L10nKey::editorCaptureOpenFile, EditorCommandKeys::openFile),
+        command(Action::openFile, L10nKey::editorCaptureOpenFile, ApplicationCommandKeys::openImage),
     };
 }
 

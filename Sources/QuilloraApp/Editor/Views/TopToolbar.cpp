@@ -98,7 +98,7 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
         L10nKey::editorCaptureTray, QStringLiteral("rectangle.bottomthird.inset.filled"),
         EditorCommandKeys::captureTray, this, [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); }));
     m_settings = commandButton(new EditorCommand(L10nKey::editorSettingsHelp, QStringLiteral("gearshape"),
-                                                 EditorCommandKeys::settings, this, [this] {
+                                                 ApplicationCommandKeys::settings, this, [this] {
                                                      if (m_session.onOpenSettings())
                                                          m_session.onOpenSettings()();
                                                  }));

@@ -124,7 +124,7 @@ void EditorWindowController::createCommands()
     };
     make(Shortcut::pasteAsNewCapture, L10nKey::editorCapturePasteAsNew, {EditorCommandKeys::pasteAsNew});
     make(Shortcut::copyAndClose, L10nKey::sidebarCopyAndCloseHelp, EditorCommandKeys::copyAndClose);
-    make(Shortcut::openFile, L10nKey::editorCaptureOpenFile, {EditorCommandKeys::openFile});
+    make(Shortcut::openFile, L10nKey::editorCaptureOpenFile, {ApplicationCommandKeys::openImage});
     make(Shortcut::selectCanvas, L10nKey::editorSelectCanvas, {EditorCommandKeys::selectCanvas});
     make(Shortcut::copy, L10nKey::editorCopy, {EditorCommandKeys::copy});
     make(Shortcut::paste, L10nKey::editorCapturePasteOnCanvas, {EditorCommandKeys::pasteOnCanvas});
@@ -240,7 +240,11 @@ void EditorWindowController::runShortcut(WindowKeyRules::Shortcut shortcut)
         if (!s.pasteCopiedAnnotationIfFresh())
             (void)s.pasteImageOntoCurrentCanvas();
         return;
-    case Shortcut::applyCrop: s.applyPendingCrop(); return;
+    case Shortcut::applyCrop:
+        s.applyPendingCrop();
+        if (m_view)
+            m_view->canvas()->syncFrameToViewport();
+        return;
     case Shortcut::cancelCrop: s.cancelPendingCrop(); return;
     }
 }

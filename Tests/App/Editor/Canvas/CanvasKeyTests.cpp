@@ -25,7 +25,20 @@ AnnotationDocumentState with(QList<AnnotationItem> items)
     return AnnotationDocumentState(std::nullopt, CanvasExpansion(), std::move(items), NumberingOptions());
 }
 
-class CanvasKeyTest : public CanvasTest {};
+class CanvasKeyTest : public CanvasTest {
+protected:
+    // A key pressed on the focused canvas of a shown, active window, where shortcuts answer.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        if (!scroll->isVisible()) {
+            scroll->show();
+            QApplication::setActiveWindow(scroll.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(scroll.get()));
+        }
+        canvas->setFocus();
+        QTest::keyClick(canvas, key, modifiers);
+    }
+};
 
 TEST_F(CanvasKeyTest, ToolLettersFollowTheTableAndCtrlLettersAreNotTools)
 {
@@ -68,11 +81,11 @@ TEST_F(CanvasKeyTest, NudgesAreOneUndoStepEachAndSaveOnceAfterTheBurst)
     openCapture(with({box}));
     document().setSelectedAnnotationID(box.id);
     QSignalSpy* saved = watchSaves();
-    key(Qt::Key_Right, Qt::ShiftModifier);
+    press(Qt::Key_Right, Qt::ShiftModifier);
     scheduler.advance(100ms);
-    key(Qt::Key_Right, Qt::ShiftModifier);
+    press(Qt::Key_Right, Qt::ShiftModifier);
     scheduler.advance(100ms);
-    key(Qt::Key_Up);
+    press(Qt::Key_Up);
     EXPECT_EQ(saved->count(), 0);
     scheduler.advance(300ms);
     EXPECT_EQ(saved->count(), 1);
@@ -85,67 +98,50 @@ TEST_F(CanvasKeyTest, SelectionKeys)
     const AnnotationItem box = boxAt(100, 100);
     const CaptureItem capture = openCapture(with({box}));
     document().setSelectedAnnotationID(box.id);
+    // Undo and redo are the window's commands, which the toolbar holds.
+    ToolMemory memory;
+    new TopToolbar(*session, memory, scroll.get());
 
-    EXPECT_TRUE(key(Qt::Key_D, Qt::ControlModifier));
+    press(Qt::Key_D, Qt::ControlModifier);
     ASSERT_EQ(items().size(), 2);
     EXPECT_EQ(items()[1].kind.as<AnnotationKind::Rectangle>()->rect, Rect(116, 116, 100, 80));
     EXPECT_EQ(document().selectedAnnotationID(), items()[1].id);
     EXPECT_EQ(library->loadDocumentState(capture.id).annotations.size(), 2);
 
-    // Undo and redo are the window's commands, which the toolbar holds: the keys pressed again
-    // and again with the canvas focused, each step saved at once.
-    ToolMemory memory;
-    new TopToolbar(*session, memory, scroll.get());
-    scroll->show();
-    QApplication::setActiveWindow(scroll.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(scroll.get()));
-    canvas->setFocus();
+    // Undo and redo pressed again and again with the canvas focused, each step saved at once.
     const struct {
         Qt::KeyboardModifiers modifiers;
         qsizetype items;
-    } presses[] = {
+    } steps[] = {
         {Qt::ControlModifier, 1},
         {Qt::ControlModifier, 1},
         {Qt::ControlModifier | Qt::ShiftModifier, 2},
         {Qt::ControlModifier | Qt::ShiftModifier, 2},
         {Qt::ControlModifier, 1},
     };
-    int step = 0;
-    for (const auto& press : presses) {
-        SCOPED_TRACE(++step);
-        QTest::keyClick(canvas, Qt::Key_Z, press.modifiers);
-        EXPECT_EQ(items().size(), press.items);
-        EXPECT_EQ(library->loadDocumentState(capture.id).annotations.size(), press.items);
+    int index = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(++index);
+        press(Qt::Key_Z, step.modifiers);
+        EXPECT_EQ(items().size(), step.items);
+        EXPECT_EQ(library->loadDocumentState(capture.id).annotations.size(), step.items);
     }
-    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(items().size(), 2);
 
     document().setSelectedAnnotationID(items()[0].id);
-    EXPECT_TRUE(key(Qt::Key_Backspace));
+    press(Qt::Key_Backspace);
     EXPECT_EQ(items().size(), 1);
-    // Nothing selected: Delete is not the canvas's.
-    EXPECT_FALSE(key(Qt::Key_Delete));
+    // Nothing selected: Delete and Ctrl+D leave the document alone.
+    press(Qt::Key_Delete);
+    press(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(items().size(), 1);
 
-    EXPECT_TRUE(key(Qt::Key_Escape));
+    session->setActiveTool(AnnotationTool::arrow);
+    document().setSelectedAnnotationID(items()[0].id);
+    press(Qt::Key_Escape);
     EXPECT_EQ(session->activeTool(), AnnotationTool::select);
-    EXPECT_TRUE(key(Qt::Key_A, Qt::ControlModifier));
-    EXPECT_TRUE(session->isCanvasSelected());
-}
-
-TEST_F(CanvasKeyTest, CropKeys)
-{
-    openCapture();
-    session->setActiveTool(AnnotationTool::crop);
-    session->setPendingCropRect(Rect(10, 10, 200, 100));
-    EXPECT_TRUE(key(Qt::Key_Return));
-    EXPECT_EQ(document().cropRect(), Rect(10, 10, 200, 100));
-    EXPECT_EQ(session->activeTool(), AnnotationTool::select);
-
-    session->setActiveTool(AnnotationTool::crop);
-    session->setPendingCropRect(Rect(50, 50, 100, 100));
-    EXPECT_TRUE(key(Qt::Key_Escape));
-    EXPECT_EQ(document().cropRect(), Rect(10, 10, 200, 100));
-    EXPECT_EQ(session->activeTool(), AnnotationTool::select);
+    EXPECT_EQ(document().selectedAnnotationID(), std::nullopt);
 }
 
 TEST_F(CanvasKeyTest, MenuBuilderOffersWhatTheItemOrTheCanvasAllows)

@@ -625,7 +625,7 @@ TEST_F(EditorWindowTest, CaptureMenuTitlesCarryTheShortcutInForce)
     const std::optional<HotKeyBinding> binding = settings->binding(GlobalHotKeyAction::captureArea);
     ASSERT_TRUE(binding);
     EXPECT_EQ(CaptureMenuModel::captureMenuTitle(area, GlobalHotKeyAction::captureArea, *settings),
-              area + QStringLiteral(" (") + binding->displayString() + QLatin1Char(')'));
+              area + QStringLiteral(" (") + binding->localizedDisplayString() + QLatin1Char(')'));
     settings->setBinding(std::nullopt, GlobalHotKeyAction::captureArea);
     EXPECT_EQ(CaptureMenuModel::captureMenuTitle(area, GlobalHotKeyAction::captureArea, *settings), area);
 
