@@ -1,10 +1,10 @@
 #include "Rendering/FooterCardRenderer.h"
 
+#include "Localization/Fonts.h"
 #include "Platform/ImageResolution.h"
 #include "Rendering/AnnotationRenderer.h"
 #include "Rendering/BitmapLimits.h"
 #include "Rendering/TextDrawing.h"
-#include "Support/Fonts.h"
 #include "Support/Numeric.h"
 #include "Theme/QuilloraTheme.h"
 
