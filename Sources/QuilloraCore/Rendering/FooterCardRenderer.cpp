@@ -1,9 +1,9 @@
 #include "Rendering/FooterCardRenderer.h"
 
 #include "Localization/Fonts.h"
-#include "Platform/ImageResolution.h"
 #include "Rendering/AnnotationRenderer.h"
 #include "Rendering/BitmapLimits.h"
+#include "Rendering/ImageResolution.h"
 #include "Rendering/TextDrawing.h"
 #include "Support/Numeric.h"
 #include "Theme/QuilloraTheme.h"
