@@ -1,4 +1,4 @@
-#include "Capture/Panels/OverlayPanel.h"
+#include "Capture/Selection/OverlayPanel.h"
 #include "Capture/Selection/SelectionOverlayController.h"
 #include "Capture/Selection/SelectionOverlayPainter.h"
 #include "Capture/Selection/SelectionOverlayView.h"

@@ -1,6 +1,6 @@
 #include "Capture/Selection/SelectionOverlayController.h"
 
-#include "Capture/Panels/OverlayPanel.h"
+#include "Capture/Selection/OverlayPanel.h"
 #include "Platform/Clipboard.h"
 #include "Platform/ClipboardItem.h"
 #include "Platform/CompositorDetector.h"
