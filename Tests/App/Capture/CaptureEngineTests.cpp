@@ -1,6 +1,6 @@
 #include "Capture/CaptureError.h"
-#include "Capture/Engine/CaptureTitle.h"
 #include "Capture/Engine/ScreenCaptureEngine.h"
+#include "Capture/Selection/CaptureTitle.h"
 #include "Platform/X11/WindowListRules.h"
 #include "Support/FakeCapturePlatform.h"
 #include "Support/ManualScheduler.h"

@@ -1,7 +1,7 @@
 #include "Capture/Engine/ScreenCaptureEngine.h"
 
 #include "Capture/CaptureError.h"
-#include "Capture/Engine/CaptureTitle.h"
+#include "Capture/Selection/CaptureTitle.h"
 #include "Localization/L10n.h"
 #include "Platform/OwnWindowHider.h"
 #include "Platform/ScreenGrabber.h"
