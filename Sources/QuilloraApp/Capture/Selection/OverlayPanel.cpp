@@ -25,7 +25,7 @@ OverlayPanel::OverlayPanel(const DisplayInfo& display, std::unique_ptr<Selection
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setGeometry(display.logicalGeometry());
+    setGeometry(display.qtFrame());
 }
 
 bool OverlayPanel::event(QEvent* event)
