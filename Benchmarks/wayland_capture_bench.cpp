@@ -56,7 +56,7 @@ void BM_ScreencopyFullScreen(benchmark::State& state)
         return;
     }
     GrimScreenGrabber grim(displays);
-    const QRect screen = displays.displays().front().nativeGeometry;
+    const QRect screen = displays.displays().front().deviceFrame;
     for (auto _ : state) {
         std::optional<QImage> shot = grim.grab(screen, false);
         if (!shot) {
@@ -75,7 +75,7 @@ void BM_PortalFullScreen(benchmark::State& state)
         return;
     }
     PortalScreenGrabber portal(displays);
-    const QRect screen = displays.displays().front().nativeGeometry;
+    const QRect screen = displays.displays().front().deviceFrame;
     for (auto _ : state) {
         std::optional<QImage> shot = portal.grab(screen, false);
         if (!shot) {
@@ -204,7 +204,7 @@ void BM_RequestToOverlayFirstPaint(benchmark::State& state)
         CaptureRoad::waitFor([] { return false; }, 100);
         state.ResumeTiming();
     }
-    const QRect screen = road.displays.displays().front().nativeGeometry;
+    const QRect screen = road.displays.displays().front().deviceFrame;
     state.SetLabel(QStringLiteral("%1 %2x%3")
                        .arg(portal ? QStringLiteral("portal") : QStringLiteral("screencopy"))
                        .arg(screen.width())

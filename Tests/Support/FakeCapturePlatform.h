@@ -34,7 +34,7 @@ public:
             d.displayID = id++;
             d.frame = Rect::fromQt(g.logical);
             d.visibleFrame = Rect::fromQt(g.available);
-            d.nativeGeometry = QRect(g.logical.topLeft(), (QSizeF(g.logical.size()) * g.scale).toSize());
+            d.deviceFrame = QRect(g.logical.topLeft(), (QSizeF(g.logical.size()) * g.scale).toSize());
             d.scaleFactor = g.scale;
             result.push_back(d);
         }

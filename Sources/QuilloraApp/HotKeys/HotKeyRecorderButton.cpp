@@ -1,6 +1,6 @@
 #include "HotKeys/HotKeyRecorderButton.h"
 
-#include "Support/Fonts.h"
+#include "Localization/Fonts.h"
 
 #include <QPainter>
 #include <QPainterPath>

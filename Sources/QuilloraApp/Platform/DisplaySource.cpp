@@ -46,7 +46,7 @@ Rect nativeToGlobal(const std::vector<DisplayInfo>& displays, const QRect& nativ
 {
     const DisplayInfo* screen = nullptr;
     for (const DisplayInfo& d : displays) {
-        if (d.nativeGeometry.contains(native.center())) {
+        if (d.deviceFrame.contains(native.center())) {
             screen = &d;
             break;
         }
@@ -55,8 +55,8 @@ Rect nativeToGlobal(const std::vector<DisplayInfo>& displays, const QRect& nativ
         return Rect(native.x(), native.y(), native.width(), native.height());
     }
     const double s = screen->scaleFactor > 0 ? screen->scaleFactor : 1.0;
-    const double x = screen->logicalGeometry().x() + (native.x() - screen->nativeGeometry.x()) / s;
-    const double y = screen->logicalGeometry().y() + (native.y() - screen->nativeGeometry.y()) / s;
+    const double x = screen->qtFrame().x() + (native.x() - screen->deviceFrame.x()) / s;
+    const double y = screen->qtFrame().y() + (native.y() - screen->deviceFrame.y()) / s;
     return Rect(x, y, native.width() / s, native.height() / s);
 }
 

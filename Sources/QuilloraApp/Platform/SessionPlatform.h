@@ -57,9 +57,9 @@ struct SessionPlatform {
     // The capture road's alerts, and how it keeps our own windows out of a capture.
     std::unique_ptr<AlertPresenter> alerts;
     std::unique_ptr<OwnWindowHider> ownWindows;
-    Clipboard* clipboard = nullptr;
-    // How the clipboard's contents outlive the program at quit.
-    ClipboardHandOver* clipboardHandOver = nullptr;
+    // This session's clipboard, and how its contents outlive the program at quit.
+    std::unique_ptr<Clipboard> clipboard;
+    std::unique_ptr<ClipboardHandOver> clipboardHandOver;
     // Whether windows are composited, as the overlay and the panels ask it (only X11 answers).
     const CompositorDetector* compositor = nullptr;
     // The session's window manager tiles windows (sway): a new window may get half the screen.

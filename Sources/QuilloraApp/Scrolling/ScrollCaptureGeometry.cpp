@@ -18,10 +18,10 @@ constexpr double minHeight = 80;
 QRect toRootPixels(const DisplayInfo& screen, const Rect& region)
 {
     const double s = screen.scaleFactor;
-    const auto x = int(std::lround(screen.nativeGeometry.x() + (region.minX() - screen.logicalGeometry().x()) * s));
-    const auto y = int(std::lround(screen.nativeGeometry.y() + (region.minY() - screen.logicalGeometry().y()) * s));
+    const auto x = int(std::lround(screen.deviceFrame.x() + (region.minX() - screen.qtFrame().x()) * s));
+    const auto y = int(std::lround(screen.deviceFrame.y() + (region.minY() - screen.qtFrame().y()) * s));
     const QRect pixels(x, y, int(std::lround(region.width() * s)), int(std::lround(region.height() * s)));
-    return pixels.intersected(screen.nativeGeometry);
+    return pixels.intersected(screen.deviceFrame);
 }
 
 } // namespace
@@ -55,7 +55,7 @@ Expected<ScrollCaptureGeometry> ScrollCaptureGeometry::place(const std::vector<D
     // A region filling its screen has the panel on another, maybe of another scale.
     const DisplayInfo* panelScreen = Displays::largestOverlap(displays, *hudFrame);
     geometry.m_panelPixels = toRootPixels(panelScreen != nullptr ? *panelScreen : *screen, *hudFrame);
-    geometry.m_screenPixels = screen->nativeGeometry;
+    geometry.m_screenPixels = screen->deviceFrame;
     return geometry;
 }
 

@@ -274,12 +274,11 @@ void ScrollingCaptureCoordinator::showPanels()
                 (self.data()->*operation)();
         };
     };
-    m_services.panels.show(ScrollingPanelPlacement::borderFrame(m_geometry.region()), m_geometry.panel(), m_hudState,
-                           {act(&ScrollingCaptureCoordinator::finish),
-                            act(&ScrollingCaptureCoordinator::togglePauseOrAuto),
-                            act(&ScrollingCaptureCoordinator::requestAccessibilityForAutoScroll),
-                            act(&ScrollingCaptureCoordinator::cancel)},
-                           m_services.uiScale());
+    m_services.panels.show(
+        ScrollingPanelPlacement::borderFrame(m_geometry.region()), m_geometry.panel(), m_hudState,
+        {act(&ScrollingCaptureCoordinator::finish), act(&ScrollingCaptureCoordinator::togglePauseOrAuto),
+         act(&ScrollingCaptureCoordinator::autoScrollIfWheelAvailable), act(&ScrollingCaptureCoordinator::cancel)},
+        m_services.uiScale());
 }
 
 void ScrollingCaptureCoordinator::reportLater(ErrorHandler onError, Error error)
@@ -430,23 +429,24 @@ void ScrollingCaptureCoordinator::togglePauseOrAuto()
             setMode(Mode::autoScrolling);
             startCaptureDriverLoop();
         } else {
-            requestAccessibilityForAutoScroll();
+            autoScrollIfWheelAvailable();
         }
         break;
     case Mode::reachedLimit: finish(); break;
     }
 }
 
-// Synthetic input needs no permission on X11, only the XTEST extension: there is nothing to ask
-// for and no settings page to open. The portal's remote control was asked for with the screen
-// before the panel showed: the button checks again and the panel says why it stays manual.
-void ScrollingCaptureCoordinator::requestAccessibilityForAutoScroll()
+// Auto-scrolling when synthetic wheel steps are available, manual scrolling when not. Synthetic
+// input needs no permission on X11, only the XTEST extension: there is nothing to ask for and no
+// settings page to open. The portal's remote control was asked for with the screen before the
+// panel showed: the button checks again and the panel says why it stays manual.
+void ScrollingCaptureCoordinator::autoScrollIfWheelAvailable()
 {
     if (!m_session.isRunning() || m_session.isFinishing())
         return;
-    const bool trusted = m_driver.isAvailable();
-    m_hudState.setHasAccessibility(trusted);
-    setMode(trusted ? Mode::autoScrolling : Mode::manualScrolling);
+    const bool wheel = m_driver.isAvailable();
+    m_hudState.setHasAccessibility(wheel);
+    setMode(wheel ? Mode::autoScrolling : Mode::manualScrolling);
     startCaptureDriverLoop();
 }
 

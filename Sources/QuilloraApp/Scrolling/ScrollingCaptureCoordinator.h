@@ -97,7 +97,7 @@ public:
     void finish();
     void cancel();
     void togglePauseOrAuto();
-    void requestAccessibilityForAutoScroll();
+    void autoScrollIfWheelAvailable();
 
     const ScrollingHUDState& hudState() const { return m_hudState; }
     // The clipped region in root-window device pixels, as streamed.

@@ -1,5 +1,6 @@
 #include "Settings/AppearanceSection.h"
 
+#include "Localization/Fonts.h"
 #include "Localization/L10n.h"
 #include "Localization/LanguageChoice.h"
 #include "Preferences/AppSettings.h"
@@ -8,7 +9,6 @@
 #include "Settings/SettingsContext.h"
 #include "Settings/SettingsRules.h"
 #include "Settings/ThemeSwatch.h"
-#include "Support/Fonts.h"
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"

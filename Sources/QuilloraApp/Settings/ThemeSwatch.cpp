@@ -1,6 +1,6 @@
 #include "Settings/ThemeSwatch.h"
 
-#include "Support/Fonts.h"
+#include "Localization/Fonts.h"
 #include "Theme/QuilloraTheme.h"
 
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "Shell/TrayIconController.h"
 
 #include "Platform/TrayHostProbe.h"
-#include "Shell/MenuBarIcon.h"
 #include "Shell/StatusMenuBuilder.h"
+#include "Shell/TrayIcon.h"
 #include "Support/Scheduler.h"
 #include "Theme/AppAppearance.h"
 #include "Widgets/FloatingPanel.h"
@@ -102,7 +102,7 @@ void TrayIconController::show()
     m_menuOverDBus = m_probe.statusNotifierHost();
     rebuildMenu();
     m_ink = currentInk();
-    m_icon = new QSystemTrayIcon(MenuBarIcon::icon(m_ink));
+    m_icon = new QSystemTrayIcon(TrayIcon::icon(m_ink));
     m_icon->setToolTip(m_toolTip);
     m_icon->setContextMenu(m_menu);
     // A left click opens the same menu where the host sends clicks to us instead of showing it,
@@ -201,8 +201,8 @@ QColor TrayIconController::currentInk() const
     // A StatusNotifier host draws the pixmap we send on its panel, unchanged where no symbolic
     // icon is installed: the ink follows that panel as the docked icon's follows its own.
     const bool ownTray = !m_probe.statusNotifierHost();
-    return MenuBarIcon::inkFor(ownTray ? m_probe.trayForeground() : std::nullopt, m_panel,
-                               AppAppearance::desktopPalette().color(QPalette::WindowText));
+    return TrayIcon::inkFor(ownTray ? m_probe.trayForeground() : std::nullopt, m_panel,
+                            AppAppearance::desktopPalette().color(QPalette::WindowText));
 }
 
 void TrayIconController::followPanel()
@@ -222,7 +222,7 @@ void TrayIconController::followPanel()
         const QColor ink = currentInk();
         if (ink != m_ink) {
             m_ink = ink;
-            m_icon->setIcon(MenuBarIcon::icon(m_ink));
+            m_icon->setIcon(TrayIcon::icon(m_ink));
             // The menu's symbols are drawn in the same ink, on the host's side too.
             if (m_menuOverDBus)
                 rebuildMenu();

@@ -1,6 +1,6 @@
 #include "Widgets/BorderedButton.h"
 
-#include "Support/Fonts.h"
+#include "Localization/Fonts.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/SymbolImage.h"
 

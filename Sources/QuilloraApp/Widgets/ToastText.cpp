@@ -1,6 +1,6 @@
 #include "Widgets/ToastText.h"
 
-#include "Support/Fonts.h"
+#include "Localization/Fonts.h"
 
 #include <QTextLayout>
 

@@ -4,10 +4,10 @@
 #include "Platform/EncoderBackends.h"
 #include "Platform/EncoderQuality.h"
 #include "Platform/ImageOpacity.h"
-#include "Platform/ImageResolution.h"
 #include "Platform/QtImageIO.h"
 #include "Rendering/AnnotationRenderer.h"
 #include "Rendering/FooterCardRenderer.h"
+#include "Rendering/ImageResolution.h"
 #include "Support/Numeric.h"
 
 namespace quillora::SmartClipboardManager {

@@ -1,7 +1,7 @@
 #include "Models/AnnotationMetrics.h"
 
+#include "Localization/Fonts.h"
 #include "Localization/L10n.h"
-#include "Support/Fonts.h"
 
 #include <QRegularExpression>
 

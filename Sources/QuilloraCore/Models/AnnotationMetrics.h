@@ -13,7 +13,7 @@
 namespace quillora {
 
 // Sizes shared by the item geometry and the drawing, so that hit areas and bounding boxes cover
-// exactly what is drawn. Text is measured through Support/Fonts only.
+// exactly what is drawn. Text is measured through Localization/Fonts only.
 namespace AnnotationMetrics {
 
 // A text item's font: the system font at fontSize, semibold.

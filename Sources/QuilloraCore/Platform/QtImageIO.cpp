@@ -1,6 +1,6 @@
 #include "Platform/QtImageIO.h"
 
-#include "Platform/ImageResolution.h"
+#include "Rendering/ImageResolution.h"
 
 #include <QBuffer>
 #include <QImageWriter>

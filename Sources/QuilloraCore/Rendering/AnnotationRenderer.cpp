@@ -2,8 +2,8 @@
 
 #include "Models/CanvasExpansionFill.h"
 #include "Models/CropArea.h"
-#include "Platform/ImageResolution.h"
 #include "Rendering/BitmapLimits.h"
+#include "Rendering/ImageResolution.h"
 #include "Rendering/ParallelFor.h"
 #include "Support/Numeric.h"
 

@@ -1,10 +1,10 @@
 #include "Rendering/AnnotationRenderer.h"
 
+#include "Localization/Fonts.h"
 #include "Models/AnnotationMetrics.h"
 #include "Rendering/DropShadow.h"
 #include "Rendering/Pens.h"
 #include "Rendering/TextDrawing.h"
-#include "Support/Fonts.h"
 #include "Support/Numeric.h"
 #include "Theme/QuilloraTheme.h"
 

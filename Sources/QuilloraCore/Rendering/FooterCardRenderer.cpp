@@ -1,10 +1,10 @@
 #include "Rendering/FooterCardRenderer.h"
 
-#include "Platform/ImageResolution.h"
+#include "Localization/Fonts.h"
 #include "Rendering/AnnotationRenderer.h"
 #include "Rendering/BitmapLimits.h"
+#include "Rendering/ImageResolution.h"
 #include "Rendering/TextDrawing.h"
-#include "Support/Fonts.h"
 #include "Support/Numeric.h"
 #include "Theme/QuilloraTheme.h"
 

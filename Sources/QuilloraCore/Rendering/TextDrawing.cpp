@@ -1,7 +1,7 @@
 #include "Rendering/TextDrawing.h"
 
+#include "Localization/Fonts.h"
 #include "Rendering/Pens.h"
-#include "Support/Fonts.h"
 
 #include <QTextLayout>
 #include <QTextOption>

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-// Text laid out against the reference device of Support/Fonts, so it draws at the size it was
+// Text laid out against the reference device of Localization/Fonts, so it draws at the size it was
 // measured at whatever the painter's device resolution; the painter's transform scales it.
 namespace quillora::TextDrawing {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Support/Fonts.h"
+#include "Localization/Fonts.h"
 
 #include <QFont>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Localization/Fonts.h"
 #include "Models/ColorRGBA.h"
-#include "Support/Fonts.h"
 #include "Theme/Appearance.h"
 
 #include <QColor>

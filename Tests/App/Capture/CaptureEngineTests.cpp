@@ -1,6 +1,6 @@
 #include "Capture/CaptureError.h"
-#include "Capture/Engine/CaptureTitle.h"
 #include "Capture/Engine/ScreenCaptureEngine.h"
+#include "Capture/Selection/CaptureTitle.h"
 #include "Platform/X11/WindowListRules.h"
 #include "Support/FakeCapturePlatform.h"
 #include "Support/ManualScheduler.h"
@@ -32,7 +32,7 @@ struct EngineFixture : ::testing::Test {
     FrozenDisplaySnapshot snapshotOf(std::size_t index)
     {
         const DisplayInfo d = displays.displays().at(index);
-        return FrozenDisplaySnapshot{d.displayID, *grabber.grab(d.nativeGeometry, false), d.scaleFactor, d.frame};
+        return FrozenDisplaySnapshot{d.displayID, *grabber.grab(d.deviceFrame, false), d.scaleFactor, d.frame};
     }
 };
 

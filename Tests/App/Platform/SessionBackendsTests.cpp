@@ -407,9 +407,9 @@ TEST(NativeRegionTest, DevicePixelsMapToTheLogicalRectangleOfTheirScreen)
 {
     const std::vector<DisplayInfo> displays = test::screenBesideATwiceScaledOne();
 
-    EXPECT_EQ(locateNativeRegion(displays, displays[0].nativeGeometry),
+    EXPECT_EQ(locateNativeRegion(displays, displays[0].deviceFrame),
               (NativeRegion{0, QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 1}));
-    EXPECT_EQ(locateNativeRegion(displays, displays[1].nativeGeometry),
+    EXPECT_EQ(locateNativeRegion(displays, displays[1].deviceFrame),
               (NativeRegion{1, QRect(1920, 0, 1280, 720), QRect(0, 0, 2560, 1440), 2}));
     // A window frame on the 2x screen; odd device pixels round outwards in points.
     EXPECT_EQ(locateNativeRegion(displays, QRect(2021, 11, 201, 99)),

@@ -1,5 +1,5 @@
-#include "Shell/MenuBarIcon.h"
 #include "Shell/QuitSignal.h"
+#include "Shell/TrayIcon.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,12 +13,12 @@
 namespace quillora {
 namespace {
 
-TEST(MenuBarIcon, ThreeBracketsAndADotInTheTopRightCorner)
+TEST(TrayIcon, ThreeBracketsAndADotInTheTopRightCorner)
 {
     QImage image(36, 36, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    MenuBarIcon::draw(painter, QRectF(0, 0, 36, 36), Qt::black);
+    TrayIcon::draw(painter, QRectF(0, 0, 36, 36), Qt::black);
     painter.end();
     const auto alphaAt = [&](double x, double y) { return qAlpha(image.pixel(int(x * 2), int(y * 2))); };
     EXPECT_GT(alphaAt(13.5, 4.5), 200) << "the dot spans 11 to 16 across and 2 to 7 down";
@@ -27,7 +27,7 @@ TEST(MenuBarIcon, ThreeBracketsAndADotInTheTopRightCorner)
     EXPECT_GT(alphaAt(15.4, 15.4), 200) << "bottom-right bracket corner";
     EXPECT_EQ(alphaAt(9, 9), 0) << "the middle stays empty";
     EXPECT_EQ(alphaAt(15.4, 9.5), 0) << "no top-right bracket arm below the dot";
-    EXPECT_EQ(MenuBarIcon::icon(Qt::black).availableSizes().size(), 5);
+    EXPECT_EQ(TrayIcon::icon(Qt::black).availableSizes().size(), 5);
 }
 
 TEST(QuitSignal, TerminationArrivesOnTheEventLoop)

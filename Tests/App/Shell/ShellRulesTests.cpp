@@ -1,5 +1,5 @@
-#include "Shell/ActivationPolicy.h"
 #include "Shell/LaunchAction.h"
+#include "Shell/Ports/ActivationPolicy.h"
 #include "Shell/SettingsWindowPlacement.h"
 #include "Shell/UIScaleKeyAction.h"
 

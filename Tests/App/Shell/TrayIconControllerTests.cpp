@@ -1,7 +1,7 @@
 #include "Localization/LocalizationManager.h"
 #include "Platform/TrayHostProbe.h"
-#include "Shell/MenuBarIcon.h"
 #include "Shell/StatusMenuBuilder.h"
+#include "Shell/TrayIcon.h"
 #include "Shell/TrayIconController.h"
 #include "Support/Contrast.h"
 #include "Support/ManualScheduler.h"
@@ -359,7 +359,7 @@ struct InkCase {
 };
 
 // The tray's own foreground first, then the panel's colour, then the desktop's text.
-TEST(MenuBarIconInk, TheTrayThenThePanelThenTheDesktopDecide)
+TEST(TrayIconInk, TheTrayThenThePanelThenTheDesktopDecide)
 {
     const InkCase cases[] = {
         {"tray asks for red", QColor(Qt::red), QColor(Qt::white), QColor(Qt::black), QColor(Qt::red)},
@@ -369,7 +369,7 @@ TEST(MenuBarIconInk, TheTrayThenThePanelThenTheDesktopDecide)
         {"unknown panel", std::nullopt, std::nullopt, QColor(0x33, 0x33, 0x33), QColor(0x33, 0x33, 0x33)},
     };
     for (const InkCase& c : cases)
-        EXPECT_EQ(MenuBarIcon::inkFor(c.trayForeground, c.panel, c.desktopText), c.ink) << c.name;
+        EXPECT_EQ(TrayIcon::inkFor(c.trayForeground, c.panel, c.desktopText), c.ink) << c.name;
 }
 
 } // namespace

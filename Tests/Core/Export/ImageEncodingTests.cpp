@@ -5,10 +5,10 @@
 #include "Platform/EncoderBackends.h"
 #include "Platform/HeifDecoder.h"
 #include "Platform/HeifEncoder.h"
-#include "Platform/ImageResolution.h"
 #include "Platform/JpegEncoder.h"
 #include "Platform/QtImageIO.h"
 #include "Platform/SystemImageCodec.h"
+#include "Rendering/ImageResolution.h"
 #include "Storage/ImageImportService.h"
 #include "Support/TestEnvironment.h"
 

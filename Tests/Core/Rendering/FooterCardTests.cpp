@@ -2,8 +2,8 @@
 #include "Rendering/FooterTheme.h"
 #include "Rendering/TextDrawing.h"
 
+#include "Localization/Fonts.h"
 #include "RenderingTestSupport.h"
-#include "Support/Fonts.h"
 #include "Support/TestEnvironment.h"
 #include "Theme/QuilloraTheme.h"
 

@@ -1,8 +1,8 @@
 // Fonts that cover the script: a heading is drawn in one face in every language, and bold Chinese
 // comes from a face that has a bold, instead of regular glyphs beside emboldened Latin.
+#include "Localization/Fonts.h"
 #include "Localization/LocalizationCatalog.h"
 #include "Localization/LocalizationManager.h"
-#include "Support/Fonts.h"
 #include "Theme/QuilTextStyle.h"
 
 #include <QFontDatabase>

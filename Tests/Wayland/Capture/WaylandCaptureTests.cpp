@@ -102,7 +102,7 @@ TEST_F(WaylandCaptureTest, ScreencopyThroughGrimGivesTheScreensPixels)
     ASSERT_EQ(displays.size(), 1u);
     QElapsedTimer clock;
     clock.start();
-    const std::optional<QImage> shot = grim.grab(displays.front().nativeGeometry, false);
+    const std::optional<QImage> shot = grim.grab(displays.front().deviceFrame, false);
     std::printf("screencopy (grim) of 1920x1080: %lld ms\n", static_cast<long long>(clock.elapsed()));
     ASSERT_TRUE(shot);
     test::saveForInspection(*shot, QStringLiteral("wayland-grim-fullscreen"));
@@ -117,7 +117,7 @@ TEST_F(WaylandCaptureTest, ScreencopyThroughGrimGivesTheScreensPixels)
 
     EXPECT_FALSE(grim.grab(QRect(5000, 5000, 10, 10), false)) << "off every screen";
     GrimScreenGrabber missing(m_displays, QStringLiteral("/nonexistent/grim"));
-    EXPECT_FALSE(missing.grab(displays.front().nativeGeometry, false));
+    EXPECT_FALSE(missing.grab(displays.front().deviceFrame, false));
 }
 
 TEST_F(WaylandCaptureTest, ThePortalGivesTheSamePixels)
@@ -125,7 +125,7 @@ TEST_F(WaylandCaptureTest, ThePortalGivesTheSamePixels)
     PortalScreenGrabber portal(m_displays);
     QElapsedTimer clock;
     clock.start();
-    const std::optional<QImage> shot = portal.grab(m_displays.displays().front().nativeGeometry, false);
+    const std::optional<QImage> shot = portal.grab(m_displays.displays().front().deviceFrame, false);
     std::printf("portal screenshot of 1920x1080: %lld ms\n", static_cast<long long>(clock.elapsed()));
     ASSERT_TRUE(shot) << (portal.lastError() ? portal.lastError()->message.toStdString() : std::string());
     test::saveForInspection(*shot, QStringLiteral("wayland-portal-fullscreen"));

@@ -3,7 +3,7 @@
 #include "ProgramRun.h"
 
 #include "Platform/X11/SystemTrayHostProbe.h"
-#include "Shell/MenuBarIcon.h"
+#include "Shell/TrayIcon.h"
 
 #include "Support/Contrast.h"
 #include "Support/QtWarnings.h"
@@ -123,7 +123,7 @@ TEST(TrayPanelColour, TheDocksColourIsReadForAStatusNotifierHost)
             },
             10s))
             << QColor(tint).name().toStdString() << " read as " << (read ? read->name().toStdString() : "nothing");
-        const QColor ink = MenuBarIcon::inkFor(std::nullopt, read, Qt::black);
+        const QColor ink = TrayIcon::inkFor(std::nullopt, read, Qt::black);
         EXPECT_GE(contrast(ink, QColor(tint)), 4.5) << QColor(tint).name().toStdString();
         trayer.kill();
         trayer.waitForFinished(2000);

@@ -1,7 +1,7 @@
 #include "Capture/Engine/ScreenCaptureEngine.h"
 
 #include "Capture/CaptureError.h"
-#include "Capture/Engine/CaptureTitle.h"
+#include "Capture/Selection/CaptureTitle.h"
 #include "Localization/L10n.h"
 #include "Platform/OwnWindowHider.h"
 #include "Platform/ScreenGrabber.h"
@@ -73,7 +73,7 @@ Expected<QImage> ScreenCaptureEngine::cropArea(const QImage& screenImage, const 
 void ScreenCaptureEngine::prepare()
 {
     for (const DisplayInfo& d : m_displays.displays()) {
-        m_grabber.prepare(d.nativeGeometry);
+        m_grabber.prepare(d.deviceFrame);
     }
 }
 
@@ -213,7 +213,7 @@ void ScreenCaptureEngine::captureFullscreen(std::optional<std::uint32_t> display
         return;
     }
     const double scale = display->scaleFactor;
-    grabExcluding({display->nativeGeometry}, excluded, showsCursor,
+    grabExcluding({display->deviceFrame}, excluded, showsCursor,
                   [this, scale, done = std::move(done)](std::vector<std::optional<QImage>> images) {
                       if (!images.front()) {
                           done(captureError(grabError(m_grabber)));
@@ -244,7 +244,7 @@ void ScreenCaptureEngine::captureArea(const Rect& rect, const WindowIDSet& exclu
     }
     const Rect frame = display->frame;
     const double scale = display->scaleFactor;
-    grabExcluding({display->nativeGeometry}, excluded, showsCursor,
+    grabExcluding({display->deviceFrame}, excluded, showsCursor,
                   [this, frame, scale, clipped, done = std::move(done)](std::vector<std::optional<QImage>> images) {
                       if (!images.front()) {
                           done(captureError(grabError(m_grabber)));
@@ -286,7 +286,7 @@ void ScreenCaptureEngine::captureWindow(std::uint32_t windowID, bool showsCursor
     // holds only what lies on the screens, so a window partly off them gives its visible part.
     QRect screens;
     for (const DisplayInfo& d : displays) {
-        screens = screens.united(d.nativeGeometry);
+        screens = screens.united(d.deviceFrame);
     }
     const QRect native = window->nativeFrame.intersected(screens);
     if (native.isEmpty()) {
@@ -326,7 +326,7 @@ void ScreenCaptureEngine::captureAllDisplaysSnapshot(const WindowIDSet& excluded
     const std::vector<DisplayInfo> displays = m_displays.displays();
     std::vector<QRect> rects;
     for (const DisplayInfo& d : displays) {
-        rects.push_back(d.nativeGeometry);
+        rects.push_back(d.deviceFrame);
     }
     if (rects.empty()) {
         done({});

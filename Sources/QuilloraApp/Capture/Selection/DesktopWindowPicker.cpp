@@ -1,7 +1,7 @@
 #include "Capture/Selection/DesktopWindowPicker.h"
 
 #include "Capture/CaptureError.h"
-#include "Capture/Engine/CaptureTitle.h"
+#include "Capture/Selection/CaptureTitle.h"
 #include "Platform/DisplaySource.h"
 #include "Platform/InteractiveShot.h"
 

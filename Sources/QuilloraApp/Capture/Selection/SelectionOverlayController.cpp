@@ -1,6 +1,6 @@
 #include "Capture/Selection/SelectionOverlayController.h"
 
-#include "Capture/Panels/OverlayPanel.h"
+#include "Capture/Selection/OverlayPanel.h"
 #include "Platform/Clipboard.h"
 #include "Platform/ClipboardItem.h"
 #include "Platform/CompositorDetector.h"
@@ -133,7 +133,7 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
         if (&d == pointed) {
             key = panel;
         }
-        showCoveringScreen(*panel, d.logicalGeometry());
+        showCoveringScreen(*panel, d.qtFrame());
     }
     // What is left was made for screens that have gone or changed.
     releaseSpares();
@@ -185,8 +185,8 @@ std::optional<qint64> SelectionOverlayController::systemAvailableMemory()
 OverlayPanel* SelectionOverlayController::takeSpare(const DisplayInfo& display, bool compositing)
 {
     for (auto it = m_spare.begin(); it != m_spare.end(); ++it) {
-        if ((*it)->display().logicalGeometry() == display.logicalGeometry()
-            && (*it)->display().scaleFactor == display.scaleFactor && (*it)->isCompositing() == compositing) {
+        if ((*it)->display().qtFrame() == display.qtFrame() && (*it)->display().scaleFactor == display.scaleFactor
+            && (*it)->isCompositing() == compositing) {
             OverlayPanel* panel = *it;
             m_spare.erase(it);
             return panel;

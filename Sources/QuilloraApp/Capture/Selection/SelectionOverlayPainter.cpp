@@ -1,9 +1,9 @@
 #include "Capture/Selection/SelectionOverlayPainter.h"
 
 #include "Capture/Selection/SelectionOverlayView.h"
+#include "Localization/Fonts.h"
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
-#include "Support/Fonts.h"
 #include "Theme/QuilUIScale.h"
 #include "Theme/QuilUIScaleValue.h"
 #include "Theme/QuilloraTheme.h"

@@ -2,12 +2,12 @@
 
 #include "Actions/EditorCommandKeys.h"
 #include "Actions/KeyNames.h"
+#include "Localization/Fonts.h"
 #include "Localization/L10n.h"
 #include "Models/CanvasExpansionFill.h"
 #include "Rendering/AnnotationRenderer.h"
 #include "Rendering/DropShadow.h"
 #include "Rendering/Pens.h"
-#include "Support/Fonts.h"
 #include "Support/Numeric.h"
 #include "Theme/QuilloraTheme.h"
 

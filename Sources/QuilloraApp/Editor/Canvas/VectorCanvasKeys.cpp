@@ -4,11 +4,11 @@
 #include "Editor/Canvas/VectorCanvasView.h"
 #include "Editor/Commands/EditorCommand.h"
 #include "Editor/Session/EditorSession.h"
+#include "Localization/Fonts.h"
 #include "Localization/L10n.h"
 #include "Models/AnnotationDocument.h"
 #include "Models/RedactMode.h"
 #include "Rendering/AnnotationRenderer.h"
-#include "Support/Fonts.h"
 #include "Theme/AppearanceValue.h"
 #include "Theme/QuilloraTheme.h"
 

@@ -1,6 +1,6 @@
 #include "Editor/Controls/ControlSize.h"
 
-#include "Support/Fonts.h"
+#include "Localization/Fonts.h"
 
 #include <QWidget>
 

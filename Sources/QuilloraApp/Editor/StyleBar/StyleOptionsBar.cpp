@@ -1,6 +1,7 @@
 #include "Editor/StyleBar/StyleOptionsBar.h"
 
 #include "Editor/Controls/ControlSize.h"
+#include "Editor/Controls/MinimalIconButton.h"
 #include "Editor/Controls/Popover.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/StyleBar/ColorPaletteView.h"
@@ -16,7 +17,6 @@
 #include "Editor/StyleBar/StyleBarActions.h"
 #include "Editor/StyleBar/TextPanel.h"
 #include "Editor/StyleBar/ZoomControls.h"
-#include "Editor/Views/MinimalIconButton.h"
 #include "Localization/L10n.h"
 #include "Preferences/AppSettings.h"
 #include "Preferences/LookEvents.h"

@@ -1,7 +1,7 @@
 #include "Editor/Views/DropOverlay.h"
 
+#include "Localization/Fonts.h"
 #include "Localization/L10n.h"
-#include "Support/Fonts.h"
 #include "Theme/Icons.h"
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"

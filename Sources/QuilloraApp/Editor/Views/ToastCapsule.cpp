@@ -1,6 +1,6 @@
 #include "Editor/Views/ToastCapsule.h"
 
-#include "Support/Fonts.h"
+#include "Localization/Fonts.h"
 #include "Theme/Icons.h"
 #include "Theme/Motion.h"
 #include "Theme/QuilIconSize.h"

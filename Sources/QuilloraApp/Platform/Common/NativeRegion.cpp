@@ -11,16 +11,16 @@ std::optional<NativeRegion> locateNativeRegion(const std::vector<DisplayInfo>& d
     }
     for (std::size_t i = 0; i < displays.size(); ++i) {
         const DisplayInfo& d = displays[i];
-        if (!d.nativeGeometry.contains(native.center())) {
+        if (!d.deviceFrame.contains(native.center())) {
             continue;
         }
         const double s = d.scaleFactor > 0 ? d.scaleFactor : 1.0;
         const QRect local =
-            native.translated(-d.nativeGeometry.topLeft()).intersected(QRect(QPoint(0, 0), d.nativeGeometry.size()));
-        const int x = d.logicalGeometry().x() + int(std::floor(local.x() / s));
-        const int y = d.logicalGeometry().y() + int(std::floor(local.y() / s));
-        const int right = d.logicalGeometry().x() + int(std::ceil((local.x() + local.width()) / s));
-        const int bottom = d.logicalGeometry().y() + int(std::ceil((local.y() + local.height()) / s));
+            native.translated(-d.deviceFrame.topLeft()).intersected(QRect(QPoint(0, 0), d.deviceFrame.size()));
+        const int x = d.qtFrame().x() + int(std::floor(local.x() / s));
+        const int y = d.qtFrame().y() + int(std::floor(local.y() / s));
+        const int right = d.qtFrame().x() + int(std::ceil((local.x() + local.width()) / s));
+        const int bottom = d.qtFrame().y() + int(std::ceil((local.y() + local.height()) / s));
         return NativeRegion{i, QRect(QPoint(x, y), QSize(right - x, bottom - y)), local, s};
     }
     return std::nullopt;
@@ -32,12 +32,12 @@ std::optional<QRect> logicalToNative(const std::vector<DisplayInfo>& displays, c
         return std::nullopt;
     }
     for (const DisplayInfo& d : displays) {
-        if (!d.logicalGeometry().contains(logical.center())) {
+        if (!d.qtFrame().contains(logical.center())) {
             continue;
         }
         const double s = d.scaleFactor > 0 ? d.scaleFactor : 1.0;
-        const QPoint offset = logical.topLeft() - d.logicalGeometry().topLeft();
-        return QRect(d.nativeGeometry.topLeft()
+        const QPoint offset = logical.topLeft() - d.qtFrame().topLeft();
+        return QRect(d.deviceFrame.topLeft()
                          + QPoint(int(std::lround(offset.x() * s)), int(std::lround(offset.y() * s))),
                      QSize(int(std::lround(logical.width() * s)), int(std::lround(logical.height() * s))));
     }

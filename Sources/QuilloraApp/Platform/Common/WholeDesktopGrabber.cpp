@@ -25,7 +25,7 @@ std::optional<QImage> WholeDesktopGrabber::grab(const QRect& nativeRect, bool)
         }
         std::vector<OutputSplit::Screen> screens;
         for (const DisplayInfo& d : displays) {
-            screens.push_back(OutputSplit::Screen{d.logicalGeometry(), d.scaleFactor});
+            screens.push_back(OutputSplit::Screen{d.qtFrame(), d.scaleFactor});
         }
         m_pieces = OutputSplit::split(shot.value(), screens);
         m_lastError.reset();

@@ -14,11 +14,11 @@ constexpr int frameTimeoutMs = 3000;
 std::optional<QRect> logicalRegion(const std::vector<DisplayInfo>& displays, const QRect& native)
 {
     for (const DisplayInfo& display : displays) {
-        if (!display.nativeGeometry.contains(native.center()))
+        if (!display.deviceFrame.contains(native.center()))
             continue;
         const double s = display.scaleFactor > 0 ? display.scaleFactor : 1.0;
-        const QPointF topLeft = QPointF(display.logicalGeometry().topLeft())
-                                + QPointF(native.topLeft() - display.nativeGeometry.topLeft()) / s;
+        const QPointF topLeft =
+            QPointF(display.qtFrame().topLeft()) + QPointF(native.topLeft() - display.deviceFrame.topLeft()) / s;
         return QRectF(topLeft, QSizeF(native.size()) / s).toAlignedRect();
     }
     return std::nullopt;

@@ -184,26 +184,20 @@ Clipboard& withX11Reader(Clipboard& clipboard)
     return clipboard;
 }
 
-// The process's clipboard for this session (main thread).
-Clipboard& clipboard(const SessionBackends& session)
+// The session's clipboard over Qt's (main thread).
+std::unique_ptr<Clipboard> clipboard(const SessionBackends& session)
 {
-    if (!session.wayland) {
-        static X11Clipboard x11(withX11Reader(Clipboard::system()));
-        return x11;
-    }
-    static WaylandClipboard wayland(Clipboard::system(), session.clipboard == ClipboardRoute::dataControl);
-    return wayland;
+    if (!session.wayland)
+        return std::make_unique<X11Clipboard>(withX11Reader(Clipboard::system()));
+    return std::make_unique<WaylandClipboard>(Clipboard::system(), session.clipboard == ClipboardRoute::dataControl);
 }
 
 // How the clipboard's contents outlive the program at quit (main thread).
-ClipboardHandOver& clipboardHandOver(const SessionBackends& session)
+std::unique_ptr<ClipboardHandOver> clipboardHandOver(const SessionBackends& session)
 {
-    if (session.wayland) {
-        static NullClipboardHandOver none;
-        return none;
-    }
-    static X11ClipboardHandOver x11;
-    return x11;
+    if (session.wayland)
+        return std::make_unique<NullClipboardHandOver>();
+    return std::make_unique<X11ClipboardHandOver>();
 }
 
 // Whether windows are composited, as the overlay and the panels ask it. Only X11 answers: on
@@ -265,8 +259,8 @@ SessionPlatform load(const SessionBackends& backends, std::function<QString()> l
     platform.sounds = std::make_unique<CanberraSoundPlayer>();
     platform.alerts = std::make_unique<QtAlertPresenter>();
     platform.ownWindows = std::make_unique<QtOwnWindowHider>(*platform.desktop);
-    platform.clipboard = &clipboard(backends);
-    platform.clipboardHandOver = &clipboardHandOver(backends);
+    platform.clipboard = clipboard(backends);
+    platform.clipboardHandOver = clipboardHandOver(backends);
     platform.compositor = &compositor();
     platform.tilingSession = tilingSession();
     return platform;

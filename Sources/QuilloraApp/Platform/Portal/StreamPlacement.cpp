@@ -9,7 +9,7 @@ std::optional<StreamPlace> placeInStreams(const QList<PortalScreenCastSession::S
         return std::nullopt;
     const DisplayInfo* display = nullptr;
     for (const DisplayInfo& d : displays) {
-        if (d.nativeGeometry.contains(native.center())) {
+        if (d.deviceFrame.contains(native.center())) {
             display = &d;
             break;
         }
@@ -17,8 +17,8 @@ std::optional<StreamPlace> placeInStreams(const QList<PortalScreenCastSession::S
     if (display == nullptr)
         return std::nullopt;
     const double s = display->scaleFactor > 0 ? display->scaleFactor : 1.0;
-    const QPointF topLeft = QPointF(display->logicalGeometry().topLeft())
-                            + QPointF(native.topLeft() - display->nativeGeometry.topLeft()) / s;
+    const QPointF topLeft =
+        QPointF(display->qtFrame().topLeft()) + QPointF(native.topLeft() - display->deviceFrame.topLeft()) / s;
     const QRectF logical(topLeft, QSizeF(native.size()) / s);
     for (const PortalScreenCastSession::Stream& stream : streams) {
         if (!stream.position || !stream.size)
@@ -28,7 +28,7 @@ std::optional<StreamPlace> placeInStreams(const QList<PortalScreenCastSession::S
             return StreamPlace{stream.node, logical.translated(-area.topLeft()), area.size()};
     }
     if (streams.size() == 1 && !streams.front().position) {
-        const QRectF area(display->logicalGeometry());
+        const QRectF area(display->qtFrame());
         return StreamPlace{streams.front().node, logical.translated(-area.topLeft()),
                            streams.front().size ? QSizeF(*streams.front().size) : area.size()};
     }

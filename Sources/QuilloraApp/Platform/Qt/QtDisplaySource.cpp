@@ -22,7 +22,7 @@ std::vector<DisplayInfo> QtDisplaySource::displays() const
         d.frame = Rect::fromQt(s->geometry());
         d.visibleFrame = Rect::fromQt(s->availableGeometry());
         // Qt keeps a screen's top-left in device pixels and scales only its size.
-        d.nativeGeometry = QRect(s->geometry().topLeft(), (QSizeF(s->geometry().size()) * dpr).toSize());
+        d.deviceFrame = QRect(s->geometry().topLeft(), (QSizeF(s->geometry().size()) * dpr).toSize());
         d.scaleFactor = dpr;
         if (s == primary) {
             result.insert(result.begin(), d);

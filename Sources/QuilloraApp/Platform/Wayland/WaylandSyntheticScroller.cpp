@@ -85,7 +85,7 @@ void WaylandSyntheticScroller::movePointer(QPoint rootPixels)
     // The layout as the compositor spans it: the union of the outputs' logical rectangles.
     QRect layout;
     for (const DisplayInfo& display : displays)
-        layout = layout.united(display.logicalGeometry());
+        layout = layout.united(display.qtFrame());
     const QPoint point = at->logical.topLeft() - layout.topLeft();
     wl_proxy_marshal(m_pointer, Wlr::VirtualPointer::motionAbsolute, timestamp(), std::uint32_t(point.x()),
                      std::uint32_t(point.y()), std::uint32_t(layout.width()), std::uint32_t(layout.height()));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shell/ActivationPolicy.h"
+#include "Shell/Ports/ActivationPolicy.h"
 
 namespace quillora {
 

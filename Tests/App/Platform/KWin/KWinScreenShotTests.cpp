@@ -221,8 +221,8 @@ TEST_F(KWinScreenShotTest, TheGrabberAsksOncePerTurnAndSplitsTheDesktopPerScreen
     fake.answer.image = desktop;
     KWinScreenGrabber grabber(displays, m_clientBus);
     const std::vector<DisplayInfo> screens = displays.displays();
-    const std::optional<QImage> left = grabber.grab(screens[0].nativeGeometry, false);
-    const std::optional<QImage> right = grabber.grab(screens[1].nativeGeometry, false);
+    const std::optional<QImage> left = grabber.grab(screens[0].deviceFrame, false);
+    const std::optional<QImage> right = grabber.grab(screens[1].deviceFrame, false);
     ASSERT_TRUE(left && right);
     EXPECT_EQ(fake.workspaceCalls, 1) << "one shot serves every screen of one snapshot";
     EXPECT_EQ(left->size(), QSize(200, 100));
@@ -230,7 +230,7 @@ TEST_F(KWinScreenShotTest, TheGrabberAsksOncePerTurnAndSplitsTheDesktopPerScreen
     EXPECT_EQ(QColor(left->pixel(10, 10)), QColor(Qt::red));
     EXPECT_EQ(QColor(right->pixel(10, 10)), QColor(Qt::blue));
     QTest::qWait(10);
-    ASSERT_TRUE(grabber.grab(screens[0].nativeGeometry, false));
+    ASSERT_TRUE(grabber.grab(screens[0].deviceFrame, false));
     EXPECT_EQ(fake.workspaceCalls, 2) << "the next turn takes a fresh picture";
 }
 

@@ -1,7 +1,7 @@
+#include "Localization/Fonts.h"
 #include "Localization/L10n.h"
 #include "Models/AnnotationItem.h"
 #include "Models/AnnotationMetrics.h"
-#include "Support/Fonts.h"
 
 #include <gtest/gtest.h>
 

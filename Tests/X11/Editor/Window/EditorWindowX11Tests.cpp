@@ -3,9 +3,9 @@
 #include "EditorWindowX11Fixture.h"
 
 #include "Editor/Canvas/VectorCanvasView.h"
+#include "Editor/Controls/MinimalIconButton.h"
 #include "Editor/Session/EditorSession.h"
 #include "Editor/Views/EditorView.h"
-#include "Editor/Views/MinimalIconButton.h"
 #include "Editor/Views/ToastCapsule.h"
 #include "Editor/Views/ToolPalette.h"
 #include "Editor/Views/ToolSlotFrame.h"

@@ -1,4 +1,4 @@
-#include "Support/Fonts.h"
+#include "Localization/Fonts.h"
 
 #include "Localization/LocalizationManager.h"
 

@@ -1,4 +1,4 @@
-#include "Capture/Panels/OverlayPanel.h"
+#include "Capture/Selection/OverlayPanel.h"
 
 #include "Capture/Selection/SelectionOverlayPainter.h"
 #include "Platform/KeyCodeTable.h"
@@ -25,7 +25,7 @@ OverlayPanel::OverlayPanel(const DisplayInfo& display, std::unique_ptr<Selection
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setGeometry(display.logicalGeometry());
+    setGeometry(display.qtFrame());
 }
 
 bool OverlayPanel::event(QEvent* event)

@@ -1,4 +1,4 @@
-#include "Capture/Engine/CaptureTitle.h"
+#include "Capture/Selection/CaptureTitle.h"
 
 namespace quillora::CaptureTitle {
 

@@ -8,7 +8,7 @@
 
 class QPainter;
 
-namespace quillora::MenuBarIcon {
+namespace quillora::TrayIcon {
 
 // The installed symbolic icon a StatusNotifier host looks up by name and recolours for its panel.
 inline constexpr const char* symbolicName = "quillora-symbolic";
@@ -26,4 +26,4 @@ QIcon icon(const QColor& colour);
 QColor inkFor(const std::optional<QColor>& trayForeground, const std::optional<QColor>& panel,
               const QColor& desktopText);
 
-} // namespace quillora::MenuBarIcon
+} // namespace quillora::TrayIcon

@@ -1,4 +1,4 @@
-#include "Shell/ActivationPolicy.h"
+#include "Shell/Ports/ActivationPolicy.h"
 
 namespace quillora {
 

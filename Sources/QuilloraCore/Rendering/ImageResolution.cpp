@@ -1,4 +1,4 @@
-#include "Platform/ImageResolution.h"
+#include "Rendering/ImageResolution.h"
 
 #include "Support/Numeric.h"
 

@@ -1,4 +1,4 @@
-#include "Shell/MenuBarIcon.h"
+#include "Shell/TrayIcon.h"
 
 #include "Theme/QuilloraTheme.h"
 
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quillora::MenuBarIcon {
+namespace quillora::TrayIcon {
 
 void draw(QPainter& painter, const QRectF& rect, const QColor& colour)
 {
@@ -108,4 +108,4 @@ QColor inkFor(const std::optional<QColor>& trayForeground, const std::optional<Q
     return desktopText;
 }
 
-} // namespace quillora::MenuBarIcon
+} // namespace quillora::TrayIcon

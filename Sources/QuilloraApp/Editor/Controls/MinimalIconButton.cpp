@@ -1,4 +1,4 @@
-#include "Editor/Views/MinimalIconButton.h"
+#include "Editor/Controls/MinimalIconButton.h"
 
 #include "Editor/Commands/EditorCommand.h"
 
