@@ -38,9 +38,10 @@ void AutoScrollLoop::reset()
 void AutoScrollLoop::run(const ScrollCaptureGeometry& geometry)
 {
     m_steps.restart();
-    m_regionHeight = geometry.region().height();
+    // A panel over the region's edge leaves fewer rows to step through and to point at.
     m_scaleFactor = geometry.scaleFactor();
-    m_driver.begin(geometry.regionPixels(), geometry.panelPixels(), geometry.screenPixels());
+    m_regionHeight = geometry.uncoveredPixels().height() / m_scaleFactor;
+    m_driver.begin(geometry.uncoveredPixels(), geometry.panelPixels(), geometry.screenPixels());
     m_steps.later(280ms, [this] {
         m_stream.drain();
         auto begin = [this] {

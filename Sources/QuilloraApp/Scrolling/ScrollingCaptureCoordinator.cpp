@@ -229,7 +229,7 @@ void ScrollingCaptureCoordinator::begin(const Rect& rect, const std::set<std::ui
 
     m_stitcher = std::make_shared<ScrollStitcher>(stitcherConfig(scale));
 
-    m_stream.setPart(std::nullopt);
+    m_stream.setPart(m_geometry.framePart());
     if (m_services.panels.placesPanels())
         showPanels();
     installMonitors();
@@ -307,7 +307,7 @@ void ScrollingCaptureCoordinator::findLandedPanel(QImage before, std::chrono::mi
                                   findLandedPanel(before, deadline);
                                   return;
                               }
-                              m_stream.setPart(kept);
+                              m_stream.narrowPart(*kept);
                               (void)processFrame(before.copy(*kept));
                               startCaptureDriverLoop();
                           });

@@ -203,9 +203,39 @@ TEST_F(Session, RegionChecksReportOnceFromTheMainLoopAndShowNothing)
     EXPECT_EQ(stream.rect, QRect(1000, 400, 300, 300));
 }
 
-TEST_F(Session, NoRoomForThePanelAnywhereWarnsBeforeAnythingShows)
+TEST_F(Session, AFullScreenRegionHasThePanelOverItsEdgeAndNoneOfItsRowsInTheImage)
 {
-    start(Rect(0, 0, 1000, 800));
+    // The panel shows where it was placed, over the bottom of the region, and the stream sees it.
+    displays.geometries.front() = {QRect(0, 0, 600, 500), 1, QRect(0, 0, 600, 500)};
+    page = SyntheticPage(600, 500, 0, 0);
+    maxOffset = 400;
+    for (const bool places : {true, false}) {
+        SCOPED_TRACE(places ? "placed by us" : "placed by the compositor where asked");
+        story.clear();
+        scroller.clicks = 0;
+        scroller.moves.clear();
+        panels.places = places;
+        start(Rect(0, 0, 600, 500));
+        scheduler.advance(0ms);
+        ASSERT_TRUE(story.isEmpty()) << story.join(' ').toStdString();
+        EXPECT_EQ(panels.hudFrame.maxY(), 500 - 14) << "against the screen's bottom";
+        landedPanel = panels.hudFrame.toQt().toRect();
+        // The rows above the panel and the few its shadow reaches.
+        const int keptRows = landedPanel->top() - 4;
+        for (int i = 0; i < 300 && story.isEmpty(); ++i)
+            run(100ms);
+        ASSERT_EQ(story, QStringList{"complete"});
+        ASSERT_FALSE(scroller.moves.isEmpty());
+        EXPECT_EQ(scroller.moves.front(), QRect(0, 0, 600, keptRows).center()) << "wheel clicks land beside the panel";
+        EXPECT_EQ(firstDifferingRow(result->image, SyntheticPage(600, keptRows, 0, 0).stitched(0, maxOffset)), -1);
+        expectIdle();
+    }
+}
+
+TEST_F(Session, NoRoomForThePanelEvenOverTheRegionsEdgeWarnsBeforeAnythingShows)
+{
+    displays.geometries.front() = {QRect(0, 0, 1000, 400), 1, QRect(0, 0, 1000, 400)};
+    start(Rect(0, 0, 1000, 400));
     scheduler.runAll();
     ASSERT_EQ(story, QStringList{"error"});
     EXPECT_TRUE(error->is(ErrorCode::scrollingNoRoomForPanel));
