@@ -129,8 +129,10 @@ void AutoScrollLoop::frameAfterStep(std::optional<QImage> frame, int clicksSent)
     if (result && result->appendedPixels >= 1) {
         m_stalls = 0;
         m_wheelMovedPage = true;
+        // A late frame shows only part of a step's clicks: a click is never taken for shorter
+        // than seen before, or the next steps would run past the region and lose their place.
         if (clicksSent > 0)
-            m_pixelsPerClick = std::max(1, result->appendedPixels / clicksSent);
+            m_pixelsPerClick = std::max({1, result->appendedPixels / clicksSent, m_pixelsPerClick.value_or(0)});
     } else {
         ++m_stalls;
     }

@@ -21,6 +21,8 @@
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include <deque>
+
 #include <gtest/gtest.h>
 
 using namespace quillora;
@@ -292,6 +294,33 @@ TEST_F(Session, AutoCaptureScrollsUnderThePointerToTheBottomAndGivesThePage)
     EXPECT_EQ(result->suggestedTitle, QStringLiteral("Scrolling Capture"));
     EXPECT_GT(scroller.clicks, maxOffset / pixelsPerClick) << "steps grow once a click's distance is known";
     expectIdle();
+}
+
+TEST_F(Session, AStreamThatShowsEachStepLateNeitherLosesNorRepeatsRows)
+{
+    // A screen cast whose frames show the page as it stood a while ago: a step's first frame
+    // shows only part of its clicks, which must not make the next steps longer than the region.
+    maxOffset = 2400;
+    for (const auto lag : {150ms, 250ms}) {
+        SCOPED_TRACE(lag.count());
+        story.clear();
+        scroller.clicks = 0;
+        start();
+        std::deque<int> offsets;
+        const auto lagTicks = std::size_t(lag / 10ms);
+        for (int tick = 0; tick < 60000 && story.isEmpty(); ++tick) {
+            offsets.push_back(offset());
+            if (offsets.size() > lagTicks + 1)
+                offsets.pop_front();
+            if (scheduler.now().count() % 50 == 0)
+                stream.deliver(page.frame(offsets.front()));
+            scheduler.advance(10ms);
+        }
+        ASSERT_EQ(story, QStringList{"complete"});
+        EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, maxOffset)), -1)
+            << result->image.height() << " rows of " << 300 + maxOffset;
+        expectIdle();
+    }
 }
 
 TEST_F(Session, AStreamThatStopsByItselfEndsTheCaptureWithWhatWasStitched)
