@@ -447,6 +447,7 @@ TEST_F(Session, APanelTheCompositorPlacedOverTheRegionIsKeptOutOfTheImage)
     } rows[] = {
         {"at the top-left", QRect(0, 0, 120, 50), 53, 300 + 900},
         {"at the bottom, across", QRect(0, 230, 200, 70), 0, 300 + 900 - 73},
+        {"over the top half: shorter steps", QRect(0, 0, 200, 160), 163, 300 + 900},
         {"beside the region", std::nullopt, 0, 300 + 900},
     };
     for (const Row& row : rows) {
