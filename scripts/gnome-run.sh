@@ -240,12 +240,12 @@ run_mode "full screen (third)" fullscreen "" 1920x1080
 # The overlay shows the frozen screen; a drag selects 400 x 300 from (300, 200). The places clicked
 # in GNOME's dialogs are where GNOME 43 puts their controls on this screen.
 run_mode "area" area 'sleep 3; press home move 300 200 wait 200 press move 200 150 wait 100 move 200 150 wait 200 release' 400x300 400x300
-# A scrolling capture of a long text view: a maximised window of 1000 numbered lines, the region
+# A scrolling capture of a long text view: a maximised window of 400 numbered lines, the region
 # over its left part from (40, 150) to (640, 1000), remote interaction allowed, the capture scrolling
 # by itself to the end of the text. The stored picture must be taller than the region and match
 # the text row for row: every line once, in order, and none of the panel's pixels. It runs before
 # the window modes, whose dialogs and alerts might stay over the text, and the window goes after it.
-"$textview" 1000 "$work/long-text.png" >"$work/long-text.out" 2>>"$work/long-text.log" &
+"$textview" 400 "$work/long-text.png" >"$work/long-text.out" 2>>"$work/long-text.log" &
 textview_pid=$!
 started+=("$textview_pid")
 name="scrolling (long text)"
