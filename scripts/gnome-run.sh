@@ -137,6 +137,7 @@ press() {
 }
 probe=$(dirname "$input")/ClipboardProbe
 pixels=$(dirname "$input")/DesktopPixels
+textview=$(dirname "$input")/LongTextView
 output=${GNOME_RUN_OUTPUT:-$(dirname "$input")/../test-output/gnome-run}
 mkdir -p "$output" 2>/dev/null || output=$work/output
 index="$XDG_DATA_HOME/Quillora/Library/index.json"
@@ -239,6 +240,34 @@ run_mode "full screen (third)" fullscreen "" 1920x1080
 # The overlay shows the frozen screen; a drag selects 400 x 300 from (300, 200). The places clicked
 # in GNOME's dialogs are where GNOME 43 puts their controls on this screen.
 run_mode "area" area 'sleep 3; press home move 300 200 wait 200 press move 200 150 wait 100 move 200 150 wait 200 release' 400x300 400x300
+# A scrolling capture of a long text view: a maximised window of 400 numbered lines, the region
+# over its left part from (40, 150) to (640, 1000), remote interaction allowed, the capture scrolling
+# by itself to the end of the text. The stored picture must be taller than the region and match
+# the text row for row: every line once, in order, and none of the panel's pixels. It runs before
+# the window modes, whose dialogs and alerts might stay over the text, and the window goes after it.
+"$textview" 400 "$work/long-text.png" >"$work/long-text.out" 2>>"$work/long-text.log" &
+textview_pid=$!
+started+=("$textview_pid")
+name="scrolling (long text)"
+rm -f "$output/$name.png"
+if poll 20 grep -q ready "$work/long-text.out"; then
+  sleep 1
+  run_mode "$name" scrolling 'sleep 3; press home move 40 150 wait 200 press move 300 425 wait 100 move 300 425 wait 200 release; sleep 3; click 1149 628; click 1172 429; sleep 4; peek "scrolling (long text), scrolling"; poll 120 at_least $((before + 1)) || true' ''
+  size=$(entries | tail -n1 | cut -d'|' -f2)
+  text=$("$textview" --check "$output/$name.png" "$work/long-text.png" 2>&1) && matched=yes || matched=no
+  verdict=ok
+  if [ "$matched" != yes ] || [ "${size#*x}" -le 850 ] 2>/dev/null || [ -z "$size" ]; then
+    verdict="FAILED: not every line once, or one screen at most"
+    failures=$((failures + 1))
+  fi
+  echo "== $name, the picture: $text; $verdict"
+  row "$name, lines" no "$size" "-" "$verdict ($text)"
+else
+  echo "== $name: the text view never showed; FAILED"
+  row "$name" no "-" "-" "FAILED: the text view never showed"
+  failures=$((failures + 1))
+fi
+kill "$textview_pid" 2>/dev/null || true
 # GNOME's own dialog: a choice of what to take, then its picture offered with "Share".
 run_mode "window (current)" window 'sleep 3; click 763 502; click 1118 378; sleep 3; peek "window (current), offered"; click 1162 378' ''
 run_mode "window (whole screen)" window 'sleep 3; click 1118 378; sleep 3; click 1162 378' 1920x1080

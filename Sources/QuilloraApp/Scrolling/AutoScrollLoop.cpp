@@ -38,9 +38,10 @@ void AutoScrollLoop::reset()
 void AutoScrollLoop::run(const ScrollCaptureGeometry& geometry)
 {
     m_steps.restart();
-    m_regionHeight = geometry.region().height();
+    // A panel over the region's edge leaves fewer rows to step through and to point at.
     m_scaleFactor = geometry.scaleFactor();
-    m_driver.begin(geometry.regionPixels(), geometry.panelPixels(), geometry.screenPixels());
+    m_frameRows = geometry.uncoveredPixels().height();
+    m_driver.begin(geometry.uncoveredPixels(), geometry.panelPixels(), geometry.screenPixels());
     m_steps.later(280ms, [this] {
         m_stream.drain();
         auto begin = [this] {
@@ -54,8 +55,10 @@ void AutoScrollLoop::run(const ScrollCaptureGeometry& geometry)
         }
         // A new first frame, taken after the pointer arrived (hover effects, focus rings).
         m_frames.waitForFrame(m_steps, 500ms, [this, begin](std::optional<QImage> frame) {
-            if (frame)
+            if (frame) {
+                m_frameRows = frame->height();
                 m_hooks.restitch(*frame);
+            }
             begin();
         });
     });
@@ -79,7 +82,8 @@ void AutoScrollLoop::tick()
         });
         return;
     }
-    const auto stepPixels = int(std::lround(std::max(std::min(m_regionHeight * 0.55, 520.0), 140.0) * m_scaleFactor));
+    // Each step leaves close to half the frame for the next one to be matched by.
+    const auto stepPixels = std::max(1, int(std::lround(std::min(m_frameRows * 0.55, 520.0 * m_scaleFactor))));
     // One click first: how far a click scrolls is the receiving program's choice.
     const int clicks = m_pixelsPerClick ? ScrollDriver::clicksForStep(stepPixels, *m_pixelsPerClick) : 1;
     m_stream.drain();
@@ -118,6 +122,10 @@ void AutoScrollLoop::stepDone(ScrollDriver::StepOutcome outcome, int clicksSent)
 
 void AutoScrollLoop::frameAfterStep(std::optional<QImage> frame, int clicksSent)
 {
+    // The frames may be cut shorter than the region once a panel the compositor placed over it
+    // shows: a step never runs past the rows they keep.
+    if (frame)
+        m_frameRows = frame->height();
     const std::optional<ScrollStitchStepResult> result = frame ? m_hooks.stitch(*frame) : std::nullopt;
     if (result && result->reachedHeightLimit) {
         m_hooks.setMode(Mode::reachedLimit);
@@ -128,8 +136,10 @@ void AutoScrollLoop::frameAfterStep(std::optional<QImage> frame, int clicksSent)
     if (result && result->appendedPixels >= 1) {
         m_stalls = 0;
         m_wheelMovedPage = true;
+        // A late frame shows only part of a step's clicks: a click is never taken for shorter
+        // than seen before, or the next steps would run past the region and lose their place.
         if (clicksSent > 0)
-            m_pixelsPerClick = std::max(1, result->appendedPixels / clicksSent);
+            m_pixelsPerClick = std::max({1, result->appendedPixels / clicksSent, m_pixelsPerClick.value_or(0)});
     } else {
         ++m_stalls;
     }

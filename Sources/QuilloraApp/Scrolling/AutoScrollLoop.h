@@ -66,7 +66,8 @@ private:
     Hooks m_hooks;
     ScrollLoopSteps m_steps;
 
-    double m_regionHeight = 0;
+    // Rows of the frames being stitched, device pixels.
+    int m_frameRows = 0;
     double m_scaleFactor = 2.0;
     int m_stalls = 0;
     // The last step's clicks left the screen unchanged: the next turn waits instead of scrolling.

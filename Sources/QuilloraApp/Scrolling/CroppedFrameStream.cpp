@@ -2,6 +2,11 @@
 
 namespace quillora {
 
+void CroppedFrameStream::narrowPart(const QRect& part)
+{
+    m_part = m_part ? part.translated(m_part->topLeft()).intersected(*m_part) : part;
+}
+
 std::optional<QImage> CroppedFrameStream::takeFrame()
 {
     std::optional<QImage> frame = m_inner.takeFrame();

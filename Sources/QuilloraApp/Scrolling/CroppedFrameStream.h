@@ -14,6 +14,8 @@ public:
 
     // part: in the frame's own pixels; none hands out whole frames.
     void setPart(std::optional<QRect> part) { m_part = part; }
+    // part: in the pixels of the frames handed out now, which it cuts further.
+    void narrowPart(const QRect& part);
 
     void prepare(std::function<void(Expected<void>)> ready) override { m_inner.prepare(std::move(ready)); }
     [[nodiscard]] Expected<void> start(const QRect& rootPixels) override { return m_inner.start(rootPixels); }

@@ -14,8 +14,8 @@
 namespace quillora {
 
 // Where a scrolling capture sits: the region clipped to the screen it overlaps most, the
-// heads-up panel beside it, and both in root-window device pixels, the space the stream and the
-// pointer speak.
+// heads-up panel beside it (or over its top or bottom edge when nothing beside it has room), and
+// both in root-window device pixels, the space the stream and the pointer speak.
 class ScrollCaptureGeometry final {
 public:
     // A region smaller than this cannot be stitched: too few rows to match.
@@ -23,7 +23,7 @@ public:
 
     // region: global logical pixels. Fails with noDisplayFound when it overlaps no screen,
     // invalidSelection when too little of it is on one, noRoomForPanel when a panel of
-    // panelSize fits beside it nowhere.
+    // panelSize over its edge would leave too few rows to stitch.
     static Expected<ScrollCaptureGeometry> place(const std::vector<DisplayInfo>& displays, const Rect& region,
                                                  QSizeF panelSize);
 
@@ -35,6 +35,12 @@ public:
     QRect regionPixels() const { return m_regionPixels; }
     QRect panelPixels() const { return m_panelPixels; }
     QRect screenPixels() const { return m_screenPixels; }
+    // The rows of the region the panel leaves free, root-window device pixels: the whole region
+    // unless the panel covers its edge.
+    QRect uncoveredPixels() const { return m_uncoveredPixels; }
+    // The part of the region's frames to stitch, in the frames' own pixels; none while the
+    // panel is outside the region.
+    std::optional<QRect> framePart() const;
 
     bool inRegion(std::optional<QPoint> pointer) const { return pointer && m_regionPixels.contains(*pointer); }
     // Over the region or the panel: where the finishing keys belong to the capture.
@@ -50,6 +56,7 @@ private:
     QRect m_regionPixels;
     QRect m_panelPixels;
     QRect m_screenPixels;
+    QRect m_uncoveredPixels;
 };
 
 } // namespace quillora

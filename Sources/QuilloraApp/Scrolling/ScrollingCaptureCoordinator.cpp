@@ -237,7 +237,7 @@ void ScrollingCaptureCoordinator::begin(const Rect& rect, const std::set<std::ui
 
     m_stitcher = std::make_shared<ScrollStitcher>(stitcherConfig(scale));
 
-    m_stream.setPart(std::nullopt);
+    m_stream.setPart(m_geometry.framePart());
     if (m_services.panels.placesPanels())
         showPanels();
     installMonitors();
@@ -335,7 +335,7 @@ void ScrollingCaptureCoordinator::findLandedPanel(QImage before, std::chrono::mi
                                   findLandedPanel(before, deadline);
                                   return;
                               }
-                              m_stream.setPart(kept);
+                              m_stream.narrowPart(*kept);
                               (void)processFrame(before.copy(*kept));
                               startCaptureDriverLoop();
                           });

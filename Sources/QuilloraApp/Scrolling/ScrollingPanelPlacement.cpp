@@ -61,4 +61,16 @@ std::optional<Rect> hudFrame(const std::vector<DisplayInfo>& displays, std::size
     return std::nullopt;
 }
 
+Rect overRegionEdge(const Rect& v, const Rect& r, const QSizeF& panelSize)
+{
+    const double w = panelSize.width();
+    const double h = panelSize.height();
+    const double x = std::max(v.minX() + edgeInset, std::min(r.midX() - w / 2, v.maxX() - w - edgeInset));
+    const double top = v.minY() + gap;
+    const double bottom = v.maxY() - gap - h;
+    const double coveredAtTop = top + h - r.minY();
+    const double coveredAtBottom = r.maxY() - bottom;
+    return Rect(x, coveredAtTop < coveredAtBottom ? top : bottom, w, h);
+}
+
 } // namespace quillora::ScrollingPanelPlacement

@@ -13,7 +13,9 @@ namespace quillora {
 
 // Where a scrolling capture's border and heads-up panel go, in global logical pixels. The
 // heads-up panel never meets the region (it would be streamed and stitched into the image):
-// beside it on the right or left, else above or below it, else on another screen.
+// beside it on the right or left, else above or below it, else on another screen. Where none of
+// these has room (a maximised window), the panel covers the region's edge and the capture leaves
+// the rows under it out of every frame.
 namespace ScrollingPanelPlacement {
 
 inline constexpr double borderOutset = 4;
@@ -27,6 +29,10 @@ Rect borderFrame(const Rect& region);
 // for it outside the region.
 std::optional<Rect> hudFrame(const std::vector<DisplayInfo>& displays, std::size_t screen, const Rect& region,
                              const QSizeF& panelSize);
+
+// The heads-up panel's frame over the top or bottom edge of a region inside the visible frame:
+// pushed against the screen's edge where it covers fewer of the region's rows.
+Rect overRegionEdge(const Rect& visibleFrame, const Rect& region, const QSizeF& panelSize);
 
 } // namespace ScrollingPanelPlacement
 } // namespace quillora

@@ -2,6 +2,8 @@
 // pointer speak, across screens of different scales.
 #include "Scrolling/ScrollCaptureGeometry.h"
 
+#include "Support/Error.h"
+
 #include "Support/FakeCapturePlatform.h"
 
 #include <gtest/gtest.h>
@@ -43,5 +45,44 @@ TEST(ScrollCaptureGeometry, RegionAndPanelInTheDevicePixelsOfTheScreenEachIsOn)
         EXPECT_TRUE(geometry->overCapture(row.panelPixels.center())) << row.what;
         EXPECT_FALSE(geometry->inRegion(row.panelPixels.center())) << row.what;
         EXPECT_FALSE(geometry->overCapture(QPoint(-1, -1))) << row.what;
+    }
+}
+
+TEST(ScrollCaptureGeometry, APanelOverTheRegionsEdgeLeavesItsRowsOutOfTheFramesOrTooFewToStitch)
+{
+    const QSizeF panel(244, 320);
+    const struct Row {
+        const char* what;
+        QRect screen; // logical
+        double scale;
+        QRect region; // logical
+        std::optional<QRect> uncoveredPixels;
+        std::optional<QRect> framePart;
+    } rows[] = {
+        {"beside the region: whole frames", QRect(0, 0, 1000, 800), 1, QRect(100, 200, 300, 400),
+         QRect(100, 200, 300, 400), std::nullopt},
+        {"the whole screen: the rows above the panel", QRect(0, 0, 1000, 800), 1, QRect(0, 0, 1000, 800),
+         QRect(0, 0, 1000, 462), QRect(0, 0, 1000, 462)},
+        {"full width, near the bottom: the rows below it", QRect(0, 0, 1000, 800), 1, QRect(0, 300, 1000, 500),
+         QRect(0, 338, 1000, 462), QRect(0, 38, 1000, 462)},
+        {"at scale 2, in device pixels", QRect(0, 0, 1000, 800), 2, QRect(0, 0, 1000, 800), QRect(0, 0, 2000, 924),
+         QRect(0, 0, 2000, 924)},
+        {"a screen too low for the panel and enough rows", QRect(0, 0, 1000, 400), 1, QRect(0, 0, 1000, 400),
+         std::nullopt, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        FakeDisplaySource screens;
+        screens.add(row.screen, row.scale);
+        const Expected<ScrollCaptureGeometry> geometry =
+            ScrollCaptureGeometry::place(screens.displays(), Rect::fromQt(row.region), panel);
+        if (!row.uncoveredPixels) {
+            ASSERT_FALSE(geometry.hasValue()) << row.what;
+            EXPECT_TRUE(geometry.error().is(ErrorCode::scrollingNoRoomForPanel)) << row.what;
+            continue;
+        }
+        ASSERT_TRUE(geometry.hasValue()) << row.what;
+        EXPECT_EQ(geometry->uncoveredPixels(), *row.uncoveredPixels) << row.what;
+        EXPECT_EQ(geometry->framePart(), row.framePart) << row.what;
+        EXPECT_FALSE(geometry->uncoveredPixels().intersects(geometry->panelPixels())) << row.what;
     }
 }

@@ -21,6 +21,8 @@
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include <deque>
+
 #include <gtest/gtest.h>
 
 using namespace quillora;
@@ -210,9 +212,39 @@ TEST_F(Session, RegionChecksReportOnceFromTheMainLoopAndShowNothing)
     EXPECT_EQ(stream.rect, QRect(1000, 400, 300, 300));
 }
 
-TEST_F(Session, NoRoomForThePanelAnywhereWarnsBeforeAnythingShows)
+TEST_F(Session, AFullScreenRegionHasThePanelOverItsEdgeAndNoneOfItsRowsInTheImage)
 {
-    start(Rect(0, 0, 1000, 800));
+    // The panel shows where it was placed, over the bottom of the region, and the stream sees it.
+    displays.geometries.front() = {QRect(0, 0, 600, 500), 1, QRect(0, 0, 600, 500)};
+    page = SyntheticPage(600, 500, 0, 0);
+    maxOffset = 400;
+    for (const bool places : {true, false}) {
+        SCOPED_TRACE(places ? "placed by us" : "placed by the compositor where asked");
+        story.clear();
+        scroller.clicks = 0;
+        scroller.moves.clear();
+        panels.places = places;
+        start(Rect(0, 0, 600, 500));
+        scheduler.advance(0ms);
+        ASSERT_TRUE(story.isEmpty()) << story.join(' ').toStdString();
+        EXPECT_EQ(panels.hudFrame.maxY(), 500 - 14) << "against the screen's bottom";
+        landedPanel = panels.hudFrame.toQt().toRect();
+        // The rows above the panel and the few its shadow reaches.
+        const int keptRows = landedPanel->top() - 4;
+        for (int i = 0; i < 300 && story.isEmpty(); ++i)
+            run(100ms);
+        ASSERT_EQ(story, QStringList{"complete"});
+        ASSERT_FALSE(scroller.moves.isEmpty());
+        EXPECT_EQ(scroller.moves.front(), QRect(0, 0, 600, keptRows).center()) << "wheel clicks land beside the panel";
+        EXPECT_EQ(firstDifferingRow(result->image, SyntheticPage(600, keptRows, 0, 0).stitched(0, maxOffset)), -1);
+        expectIdle();
+    }
+}
+
+TEST_F(Session, NoRoomForThePanelEvenOverTheRegionsEdgeWarnsBeforeAnythingShows)
+{
+    displays.geometries.front() = {QRect(0, 0, 1000, 400), 1, QRect(0, 0, 1000, 400)};
+    start(Rect(0, 0, 1000, 400));
     scheduler.runAll();
     ASSERT_EQ(story, QStringList{"error"});
     EXPECT_TRUE(error->is(ErrorCode::scrollingNoRoomForPanel));
@@ -269,6 +301,33 @@ TEST_F(Session, AutoCaptureScrollsUnderThePointerToTheBottomAndGivesThePage)
     EXPECT_EQ(result->suggestedTitle, QStringLiteral("Scrolling Capture"));
     EXPECT_GT(scroller.clicks, maxOffset / pixelsPerClick) << "steps grow once a click's distance is known";
     expectIdle();
+}
+
+TEST_F(Session, AStreamThatShowsEachStepLateNeitherLosesNorRepeatsRows)
+{
+    // A screen cast whose frames show the page as it stood a while ago: a step's first frame
+    // shows only part of its clicks, which must not make the next steps longer than the region.
+    maxOffset = 2400;
+    for (const auto lag : {150ms, 250ms}) {
+        SCOPED_TRACE(lag.count());
+        story.clear();
+        scroller.clicks = 0;
+        start();
+        std::deque<int> offsets;
+        const auto lagTicks = std::size_t(lag / 10ms);
+        for (int tick = 0; tick < 60000 && story.isEmpty(); ++tick) {
+            offsets.push_back(offset());
+            if (offsets.size() > lagTicks + 1)
+                offsets.pop_front();
+            if (scheduler.now().count() % 50 == 0)
+                stream.deliver(page.frame(offsets.front()));
+            scheduler.advance(10ms);
+        }
+        ASSERT_EQ(story, QStringList{"complete"});
+        EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, maxOffset)), -1)
+            << result->image.height() << " rows of " << 300 + maxOffset;
+        expectIdle();
+    }
 }
 
 TEST_F(Session, AStreamThatStopsByItselfEndsTheCaptureWithWhatWasStitched)
@@ -420,6 +479,7 @@ TEST_F(Session, APanelTheCompositorPlacedOverTheRegionIsKeptOutOfTheImage)
     } rows[] = {
         {"at the top-left", QRect(0, 0, 120, 50), 53, 300 + 900},
         {"at the bottom, across", QRect(0, 230, 200, 70), 0, 300 + 900 - 73},
+        {"over the top half: shorter steps", QRect(0, 0, 200, 160), 163, 300 + 900},
         {"beside the region", std::nullopt, 0, 300 + 900},
     };
     for (const Row& row : rows) {

@@ -61,6 +61,24 @@ TEST(ScrollingPanelPlacement, AFullScreenRegionPutsThePanelOnAnotherScreenThatHo
     EXPECT_EQ(ScrollingPanelPlacement::hudFrame(tooSmall.displays(), 0, full, panel), std::nullopt);
 }
 
+TEST(ScrollingPanelPlacement, WithNoRoomBesideItThePanelCoversTheEdgeWhereItHidesFewerRows)
+{
+    const Rect screen(0, 0, 1000, 800);
+    const struct Row {
+        const char* what;
+        QRect region; // logical
+        Rect frame;
+    } rows[] = {
+        {"the whole screen: over the bottom edge", QRect(0, 0, 1000, 800), Rect(378, 466, 244, 320)},
+        {"full width, near the bottom: over the top edge", QRect(50, 300, 900, 500), Rect(378, 14, 244, 320)},
+        {"full width, near the top: over the bottom edge", QRect(50, 0, 900, 500), Rect(378, 466, 244, 320)},
+        {"a tie: over the bottom edge", QRect(0, 167, 1000, 466), Rect(378, 466, 244, 320)},
+        {"centred under the region, kept inside the screen", QRect(0, 0, 200, 800), Rect(12, 466, 244, 320)},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ScrollingPanelPlacement::overRegionEdge(screen, regionAt(row.region), panel), row.frame) << row.what;
+}
+
 TEST(ScrollingPanelPlacement, TheBorderRunsFourOutsideTheRegion)
 {
     EXPECT_EQ(ScrollingPanelPlacement::borderFrame(Rect(10, 20, 100, 200)), Rect(6, 16, 108, 208));

@@ -41,13 +41,13 @@ constexpr int lastOffset = pageHeight - viewHeight;
 // The page client: where its viewport is, how far it has scrolled; it scrolls itself on command.
 class PageHelper {
 public:
-    PageHelper()
+    PageHelper(int width = pageWidth, int height = pageHeight, int view = viewHeight) : page(width, view, 0, 0)
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { read(); });
-        m_process.start(QCoreApplication::applicationDirPath() + "/ScrollingPageHelper",
-                        {QString::number(pageWidth), QString::number(pageHeight), QString::number(viewHeight),
-                         QStringLiteral("tiled")});
+        m_process.start(
+            QCoreApplication::applicationDirPath() + "/ScrollingPageHelper",
+            {QString::number(width), QString::number(height), QString::number(view), QStringLiteral("tiled")});
     }
     ~PageHelper()
     {
@@ -77,7 +77,7 @@ public:
         m_process.waitForBytesWritten(1000);
     }
 
-    SyntheticPage page{pageWidth, viewHeight, 0, 0};
+    SyntheticPage page;
     QRect viewport;
     QSize window;
     int offset = 0;
@@ -107,7 +107,18 @@ public:
     void wheelDown() override {}
 };
 
+// The page over the whole output's width, as in a maximised window, with too little room above
+// and below it for the heads-up panel.
+constexpr int wideWidth = 1920 - 60;
+constexpr int wideHeight = 1900;
+constexpr int wideView = 900;
+
 struct WaylandScrollCapture : ::testing::Test {
+    explicit WaylandScrollCapture(int width = pageWidth, int height = pageHeight, int view = viewHeight)
+        : helper(width, height, view)
+    {
+    }
+
     SessionPlatform& platform = test::sessionPlatform();
     DisplaySource& displays = *platform.displays;
     HotKeyEscapeKey escape{test::sessionHotKeys()};
@@ -156,6 +167,10 @@ struct WaylandScrollCapture : ::testing::Test {
         return QTest::qWaitFor([&] { return helper.offset == target; }, 5000)
                && QTest::qWaitFor([&] { return coordinator->hudState().pixelHeight() == viewHeight + target; }, 5000);
     }
+};
+
+struct WideWaylandScrollCapture : WaylandScrollCapture {
+    WideWaylandScrollCapture() : WaylandScrollCapture(wideWidth, wideHeight, wideView) {}
 };
 
 } // namespace
@@ -260,4 +275,30 @@ TEST_F(WaylandScrollCapture, ThePageScrollingByItselfDuringAutoModeSwitchesToMan
     ASSERT_TRUE(QTest::qWaitFor([this] { return !story.isEmpty(); }, 10000));
     ASSERT_EQ(story, QStringList{"complete"});
     EXPECT_EQ(firstDifferingRow(result->image, helper.page.stitched(0, offset)), -1);
+}
+
+TEST_F(WideWaylandScrollCapture, AFullWidthRegionIsCapturedWithThePanelOverItsEdgeAndNoneOfItsPixels)
+{
+    makeForSession();
+    start();
+    // A look at the screen while the capture runs: the panel over the region's bottom edge.
+    QTest::qWait(1500);
+    if (Expected<std::unique_ptr<WaylandRegionGrabber>> screen = WaylandRegionGrabber::open(QRect(0, 0, 1920, 1080))) {
+        if (Expected<QImage> shot = (*screen)->grab())
+            saveForInspection(*shot, "wayland-scroll-capture-full-width-panel");
+    }
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !story.isEmpty(); }, 90000));
+    ASSERT_EQ(story, QStringList{"complete"});
+    saveForInspection(result->image, "wayland-scroll-capture-full-width");
+    const QRect panel = coordinator->panelPixels();
+    ASSERT_TRUE(panel.intersects(helper.viewport));
+    EXPECT_EQ(panel.bottom(), 1080 - 14 - 1) << "against the output's bottom";
+    // The rows above the panel, less the few its shadow may reach, scrolled to the bottom.
+    const int keptRows = panel.top() - 4 - helper.viewport.top();
+    EXPECT_EQ(helper.offset, wideHeight - wideView) << "scrolled to the bottom";
+    EXPECT_GT(result->image.height(), wideView) << "more than one screen";
+    EXPECT_EQ(
+        firstDifferingRow(result->image, SyntheticPage(wideWidth, keptRows, 0, 0).stitched(0, wideHeight - wideView)),
+        -1)
+        << "every line once and no pixel of the panel";
 }

@@ -52,11 +52,12 @@ public:
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { read(); });
     }
     // wheelDeaf: the page ignores the wheel and moves half a view per Page Down.
-    void launch(bool wheelDeaf)
+    void launch(bool wheelDeaf, int width = pageWidth, int height = pageHeight, int view = viewHeight)
     {
         if (m_process.state() != QProcess::NotRunning)
             return;
-        QStringList arguments{QString::number(pageWidth), QString::number(pageHeight), QString::number(viewHeight)};
+        page = SyntheticPage(width, view, 0, 0);
+        QStringList arguments{QString::number(width), QString::number(height), QString::number(view)};
         if (wheelDeaf)
             arguments << QStringLiteral("wheel-deaf");
         m_process.start(QCoreApplication::applicationDirPath() + "/ScrollingPageHelper", arguments);
@@ -179,6 +180,34 @@ TEST_F(ScrollCapture, AutoModeScrollsThePageToItsBottomAndGivesThePageAlone)
     // The border and panel lay outside the region: the result is the page, pixel for pixel.
     EXPECT_EQ(firstDifferingRow(result->image, helper.page.stitched(0, pageHeight - viewHeight)), -1);
     EXPECT_TRUE(coordinator->activeWindowIDs().empty());
+}
+
+TEST_F(ScrollCapture, AFullWidthPageIsCapturedWithThePanelOverItsEdgeAndNoneOfItsPixels)
+{
+    // As wide as the screen leaves beside the window's place and frame, too tall for the panel above
+    // or below.
+    constexpr int width = 1920 - 70;
+    constexpr int height = 1900;
+    constexpr int view = 900;
+    make(true);
+    helper.launch(false, width, height, view);
+    start();
+    const QRect panel = coordinator->panelPixels();
+    ASSERT_TRUE(panel.intersects(helper.viewport));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !story.isEmpty(); }, 60000));
+    ASSERT_EQ(story, QStringList{"complete"});
+    saveForInspection(result->image, "scroll-capture-full-width");
+    EXPECT_EQ(helper.offset, height - view) << "scrolled to the bottom";
+    // The rows the panel and its shadow leave free, above or below it.
+    const QRect& v = helper.viewport;
+    const int above = panel.top() - 4 - v.top();
+    const int below = v.bottom() - panel.bottom() - 4;
+    const int firstRow = above >= below ? 0 : v.height() - below;
+    const int last = height - view;
+    EXPECT_GT(result->image.height(), view);
+    EXPECT_EQ(firstDifferingRow(result->image,
+                                helper.page.stitched(0, last).copy(0, firstRow, width, std::max(above, below) + last)),
+              -1);
 }
 
 TEST_F(ScrollCapture, APageThatIgnoresTheWheelTurnsManualAndIsStitchedAsTheUserPagesByKeys)
