@@ -85,7 +85,9 @@ std::optional<std::vector<OwnWindowHider::Frame>> QtOwnWindowHider::framesOf(con
             if (!frame) {
                 return std::nullopt;
             }
-            frames.push_back({*frame, faceOf(w, *frame), m_desktop.onlyRootBeneath(*frame, leaving)});
+            // Where nothing is waited for, the face is not needed.
+            const bool alone = m_desktop.onlyRootBeneath(*frame, leaving);
+            frames.push_back({*frame, alone ? QImage() : faceOf(w, *frame), alone});
         }
     }
     return frames;
