@@ -95,6 +95,8 @@ void ScreenCaptureEngine::prepare()
     for (const DisplayInfo& d : m_displays.displays()) {
         m_grabber.prepare(d.nativeGeometry);
     }
+    // The first list asks the server for the names of every property it reads (X11's atoms).
+    static_cast<void>(m_windows.windows());
 }
 
 std::optional<QImage> ScreenCaptureEngine::grab(const QRect& nativeRect, bool showsCursor)
