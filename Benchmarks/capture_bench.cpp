@@ -29,6 +29,7 @@
 #include "Scrolling/ScrollingCaptureCoordinator.h"
 #include "SessionAccess/PermissionsManager.h"
 #include "Storage/CaptureLibraryStore.h"
+#include "Support/BusyMachine.h"
 #include "Support/Scheduler.h"
 #include "Support/SilentAlerts.h"
 
@@ -49,9 +50,7 @@
 #include <sys/shm.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 using namespace quillora;
@@ -450,33 +449,6 @@ void BM_GrabDimPutFloor5K(benchmark::State& state)
 }
 BENCHMARK(BM_GrabDimPutFloor5K)->Unit(benchmark::kMillisecond)->Iterations(20)->Arg(0)->Arg(1);
 
-// Threads that keep every core busy for their life, as other programs on a loaded machine do.
-class BusyMachine {
-public:
-    explicit BusyMachine(int threads)
-    {
-        for (int i = 0; i < threads; ++i) {
-            m_threads.emplace_back([this] {
-                std::uint64_t n = 0;
-                while (!m_stop.load(std::memory_order_relaxed)) {
-                    benchmark::DoNotOptimize(++n);
-                }
-            });
-        }
-    }
-    ~BusyMachine()
-    {
-        m_stop = true;
-        for (std::thread& t : m_threads) {
-            t.join();
-        }
-    }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::vector<std::thread> m_threads;
-};
-
 // A whole-screen capture to its library item, the clipboard offered and the quick card painted;
 // "handOff" is the part up to the card's request, "slowest_ms" the slowest whole capture. Arg 1
 // runs it on a loaded machine: two and a half busy threads a core, a load of about 37 on 15.
@@ -486,8 +458,7 @@ void BM_CaptureHandOff5K(benchmark::State& state)
         return;
     }
     CaptureRig rig;
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const BusyMachine load(state.range(0) == 1 ? cores * 5 / 2 : 0);
+    const bench::BusyMachine load(state.range(0) == 1 ? bench::BusyMachine::loadedMachine() : 0);
     QElapsedTimer clock;
     double handOff = 0;
     double slowest = 0;
