@@ -34,10 +34,12 @@ bool coversTheGrab(QWidget* w, const std::set<std::uint32_t>& windowIDs, const Q
 // selection overlay covers a whole screen); small ones (cards, toasts) take a millisecond or two.
 constexpr qint64 largestFacePixels = 512 * 512;
 
-// What the widget paints, in device pixels at the frame's size; null when it does not fit it.
+// What the widget paints, in device pixels at the frame's size; null when it does not fit it,
+// or when a compositor blends it with what lies under it, so that its own pixels are nowhere on
+// the screen.
 QImage faceOf(QWidget* w, const QRect& frame)
 {
-    if (qint64(frame.width()) * frame.height() > largestFacePixels) {
+    if (qint64(frame.width()) * frame.height() > largestFacePixels || w->testAttribute(Qt::WA_TranslucentBackground)) {
         return {};
     }
     QImage face = w->grab().toImage();
