@@ -29,6 +29,7 @@
 #include "Scrolling/ScrollingCaptureCoordinator.h"
 #include "SessionAccess/PermissionsManager.h"
 #include "Storage/CaptureLibraryStore.h"
+#include "Support/BusyMachine.h"
 #include "Support/Scheduler.h"
 #include "Support/SilentAlerts.h"
 
@@ -69,12 +70,32 @@ void serverRoundTrip()
     }
 }
 
+// A desktop's screen has been drawn before any capture; a fresh Xvfb's has not, and the
+// server's first writes to each page of its frame buffer (the first overlay's put) fault them
+// in, some 25 ms at 5K that no real screen pays. A background on the root, as a desktop's
+// wallpaper, draws it once before the first case.
+void paintDesktop()
+{
+    static bool painted = false;
+    xcb_connection_t* c = X11Connection::application();
+    if (painted || c == nullptr) {
+        return;
+    }
+    painted = true;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const std::uint32_t background = 0x336699;
+    xcb_change_window_attributes(c, screen->root, XCB_CW_BACK_PIXEL, &background);
+    xcb_clear_area(c, 0, screen->root, 0, 0, 0, 0);
+    serverRoundTrip();
+}
+
 bool needsX11(benchmark::State& state)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         state.SkipWithError("needs an X server (run through scripts/bench.sh)");
         return false;
     }
+    paintDesktop();
     return true;
 }
 
@@ -429,15 +450,18 @@ void BM_GrabDimPutFloor5K(benchmark::State& state)
 BENCHMARK(BM_GrabDimPutFloor5K)->Unit(benchmark::kMillisecond)->Iterations(20)->Arg(0)->Arg(1);
 
 // A whole-screen capture to its library item, the clipboard offered and the quick card painted;
-// "handOff" is the part up to the card's request.
+// "handOff" is the part up to the card's request, "slowest_ms" the slowest whole capture. Arg 1
+// runs it on a loaded machine: two and a half busy threads a core, a load of about 37 on 15.
 void BM_CaptureHandOff5K(benchmark::State& state)
 {
     if (!needsX11(state)) {
         return;
     }
     CaptureRig rig;
+    const bench::BusyMachine load(state.range(0) == 1 ? bench::BusyMachine::loadedMachine() : 0);
     QElapsedTimer clock;
     double handOff = 0;
+    double slowest = 0;
     for (auto _ : state) {
         state.PauseTiming();
         rig.card.dismiss();
@@ -451,14 +475,16 @@ void BM_CaptureHandOff5K(benchmark::State& state)
         handOff += static_cast<double>(clock.nsecsElapsed()) / 1e6;
         QCoreApplication::processEvents();
         serverRoundTrip();
+        slowest = std::max(slowest, static_cast<double>(clock.nsecsElapsed()) / 1e6);
         if (!ok || !rig.cardShown()) {
             state.SkipWithError("no card");
             return;
         }
     }
     state.counters["handOff_ms"] = benchmark::Counter(handOff, benchmark::Counter::kAvgIterations);
+    state.counters["slowest_ms"] = slowest;
 }
-BENCHMARK(BM_CaptureHandOff5K)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CaptureHandOff5K)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(0)->Arg(1);
 
 // Ten whole-screen captures 250 ms apart; arg 1 leaves each capture's card up for the next.
 void BM_CaptureBurst(benchmark::State& state)

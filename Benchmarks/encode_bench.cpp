@@ -4,6 +4,7 @@
 #include "Models/AnnotationDocument.h"
 #include "Platform/PngEncoder.h"
 #include "Platform/QtImageIO.h"
+#include "Support/BusyMachine.h"
 #include "Support/NullClipboard.h"
 #include "Support/SyntheticImages.h"
 
@@ -12,14 +13,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QImageWriter>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <thread>
 
 using quillora::SyntheticImages::screenshot5K;
 
@@ -297,3 +301,32 @@ static void BM_EditorCopy5K(benchmark::State& state)
     state.counters["held_MB"] = held;
 }
 BENCHMARK(BM_EditorCopy5K)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The parallel encoder of a 5K screen on a quiet and on a loaded machine (range 1: 0, or two and
+// a half busy threads a core); range 0 is the thread count, 0 for the one the encoder picks for
+// the machine, else as many as given (one a core is what it picked before it looked at the load).
+// "slowest_ms": the slowest encode.
+static void BM_EncodePNG5KUnderLoad(benchmark::State& state)
+{
+    const QImage& image = screenshot5K();
+    const bench::BusyMachine load(state.range(1) == 1 ? bench::BusyMachine::loadedMachine() : 0);
+    const int threads = state.range(0) == 1 ? int(std::max(1u, std::thread::hardware_concurrency())) : 0;
+    double slowest = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<QByteArray> png = PngEncoder::encodeParallel(image, threads);
+        slowest = std::max(slowest, double(clock.nsecsElapsed()) / 1e6);
+        if (!png) {
+            state.SkipWithError("encoding failed");
+            return;
+        }
+        benchmark::DoNotOptimize(png->constData());
+    }
+    state.counters["slowest_ms"] = slowest;
+}
+BENCHMARK(BM_EncodePNG5KUnderLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->ArgsProduct({{0, 1}, {0, 1}});

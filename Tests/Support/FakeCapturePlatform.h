@@ -123,15 +123,16 @@ public:
         ++hideCalls;
         return static_cast<int>(hidden.size());
     }
-    std::optional<std::vector<QRect>> framesOf(const std::set<std::uint32_t>& ids, const QRect&) const override
+    std::optional<std::vector<Frame>> framesOf(const std::set<std::uint32_t>& ids, const QRect&) const override
     {
         if (!frames) {
             return std::nullopt;
         }
-        std::vector<QRect> result;
+        std::vector<Frame> result;
         for (const auto& [id, frame] : *frames) {
             if (ids.contains(id) && shown.contains(id)) {
-                result.push_back(frame);
+                const auto face = faces.find(id);
+                result.push_back({frame, face == faces.end() ? QImage() : face->second, overTheRoot.contains(id)});
             }
         }
         return result;
@@ -145,6 +146,10 @@ public:
     std::set<std::uint32_t> shown;
     std::set<std::uint32_t> hidden;
     std::optional<std::map<std::uint32_t, QRect>> frames;
+    // What each panel paints; none for a panel too large to paint again.
+    std::map<std::uint32_t, QImage> faces;
+    // Those with nothing but the root beneath them.
+    std::set<std::uint32_t> overTheRoot;
     int hideCalls = 0;
     int restoreCalls = 0;
 };

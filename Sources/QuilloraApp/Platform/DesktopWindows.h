@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 
 class QWidget;
 
@@ -56,6 +57,15 @@ public:
     {
         (void)window;
         return std::nullopt;
+    }
+    // Whether, once the listed windows leave the rectangle (root pixels), the server alone paints
+    // it: no other window stands there and no compositor runs, so that it is painted as it will
+    // stay once the server has answered. False where it cannot say.
+    virtual bool onlyRootBeneath(const QRect& nativeRect, const std::set<std::uint32_t>& leaving) const
+    {
+        (void)nativeRect;
+        (void)leaving;
+        return false;
     }
     // The pointer as the compositor tells it where Qt's is unknown outside our windows (sway's
     // focused output); `qtPointer` where it tells nothing.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QRect>
 
 #include <cstdint>
@@ -13,13 +14,21 @@ namespace quillora {
 // them first.
 class OwnWindowHider {
 public:
+    // Where a window stands (root device pixels) and what it paints there, at that size; the
+    // face is null where painting it again would cost too much. `onlyRootBeneath`: once it is
+    // hidden, nothing but the server paints its place, which is done once hide() returns.
+    struct Frame {
+        QRect rect;
+        QImage face;
+        bool onlyRootBeneath = false;
+    };
+
     virtual ~OwnWindowHider() = default;
     // Hides those listed windows of this process that are shown and meet the rectangle (root
     // device pixels), and waits until the server has done it; returns how many were hidden.
     virtual int hide(const std::set<std::uint32_t>& windowIDs, const QRect& nativeRect) = 0;
-    // Where the windows that hide() would hide stand (root device pixels); none where the
-    // platform cannot say.
-    virtual std::optional<std::vector<QRect>> framesOf(const std::set<std::uint32_t>& windowIDs,
+    // Where the windows that hide() would hide stand; none where the platform cannot say.
+    virtual std::optional<std::vector<Frame>> framesOf(const std::set<std::uint32_t>& windowIDs,
                                                        const QRect& nativeRect) const = 0;
     // Shows again, without activating, what the last hide() hid.
     virtual void restore() = 0;

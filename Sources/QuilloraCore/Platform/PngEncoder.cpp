@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -319,6 +320,32 @@ int coreCount()
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+// The threads other than the caller that are ready to run now, machine-wide (the kernel's
+// count in /proc/loadavg, "running/total"); none where it cannot be read.
+int othersRunnable()
+{
+    std::FILE* file = std::fopen("/proc/loadavg", "r");
+    if (file == nullptr)
+        return 0;
+    double averages[3];
+    int runnable = 0;
+    int total = 0;
+    const int read =
+        std::fscanf(file, "%lf %lf %lf %d/%d", &averages[0], &averages[1], &averages[2], &runnable, &total);
+    std::fclose(file);
+    return read == 5 ? std::max(0, runnable - 1) : 0;
+}
+
+// The scheduler shares busy cores among the threads ready to run: with one thread a core the
+// encode got a fifth of a machine at a load of 37 on 15 cores and waited on its slowest band.
+// As many threads as the others that are runnable (three a core at most) give it about half for
+// its moment; on a quiet machine it is one a core.
+int threadsForMachine()
+{
+    const int cores = coreCount();
+    return std::clamp(othersRunnable(), cores, 3 * cores);
+}
+
 } // namespace
 
 std::optional<QByteArray> encode(const QImage& image)
@@ -333,7 +360,7 @@ std::optional<QByteArray> encode(const QImage& image)
 std::optional<QByteArray> encodeParallel(const QImage& image, int threads)
 {
     try {
-        return encodeBands(image, threads > 0 ? threads : coreCount());
+        return encodeBands(image, threads > 0 ? threads : threadsForMachine());
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     } catch (const std::system_error&) {

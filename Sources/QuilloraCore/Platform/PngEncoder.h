@@ -15,9 +15,9 @@ namespace quillora::PngEncoder {
 // One thread, libdeflate over the whole image.
 std::optional<QByteArray> encode(const QImage& image);
 
-// Bands of rows deflated on several threads (0: one per core) into one zlib stream: each band
-// ends on a byte boundary with a sync flush and starts with the previous band's tail as its
-// dictionary, and the checksums are combined.
+// Bands of rows deflated on several threads (0: one per core, more on a machine whose cores are
+// busy) into one zlib stream: each band ends on a byte boundary with a sync flush and starts
+// with the previous band's tail as its dictionary, and the checksums are combined.
 std::optional<QByteArray> encodeParallel(const QImage& image, int threads = 0);
 
 // The faster of the two for this image and machine: parallel for large images on several cores.

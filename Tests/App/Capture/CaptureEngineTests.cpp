@@ -174,8 +174,17 @@ TEST_F(EngineFixture, TheAreaUnderAHiddenPanelIsTakenOnceItHasSettled)
         // A window without a background keeps the card's pixels until it repaints.
         {"the card's pixels stay until a late repaint", {9, 9, 9, 2}, poll * (2 + ScreenCaptureEngine::quietPolls), 2},
         {"it never stops changing", changing, ScreenCaptureEngine::settleTime, looks + 1},
+        // Mapped but not painted yet, or already gone: nothing has to change.
+        {"the card's pixels were never there", {5, 5}, milliseconds(0), 5},
     };
     displays.add(QRect(0, 0, 1000, 800));
+    QImage face(card.size(), QImage::Format_RGB32);
+    for (int y = 0; y < face.height(); ++y) {
+        for (int x = 0; x < face.width(); ++x) {
+            face.setPixel(x, y, qRgb((card.x() + x) & 0xFF, (card.y() + y) & 0xFF, 9));
+        }
+    }
+    hider.faces = {{41, face}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         grabber.grabs.clear();
@@ -187,10 +196,12 @@ TEST_F(EngineFixture, TheAreaUnderAHiddenPanelIsTakenOnceItHasSettled)
         std::optional<Expected<CapturedResult>> out;
         engine.captureFullscreen(std::nullopt, {41, 42}, false,
                                  [&](Expected<CapturedResult> r) { out = std::move(r); });
-        scheduler.advance(c.doneAfter - milliseconds(1));
-        EXPECT_FALSE(out);
-        EXPECT_EQ(hider.restoreCalls, 0) << "the panel came back before the grab";
-        scheduler.advance(milliseconds(1));
+        if (c.doneAfter > milliseconds(0)) {
+            scheduler.advance(c.doneAfter - milliseconds(1));
+            EXPECT_FALSE(out);
+            EXPECT_EQ(hider.restoreCalls, 0) << "the panel came back before the grab";
+            scheduler.advance(milliseconds(1));
+        }
         ASSERT_TRUE(out && *out);
         EXPECT_EQ(hider.restoreCalls, 1);
         ASSERT_GE(grabber.grabs.size(), 2u);
@@ -206,6 +217,24 @@ TEST_F(EngineFixture, TheAreaUnderAHiddenPanelIsTakenOnceItHasSettled)
         EXPECT_EQ(qBlue(image.pixel(card.left() - 1, card.top())), c.fills[1]);
         EXPECT_EQ(qBlue(image.pixel(card.right() + 1, card.bottom())), c.fills[1]);
     }
+}
+
+// Without a compositor, where no other window lies under a panel, the server paints its place
+// as it will stay before it answers: nothing is waited for, and the panel's rectangle is not
+// grabbed again.
+TEST_F(EngineFixture, NothingIsAwaitedWhereOnlyTheRootLiesUnderAHiddenPanel)
+{
+    displays.add(QRect(0, 0, 1000, 800));
+    hider.shown = {41};
+    hider.frames = std::map<std::uint32_t, QRect>{{41, QRect(700, 500, 200, 100)}};
+    hider.overTheRoot = {41};
+    std::optional<Expected<CapturedResult>> out;
+    engine.captureFullscreen(std::nullopt, {41}, false, [&](Expected<CapturedResult> r) { out = std::move(r); });
+    ASSERT_TRUE(out && *out);
+    EXPECT_EQ(hider.hideCalls, 1);
+    EXPECT_EQ(hider.restoreCalls, 1);
+    ASSERT_EQ(grabber.grabs.size(), 1u);
+    EXPECT_EQ(grabber.grabs[0].rect, QRect(0, 0, 1000, 800));
 }
 
 TEST_F(EngineFixture, WindowCaptureTitlesAndPixels)

@@ -429,7 +429,8 @@ TEST_F(CaptureX11, OwnPanelsStayOutOfLaterCaptures)
 }
 
 // Captures in quick succession, each taken with the card of the one before up over a window that
-// has to paint again once the card leaves: none of them shows the card.
+// has to paint again once the card leaves: none of them shows the card. Those sent at once meet
+// the card before it has painted, where what lies under it is taken without waiting.
 TEST_F(CaptureX11, ABurstOfCapturesWithTheCardUpLeavesTheCardOut)
 {
     const QRect cardArea(20, 1080 - 20 - 215, 282, 215);
@@ -448,15 +449,17 @@ TEST_F(CaptureX11, ABurstOfCapturesWithTheCardUpLeavesTheCardOut)
     ASSERT_TRUE(first) << harness.seen.join('\n').toStdString();
     const QImage baseline = harness.captured(*first).copy(cardArea);
     ASSERT_EQ(QColor(baseline.pixel(100, 100)), window.left) << "the window lies under the card";
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 15; ++i) {
         SCOPED_TRACE(i);
-        QTest::qWait(250);
+        if (i < 10) {
+            QTest::qWait(250);
+        }
         harness.send("start fullscreen");
         const auto line = harness.waitFor("card");
         ASSERT_TRUE(line) << harness.seen.join('\n').toStdString();
         const QImage image = harness.captured(*line);
         EXPECT_EQ(image.copy(cardArea), baseline) << "the card is in the picture";
-        if (i == 9) {
+        if (i == 14) {
             test::saveForInspection(image.copy(QRect(0, 600, 600, 480)), "capture-burst-last");
         }
     }

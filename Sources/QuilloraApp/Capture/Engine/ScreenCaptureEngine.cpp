@@ -41,6 +41,26 @@ ErrorCode grabError(const ScreenGrabber& grabber)
     return ErrorCode::captureNoDisplayFound;
 }
 
+// Whether a grab of part of a panel's frame shows the panel: an eighth of its pixels or more are
+// the panel's own (not all: without a compositor the window is cut to the face's rounded shape,
+// and a panel may show half painted). A panel mapped but not painted yet, or already gone, shows
+// what lies under it.
+bool showsFace(const QImage& grabbed, const QImage& face, const QPoint& offset)
+{
+    if (face.depth() != 32 || grabbed.depth() != 32 || !face.rect().contains(QRect(offset, grabbed.size()))) {
+        return true;
+    }
+    qint64 same = 0;
+    for (int y = 0; y < grabbed.height(); ++y) {
+        const auto* seen = reinterpret_cast<const QRgb*>(grabbed.constScanLine(y));
+        const auto* own = reinterpret_cast<const QRgb*>(face.constScanLine(y + offset.y())) + offset.x();
+        for (int x = 0; x < grabbed.width(); ++x) {
+            same += ((seen[x] ^ own[x]) & 0xFFFFFFu) == 0 ? 1 : 0;
+        }
+    }
+    return same * 8 >= qint64(grabbed.width()) * grabbed.height();
+}
+
 } // namespace
 
 ScreenCaptureEngine::ScreenCaptureEngine(DisplaySource& displays, ScreenGrabber& grabber, WindowListSource& windows,
@@ -75,6 +95,8 @@ void ScreenCaptureEngine::prepare()
     for (const DisplayInfo& d : m_displays.displays()) {
         m_grabber.prepare(d.deviceFrame);
     }
+    // The first list asks the server for the names of every property it reads (X11's atoms).
+    static_cast<void>(m_windows.windows());
 }
 
 std::optional<QImage> ScreenCaptureEngine::grab(const QRect& nativeRect, bool showsCursor)
@@ -123,12 +145,21 @@ void ScreenCaptureEngine::grabExcluding(std::vector<QRect> nativeRects, const Wi
         return;
     }
     auto settling = std::make_shared<Settling>();
-    const std::optional<std::vector<QRect>> frames = m_hider.framesOf(excluded, all);
+    const std::optional<std::vector<OwnWindowHider::Frame>> frames = m_hider.framesOf(excluded, all);
     for (std::size_t i = 0; frames && i < nativeRects.size(); ++i) {
-        for (const QRect& frame : *frames) {
-            const QRect patch = frame.intersected(nativeRects[i]);
+        for (const OwnWindowHider::Frame& frame : *frames) {
+            const QRect patch = frame.rect.intersected(nativeRects[i]);
             if (!patch.isEmpty()) {
-                settling->patches.push_back({i, patch, grab(patch, showsCursor), std::nullopt});
+                // Nothing is left to wait for where only the server paints the place, or where the
+                // panel did not show: what was there is what lies under it.
+                if (frame.onlyRootBeneath) {
+                    continue;
+                }
+                std::optional<QImage> covered = grab(patch, showsCursor);
+                if (covered && !showsFace(*covered, frame.face, patch.topLeft() - frame.rect.topLeft())) {
+                    continue;
+                }
+                settling->patches.push_back({i, patch, std::move(covered), std::nullopt});
             }
         }
     }
@@ -147,6 +178,11 @@ void ScreenCaptureEngine::grabExcluding(std::vector<QRect> nativeRects, const Wi
     // The panels have left the screen (the hider waited for the server), but the windows under
     // them may not have painted again yet: the rest is taken now, their rectangles once settled.
     settling->images = grabAll(nativeRects);
+    if (settling->patches.empty()) {
+        m_hider.restore();
+        done(std::move(settling->images));
+        return;
+    }
     for (Settling::Patch& patch : settling->patches) {
         if (const std::optional<QImage>& image = settling->images[patch.image]) {
             patch.last = image->copy(patch.rect.translated(-nativeRects[patch.image].topLeft()));

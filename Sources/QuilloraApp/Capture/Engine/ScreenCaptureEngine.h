@@ -59,7 +59,8 @@ public:
     void captureAllDisplaysSnapshot(const WindowIDSet& excluded, bool showsCursor, SnapshotHandler done);
     Expected<CapturedResult> cropFromSnapshot(const FrozenDisplaySnapshot& snapshot, const Rect& rect) const;
     // Whether a grab is on the stack: a backend may wait for its answer in an event loop of its own.
-    // Readies the grabber for each screen, so that the first capture grabs as fast as a later one.
+    // Readies the grabber for each screen and the window list, so that the first capture grabs
+    // as fast as a later one.
     void prepare();
     bool isGrabbing() const { return m_grabsUnderway > 0; }
 

@@ -3,6 +3,7 @@
 #include "Capture/Selection/SelectionOverlayPainter.h"
 #include "Platform/KeyCodeTable.h"
 
+#include <QAccessible>
 #include <QBackingStore>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -70,6 +71,13 @@ void OverlayPanel::repaintMoved()
 void OverlayPanel::prepare()
 {
     static_cast<void>(winId());
+    // The process's first shown widget starts the accessibility bridge (its plugins, a session
+    // bus connection, the accessibility bus's address), and a window's first cursor loads the
+    // cursor theme: together some 20 ms that the first hot key would wait out.
+    static_cast<void>(QAccessible::isActive());
+    if (QWindow* window = windowHandle()) {
+        window->setCursor(cursor());
+    }
     QBackingStore* store = backingStore();
     if (store == nullptr || m_view == nullptr) {
         return;

@@ -13,7 +13,7 @@ public:
     explicit QtOwnWindowHider(DesktopWindows& desktop) : m_desktop(desktop) {}
 
     int hide(const std::set<std::uint32_t>& windowIDs, const QRect& nativeRect) override;
-    std::optional<std::vector<QRect>> framesOf(const std::set<std::uint32_t>& windowIDs,
+    std::optional<std::vector<Frame>> framesOf(const std::set<std::uint32_t>& windowIDs,
                                                const QRect& nativeRect) const override;
     void restore() override;
 

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace quillora {
 
@@ -68,6 +70,50 @@ std::optional<QRect> X11DesktopWindows::windowFrame(std::uint32_t window) const
     std::free(origin);
     std::free(geometry);
     return frame;
+}
+
+bool X11DesktopWindows::onlyRootBeneath(const QRect& nativeRect, const std::set<std::uint32_t>& leaving) const
+{
+    // A compositor paints the root's place itself, in its own time.
+    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+        m_connection, xcb_get_selection_owner(m_connection, X11Atoms::atom(m_connection, "_NET_WM_CM_S0")), nullptr);
+    const bool composited = owner == nullptr || owner->owner != XCB_NONE;
+    std::free(owner);
+    if (composited) {
+        return false;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, root), nullptr);
+    if (tree == nullptr) {
+        return false;
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int count = xcb_query_tree_children_length(tree);
+    // Every question first, then the answers: one round trip for them all.
+    std::vector<std::pair<xcb_get_window_attributes_cookie_t, xcb_get_geometry_cookie_t>> asked;
+    for (int i = 0; i < count; ++i) {
+        if (!leaving.contains(children[i])) {
+            asked.emplace_back(xcb_get_window_attributes(m_connection, children[i]),
+                               xcb_get_geometry(m_connection, children[i]));
+        }
+    }
+    std::free(tree);
+    bool alone = true;
+    for (const auto& [attributesAsked, geometryAsked] : asked) {
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(m_connection, attributesAsked, nullptr);
+        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(m_connection, geometryAsked, nullptr);
+        // A window gone meanwhile stands nowhere; one for input alone shows nothing.
+        if (attributes != nullptr && geometry != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE
+            && attributes->_class != XCB_WINDOW_CLASS_INPUT_ONLY) {
+            const int border = geometry->border_width;
+            const QRect frame(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border);
+            alone = alone && !frame.intersects(nativeRect);
+        }
+        std::free(attributes);
+        std::free(geometry);
+    }
+    return alone;
 }
 
 } // namespace quillora

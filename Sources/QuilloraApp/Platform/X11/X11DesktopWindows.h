@@ -21,6 +21,9 @@ public:
     bool knowsWindowFrames() const override { return true; }
     // The widget's own geometry can lag behind a panel placed straight through the server.
     std::optional<QRect> windowFrame(std::uint32_t window) const override;
+    // From the root's children, which are every top-level window (a window manager's frames
+    // too), and the compositing manager's selection.
+    bool onlyRootBeneath(const QRect& nativeRect, const std::set<std::uint32_t>& leaving) const override;
 
 private:
     xcb_connection_t* m_connection;
