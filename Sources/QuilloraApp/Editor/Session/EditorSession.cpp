@@ -15,11 +15,6 @@
 
 namespace quillora {
 
-EditorSessionServices EditorSessionServices::system()
-{
-    return {Clipboard::system(), Scheduler::system(), FileDialogs::system(), nullptr};
-}
-
 QString EditorSession::startHint(GlobalHotKeyAction action) const
 {
     if (m_services.shortcutCommand) {
@@ -40,10 +35,6 @@ EditorSession::EditorSession(CaptureLibraryStore& library, AppSettings& settings
     , m_document(new AnnotationDocument(AnnotationDocumentState(), this))
 {
     m_activeStyle.color = settings.defaultColor();
-    connect(&settings, &AppSettings::defaultCopyModeChanged, this, &EditorSession::copyModeChanged);
-    connect(&settings, &AppSettings::footerThemeChanged, this, &EditorSession::footerThemeChanged);
-    connect(this, &EditorSession::trayFilterChanged, this, &EditorSession::filteredTrayItemsChanged);
-    connect(this, &EditorSession::traySearchTextChanged, this, &EditorSession::filteredTrayItemsChanged);
     connect(&library, &CaptureLibraryStore::itemsChanged, this, &EditorSession::filteredTrayItemsChanged);
     connect(&library, &CaptureLibraryStore::itemsChanged, this, &EditorSession::leaveRemovedCapture);
     // The toast's text is the session's state, not a view's: the session keeps its wording and words
@@ -52,11 +43,6 @@ EditorSession::EditorSession(CaptureLibraryStore& library, AppSettings& settings
         if (m_toastMessage)
             setToastMessage(m_toastWording.text());
     });
-}
-
-EditorSession::EditorSession(CaptureLibraryStore& library, AppSettings& settings, QObject* parent)
-    : EditorSession(library, settings, EditorSessionServices::system(), parent)
-{
 }
 
 EditorSession::~EditorSession()
@@ -88,11 +74,6 @@ void EditorSession::setCurrentCaptureID(const std::optional<QUuid>& id)
     assign(this, m_currentCaptureID, id, &EditorSession::currentCaptureIDChanged);
 }
 
-void EditorSession::setCurrentTitle(const QString& title)
-{
-    assign(this, m_currentTitle, title, &EditorSession::currentTitleChanged);
-}
-
 void EditorSession::setBaseImage(const std::optional<QImage>& image)
 {
     const bool same =
@@ -116,11 +97,6 @@ void EditorSession::setDocument(AnnotationDocument* document)
     m_document = document;
     emit documentChanged();
     previous->deleteLater();
-}
-
-void EditorSession::setHasUsedActiveTool(bool used)
-{
-    assign(this, m_hasUsedActiveTool, used, &EditorSession::hasUsedActiveToolChanged);
 }
 
 void EditorSession::setActiveStyle(const AnnotationStyle& style)
@@ -164,16 +140,6 @@ void EditorSession::setPendingCropRect(const std::optional<Rect>& rect)
     assign(this, m_pendingCropRect, rect, &EditorSession::pendingCropRectChanged);
 }
 
-void EditorSession::setCopiedAnnotation(const std::optional<AnnotationItem>& item)
-{
-    assign(this, m_copiedAnnotation, item, &EditorSession::copiedAnnotationChanged);
-}
-
-void EditorSession::setCopiedAnnotationClipboardCount(const std::optional<quint64>& count)
-{
-    assign(this, m_copiedAnnotationClipboardCount, count, &EditorSession::copiedAnnotationClipboardCountChanged);
-}
-
 void EditorSession::setZoomLevel(double level)
 {
     assign(this, m_zoomLevel, level, &EditorSession::zoomLevelChanged);
@@ -201,37 +167,17 @@ void EditorSession::setShowFooterPreview(bool show)
 
 void EditorSession::setTrayFilter(TrayFilter filter)
 {
-    assign(this, m_trayFilter, filter, &EditorSession::trayFilterChanged);
+    assign(this, m_trayFilter, filter, &EditorSession::filteredTrayItemsChanged);
 }
 
 void EditorSession::setTraySearchText(const QString& text)
 {
-    assign(this, m_traySearchText, text, &EditorSession::traySearchTextChanged);
+    assign(this, m_traySearchText, text, &EditorSession::filteredTrayItemsChanged);
 }
 
 void EditorSession::setToastMessage(const std::optional<QString>& message)
 {
     assign(this, m_toastMessage, message, &EditorSession::toastMessageChanged);
-}
-
-CopyMode EditorSession::copyMode() const
-{
-    return m_settings.defaultCopyMode();
-}
-
-void EditorSession::setCopyMode(CopyMode mode)
-{
-    m_settings.setDefaultCopyMode(mode);
-}
-
-FooterTheme EditorSession::footerTheme() const
-{
-    return m_settings.footerTheme();
-}
-
-void EditorSession::setFooterTheme(FooterTheme theme)
-{
-    m_settings.setFooterTheme(theme);
 }
 
 void EditorSession::setOnRequestCloseWindow(Callback callback)

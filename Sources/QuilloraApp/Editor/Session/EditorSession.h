@@ -10,7 +10,6 @@
 #include "Models/AnnotationStyle.h"
 #include "Models/AnnotationTool.h"
 #include "Models/RedactMode.h"
-#include "Rendering/FooterTheme.h"
 #include "Storage/CaptureItem.h"
 #include "Storage/ImportedImage.h"
 #include "Support/Expected.h"
@@ -59,9 +58,6 @@ struct EditorSessionServices {
     std::function<QString(GlobalHotKeyAction)> shortcutCommand;
     // The session's window manager tiles windows (sway): the editor must fit half the screen.
     bool tilingSession = false;
-
-    // The system clipboard, scheduler and dialogs, without a strip.
-    static EditorSessionServices system();
 };
 
 // The editor's model: the open capture (id, title, pixels, scale) and its annotation document,
@@ -69,46 +65,11 @@ struct EditorSessionServices {
 // and the toast. Opens, duplicates, deletes, imports, copies, saves and pastes captures, and
 // writes the open document back to the library. No widgets; main thread only.
 //
-// Observation: each observed field is a property whose setter compares first, so an equal
-// assignment notifies nobody (the image by identity, the document by object). The four
-// callbacks notify on every assignment. `activeTool` runs the tool-change rule on every
-// assignment, equal or not.
+// Observation: a field with a change signal has a setter that compares first, so an equal
+// assignment notifies nobody (the image by identity, the document by object); the others are
+// read when needed. `activeTool` runs the tool-change rule on every assignment, equal or not.
 class EditorSession final : public QObject {
     Q_OBJECT
-    Q_PROPERTY(std::optional<QUuid> currentCaptureID READ currentCaptureID WRITE setCurrentCaptureID NOTIFY
-                   currentCaptureIDChanged)
-    Q_PROPERTY(QString currentTitle READ currentTitle WRITE setCurrentTitle NOTIFY currentTitleChanged)
-    Q_PROPERTY(std::optional<QImage> baseImage READ baseImage WRITE setBaseImage NOTIFY baseImageChanged)
-    Q_PROPERTY(double scaleFactor READ scaleFactor WRITE setScaleFactor NOTIFY scaleFactorChanged)
-    Q_PROPERTY(quillora::AnnotationDocument* document READ document NOTIFY documentChanged)
-    Q_PROPERTY(quillora::AnnotationTool activeTool READ activeTool WRITE setActiveTool NOTIFY activeToolChanged)
-    Q_PROPERTY(bool hasUsedActiveTool READ hasUsedActiveTool WRITE setHasUsedActiveTool NOTIFY hasUsedActiveToolChanged)
-    Q_PROPERTY(quillora::AnnotationStyle activeStyle READ activeStyle WRITE setActiveStyle NOTIFY activeStyleChanged)
-    Q_PROPERTY(quillora::RedactMode redactMode READ redactMode WRITE setRedactMode NOTIFY redactModeChanged)
-    Q_PROPERTY(
-        bool spotlightIsEllipse READ spotlightIsEllipse WRITE setSpotlightIsEllipse NOTIFY spotlightIsEllipseChanged)
-    Q_PROPERTY(double spotlightDimOpacity READ spotlightDimOpacity WRITE setSpotlightDimOpacity NOTIFY
-                   spotlightDimOpacityChanged)
-    Q_PROPERTY(double magnifierZoom READ magnifierZoom WRITE setMagnifierZoom NOTIFY magnifierZoomChanged)
-    Q_PROPERTY(bool isCanvasSelected READ isCanvasSelected WRITE setIsCanvasSelected NOTIFY isCanvasSelectedChanged)
-    Q_PROPERTY(std::optional<quillora::Rect> pendingCropRect READ pendingCropRect WRITE setPendingCropRect NOTIFY
-                   pendingCropRectChanged)
-    Q_PROPERTY(
-        std::optional<quillora::AnnotationItem> copiedAnnotation READ copiedAnnotation NOTIFY copiedAnnotationChanged)
-    Q_PROPERTY(std::optional<quint64> copiedAnnotationClipboardCount READ copiedAnnotationClipboardCount NOTIFY
-                   copiedAnnotationClipboardCountChanged)
-    Q_PROPERTY(double zoomLevel READ zoomLevel WRITE setZoomLevel NOTIFY zoomLevelChanged)
-    Q_PROPERTY(bool fitToWindow READ fitToWindow WRITE setFitToWindow NOTIFY fitToWindowChanged)
-    Q_PROPERTY(bool showCommentsSidebar READ showCommentsSidebar WRITE setShowCommentsSidebar NOTIFY
-                   showCommentsSidebarChanged)
-    Q_PROPERTY(bool showCaptureTray READ showCaptureTray WRITE setShowCaptureTray NOTIFY showCaptureTrayChanged)
-    Q_PROPERTY(bool showFooterPreview READ showFooterPreview WRITE setShowFooterPreview NOTIFY showFooterPreviewChanged)
-    Q_PROPERTY(quillora::TrayFilter trayFilter READ trayFilter WRITE setTrayFilter NOTIFY trayFilterChanged)
-    Q_PROPERTY(QString traySearchText READ traySearchText WRITE setTraySearchText NOTIFY traySearchTextChanged)
-    Q_PROPERTY(std::optional<QString> toastMessage READ toastMessage NOTIFY toastMessageChanged)
-    Q_PROPERTY(quillora::CopyMode copyMode READ copyMode WRITE setCopyMode NOTIFY copyModeChanged)
-    Q_PROPERTY(quillora::FooterTheme footerTheme READ footerTheme WRITE setFooterTheme NOTIFY footerThemeChanged)
-    Q_PROPERTY(QList<quillora::CaptureItem> filteredTrayItems READ filteredTrayItems NOTIFY filteredTrayItemsChanged)
 
 public:
     using Callback = std::function<void()>;
@@ -124,8 +85,6 @@ public:
     // Opens nothing and writes nothing: no capture, a blank document, the default title.
     EditorSession(CaptureLibraryStore& library, AppSettings& settings, EditorSessionServices services,
                   QObject* parent = nullptr);
-    // With the system services and no two-step strip.
-    EditorSession(CaptureLibraryStore& library, AppSettings& settings, QObject* parent = nullptr);
     ~EditorSession() override;
 
     CaptureLibraryStore& library() const { return m_library; }
@@ -140,7 +99,7 @@ public:
     const std::optional<QUuid>& currentCaptureID() const { return m_currentCaptureID; }
     void setCurrentCaptureID(const std::optional<QUuid>& id);
     const QString& currentTitle() const { return m_currentTitle; }
-    void setCurrentTitle(const QString& title);
+    void setCurrentTitle(const QString& title) { m_currentTitle = title; }
     const std::optional<QImage>& baseImage() const { return m_baseImage; }
     // Compares by identity (QImage::cacheKey), never pixel by pixel.
     void setBaseImage(const std::optional<QImage>& image);
@@ -154,7 +113,7 @@ public:
     // Runs the tool-change rule after storing, on every assignment.
     void setActiveTool(AnnotationTool tool);
     bool hasUsedActiveTool() const { return m_hasUsedActiveTool; }
-    void setHasUsedActiveTool(bool used);
+    void setHasUsedActiveTool(bool used) { m_hasUsedActiveTool = used; }
     const AnnotationStyle& activeStyle() const { return m_activeStyle; }
     void setActiveStyle(const AnnotationStyle& style);
     // Changes one member (or several) in place; always notifies.
@@ -199,18 +158,10 @@ public:
     const std::optional<QString>& toastMessage() const { return m_toastMessage; }
     ToastKind toastKind() const { return m_toastKind; }
 
-    // Pass-throughs to the settings (notifying when the setting changes, from wherever).
-    CopyMode copyMode() const;
-    void setCopyMode(CopyMode mode);
-    FooterTheme footerTheme() const;
-    void setFooterTheme(FooterTheme theme);
-
     // Callbacks, set once by their owners (which capture themselves weakly).
-    const Callback& onRequestCloseWindow() const { return m_onRequestCloseWindow; }
     void setOnRequestCloseWindow(Callback callback);
     const TriggerCaptureCallback& onTriggerCapture() const { return m_onTriggerCapture; }
     void setOnTriggerCapture(TriggerCaptureCallback callback);
-    const TitleCallback& onTitleChanged() const { return m_onTitleChanged; }
     void setOnTitleChanged(TitleCallback callback);
     const Callback& onOpenSettings() const { return m_onOpenSettings; }
     void setOnOpenSettings(Callback callback);
@@ -337,12 +288,10 @@ signals:
     // Emitted first thing when another capture (or the same again) is opened, while the old one is still open.
     void aboutToOpenCapture();
     void currentCaptureIDChanged();
-    void currentTitleChanged();
     void baseImageChanged();
     void scaleFactorChanged();
     void documentChanged();
     void activeToolChanged();
-    void hasUsedActiveToolChanged();
     void activeStyleChanged();
     void redactModeChanged();
     void spotlightIsEllipseChanged();
@@ -350,24 +299,16 @@ signals:
     void magnifierZoomChanged();
     void isCanvasSelectedChanged();
     void pendingCropRectChanged();
-    void copiedAnnotationChanged();
-    void copiedAnnotationClipboardCountChanged();
     void zoomLevelChanged();
     void fitToWindowChanged();
     void showCommentsSidebarChanged();
     void showCaptureTrayChanged();
     void showFooterPreviewChanged();
-    void trayFilterChanged();
-    void traySearchTextChanged();
     void toastMessageChanged();
-    void copyModeChanged();
-    void footerThemeChanged();
     void filteredTrayItemsChanged();
 
 private:
     void setDocument(AnnotationDocument* document);
-    void setCopiedAnnotation(const std::optional<AnnotationItem>& item);
-    void setCopiedAnnotationClipboardCount(const std::optional<quint64>& count);
     void setToastMessage(const std::optional<QString>& message);
     // When the open capture has left the library (a tray delete, "Clear Unpinned", anyone's),
     // opens the newest one left, or the empty state when none is.

@@ -79,8 +79,8 @@ bool EditorSession::copySelectedAnnotation()
                                     [&](const AnnotationItem& item) { return item.id == *selected; });
     if (found == annotations.cend())
         return false;
-    setCopiedAnnotation(*found);
-    setCopiedAnnotationClipboardCount(m_services.clipboard.changeCount());
+    m_copiedAnnotation = *found;
+    m_copiedAnnotationClipboardCount = m_services.clipboard.changeCount();
     showToast(Wording(L10nKey::toastAnnotationCopied));
     return true;
 }
@@ -95,7 +95,7 @@ bool EditorSession::pasteCopiedAnnotationIfFresh()
     pasted.id = QUuid::createUuid();
     pasted.createdAt = QDateTime::currentDateTimeUtc();
     m_document->addAnnotation(pasted, true);
-    setCopiedAnnotation(pasted);
+    m_copiedAnnotation = pasted;
     persistCurrentDocument(true);
     return true;
 }

@@ -106,8 +106,6 @@ CaptureTrayView::CaptureTrayView(EditorSession& session, QWidget* parent)
     column->addWidget(m_body);
 
     connect(&session, &EditorSession::filteredTrayItemsChanged, this, &CaptureTrayView::refresh);
-    connect(&session, &EditorSession::trayFilterChanged, this, &CaptureTrayView::refresh);
-    connect(&session, &EditorSession::traySearchTextChanged, this, &CaptureTrayView::refresh);
     connect(&session, &EditorSession::currentCaptureIDChanged, this, &CaptureTrayView::refresh);
     connect(&session.library(), &CaptureLibraryStore::itemsChanged, this, &CaptureTrayView::refresh);
     LookEvents::follow(session.settings());

@@ -429,22 +429,15 @@ TEST_F(Lifecycle, TrayFilterAndSearchTable)
     }
 }
 
-TEST_F(Lifecycle, TheTrayListAndTheSettingsPassThroughsNotify)
+TEST_F(Lifecycle, TheTrayListNotifies)
 {
     QSignalSpy tray(session.get(), &EditorSession::filteredTrayItemsChanged);
-    QSignalSpy mode(session.get(), &EditorSession::copyModeChanged);
     const CaptureItem item = addCapture(QStringLiteral("New"));
     session->setTraySearchText(QStringLiteral("new"));
     session->setTrayFilter(TrayFilter::pinned);
     ASSERT_TRUE(library->togglePin(item.id));
     EXPECT_GE(tray.count(), 4);
     EXPECT_EQ(session->filteredTrayItems().size(), 1);
-
-    settings->setDefaultCopyMode(CopyMode::richPaste);
-    EXPECT_EQ(session->copyMode(), CopyMode::richPaste);
-    session->setCopyMode(CopyMode::imageOnly);
-    EXPECT_EQ(settings->defaultCopyMode(), CopyMode::imageOnly);
-    EXPECT_EQ(mode.count(), 2);
 }
 
 TEST(TrayFilterNames, RawValuesAndKeys)
