@@ -84,7 +84,7 @@ bool VectorCanvasView::handleKey(QKeyEvent* event)
     // 3. Escape leaves the crop or the selection.
     if (key == Qt::Key_Escape) {
         if (crop) {
-            m_session.setPendingCropRect(std::nullopt);
+            m_session.crop().setRect(std::nullopt);
             if (m_session.activeTool() == AnnotationTool::crop)
                 m_session.setActiveTool(AnnotationTool::select);
         } else {
@@ -125,7 +125,7 @@ bool VectorCanvasView::handleKey(QKeyEvent* event)
             if (!letter.isEmpty() && shortcutKey(tool) == letter) {
                 m_session.setActiveTool(tool);
                 if (tool == AnnotationTool::numberedPin && document.numberingOptions().includeComments)
-                    m_session.setShowCommentsSidebar(true);
+                    m_session.view().setShowCommentsSidebar(true);
                 return true;
             }
         }
@@ -203,7 +203,7 @@ void VectorCanvasView::contextSetRedactMode(const QString& rawMode)
     if (!redact)
         return;
     redact->mode = *mode;
-    m_session.setRedactMode(*mode);
+    m_session.toolDefaults().setRedactMode(*mode);
     m_session.document()->updateAnnotation(*item, true);
     persistNow();
     update();

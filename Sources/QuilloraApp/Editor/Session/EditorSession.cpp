@@ -34,7 +34,7 @@ EditorSession::EditorSession(CaptureLibraryStore& library, AppSettings& settings
     , m_currentTitle(L10n::t(L10nKey::appEditorDefaultTitle))
     , m_document(new AnnotationDocument(AnnotationDocumentState(), this))
 {
-    m_activeStyle.color = settings.defaultColor();
+    m_toolDefaults.modifyStyle([&](AnnotationStyle& style) { style.color = settings.defaultColor(); });
     connect(&library, &CaptureLibraryStore::itemsChanged, this, &EditorSession::filteredTrayItemsChanged);
     connect(&library, &CaptureLibraryStore::itemsChanged, this, &EditorSession::leaveRemovedCapture);
     // The toast's text is the session's state, not a view's: the session keeps its wording and words
@@ -99,70 +99,9 @@ void EditorSession::setDocument(AnnotationDocument* document)
     previous->deleteLater();
 }
 
-void EditorSession::setActiveStyle(const AnnotationStyle& style)
-{
-    assign(this, m_activeStyle, style, &EditorSession::activeStyleChanged);
-}
-
-void EditorSession::modifyActiveStyle(const std::function<void(AnnotationStyle&)>& change)
-{
-    change(m_activeStyle);
-    emit activeStyleChanged();
-}
-
-void EditorSession::setRedactMode(RedactMode mode)
-{
-    assign(this, m_redactMode, mode, &EditorSession::redactModeChanged);
-}
-
-void EditorSession::setSpotlightIsEllipse(bool isEllipse)
-{
-    assign(this, m_spotlightIsEllipse, isEllipse, &EditorSession::spotlightIsEllipseChanged);
-}
-
-void EditorSession::setSpotlightDimOpacity(double opacity)
-{
-    assign(this, m_spotlightDimOpacity, opacity, &EditorSession::spotlightDimOpacityChanged);
-}
-
-void EditorSession::setMagnifierZoom(double zoom)
-{
-    assign(this, m_magnifierZoom, zoom, &EditorSession::magnifierZoomChanged);
-}
-
 void EditorSession::setIsCanvasSelected(bool selected)
 {
     assign(this, m_isCanvasSelected, selected, &EditorSession::isCanvasSelectedChanged);
-}
-
-void EditorSession::setPendingCropRect(const std::optional<Rect>& rect)
-{
-    assign(this, m_pendingCropRect, rect, &EditorSession::pendingCropRectChanged);
-}
-
-void EditorSession::setZoomLevel(double level)
-{
-    assign(this, m_zoomLevel, level, &EditorSession::zoomLevelChanged);
-}
-
-void EditorSession::setFitToWindow(bool fit)
-{
-    assign(this, m_fitToWindow, fit, &EditorSession::fitToWindowChanged);
-}
-
-void EditorSession::setShowCommentsSidebar(bool show)
-{
-    assign(this, m_showCommentsSidebar, show, &EditorSession::showCommentsSidebarChanged);
-}
-
-void EditorSession::setShowCaptureTray(bool show)
-{
-    assign(this, m_showCaptureTray, show, &EditorSession::showCaptureTrayChanged);
-}
-
-void EditorSession::setShowFooterPreview(bool show)
-{
-    assign(this, m_showFooterPreview, show, &EditorSession::showFooterPreviewChanged);
 }
 
 void EditorSession::setTrayFilter(TrayFilter filter)
@@ -225,18 +164,18 @@ void EditorSession::openCapture(CaptureItem item, bool quickCommentMode, std::op
 
     setIsCanvasSelected(false);
     setHasUsedActiveTool(false);
-    setPendingCropRect(std::nullopt);
-    setFitToWindow(true);
-    setZoomLevel(1);
+    m_crop.setRect(std::nullopt);
+    m_view.resetZoom();
 
     if (quickCommentMode) {
         setActiveTool(AnnotationTool::numberedPin);
         NumberingOptions options = m_document->numberingOptions();
         options.includeComments = true;
         m_document->setNumberingOptions(options);
-        setShowCommentsSidebar(true);
+        m_view.setShowCommentsSidebar(true);
     } else {
-        setShowCommentsSidebar(!m_document->numberedPins().isEmpty() || m_activeTool == AnnotationTool::numberedPin);
+        m_view.setShowCommentsSidebar(!m_document->numberedPins().isEmpty()
+                                      || m_activeTool == AnnotationTool::numberedPin);
     }
 }
 

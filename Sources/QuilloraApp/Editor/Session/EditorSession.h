@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Actions/GlobalHotKeyAction.h"
+#include "Editor/Session/CropEdit.h"
 #include "Editor/Session/DiskSaveOutcome.h"
+#include "Editor/Session/EditorViewState.h"
+#include "Editor/Session/ToolDefaults.h"
 #include "Editor/Session/TrayFilter.h"
 #include "Export/CopyMode.h"
 #include "Localization/Wording.h"
@@ -61,9 +64,10 @@ struct EditorSessionServices {
 };
 
 // The editor's model: the open capture (id, title, pixels, scale) and its annotation document,
-// the defaults for new annotations, the crop in progress, zoom, panel flags, the tray's filter
-// and the toast. Opens, duplicates, deletes, imports, copies, saves and pastes captures, and
-// writes the open document back to the library. No widgets; main thread only.
+// the tool, the tray's filter and the toast, beside its parts the views take on their own (the
+// defaults for new annotations, the view's zoom and panels, the crop being edited). Opens, duplicates, deletes,
+// imports, copies, saves and pastes captures, and writes the open document back to the library. No widgets; main thread
+// only.
 //
 // Observation: a field with a change signal has a setter that compares first, so an equal
 // assignment notifies nobody (the image by identity, the document by object); the others are
@@ -89,6 +93,13 @@ public:
 
     CaptureLibraryStore& library() const { return m_library; }
     AppSettings& settings() const { return m_settings; }
+    // The parts of the editor's state that views take on their own.
+    ToolDefaults& toolDefaults() { return m_toolDefaults; }
+    const ToolDefaults& toolDefaults() const { return m_toolDefaults; }
+    EditorViewState& view() { return m_view; }
+    const EditorViewState& view() const { return m_view; }
+    CropEdit& crop() { return m_crop; }
+    const CropEdit& crop() const { return m_crop; }
     Clipboard& clipboard() const { return m_services.clipboard; }
     // How the empty canvas names the way to start an action: its command where the desktop binds
     // commands, else its shortcut ("" when it has none).
@@ -114,41 +125,12 @@ public:
     void setActiveTool(AnnotationTool tool);
     bool hasUsedActiveTool() const { return m_hasUsedActiveTool; }
     void setHasUsedActiveTool(bool used) { m_hasUsedActiveTool = used; }
-    const AnnotationStyle& activeStyle() const { return m_activeStyle; }
-    void setActiveStyle(const AnnotationStyle& style);
-    // Changes one member (or several) in place; always notifies.
-    void modifyActiveStyle(const std::function<void(AnnotationStyle&)>& change);
-    RedactMode redactMode() const { return m_redactMode; }
-    void setRedactMode(RedactMode mode);
-    bool spotlightIsEllipse() const { return m_spotlightIsEllipse; }
-    void setSpotlightIsEllipse(bool isEllipse);
-    double spotlightDimOpacity() const { return m_spotlightDimOpacity; }
-    void setSpotlightDimOpacity(double opacity);
-    double magnifierZoom() const { return m_magnifierZoom; }
-    void setMagnifierZoom(double zoom);
     bool isCanvasSelected() const { return m_isCanvasSelected; }
     void setIsCanvasSelected(bool selected);
-    // The crop being edited while the crop tool is active, in image points (top-left origin).
-    const std::optional<Rect>& pendingCropRect() const { return m_pendingCropRect; }
-    void setPendingCropRect(const std::optional<Rect>& rect);
     // The in-editor annotation clipboard and the clipboard's change count at the copy.
     const std::optional<AnnotationItem>& copiedAnnotation() const { return m_copiedAnnotation; }
     const std::optional<quint64>& copiedAnnotationClipboardCount() const { return m_copiedAnnotationClipboardCount; }
 
-    double zoomLevel() const { return m_zoomLevel; }
-    void setZoomLevel(double level);
-    bool fitToWindow() const { return m_fitToWindow; }
-    void setFitToWindow(bool fit);
-    // The scale fitting produced last: written by the canvas, read by the zoom steps; not observed.
-    double lastComputedFitScale() const { return m_lastComputedFitScale; }
-    void setLastComputedFitScale(double scale) { m_lastComputedFitScale = scale; }
-
-    bool showCommentsSidebar() const { return m_showCommentsSidebar; }
-    void setShowCommentsSidebar(bool show);
-    bool showCaptureTray() const { return m_showCaptureTray; }
-    void setShowCaptureTray(bool show);
-    bool showFooterPreview() const { return m_showFooterPreview; }
-    void setShowFooterPreview(bool show);
     TrayFilter trayFilter() const { return m_trayFilter; }
     void setTrayFilter(TrayFilter filter);
     const QString& traySearchText() const { return m_traySearchText; }
@@ -199,7 +181,7 @@ public:
     // computed on every read. Notifies when the filter, the search text or the library changes.
     QList<CaptureItem> filteredTrayItems() const;
 
-    // --- Tools, crop and zoom ------------------------------------------------------------------
+    // --- Tools and crop ------------------------------------------------------------------
 
     // The image in points: its pixels over the scale (at least 1); zero without an image.
     Size fullImageLogicalSize() const;
@@ -222,13 +204,6 @@ public:
     void cancelPendingCrop();
     // Selects the whole canvas for expansion (committing a changed pending crop first).
     void selectWholeCanvas();
-    // Zoom steps of 0.15 from the effective scale, within 0.25...4.
-    void zoomInCanvas();
-    void zoomOutCanvas();
-    // Back to fitting, zoom level 1.
-    void resetCanvasZoom();
-    // The manual zoom, limited to 0.25...4.
-    void setManualZoom(double zoom);
 
     // --- Import ----------------------------------------------------------------------------
 
@@ -292,18 +267,7 @@ signals:
     void scaleFactorChanged();
     void documentChanged();
     void activeToolChanged();
-    void activeStyleChanged();
-    void redactModeChanged();
-    void spotlightIsEllipseChanged();
-    void spotlightDimOpacityChanged();
-    void magnifierZoomChanged();
     void isCanvasSelectedChanged();
-    void pendingCropRectChanged();
-    void zoomLevelChanged();
-    void fitToWindowChanged();
-    void showCommentsSidebarChanged();
-    void showCaptureTrayChanged();
-    void showFooterPreviewChanged();
     void toastMessageChanged();
     void filteredTrayItemsChanged();
 
@@ -314,9 +278,6 @@ private:
     // opens the newest one left, or the empty state when none is.
     void leaveRemovedCapture();
     void reportTitle();
-    // The crop that leaving the crop tool writes into the document (none inside: no crop), or
-    // none when the pending crop is missing, unchanged or too small and is simply dropped.
-    std::optional<std::optional<Rect>> pendingCropToCommit() const;
     void commitPendingCropIfModified();
 
     // The initial document of an imported capture: the settings' numbering defaults, comments
@@ -339,23 +300,14 @@ private:
     std::optional<QImage> m_baseImage;
     double m_scaleFactor = 2;
     AnnotationDocument* m_document = nullptr;
+    ToolDefaults m_toolDefaults;
+    EditorViewState m_view;
+    CropEdit m_crop;
     AnnotationTool m_activeTool = AnnotationTool::arrow;
     bool m_hasUsedActiveTool = false;
-    AnnotationStyle m_activeStyle;
-    RedactMode m_redactMode = RedactMode::pixelate;
-    bool m_spotlightIsEllipse = false;
-    double m_spotlightDimOpacity = 0.6;
-    double m_magnifierZoom = 2;
     bool m_isCanvasSelected = false;
-    std::optional<Rect> m_pendingCropRect;
     std::optional<AnnotationItem> m_copiedAnnotation;
     std::optional<quint64> m_copiedAnnotationClipboardCount;
-    double m_zoomLevel = 1;
-    bool m_fitToWindow = true;
-    double m_lastComputedFitScale = 1;
-    bool m_showCommentsSidebar = true;
-    bool m_showCaptureTray = true;
-    bool m_showFooterPreview = false;
     TrayFilter m_trayFilter = TrayFilter::all;
     QString m_traySearchText;
     std::optional<QString> m_toastMessage;

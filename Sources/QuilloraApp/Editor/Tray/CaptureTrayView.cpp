@@ -161,7 +161,7 @@ void CaptureTrayView::buildHeader(QWidget& header)
     m_collapse->setAutoRaise(true);
     m_collapse->setFixedSize(24, 24);
     connect(m_collapse, &QToolButton::clicked, this,
-            [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); });
+            [this] { m_session.view().setShowCaptureTray(!m_session.view().showCaptureTray()); });
     row->addWidget(m_collapse);
 }
 

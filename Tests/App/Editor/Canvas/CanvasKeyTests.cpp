@@ -47,7 +47,7 @@ TEST_F(CanvasKeyTest, ToolLettersFollowTheTableAndCtrlLettersAreNotTools)
 TEST_F(CanvasKeyTest, KeysThatNameNoToolNeverScrollTheView)
 {
     openCapture(AnnotationDocumentState(), 3000, 3000);
-    session->setManualZoom(1);
+    session->view().setManualZoom(1);
     settle();
     QScrollBar* vertical = scroll->verticalScrollBar();
     ASSERT_GT(vertical->maximum(), 0);
@@ -136,13 +136,13 @@ TEST_F(CanvasKeyTest, CropKeys)
 {
     openCapture();
     session->setActiveTool(AnnotationTool::crop);
-    session->setPendingCropRect(Rect(10, 10, 200, 100));
+    session->crop().setRect(Rect(10, 10, 200, 100));
     EXPECT_TRUE(key(Qt::Key_Return));
     EXPECT_EQ(document().cropRect(), Rect(10, 10, 200, 100));
     EXPECT_EQ(session->activeTool(), AnnotationTool::select);
 
     session->setActiveTool(AnnotationTool::crop);
-    session->setPendingCropRect(Rect(50, 50, 100, 100));
+    session->crop().setRect(Rect(50, 50, 100, 100));
     EXPECT_TRUE(key(Qt::Key_Escape));
     EXPECT_EQ(document().cropRect(), Rect(10, 10, 200, 100));
     EXPECT_EQ(session->activeTool(), AnnotationTool::select);
@@ -175,7 +175,7 @@ TEST_F(CanvasKeyTest, MenuBuilderOffersWhatTheItemOrTheCanvasAllows)
 
     canvas->contextSetRedactMode(QStringLiteral("solid"));
     EXPECT_EQ(items()[1].kind.as<AnnotationKind::Redact>()->mode, RedactMode::solid);
-    EXPECT_EQ(session->redactMode(), RedactMode::solid);
+    EXPECT_EQ(session->toolDefaults().redactMode(), RedactMode::solid);
     canvas->contextSetRedactMode(QStringLiteral("sepia"));
     EXPECT_EQ(items()[1].kind.as<AnnotationKind::Redact>()->mode, RedactMode::solid);
 
