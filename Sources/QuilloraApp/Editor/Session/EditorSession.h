@@ -108,14 +108,12 @@ public:
     // --- State -------------------------------------------------------------------------------
 
     const std::optional<QUuid>& currentCaptureID() const { return m_currentCaptureID; }
-    void setCurrentCaptureID(const std::optional<QUuid>& id);
     const QString& currentTitle() const { return m_currentTitle; }
     void setCurrentTitle(const QString& title) { m_currentTitle = title; }
     const std::optional<QImage>& baseImage() const { return m_baseImage; }
     // Compares by identity (QImage::cacheKey), never pixel by pixel.
     void setBaseImage(const std::optional<QImage>& image);
     double scaleFactor() const { return m_scaleFactor; }
-    void setScaleFactor(double scale);
     // Never null. Replaced by a new object on every open; the old one is deleted once control
     // returns to the event loop, so a caller inside one of its signals stays safe.
     AnnotationDocument* document() const { return m_document; }
@@ -185,11 +183,6 @@ public:
 
     // The image in points: its pixels over the scale (at least 1); zero without an image.
     Size fullImageLogicalSize() const;
-    // The image grown by the document's margins: crops and exports are measured against it.
-    Rect canvasRect() const;
-    // What the picture shows: the document's crop on the canvas where enough of it remains, else the
-    // canvas (CropArea::visible).
-    Rect visibleCanvasRect() const;
     // Where a new pin's centre may lie: the visible part drawn in by the badge's radius, so the
     // whole badge is drawn and exported.
     Rect pinCentreArea() const;
@@ -272,7 +265,14 @@ signals:
     void filteredTrayItemsChanged();
 
 private:
+    void setCurrentCaptureID(const std::optional<QUuid>& id);
+    void setScaleFactor(double scale);
     void setDocument(AnnotationDocument* document);
+    // The image grown by the document's margins: crops and exports are measured against it.
+    Rect canvasRect() const;
+    // What the picture shows: the document's crop on the canvas where enough of it remains, else the
+    // canvas (CropArea::visible).
+    Rect visibleCanvasRect() const;
     void setToastMessage(const std::optional<QString>& message);
     // When the open capture has left the library (a tray delete, "Clear Unpinned", anyone's),
     // opens the newest one left, or the empty state when none is.
