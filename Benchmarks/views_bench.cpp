@@ -179,7 +179,7 @@ void BM_SidebarKeystroke100(benchmark::State& state)
     if (!item.hasValue())
         qFatal("cannot save the benchmark's capture");
     fixture.session->openCapture(item.value(), false);
-    fixture.session->setShowFooterPreview(true);
+    fixture.session->view().setShowFooterPreview(true);
 
     CanvasScrollView canvas(*fixture.session);
     canvas.resize(1000, 700);

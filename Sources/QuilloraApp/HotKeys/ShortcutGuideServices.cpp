@@ -7,10 +7,10 @@ namespace quillora {
 ShortcutGuideServices ShortcutGuideServices::system(std::function<ShortcutGuide()> readGuide, Clipboard& clipboard)
 {
     ShortcutGuideServices services;
-    services.shortcutGuide = readGuide();
-    services.readShortcutGuide = std::move(readGuide);
-    services.canOpenShortcutSettings = services.shortcutGuide.settingsProgram.has_value();
-    services.openShortcutSettings = [program = services.shortcutGuide.settingsProgram] {
+    const auto program = readGuide().settingsProgram;
+    services.shortcutGuide = std::move(readGuide);
+    services.canOpenShortcutSettings = program.has_value();
+    services.openShortcutSettings = [program] {
         SystemShortcutSettingsHelper::openScreenshotShortcutsSettings(program);
     };
     services.copyText = [&clipboard](const QString& text) {

@@ -16,23 +16,15 @@ struct ShortcutGuideServices {
     // The desktop's keyboard-shortcut settings, when a program for them was found.
     bool canOpenShortcutSettings = false;
     std::function<void()> openShortcutSettings;
-    // Recorded keys, or the commands to bind in the desktop's keyboard settings.
-    ShortcutGuide shortcutGuide;
-    // Reads the guide afresh when the window is built (the desktop's binding answers after
-    // launch); none keeps shortcutGuide as given.
-    std::function<ShortcutGuide()> readShortcutGuide;
+    // Reads the guide: recorded keys, or the commands to bind in the desktop's keyboard settings.
+    // A window reads it as it is built and again when the desktop's binding answers, which it
+    // does after launch.
+    std::function<ShortcutGuide()> shortcutGuide = [] { return ShortcutGuide(); };
     // Puts a text on the clipboard; false when the clipboard did not take it.
     std::function<bool(const QString& text)> copyText;
 
-    // As a window is built: the guide read afresh where a reader was given.
-    void readGuideAgain()
-    {
-        if (readShortcutGuide)
-            shortcutGuide = readShortcutGuide();
-    }
-
-    // The guide `readGuide` reads now and later, the keyboard-settings program it names and the
-    // session's clipboard.
+    // The guide `readGuide` reads, the keyboard-settings program it names now and the session's
+    // clipboard.
     static ShortcutGuideServices system(std::function<ShortcutGuide()> readGuide, Clipboard& clipboard);
 };
 

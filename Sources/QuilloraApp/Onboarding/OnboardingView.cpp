@@ -47,6 +47,7 @@ OnboardingView::OnboardingView(AppSettings& settings, HotKeyManager& hotKeys, On
     , m_settings(settings)
     , m_hotKeys(hotKeys)
     , m_services(std::move(services))
+    , m_guide(m_services.shortcutGuide())
     , m_onOpenDemo(std::move(onOpenDemo))
     , m_onFinish(std::move(onFinish))
 {
@@ -69,8 +70,7 @@ OnboardingView::OnboardingView(AppSettings& settings, HotKeyManager& hotKeys, On
     auto* steps = new QVBoxLayout(content);
     steps->setContentsMargins(24, 24, 24, 24);
     m_permissions = new PermissionsStep(m_services.canOpenScreenRecordingSettings, content);
-    m_shortcuts = new ShortcutsAndThemeStep(m_services.canOpenShortcutSettings, m_services.shortcutGuide,
-                                            m_services.copyText, content);
+    m_shortcuts = new ShortcutsAndThemeStep(m_services.canOpenShortcutSettings, m_guide, m_services.copyText, content);
     m_ready = new ReadyStep(content);
     steps->addWidget(m_permissions);
     steps->addWidget(m_shortcuts);
@@ -110,8 +110,8 @@ OnboardingView::OnboardingView(AppSettings& settings, HotKeyManager& hotKeys, On
     connect(&hotKeys, &HotKeyManager::failedRegistrationsChanged, this, &OnboardingView::refresh);
     // The guide was read when the window was built, perhaps before the desktop's binding answered.
     connect(&hotKeys, &HotKeyManager::desktopBindsShortcutsChanged, this, [this] {
-        m_services.readGuideAgain();
-        m_shortcuts->setGuide(m_services.shortcutGuide);
+        m_guide = m_services.shortcutGuide();
+        m_shortcuts->setGuide(m_guide);
         refresh();
     });
     LookEvents::follow(settings);
@@ -423,9 +423,9 @@ void OnboardingView::refresh()
                                             m_services.desktops),
         OnboardingRules::showsConsentTip(m_services.screenAccessNeedsConsent, m_services.desktops), scale);
     m_shortcuts->refresh(m_usedSystemPreset, m_settings.appTheme(), m_hotKeys.failedRegistrations(), scale);
-    m_ready->refresh(OnboardingRules::readyFirstRowTitle(m_settings.binding(GlobalHotKeyAction::quickCommentArea),
-                                                         m_services.shortcutGuide.commands),
-                     scale);
+    m_ready->refresh(
+        OnboardingRules::readyFirstRowTitle(m_settings.binding(GlobalHotKeyAction::quickCommentArea), m_guide.commands),
+        scale);
 
     const auto buttons = OnboardingRules::bottomButtons(m_step);
     const auto shows = [&buttons](OnboardingRules::BottomButton button) {

@@ -86,6 +86,8 @@ private:
     AppSettings& m_settings;
     HotKeyManager& m_hotKeys;
     OnboardingServices m_services;
+    // As read when the view was built, and again when the desktop's binding answers.
+    ShortcutGuide m_guide;
     std::function<void()> m_onOpenDemo;
     std::function<void()> m_onFinish;
     int m_step = 0;

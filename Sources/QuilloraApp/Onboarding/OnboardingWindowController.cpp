@@ -60,7 +60,6 @@ void OnboardingWindowController::installFreshView()
         m_window->layout()->removeWidget(m_view);
         m_view->deleteLater();
     }
-    m_services.readGuideAgain();
     const QPointer<OnboardingWindowController> self(this);
     m_view = new OnboardingView(
         m_settings, m_hotKeys, m_services,

@@ -21,7 +21,7 @@ namespace quillora {
 
 HotkeysSection::HotkeysSection(SettingsContext& context, QWidget* parent) : FormSection(parent), m_context(context)
 {
-    const ShortcutGuide& guide = m_context.services.shortcutGuide;
+    const ShortcutGuide guide = m_context.services.shortcutGuide();
     if (guide.showsCommands()) {
         // Keys recorded here would bind nothing: the desktop binds the commands itself.
         m_commands = new ShortcutCommandList(guide, m_context.services.canOpenShortcutSettings,

@@ -102,7 +102,6 @@ void SettingsView::onLanguagePreferenceChanged()
 
 void SettingsView::followShortcutGuide()
 {
-    m_context->services.readGuideAgain();
     // A recording row goes with its section.
     m_context->recordingAction.setValue(std::nullopt);
     QWidget* form = m_hotkeys->parentWidget();

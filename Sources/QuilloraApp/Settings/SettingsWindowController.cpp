@@ -33,7 +33,6 @@ void SettingsWindowController::create()
     m_window->setObjectName(QStringLiteral("settingsWindow"));
     auto* layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_services.readGuideAgain();
     m_view = new SettingsView(m_settings, m_library, m_hotKeys, m_services, m_window);
     // The window's own minimum height holds; its minimum width follows what the form needs.
     m_view->setMinimumHeight(0);

@@ -275,8 +275,10 @@ TEST_F(OnboardingViewTest, KeyboardSettingsLinkOnlyWhereAProgramWasFound)
 TEST_F(OnboardingViewTest, WithoutDesktopShortcutsTheCommandsTakeThePresetsPlace)
 {
     OnboardingServices s = services();
-    s.shortcutGuide.commands = {{GlobalHotKeyAction::quickCommentArea, "quillora --action quick-comment"},
-                                {GlobalHotKeyAction::captureArea, "quillora --action area"}};
+    ShortcutGuide guide;
+    guide.commands = {{GlobalHotKeyAction::quickCommentArea, "quillora --action quick-comment"},
+                      {GlobalHotKeyAction::captureArea, "quillora --action area"}};
+    s.shortcutGuide = [&guide] { return guide; };
     QStringList copied;
     s.copyText = [&](const QString& text) {
         copied << text;
@@ -305,7 +307,7 @@ TEST_F(OnboardingViewTest, WithoutDesktopShortcutsTheCommandsTakeThePresetsPlace
     EXPECT_EQ(list->introText(), L10n::t(L10nKey::shortcutCommandIntro)) << "a desktop with keyboard settings";
 
     s.canOpenShortcutSettings = false;
-    s.shortcutGuide.configLine = QStringLiteral("bindsym Shift+Mod4+6 exec quillora --action area");
+    guide.configLine = QStringLiteral("bindsym Shift+Mod4+6 exec quillora --action area");
     OnboardingView sway(*settings, test::hotKeys(), s, {}, {});
     sway.resize(580, 490);
     sway.show();
@@ -408,7 +410,11 @@ TEST_F(OnboardingViewTest, FirstReadyRowNamesTheCommandWhereTheDesktopBindsComma
 
     LocalizationManager::shared().setPreference(AppLanguagePreference::specific(AppLanguage::en));
     OnboardingServices s = services();
-    s.shortcutGuide.commands = commands;
+    s.shortcutGuide = [&commands] {
+        ShortcutGuide guide;
+        guide.commands = commands;
+        return guide;
+    };
     OnboardingView view(*settings, test::hotKeys(), s, {}, {});
     view.show();
     view.next();

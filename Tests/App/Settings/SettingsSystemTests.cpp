@@ -178,8 +178,7 @@ TEST_F(SettingsSystemTest, TheHotkeysSectionFollowsADesktopBindingThatAnswersAft
     };
     grabber->setBindsShortcuts(false);
     SettingsServices s = services();
-    s.shortcutGuide = readGuide();
-    s.readShortcutGuide = readGuide;
+    s.shortcutGuide = readGuide;
     auto view = makeView(std::move(s));
     view->show();
     ASSERT_NE(view->hotkeys()->commandList(), nullptr);
@@ -202,8 +201,12 @@ TEST_F(SettingsSystemTest, TheHotkeysSectionFollowsADesktopBindingThatAnswersAft
 TEST_F(SettingsSystemTest, WithoutDesktopShortcutsEachActionShowsItsCommandToCopy)
 {
     SettingsServices s = services();
-    s.shortcutGuide.commands = {{GlobalHotKeyAction::captureArea, "quillora --action area"},
-                                {GlobalHotKeyAction::captureFullscreen, "'/opt/My Apps/quillora' --action fullscreen"}};
+    s.shortcutGuide = [] {
+        ShortcutGuide guide;
+        guide.commands = {{GlobalHotKeyAction::captureArea, "quillora --action area"},
+                          {GlobalHotKeyAction::captureFullscreen, "'/opt/My Apps/quillora' --action fullscreen"}};
+        return guide;
+    };
     QStringList copied;
     bool clipboardTakes = true;
     s.copyText = [&](const QString& text) {
@@ -255,7 +258,11 @@ TEST_F(SettingsSystemTest, WithoutDesktopShortcutsEachActionShowsItsCommandToCop
     EXPECT_EQ(shortcutSettingsOpened, 1);
 
     SettingsServices sway = services();
-    sway.shortcutGuide.commands = {{GlobalHotKeyAction::captureArea, "quillora --action area"}};
+    sway.shortcutGuide = [] {
+        ShortcutGuide guide;
+        guide.commands = {{GlobalHotKeyAction::captureArea, "quillora --action area"}};
+        return guide;
+    };
     sway.canOpenShortcutSettings = false;
     auto without = makeView(std::move(sway));
     without->show();

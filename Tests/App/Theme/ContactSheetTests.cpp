@@ -22,7 +22,7 @@ TEST_P(ContactSheetTest, EveryLookOfTheWindowOnOneSheet)
     if (window == Window::editor) {
         // The preview under the canvas, and a selected rectangle: swatches, stroke, fill and Delete.
         openCaptureWithComments();
-        session->setShowFooterPreview(true);
+        session->view().setShowFooterPreview(true);
         AnnotationItem box = rectangleAt(Rect(600, 60, 200, 120));
         session->document()->addAnnotation(box, true);
     }

@@ -184,7 +184,7 @@ protected:
             return;
         if (shown.editor == EditorContent::noPins) {
             openNew(QStringLiteral("Checkout page"), {}, 900, 560);
-            session->setShowCommentsSidebar(true);
+            session->view().setShowCommentsSidebar(true);
         } else {
             openCaptureWithComments();
         }
@@ -194,7 +194,7 @@ protected:
     void showContent(const PixelCase& shown, QWidget& window)
     {
         if (shown.window == Window::editor) {
-            session->setShowFooterPreview(shown.editor == EditorContent::commentsAndPreview);
+            session->view().setShowFooterPreview(shown.editor == EditorContent::commentsAndPreview);
             session->setActiveTool(shown.editor == EditorContent::pinTool ? AnnotationTool::numberedPin
                                                                           : AnnotationTool::arrow);
         }

@@ -122,7 +122,7 @@ protected:
                 stateWith({pinAt(120, 110, QStringLiteral("Logo is blurry")), pinAt(320, 200),
                            pinAt(520, 330, QStringLiteral("The total does not include the shipping costs yet"))}),
                 900, 560);
-        session->setShowCommentsSidebar(true);
+        session->view().setShowCommentsSidebar(true);
     }
 
     OnboardingServices onboardingServices()

@@ -26,7 +26,7 @@ protected:
     EditorView& editorWithComments()
     {
         openCaptureWithComments();
-        session->setShowFooterPreview(true);
+        session->view().setShowFooterPreview(true);
         return static_cast<EditorView&>(build(Window::editor));
     }
 
@@ -62,7 +62,7 @@ TEST_F(MotionTest, PreviewBarMovesInAndOutWithTheDurationOfWhatSwitchedIt)
     EXPECT_FALSE(host->isVisible());
     EXPECT_EQ(host->animation(), nullptr);
 
-    session->setShowFooterPreview(true);
+    session->view().setShowFooterPreview(true);
     ASSERT_NE(host->animation(), nullptr);
     EXPECT_EQ(host->animation()->duration(), Motion::previewBarToggle);
     EXPECT_TRUE(host->isVisible());
@@ -81,7 +81,7 @@ TEST_F(MotionTest, PreviewBarMovesInAndOutWithTheDurationOfWhatSwitchedIt)
     EXPECT_EQ(host->graphicsEffect(), nullptr);
 
     // The eye switches it off with its own duration.
-    session->setShowFooterPreview(false);
+    session->view().setShowFooterPreview(false);
     ASSERT_NE(host->animation(), nullptr);
     EXPECT_EQ(host->animation()->duration(), Motion::previewBarToggle);
     finishAnimations(editor);
@@ -220,7 +220,7 @@ TEST_F(MotionTest, SidebarEasesToAFocusedRow)
     for (int i = 0; i < 14; ++i)
         pins.append(pinAt(40 + 50 * i, 60, QStringLiteral("Comment %1").arg(i + 1)));
     openNew(QStringLiteral("Many"), stateWith(pins), 900, 560);
-    session->setShowCommentsSidebar(true);
+    session->view().setShowCommentsSidebar(true);
     QWidget& editor = build(Window::editor);
     auto* sidebar = editor.findChild<CommentsSidebarView*>(QStringLiteral("commentsSidebar"));
     auto* list = sidebar->findChild<QScrollArea*>(QStringLiteral("sidebarPinList"));

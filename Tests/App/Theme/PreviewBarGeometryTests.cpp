@@ -30,7 +30,7 @@ TEST_F(PreviewBarGeometryTest, RowsSitBesideTheirBadgesAndTheListGrowsToItsLimit
             for (int i = 0; i < count; ++i)
                 pins.append(pinAt(60 + 80 * i, 80, comments[i]));
             openNew(QStringLiteral("Preview"), stateWith(pins), 900, 560);
-            session->setShowFooterPreview(true);
+            session->view().setShowFooterPreview(true);
             QWidget& window = build(Window::editor);
             auto* bar = window.findChild<FooterPreviewBar*>(QStringLiteral("footerPreviewBar"));
             ASSERT_NE(bar, nullptr);

@@ -129,12 +129,12 @@ TEST_F(EditorWalkerTest, EveryStyleBarContextThePinPopoverAndThePreviewBar)
                 const Look look{theme, language, scale};
                 SCOPED_TRACE(look.name().toStdString());
                 apply(look);
-                session->setShowCommentsSidebar(true);
-                session->setShowFooterPreview(true);
+                session->view().setShowCommentsSidebar(true);
+                session->view().setShowFooterPreview(true);
                 session->setActiveTool(AnnotationTool::select);
                 // No pins first: the sidebar's empty state with its Select 1-2-3 Pin Tool button.
                 openNew(QStringLiteral("Walk"), {}, 900, 560);
-                session->setShowCommentsSidebar(true);
+                session->view().setShowCommentsSidebar(true);
                 QWidget& editor = build(Window::editor);
                 const auto check = [&](const QString& where, QWidget& shown) {
                     const QStringList found =
@@ -170,10 +170,10 @@ TEST_F(EditorWalkerTest, EveryStyleBarContextThePinPopoverAndThePreviewBar)
                     seen.insert(bar->context());
                     check(QStringLiteral("tool %1").arg(rawValue(tool)), editor);
                 }
-                session->setRedactMode(RedactMode::solid);
+                session->toolDefaults().setRedactMode(RedactMode::solid);
                 finishAnimations(editor);
                 check(QStringLiteral("solid redaction"), editor);
-                session->setRedactMode(RedactMode::pixelate);
+                session->toolDefaults().setRedactMode(RedactMode::pixelate);
                 EXPECT_EQ(seen.size(), 10) << "every context visited";
 
                 session->setActiveTool(AnnotationTool::numberedPin);
@@ -238,7 +238,7 @@ TEST_F(EditorWalkerTest, ASelectedPinKeepsEveryStyleBarControlWithinReach)
             apply(look);
             session->setActiveTool(AnnotationTool::select);
             openNew(QStringLiteral("Walk"), everything(5), 900, 560);
-            session->setShowCommentsSidebar(true);
+            session->view().setShowCommentsSidebar(true);
             QWidget& editor = build(Window::editor);
             editor.resize(EditorWindow::initialSize);
             auto* bar = editor.findChild<StyleOptionsBar*>(QStringLiteral("styleBar"));
@@ -276,7 +276,7 @@ TEST_F(EditorWalkerTest, ALongCommentKeepsItsCaretInTheSidebarsView)
         apply(Look{AppThemeMode::blushLight, AppLanguage::en, scale});
         session->setActiveTool(AnnotationTool::select);
         openNew(QStringLiteral("Walk"), everything(5), 900, 560);
-        session->setShowCommentsSidebar(true);
+        session->view().setShowCommentsSidebar(true);
         QWidget& editor = build(Window::editor);
         editor.resize(EditorWindow::initialSize);
         editor.activateWindow();

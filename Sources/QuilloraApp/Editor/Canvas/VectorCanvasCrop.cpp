@@ -9,7 +9,7 @@ namespace quillora {
 
 void VectorCanvasView::cropPress(Point view, Point image)
 {
-    if (!m_session.pendingCropRect())
+    if (!m_session.crop().rect())
         m_session.initializePendingCropRect();
     const Rect working = geometry().activeWorkingCropRect();
     if (const std::optional<CanvasEdgeHandle> handle = hitTestCropHandle(view)) {
@@ -55,7 +55,7 @@ bool VectorCanvasView::cropDrag(Point p)
     } else {
         return false;
     }
-    m_session.setPendingCropRect(result);
+    m_session.crop().setRect(result);
     update();
     return true;
 }
@@ -78,19 +78,19 @@ void VectorCanvasView::cropRelease()
     };
     if (m_isDrawingNewCropRect) {
         if (m_maxDragViewDistance < CanvasPointerRules::clickDistance) {
-            if (m_cropBeforeNewDraw && m_cropBeforeNewDraw != m_session.pendingCropRect())
-                m_session.setPendingCropRect(m_cropBeforeNewDraw);
+            if (m_cropBeforeNewDraw && m_cropBeforeNewDraw != m_session.crop().rect())
+                m_session.crop().setRect(m_cropBeforeNewDraw);
             clear();
             resetToSelectTool(true);
             syncFrameToViewport();
             update();
             return;
         }
-        const std::optional<Rect> drawn = m_session.pendingCropRect();
+        const std::optional<Rect> drawn = m_session.crop().rect();
         const Rect r = drawn ? drawn->standardized() : Rect();
         if (!drawn || r.width() < 12 || r.height() < 12) {
-            m_session.setPendingCropRect(m_cropBeforeNewDraw);
-            if (!m_session.pendingCropRect())
+            m_session.crop().setRect(m_cropBeforeNewDraw);
+            if (!m_session.crop().rect())
                 m_session.initializePendingCropRect();
         } else {
             m_session.setHasUsedActiveTool(true);

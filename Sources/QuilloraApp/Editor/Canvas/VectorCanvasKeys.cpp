@@ -136,7 +136,7 @@ bool VectorCanvasView::handleKey(QKeyEvent* event)
         if (!letter.isEmpty() && shortcutKey(tool) == letter) {
             m_session.setActiveTool(tool);
             if (tool == AnnotationTool::numberedPin && document.numberingOptions().includeComments)
-                m_session.setShowCommentsSidebar(true);
+                m_session.view().setShowCommentsSidebar(true);
             return true;
         }
     }
@@ -217,7 +217,7 @@ void VectorCanvasView::contextSetRedactMode(const QString& rawMode)
     if (!redact)
         return;
     redact->mode = *mode;
-    m_session.setRedactMode(*mode);
+    m_session.toolDefaults().setRedactMode(*mode);
     m_session.document()->updateAnnotation(*item, true);
     persistNow();
     update();

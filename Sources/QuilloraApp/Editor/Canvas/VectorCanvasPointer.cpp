@@ -28,14 +28,14 @@ double distance(Point a, Point b)
 
 void VectorCanvasView::syncSessionStyle(const AnnotationItem& item)
 {
-    m_session.setActiveStyle(item.style);
+    m_session.toolDefaults().setStyle(item.style);
     if (const auto* lens = item.kind.as<AnnotationKind::Magnifier>())
-        m_session.setMagnifierZoom(lens->zoom);
+        m_session.toolDefaults().setMagnifierZoom(lens->zoom);
     else if (const auto* redact = item.kind.as<AnnotationKind::Redact>())
-        m_session.setRedactMode(redact->mode);
+        m_session.toolDefaults().setRedactMode(redact->mode);
     else if (const auto* spotlight = item.kind.as<AnnotationKind::Spotlight>()) {
-        m_session.setSpotlightIsEllipse(spotlight->isEllipse);
-        m_session.setSpotlightDimOpacity(spotlight->dimOpacity);
+        m_session.toolDefaults().setSpotlightIsEllipse(spotlight->isEllipse);
+        m_session.toolDefaults().setSpotlightDimOpacity(spotlight->dimOpacity);
     }
 }
 
@@ -81,11 +81,11 @@ void VectorCanvasView::beginDraggingAnnotation(const AnnotationItem& item, Point
 AnnotationItem VectorCanvasView::buildDraftShape(Point from, Point to, bool shiftHeld) const
 {
     R::DraftDefaults defaults;
-    defaults.style = m_session.activeStyle();
-    defaults.redactMode = m_session.redactMode();
-    defaults.spotlightIsEllipse = m_session.spotlightIsEllipse();
-    defaults.spotlightDimOpacity = m_session.spotlightDimOpacity();
-    defaults.magnifierZoom = m_session.magnifierZoom();
+    defaults.style = m_session.toolDefaults().style();
+    defaults.redactMode = m_session.toolDefaults().redactMode();
+    defaults.spotlightIsEllipse = m_session.toolDefaults().spotlightIsEllipse();
+    defaults.spotlightDimOpacity = m_session.toolDefaults().spotlightDimOpacity();
+    defaults.magnifierZoom = m_session.toolDefaults().magnifierZoom();
     return R::buildDraftShape(m_session.activeTool(), from, to, shiftHeld, defaults);
 }
 
@@ -170,7 +170,7 @@ void VectorCanvasView::handlePress(QMouseEvent* event, int clickCount)
                 Q_UNUSED(pin);
                 document.setSelectedAnnotationID(hit->id);
                 syncSessionStyle(*hit);
-                m_session.setShowCommentsSidebar(true);
+                m_session.view().setShowCommentsSidebar(true);
                 document.setFocusedCommentPinID(hit->id);
                 update();
                 return;
@@ -207,7 +207,8 @@ void VectorCanvasView::handlePress(QMouseEvent* event, int clickCount)
         } else {
             startDrawing();
             m_isClickOutsideImage = false;
-            m_draftAnnotation = R::buildDraftPin(image, image, m_session.pinCentreArea(), m_session.activeStyle());
+            m_draftAnnotation =
+                R::buildDraftPin(image, image, m_session.pinCentreArea(), m_session.toolDefaults().style());
         }
     } else if (R::isShapeTool(current)) {
         if (hit && R::canDirectMove(*hit, current, selectedID)) {
@@ -224,12 +225,12 @@ void VectorCanvasView::handlePress(QMouseEvent* event, int clickCount)
         m_freehandPoints = {image};
         m_draftAnnotation =
             AnnotationItem(AnnotationKind::Freehand{m_freehandPoints, current == AnnotationTool::highlighter},
-                           m_session.activeStyle());
+                           m_session.toolDefaults().style());
     } else if (current == AnnotationTool::text) {
         if (hit && R::canDirectMove(*hit, current, selectedID)) {
             beginDraggingAnnotation(*hit, image, option);
         } else if (insideImage && !m_session.hasUsedActiveTool()) {
-            beginInlineTextEditing(image, std::nullopt, QString(), m_session.activeStyle());
+            beginInlineTextEditing(image, std::nullopt, QString(), m_session.toolDefaults().style());
             return;
         } else if (hit) {
             resetToSelectTool(false);
@@ -302,10 +303,11 @@ void VectorCanvasView::mouseMoveEvent(QMouseEvent* event)
             m_freehandPoints.append(p);
             m_draftAnnotation =
                 AnnotationItem(AnnotationKind::Freehand{m_freehandPoints, tool == AnnotationTool::highlighter},
-                               m_session.activeStyle());
+                               m_session.toolDefaults().style());
         }
     } else if (tool == AnnotationTool::numberedPin) {
-        m_draftAnnotation = R::buildDraftPin(*m_dragStartPoint, p, m_session.pinCentreArea(), m_session.activeStyle());
+        m_draftAnnotation =
+            R::buildDraftPin(*m_dragStartPoint, p, m_session.pinCentreArea(), m_session.toolDefaults().style());
     } else {
         return;
     }
@@ -354,7 +356,7 @@ void VectorCanvasView::mouseReleaseEvent(QMouseEvent* event)
         document.addAnnotation(draft, true);
         m_session.setHasUsedActiveTool(true);
         if (draft.isNumberedPin() && document.numberingOptions().includeComments)
-            m_session.setShowCommentsSidebar(true);
+            m_session.view().setShowCommentsSidebar(true);
         persistNow();
     } else if (m_maxDragViewDistance < R::clickDistance && resets) {
         m_draftAnnotation.reset();

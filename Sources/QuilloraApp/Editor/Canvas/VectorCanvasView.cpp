@@ -36,12 +36,12 @@ VectorCanvasView::VectorCanvasView(EditorSession& session, QWidget* parent) : QW
     const auto refresh = [this] { scheduleRefresh(); };
     for (auto signal :
          {&EditorSession::currentCaptureIDChanged, &EditorSession::baseImageChanged, &EditorSession::activeToolChanged,
-          &EditorSession::activeStyleChanged, &EditorSession::isCanvasSelectedChanged,
-          &EditorSession::pendingCropRectChanged, &EditorSession::zoomLevelChanged, &EditorSession::fitToWindowChanged,
-          &EditorSession::scaleFactorChanged})
+          &EditorSession::isCanvasSelectedChanged, &EditorSession::scaleFactorChanged})
         connect(&m_session, signal, this, refresh);
-    for (auto signal : {&EditorSession::zoomLevelChanged, &EditorSession::fitToWindowChanged})
-        connect(&m_session, signal, this, [this] { m_heldPlace.reset(); });
+    connect(&m_session.toolDefaults(), &ToolDefaults::changed, this, refresh);
+    connect(&m_session.crop(), &CropEdit::changed, this, refresh);
+    connect(&m_session.view(), &EditorViewState::zoomChanged, this, refresh);
+    connect(&m_session.view(), &EditorViewState::zoomChanged, this, [this] { m_heldPlace.reset(); });
     connect(&m_session, &EditorSession::documentChanged, this, [this] {
         watchDocument();
         scheduleRefresh();
@@ -149,10 +149,10 @@ CanvasGeometry VectorCanvasView::geometry() const
     const AnnotationDocument& document = *m_session.document();
     in.expansion = document.canvasExpansion();
     in.cropRect = document.cropRect();
-    in.pendingCropRect = m_session.pendingCropRect();
+    in.pendingCropRect = m_session.crop().rect();
     in.tool = m_session.activeTool();
-    in.fitToWindow = m_session.fitToWindow();
-    in.zoomLevel = m_session.zoomLevel();
+    in.fitToWindow = m_session.view().fitToWindow();
+    in.zoomLevel = m_session.view().zoomLevel();
     in.frozenScale = m_frozenScaleDuringCanvasDrag;
     if (m_heldPlace) {
         if (!in.frozenScale)
@@ -163,7 +163,7 @@ CanvasGeometry VectorCanvasView::geometry() const
     in.bounds = Size(width(), height());
     CanvasGeometry g(in);
     if (g.computedFitScale())
-        m_session.setLastComputedFitScale(*g.computedFitScale());
+        m_session.view().setLastComputedFitScale(*g.computedFitScale());
     return g;
 }
 
@@ -254,7 +254,7 @@ void VectorCanvasView::applyCursorAnchoredZoom(double z, Point p)
     const CanvasGeometry before = geometry();
     const Point anchorImage = before.toImage(p);
     m_isAdjustingScrollForPinch = true;
-    m_session.setManualZoom(z);
+    m_session.view().setManualZoom(z);
     syncFrameToViewport();
     const CanvasGeometry after = geometry();
     const Point v = after.toView(anchorImage);
@@ -279,13 +279,13 @@ void VectorCanvasView::handleSmartMagnify(Point anchor)
 {
     if (!scrollArea() || !m_session.baseImage())
         return;
-    const double fit = m_session.lastComputedFitScale();
-    const bool atFit = m_session.fitToWindow() || std::abs(geometry().effectiveScale() - fit) <= 0.15;
+    const double fit = m_session.view().lastComputedFitScale();
+    const bool atFit = m_session.view().fitToWindow() || std::abs(geometry().effectiveScale() - fit) <= 0.15;
     if (atFit) {
         applyCursorAnchoredZoom(std::min(std::max(2 * fit, 2.0), 4.0), anchor);
         return;
     }
-    m_session.resetCanvasZoom();
+    m_session.view().resetZoom();
     syncFrameToViewport();
     update();
 }

@@ -34,7 +34,7 @@ CollapsedTrayBar::CollapsedTrayBar(EditorSession& session, QWidget* parent) : QW
     m_show->setAutoRaise(true);
     m_show->setFixedSize(22, 22);
     m_show->setText(QStringLiteral("▴"));
-    connect(m_show, &QToolButton::clicked, this, [this] { m_session.setShowCaptureTray(true); });
+    connect(m_show, &QToolButton::clicked, this, [this] { m_session.view().setShowCaptureTray(true); });
     row->addWidget(m_show);
     connect(&session.library(), &CaptureLibraryStore::itemsChanged, this, &CollapsedTrayBar::refresh);
     LookEvents::follow(session.settings());
@@ -55,7 +55,7 @@ void CollapsedTrayBar::refresh()
 void CollapsedTrayBar::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        m_session.setShowCaptureTray(true);
+        m_session.view().setShowCaptureTray(true);
 }
 
 void CollapsedTrayBar::paintEvent(QPaintEvent*)

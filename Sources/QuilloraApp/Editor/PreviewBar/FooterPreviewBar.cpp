@@ -45,7 +45,7 @@ FooterPreviewBar::FooterPreviewBar(EditorSession& session, QWidget* parent) : QW
     m_close->setAutoRaise(true);
     connect(m_close, &QToolButton::clicked, this, [this] {
         emit closeClicked();
-        m_session.setShowFooterPreview(false);
+        m_session.view().setShowFooterPreview(false);
     });
     titleRow->addWidget(m_close);
     column->addLayout(titleRow);

@@ -15,11 +15,6 @@
 
 namespace quillora {
 
-EditorSessionServices EditorSessionServices::system()
-{
-    return {Clipboard::system(), Scheduler::system(), FileDialogs::system(), nullptr};
-}
-
 QString EditorSession::startHint(GlobalHotKeyAction action) const
 {
     if (m_services.shortcutCommand) {
@@ -39,11 +34,7 @@ EditorSession::EditorSession(CaptureLibraryStore& library, AppSettings& settings
     , m_currentTitle(L10n::t(L10nKey::appEditorDefaultTitle))
     , m_document(new AnnotationDocument(AnnotationDocumentState(), this))
 {
-    m_activeStyle.color = settings.defaultColor();
-    connect(&settings, &AppSettings::defaultCopyModeChanged, this, &EditorSession::copyModeChanged);
-    connect(&settings, &AppSettings::footerThemeChanged, this, &EditorSession::footerThemeChanged);
-    connect(this, &EditorSession::trayFilterChanged, this, &EditorSession::filteredTrayItemsChanged);
-    connect(this, &EditorSession::traySearchTextChanged, this, &EditorSession::filteredTrayItemsChanged);
+    m_toolDefaults.modifyStyle([&](AnnotationStyle& style) { style.color = settings.defaultColor(); });
     connect(&library, &CaptureLibraryStore::itemsChanged, this, &EditorSession::filteredTrayItemsChanged);
     connect(&library, &CaptureLibraryStore::itemsChanged, this, &EditorSession::leaveRemovedCapture);
     // The toast's text is the session's state, not a view's: the session keeps its wording and words
@@ -52,11 +43,6 @@ EditorSession::EditorSession(CaptureLibraryStore& library, AppSettings& settings
         if (m_toastMessage)
             setToastMessage(m_toastWording.text());
     });
-}
-
-EditorSession::EditorSession(CaptureLibraryStore& library, AppSettings& settings, QObject* parent)
-    : EditorSession(library, settings, EditorSessionServices::system(), parent)
-{
 }
 
 EditorSession::~EditorSession()
@@ -88,11 +74,6 @@ void EditorSession::setCurrentCaptureID(const std::optional<QUuid>& id)
     assign(this, m_currentCaptureID, id, &EditorSession::currentCaptureIDChanged);
 }
 
-void EditorSession::setCurrentTitle(const QString& title)
-{
-    assign(this, m_currentTitle, title, &EditorSession::currentTitleChanged);
-}
-
 void EditorSession::setBaseImage(const std::optional<QImage>& image)
 {
     const bool same =
@@ -118,120 +99,24 @@ void EditorSession::setDocument(AnnotationDocument* document)
     previous->deleteLater();
 }
 
-void EditorSession::setHasUsedActiveTool(bool used)
-{
-    assign(this, m_hasUsedActiveTool, used, &EditorSession::hasUsedActiveToolChanged);
-}
-
-void EditorSession::setActiveStyle(const AnnotationStyle& style)
-{
-    assign(this, m_activeStyle, style, &EditorSession::activeStyleChanged);
-}
-
-void EditorSession::modifyActiveStyle(const std::function<void(AnnotationStyle&)>& change)
-{
-    change(m_activeStyle);
-    emit activeStyleChanged();
-}
-
-void EditorSession::setRedactMode(RedactMode mode)
-{
-    assign(this, m_redactMode, mode, &EditorSession::redactModeChanged);
-}
-
-void EditorSession::setSpotlightIsEllipse(bool isEllipse)
-{
-    assign(this, m_spotlightIsEllipse, isEllipse, &EditorSession::spotlightIsEllipseChanged);
-}
-
-void EditorSession::setSpotlightDimOpacity(double opacity)
-{
-    assign(this, m_spotlightDimOpacity, opacity, &EditorSession::spotlightDimOpacityChanged);
-}
-
-void EditorSession::setMagnifierZoom(double zoom)
-{
-    assign(this, m_magnifierZoom, zoom, &EditorSession::magnifierZoomChanged);
-}
-
 void EditorSession::setIsCanvasSelected(bool selected)
 {
     assign(this, m_isCanvasSelected, selected, &EditorSession::isCanvasSelectedChanged);
 }
 
-void EditorSession::setPendingCropRect(const std::optional<Rect>& rect)
-{
-    assign(this, m_pendingCropRect, rect, &EditorSession::pendingCropRectChanged);
-}
-
-void EditorSession::setCopiedAnnotation(const std::optional<AnnotationItem>& item)
-{
-    assign(this, m_copiedAnnotation, item, &EditorSession::copiedAnnotationChanged);
-}
-
-void EditorSession::setCopiedAnnotationClipboardCount(const std::optional<quint64>& count)
-{
-    assign(this, m_copiedAnnotationClipboardCount, count, &EditorSession::copiedAnnotationClipboardCountChanged);
-}
-
-void EditorSession::setZoomLevel(double level)
-{
-    assign(this, m_zoomLevel, level, &EditorSession::zoomLevelChanged);
-}
-
-void EditorSession::setFitToWindow(bool fit)
-{
-    assign(this, m_fitToWindow, fit, &EditorSession::fitToWindowChanged);
-}
-
-void EditorSession::setShowCommentsSidebar(bool show)
-{
-    assign(this, m_showCommentsSidebar, show, &EditorSession::showCommentsSidebarChanged);
-}
-
-void EditorSession::setShowCaptureTray(bool show)
-{
-    assign(this, m_showCaptureTray, show, &EditorSession::showCaptureTrayChanged);
-}
-
-void EditorSession::setShowFooterPreview(bool show)
-{
-    assign(this, m_showFooterPreview, show, &EditorSession::showFooterPreviewChanged);
-}
-
 void EditorSession::setTrayFilter(TrayFilter filter)
 {
-    assign(this, m_trayFilter, filter, &EditorSession::trayFilterChanged);
+    assign(this, m_trayFilter, filter, &EditorSession::filteredTrayItemsChanged);
 }
 
 void EditorSession::setTraySearchText(const QString& text)
 {
-    assign(this, m_traySearchText, text, &EditorSession::traySearchTextChanged);
+    assign(this, m_traySearchText, text, &EditorSession::filteredTrayItemsChanged);
 }
 
 void EditorSession::setToastMessage(const std::optional<QString>& message)
 {
     assign(this, m_toastMessage, message, &EditorSession::toastMessageChanged);
-}
-
-CopyMode EditorSession::copyMode() const
-{
-    return m_settings.defaultCopyMode();
-}
-
-void EditorSession::setCopyMode(CopyMode mode)
-{
-    m_settings.setDefaultCopyMode(mode);
-}
-
-FooterTheme EditorSession::footerTheme() const
-{
-    return m_settings.footerTheme();
-}
-
-void EditorSession::setFooterTheme(FooterTheme theme)
-{
-    m_settings.setFooterTheme(theme);
 }
 
 void EditorSession::setOnRequestCloseWindow(Callback callback)
@@ -279,18 +164,18 @@ void EditorSession::openCapture(CaptureItem item, bool quickCommentMode, std::op
 
     setIsCanvasSelected(false);
     setHasUsedActiveTool(false);
-    setPendingCropRect(std::nullopt);
-    setFitToWindow(true);
-    setZoomLevel(1);
+    m_crop.setRect(std::nullopt);
+    m_view.resetZoom();
 
     if (quickCommentMode) {
         setActiveTool(AnnotationTool::numberedPin);
         NumberingOptions options = m_document->numberingOptions();
         options.includeComments = true;
         m_document->setNumberingOptions(options);
-        setShowCommentsSidebar(true);
+        m_view.setShowCommentsSidebar(true);
     } else {
-        setShowCommentsSidebar(!m_document->numberedPins().isEmpty() || m_activeTool == AnnotationTool::numberedPin);
+        m_view.setShowCommentsSidebar(!m_document->numberedPins().isEmpty()
+                                      || m_activeTool == AnnotationTool::numberedPin);
     }
 }
 

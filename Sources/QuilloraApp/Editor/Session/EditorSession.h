@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Actions/GlobalHotKeyAction.h"
+#include "Editor/Session/CropEdit.h"
 #include "Editor/Session/DiskSaveOutcome.h"
+#include "Editor/Session/EditorViewState.h"
+#include "Editor/Session/ToolDefaults.h"
 #include "Editor/Session/TrayFilter.h"
 #include "Export/CopyMode.h"
 #include "Localization/Wording.h"
@@ -10,7 +13,6 @@
 #include "Models/AnnotationStyle.h"
 #include "Models/AnnotationTool.h"
 #include "Models/RedactMode.h"
-#include "Rendering/FooterTheme.h"
 #include "Storage/CaptureItem.h"
 #include "Storage/ImportedImage.h"
 #include "Support/Expected.h"
@@ -59,56 +61,19 @@ struct EditorSessionServices {
     std::function<QString(GlobalHotKeyAction)> shortcutCommand;
     // The session's window manager tiles windows (sway): the editor must fit half the screen.
     bool tilingSession = false;
-
-    // The system clipboard, scheduler and dialogs, without a strip.
-    static EditorSessionServices system();
 };
 
 // The editor's model: the open capture (id, title, pixels, scale) and its annotation document,
-// the defaults for new annotations, the crop in progress, zoom, panel flags, the tray's filter
-// and the toast. Opens, duplicates, deletes, imports, copies, saves and pastes captures, and
-// writes the open document back to the library. No widgets; main thread only.
+// the tool, the tray's filter and the toast, beside its parts the views take on their own (the
+// defaults for new annotations, the view's zoom and panels, the crop being edited). Opens, duplicates, deletes,
+// imports, copies, saves and pastes captures, and writes the open document back to the library. No widgets; main thread
+// only.
 //
-// Observation: each observed field is a property whose setter compares first, so an equal
-// assignment notifies nobody (the image by identity, the document by object). The four
-// callbacks notify on every assignment. `activeTool` runs the tool-change rule on every
-// assignment, equal or not.
+// Observation: a field with a change signal has a setter that compares first, so an equal
+// assignment notifies nobody (the image by identity, the document by object); the others are
+// read when needed. `activeTool` runs the tool-change rule on every assignment, equal or not.
 class EditorSession final : public QObject {
     Q_OBJECT
-    Q_PROPERTY(std::optional<QUuid> currentCaptureID READ currentCaptureID WRITE setCurrentCaptureID NOTIFY
-                   currentCaptureIDChanged)
-    Q_PROPERTY(QString currentTitle READ currentTitle WRITE setCurrentTitle NOTIFY currentTitleChanged)
-    Q_PROPERTY(std::optional<QImage> baseImage READ baseImage WRITE setBaseImage NOTIFY baseImageChanged)
-    Q_PROPERTY(double scaleFactor READ scaleFactor WRITE setScaleFactor NOTIFY scaleFactorChanged)
-    Q_PROPERTY(quillora::AnnotationDocument* document READ document NOTIFY documentChanged)
-    Q_PROPERTY(quillora::AnnotationTool activeTool READ activeTool WRITE setActiveTool NOTIFY activeToolChanged)
-    Q_PROPERTY(bool hasUsedActiveTool READ hasUsedActiveTool WRITE setHasUsedActiveTool NOTIFY hasUsedActiveToolChanged)
-    Q_PROPERTY(quillora::AnnotationStyle activeStyle READ activeStyle WRITE setActiveStyle NOTIFY activeStyleChanged)
-    Q_PROPERTY(quillora::RedactMode redactMode READ redactMode WRITE setRedactMode NOTIFY redactModeChanged)
-    Q_PROPERTY(
-        bool spotlightIsEllipse READ spotlightIsEllipse WRITE setSpotlightIsEllipse NOTIFY spotlightIsEllipseChanged)
-    Q_PROPERTY(double spotlightDimOpacity READ spotlightDimOpacity WRITE setSpotlightDimOpacity NOTIFY
-                   spotlightDimOpacityChanged)
-    Q_PROPERTY(double magnifierZoom READ magnifierZoom WRITE setMagnifierZoom NOTIFY magnifierZoomChanged)
-    Q_PROPERTY(bool isCanvasSelected READ isCanvasSelected WRITE setIsCanvasSelected NOTIFY isCanvasSelectedChanged)
-    Q_PROPERTY(std::optional<quillora::Rect> pendingCropRect READ pendingCropRect WRITE setPendingCropRect NOTIFY
-                   pendingCropRectChanged)
-    Q_PROPERTY(
-        std::optional<quillora::AnnotationItem> copiedAnnotation READ copiedAnnotation NOTIFY copiedAnnotationChanged)
-    Q_PROPERTY(std::optional<quint64> copiedAnnotationClipboardCount READ copiedAnnotationClipboardCount NOTIFY
-                   copiedAnnotationClipboardCountChanged)
-    Q_PROPERTY(double zoomLevel READ zoomLevel WRITE setZoomLevel NOTIFY zoomLevelChanged)
-    Q_PROPERTY(bool fitToWindow READ fitToWindow WRITE setFitToWindow NOTIFY fitToWindowChanged)
-    Q_PROPERTY(bool showCommentsSidebar READ showCommentsSidebar WRITE setShowCommentsSidebar NOTIFY
-                   showCommentsSidebarChanged)
-    Q_PROPERTY(bool showCaptureTray READ showCaptureTray WRITE setShowCaptureTray NOTIFY showCaptureTrayChanged)
-    Q_PROPERTY(bool showFooterPreview READ showFooterPreview WRITE setShowFooterPreview NOTIFY showFooterPreviewChanged)
-    Q_PROPERTY(quillora::TrayFilter trayFilter READ trayFilter WRITE setTrayFilter NOTIFY trayFilterChanged)
-    Q_PROPERTY(QString traySearchText READ traySearchText WRITE setTraySearchText NOTIFY traySearchTextChanged)
-    Q_PROPERTY(std::optional<QString> toastMessage READ toastMessage NOTIFY toastMessageChanged)
-    Q_PROPERTY(quillora::CopyMode copyMode READ copyMode WRITE setCopyMode NOTIFY copyModeChanged)
-    Q_PROPERTY(quillora::FooterTheme footerTheme READ footerTheme WRITE setFooterTheme NOTIFY footerThemeChanged)
-    Q_PROPERTY(QList<quillora::CaptureItem> filteredTrayItems READ filteredTrayItems NOTIFY filteredTrayItemsChanged)
 
 public:
     using Callback = std::function<void()>;
@@ -124,12 +89,17 @@ public:
     // Opens nothing and writes nothing: no capture, a blank document, the default title.
     EditorSession(CaptureLibraryStore& library, AppSettings& settings, EditorSessionServices services,
                   QObject* parent = nullptr);
-    // With the system services and no two-step strip.
-    EditorSession(CaptureLibraryStore& library, AppSettings& settings, QObject* parent = nullptr);
     ~EditorSession() override;
 
     CaptureLibraryStore& library() const { return m_library; }
     AppSettings& settings() const { return m_settings; }
+    // The parts of the editor's state that views take on their own.
+    ToolDefaults& toolDefaults() { return m_toolDefaults; }
+    const ToolDefaults& toolDefaults() const { return m_toolDefaults; }
+    EditorViewState& view() { return m_view; }
+    const EditorViewState& view() const { return m_view; }
+    CropEdit& crop() { return m_crop; }
+    const CropEdit& crop() const { return m_crop; }
     Clipboard& clipboard() const { return m_services.clipboard; }
     // How the empty canvas names the way to start an action: its command where the desktop binds
     // commands, else its shortcut ("" when it has none).
@@ -138,14 +108,12 @@ public:
     // --- State -------------------------------------------------------------------------------
 
     const std::optional<QUuid>& currentCaptureID() const { return m_currentCaptureID; }
-    void setCurrentCaptureID(const std::optional<QUuid>& id);
     const QString& currentTitle() const { return m_currentTitle; }
-    void setCurrentTitle(const QString& title);
+    void setCurrentTitle(const QString& title) { m_currentTitle = title; }
     const std::optional<QImage>& baseImage() const { return m_baseImage; }
     // Compares by identity (QImage::cacheKey), never pixel by pixel.
     void setBaseImage(const std::optional<QImage>& image);
     double scaleFactor() const { return m_scaleFactor; }
-    void setScaleFactor(double scale);
     // Never null. Replaced by a new object on every open; the old one is deleted once control
     // returns to the event loop, so a caller inside one of its signals stays safe.
     AnnotationDocument* document() const { return m_document; }
@@ -154,42 +122,13 @@ public:
     // Runs the tool-change rule after storing, on every assignment.
     void setActiveTool(AnnotationTool tool);
     bool hasUsedActiveTool() const { return m_hasUsedActiveTool; }
-    void setHasUsedActiveTool(bool used);
-    const AnnotationStyle& activeStyle() const { return m_activeStyle; }
-    void setActiveStyle(const AnnotationStyle& style);
-    // Changes one member (or several) in place; always notifies.
-    void modifyActiveStyle(const std::function<void(AnnotationStyle&)>& change);
-    RedactMode redactMode() const { return m_redactMode; }
-    void setRedactMode(RedactMode mode);
-    bool spotlightIsEllipse() const { return m_spotlightIsEllipse; }
-    void setSpotlightIsEllipse(bool isEllipse);
-    double spotlightDimOpacity() const { return m_spotlightDimOpacity; }
-    void setSpotlightDimOpacity(double opacity);
-    double magnifierZoom() const { return m_magnifierZoom; }
-    void setMagnifierZoom(double zoom);
+    void setHasUsedActiveTool(bool used) { m_hasUsedActiveTool = used; }
     bool isCanvasSelected() const { return m_isCanvasSelected; }
     void setIsCanvasSelected(bool selected);
-    // The crop being edited while the crop tool is active, in image points (top-left origin).
-    const std::optional<Rect>& pendingCropRect() const { return m_pendingCropRect; }
-    void setPendingCropRect(const std::optional<Rect>& rect);
     // The in-editor annotation clipboard and the clipboard's change count at the copy.
     const std::optional<AnnotationItem>& copiedAnnotation() const { return m_copiedAnnotation; }
     const std::optional<quint64>& copiedAnnotationClipboardCount() const { return m_copiedAnnotationClipboardCount; }
 
-    double zoomLevel() const { return m_zoomLevel; }
-    void setZoomLevel(double level);
-    bool fitToWindow() const { return m_fitToWindow; }
-    void setFitToWindow(bool fit);
-    // The scale fitting produced last: written by the canvas, read by the zoom steps; not observed.
-    double lastComputedFitScale() const { return m_lastComputedFitScale; }
-    void setLastComputedFitScale(double scale) { m_lastComputedFitScale = scale; }
-
-    bool showCommentsSidebar() const { return m_showCommentsSidebar; }
-    void setShowCommentsSidebar(bool show);
-    bool showCaptureTray() const { return m_showCaptureTray; }
-    void setShowCaptureTray(bool show);
-    bool showFooterPreview() const { return m_showFooterPreview; }
-    void setShowFooterPreview(bool show);
     TrayFilter trayFilter() const { return m_trayFilter; }
     void setTrayFilter(TrayFilter filter);
     const QString& traySearchText() const { return m_traySearchText; }
@@ -199,18 +138,10 @@ public:
     const std::optional<QString>& toastMessage() const { return m_toastMessage; }
     ToastKind toastKind() const { return m_toastKind; }
 
-    // Pass-throughs to the settings (notifying when the setting changes, from wherever).
-    CopyMode copyMode() const;
-    void setCopyMode(CopyMode mode);
-    FooterTheme footerTheme() const;
-    void setFooterTheme(FooterTheme theme);
-
     // Callbacks, set once by their owners (which capture themselves weakly).
-    const Callback& onRequestCloseWindow() const { return m_onRequestCloseWindow; }
     void setOnRequestCloseWindow(Callback callback);
     const TriggerCaptureCallback& onTriggerCapture() const { return m_onTriggerCapture; }
     void setOnTriggerCapture(TriggerCaptureCallback callback);
-    const TitleCallback& onTitleChanged() const { return m_onTitleChanged; }
     void setOnTitleChanged(TitleCallback callback);
     const Callback& onOpenSettings() const { return m_onOpenSettings; }
     void setOnOpenSettings(Callback callback);
@@ -248,15 +179,10 @@ public:
     // computed on every read. Notifies when the filter, the search text or the library changes.
     QList<CaptureItem> filteredTrayItems() const;
 
-    // --- Tools, crop and zoom ------------------------------------------------------------------
+    // --- Tools and crop ------------------------------------------------------------------
 
     // The image in points: its pixels over the scale (at least 1); zero without an image.
     Size fullImageLogicalSize() const;
-    // The image grown by the document's margins: crops and exports are measured against it.
-    Rect canvasRect() const;
-    // What the picture shows: the document's crop on the canvas where enough of it remains, else the
-    // canvas (CropArea::visible).
-    Rect visibleCanvasRect() const;
     // Where a new pin's centre may lie: the visible part drawn in by the badge's radius, so the
     // whole badge is drawn and exported.
     Rect pinCentreArea() const;
@@ -271,13 +197,6 @@ public:
     void cancelPendingCrop();
     // Selects the whole canvas for expansion (committing a changed pending crop first).
     void selectWholeCanvas();
-    // Zoom steps of 0.15 from the effective scale, within 0.25...4.
-    void zoomInCanvas();
-    void zoomOutCanvas();
-    // Back to fitting, zoom level 1.
-    void resetCanvasZoom();
-    // The manual zoom, limited to 0.25...4.
-    void setManualZoom(double zoom);
 
     // --- Import ----------------------------------------------------------------------------
 
@@ -337,45 +256,28 @@ signals:
     // Emitted first thing when another capture (or the same again) is opened, while the old one is still open.
     void aboutToOpenCapture();
     void currentCaptureIDChanged();
-    void currentTitleChanged();
     void baseImageChanged();
     void scaleFactorChanged();
     void documentChanged();
     void activeToolChanged();
-    void hasUsedActiveToolChanged();
-    void activeStyleChanged();
-    void redactModeChanged();
-    void spotlightIsEllipseChanged();
-    void spotlightDimOpacityChanged();
-    void magnifierZoomChanged();
     void isCanvasSelectedChanged();
-    void pendingCropRectChanged();
-    void copiedAnnotationChanged();
-    void copiedAnnotationClipboardCountChanged();
-    void zoomLevelChanged();
-    void fitToWindowChanged();
-    void showCommentsSidebarChanged();
-    void showCaptureTrayChanged();
-    void showFooterPreviewChanged();
-    void trayFilterChanged();
-    void traySearchTextChanged();
     void toastMessageChanged();
-    void copyModeChanged();
-    void footerThemeChanged();
     void filteredTrayItemsChanged();
 
 private:
+    void setCurrentCaptureID(const std::optional<QUuid>& id);
+    void setScaleFactor(double scale);
     void setDocument(AnnotationDocument* document);
-    void setCopiedAnnotation(const std::optional<AnnotationItem>& item);
-    void setCopiedAnnotationClipboardCount(const std::optional<quint64>& count);
+    // The image grown by the document's margins: crops and exports are measured against it.
+    Rect canvasRect() const;
+    // What the picture shows: the document's crop on the canvas where enough of it remains, else the
+    // canvas (CropArea::visible).
+    Rect visibleCanvasRect() const;
     void setToastMessage(const std::optional<QString>& message);
     // When the open capture has left the library (a tray delete, "Clear Unpinned", anyone's),
     // opens the newest one left, or the empty state when none is.
     void leaveRemovedCapture();
     void reportTitle();
-    // The crop that leaving the crop tool writes into the document (none inside: no crop), or
-    // none when the pending crop is missing, unchanged or too small and is simply dropped.
-    std::optional<std::optional<Rect>> pendingCropToCommit() const;
     void commitPendingCropIfModified();
 
     // The initial document of an imported capture: the settings' numbering defaults, comments
@@ -398,23 +300,14 @@ private:
     std::optional<QImage> m_baseImage;
     double m_scaleFactor = 2;
     AnnotationDocument* m_document = nullptr;
+    ToolDefaults m_toolDefaults;
+    EditorViewState m_view;
+    CropEdit m_crop;
     AnnotationTool m_activeTool = AnnotationTool::arrow;
     bool m_hasUsedActiveTool = false;
-    AnnotationStyle m_activeStyle;
-    RedactMode m_redactMode = RedactMode::pixelate;
-    bool m_spotlightIsEllipse = false;
-    double m_spotlightDimOpacity = 0.6;
-    double m_magnifierZoom = 2;
     bool m_isCanvasSelected = false;
-    std::optional<Rect> m_pendingCropRect;
     std::optional<AnnotationItem> m_copiedAnnotation;
     std::optional<quint64> m_copiedAnnotationClipboardCount;
-    double m_zoomLevel = 1;
-    bool m_fitToWindow = true;
-    double m_lastComputedFitScale = 1;
-    bool m_showCommentsSidebar = true;
-    bool m_showCaptureTray = true;
-    bool m_showFooterPreview = false;
     TrayFilter m_trayFilter = TrayFilter::all;
     QString m_traySearchText;
     std::optional<QString> m_toastMessage;

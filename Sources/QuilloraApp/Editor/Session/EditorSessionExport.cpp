@@ -290,7 +290,7 @@ std::optional<Size> EditorSession::effectiveExportPixelSize() const
     if (!m_baseImage)
         return std::nullopt;
     const Rect canvas = canvasRect();
-    const std::optional<Rect> crop = m_activeTool == AnnotationTool::crop ? m_pendingCropRect : m_document->cropRect();
+    const std::optional<Rect> crop = m_activeTool == AnnotationTool::crop ? m_crop.rect() : m_document->cropRect();
     Rect area = canvas;
     if (crop) {
         const Rect stored = crop->standardized();

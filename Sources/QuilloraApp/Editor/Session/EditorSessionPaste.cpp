@@ -46,14 +46,14 @@ void EditorSession::pasteOntoCanvas(const std::optional<ImportedImage>& pasted)
     const Size pastedSize(pasted->image.width() / pastedScale, pasted->image.height() / pastedScale);
     // A crop in progress is settled first and in the paste's own undo step: committed by the
     // tool change below, the old rectangle would cut the pasted image out of the export.
-    const std::optional<std::optional<Rect>> settledCrop = pendingCropToCommit();
-    setPendingCropRect(std::nullopt);
+    const std::optional<std::optional<Rect>> settledCrop = m_crop.toCommit(m_document->cropRect(), canvasRect());
+    m_crop.setRect(std::nullopt);
     AnnotationDocumentState placement = m_document->state();
     if (settledCrop)
         placement.cropRect = *settledCrop;
     const Rect overlayRect = CanvasPastePlacement::overlayRect(pastedSize, fullImageLogicalSize(), placement);
     AnnotationStyle style;
-    style.color = m_activeStyle.color;
+    style.color = m_toolDefaults.style().color;
     const AnnotationItem overlay(AnnotationKind(AnnotationKind::ImageOverlay{overlayRect, png->bytes}), style);
 
     m_document->performAtomicChange([&](AnnotationDocumentState& state) {
@@ -79,8 +79,8 @@ bool EditorSession::copySelectedAnnotation()
                                     [&](const AnnotationItem& item) { return item.id == *selected; });
     if (found == annotations.cend())
         return false;
-    setCopiedAnnotation(*found);
-    setCopiedAnnotationClipboardCount(m_services.clipboard.changeCount());
+    m_copiedAnnotation = *found;
+    m_copiedAnnotationClipboardCount = m_services.clipboard.changeCount();
     showToast(Wording(L10nKey::toastAnnotationCopied));
     return true;
 }
@@ -95,7 +95,7 @@ bool EditorSession::pasteCopiedAnnotationIfFresh()
     pasted.id = QUuid::createUuid();
     pasted.createdAt = QDateTime::currentDateTimeUtc();
     m_document->addAnnotation(pasted, true);
-    setCopiedAnnotation(pasted);
+    m_copiedAnnotation = pasted;
     persistCurrentDocument(true);
     return true;
 }

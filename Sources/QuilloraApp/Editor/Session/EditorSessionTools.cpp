@@ -1,4 +1,4 @@
-// The current tool, the crop in progress, the whole-canvas selection and the canvas zoom.
+// The current tool, the crop in progress and the whole-canvas selection.
 #include "Editor/Session/EditorSession.h"
 
 #include "Actions/EditorCommandKeys.h"
@@ -9,29 +9,10 @@
 #include "Support/Numeric.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace quillora {
 
 namespace {
-
-// A stored crop is taken over only when at least this wide and high, before and after clipping.
-constexpr double minimumInheritedCrop = 8;
-// A pending crop differing from the current one by no more than this is left unchanged.
-constexpr double cropChangeTolerance = 1;
-// The smallest crop written to the document.
-constexpr double minimumCrop = 12;
-// Edges this close to the canvas edges make a crop of the whole canvas, stored as no crop.
-constexpr double fullCanvasTolerance = 1.5;
-
-constexpr double zoomStep = 0.15;
-constexpr double minimumZoom = 0.25;
-constexpr double maximumZoom = 4;
-
-bool isAtLeast(const Rect& rect, double side)
-{
-    return rect.width() >= side && rect.height() >= side;
-}
 
 Point clampedInto(Point p, const Rect& area)
 {
@@ -55,20 +36,6 @@ void setCropKeepingPins(AnnotationDocument& document, const std::optional<Rect>&
             }
         }
     });
-}
-
-bool isFullCanvas(const Rect& crop, const Rect& canvas)
-{
-    return std::abs(crop.minX() - canvas.minX()) < fullCanvasTolerance
-           && std::abs(crop.minY() - canvas.minY()) < fullCanvasTolerance
-           && std::abs(crop.maxX() - canvas.maxX()) < fullCanvasTolerance
-           && std::abs(crop.maxY() - canvas.maxY()) < fullCanvasTolerance;
-}
-
-// To two decimals, halves away from zero.
-double roundedZoom(double value)
-{
-    return std::round(value * 100) / 100;
 }
 
 } // namespace
@@ -115,46 +82,16 @@ Rect EditorSession::pinCentreArea() const
 void EditorSession::initializePendingCropRect()
 {
     if (!m_baseImage) {
-        setPendingCropRect(std::nullopt);
+        m_crop.setRect(std::nullopt);
         return;
     }
-    const Rect canvas = canvasRect();
-    if (const std::optional<Rect>& crop = m_document->cropRect()) {
-        const Rect stored = crop->standardized();
-        const Rect clipped = stored.intersected(canvas);
-        if (isAtLeast(stored, minimumInheritedCrop) && isAtLeast(clipped, minimumInheritedCrop)) {
-            setPendingCropRect(clipped);
-            return;
-        }
-    }
-    setPendingCropRect(canvas);
-}
-
-std::optional<std::optional<Rect>> EditorSession::pendingCropToCommit() const
-{
-    if (!m_pendingCropRect)
-        return std::nullopt;
-    const Rect canvas = canvasRect();
-    const Rect pending = m_pendingCropRect->standardized();
-    const Rect current = m_document->cropRect() ? m_document->cropRect()->standardized() : canvas;
-    const bool changed = std::abs(pending.minX() - current.minX()) > cropChangeTolerance
-                         || std::abs(pending.minY() - current.minY()) > cropChangeTolerance
-                         || std::abs(pending.width() - current.width()) > cropChangeTolerance
-                         || std::abs(pending.height() - current.height()) > cropChangeTolerance;
-    if (!changed || !isAtLeast(pending, minimumCrop))
-        return std::nullopt;
-    // A crop that clips to a sliver (the canvas shrank meanwhile) would leave almost nothing to
-    // export: keep the crop the document has.
-    const Rect clipped = pending.intersected(canvas);
-    if (!isAtLeast(clipped, minimumCrop))
-        return std::nullopt;
-    return isFullCanvas(clipped, canvas) ? std::nullopt : std::optional<Rect>(clipped);
+    m_crop.begin(m_document->cropRect(), canvasRect());
 }
 
 void EditorSession::commitPendingCropIfModified()
 {
-    const std::optional<std::optional<Rect>> crop = pendingCropToCommit();
-    setPendingCropRect(std::nullopt);
+    const std::optional<std::optional<Rect>> crop = m_crop.toCommit(m_document->cropRect(), canvasRect());
+    m_crop.setRect(std::nullopt);
     if (!crop)
         return;
     setCropKeepingPins(*m_document, *crop, canvasRect());
@@ -163,19 +100,19 @@ void EditorSession::commitPendingCropIfModified()
 
 void EditorSession::applyPendingCrop()
 {
-    if (!m_pendingCropRect || !isAtLeast(m_pendingCropRect->standardized(), minimumCrop)) {
-        setPendingCropRect(std::nullopt);
+    if (m_crop.isTooSmall()) {
+        m_crop.setRect(std::nullopt);
         if (m_activeTool == AnnotationTool::crop)
             setActiveTool(AnnotationTool::select);
         return;
     }
     const Rect canvas = canvasRect();
-    const Rect area = m_pendingCropRect->standardized().intersected(canvas);
-    if (!isAtLeast(area, minimumCrop))
+    const std::optional<Rect> area = m_crop.clippedTo(canvas);
+    if (!area)
         return;
-    const bool fullCanvas = isFullCanvas(area, canvas);
-    setCropKeepingPins(*m_document, fullCanvas ? std::nullopt : std::optional<Rect>(area), canvas);
-    setPendingCropRect(std::nullopt);
+    const bool fullCanvas = CropEdit::coversWhole(*area, canvas);
+    setCropKeepingPins(*m_document, fullCanvas ? std::nullopt : area, canvas);
+    m_crop.setRect(std::nullopt);
     if (m_activeTool == AnnotationTool::crop)
         setActiveTool(AnnotationTool::select);
     persistCurrentDocument(true);
@@ -186,7 +123,7 @@ void EditorSession::applyPendingCrop()
 
 void EditorSession::cancelPendingCrop()
 {
-    setPendingCropRect(std::nullopt);
+    m_crop.setRect(std::nullopt);
     if (m_activeTool == AnnotationTool::crop)
         setActiveTool(AnnotationTool::select);
 }
@@ -202,33 +139,6 @@ void EditorSession::selectWholeCanvas()
     setIsCanvasSelected(true);
     showToast(Wording(L10nKey::toastCanvasSelected,
                       {{QStringLiteral("copykeys"), KeyNames::localized(EditorCommandKeys::copy)}}));
-}
-
-void EditorSession::zoomInCanvas()
-{
-    const double current = m_fitToWindow ? m_lastComputedFitScale : m_zoomLevel;
-    setFitToWindow(false);
-    setZoomLevel(std::min(maximumZoom, roundedZoom(current + zoomStep)));
-}
-
-void EditorSession::zoomOutCanvas()
-{
-    const double current = m_fitToWindow ? m_lastComputedFitScale : m_zoomLevel;
-    setFitToWindow(false);
-    setZoomLevel(std::max(minimumZoom, roundedZoom(current - zoomStep)));
-}
-
-void EditorSession::resetCanvasZoom()
-{
-    setFitToWindow(true);
-    setZoomLevel(1);
-}
-
-void EditorSession::setManualZoom(double zoom)
-{
-    setFitToWindow(false);
-    // Numeric::clamp also turns a NaN from a gesture into the lower bound.
-    setZoomLevel(Numeric::clamp(zoom, minimumZoom, maximumZoom));
 }
 
 } // namespace quillora

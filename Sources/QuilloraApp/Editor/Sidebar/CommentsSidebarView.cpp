@@ -81,7 +81,7 @@ CommentsSidebarView::CommentsSidebarView(EditorSession& session, QWidget* parent
     m_eye->setFixedSize(24, 22);
     m_eye->setAutoRaise(true);
     connect(m_eye, &QToolButton::clicked, this,
-            [this] { m_session.setShowFooterPreview(!m_session.showFooterPreview()); });
+            [this] { m_session.view().setShowFooterPreview(!m_session.view().showFooterPreview()); });
     headerRow->addWidget(m_eye);
     m_offBadge = new QLabel(header);
     m_offBadge->setObjectName(QStringLiteral("sidebarOffBadge"));
@@ -150,7 +150,7 @@ CommentsSidebarView::CommentsSidebarView(EditorSession& session, QWidget* parent
     column->addWidget(m_footer);
 
     connect(&session, &EditorSession::documentChanged, this, &CommentsSidebarView::attachDocument);
-    connect(&session, &EditorSession::showFooterPreviewChanged, this, &CommentsSidebarView::refresh);
+    connect(&session.view(), &EditorViewState::panelsChanged, this, &CommentsSidebarView::refresh);
     connect(&session, &EditorSession::activeToolChanged, this, &CommentsSidebarView::refresh);
     LookEvents::follow(session.settings());
     attachDocument();
@@ -314,7 +314,7 @@ void CommentsSidebarView::refreshHeader()
     m_title->parentWidget()->setFixedHeight(std::max(QFontMetrics(titleFont).height(), m_eye->height()) + margins.top()
                                             + margins.bottom());
     m_title->setText(L10n::t(L10nKey::sidebarTitle, {{QStringLiteral("count"), m_order.size()}}));
-    const bool preview = m_session.showFooterPreview();
+    const bool preview = m_session.view().showFooterPreview();
     m_eye->setVisible(m_document->effectiveHasComments());
     const QString eye = preview ? QStringLiteral("eye.fill") : QStringLiteral("eye");
     const int compact = iconPixels(QuilIconSize::regular, scale);

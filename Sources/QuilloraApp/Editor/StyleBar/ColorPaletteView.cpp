@@ -83,7 +83,7 @@ void ColorPaletteView::refresh()
     for (qsizetype i = 0; i < m_swatches.size(); ++i) {
         ColorSwatchButton* swatch = m_swatches[i];
         const QSignalBlocker blocker(swatch);
-        swatch->setCurrent(swatch->colour() == m_session.activeStyle().color);
+        swatch->setCurrent(swatch->colour() == m_session.toolDefaults().style().color);
         swatch->setToolTip(L10n::t(colourNames[i]));
         swatch->setAccessibleName(L10n::t(colourNames[i]));
     }

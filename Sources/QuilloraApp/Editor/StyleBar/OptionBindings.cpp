@@ -24,7 +24,7 @@ void save(EditorSession& session, Save when)
 // Style bindings edit the selected item whatever its kind.
 void setStyleField(EditorSession& session, const std::function<void(AnnotationStyle&)>& change, Save when)
 {
-    session.modifyActiveStyle(change);
+    session.toolDefaults().modifyStyle(change);
     std::optional<AnnotationItem> item = session.document()->selectedAnnotation();
     if (!item)
         return;
@@ -59,7 +59,7 @@ template <typename T>
 T styleField(const EditorSession& session, T AnnotationStyle::*field)
 {
     const std::optional<AnnotationItem> item = session.document()->selectedAnnotation();
-    return item ? item->style.*field : session.activeStyle().*field;
+    return item ? item->style.*field : session.toolDefaults().style().*field;
 }
 
 void setOptions(EditorSession& session, const NumberingOptions& options, bool alsoDefaults, Save when)
@@ -105,18 +105,18 @@ void setIncludeComments(EditorSession& session, bool include)
     options.includeComments = include;
     session.document()->setNumberingOptions(options);
     if (include)
-        session.setShowCommentsSidebar(true);
+        session.view().setShowCommentsSidebar(true);
     session.persistCurrentDocument(true);
 }
 
 RedactMode redactMode(const EditorSession& session)
 {
-    return kindField(session, &AnnotationKind::Redact::mode, session.redactMode());
+    return kindField(session, &AnnotationKind::Redact::mode, session.toolDefaults().redactMode());
 }
 
 void setRedactMode(EditorSession& session, RedactMode mode)
 {
-    session.setRedactMode(mode);
+    session.toolDefaults().setRedactMode(mode);
     setKindField<AnnotationKind::Redact>(
         session, [mode](AnnotationKind::Redact& r) { r.mode = mode; }, Save::atOnce);
 }
@@ -134,36 +134,36 @@ void setRedactStrength(EditorSession& session, double strength)
 
 bool spotlightIsEllipse(const EditorSession& session)
 {
-    return kindField(session, &AnnotationKind::Spotlight::isEllipse, session.spotlightIsEllipse());
+    return kindField(session, &AnnotationKind::Spotlight::isEllipse, session.toolDefaults().spotlightIsEllipse());
 }
 
 void setSpotlightIsEllipse(EditorSession& session, bool isEllipse)
 {
-    session.setSpotlightIsEllipse(isEllipse);
+    session.toolDefaults().setSpotlightIsEllipse(isEllipse);
     setKindField<AnnotationKind::Spotlight>(
         session, [isEllipse](AnnotationKind::Spotlight& s) { s.isEllipse = isEllipse; }, Save::atOnce);
 }
 
 double spotlightDim(const EditorSession& session)
 {
-    return kindField(session, &AnnotationKind::Spotlight::dimOpacity, session.spotlightDimOpacity());
+    return kindField(session, &AnnotationKind::Spotlight::dimOpacity, session.toolDefaults().spotlightDimOpacity());
 }
 
 void setSpotlightDim(EditorSession& session, double opacity)
 {
-    session.setSpotlightDimOpacity(opacity);
+    session.toolDefaults().setSpotlightDimOpacity(opacity);
     setKindField<AnnotationKind::Spotlight>(
         session, [opacity](AnnotationKind::Spotlight& s) { s.dimOpacity = opacity; }, Save::debounced);
 }
 
 double magnifierZoom(const EditorSession& session)
 {
-    return kindField(session, &AnnotationKind::Magnifier::zoom, session.magnifierZoom());
+    return kindField(session, &AnnotationKind::Magnifier::zoom, session.toolDefaults().magnifierZoom());
 }
 
 void setMagnifierZoom(EditorSession& session, double zoom)
 {
-    session.setMagnifierZoom(zoom);
+    session.toolDefaults().setMagnifierZoom(zoom);
     setKindField<AnnotationKind::Magnifier>(
         session, [zoom](AnnotationKind::Magnifier& m) { m.zoom = zoom; }, Save::atOnce);
 }
@@ -240,7 +240,7 @@ NumberingOptions withDiameter(NumberingOptions options, double value)
 
 void chooseColor(EditorSession& session, const ColorRGBA& colour)
 {
-    session.modifyActiveStyle([&colour](AnnotationStyle& style) { style.color = colour; });
+    session.toolDefaults().modifyStyle([&colour](AnnotationStyle& style) { style.color = colour; });
     session.settings().setDefaultColor(colour);
     std::optional<AnnotationItem> item = session.document()->selectedAnnotation();
     if (!item)

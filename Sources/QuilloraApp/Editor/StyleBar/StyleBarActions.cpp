@@ -11,7 +11,7 @@ namespace quillora::StyleBarActions {
 
 void cancelCrop(EditorSession& session)
 {
-    session.setPendingCropRect(std::nullopt);
+    session.crop().setRect(std::nullopt);
     if (session.activeTool() == AnnotationTool::crop)
         session.setActiveTool(AnnotationTool::select);
 }

@@ -160,12 +160,11 @@ StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWid
     row->addWidget(trailing);
 
     for (auto signal :
-         {&EditorSession::activeToolChanged, &EditorSession::activeStyleChanged, &EditorSession::redactModeChanged,
-          &EditorSession::spotlightIsEllipseChanged, &EditorSession::spotlightDimOpacityChanged,
-          &EditorSession::magnifierZoomChanged, &EditorSession::pendingCropRectChanged,
-          &EditorSession::zoomLevelChanged, &EditorSession::fitToWindowChanged, &EditorSession::baseImageChanged,
-          &EditorSession::scaleFactorChanged})
+         {&EditorSession::activeToolChanged, &EditorSession::baseImageChanged, &EditorSession::scaleFactorChanged})
         connect(&session, signal, this, &StyleOptionsBar::refresh);
+    connect(&session.toolDefaults(), &ToolDefaults::changed, this, &StyleOptionsBar::refresh);
+    connect(&session.crop(), &CropEdit::changed, this, &StyleOptionsBar::refresh);
+    connect(&session.view(), &EditorViewState::zoomChanged, this, &StyleOptionsBar::refresh);
     connect(&session, &EditorSession::documentChanged, this, &StyleOptionsBar::attachDocument);
     LookEvents::follow(session.settings());
     for (auto signal : {&AppSettings::exportScaleModeChanged, &AppSettings::defaultColorChanged})
@@ -229,7 +228,8 @@ void StyleOptionsBar::refreshNow()
     const AnnotationDocument& document = *m_session.document();
     const std::optional<AnnotationItem> selected = document.selectedAnnotation();
     m_context = styleBarContext(m_session.activeTool(), selected);
-    const bool palette = showsColorPalette(m_context, effectiveRedactMode(selected, m_session.redactMode()));
+    const bool palette =
+        showsColorPalette(m_context, effectiveRedactMode(selected, m_session.toolDefaults().redactMode()));
     setFixedHeight(int(styleBarHeight(scale)));
 
     want(m_palette, palette);

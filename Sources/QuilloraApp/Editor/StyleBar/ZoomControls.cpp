@@ -38,9 +38,9 @@ ZoomControls::ZoomControls(EditorSession& session, QWidget* parent) : OptionPane
     row().addWidget(m_out);
     row().addWidget(m_reset);
     row().addWidget(m_in);
-    connect(m_out, &QToolButton::clicked, this, [this] { m_session.zoomOutCanvas(); });
-    connect(m_reset, &QToolButton::clicked, this, [this] { m_session.resetCanvasZoom(); });
-    connect(m_in, &QToolButton::clicked, this, [this] { m_session.zoomInCanvas(); });
+    connect(m_out, &QToolButton::clicked, this, [this] { m_session.view().zoomOut(); });
+    connect(m_reset, &QToolButton::clicked, this, [this] { m_session.view().resetZoom(); });
+    connect(m_in, &QToolButton::clicked, this, [this] { m_session.view().zoomIn(); });
 }
 
 void ZoomControls::refresh()
@@ -52,7 +52,7 @@ void ZoomControls::refresh()
                                      QuilloraTheme::color(QuilloraTheme::ColorRole::text)));
         button->setIconSize(QSize(icon, icon));
     }
-    m_reset->setText(StyleBarActions::zoomLabel(m_session.fitToWindow(), m_session.zoomLevel()));
+    m_reset->setText(StyleBarActions::zoomLabel(m_session.view().fitToWindow(), m_session.view().zoomLevel()));
     m_reset->setFont(quilFont(QuilTextStyle::caption, std::nullopt, FontDesign::monospaced, scale));
     m_reset->setMinimumWidth(int(QuilUIScale::scaledDimension(66, scale, 0.92, 1.4)));
     StyleSheets::setIfChanged(

@@ -106,8 +106,6 @@ CaptureTrayView::CaptureTrayView(EditorSession& session, QWidget* parent)
     column->addWidget(m_body);
 
     connect(&session, &EditorSession::filteredTrayItemsChanged, this, &CaptureTrayView::refresh);
-    connect(&session, &EditorSession::trayFilterChanged, this, &CaptureTrayView::refresh);
-    connect(&session, &EditorSession::traySearchTextChanged, this, &CaptureTrayView::refresh);
     connect(&session, &EditorSession::currentCaptureIDChanged, this, &CaptureTrayView::refresh);
     connect(&session.library(), &CaptureLibraryStore::itemsChanged, this, &CaptureTrayView::refresh);
     LookEvents::follow(session.settings());
@@ -163,7 +161,7 @@ void CaptureTrayView::buildHeader(QWidget& header)
     m_collapse->setAutoRaise(true);
     m_collapse->setFixedSize(24, 24);
     connect(m_collapse, &QToolButton::clicked, this,
-            [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); });
+            [this] { m_session.view().setShowCaptureTray(!m_session.view().showCaptureTray()); });
     row->addWidget(m_collapse);
 }
 

@@ -95,9 +95,7 @@ EditorView::EditorView(EditorSession& session, QWidget* parent)
 
     connect(&m_session, &EditorSession::toastMessageChanged, this,
             [this] { m_toast->setMessage(m_session.toastMessage(), m_session.toastKind()); });
-    connect(&m_session, &EditorSession::showCommentsSidebarChanged, this, &EditorView::refreshPanels);
-    connect(&m_session, &EditorSession::showCaptureTrayChanged, this, &EditorView::refreshPanels);
-    connect(&m_session, &EditorSession::showFooterPreviewChanged, this, &EditorView::refreshPanels);
+    connect(&m_session.view(), &EditorViewState::panelsChanged, this, &EditorView::refreshPanels);
     connect(&m_session, &EditorSession::documentChanged, this, &EditorView::watchDocument);
     watchDocument();
     // Clicks anywhere in the editor are watched so that the keys come back to the canvas.
@@ -134,17 +132,17 @@ void EditorView::watchDocument()
 void EditorView::refreshPanels()
 {
     const AnnotationDocument* document = m_session.document();
-    const bool preview = m_session.showFooterPreview() && document && document->effectiveHasComments();
+    const bool preview = m_session.view().showFooterPreview() && document && document->effectiveHasComments();
     // The sidebar opening with the first pin, or closing, leaves the picture where it is, so the
     // next click lands where it was aimed.
-    if (m_session.showCommentsSidebar() == m_sidebar->isHidden())
+    if (m_session.view().showCommentsSidebar() == m_sidebar->isHidden())
         canvas()->holdPlace();
     m_footerPreviewHost->setShown(preview, m_previewDuration);
     m_previewDuration = Motion::previewBarToggle;
-    m_sidebarDivider->setVisible(m_session.showCommentsSidebar());
-    m_sidebar->setVisible(m_session.showCommentsSidebar());
-    m_tray->setVisible(m_session.showCaptureTray());
-    m_collapsedTray->setVisible(!m_session.showCaptureTray());
+    m_sidebarDivider->setVisible(m_session.view().showCommentsSidebar());
+    m_sidebar->setVisible(m_session.view().showCommentsSidebar());
+    m_tray->setVisible(m_session.view().showCaptureTray());
+    m_collapsedTray->setVisible(!m_session.view().showCaptureTray());
 }
 
 void EditorView::resizeEvent(QResizeEvent* event)

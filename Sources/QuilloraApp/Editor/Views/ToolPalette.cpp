@@ -135,7 +135,7 @@ void ToolPalette::selectTool(AnnotationTool tool)
 {
     m_session.setActiveTool(tool);
     if (tool == AnnotationTool::numberedPin && m_session.document()->numberingOptions().includeComments)
-        m_session.setShowCommentsSidebar(true);
+        m_session.view().setShowCommentsSidebar(true);
 }
 
 void ToolPalette::slotEntered(const QString& slotID)

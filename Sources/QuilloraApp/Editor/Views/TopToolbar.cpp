@@ -93,10 +93,11 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
     row->addWidget(divider(this));
 
     m_sidebar = button("sidebar.right", L10nKey::editorCommentsSidebarHelp,
-                       [this] { m_session.setShowCommentsSidebar(!m_session.showCommentsSidebar()); });
-    m_tray = commandButton(new EditorCommand(
-        L10nKey::editorCaptureTray, QStringLiteral("rectangle.bottomthird.inset.filled"),
-        EditorCommandKeys::captureTray, this, [this] { m_session.setShowCaptureTray(!m_session.showCaptureTray()); }));
+                       [this] { m_session.view().setShowCommentsSidebar(!m_session.view().showCommentsSidebar()); });
+    m_tray = commandButton(
+        new EditorCommand(L10nKey::editorCaptureTray, QStringLiteral("rectangle.bottomthird.inset.filled"),
+                          EditorCommandKeys::captureTray, this,
+                          [this] { m_session.view().setShowCaptureTray(!m_session.view().showCaptureTray()); }));
     m_settings = commandButton(new EditorCommand(L10nKey::editorSettingsHelp, QStringLiteral("gearshape"),
                                                  ApplicationCommandKeys::settings, this, [this] {
                                                      if (m_session.onOpenSettings())
@@ -118,9 +119,9 @@ TopToolbar::TopToolbar(EditorSession& session, ToolMemory& memory, QWidget* pare
                                              }));
     row->addWidget(m_save);
 
-    for (auto signal : {&EditorSession::baseImageChanged, &EditorSession::showCommentsSidebarChanged,
-                        &EditorSession::showCaptureTrayChanged, &EditorSession::documentChanged})
+    for (auto signal : {&EditorSession::baseImageChanged, &EditorSession::documentChanged})
         connect(&m_session, signal, this, &TopToolbar::refresh);
+    connect(&m_session.view(), &EditorViewState::panelsChanged, this, &TopToolbar::refresh);
     applyLook();
 }
 
@@ -246,8 +247,8 @@ void TopToolbar::refresh()
     const bool hasImage = m_session.baseImage().has_value();
     m_undo->setDisabledLook(!document->canUndo());
     m_redo->setDisabledLook(!document->canRedo());
-    m_sidebar->setActive(m_session.showCommentsSidebar());
-    m_tray->setActive(m_session.showCaptureTray());
+    m_sidebar->setActive(m_session.view().showCommentsSidebar());
+    m_tray->setActive(m_session.view().showCaptureTray());
     m_save->setDisabledLook(!hasImage);
     m_copy->setEnabled(hasImage);
     // Dimmed through an effect only while there is nothing to copy.

@@ -73,17 +73,17 @@ void EditorControllerPort::showToast(const Wording& message)
 
 void EditorControllerPort::zoomInCanvas()
 {
-    m_editor.session().zoomInCanvas();
+    m_editor.session().view().zoomIn();
 }
 
 void EditorControllerPort::zoomOutCanvas()
 {
-    m_editor.session().zoomOutCanvas();
+    m_editor.session().view().zoomOut();
 }
 
 void EditorControllerPort::resetCanvasZoom()
 {
-    m_editor.session().resetCanvasZoom();
+    m_editor.session().view().resetZoom();
 }
 
 void EditorControllerPort::flushBeforeQuit()

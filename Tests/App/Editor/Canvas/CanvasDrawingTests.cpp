@@ -82,7 +82,7 @@ TEST_F(CanvasDrawingTest, APinAtACropEdgeKeepsItsWholeBadgeInsideTheCrop)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         openCapture(state);
-        session->setShowCommentsSidebar(false);
+        session->view().setShowCommentsSidebar(false);
         session->setActiveTool(AnnotationTool::numberedPin);
         click(c.click);
         ASSERT_EQ(items().size(), 1);
@@ -220,7 +220,7 @@ TEST_F(CanvasDrawingTest, ScreenshotsOfEveryKindSelectedInTurnCropAndMargins)
     saveForInspection(grab(), QStringLiteral("canvas-idle-frame-handles"));
 
     session->setActiveTool(AnnotationTool::crop);
-    session->setPendingCropRect(Rect(100, 80, 500, 380));
+    session->crop().setRect(Rect(100, 80, 500, 380));
     saveForInspection(grab(), QStringLiteral("canvas-crop"));
 
     session->setActiveTool(AnnotationTool::select);

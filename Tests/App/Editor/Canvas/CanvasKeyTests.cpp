@@ -60,7 +60,7 @@ TEST_F(CanvasKeyTest, ToolLettersFollowTheTableAndCtrlLettersAreNotTools)
 TEST_F(CanvasKeyTest, KeysThatNameNoToolNeverScrollTheView)
 {
     openCapture(AnnotationDocumentState(), 3000, 3000);
-    session->setManualZoom(1);
+    session->view().setManualZoom(1);
     settle();
     QScrollBar* vertical = scroll->verticalScrollBar();
     ASSERT_GT(vertical->maximum(), 0);
@@ -171,7 +171,7 @@ TEST_F(CanvasKeyTest, MenuBuilderOffersWhatTheItemOrTheCanvasAllows)
 
     canvas->contextSetRedactMode(QStringLiteral("solid"));
     EXPECT_EQ(items()[1].kind.as<AnnotationKind::Redact>()->mode, RedactMode::solid);
-    EXPECT_EQ(session->redactMode(), RedactMode::solid);
+    EXPECT_EQ(session->toolDefaults().redactMode(), RedactMode::solid);
     canvas->contextSetRedactMode(QStringLiteral("sepia"));
     EXPECT_EQ(items()[1].kind.as<AnnotationKind::Redact>()->mode, RedactMode::solid);
 

@@ -82,7 +82,7 @@ TEST_F(CanvasPointerTest, PinsComeWithOneClickAndGetATailOnlyBeyondSixteenPoints
 {
     const CaptureItem capture = openCapture();
     session->setActiveTool(AnnotationTool::numberedPin);
-    session->setShowCommentsSidebar(false);
+    session->view().setShowCommentsSidebar(false);
     QSignalSpy* saved = watchSaves();
     click({100, 100});
     ASSERT_EQ(items().size(), 1);
@@ -92,7 +92,7 @@ TEST_F(CanvasPointerTest, PinsComeWithOneClickAndGetATailOnlyBeyondSixteenPoints
     EXPECT_FALSE(pin->anchorPoint);
     EXPECT_EQ(document().selectedAnnotationID(), items()[0].id);
     EXPECT_EQ(document().focusedCommentPinID(), items()[0].id);
-    EXPECT_TRUE(session->showCommentsSidebar());
+    EXPECT_TRUE(session->view().showCommentsSidebar());
     EXPECT_EQ(session->activeTool(), AnnotationTool::numberedPin);
     EXPECT_EQ(saved->count(), 1);
     EXPECT_EQ(library->loadDocumentState(capture.id).annotations.size(), 1);
@@ -270,10 +270,10 @@ TEST_F(CanvasPointerTest, DoubleClicksStraightenArrowsAndOpenPinComments)
     EXPECT_EQ(undoDepth(), 1);
 
     session->setActiveTool(AnnotationTool::crop);
-    session->setShowCommentsSidebar(false);
+    session->view().setShowCommentsSidebar(false);
     doubleClick({500, 400});
     EXPECT_EQ(document().focusedCommentPinID(), pin.id);
-    EXPECT_TRUE(session->showCommentsSidebar());
+    EXPECT_TRUE(session->view().showCommentsSidebar());
 }
 
 TEST_F(CanvasPointerTest, FrameDragsAddMarginsOrCropAsOneUndoStep)
@@ -306,22 +306,22 @@ TEST_F(CanvasPointerTest, CropGesturesNeedSixPointsAndKeepTwelve)
     session->setActiveTool(AnnotationTool::crop);
     settle();
     const Rect whole(0, 0, 800, 600);
-    ASSERT_EQ(session->pendingCropRect(), whole);
-    session->setPendingCropRect(Rect(100, 100, 300, 200));
+    ASSERT_EQ(session->crop().rect(), whole);
+    session->crop().setRect(Rect(100, 100, 300, 200));
     settle();
 
     // Outside the rectangle: nothing until 6 view points, then a new rectangle.
     press({500, 400});
     moveTo({504, 400});
-    EXPECT_EQ(session->pendingCropRect(), Rect(100, 100, 300, 200));
+    EXPECT_EQ(session->crop().rect(), Rect(100, 100, 300, 200));
     moveTo({520, 410});
-    EXPECT_EQ(session->pendingCropRect(), Rect(500, 400, 20, 10));
+    EXPECT_EQ(session->crop().rect(), Rect(500, 400, 20, 10));
     release({520, 410});
     // Under 12 points high: the previous rectangle comes back.
-    EXPECT_EQ(session->pendingCropRect(), Rect(100, 100, 300, 200));
+    EXPECT_EQ(session->crop().rect(), Rect(100, 100, 300, 200));
 
     drag({150, 150}, {170, 160}); // inside: moves it
-    EXPECT_EQ(session->pendingCropRect(), Rect(120, 110, 300, 200));
+    EXPECT_EQ(session->crop().rect(), Rect(120, 110, 300, 200));
 
     // A click outside ends cropping and leaves the rectangle as it was.
     click({700, 550});

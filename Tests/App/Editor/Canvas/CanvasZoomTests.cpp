@@ -25,14 +25,14 @@ protected:
 TEST_F(CanvasZoomTest, PinchStepsAreHeldAndKeepThePointUnderThePointer)
 {
     openCapture(AnnotationDocumentState(), 1600, 1200);
-    session->setManualZoom(1);
+    session->view().setManualZoom(1);
     settle();
     const Point anchorImage(700, 500);
     const Point anchorView = canvas->geometry().toView(anchorImage);
     const Point before = onScreen(anchorImage);
     canvas->handleMagnify(3, anchorView); // held to a doubling
     EXPECT_DOUBLE_EQ(canvas->geometry().effectiveScale(), 2);
-    EXPECT_FALSE(session->fitToWindow());
+    EXPECT_FALSE(session->view().fitToWindow());
     const Point after = onScreen(anchorImage);
     EXPECT_NEAR(after.x, before.x, 1);
     EXPECT_NEAR(after.y, before.y, 1);
@@ -43,7 +43,7 @@ TEST_F(CanvasZoomTest, PinchStepsAreHeldAndKeepThePointUnderThePointer)
 TEST_F(CanvasZoomTest, CtrlWheelZoomsAroundThePointerAndPlainWheelScrolls)
 {
     openCapture(AnnotationDocumentState(), 1600, 1200);
-    session->setManualZoom(1);
+    session->view().setManualZoom(1);
     settle();
     const Point anchorImage(400, 300);
     const QPointF at = view(anchorImage);
@@ -71,10 +71,10 @@ TEST_F(CanvasZoomTest, TheTwoFingerDoubleTapZoomsFromFitAndReturns)
     canvas->handleSmartMagnify(centre);
     EXPECT_DOUBLE_EQ(canvas->geometry().effectiveScale(), 2);
     canvas->handleSmartMagnify(centre);
-    EXPECT_TRUE(session->fitToWindow());
+    EXPECT_TRUE(session->view().fitToWindow());
     settle();
     // Off fit but within 0.15 of it counts as at fit: the tap zooms in.
-    session->setManualZoom(fit + 0.1);
+    session->view().setManualZoom(fit + 0.1);
     settle();
     canvas->handleSmartMagnify(centre);
     EXPECT_DOUBLE_EQ(canvas->geometry().effectiveScale(), 2);

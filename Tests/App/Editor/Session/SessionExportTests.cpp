@@ -684,7 +684,7 @@ TEST_F(Export, ExportSizeTable)
         session->setActiveTool(AnnotationTool::select);
         if (c.pending) {
             session->setActiveTool(AnnotationTool::crop);
-            session->setPendingCropRect(c.pending);
+            session->crop().setRect(c.pending);
         }
         EXPECT_EQ(session->effectiveExportPixelSize(), c.expected);
     }

@@ -132,7 +132,7 @@ TEST_F(Import, QuickCommentFromTheClipboardIncludesCommentsWhateverTheDefaults)
     ASSERT_TRUE(session->importFromClipboard(true));
     ASSERT_TRUE(imageReadSettles());
     EXPECT_EQ(session->activeTool(), AnnotationTool::numberedPin);
-    EXPECT_TRUE(session->showCommentsSidebar());
+    EXPECT_TRUE(session->view().showCommentsSidebar());
     EXPECT_TRUE(session->document()->numberingOptions().includeComments);
     EXPECT_TRUE(stored(*session->currentCaptureID()).numberingOptions.includeComments);
 }

@@ -18,11 +18,11 @@ TEST_F(Lifecycle, StartsBlankAndWritesNothing)
     EXPECT_FALSE(session->baseImage());
     EXPECT_EQ(session->scaleFactor(), 2);
     EXPECT_EQ(session->activeTool(), AnnotationTool::arrow);
-    EXPECT_EQ(session->activeStyle().color, settings->defaultColor());
+    EXPECT_EQ(session->toolDefaults().style().color, settings->defaultColor());
     EXPECT_EQ(session->document()->state(), AnnotationDocumentState());
-    EXPECT_TRUE(session->fitToWindow());
-    EXPECT_TRUE(session->showCommentsSidebar());
-    EXPECT_FALSE(session->showFooterPreview());
+    EXPECT_TRUE(session->view().fitToWindow());
+    EXPECT_TRUE(session->view().showCommentsSidebar());
+    EXPECT_FALSE(session->view().showFooterPreview());
     session->persistCurrentDocument(true);
     session->persistCurrentDocumentDebounced(true);
     scheduler.advance(1s);
@@ -52,20 +52,22 @@ TEST_F(Lifecycle, TheEmptyCanvasNamesTheCommandsWhereTheDesktopBindsThem)
 
 TEST_F(Lifecycle, EqualAssignmentsNotifyNobodyAndInPlaceChangesAlwaysDo)
 {
-    QSignalSpy zoom(session.get(), &EditorSession::zoomLevelChanged);
-    QSignalSpy style(session.get(), &EditorSession::activeStyleChanged);
-    QSignalSpy crop(session.get(), &EditorSession::pendingCropRectChanged);
+    QSignalSpy zoom(&session->view(), &EditorViewState::zoomChanged);
+    QSignalSpy panels(&session->view(), &EditorViewState::panelsChanged);
+    QSignalSpy style(&session->toolDefaults(), &ToolDefaults::changed);
+    QSignalSpy crop(&session->crop(), &CropEdit::changed);
     QSignalSpy image(session.get(), &EditorSession::baseImageChanged);
 
-    session->setZoomLevel(1);
-    session->setActiveStyle(session->activeStyle());
-    session->setPendingCropRect(std::nullopt);
-    EXPECT_EQ(zoom.count() + style.count() + crop.count(), 0);
+    session->view().resetZoom();
+    session->view().setShowCaptureTray(session->view().showCaptureTray());
+    session->toolDefaults().setStyle(session->toolDefaults().style());
+    session->crop().setRect(std::nullopt);
+    EXPECT_EQ(zoom.count() + panels.count() + style.count() + crop.count(), 0);
 
-    session->setPendingCropRect(Rect(0, 0, 10, 10));
-    session->setPendingCropRect(Rect(0, 0, 10, 10));
+    session->crop().setRect(Rect(0, 0, 10, 10));
+    session->crop().setRect(Rect(0, 0, 10, 10));
     EXPECT_EQ(crop.count(), 1);
-    session->modifyActiveStyle([](AnnotationStyle&) {});
+    session->toolDefaults().modifyStyle([](AnnotationStyle&) {});
     EXPECT_EQ(style.count(), 1);
 
     // The image compares by identity: a copy shares its key, equal pixels in a new image do not.
@@ -84,8 +86,8 @@ TEST_F(Lifecycle, OpenLoadsTheCaptureAndResetsItsViewState)
     QStringList titles;
     session->setOnTitleChanged([&](const QString& title) { titles.append(title); });
     session->setIsCanvasSelected(true);
-    session->setPendingCropRect(Rect(0, 0, 50, 50));
-    session->setManualZoom(3);
+    session->crop().setRect(Rect(0, 0, 50, 50));
+    session->view().setManualZoom(3);
     session->setHasUsedActiveTool(true);
 
     session->openCapture(item, false);
@@ -99,10 +101,10 @@ TEST_F(Lifecycle, OpenLoadsTheCaptureAndResetsItsViewState)
     EXPECT_EQ(session->document()->annotations().size(), 1);
     EXPECT_FALSE(session->isCanvasSelected());
     EXPECT_FALSE(session->hasUsedActiveTool());
-    EXPECT_FALSE(session->pendingCropRect());
-    EXPECT_TRUE(session->fitToWindow());
-    EXPECT_EQ(session->zoomLevel(), 1);
-    EXPECT_FALSE(session->showCommentsSidebar()) << "no pins and the arrow tool";
+    EXPECT_FALSE(session->crop().rect());
+    EXPECT_TRUE(session->view().fitToWindow());
+    EXPECT_EQ(session->view().zoomLevel(), 1);
+    EXPECT_FALSE(session->view().showCommentsSidebar()) << "no pins and the arrow tool";
 }
 
 TEST_F(Lifecycle, AMissingImageStillOpensTheDocument)
@@ -115,7 +117,7 @@ TEST_F(Lifecycle, AMissingImageStillOpensTheDocument)
     EXPECT_EQ(session->document()->annotations().size(), 1);
     EXPECT_EQ(session->fullImageLogicalSize(), Size());
     session->setActiveTool(AnnotationTool::crop);
-    EXPECT_FALSE(session->pendingCropRect());
+    EXPECT_FALSE(session->crop().rect());
     session->selectWholeCanvas();
     EXPECT_FALSE(session->isCanvasSelected());
     EXPECT_FALSE(session->effectiveExportPixelSize());
@@ -142,20 +144,20 @@ TEST_F(Lifecycle, QuickCommentTurnsCommentsOnPicksThePinToolAndShowsTheSidebar)
     AnnotationDocumentState noComments;
     noComments.numberingOptions.includeComments = false;
     const CaptureItem item = addCapture(QStringLiteral("Q"), noComments);
-    session->setShowCommentsSidebar(false);
+    session->view().setShowCommentsSidebar(false);
 
     session->openCapture(item, true);
     EXPECT_EQ(session->activeTool(), AnnotationTool::numberedPin);
     EXPECT_TRUE(session->document()->numberingOptions().includeComments);
     EXPECT_TRUE(session->document()->canUndo()) << "turning comments on is one undo step";
-    EXPECT_TRUE(session->showCommentsSidebar());
+    EXPECT_TRUE(session->view().showCommentsSidebar());
 
     // Opened normally afterwards: the pin tool is still active, so the sidebar stays.
     session->openCapture(item, false);
-    EXPECT_TRUE(session->showCommentsSidebar());
+    EXPECT_TRUE(session->view().showCommentsSidebar());
     session->setActiveTool(AnnotationTool::arrow);
     session->openCapture(item, false);
-    EXPECT_FALSE(session->showCommentsSidebar());
+    EXPECT_FALSE(session->view().showCommentsSidebar());
 }
 
 TEST_F(Lifecycle, SidebarFollowsThePinsOfTheOpenedCapture)
@@ -163,9 +165,9 @@ TEST_F(Lifecycle, SidebarFollowsThePinsOfTheOpenedCapture)
     const CaptureItem withPin = addCapture(QStringLiteral("P"), stateWith({pinAt(10, 10)}));
     const CaptureItem without = addCapture(QStringLiteral("N"));
     session->openCapture(withPin, false);
-    EXPECT_TRUE(session->showCommentsSidebar());
+    EXPECT_TRUE(session->view().showCommentsSidebar());
     session->openCapture(without, false);
-    EXPECT_FALSE(session->showCommentsSidebar());
+    EXPECT_FALSE(session->view().showCommentsSidebar());
 }
 
 TEST_F(Lifecycle, OpenMostRecentOnlyWhenNothingIsOpen)
@@ -227,7 +229,7 @@ TEST_F(Lifecycle, DeleteTable)
             addCapture(QStringLiteral("Capture %1").arg(i));
         const QList<CaptureItem> items = library->items();
         session->openCapture(items.at(c.opened), false);
-        session->setManualZoom(2);
+        session->view().setManualZoom(2);
         session->setActiveTool(AnnotationTool::rectangle);
         QStringList titles;
         session->setOnTitleChanged([&](const QString& title) { titles.append(title); });
@@ -251,7 +253,7 @@ TEST_F(Lifecycle, DeleteTable)
             EXPECT_EQ(session->document()->state(), AnnotationDocumentState());
             EXPECT_EQ(titles, QStringList{L10n::t(L10nKey::appEditorDefaultTitle)});
             EXPECT_EQ(session->activeTool(), AnnotationTool::rectangle);
-            EXPECT_EQ(session->zoomLevel(), 2);
+            EXPECT_EQ(session->view().zoomLevel(), 2);
         }
     }
 }
@@ -429,22 +431,15 @@ TEST_F(Lifecycle, TrayFilterAndSearchTable)
     }
 }
 
-TEST_F(Lifecycle, TheTrayListAndTheSettingsPassThroughsNotify)
+TEST_F(Lifecycle, TheTrayListNotifies)
 {
     QSignalSpy tray(session.get(), &EditorSession::filteredTrayItemsChanged);
-    QSignalSpy mode(session.get(), &EditorSession::copyModeChanged);
     const CaptureItem item = addCapture(QStringLiteral("New"));
     session->setTraySearchText(QStringLiteral("new"));
     session->setTrayFilter(TrayFilter::pinned);
     ASSERT_TRUE(library->togglePin(item.id));
     EXPECT_GE(tray.count(), 4);
     EXPECT_EQ(session->filteredTrayItems().size(), 1);
-
-    settings->setDefaultCopyMode(CopyMode::richPaste);
-    EXPECT_EQ(session->copyMode(), CopyMode::richPaste);
-    session->setCopyMode(CopyMode::imageOnly);
-    EXPECT_EQ(settings->defaultCopyMode(), CopyMode::imageOnly);
-    EXPECT_EQ(mode.count(), 2);
 }
 
 TEST(TrayFilterNames, RawValuesAndKeys)

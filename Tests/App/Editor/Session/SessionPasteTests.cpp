@@ -93,7 +93,7 @@ TEST_F(Paste, AnImageLandsBesideTheCaptureAsOneUndoStep)
     const CaptureItem item = openNew(QStringLiteral("Canvas"));
     session->setIsCanvasSelected(true);
     session->setActiveTool(AnnotationTool::rectangle);
-    session->modifyActiveStyle([](AnnotationStyle& style) {
+    session->toolDefaults().modifyStyle([](AnnotationStyle& style) {
         style.color = NamedColor::red;
         style.lineWidth = 9;
     });
@@ -143,14 +143,14 @@ TEST_F(Paste, APendingCropIsSettledInsideThePastesOneUndoStep)
         SCOPED_TRACE(c.name);
         const CaptureItem item = openNew(QStringLiteral("Cropping"));
         session->setActiveTool(AnnotationTool::crop);
-        session->setPendingCropRect(c.pending);
+        session->crop().setRect(c.pending);
         clipboard.replaceFromOutside(pngItem(pngBytes(solidImage(800, 600), 144)));
 
         ASSERT_TRUE(session->pasteImageOntoCurrentCanvas());
         ASSERT_TRUE(imageReadSettles());
 
         const AnnotationDocumentState& state = session->document()->state();
-        EXPECT_FALSE(session->pendingCropRect());
+        EXPECT_FALSE(session->crop().rect());
         EXPECT_EQ(session->activeTool(), AnnotationTool::select);
         ASSERT_EQ(state.annotations.size(), 1);
         EXPECT_EQ(overlayOf(state.annotations[0])->rect, c.expectedOverlay);

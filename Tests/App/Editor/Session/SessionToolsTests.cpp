@@ -57,14 +57,14 @@ TEST_F(Tools, PendingCropStartsFromAUsableStoredCropOrTheWholeCanvas)
         SCOPED_TRACE(c.name);
         openCanvas(c.stored, c.margins);
         session->setActiveTool(AnnotationTool::crop);
-        EXPECT_EQ(session->pendingCropRect(), c.expected);
+        EXPECT_EQ(session->crop().rect(), c.expected);
     }
 }
 
 TEST_F(Tools, NoImageMeansNoPendingCropAndNoCanvasSelection)
 {
     session->setActiveTool(AnnotationTool::crop);
-    EXPECT_FALSE(session->pendingCropRect());
+    EXPECT_FALSE(session->crop().rect());
     session->selectWholeCanvas();
     EXPECT_FALSE(session->isCanvasSelected());
     EXPECT_EQ(session->fullImageLogicalSize(), Size());
@@ -89,9 +89,9 @@ TEST_F(Tools, LeavingTheCropToolCommitsOnlyARealChange)
         SCOPED_TRACE(c.name);
         const CaptureItem item = openCanvas();
         session->setActiveTool(AnnotationTool::crop);
-        session->setPendingCropRect(c.pending);
+        session->crop().setRect(c.pending);
         session->setActiveTool(AnnotationTool::arrow);
-        EXPECT_FALSE(session->pendingCropRect());
+        EXPECT_FALSE(session->crop().rect());
         EXPECT_EQ(session->document()->cropRect(), c.expectedCrop);
         EXPECT_EQ(session->document()->canUndo(), c.expectedCrop.has_value());
         EXPECT_EQ(stored(item.id).cropRect, c.expectedCrop);
@@ -125,12 +125,12 @@ TEST_F(Tools, ApplyTable)
         SCOPED_TRACE(c.name);
         const CaptureItem item = openCanvas(c.stored);
         session->setActiveTool(AnnotationTool::crop);
-        session->setPendingCropRect(c.pending);
+        session->crop().setRect(c.pending);
         clearToasts();
         session->applyPendingCrop();
         EXPECT_EQ(session->document()->cropRect(), c.expectedCrop);
         EXPECT_EQ(session->activeTool(), c.expectedTool);
-        EXPECT_EQ(session->pendingCropRect().has_value(), c.expectedTool == AnnotationTool::crop);
+        EXPECT_EQ(session->crop().rect().has_value(), c.expectedTool == AnnotationTool::crop);
         if (c.toast) {
             EXPECT_EQ(lastToast(), L10n::t(*c.toast, {{"undokeys", QStringLiteral("Ctrl+Z")}}));
             EXPECT_EQ(stored(item.id).cropRect, c.expectedCrop);
@@ -144,7 +144,7 @@ TEST_F(Tools, ApplyingIsOneUndoStep)
 {
     openCanvas(Rect(50, 50, 100, 100));
     session->setActiveTool(AnnotationTool::crop);
-    session->setPendingCropRect(Rect(10, 10, 200, 100));
+    session->crop().setRect(Rect(10, 10, 200, 100));
     session->applyPendingCrop();
     session->document()->undo();
     EXPECT_EQ(session->document()->cropRect(), Rect(50, 50, 100, 100));
@@ -176,7 +176,7 @@ TEST_F(Tools, ACropKeepsEveryPinInsideIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         session->setActiveTool(AnnotationTool::crop);
-        session->setPendingCropRect(crop);
+        session->crop().setRect(crop);
         c.crop();
         const QList<AnnotationItem>& items = session->document()->annotations();
         ASSERT_EQ(session->document()->cropRect(), crop);
@@ -197,14 +197,14 @@ TEST_F(Tools, ChoosingCropAgainStartsOverAndCancelKeepsTheDocument)
 {
     openCanvas(Rect(50, 50, 100, 100));
     session->setActiveTool(AnnotationTool::crop);
-    session->setPendingCropRect(Rect(0, 0, 400, 400));
+    session->crop().setRect(Rect(0, 0, 400, 400));
     session->setActiveTool(AnnotationTool::crop);
-    EXPECT_EQ(session->pendingCropRect(), Rect(50, 50, 100, 100));
+    EXPECT_EQ(session->crop().rect(), Rect(50, 50, 100, 100));
 
-    session->setPendingCropRect(Rect(0, 0, 400, 400));
+    session->crop().setRect(Rect(0, 0, 400, 400));
     session->cancelPendingCrop();
     EXPECT_EQ(session->activeTool(), AnnotationTool::select);
-    EXPECT_FALSE(session->pendingCropRect());
+    EXPECT_FALSE(session->crop().rect());
     EXPECT_EQ(session->document()->cropRect(), Rect(50, 50, 100, 100));
 }
 
@@ -214,7 +214,7 @@ TEST_F(Tools, OpeningAnotherCaptureKeepsTheCropToolWithoutAPendingCrop)
     session->setActiveTool(AnnotationTool::crop);
     openCanvas();
     EXPECT_EQ(session->activeTool(), AnnotationTool::crop);
-    EXPECT_FALSE(session->pendingCropRect());
+    EXPECT_FALSE(session->crop().rect());
 }
 
 TEST_F(Tools, SelectWholeCanvasCommitsAChangedCropFirst)
@@ -223,7 +223,7 @@ TEST_F(Tools, SelectWholeCanvasCommitsAChangedCropFirst)
     const AnnotationItem rect = rectangleAt(Rect(1, 1, 10, 10));
     session->document()->addAnnotation(rect, true);
     session->setActiveTool(AnnotationTool::crop);
-    session->setPendingCropRect(Rect(20, 20, 300, 300));
+    session->crop().setRect(Rect(20, 20, 300, 300));
 
     session->selectWholeCanvas();
 
@@ -254,19 +254,19 @@ TEST_F(Tools, ZoomTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.fitted ? "fit " : "zoom ") << c.start << " step " << c.step);
-        session->resetCanvasZoom();
+        session->view().resetZoom();
         if (c.fitted)
-            session->setLastComputedFitScale(c.start);
+            session->view().setLastComputedFitScale(c.start);
         else
-            session->setManualZoom(c.start);
+            session->view().setManualZoom(c.start);
         switch (c.step) {
-        case in: session->zoomInCanvas(); break;
-        case out: session->zoomOutCanvas(); break;
-        case manual: session->setManualZoom(c.manualValue); break;
-        case reset: session->resetCanvasZoom(); break;
+        case in: session->view().zoomIn(); break;
+        case out: session->view().zoomOut(); break;
+        case manual: session->view().setManualZoom(c.manualValue); break;
+        case reset: session->view().resetZoom(); break;
         }
-        EXPECT_DOUBLE_EQ(session->zoomLevel(), c.expected);
-        EXPECT_EQ(session->fitToWindow(), c.expectedFit);
+        EXPECT_DOUBLE_EQ(session->view().zoomLevel(), c.expected);
+        EXPECT_EQ(session->view().fitToWindow(), c.expectedFit);
     }
 }
 

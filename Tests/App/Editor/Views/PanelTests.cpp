@@ -124,7 +124,7 @@ TEST_F(ViewsTest, RefreshingEveryPanelWritesNothing)
     state.cropRect = Rect(0, 0, 500, 400);
     state.canvasExpansion = CanvasExpansion(20, 20, 20, 20, CanvasExpansionFill::dark);
     openNew(QStringLiteral("Everything"), state);
-    session->setShowFooterPreview(true);
+    session->view().setShowFooterPreview(true);
     scheduler.runAll();
 
     StyleOptionsBar bar(*session);
@@ -449,11 +449,11 @@ TEST_F(ViewsTest, PinPanelPresetsMenuAndPopover)
     EXPECT_TRUE(panel->styleMenu()->actions()[2]->isChecked());
     EXPECT_FALSE(panel->styleMenu()->actions()[0]->isChecked());
 
-    session->setShowCommentsSidebar(false);
+    session->view().setShowCommentsSidebar(false);
     auto* comments = child<QCheckBox>(bar, QStringLiteral("pinComments"));
     comments->click();
     comments->click();
-    EXPECT_TRUE(session->showCommentsSidebar());
+    EXPECT_TRUE(session->view().showCommentsSidebar());
 
     child<QToolButton>(bar, QStringLiteral("pinMoreOptions"))->click();
     ASSERT_NE(panel->popover(), nullptr);
@@ -499,7 +499,7 @@ TEST_F(ViewsTest, PreviewBarListsCommentedPinsInTheFooterTheme)
     openNew(QStringLiteral("Preview"),
             stateWith({pinAt(10, 10, QStringLiteral("one")), pinAt(40, 10, QStringLiteral("  ")),
                        pinAt(70, 10, QStringLiteral("three"))}));
-    session->setShowFooterPreview(true);
+    session->view().setShowFooterPreview(true);
     FooterPreviewBar preview(*session);
     EXPECT_EQ(preview.listedLabels(), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
     settings->setFooterTheme(FooterTheme::dark);
@@ -513,7 +513,7 @@ TEST_F(ViewsTest, PreviewBarListsCommentedPinsInTheFooterTheme)
     EXPECT_EQ(preview.listedLabels().size(), 2);
     const NumberingOptions options = session->document()->numberingOptions();
     child<QToolButton>(preview, QStringLiteral("footerPreviewClose"))->click();
-    EXPECT_FALSE(session->showFooterPreview());
+    EXPECT_FALSE(session->view().showFooterPreview());
     EXPECT_EQ(session->document()->numberingOptions(), options);
 }
 
@@ -523,16 +523,16 @@ TEST_F(ViewsTest, CollapsedBarCountsTheWholeLibraryAndShowsTheTray)
     ASSERT_TRUE(library->togglePin(pinned.id));
     addCapture(QStringLiteral("Other"));
     session->setTraySearchText(QStringLiteral("nothing matches this"));
-    session->setShowCaptureTray(false);
+    session->view().setShowCaptureTray(false);
     CollapsedTrayBar bar(*session);
     bar.resize(600, 34);
     bar.show();
     EXPECT_EQ(child<QLabel>(bar, QStringLiteral("collapsedTrayTitle"))->text(), QStringLiteral("Capture Tray (2)"));
     QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(200, 15));
-    EXPECT_TRUE(session->showCaptureTray());
-    session->setShowCaptureTray(false);
+    EXPECT_TRUE(session->view().showCaptureTray());
+    session->view().setShowCaptureTray(false);
     child<QToolButton>(bar, QStringLiteral("collapsedTrayShow"))->click();
-    EXPECT_TRUE(session->showCaptureTray());
+    EXPECT_TRUE(session->view().showCaptureTray());
 }
 
 // Captions beside controls, hints and the quiet titles are secondary text in both themes: drawn in
@@ -656,10 +656,10 @@ TEST_F(ViewsTest, StyleBarPopoverAndPreviewScreenshots)
 
             PinSettingsPopoverView popover(*session);
             photograph(popover, QStringLiteral("pin-popover-") + suffix);
-            session->setShowFooterPreview(true);
+            session->view().setShowFooterPreview(true);
             FooterPreviewBar preview(*session);
             photograph(preview, QStringLiteral("footer-preview-") + suffix, 900);
-            session->setShowCaptureTray(false);
+            session->view().setShowCaptureTray(false);
             CollapsedTrayBar collapsed(*session);
             photograph(collapsed, QStringLiteral("collapsed-tray-") + suffix, 900);
         }

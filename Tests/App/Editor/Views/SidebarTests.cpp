@@ -246,7 +246,7 @@ TEST_F(SidebarTest, HeaderEmptyStateAndFooterFollowTheDocument)
     EXPECT_TRUE(eye->isVisible());
     EXPECT_TRUE(copyText->isVisible());
     eye->click();
-    EXPECT_TRUE(session->showFooterPreview());
+    EXPECT_TRUE(session->view().showFooterPreview());
     NumberingOptions off = session->document()->numberingOptions();
     off.includeComments = false;
     session->document()->setNumberingOptions(off);
@@ -310,7 +310,7 @@ TEST_F(SidebarTest, TheHeaderKeepsItsHeightWhateverItShows)
 TEST_F(ViewsTest, TheSidebarsEmptyStateAndFooterAreNotCutInA960By540Editor)
 {
     openNew(QStringLiteral("Small"));
-    session->setShowCommentsSidebar(true);
+    session->view().setShowCommentsSidebar(true);
     EditorView view(*session);
     view.resize(
         EditorWindowSizing::forAvailableArea({960, 540}, EditorWindow::initialSize, EditorWindow::minimumContentSize)
@@ -348,7 +348,7 @@ TEST_F(ViewsTest, TheSidebarsEmptyStateAndFooterAreNotCutInA960By540Editor)
 TEST_F(ViewsTest, TheSidebarsEmptyStateAndFooterTakeTheThemesColours)
 {
     openNew(QStringLiteral("Plain"));
-    session->setShowCommentsSidebar(true);
+    session->view().setShowCommentsSidebar(true);
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         SCOPED_TRACE(themeName(appearance).toStdString());
         ThemeScope theme(appearance);

@@ -186,36 +186,36 @@ TEST_F(BindingsTest, EveryItemBindingBySelection)
     const Binding bindings[] = {
         {"redactMode", K::redact, false, Saved::atOnce,
          [](EditorSession& s) { OptionBindings::setRedactMode(s, RedactMode::solid); },
-         [](const EditorSession& s) { return s.redactMode() == RedactMode::solid; },
+         [](const EditorSession& s) { return s.toolDefaults().redactMode() == RedactMode::solid; },
          [](const AnnotationItem& i) { return i.kind.as<AnnotationKind::Redact>()->mode == RedactMode::solid; }},
         {"redactStrength", K::redact, true, Saved::debounced,
          [](EditorSession& s) { OptionBindings::setRedactStrength(s, 1.7); },
-         [](const EditorSession& s) { return s.activeStyle().redactStrength == 1.7; },
+         [](const EditorSession& s) { return s.toolDefaults().style().redactStrength == 1.7; },
          [](const AnnotationItem& i) { return i.style.redactStrength == 1.7; }},
         {"spotlightIsEllipse", K::spotlight, false, Saved::atOnce,
          [](EditorSession& s) { OptionBindings::setSpotlightIsEllipse(s, true); },
-         [](const EditorSession& s) { return s.spotlightIsEllipse(); },
+         [](const EditorSession& s) { return s.toolDefaults().spotlightIsEllipse(); },
          [](const AnnotationItem& i) { return i.kind.as<AnnotationKind::Spotlight>()->isEllipse; }},
         {"spotlightDim", K::spotlight, false, Saved::debounced,
          [](EditorSession& s) { OptionBindings::setSpotlightDim(s, 0.7); },
-         [](const EditorSession& s) { return s.spotlightDimOpacity() == 0.7; },
+         [](const EditorSession& s) { return s.toolDefaults().spotlightDimOpacity() == 0.7; },
          [](const AnnotationItem& i) { return i.kind.as<AnnotationKind::Spotlight>()->dimOpacity == 0.7; }},
         {"magnifierZoom", K::magnifier, false, Saved::atOnce,
          [](EditorSession& s) { OptionBindings::setMagnifierZoom(s, 1.5); },
-         [](const EditorSession& s) { return s.magnifierZoom() == 1.5; },
+         [](const EditorSession& s) { return s.toolDefaults().magnifierZoom() == 1.5; },
          [](const AnnotationItem& i) { return i.kind.as<AnnotationKind::Magnifier>()->zoom == 1.5; }},
         {"lineWidth", K::arrow, true, Saved::debounced, [](EditorSession& s) { OptionBindings::setLineWidth(s, 9); },
-         [](const EditorSession& s) { return s.activeStyle().lineWidth == 9; },
+         [](const EditorSession& s) { return s.toolDefaults().style().lineWidth == 9; },
          [](const AnnotationItem& i) { return i.style.lineWidth == 9; }},
         {"fontSize", K::text, true, Saved::debounced, [](EditorSession& s) { OptionBindings::setFontSize(s, 30); },
-         [](const EditorSession& s) { return s.activeStyle().fontSize == 30; },
+         [](const EditorSession& s) { return s.toolDefaults().style().fontSize == 30; },
          [](const AnnotationItem& i) { return i.style.fontSize == 30; }},
         {"hasBackground", K::text, true, Saved::atOnce,
          [](EditorSession& s) { OptionBindings::setHasBackground(s, false); },
-         [](const EditorSession& s) { return !s.activeStyle().hasBackground; },
+         [](const EditorSession& s) { return !s.toolDefaults().style().hasBackground; },
          [](const AnnotationItem& i) { return !i.style.hasBackground; }},
         {"filled", K::rectangle, true, Saved::atOnce, [](EditorSession& s) { OptionBindings::setFilled(s, true); },
-         [](const EditorSession& s) { return s.activeStyle().filled; },
+         [](const EditorSession& s) { return s.toolDefaults().style().filled; },
          [](const AnnotationItem& i) { return i.style.filled; }},
     };
     enum class Selection { none, matching, otherKind };
@@ -270,12 +270,12 @@ TEST_F(BindingsTest, NumberingBindingsWriteTheDocumentAndSomeTheDefaults)
     EXPECT_EQ(settings->defaultNumberingOptions().badgeSize, PinBadgeSize::large);
 
     // Comments: the sidebar opens on turning them on, the defaults are left alone.
-    session->setShowCommentsSidebar(false);
+    session->view().setShowCommentsSidebar(false);
     const NumberingOptions defaults = settings->defaultNumberingOptions();
     OptionBindings::setIncludeComments(*session, false);
-    EXPECT_FALSE(session->showCommentsSidebar());
+    EXPECT_FALSE(session->view().showCommentsSidebar());
     OptionBindings::setIncludeComments(*session, true);
-    EXPECT_TRUE(session->showCommentsSidebar());
+    EXPECT_TRUE(session->view().showCommentsSidebar());
     EXPECT_EQ(settings->defaultNumberingOptions(), defaults);
 
     // An equal value records no step but still saves.
@@ -309,7 +309,7 @@ TEST_F(BindingsTest, SwatchRecoloursTheSelectionAndStoresTheDefault)
     // A stale selection: only the colour for new items and the default change.
     session->document()->setSelectedAnnotationID(QUuid::createUuid());
     EXPECT_EQ(savedAfter([&] { OptionBindings::chooseColor(*session, blue); }), Saved::none);
-    EXPECT_EQ(session->activeStyle().color, blue);
+    EXPECT_EQ(session->toolDefaults().style().color, blue);
     EXPECT_EQ(settings->defaultColor(), blue);
     EXPECT_FALSE(session->document()->canUndo());
     session->document()->setSelectedAnnotationID(rect.id);
@@ -337,10 +337,10 @@ TEST_F(BindingsTest, CropCancelKeepsTheDocumentsCrop)
     state.cropRect = Rect(10, 10, 200, 100);
     openNew(QStringLiteral("Crop"), state);
     session->setActiveTool(AnnotationTool::crop);
-    session->setPendingCropRect(Rect(0, 0, 300, 300));
+    session->crop().setRect(Rect(0, 0, 300, 300));
     StyleBarActions::cancelCrop(*session);
     EXPECT_EQ(session->activeTool(), AnnotationTool::select);
-    EXPECT_EQ(session->pendingCropRect(), std::nullopt);
+    EXPECT_EQ(session->crop().rect(), std::nullopt);
     EXPECT_EQ(session->document()->cropRect(), Rect(10, 10, 200, 100));
     StyleBarActions::resetCrop(*session);
     EXPECT_EQ(session->document()->cropRect(), std::nullopt);

@@ -427,7 +427,7 @@ TEST_F(ViewsTest, CollapseClickAndContextMenuActionsGoThroughTheSession)
     EXPECT_EQ(library->items().size(), 2);
 
     child<QToolButton>(tray, QStringLiteral("trayCollapse"))->click();
-    EXPECT_FALSE(session->showCaptureTray());
+    EXPECT_FALSE(session->view().showCaptureTray());
 }
 
 TEST_F(ViewsTest, DragOutFileSizesPerCopyModeAndScaleInThePrivateFolder)

@@ -29,11 +29,8 @@ public:
         , m_scale(&settings, &AppSettings::exportScaleModeChanged)
         , m_copyMode(&settings, &AppSettings::defaultCopyModeChanged)
         , m_undo(session.document()->canUndo())
+        , m_defaults(&session.toolDefaults(), &ToolDefaults::changed)
     {
-        for (auto signal : {&EditorSession::activeStyleChanged, &EditorSession::redactModeChanged,
-                            &EditorSession::spotlightIsEllipseChanged, &EditorSession::spotlightDimOpacityChanged,
-                            &EditorSession::magnifierZoomChanged})
-            m_defaults.push_back(std::make_unique<QSignalSpy>(&session, signal));
     }
 
     // Empty when nothing was written; otherwise what was.
@@ -44,9 +41,8 @@ public:
             found << QStringLiteral("library");
         if (m_numbering.count() + m_colour.count() + m_scale.count() + m_copyMode.count() > 0)
             found << QStringLiteral("settings");
-        for (const auto& spy : m_defaults)
-            if (spy->count() > 0)
-                found << QStringLiteral("defaults");
+        if (m_defaults.count() > 0)
+            found << QStringLiteral("defaults");
         if (m_session.document()->canUndo() != m_undo)
             found << QStringLiteral("undo");
         if (scheduler.pendingCount() > 0)
@@ -61,7 +57,7 @@ private:
     QSignalSpy m_colour;
     QSignalSpy m_scale;
     QSignalSpy m_copyMode;
-    std::vector<std::unique_ptr<QSignalSpy>> m_defaults;
+    QSignalSpy m_defaults;
     bool m_undo;
 };
 

@@ -72,7 +72,7 @@ protected:
     void enter(Focus focus)
     {
         canvas()->commitInlineTextIfNeeded();
-        session().setPendingCropRect(std::nullopt);
+        session().crop().setRect(std::nullopt);
         session().setActiveTool(AnnotationTool::select);
         session().setIsCanvasSelected(false);
         AnnotationDocument& document = *session().document();
@@ -93,7 +93,7 @@ protected:
             break;
         case Focus::crop:
             session().setActiveTool(AnnotationTool::crop);
-            session().setPendingCropRect(Rect(10, 10, 200, 100));
+            session().crop().setRect(Rect(10, 10, 200, 100));
             canvas()->setFocus(Qt::OtherFocusReason);
             break;
         case Focus::otherWindow: otherField->setFocus(Qt::OtherFocusReason); break;
@@ -256,7 +256,7 @@ TEST_F(CommandKeysTest, TheCropKeysApplyOrDropThePendingCrop)
     EXPECT_EQ(session().activeTool(), AnnotationTool::select);
 
     session().setActiveTool(AnnotationTool::crop);
-    session().setPendingCropRect(Rect(50, 50, 100, 100));
+    session().crop().setRect(Rect(50, 50, 100, 100));
     canvas()->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(canvas(), Qt::Key_Escape);
     EXPECT_EQ(session().document()->cropRect(), Rect(10, 10, 200, 100));

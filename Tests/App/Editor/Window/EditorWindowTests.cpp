@@ -259,7 +259,7 @@ TEST_F(EditorWindowTest, EveryCommandNamesItsOwnKeysInEachLanguage)
         session().setActiveTool(AnnotationTool::crop);
         settle();
         EXPECT_EQ(shown("cropApply").first, QString::fromUtf8(t.cropApply));
-        session().setPendingCropRect(Rect(10, 10, 200, 100));
+        session().crop().setRect(Rect(10, 10, 200, 100));
         session().applyPendingCrop();
         EXPECT_EQ(toast(), QString::fromUtf8(t.cropApplied));
         session().document()->undo();
@@ -286,7 +286,7 @@ TEST_F(EditorWindowTest, TheSettingsKeysOpenTheSettingsAtEachPress)
 // field keeps its own keys, the crop's keys need the crop, and the keypad's Enter is Return.
 TEST_F(EditorWindowTest, WindowCommandsTakeTheirExactKeysOnlyWhereTheyApply)
 {
-    session().setShowCaptureTray(true);
+    session().view().setShowCaptureTray(true);
     ASSERT_TRUE(openActive());
     VectorCanvasView* canvas = controller->view()->canvas();
     auto* field = controller->view()->findChild<QLineEdit*>(QStringLiteral("traySearchField"));
@@ -317,7 +317,7 @@ TEST_F(EditorWindowTest, WindowCommandsTakeTheirExactKeysOnlyWhereTheyApply)
         SCOPED_TRACE(row.name);
         if (row.cropping) {
             session().setActiveTool(AnnotationTool::crop);
-            session().setPendingCropRect(crop);
+            session().crop().setRect(crop);
         }
         QWidget* focus = row.inField ? static_cast<QWidget*>(field) : canvas;
         focus->setFocus(Qt::OtherFocusReason);
@@ -393,7 +393,7 @@ TEST_F(EditorWindowTest, WindowShortcutsAreAnsweredBeforeTheCanvas)
     VectorCanvasView* canvas = controller->view()->canvas();
     canvas->setFocus();
     session().setActiveTool(AnnotationTool::crop);
-    session().setPendingCropRect(Rect(10, 10, 300, 200));
+    session().crop().setRect(Rect(10, 10, 300, 200));
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(canvas, &escape);
     EXPECT_EQ(session().activeTool(), AnnotationTool::select);
@@ -604,18 +604,18 @@ TEST_F(EditorWindowTest, ThePinToolOpensTheSidebarOnlyWithComments)
 {
     controller->open(addCapture(QStringLiteral("Shot")), false);
     ToolPalette* palette = controller->view()->topToolbar()->palette();
-    session().setShowCommentsSidebar(false);
+    session().view().setShowCommentsSidebar(false);
     NumberingOptions options = session().document()->numberingOptions();
     options.includeComments = false;
     session().document()->setNumberingOptions(options);
     palette->selectTool(AnnotationTool::numberedPin);
-    EXPECT_FALSE(session().showCommentsSidebar());
+    EXPECT_FALSE(session().view().showCommentsSidebar());
     options.includeComments = true;
     session().document()->setNumberingOptions(options);
     palette->selectTool(AnnotationTool::numberedPin);
-    EXPECT_TRUE(session().showCommentsSidebar());
+    EXPECT_TRUE(session().view().showCommentsSidebar());
     palette->selectTool(AnnotationTool::numberedPin);
-    EXPECT_TRUE(session().showCommentsSidebar());
+    EXPECT_TRUE(session().view().showCommentsSidebar());
     EXPECT_EQ(ToolPalette::toolTip(AnnotationTool::arrow), displayName(AnnotationTool::arrow) + QStringLiteral(" (A)"));
 }
 
@@ -660,7 +660,7 @@ TEST_F(EditorWindowTest, ToolbarUndoSavesAtOnce)
     EXPECT_TRUE(library->loadDocumentState(item.id).annotations.isEmpty());
     EXPECT_TRUE(toolbar->redoButton()->isEnabled());
     toolbar->sidebarButton()->click();
-    EXPECT_EQ(toolbar->sidebarButton()->isActive(), session().showCommentsSidebar());
+    EXPECT_EQ(toolbar->sidebarButton()->isActive(), session().view().showCommentsSidebar());
 }
 
 // Nothing moves under the pointer: placing the first pin opens the sidebar, selecting a pin
@@ -668,7 +668,7 @@ TEST_F(EditorWindowTest, ToolbarUndoSavesAtOnce)
 // bar's height and the rows stay where they were.
 TEST_F(EditorWindowTest, TheEditorHoldsStillUnderThePointer)
 {
-    session().setShowCommentsSidebar(false);
+    session().view().setShowCommentsSidebar(false);
     controller->open(addCapture(QStringLiteral("Shot"), 1200, 700), false);
     EditorWindow* window = controller->window();
     window->resize(1000, 760);

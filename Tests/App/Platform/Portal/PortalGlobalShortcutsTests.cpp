@@ -414,8 +414,7 @@ TEST_F(PortalGlobalShortcutsTest, TheFirstRunGuideFollowsABindingThatAnswersAfte
         return ShortcutGuide::choose(session);
     };
     OnboardingServices services;
-    services.shortcutGuide = readGuide();
-    services.readShortcutGuide = readGuide;
+    services.shortcutGuide = readGuide;
     services.copyText = [](const QString&) { return true; };
     OnboardingView view(settings, manager, services, {}, {});
     view.show();

@@ -77,12 +77,11 @@ public:
         collapsed = new CollapsedTrayBar(session, this);
         column->addWidget(collapsed);
         auto follow = [this, &session] {
-            preview->setVisible(session.showFooterPreview() && session.document()->effectiveHasComments());
-            tray->setVisible(session.showCaptureTray());
-            collapsed->setVisible(!session.showCaptureTray());
+            preview->setVisible(session.view().showFooterPreview() && session.document()->effectiveHasComments());
+            tray->setVisible(session.view().showCaptureTray());
+            collapsed->setVisible(!session.view().showCaptureTray());
         };
-        QObject::connect(&session, &EditorSession::showFooterPreviewChanged, this, follow);
-        QObject::connect(&session, &EditorSession::showCaptureTrayChanged, this, follow);
+        QObject::connect(&session.view(), &EditorViewState::panelsChanged, this, follow);
         follow();
     }
 
@@ -312,7 +311,7 @@ TEST_F(EditorViewsX11Test, PicturesOfEachPanelAtBothScalesAndThemes)
                 shoot(QStringLiteral("x11-editor-%1-%2").arg(QLatin1String(name), suffix));
             }
             session->document()->setSelectedAnnotationID(items[0].id);
-            session->setShowFooterPreview(true);
+            session->view().setShowFooterPreview(true);
             shoot(QStringLiteral("x11-editor-pin-preview-") + suffix);
             auto* panel = window->bar->findChild<NumberedPinPanel*>();
             ASSERT_NE(panel, nullptr);
@@ -322,7 +321,7 @@ TEST_F(EditorViewsX11Test, PicturesOfEachPanelAtBothScalesAndThemes)
             shoot(QStringLiteral("x11-editor-pin-popover-") + suffix);
             panel->popover()->close();
             session->setActiveTool(AnnotationTool::crop);
-            session->setShowCaptureTray(false);
+            session->view().setShowCaptureTray(false);
             shoot(QStringLiteral("x11-editor-crop-tray-collapsed-") + suffix);
         }
     }

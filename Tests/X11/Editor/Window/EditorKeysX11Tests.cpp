@@ -69,7 +69,7 @@ protected:
 TEST_F(EditorKeysX11Test, TrashButtonsOfAFocusedAnUnfocusedAndTheLastRowThenTheNextRowTakesTyping)
 {
     const CaptureItem item = captureWithPins({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
-    session().setShowCommentsSidebar(true);
+    session().view().setShowCommentsSidebar(true);
     openOnScreen(item);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sidebar()->rows().size() == 3 && sidebar()->isVisible(); }, 3000));
 
@@ -169,7 +169,7 @@ TEST_F(EditorKeysX11Test, EveryWindowShortcutWorksAtEachOfThreePressesRunning)
         session().setActiveTool(AnnotationTool::crop);
         // Inside the 200 x 120 capture the last Ctrl+Shift+V opened.
         const Rect crop(10, 10, 100, 40 + 20 * press);
-        session().setPendingCropRect(crop);
+        session().crop().setRect(crop);
         ASSERT_TRUE(keys(QStringLiteral("Return")));
         EXPECT_TRUE(QTest::qWaitFor([&] { return session().document()->cropRect() == crop; }, 3000)) << "Return";
         session().setActiveTool(AnnotationTool::crop);
@@ -193,9 +193,9 @@ TEST_F(EditorKeysX11Test, EveryWindowShortcutWorksAtEachOfThreePressesRunning)
     // The tray's own command, an even number of times so that the tray ends as it began.
     for (int press = 1; press <= 4; ++press) {
         SCOPED_TRACE(press);
-        const bool shown = session().showCaptureTray();
+        const bool shown = session().view().showCaptureTray();
         ASSERT_TRUE(keys(QStringLiteral("ctrl+t")));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return session().showCaptureTray() != shown; }, 3000)) << "Ctrl+T";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return session().view().showCaptureTray() != shown; }, 3000)) << "Ctrl+T";
     }
     // Copy and close, with the editor opened again after each.
     for (int press = 1; press <= 3; ++press) {
@@ -217,7 +217,7 @@ TEST_F(EditorKeysX11Test, ToolLettersAndUndoReachTheCanvasAfterAClickOnEachKindO
     state.canvasExpansion = CanvasExpansion(30, 30, 30, 30, CanvasExpansionFill::dark);
     const CaptureItem item =
         library->saveNewCapture(test::pageCapture(800, 440), 1, QStringLiteral("Controls"), state).value();
-    session().setShowCaptureTray(true);
+    session().view().setShowCaptureTray(true);
     openOnScreen(item);
     EditorView* view = controller->view();
     auto* trayList = view->findChild<QListView*>(QStringLiteral("trayList"));

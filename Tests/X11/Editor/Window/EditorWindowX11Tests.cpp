@@ -55,8 +55,8 @@ TEST_F(EditorWindowX11Test, ArrowAndRectangleDrawnWithThePointerAreInTheDocument
     const CaptureItem item =
         library->saveNewCapture(test::pageCapture(900, 480), 1, QStringLiteral("Quarterly report"), {}).value();
     // The whole capture at its own size: the side panels make room for it.
-    controller->session().setShowCaptureTray(false);
-    controller->session().setShowCommentsSidebar(false);
+    controller->session().view().setShowCaptureTray(false);
+    controller->session().view().setShowCommentsSidebar(false);
     openOnScreen(item);
     ASSERT_DOUBLE_EQ(canvas()->geometry().effectiveScale(), 1);
 
@@ -120,7 +120,7 @@ TEST_F(EditorWindowX11Test, PicturesOfEveryKindSelectedCropAndMargins)
     }
     session.document()->setSelectedAnnotationID(std::nullopt);
     session.setActiveTool(AnnotationTool::crop);
-    session.setPendingCropRect(Rect(100, 100, 600, 360));
+    session.crop().setRect(Rect(100, 100, 600, 360));
     saveWindow(QStringLiteral("x11-editor-crop"));
     session.cancelPendingCrop();
     session.document()->setCanvasExpansion(CanvasExpansion(40, 40, 40, 160, CanvasExpansionFill::dark));
@@ -155,7 +155,7 @@ TEST_F(EditorWindowX11Test, TheToastShowsItsTextOnScreenAfterReplacingAnother)
 TEST_F(EditorWindowX11Test, TheSidebarStandsOnTheThemesColoursOnScreen)
 {
     openOnScreen(library->saveNewCapture(test::pageCapture(800, 500), 1, QStringLiteral("Plain"), {}).value());
-    controller->session().setShowCommentsSidebar(true);
+    controller->session().view().setShowCommentsSidebar(true);
     QTest::qWait(300);
     const auto onScreen = [&](const QString& name) {
         auto* part = controller->window()->findChild<QWidget*>(name);
@@ -174,7 +174,7 @@ TEST_F(EditorWindowX11Test, TheSidebarStandsOnTheThemesColoursOnScreen)
 
 TEST_F(EditorWindowX11Test, AFocusedToolbarButtonStillTakesTheSpaceKeyAfterTheLookChanges)
 {
-    controller->session().setShowCommentsSidebar(false);
+    controller->session().view().setShowCommentsSidebar(false);
     openOnScreen(library->saveNewCapture(test::pageCapture(800, 500), 1, QStringLiteral("Plain"), {}).value());
     TopToolbar* toolbar = controller->view()->topToolbar();
     MinimalIconButton* sidebar = toolbar->sidebarButton();
@@ -195,7 +195,7 @@ TEST_F(EditorWindowX11Test, AFocusedToolbarButtonStillTakesTheSpaceKeyAfterTheLo
 
     // The key goes where the focus was before the change: the sidebar opens.
     ASSERT_TRUE(keys(QStringLiteral("space")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->session().showCommentsSidebar(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->session().view().showCommentsSidebar(); }, 5000));
 
     settings->setUiScale(1.0);
     languages.setPreference(before);
