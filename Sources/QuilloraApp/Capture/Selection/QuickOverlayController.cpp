@@ -143,9 +143,8 @@ std::optional<QString> QuickOverlayController::dragOutFile()
     if (!m_item || !m_library) {
         return std::nullopt;
     }
-    const double scale =
-        m_settings.exportScaleMode() == ExportScaleMode::compact1x ? 1.0 : std::max(m_item->scaleFactor, 1.0);
-    return m_library->exportTemporaryFile(m_item->id, CopyMode::imageOnly, FooterTheme::light, true, scale);
+    return m_library->exportTemporaryFile(m_item->id, CopyMode::imageOnly, FooterTheme::light, true,
+                                          outputScale(m_settings.exportScaleMode(), m_item->scaleFactor));
 }
 
 void QuickOverlayController::startDrag()

@@ -58,7 +58,7 @@ L10nKey copyToastKey(CopyMode mode, bool effectiveComments)
 
 double EditorSession::outputScale(double captureScale) const
 {
-    return resolvedOutputScale(m_settings.exportScaleMode(), std::max(captureScale, 1.0));
+    return quillora::outputScale(m_settings.exportScaleMode(), captureScale);
 }
 
 // --- Copy ---
