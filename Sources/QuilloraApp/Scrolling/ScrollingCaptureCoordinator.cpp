@@ -250,7 +250,7 @@ void ScrollingCaptureCoordinator::showPanels()
                             act(&ScrollingCaptureCoordinator::togglePauseOrAuto),
                             act(&ScrollingCaptureCoordinator::requestAccessibilityForAutoScroll),
                             act(&ScrollingCaptureCoordinator::cancel)},
-                           m_services.uiScale());
+                           m_services.uiScale);
 }
 
 void ScrollingCaptureCoordinator::reportLater(ErrorHandler onError, Error error)

@@ -4,7 +4,6 @@
 #include "Export/ExportScaleMode.h"
 #include "Localization/L10n.h"
 #include "Preferences/AppSettings.h"
-#include "Preferences/LookEvents.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Theme/Appearance.h"
 #include "Theme/QuilTextStyle.h"
@@ -71,8 +70,6 @@ QuickOverlayController::QuickOverlayController(DisplaySource& displays, Schedule
     , m_scheduler(scheduler)
     , m_settings(settings)
 {
-    // A shown card takes the theme, language and interface scale as they change.
-    LookEvents::follow(settings);
 }
 
 QuickOverlayController::~QuickOverlayController()

@@ -19,7 +19,6 @@
 #include "Editor/Views/MinimalIconButton.h"
 #include "Localization/L10n.h"
 #include "Preferences/AppSettings.h"
-#include "Preferences/LookEvents.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/BorderedButton.h"
@@ -167,7 +166,6 @@ StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWid
           &EditorSession::scaleFactorChanged})
         connect(&session, signal, this, &StyleOptionsBar::refresh);
     connect(&session, &EditorSession::documentChanged, this, &StyleOptionsBar::attachDocument);
-    LookEvents::follow(session.settings());
     for (auto signal : {&AppSettings::exportScaleModeChanged, &AppSettings::defaultColorChanged})
         connect(&session.settings(), signal, this, &StyleOptionsBar::refresh);
     attachDocument();
