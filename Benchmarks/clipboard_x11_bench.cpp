@@ -1,6 +1,7 @@
 // A fresh 5K capture on the X11 clipboard while other programs ask for its TIFF and read none of
 // it: what the program holds, and for how long the main thread is kept from its events.
-#include "Export/SmartClipboardManager.h"
+#include "Export/ClipboardWriter.h"
+#include "Export/ImageEncoder.h"
 #include "Support/SyntheticImages.h"
 
 #include <benchmark/benchmark.h>
@@ -97,11 +98,11 @@ void BM_UnreadTiffRequests5K(benchmark::State& state)
     const int requests = int(state.range(0));
     const int pauseMs = int(state.range(1));
     const std::optional<EncodedImage> png =
-        SmartClipboardManager::encode(SyntheticImages::screenshot5K(), ExportImageFormat::png, 0.9);
+        ImageEncoder::encode(SyntheticImages::screenshot5K(), ExportImageFormat::png, 0.9);
     double held = 0, first = 0, longest = 0;
     for (auto _ : state) {
         StalledReader reader;
-        if (!png || !reader.valid() || !SmartClipboardManager::writeImageOnly(png->bytes, 2, Clipboard::system())) {
+        if (!png || !reader.valid() || !ClipboardWriter::writeImageOnly(png->bytes, 2, Clipboard::system())) {
             state.SkipWithError("copy failed");
             return;
         }

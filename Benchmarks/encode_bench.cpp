@@ -1,6 +1,7 @@
 // Encoding speed and size: our PNG paths against Qt's default writer, and JPEG, WebP and HEIC at
 // the quality every caller passes, on generated screenshot-like and photo-like images.
-#include "Export/SmartClipboardManager.h"
+#include "Export/ClipboardWriter.h"
+#include "Export/ImageEncoder.h"
 #include "Models/AnnotationDocument.h"
 #include "Platform/PngEncoder.h"
 #include "Platform/QtImageIO.h"
@@ -169,7 +170,7 @@ namespace {
 
 QByteArray viaEncode(const QImage& image, ExportImageFormat format)
 {
-    const std::optional<EncodedImage> encoded = SmartClipboardManager::encode(image, format, 0.9);
+    const std::optional<EncodedImage> encoded = ImageEncoder::encode(image, format, 0.9);
     return encoded && encoded->format == format ? encoded->bytes : QByteArray();
 }
 
@@ -262,7 +263,7 @@ static void BM_CopyRichPaste5K(benchmark::State& state)
     const QList<NumberedPinEntry> pins = document.numberedPins();
     qint64 bytes = 0;
     for (auto _ : state) {
-        const std::optional<ClipboardPayload> payload = SmartClipboardManager::buildPayload(
+        const std::optional<ClipboardPayload> payload = ClipboardWriter::buildPayload(
             screenshot5K(), document.state(), pins, 2, CopyMode::richPaste, FooterTheme::light, false, std::nullopt);
         bytes = payload && payload->pngData ? payload->pngData->size() : 0;
         benchmark::DoNotOptimize(payload);
@@ -288,15 +289,15 @@ static void BM_EditorCopy5K(benchmark::State& state)
     const QList<NumberedPinEntry> pins = document.numberedPins();
     quillora::bench::NullClipboard clipboard;
     for (auto _ : state) {
-        if (!SmartClipboardManager::copyToClipboard(screenshot5K(), document.state(), pins, 2, mode, FooterTheme::light,
-                                                    false, std::nullopt, clipboard))
+        if (!ClipboardWriter::copyToClipboard(screenshot5K(), document.state(), pins, 2, mode, FooterTheme::light,
+                                              false, std::nullopt, clipboard))
             state.SkipWithError("copy failed");
     }
-    const std::optional<ClipboardPayload> payload = SmartClipboardManager::buildPayload(
+    const std::optional<ClipboardPayload> payload = ClipboardWriter::buildPayload(
         screenshot5K(), document.state(), pins, 2, mode, FooterTheme::light, false, std::nullopt);
     double held = 0;
     if (payload)
-        for (const auto& [type, bytes] : SmartClipboardManager::clipboardItem(*payload).flavours)
+        for (const auto& [type, bytes] : ClipboardWriter::clipboardItem(*payload).flavours)
             held += double(bytes.size()) / (1 << 20);
     state.counters["held_MB"] = held;
 }

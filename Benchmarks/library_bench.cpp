@@ -1,6 +1,6 @@
 // The capture library's hot paths: opening a large library, saving and loading a 5K capture,
 // one document save in a large library, and the thumbnail of a very tall capture.
-#include "Export/SmartClipboardManager.h"
+#include "Export/ImageEncoder.h"
 #include "Models/AnnotationDocumentState.h"
 #include "Storage/AtomicFile.h"
 #include "Storage/CaptureIndexFile.h"
@@ -117,7 +117,7 @@ BENCHMARK(BM_SaveNewCapture5K)->Unit(benchmark::kMillisecond);
 
 std::optional<QByteArray> encodePng(const QImage& image)
 {
-    std::optional<EncodedImage> encoded = SmartClipboardManager::encode(image, ExportImageFormat::png, 0.9);
+    std::optional<EncodedImage> encoded = ImageEncoder::encode(image, ExportImageFormat::png, 0.9);
     return encoded ? std::optional<QByteArray>(encoded->bytes) : std::nullopt;
 }
 

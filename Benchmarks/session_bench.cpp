@@ -1,7 +1,7 @@
 // The editor session's hot paths on a 5K capture in a 1,000-capture library: opening it,
 // copying it in the rich mode, and a burst of debounced edits.
 #include "Editor/Session/EditorSession.h"
-#include "Export/SmartClipboardManager.h"
+#include "Export/ClipboardWriter.h"
 #include "Preferences/AppSettings.h"
 #include "Rendering/AnnotationRenderer.h"
 #include "Storage/AtomicFile.h"
@@ -211,10 +211,10 @@ void BM_CopyCapture5K(benchmark::State& state)
         render += millisecondsOf([&] { benchmark::DoNotOptimize(AnnotationRenderer::render(image, document, 2, 2)); });
         std::optional<ClipboardPayload> built;
         payload += millisecondsOf([&] {
-            built = SmartClipboardManager::buildPayload(image, document, pins, 2, CopyMode::richPaste,
-                                                        FooterTheme::dark, true, 2);
+            built = ClipboardWriter::buildPayload(image, document, pins, 2, CopyMode::richPaste, FooterTheme::dark,
+                                                  true, 2);
         });
-        write += millisecondsOf([&] { library.clipboard.write(SmartClipboardManager::clipboardItem(*built)); });
+        write += millisecondsOf([&] { library.clipboard.write(ClipboardWriter::clipboardItem(*built)); });
     }
     state.counters["save_ms"] = save / rounds;
     state.counters["render_ms"] = render / rounds;

@@ -116,7 +116,6 @@ HotKeyRecorderRow::HotKeyRecorderRow(GlobalHotKeyAction action, AppSettings& set
     connect(&m_settings, &AppSettings::hotKeyOverridesChanged, this, &HotKeyRecorderRow::refresh);
     connect(&m_hotKeys, &HotKeyManager::failedRegistrationsChanged, this, &HotKeyRecorderRow::refresh);
     connect(&m_hotKeys, &HotKeyManager::assignedTriggersChanged, this, &HotKeyRecorderRow::refresh);
-    LookEvents::follow(m_settings);
     refresh();
 }
 

@@ -114,7 +114,6 @@ OnboardingView::OnboardingView(AppSettings& settings, HotKeyManager& hotKeys, On
         m_shortcuts->setGuide(m_guide);
         refresh();
     });
-    LookEvents::follow(settings);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             recheckPermission();

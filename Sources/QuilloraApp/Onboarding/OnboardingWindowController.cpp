@@ -24,7 +24,6 @@ OnboardingWindowController::OnboardingWindowController(AppSettings& settings, Ho
     , m_hotKeys(hotKeys)
     , m_services(std::move(services))
 {
-    LookEvents::follow(settings);
 }
 
 OnboardingWindowController::~OnboardingWindowController()

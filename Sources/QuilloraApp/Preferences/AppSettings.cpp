@@ -4,6 +4,7 @@
 #include "Localization/LocalizationManager.h"
 #include "Models/ModelJson.h"
 #include "Platform/KeyCodeTable.h"
+#include "Preferences/LookEvents.h"
 #include "Theme/QuilUIScale.h"
 
 #include <QDir>
@@ -68,6 +69,8 @@ AppSettings::AppSettings(const QString& filePath, QObject* parent)
         return overrides ? *overrides : HotKeyOverrides();
     }())
 {
+    // The views draw at this interface scale: a change of it is a look change.
+    LookEvents::follow(*this);
 }
 
 // Settings with rules of their own ------------------------------------------------------------

@@ -47,6 +47,8 @@ public:
     // The primary screen's height for that; by default that of the screen at the origin, else
     // of the first, 900 with none. Tests give one of their own.
     void setPrimaryScreenHeight(std::function<double()> height) { m_primaryScreenHeight = std::move(height); }
+    // The interface scale every view draws its texts and sizes at: the one source of it. A change
+    // is delivered to the views as a look change (see LookEvents).
     double uiScale() const { return m_uiScale; }
     // A value outside 0.85...1.5 (by more than 0.0001) or not finite is replaced by its clamped
     // value at once, which observers see as a second change; the store always gets the clamped value.

@@ -3,10 +3,10 @@
 #include "Localization/LocalizationManager.h"
 #include "Preferences/AppSettings.h"
 #include "Theme/AppearanceValue.h"
-#include "Theme/QuilUIScaleValue.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 
 #include <optional>
@@ -26,7 +26,6 @@ public:
     {
         connect(&AppearanceValue::shared(), &AppearanceValue::appearanceChanged, this, &Delivery::changed);
         connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, this, &Delivery::changed);
-        connect(&QuilUIScaleValue::shared(), &QuilUIScaleValue::scaleChanged, this, &Delivery::changed);
         if (qApp)
             qApp->installEventFilter(this);
     }
@@ -68,24 +67,20 @@ private:
     struct Look {
         Appearance appearance;
         AppLanguage language;
-        double scale;
         std::vector<std::pair<const AppSettings*, double>> followedScales;
         bool operator==(const Look&) const = default;
     };
 
     Look look() const
     {
-        Look now{AppearanceValue::shared().appearance(),
-                 LocalizationManager::shared().activeLanguage(),
-                 QuilUIScaleValue::shared().scale(),
-                 {}};
+        Look now{AppearanceValue::shared().appearance(), LocalizationManager::shared().activeLanguage(), {}};
         for (const AppSettings* settings : m_followed)
             now.followedScales.emplace_back(settings, settings->uiScale());
         return now;
     }
 
-    // One change the program announces twice (the settings' scale, then the process-wide scale
-    // that follows it) is delivered once: the second finds the look as it was delivered.
+    // A change announced again, or undone before it was delivered, is not delivered again: the
+    // announcement finds the look as it was delivered.
     void changed()
     {
         if (m_delivered && *m_delivered == look())
@@ -129,6 +124,10 @@ void deliver()
 
 void follow(const AppSettings& settings)
 {
+    // The delivery lives on the main thread with the windows; settings made elsewhere (read where
+    // their file might block) are no window's.
+    if (!qApp || QThread::currentThread() != qApp->thread())
+        return;
     delivery().follow(settings);
 }
 

@@ -25,12 +25,12 @@ namespace LookEvents {
 QEvent::Type type();
 // Sends a look change to every top-level window and panel, each passing it on to its children as Qt
 // passes LanguageChange; the followers among them apply the look. Runs by itself when the appearance,
-// the language or the process-wide interface scale changes, and when the interface scale of
-// settings it follows does; a change announced twice (the settings' scale and the process-wide
-// scale following it) runs it once.
+// the language or the interface scale of any settings changes; a change announced twice runs it once.
 void deliver();
-// A change of these settings' interface scale is a look change too, for as long as they live. Asking
-// twice for the same settings follows them once.
+// A change of these settings' interface scale is a look change too, for as long as they live: the
+// settings ask for it as they are made, so views read the scale from the settings they are given and
+// follow nothing themselves. Asking twice for the same settings follows them once; settings made off
+// the main thread are not followed.
 void follow(const AppSettings& settings);
 
 } // namespace LookEvents

@@ -32,7 +32,7 @@ QtScrollingCapturePanels::~QtScrollingCapturePanels()
 }
 
 void QtScrollingCapturePanels::show(const Rect& borderFrame, const Rect& hudFrame, ScrollingHUDState& state,
-                                    Actions actions, double uiScale)
+                                    Actions actions, std::function<double()> uiScale)
 {
     dismiss();
     const bool compositing = m_compositor.isCompositing();
@@ -52,7 +52,7 @@ void QtScrollingCapturePanels::show(const Rect& borderFrame, const Rect& hudFram
         m_border = border;
     }
 
-    auto* hud = new ScrollingCaptureHUDView(state, uiScale);
+    auto* hud = new ScrollingCaptureHUDView(state, std::move(uiScale));
     FloatingPanel::configure(m_desktop, hud,
                              {.overrideRedirect = true, .transparentForInput = false, .translucent = compositing});
     hud->setAttribute(Qt::WA_DeleteOnClose);

@@ -22,7 +22,7 @@ public:
     ~QtScrollingCapturePanels() override;
 
     void show(const Rect& borderFrame, const Rect& hudFrame, ScrollingHUDState& state, Actions actions,
-              double uiScale) override;
+              std::function<double()> uiScale) override;
     void dismiss() override;
     bool isShown() const override;
     bool pointerOverHud() const override;

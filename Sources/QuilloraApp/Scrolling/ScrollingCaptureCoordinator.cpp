@@ -278,7 +278,7 @@ void ScrollingCaptureCoordinator::showPanels()
         ScrollingPanelPlacement::borderFrame(m_geometry.region()), m_geometry.panel(), m_hudState,
         {act(&ScrollingCaptureCoordinator::finish), act(&ScrollingCaptureCoordinator::togglePauseOrAuto),
          act(&ScrollingCaptureCoordinator::autoScrollIfWheelAvailable), act(&ScrollingCaptureCoordinator::cancel)},
-        m_services.uiScale());
+        m_services.uiScale);
 }
 
 void ScrollingCaptureCoordinator::reportLater(ErrorHandler onError, Error error)

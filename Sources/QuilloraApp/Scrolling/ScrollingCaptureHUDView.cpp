@@ -4,7 +4,6 @@
 #include "Scrolling/ScrollingHUDState.h"
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilUIScale.h"
-#include "Theme/QuilUIScaleValue.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/ViewColors.h"
 
@@ -55,10 +54,12 @@ void drawScrollSymbol(QPainter& painter, const QPointF& centre, double size, con
 
 } // namespace
 
-ScrollingCaptureHUDView::ScrollingCaptureHUDView(ScrollingHUDState& state, double uiScale, QWidget* parent)
+ScrollingCaptureHUDView::ScrollingCaptureHUDView(ScrollingHUDState& state, std::function<double()> uiScale,
+                                                 QWidget* parent)
     : QWidget(parent)
     , m_state(state)
-    , m_uiScale(uiScale)
+    , m_readUiScale(std::move(uiScale))
+    , m_uiScale(m_readUiScale())
 {
     setAttribute(Qt::WA_TranslucentBackground);
     relayout();
@@ -73,7 +74,7 @@ ScrollingCaptureHUDView::ScrollingCaptureHUDView(ScrollingHUDState& state, doubl
 
 void ScrollingCaptureHUDView::applyLook()
 {
-    m_uiScale = QuilUIScaleValue::shared().scale();
+    m_uiScale = m_readUiScale();
     relayout();
 }
 

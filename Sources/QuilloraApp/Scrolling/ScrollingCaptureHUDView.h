@@ -15,10 +15,11 @@ class ScrollingHUDState;
 // The heads-up panel's content: status, live preview, size, Done and the Pause/Auto (or
 // Auto-Scroll) and Cancel buttons, drawn over the layout and redrawn when the state changes.
 // Its size hint is the layout's size, which the panel takes. While it is shown it takes the
-// program's theme, language and process-wide interface scale as they change.
+// program's theme, language and interface scale (read from `uiScale` on each look change) as they
+// change.
 class ScrollingCaptureHUDView final : public QWidget, public LookFollower {
 public:
-    ScrollingCaptureHUDView(ScrollingHUDState& state, double uiScale, QWidget* parent = nullptr);
+    ScrollingCaptureHUDView(ScrollingHUDState& state, std::function<double()> uiScale, QWidget* parent = nullptr);
 
     std::function<void()> onDone;
     std::function<void()> onTogglePause;
@@ -44,6 +45,7 @@ private:
     void relayout();
 
     ScrollingHUDState& m_state;
+    std::function<double()> m_readUiScale;
     double m_uiScale;
     ScrollingHUDLayout m_layout;
     Control m_pressed = Control::none;

@@ -27,9 +27,10 @@ public:
 
     virtual ~ScrollingCapturePanels() = default;
 
-    // Replaces panels still shown.
+    // Replaces panels still shown. The heads-up panel reads the interface scale from `uiScale` as it
+    // shows and on every look change.
     virtual void show(const Rect& borderFrame, const Rect& hudFrame, ScrollingHUDState& state, Actions actions,
-                      double uiScale) = 0;
+                      std::function<double()> uiScale) = 0;
     // Harmless when nothing is shown.
     virtual void dismiss() = 0;
     virtual bool isShown() const = 0;

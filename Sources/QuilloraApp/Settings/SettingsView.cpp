@@ -70,8 +70,6 @@ SettingsView::SettingsView(AppSettings& settings, CaptureLibraryStore& library, 
         connect(&settings, signal, this, &SettingsView::refreshAll);
     connect(&settings, &AppSettings::languagePreferenceChanged, this, &SettingsView::onLanguagePreferenceChanged);
     connect(&hotKeys, &HotKeyManager::desktopBindsShortcutsChanged, this, &SettingsView::followShortcutGuide);
-    // The theme, the language and the scale restyle the form.
-    LookEvents::follow(settings);
     refreshAll();
 }
 

@@ -1,7 +1,6 @@
 #include "Settings/SettingsWindowController.h"
 
 #include "Localization/L10n.h"
-#include "Preferences/LookEvents.h"
 #include "Settings/SettingsView.h"
 #include "Widgets/HidingWindow.h"
 #include "Widgets/ScreenFit.h"
@@ -38,7 +37,6 @@ void SettingsWindowController::create()
     m_view->setMinimumHeight(0);
     layout->addWidget(m_view);
     followMinimumWidth();
-    LookEvents::follow(m_settings);
     m_window->setOnLook([this] {
         retitle();
         followMinimumWidth();

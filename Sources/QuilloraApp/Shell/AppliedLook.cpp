@@ -3,7 +3,6 @@
 #include "Localization/LocalizationManager.h"
 #include "Preferences/AppSettings.h"
 #include "Theme/AppAppearance.h"
-#include "Theme/QuilUIScaleValue.h"
 
 namespace quillora::AppliedLook {
 
@@ -37,12 +36,6 @@ void follow(AppSettings& settings)
 {
     followLanguage(settings);
     followAppearance(settings);
-}
-
-void driveProcessScale(AppSettings& settings)
-{
-    applyAndFollow(settings, &AppSettings::uiScaleChanged,
-                   [&settings] { QuilUIScaleValue::shared().setScale(settings.uiScale()); });
 }
 
 } // namespace quillora::AppliedLook

@@ -14,9 +14,6 @@ void followLanguage(AppSettings& settings);
 void followAppearance(AppSettings& settings);
 // Both of the above.
 void follow(AppSettings& settings);
-// The interface scale as the process-wide one the views read: only the program's own settings
-// drive it.
-void driveProcessScale(AppSettings& settings);
 
 } // namespace AppliedLook
 

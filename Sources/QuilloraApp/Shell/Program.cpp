@@ -61,17 +61,13 @@ namespace quillora {
 
 namespace {
 
-// The program's one settings object, in the user's settings file, with the look, the language and
-// the process-wide scale following it before anything else hears of a change: the windows built
-// later read all three, and redraw in answer to the same change signals.
+// The program's one settings object, in the user's settings file, with the look and the language
+// following it before anything else hears of a change: the windows built later read both, and the
+// interface scale from the settings themselves, and redraw in answer to the same change signals.
 struct ProgramSettings {
     AppSettings settings{SettingsLocation::defaultFilePath()};
 
-    ProgramSettings()
-    {
-        AppliedLook::follow(settings);
-        AppliedLook::driveProcessScale(settings);
-    }
+    ProgramSettings() { AppliedLook::follow(settings); }
 };
 
 } // namespace

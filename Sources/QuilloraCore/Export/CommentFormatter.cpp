@@ -1,6 +1,6 @@
 #include "Export/CommentFormatter.h"
 
-#include "Export/SmartClipboardManager.h"
+#include "Export/ImageEncoder.h"
 #include "Support/Numeric.h"
 
 #include <cmath>
@@ -158,8 +158,7 @@ QByteArray rtfWithEmbeddedImage(const QImage& image, Size pointSize, const std::
 {
     std::optional<QByteArray> png = pngData;
     if (!png && !image.isNull())
-        if (const std::optional<EncodedImage> encoded =
-                SmartClipboardManager::encode(image, ExportImageFormat::png, 0.9))
+        if (const std::optional<EncodedImage> encoded = ImageEncoder::encode(image, ExportImageFormat::png, 0.9))
             png = encoded->bytes;
 
     QByteArray rtf("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Liberation Sans;}}\n"

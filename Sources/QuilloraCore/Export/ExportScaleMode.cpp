@@ -10,7 +10,7 @@ QString shortLabel(ExportScaleMode mode)
     return QLatin1String(EnumNameTable::rowOf(ExportScaleModes::table, mode).shortLabel);
 }
 
-double resolvedOutputScale(ExportScaleMode mode, double captureScale)
+double outputScale(ExportScaleMode mode, double captureScale)
 {
     switch (mode) {
     case ExportScaleMode::retina2x: return Numeric::effectiveScale(captureScale);

@@ -36,8 +36,9 @@ struct NameTableOf<ExportScaleMode> {
 // Fixed, untranslated: "2x" or "1x".
 QString shortLabel(ExportScaleMode mode);
 
-// The pixels per point a capture of the given scale is exported at; a scale that is not a finite
-// number counts as 1.
-double resolvedOutputScale(ExportScaleMode mode, double captureScale);
+// The pixels per point a capture of the given scale is exported at: 1 for the compact mode, else the
+// capture's scale raised to at least 1 (a scale that is not a finite number counts as 1). Save, copy
+// and drag all export at this scale.
+double outputScale(ExportScaleMode mode, double captureScale);
 
 } // namespace quillora

@@ -1,6 +1,7 @@
 #include "Storage/CaptureLibraryStore.h"
 
-#include "Export/SmartClipboardManager.h"
+#include "Export/ExportRenderer.h"
+#include "Export/ImageEncoder.h"
 #include "Localization/L10n.h"
 #include "Localization/NumberFormat.h"
 #include "Models/AnnotationDocument.h"
@@ -34,7 +35,7 @@ namespace {
 // Every image the program writes goes through the one encoder, at the quality every caller uses.
 std::optional<QByteArray> encodePng(const QImage& image)
 {
-    std::optional<EncodedImage> encoded = SmartClipboardManager::encode(image, ExportImageFormat::png, 0.9);
+    std::optional<EncodedImage> encoded = ImageEncoder::encode(image, ExportImageFormat::png, 0.9);
     if (!encoded || encoded->format != ExportImageFormat::png || encoded->bytes.isEmpty())
         return std::nullopt;
     return std::move(encoded->bytes);
@@ -700,8 +701,8 @@ std::optional<QString> CaptureLibraryStore::exportTemporaryFile(const QUuid& id,
         return std::nullopt;
     const AnnotationDocumentState state = loadDocumentState(id);
     const QList<NumberedPinEntry> pins = AnnotationDocument(state).numberedPins();
-    const std::optional<QImage> rendered = SmartClipboardManager::renderFinalImage(
-        *image, state, pins, item.scaleFactor, mode, footerTheme, showBrandWatermark, outputScaleOverride);
+    const std::optional<QImage> rendered = ExportRenderer::render(*image, state, pins, item.scaleFactor, mode,
+                                                                  footerTheme, showBrandWatermark, outputScaleOverride);
     if (!rendered)
         return std::nullopt;
     const std::optional<QByteArray> png = encodePng(*rendered);

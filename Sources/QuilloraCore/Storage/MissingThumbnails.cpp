@@ -1,6 +1,6 @@
 #include "Storage/MissingThumbnails.h"
 
-#include "Export/SmartClipboardManager.h"
+#include "Export/ImageEncoder.h"
 #include "Models/AnnotationDocumentState.h"
 #include "Platform/DecodeBudget.h"
 #include "Platform/ImageLimits.h"
@@ -107,7 +107,7 @@ std::optional<QByteArray> MissingThumbnails::make(const QString& imagePath, cons
     const QImage thumbnail = CaptureThumbnail::render(image, state, scaleFactor);
     if (thumbnail.isNull())
         return std::nullopt;
-    std::optional<EncodedImage> png = SmartClipboardManager::encode(thumbnail, ExportImageFormat::png, 0.9);
+    std::optional<EncodedImage> png = ImageEncoder::encode(thumbnail, ExportImageFormat::png, 0.9);
     if (!png || png->format != ExportImageFormat::png || png->bytes.isEmpty())
         return std::nullopt;
     return std::move(png->bytes);

@@ -8,7 +8,6 @@
 #include "Support/FakeClipboard.h"
 #include "Support/ManualScheduler.h"
 #include "Support/TestEnvironment.h"
-#include "Theme/QuilUIScaleValue.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -242,8 +241,8 @@ TEST_F(ViewFixture, DrawingRecordsHitRectanglesThatTheClicksUse)
 TEST_F(ViewFixture, TheBarsAndHintsFollowTheInterfaceScale)
 {
     const auto hitsAt = [this](double scale) {
-        QuilUIScaleValue::shared().setScale(scale);
         auto view = make(SelectionMode::area);
+        view->setInterfaceScale(scale);
         QImage canvas(1000, 800, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&canvas);
         SelectionOverlayPainter::paint(painter, *view, true);
@@ -254,7 +253,6 @@ TEST_F(ViewFixture, TheBarsAndHintsFollowTheInterfaceScale)
     };
     const View::HitRects one = hitsAt(1.0);
     const View::HitRects larger = hitsAt(1.5);
-    QuilUIScaleValue::shared().setScale(1.0);
     EXPECT_DOUBLE_EQ(one.areaTab.height(), 28);
     EXPECT_DOUBLE_EQ(larger.areaTab.height(), 42);
     EXPECT_NEAR(larger.areaTab.width() / one.areaTab.width(), 1.5, 0.1);
@@ -309,7 +307,10 @@ struct ControllerFixture : ::testing::Test {
     ManualScheduler scheduler;
     FakeClipboard clipboard;
     FakeCompositor compositor;
-    SelectionOverlayController controller{displays, escape, scheduler, clipboard, compositor};
+    // The settings' interface scale, as the program hands it over.
+    double uiScale = 1.0;
+    SelectionOverlayController controller{displays,  escape,     scheduler,
+                                          clipboard, compositor, [this] { return uiScale; }};
     std::vector<SelectionOutcome> outcomes;
 
     ControllerFixture()
@@ -333,6 +334,26 @@ struct ControllerFixture : ::testing::Test {
 };
 
 } // namespace
+
+// Each selection's bars are drawn at the settings' interface scale as it is when the selection
+// begins, kept panels included.
+TEST_F(ControllerFixture, EachSelectionIsDrawnAtTheSettingsInterfaceScale)
+{
+    const auto barHeightAt = [this](double scale) {
+        uiScale = scale;
+        begin(SelectionMode::area);
+        QImage canvas(800, 600, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&canvas);
+        SelectionOverlayPainter::paint(painter, view(0), false);
+        painter.end();
+        const double height = view(0).hitRects().areaTab.height();
+        controller.dismiss();
+        return height;
+    };
+    EXPECT_DOUBLE_EQ(barHeightAt(1.0), 28);
+    EXPECT_DOUBLE_EQ(barHeightAt(1.5), 42);
+    EXPECT_DOUBLE_EQ(barHeightAt(1.0), 28);
+}
 
 TEST_F(ControllerFixture, FrozenAreaArrivesAtOnceLiveAfterThePanelsHaveGone)
 {

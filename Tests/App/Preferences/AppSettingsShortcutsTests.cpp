@@ -1,10 +1,9 @@
 #include "Actions/HotKeyRegistrar.h"
 #include "Platform/KeyCodeTable.h"
 #include "Preferences/AppSettings.h"
-#include "Shell/AppliedLook.h"
 #include "Support/SettingsLocation.h"
 #include "Theme/AppAppearance.h"
-#include "Theme/QuilUIScaleValue.h"
+#include "Theme/QuilUIScale.h"
 
 #include "SettingsFile.h"
 #include "Support/ExpectedMatchers.h"
@@ -235,22 +234,21 @@ TEST(InterfaceScaleTest, StepsStopAtTheLimits)
 }
 
 // The settings over the user's own file, as the program makes them: the stored scale written here
-// is what they start from.
-TEST(InterfaceScaleTest, TheProgramsSettingsDriveTheProcessWideScale)
+// is what they start from, and what the views read as the scale steps.
+TEST(InterfaceScaleTest, TheProgramsSettingsStartFromTheStoredScale)
 {
     {
         QSettings file(SettingsLocation::defaultFilePath(), QSettings::IniFormat);
         file.setValue(QStringLiteral("quillora.uiScale"), QStringLiteral("1.4"));
     }
     AppSettings settings(SettingsLocation::defaultFilePath());
-    AppliedLook::driveProcessScale(settings);
-    EXPECT_EQ(QuilUIScaleValue::shared().scale(), 1.4);
+    EXPECT_EQ(settings.uiScale(), 1.4);
     settings.setUiScale(1.2);
-    EXPECT_EQ(QuilUIScaleValue::shared().scale(), 1.2);
+    EXPECT_EQ(settings.uiScale(), 1.2);
     EXPECT_TRUE(settings.zoomInUI());
-    EXPECT_EQ(QuilUIScaleValue::shared().scale(), 1.3);
+    EXPECT_EQ(settings.uiScale(), 1.3);
     settings.setUiScale(QuilUIScale::defaultScale);
-    EXPECT_EQ(QuilUIScaleValue::shared().scale(), 1.0);
+    EXPECT_EQ(settings.uiScale(), 1.0);
 }
 
 TEST(AppIconTest, IconComesFromTheResource)

@@ -34,7 +34,7 @@ namespace {
 
 class FakePanels final : public ScrollingCapturePanels {
 public:
-    void show(const Rect& border, const Rect& hud, ScrollingHUDState&, Actions a, double) override
+    void show(const Rect& border, const Rect& hud, ScrollingHUDState&, Actions a, std::function<double()>) override
     {
         borderFrame = border;
         hudFrame = hud;

@@ -2,7 +2,6 @@
 #include "Preferences/AppSettings.h"
 #include "Preferences/LookEvents.h"
 #include "Theme/AppearanceValue.h"
-#include "Theme/QuilUIScaleValue.h"
 
 #include <gtest/gtest.h>
 
@@ -104,10 +103,14 @@ TEST(LookDelivery, ScaleOfFollowedSettingsAndTheLanguageEachDeliverOnce)
     languages.setPreference(before);
 }
 
-// A panel that follows no settings (the scrolling capture's heads-up panel) still hears each
-// process-wide change once, from the first follower built on: nothing else needs to start the delivery.
-TEST(LookDelivery, EachProcessWideChangeReachesAFollowerWithNoSettingsFollowed)
+// A panel that follows nothing itself (the scrolling capture's heads-up panel) still hears each change
+// once, from the first follower built on: the appearance, the language, and the interface scale of
+// settings no view was built over. Nothing else needs to start the delivery.
+TEST(LookDelivery, EachChangeReachesAFollowerThatFollowsNothing)
 {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    AppSettings settings(root.filePath(QStringLiteral("Quillora.conf")));
     struct Change {
         const char* name;
         std::function<void()> change;
@@ -117,7 +120,6 @@ TEST(LookDelivery, EachProcessWideChangeReachesAFollowerWithNoSettingsFollowed)
     const AppLanguagePreference language = languages.preference();
     const AppLanguage other = languages.activeLanguage() == AppLanguage::de ? AppLanguage::fr : AppLanguage::de;
     const Appearance appearance = AppearanceValue::shared().appearance();
-    const double scale = QuilUIScaleValue::shared().scale();
     const Change changes[] = {
         {"appearance",
          [&] {
@@ -127,8 +129,7 @@ TEST(LookDelivery, EachProcessWideChangeReachesAFollowerWithNoSettingsFollowed)
          [&] { AppearanceValue::shared().setAppearance(appearance); }},
         {"language", [&] { languages.setPreference(AppLanguagePreference::specific(other)); },
          [&] { languages.setPreference(language); }},
-        {"interface scale", [&] { QuilUIScaleValue::shared().setScale(scale == 1.25 ? 1.5 : 1.25); },
-         [&] { QuilUIScaleValue::shared().setScale(scale); }},
+        {"interface scale", [&] { settings.setUiScale(1.25); }, [&] { settings.setUiScale(1.0); }},
     };
     QStringList log;
     Follower panel(QStringLiteral("panel"), log, nullptr, Qt::Tool);
@@ -138,29 +139,4 @@ TEST(LookDelivery, EachProcessWideChangeReachesAFollowerWithNoSettingsFollowed)
         EXPECT_EQ(log, QStringList{QStringLiteral("panel")}) << change.name;
         change.undo();
     }
-}
-
-// The program's own settings drive the process-wide scale, so one change of scale is announced
-// twice: by the settings and by the process-wide scale following them. The views apply it once.
-TEST(LookDelivery, AScaleTheProcessWideScaleFollowsIsDeliveredOnce)
-{
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    AppSettings settings(root.filePath(QStringLiteral("Quillora.conf")));
-    // Before the views follow the settings, as the program wires them.
-    QObject::connect(&settings, &AppSettings::uiScaleChanged, &settings,
-                     [&settings] { QuilUIScaleValue::shared().setScale(settings.uiScale()); });
-    LookEvents::follow(settings);
-    QStringList log;
-    Follower window(QStringLiteral("window"), log);
-    for (const double scale : {1.25, 1.5, 1.0}) {
-        log.clear();
-        settings.setUiScale(scale);
-        EXPECT_EQ(log.size(), 1) << scale;
-    }
-    // A process-wide scale of its own, away from the settings', is still a change.
-    log.clear();
-    QuilUIScaleValue::shared().setScale(1.1);
-    EXPECT_EQ(log.size(), 1);
-    QuilUIScaleValue::shared().setScale(1);
 }

@@ -14,7 +14,6 @@
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Onboarding/OnboardingView.h"
-#include "Preferences/LookEvents.h"
 #include "Scrolling/ScrollingCaptureHUDView.h"
 #include "Scrolling/ScrollingHUDState.h"
 #include "Settings/SettingsView.h"
@@ -24,7 +23,6 @@
 #include "Support/TestDesktopWindows.h"
 #include "Support/TestHotKeys.h"
 #include "Theme/AppThemeMode.h"
-#include "Theme/QuilUIScaleValue.h"
 
 #include <QAbstractAnimation>
 #include <QApplication>
@@ -111,8 +109,6 @@ protected:
         settings->setAppTheme(look.theme);
         LocalizationManager::shared().setPreference(AppLanguagePreference::specific(look.language));
         settings->setUiScale(look.scale);
-        // The program's settings write the process-wide scale the heads-up panel reads.
-        QuilUIScaleValue::shared().setScale(look.scale);
     }
 
     // An editor with a capture whose pins carry short and long comments, the sidebar open.
@@ -191,7 +187,6 @@ protected:
         case Window::toast: {
             auto toast = std::make_unique<FloatingToastController>(displays, scheduler, compositor,
                                                                    test::desktopWindows(), scale);
-            LookEvents::follow(*settings);
             toast->show(L10nKey::toastCopiedScreenshot, std::nullopt, 2, ToastKind::success);
             panel = toast->panel();
             host->controller = std::move(toast);
@@ -213,7 +208,6 @@ protected:
         case Window::strip: {
             auto strip = std::make_unique<TwoStepPasteHUDController>(displays, scheduler, clipboard, compositor,
                                                                      test::desktopWindows(), scale);
-            LookEvents::follow(*settings);
             strip->show(QStringLiteral("1. Logo is blurry\n2. Fix the total\n3. Typo"), 3);
             panel = strip->panel();
             host->controller = std::move(strip);
@@ -222,7 +216,6 @@ protected:
         case Window::countdown: {
             auto countdown = std::make_unique<CountdownOverlayController>(displays, scheduler, escape, compositor,
                                                                           test::desktopWindows(), scale);
-            LookEvents::follow(*settings);
             countdown->start(
                 10, L10nKey::countdownFullscreen, [] {}, [] {});
             panel = countdown->panel();
@@ -235,7 +228,8 @@ protected:
             host->headsUpState->setPixelWidth(1600);
             host->headsUpState->setPixelHeight(4200);
             host->headsUpState->setStatus(L10nKey::scrollHudManualStatus);
-            auto* view = new ScrollingCaptureHUDView(*host->headsUpState, settings->uiScale(), host.get());
+            auto* view = new ScrollingCaptureHUDView(
+                *host->headsUpState, [this] { return settings->uiScale(); }, host.get());
             view->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
             view->resize(view->sizeHint());
             view->show();

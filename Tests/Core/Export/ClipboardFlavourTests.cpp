@@ -1,6 +1,7 @@
 #include "Support/FakeClipboard.h"
 
-#include "Export/SmartClipboardManager.h"
+#include "Export/ClipboardWriter.h"
+#include "Export/ImageEncoder.h"
 #include "Models/AnnotationDocument.h"
 #include "Platform/DeferredMimeData.h"
 #include "Platform/QtClipboard.h"
@@ -81,9 +82,8 @@ void makeCapture(EditorCapture& capture, int width, int height)
 
 bool editorCopy(const EditorCapture& capture, CopyMode mode, double scale, Clipboard& clipboard)
 {
-    return SmartClipboardManager::copyToClipboard(capture.image, capture.document.state(),
-                                                  capture.document.numberedPins(), scale, mode, FooterTheme::light,
-                                                  false, std::nullopt, clipboard);
+    return ClipboardWriter::copyToClipboard(capture.image, capture.document.state(), capture.document.numberedPins(),
+                                            scale, mode, FooterTheme::light, false, std::nullopt, clipboard);
 }
 
 QImage readBack(const QByteArray& bytes, const char* format)
@@ -225,9 +225,9 @@ TEST(ClipboardFlavourTest, EditorCopiesMakeTheirTiffOnceOnRequest)
             ASSERT_EQ(request(kTiff).constData(), first.constData()) << "request " << i;
     }
     // A fresh capture's item, from the library's PNG.
-    const std::optional<EncodedImage> png = SmartClipboardManager::encode(capture.image, ExportImageFormat::png, 0.9);
+    const std::optional<EncodedImage> png = ImageEncoder::encode(capture.image, ExportImageFormat::png, 0.9);
     ASSERT_TRUE(png);
-    ASSERT_TRUE(SmartClipboardManager::writeImageOnly(png->bytes, 2, Clipboard::system()));
+    ASSERT_TRUE(ClipboardWriter::writeImageOnly(png->bytes, 2, Clipboard::system()));
     const QByteArray first = request(kTiff);
     ASSERT_FALSE(first.isEmpty());
     for (int i = 0; i < 100; ++i)
@@ -243,7 +243,7 @@ TEST(ClipboardFlavourTest, PngAndTiffSayOneResolution)
     for (const double scale : {1.0, 1.5, 2.0}) {
         const int dotsPerMeter = int(std::lround(96 * scale / 0.0254));
         FakeClipboard fresh, editor, card;
-        ASSERT_TRUE(SmartClipboardManager::writeImageOnly(capture.image, scale, fresh));
+        ASSERT_TRUE(ClipboardWriter::writeImageOnly(capture.image, scale, fresh));
         ASSERT_TRUE(editorCopy(capture, CopyMode::imageOnly, scale, editor));
         ASSERT_TRUE(editorCopy(capture, CopyMode::bakedCard, scale, card));
         for (const FakeClipboard* clipboard : {&fresh, &editor, &card}) {

@@ -1,7 +1,8 @@
 #include "Support/FakeClipboard.h"
 
+#include "Export/ClipboardWriter.h"
 #include "Export/CommentFormatter.h"
-#include "Export/SmartClipboardManager.h"
+#include "Export/ExportRenderer.h"
 #include "Models/AnnotationDocument.h"
 #include "Platform/QtClipboard.h"
 
@@ -74,14 +75,14 @@ TiffSize readTiff(const QByteArray& tiff)
 
 bool copy(const Capture& capture, double scale, CopyMode mode, std::optional<double> override, Clipboard& clipboard)
 {
-    return SmartClipboardManager::copyToClipboard(capture.image, capture.state, capture.pins, scale, mode,
-                                                  FooterTheme::light, false, override, clipboard);
+    return ClipboardWriter::copyToClipboard(capture.image, capture.state, capture.pins, scale, mode, FooterTheme::light,
+                                            false, override, clipboard);
 }
 
 std::optional<ClipboardPayload> payload(const Capture& capture, double scale, CopyMode mode)
 {
-    return SmartClipboardManager::buildPayload(capture.image, capture.state, capture.pins, scale, mode,
-                                               FooterTheme::light, false, std::nullopt);
+    return ClipboardWriter::buildPayload(capture.image, capture.state, capture.pins, scale, mode, FooterTheme::light,
+                                         false, std::nullopt);
 }
 
 } // namespace
@@ -130,8 +131,8 @@ TEST(ClipboardModeTest, NothingToWriteLeavesThePreviousContents)
         EXPECT_FALSE(copy(empty, 2, mode, std::nullopt, clipboard)) << rawValue(mode).toStdString();
         EXPECT_FALSE(payload(empty, 2, mode));
     }
-    EXPECT_FALSE(SmartClipboardManager::writeImageOnly(QImage(), 2, clipboard));
-    EXPECT_FALSE(SmartClipboardManager::writeRichImageAndComments(QImage(), {}, 2, clipboard));
+    EXPECT_FALSE(ClipboardWriter::writeImageOnly(QImage(), 2, clipboard));
+    EXPECT_FALSE(ClipboardWriter::writeRichImageAndComments(QImage(), {}, 2, clipboard));
     EXPECT_EQ(clipboard.writes, 0);
     EXPECT_TRUE(clipboard.holdsSentinel());
 
@@ -207,8 +208,8 @@ TEST(ClipboardModeTest, RichPictureIsSizedAtNinetySixDotsPerInchUpToAColumn)
     for (const Row& row : rows) {
         const Capture capture = makeCapture(row.width, row.height, {QStringLiteral("Note")});
         const std::optional<ClipboardPayload> rich =
-            SmartClipboardManager::buildPayload(capture.image, capture.state, capture.pins, row.scale,
-                                                CopyMode::richPaste, FooterTheme::light, false, row.override);
+            ClipboardWriter::buildPayload(capture.image, capture.state, capture.pins, row.scale, CopyMode::richPaste,
+                                          FooterTheme::light, false, row.override);
         ASSERT_TRUE(rich && rich->rtfdData) << row.goal;
         EXPECT_TRUE(rich->rtfdData->contains(row.goal)) << row.goal;
     }
@@ -293,6 +294,26 @@ TEST(ClipboardModeTest, PayloadFieldsPerMode)
     EXPECT_EQ(clipboard.data(kText), QByteArrayLiteral("1. Note"));
 }
 
+// A copy's PNG is the very image a save or the library's export renders, in every mode that copies
+// an image, with comments on and off and at a scale override.
+TEST(ClipboardModeTest, CopiedPngIsTheRenderedExport)
+{
+    const Capture on = makeCapture(120, 80, {QStringLiteral("Row"), QStringLiteral(" ")});
+    const Capture off = makeCapture(120, 80, {QStringLiteral("Row")}, false);
+    for (const Capture* capture : {&on, &off})
+        for (CopyMode mode : {CopyMode::bakedCard, CopyMode::richPaste, CopyMode::twoStepPaste, CopyMode::imageOnly})
+            for (std::optional<double> override : {std::optional<double>(), std::optional<double>(1.0)}) {
+                const std::optional<ClipboardPayload> copied = ClipboardWriter::buildPayload(
+                    capture->image, capture->state, capture->pins, 2, mode, FooterTheme::dark, true, override);
+                const std::optional<QImage> rendered = ExportRenderer::render(
+                    capture->image, capture->state, capture->pins, 2, mode, FooterTheme::dark, true, override);
+                ASSERT_TRUE(copied && copied->pngData && rendered) << rawValue(mode).toStdString();
+                EXPECT_EQ(QImage::fromData(*copied->pngData, "png").convertToFormat(QImage::Format_ARGB32),
+                          rendered->convertToFormat(QImage::Format_ARGB32))
+                    << rawValue(mode).toStdString() << (capture == &on ? " with comments" : " without");
+            }
+}
+
 TEST(ClipboardModeTest, CardIsDrawnBelowOnlyWithComments)
 {
     const Capture on = makeCapture(400, 200, {QStringLiteral("Card row")});
@@ -306,8 +327,8 @@ TEST(ClipboardModeTest, CardIsDrawnBelowOnlyWithComments)
     EXPECT_GT(pngSize(on).height(), 200);
 
     const auto finalImage = [](const Capture& capture, CopyMode mode) {
-        return SmartClipboardManager::renderFinalImage(capture.image, capture.state, capture.pins, 2, mode,
-                                                       FooterTheme::dark, true, std::nullopt);
+        return ExportRenderer::render(capture.image, capture.state, capture.pins, 2, mode, FooterTheme::dark, true,
+                                      std::nullopt);
     };
     EXPECT_GT(finalImage(on, CopyMode::bakedCard)->height(), 200);
     EXPECT_EQ(finalImage(off, CopyMode::bakedCard)->size(), QSize(400, 200));

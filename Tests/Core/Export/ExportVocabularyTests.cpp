@@ -65,7 +65,7 @@ TEST(ExportImageFormatTest, NamesExtensionsAndTypes)
     EXPECT_FALSE(fromRawValue<ExportImageFormat>(QStringLiteral("PNG")));
 }
 
-TEST(ExportScaleModeTest, LabelsAndResolvedScale)
+TEST(ExportScaleModeTest, Labels)
 {
     EXPECT_EQ(rawValue(ExportScaleMode::retina2x), QStringLiteral("retina2x"));
     EXPECT_EQ(rawValue(ExportScaleMode::compact1x), QStringLiteral("compact1x"));
@@ -75,16 +75,27 @@ TEST(ExportScaleModeTest, LabelsAndResolvedScale)
     EXPECT_EQ(shortLabel(ExportScaleMode::compact1x), QStringLiteral("1x"));
     EXPECT_EQ(rawValue(l10nKey(ExportScaleMode::retina2x)), QStringLiteral("exportScale.retina2x"));
     EXPECT_EQ(rawValue(l10nKey(ExportScaleMode::compact1x)), QStringLiteral("exportScale.compact1x"));
+}
 
+// Every mode against every kind of capture scale: save, copy and drag all take this one answer.
+TEST(ExportScaleModeTest, OutputScaleOverModesAndCaptureScales)
+{
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double captureScales[] = {1, 1.5, 2, 3, 0.5, 0, -2, nan, inf, -inf};
     struct Row {
-        double captureScale;
-        double retina;
+        ExportScaleMode mode;
+        double expected[std::size(captureScales)];
     };
-    for (const Row row : {Row{2, 2}, Row{0.5, 1}, Row{3, 3}, Row{1, 1}, Row{nan, 1}, Row{-2, 1}}) {
-        EXPECT_EQ(resolvedOutputScale(ExportScaleMode::retina2x, row.captureScale), row.retina) << row.captureScale;
-        EXPECT_EQ(resolvedOutputScale(ExportScaleMode::compact1x, row.captureScale), 1.0) << row.captureScale;
-    }
+    const Row rows[] = {
+        {ExportScaleMode::retina2x, {1, 1.5, 2, 3, 1, 1, 1, 1, 1, 1}},
+        {ExportScaleMode::compact1x, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+    };
+    ASSERT_EQ(std::size(rows), std::size(ExportScaleModes::allCases));
+    for (const Row& row : rows)
+        for (std::size_t i = 0; i < std::size(captureScales); ++i)
+            EXPECT_EQ(outputScale(row.mode, captureScales[i]), row.expected[i])
+                << rawValue(row.mode).toStdString() << " at " << captureScales[i];
 }
 
 TEST(LibraryRetentionPolicyTest, DayCountsKeysAndJson)

@@ -1,4 +1,6 @@
-#include "Export/SmartClipboardManager.h"
+#include "Export/ClipboardWriter.h"
+#include "Export/ExportRenderer.h"
+#include "Export/ImageEncoder.h"
 #include "Models/AnnotationDocumentState.h"
 #include "Storage/ImageImportService.h"
 #include "Support/FakeClipboard.h"
@@ -31,8 +33,7 @@ QImage grabLike(int width, int height, QRgb colour)
 
 std::optional<QImage> rendered(const QImage& base, const AnnotationDocumentState& state, double scale)
 {
-    return SmartClipboardManager::renderFinalImage(base, state, {}, scale, CopyMode::imageOnly, FooterTheme::light,
-                                                   false, std::nullopt);
+    return ExportRenderer::render(base, state, {}, scale, CopyMode::imageOnly, FooterTheme::light, false, std::nullopt);
 }
 
 int dotsPerInch(const QImage& image)
@@ -75,7 +76,7 @@ TEST(ExportedJpeg, TransparentMarginsAreWhiteAsTheEditorShowsThem)
         ASSERT_TRUE(image);
         ASSERT_EQ(image->size(), QSize(100 * s, 80 * s));
         ASSERT_EQ(qAlpha(image->pixel(2, 2)), 0);
-        const std::optional<EncodedImage> jpeg = SmartClipboardManager::encode(*image, ExportImageFormat::jpeg, 0.9);
+        const std::optional<EncodedImage> jpeg = ImageEncoder::encode(*image, ExportImageFormat::jpeg, 0.9);
         ASSERT_TRUE(jpeg && jpeg->format == ExportImageFormat::jpeg);
         const QImage decoded = QImage::fromData(jpeg->bytes, "JPEG");
         ASSERT_EQ(decoded.size(), image->size());
@@ -100,7 +101,7 @@ TEST(ExportedResolution, FilesAndClipboardSayTheCaptureScaleAndImportReadsItBack
         ASSERT_TRUE(image);
         for (const ExportImageFormat format :
              {ExportImageFormat::png, ExportImageFormat::jpeg, ExportImageFormat::heic, ExportImageFormat::webp}) {
-            const std::optional<EncodedImage> file = SmartClipboardManager::encode(*image, format, 0.9);
+            const std::optional<EncodedImage> file = ImageEncoder::encode(*image, format, 0.9);
             ASSERT_TRUE(file && file->format == format);
             const std::string name = rawValue(format).toStdString();
             // HEIC and WebP keep it in an Exif block, which Qt's readers do not read.
@@ -113,7 +114,7 @@ TEST(ExportedResolution, FilesAndClipboardSayTheCaptureScaleAndImportReadsItBack
         }
         // A fresh capture put on the clipboard as it is, not rendered, says it too.
         FakeClipboard clipboard;
-        ASSERT_TRUE(SmartClipboardManager::writeImageOnly(capture, scale, clipboard));
+        ASSERT_TRUE(ClipboardWriter::writeImageOnly(capture, scale, clipboard));
         const QByteArray png = clipboard.data(QStringLiteral("image/png"));
         EXPECT_EQ(dotsPerInch(QImage::fromData(png, "PNG")), dpi) << scale;
         const Expected<ImportedImage> pasted = ImageImportService::decode(png, QStringLiteral("t"));

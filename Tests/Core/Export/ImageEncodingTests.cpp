@@ -1,7 +1,7 @@
 #include "EncodingTestSupport.h"
 #include "FakeCwebp.h"
 
-#include "Export/SmartClipboardManager.h"
+#include "Export/ImageEncoder.h"
 #include "Platform/EncoderBackends.h"
 #include "Platform/HeifDecoder.h"
 #include "Platform/HeifEncoder.h"
@@ -84,7 +84,7 @@ TEST(ImageEncodingTest, EveryFormatDecodesBackAtTheRightSize)
 {
     const QImage image = screenshotLike(320, 200);
     for (ExportImageFormat format : ExportImageFormats::allCases) {
-        const std::optional<EncodedImage> encoded = SmartClipboardManager::encode(image, format, 0.9);
+        const std::optional<EncodedImage> encoded = ImageEncoder::encode(image, format, 0.9);
         ASSERT_TRUE(encoded) << rawValue(format).toStdString();
         EXPECT_EQ(encoded->format, format);
         EXPECT_TRUE(hasMagic(encoded->bytes, format)) << rawValue(format).toStdString();
@@ -93,12 +93,12 @@ TEST(ImageEncodingTest, EveryFormatDecodesBackAtTheRightSize)
         EXPECT_LT(meanChannelDifference(decoded, image), format == ExportImageFormat::png ? 0.001 : 4.0)
             << rawValue(format).toStdString();
     }
-    EXPECT_FALSE(SmartClipboardManager::encode(QImage(), ExportImageFormat::png, 0.9));
+    EXPECT_FALSE(ImageEncoder::encode(QImage(), ExportImageFormat::png, 0.9));
 
     // Transparency survives in the formats that have it.
     const QImage translucent = screenshotLike(160, 120, true);
     for (ExportImageFormat format : {ExportImageFormat::png, ExportImageFormat::webp, ExportImageFormat::heic}) {
-        const std::optional<EncodedImage> encoded = SmartClipboardManager::encode(translucent, format, 0.9);
+        const std::optional<EncodedImage> encoded = ImageEncoder::encode(translucent, format, 0.9);
         ASSERT_TRUE(encoded);
         const QImage decoded = decodeAny(encoded->bytes).convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(decoded.size(), translucent.size()) << rawValue(format).toStdString();
@@ -150,12 +150,12 @@ TEST(ImageEncodingTest, HeicAndWebpFallBackToPngAndSaySo)
     const ScopedBackends backends({ExportImageFormat::heic, ExportImageFormat::webp}, {});
     const QImage image = screenshotLike(64, 48);
     for (ExportImageFormat format : {ExportImageFormat::heic, ExportImageFormat::webp}) {
-        const std::optional<EncodedImage> encoded = SmartClipboardManager::encode(image, format, 0.9);
+        const std::optional<EncodedImage> encoded = ImageEncoder::encode(image, format, 0.9);
         ASSERT_TRUE(encoded);
         EXPECT_EQ(encoded->format, ExportImageFormat::png);
         EXPECT_TRUE(hasMagic(encoded->bytes, ExportImageFormat::png));
     }
-    EXPECT_FALSE(SmartClipboardManager::isWebPEncodingAvailable());
+    EXPECT_FALSE(ImageEncoder::isWebPEncodingAvailable());
 }
 
 TEST(ImageEncodingTest, QtWritersStandInWhenThePlatformEncoderFails)
@@ -163,7 +163,7 @@ TEST(ImageEncodingTest, QtWritersStandInWhenThePlatformEncoderFails)
     const ScopedBackends backends({ExportImageFormat::png, ExportImageFormat::jpeg}, {});
     const QImage image = screenshotLike(64, 48);
     for (ExportImageFormat format : {ExportImageFormat::png, ExportImageFormat::jpeg}) {
-        const std::optional<EncodedImage> encoded = SmartClipboardManager::encode(image, format, 0.9);
+        const std::optional<EncodedImage> encoded = ImageEncoder::encode(image, format, 0.9);
         ASSERT_TRUE(encoded);
         EXPECT_EQ(encoded->format, format);
         EXPECT_TRUE(hasMagic(encoded->bytes, format));
@@ -174,19 +174,19 @@ TEST(ImageEncodingTest, QtWritersStandInWhenThePlatformEncoderFails)
 TEST(ImageEncodingTest, ExternalEncoderTakesOverWebp)
 {
     const ScopedBackends backends({ExportImageFormat::webp}, {QStringLiteral("/nonexistent/cwebp"), fakeCwebp()});
-    EXPECT_TRUE(SmartClipboardManager::isWebPEncodingAvailable());
+    EXPECT_TRUE(ImageEncoder::isWebPEncodingAvailable());
     const QString log = QDir(sandboxRoot()).filePath(QStringLiteral("cwebp-encode.log"));
     qputenv("FAKE_CWEBP_LOG", QFile::encodeName(log));
     qputenv("FAKE_CWEBP_MODE", "ok");
     const std::optional<EncodedImage> encoded =
-        SmartClipboardManager::encode(screenshotLike(64, 48), ExportImageFormat::webp, 0.9);
+        ImageEncoder::encode(screenshotLike(64, 48), ExportImageFormat::webp, 0.9);
     ASSERT_TRUE(encoded);
     EXPECT_EQ(encoded->format, ExportImageFormat::webp);
     EXPECT_TRUE(encoded->bytes.startsWith("RIFF"));
 
     qputenv("FAKE_CWEBP_MODE", "fail");
     const std::optional<EncodedImage> fallback =
-        SmartClipboardManager::encode(screenshotLike(64, 48), ExportImageFormat::webp, 0.9);
+        ImageEncoder::encode(screenshotLike(64, 48), ExportImageFormat::webp, 0.9);
     ASSERT_TRUE(fallback);
     EXPECT_EQ(fallback->format, ExportImageFormat::png);
     qunsetenv("FAKE_CWEBP_MODE");

@@ -2,7 +2,7 @@
 // every file it does not take whole is left to Qt.
 #include "LibraryPrinters.h"
 
-#include "Export/SmartClipboardManager.h"
+#include "Export/ImageEncoder.h"
 #include "Storage/CaptureImageReader.h"
 #include "Support/QtWarnings.h"
 #include "Support/TestEnvironment.h"
@@ -94,8 +94,7 @@ TEST(CaptureImageReader, ReadsWhatTheLibraryWritesExactlyAsQtDoes)
                 image.setDotsPerMeterX(dpm);
                 image.setDotsPerMeterY(dpm + 1);
             }
-            const std::optional<EncodedImage> encoded =
-                SmartClipboardManager::encode(image, ExportImageFormat::png, 0.9);
+            const std::optional<EncodedImage> encoded = ImageEncoder::encode(image, ExportImageFormat::png, 0.9);
             ASSERT_TRUE(encoded);
             expectSameAsQt(encoded->bytes, true, alpha ? "library RGBA" : "library RGB");
         }
@@ -108,8 +107,7 @@ TEST(CaptureImageReader, ReadsWhatTheLibraryWritesExactlyAsQtDoes)
 
 TEST(CaptureImageReader, LeavesEveryOtherOrDamagedFileToQt)
 {
-    const QByteArray good =
-        SmartClipboardManager::encode(mixedImage(64, 48, false), ExportImageFormat::png, 0.9)->bytes;
+    const QByteArray good = ImageEncoder::encode(mixedImage(64, 48, false), ExportImageFormat::png, 0.9)->bytes;
     QByteArray badChecksum = good;
     badChecksum[good.size() - 20] = char(badChecksum[good.size() - 20] ^ 0x40);
     QByteArray badHeaderChecksum = good;
@@ -150,8 +148,7 @@ TEST(CaptureImageReader, LeavesEveryOtherOrDamagedFileToQt)
 
 TEST(CaptureImageReader, RespectsQtsAllocationLimit)
 {
-    const QByteArray png =
-        SmartClipboardManager::encode(mixedImage(1100, 1000, false), ExportImageFormat::png, 0.9)->bytes;
+    const QByteArray png = ImageEncoder::encode(mixedImage(1100, 1000, false), ExportImageFormat::png, 0.9)->bytes;
     const int saved = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(1);
     {

@@ -1,11 +1,8 @@
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilUIScale.h"
-#include "Theme/QuilUIScaleValue.h"
 
 #include <gtest/gtest.h>
-
-#include <QSignalSpy>
 
 #include <cmath>
 #include <limits>
@@ -147,33 +144,4 @@ TEST(QuilUIScale, FontsOfTheTextStylesAndIconSizes)
     EXPECT_DOUBLE_EQ(pixelSize(heroIcon), 39);
     EXPECT_EQ(heroIcon.weight(), QFont::Bold);
     EXPECT_DOUBLE_EQ(pixelSize(quilIcon(QuilIconSize::compact, FontWeight::regular, 0.9)), 11.5);
-}
-
-// One test, since the value is process-wide: the default is observed before anything writes.
-TEST(QuilUIScaleValue, StartsAtOneAndStoresOnlyClampedChanges)
-{
-    auto& value = QuilUIScaleValue::shared();
-    EXPECT_EQ(&value, &QuilUIScaleValue::shared());
-    EXPECT_EQ(value.scale(), 1.0);
-
-    QSignalSpy spy(&value, &QuilUIScaleValue::scaleChanged);
-    value.setScale(2.0);
-    EXPECT_EQ(value.scale(), 1.5);
-    ASSERT_EQ(spy.count(), 1);
-    EXPECT_EQ(spy.at(0).at(0).toDouble(), 1.5);
-
-    value.setScale(1.5);
-    value.setScale(3.0); // clamps to the value it already has
-    EXPECT_EQ(spy.count(), 1);
-
-    value.setScale(0.5);
-    EXPECT_EQ(value.scale(), 0.85);
-    value.setScale(std::numeric_limits<double>::quiet_NaN());
-    EXPECT_EQ(value.scale(), 1.0);
-    EXPECT_EQ(spy.count(), 3);
-
-    EXPECT_TRUE(value.setProperty("scale", 1.2));
-    EXPECT_EQ(value.property("scale").toDouble(), 1.2);
-    EXPECT_EQ(spy.count(), 4);
-    value.setScale(1.0);
 }

@@ -10,12 +10,12 @@
 #include "Platform/Loader/BackendLoader.h"
 #include "Platform/RegionFrameStream.h"
 #include "Platform/SyntheticScroller.h"
+#include "Preferences/AppSettings.h"
 #include "Scrolling/ScrollingCaptureHUDView.h"
 #include "Scrolling/ScrollingCapturePanels.h"
 #include "Scrolling/ScrollingHUDLayout.h"
 #include "Support/Scheduler.h"
 #include "Support/SessionPlatformFixture.h"
-#include "Theme/QuilUIScaleValue.h"
 
 #include "Core/Capture/SyntheticPage.h"
 #include "Support/TestEnvironment.h"
@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -123,6 +124,9 @@ struct ScrollCapture : ::testing::Test {
     std::unique_ptr<GlobalKeyGrabber> keys = platform.keys->client();
     HotKeyEscapeKey escape{test::sessionHotKeys()};
     std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(platform);
+    // The interface scale the heads-up panel is drawn at comes from settings, as in the program.
+    QTemporaryDir settingsRoot;
+    AppSettings settings{settingsRoot.filePath(QStringLiteral("Quillora.conf"))};
     std::unique_ptr<ScrollingCaptureCoordinator> coordinator;
     PageHelper helper;
     QStringList story;
@@ -138,7 +142,7 @@ struct ScrollCapture : ::testing::Test {
                                                   *keys,
                                                   escape,
                                                   *panels,
-                                                  [] { return 1.0; },
+                                                  [this] { return settings.uiScale(); },
                                                   {}},
             Scheduler::system());
     }
@@ -287,7 +291,6 @@ TEST_F(ScrollCapture, TheHeadsUpPanelTakesANewScaleAndLanguageWhileItIsUp)
 {
     LocalizationManager& languages = LocalizationManager::shared();
     languages.setPreference(AppLanguagePreference::specific(AppLanguage::en));
-    QuilUIScaleValue::shared().setScale(1);
     make(false);
     start();
     ScrollingCaptureHUDView* hud = nullptr;
@@ -307,7 +310,7 @@ TEST_F(ScrollCapture, TheHeadsUpPanelTakesANewScaleAndLanguageWhileItIsUp)
     ASSERT_TRUE(takes(1, englishStatus));
 
     // One change at a time: each must reach the panel by itself.
-    QuilUIScaleValue::shared().setScale(1.5);
+    settings.setUiScale(1.5);
     EXPECT_TRUE(takes(1.5, englishStatus)) << "panel " << hud->width() << "x" << hud->height() << " at scale 1.5";
     languages.setPreference(AppLanguagePreference::specific(AppLanguage::de));
     const QString status = coordinator->hudState().statusText();
@@ -320,6 +323,5 @@ TEST_F(ScrollCapture, TheHeadsUpPanelTakesANewScaleAndLanguageWhileItIsUp)
     xdotool({"key", "Escape"});
     ASSERT_TRUE(QTest::qWaitFor([this] { return !story.isEmpty(); }, 10000));
     EXPECT_EQ(story, QStringList{"cancel"});
-    QuilUIScaleValue::shared().setScale(1);
     languages.setPreference(AppLanguagePreference::system());
 }

@@ -4,7 +4,7 @@
 #include "Capture/Panels/CountdownPresenter.h"
 #include "Capture/Panels/ToastPresenter.h"
 #include "Capture/Selection/SelectionOverlay.h"
-#include "Export/SmartClipboardManager.h"
+#include "Export/ClipboardWriter.h"
 #include "Localization/L10n.h"
 #include "Platform/AlertPresenter.h"
 #include "Platform/SoundPlayer.h"
@@ -352,7 +352,7 @@ void CaptureCoordinator::finishCapture(bool quickComment, Expected<CapturedResul
         }
         return;
     }
-    if (!SmartClipboardManager::writeImageOnly(png, capture.scaleFactor, m_services.clipboard)) {
+    if (!ClipboardWriter::writeImageOnly(png, capture.scaleFactor, m_services.clipboard)) {
         // The capture stays in the library; the user learns that the clipboard does not hold it.
         m_services.toast.show(Wording(L10nKey::toastCopyFailed), std::nullopt, toastDuration, ToastKind::error);
     } else if (m_services.copiesMayBeDropped) {

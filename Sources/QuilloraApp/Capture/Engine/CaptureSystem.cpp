@@ -13,7 +13,6 @@
 #include "Platform/SessionPlatform.h"
 #include "Platform/WindowListSource.h"
 #include "Preferences/AppSettings.h"
-#include "Preferences/LookEvents.h"
 #include "Scrolling/ScrollingCaptureCoordinator.h"
 #include "SessionAccess/PermissionsManager.h"
 
@@ -44,7 +43,7 @@ struct CaptureSystem::Parts {
         , strip(displays, scheduler, clipboard, compositor, *session.desktop,
                 [&settings] { return settings.uiScale(); })
         , engine(displays, *platform.screenGrabber, *platform.windows, *platform.ownWindows, scheduler)
-        , overlay(displays, escapeKey, scheduler, clipboard, compositor)
+        , overlay(displays, escapeKey, scheduler, clipboard, compositor, [&settings] { return settings.uiScale(); })
         , countdown(displays, scheduler, escapeKey, compositor, *session.desktop,
                     [&settings] { return settings.uiScale(); })
         , scrolling(scheduler, platform, escapeKey, [&settings] { return settings.uiScale(); })
@@ -67,8 +66,6 @@ struct CaptureSystem::Parts {
         overlay.setKeptAbove([this] { return std::vector<QWidget*>{toast.panel()}; });
         // Qt's Wayland overlay is opaque without a compositor it can see: it shows only the snapshot.
         overlay.setFrozenOnly(platform.backends.wayland && !compositor.isCompositing());
-        // The panels it shows take the theme, language and interface scale as they change.
-        LookEvents::follow(settings);
     }
 
     std::function<void(DesktopWindowPicker::Handler)> pickWindowThroughTheDesktop()

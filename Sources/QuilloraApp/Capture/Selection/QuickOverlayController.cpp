@@ -4,7 +4,6 @@
 #include "Export/ExportScaleMode.h"
 #include "Localization/L10n.h"
 #include "Preferences/AppSettings.h"
-#include "Preferences/LookEvents.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Theme/Appearance.h"
 #include "Theme/QuilTextStyle.h"
@@ -71,8 +70,6 @@ QuickOverlayController::QuickOverlayController(DisplaySource& displays, Schedule
     , m_scheduler(scheduler)
     , m_settings(settings)
 {
-    // A shown card takes the theme, language and interface scale as they change.
-    LookEvents::follow(settings);
 }
 
 QuickOverlayController::~QuickOverlayController()
@@ -143,9 +140,8 @@ std::optional<QString> QuickOverlayController::dragOutFile()
     if (!m_item || !m_library) {
         return std::nullopt;
     }
-    const double scale =
-        m_settings.exportScaleMode() == ExportScaleMode::compact1x ? 1.0 : std::max(m_item->scaleFactor, 1.0);
-    return m_library->exportTemporaryFile(m_item->id, CopyMode::imageOnly, FooterTheme::light, true, scale);
+    return m_library->exportTemporaryFile(m_item->id, CopyMode::imageOnly, FooterTheme::light, true,
+                                          outputScale(m_settings.exportScaleMode(), m_item->scaleFactor));
 }
 
 void QuickOverlayController::startDrag()

@@ -15,12 +15,14 @@ namespace quillora {
 
 SelectionOverlayController::SelectionOverlayController(DisplaySource& displays, TemporaryEscapeKey& escapeKey,
                                                        Scheduler& scheduler, Clipboard& clipboard,
-                                                       const CompositorDetector& compositor)
+                                                       const CompositorDetector& compositor,
+                                                       std::function<double()> uiScale)
     : m_displays(displays)
     , m_escapeKey(escapeKey)
     , m_scheduler(scheduler)
     , m_clipboard(clipboard)
     , m_compositor(compositor)
+    , m_uiScale(std::move(uiScale))
     , m_availableMemory(systemAvailableMemory)
 {
 }
@@ -108,6 +110,7 @@ void SelectionOverlayController::beginSelection(SelectionMode mode, std::vector<
         auto view = std::make_unique<SelectionOverlayView>(d.frame, d.scaleFactor, m_mode, m_windows, snapshot,
                                                            m_isFrozen, m_captureCursor, m_accentTitle, callbacks);
         view->setOffersLive(!m_frozenOnly);
+        view->setInterfaceScale(m_uiScale ? m_uiScale() : 1.0);
         if (&d == pointed && m_displays.knowsPointer()) {
             view->seedMousePosition(*mouse);
         }
@@ -216,6 +219,7 @@ void SelectionOverlayController::prepare()
             FrozenDisplaySnapshot{d.displayID, picture, d.scaleFactor, d.frame}, true, false, QString(),
             SelectionOverlayView::Callbacks{});
         view->setOffersLive(!m_frozenOnly);
+        view->setInterfaceScale(m_uiScale ? m_uiScale() : 1.0);
         view->seedMousePosition(Point(d.frame.midX(), d.frame.midY()));
         auto* panel = new OverlayPanel(d, std::move(view), compositing);
         panel->prepare();

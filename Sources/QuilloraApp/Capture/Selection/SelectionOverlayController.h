@@ -40,8 +40,10 @@ public:
     // The memory the system could still give (bytes); none where it cannot tell.
     using AvailableMemory = std::function<std::optional<qint64>()>;
 
+    // `uiScale` gives the interface scale each selection's bars and pills are drawn at; empty: 1.
     SelectionOverlayController(DisplaySource& displays, TemporaryEscapeKey& escapeKey, Scheduler& scheduler,
-                               Clipboard& clipboard, const CompositorDetector& compositor);
+                               Clipboard& clipboard, const CompositorDetector& compositor,
+                               std::function<double()> uiScale = {});
     ~SelectionOverlayController() override;
 
     void beginSelection(SelectionMode mode, std::vector<SelectableWindowInfo> windows,
@@ -94,6 +96,7 @@ private:
     Scheduler& m_scheduler;
     Clipboard& m_clipboard;
     const CompositorDetector& m_compositor;
+    std::function<double()> m_uiScale;
 
     std::vector<OverlayPanel*> m_panels;
     // Counts the selections begun, to tell whether a completion opened the next one.

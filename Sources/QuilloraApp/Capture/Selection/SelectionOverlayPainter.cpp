@@ -5,7 +5,6 @@
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Theme/QuilUIScale.h"
-#include "Theme/QuilUIScaleValue.h"
 #include "Theme/QuilloraTheme.h"
 
 #include <QPaintEngine>
@@ -51,21 +50,15 @@ QPen pen(const QColor& colour, double width)
     return p;
 }
 
-// The bars and pills grow with the interface scale like every other text of the program.
-double uiScale()
+// The bars and pills grow with the interface scale `k` like every other text of the program.
+QFont pillFont(double size, double k)
 {
-    return QuilUIScaleValue::shared().scale();
-}
-
-QFont pillFont(double size)
-{
-    return Fonts::make(QuilUIScale::snappedFontSize(size, uiScale()), FontWeight::medium);
+    return Fonts::make(QuilUIScale::snappedFontSize(size, k), FontWeight::medium);
 }
 
 // Where a pill whose lower-left corner is at `at` goes, kept inside the bounds.
-Rect pillRect(Size bounds, const QString& text, const QFont& font, Point at)
+Rect pillRect(Size bounds, const QString& text, const QFont& font, Point at, double k)
 {
-    const double k = uiScale();
     const QSizeF s = Fonts::measureLine(text, font);
     const double width = s.width() + 22 * k;
     const double height = s.height() + 12 * k;
@@ -75,9 +68,8 @@ Rect pillRect(Size bounds, const QString& text, const QFont& font, Point at)
     return Rect(x, y, width, height);
 }
 
-void drawPillAt(QPainter& p, const Rect& pill, const QString& text, const QFont& font)
+void drawPillAt(QPainter& p, const Rect& pill, const QString& text, const QFont& font, double k)
 {
-    const double k = uiScale();
     p.save();
     p.setPen(pen(QuilloraTheme::withOpacity(brand(), 0.55), 1));
     p.setBrush(ink(0.88));
@@ -89,11 +81,11 @@ void drawPillAt(QPainter& p, const Rect& pill, const QString& text, const QFont&
 }
 
 // A pill whose lower-left corner is at `at`, kept inside the bounds.
-Rect drawPill(QPainter& p, Size bounds, const QString& text, double fontSize, Point at)
+Rect drawPill(QPainter& p, Size bounds, const QString& text, double fontSize, Point at, double k)
 {
-    const QFont font = pillFont(fontSize);
-    const Rect pill = pillRect(bounds, text, font, at);
-    drawPillAt(p, pill, text, font);
+    const QFont font = pillFont(fontSize, k);
+    const Rect pill = pillRect(bounds, text, font, at, k);
+    drawPillAt(p, pill, text, font, k);
     return pill;
 }
 
@@ -218,7 +210,7 @@ void drawAreaSelection(QPainter& p, SelectionOverlayView& view, bool showSnapsho
             p.drawRect(r.toQt());
             p.setPen(pen(mark(0.96), 2.6));
             drawCornerTicks(p, r);
-            drawPill(p, bounds, sizeLabel(r), 12.5, sizeLabelCorner(r));
+            drawPill(p, bounds, sizeLabel(r), 12.5, sizeLabelCorner(r), view.interfaceScale());
             return;
         }
     }
@@ -246,7 +238,8 @@ void drawWindowHighlight(QPainter& p, SelectionOverlayView& view, bool showSnaps
     p.setBrush(Qt::NoBrush);
     p.setPen(pen(brand(), 3));
     p.drawRect(e.insetBy(1.5, 1.5).toQt());
-    drawPill(p, view.size(), windowLabel(*view.hoveredWindow()), 12.5, windowLabelCorner(view, e));
+    drawPill(p, view.size(), windowLabel(*view.hoveredWindow()), 12.5, windowLabelCorner(view, e),
+             view.interfaceScale());
 }
 
 void drawPixelLoupe(QPainter& p, SelectionOverlayView& view)
@@ -345,7 +338,7 @@ TopBarLayout layOutTopBar(const TopBarLayout::Key& key)
     l.key = key;
     const double k = key.scale;
     l.tabFont = Fonts::make(QuilUIScale::snappedFontSize(12.5, k), FontWeight::semibold);
-    l.small = pillFont(11.5);
+    l.small = pillFont(11.5, k);
     const Size bounds = key.bounds;
     l.tabs[0] = L10n::t(L10nKey::overlayModeArea);
     l.tabs[1] = L10n::t(L10nKey::overlayModeWindow);
@@ -380,14 +373,14 @@ TopBarLayout layOutTopBar(const TopBarLayout::Key& key)
     }
     double px = l.bar.maxX() + 6 * k;
     if (l.freeze) {
-        l.hits.freezePill = pillRect(bounds, *l.freeze, l.small, Point(px, l.bar.maxY() - 3 * k));
+        l.hits.freezePill = pillRect(bounds, *l.freeze, l.small, Point(px, l.bar.maxY() - 3 * k), k);
         px = l.hits.freezePill.maxX() + 6 * k;
     }
     if (l.cursor) {
-        l.hits.cursorPill = pillRect(bounds, *l.cursor, l.small, Point(px, l.bar.maxY() - 3 * k));
+        l.hits.cursorPill = pillRect(bounds, *l.cursor, l.small, Point(px, l.bar.maxY() - 3 * k), k);
         px = l.hits.cursorPill.maxX() + 6 * k;
     }
-    l.hits.cancelPill = pillRect(bounds, l.cancel, l.small, Point(px, l.bar.maxY() - 3 * k));
+    l.hits.cancelPill = pillRect(bounds, l.cancel, l.small, Point(px, l.bar.maxY() - 3 * k), k);
 
     const QString separator = QStringLiteral("  \u2022  ");
     switch (key.mode) {
@@ -403,7 +396,7 @@ TopBarLayout layOutTopBar(const TopBarLayout::Key& key)
     }
     const double hintWidth = Fonts::measureLine(l.hint, l.small).width();
     l.hintPill = pillRect(bounds, l.hint, l.small,
-                          Point(std::max((bounds.width - hintWidth - 22 * k) * 0.5, 12.0), l.bar.maxY() + 34 * k));
+                          Point(std::max((bounds.width - hintWidth - 22 * k) * 0.5, 12.0), l.bar.maxY() + 34 * k), k);
     l.extent = touched(l.bar.offsetBy(0, 3 * k).united(l.bar), 2)
                    .united(touched(l.hits.cancelPill, 2))
                    .united(touched(l.hintPill, 2));
@@ -426,7 +419,7 @@ const TopBarLayout& topBarLayout(const SelectionOverlayView& view)
                                 mode != SelectionMode::scroll ? int(view.captureCursor()) : -1,
                                 view.hintText(),
                                 LocalizationManager::shared().activeLanguage(),
-                                uiScale()};
+                                view.interfaceScale()};
     // One for each screen and state seen lately.
     static std::vector<TopBarLayout> kept;
     for (auto it = kept.begin(); it != kept.end(); ++it) {
@@ -488,13 +481,13 @@ void drawTopHintPill(QPainter& p, SelectionOverlayView& view)
         p.drawText(l.tabRects[i].toQt(), Qt::AlignCenter, l.tabs[i]);
     }
     if (l.freeze) {
-        drawPillAt(p, l.hits.freezePill, *l.freeze, l.small);
+        drawPillAt(p, l.hits.freezePill, *l.freeze, l.small, k);
     }
     if (l.cursor) {
-        drawPillAt(p, l.hits.cursorPill, *l.cursor, l.small);
+        drawPillAt(p, l.hits.cursorPill, *l.cursor, l.small, k);
     }
-    drawPillAt(p, l.hits.cancelPill, l.cancel, l.small);
-    drawPillAt(p, l.hintPill, l.hint, l.small);
+    drawPillAt(p, l.hits.cancelPill, l.cancel, l.small, k);
+    drawPillAt(p, l.hintPill, l.hint, l.small, k);
 }
 
 } // namespace
@@ -533,6 +526,7 @@ QRegion SelectionOverlayPainter::movingArea(const SelectionOverlayView& view)
 {
     QRegion area;
     const Size bounds = view.size();
+    const double k = view.interfaceScale();
     const QRectF all(0, 0, bounds.width, bounds.height);
     const Point m = view.mouseLocalPoint();
     const bool pointerInside = view.isMouseInside() && all.contains(m.toQt());
@@ -541,7 +535,8 @@ QRegion SelectionOverlayPainter::movingArea(const SelectionOverlayView& view)
         if (!e.isEmpty()) {
             area += touched(e, 2);
             area += touched(
-                pillRect(bounds, windowLabel(*view.hoveredWindow()), pillFont(12.5), windowLabelCorner(view, e)), 2);
+                pillRect(bounds, windowLabel(*view.hoveredWindow()), pillFont(12.5, k), windowLabelCorner(view, e), k),
+                2);
         }
     };
     const auto addAreaSelection = [&] {
@@ -549,7 +544,7 @@ QRegion SelectionOverlayPainter::movingArea(const SelectionOverlayView& view)
             const Rect r = view.selectionOnScreen();
             if (r.width() > 1 && r.height() > 1) {
                 area += touched(r, 3);
-                area += touched(pillRect(bounds, sizeLabel(r), pillFont(12.5), sizeLabelCorner(r)), 2);
+                area += touched(pillRect(bounds, sizeLabel(r), pillFont(12.5, k), sizeLabelCorner(r), k), 2);
                 return;
             }
         }

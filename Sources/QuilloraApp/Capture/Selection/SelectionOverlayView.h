@@ -65,6 +65,9 @@ public:
     // False where the overlay has only its frozen picture: no Live pill is drawn.
     void setOffersLive(bool offers) { m_offersLive = offers; }
     bool offersLive() const { return m_offersLive; }
+    // The interface scale the bars and pills are drawn at, the settings' own; 1 until set.
+    void setInterfaceScale(double scale) { m_interfaceScale = scale; }
+    double interfaceScale() const { return m_interfaceScale; }
 
     // Image pixel of a view point (rows from the top).
     std::pair<int, int> pixelCoordinate(Point p) const;
@@ -112,6 +115,7 @@ private:
     bool m_isFrozen;
     bool m_captureCursor;
     bool m_offersLive = true;
+    double m_interfaceScale = 1.0;
     QString m_hintText;
     Callbacks m_callbacks;
 

@@ -7,7 +7,6 @@
 #include "Editor/Session/EditorSession.h"
 #include "Models/AnnotationDocument.h"
 #include "Preferences/AppSettings.h"
-#include "Preferences/LookEvents.h"
 #include "Theme/AppearanceValue.h"
 #include "Theme/QuilloraTheme.h"
 
@@ -49,8 +48,6 @@ VectorCanvasView::VectorCanvasView(EditorSession& session, QWidget* parent) : QW
     // Text typed for one capture is written into that capture before another opens.
     connect(&m_session, &EditorSession::aboutToOpenCapture, this, &VectorCanvasView::commitInlineTextIfNeeded);
     connect(&m_session.settings(), &AppSettings::hotKeyOverridesChanged, this, refresh);
-    // A new look lays the window out afresh: the picture is fitted again.
-    LookEvents::follow(m_session.settings());
     watchDocument();
     createKeyCommands();
 }

@@ -69,7 +69,6 @@ PinSettingsPopoverView::PinSettingsPopoverView(EditorSession& session, QWidget* 
             [this](int i) { PinSettingsBindings::setShape(m_session, PinBadgeShapes::allCases[size_t(i)]); });
     connect(m_outline, &QCheckBox::toggled, this, [this](bool on) { PinSettingsBindings::setOutline(m_session, on); });
     connect(session.document(), &AnnotationDocument::stateChanged, this, &PinSettingsPopoverView::refresh);
-    LookEvents::follow(session.settings());
     refresh();
 }
 

@@ -37,7 +37,6 @@ CollapsedTrayBar::CollapsedTrayBar(EditorSession& session, QWidget* parent) : QW
     connect(m_show, &QToolButton::clicked, this, [this] { m_session.view().setShowCaptureTray(true); });
     row->addWidget(m_show);
     connect(&session.library(), &CaptureLibraryStore::itemsChanged, this, &CollapsedTrayBar::refresh);
-    LookEvents::follow(session.settings());
     refresh();
 }
 

@@ -6,7 +6,6 @@
 #include "Export/CommentFormatter.h"
 #include "Localization/L10n.h"
 #include "Preferences/AppSettings.h"
-#include "Preferences/LookEvents.h"
 #include "Theme/Icons.h"
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
@@ -67,7 +66,6 @@ FooterPreviewBar::FooterPreviewBar(EditorSession& session, QWidget* parent) : QW
     column->addWidget(m_scroll);
 
     connect(&session, &EditorSession::documentChanged, this, &FooterPreviewBar::attachDocument);
-    LookEvents::follow(session.settings());
     for (auto signal : {&AppSettings::footerThemeChanged, &AppSettings::showBrandWatermarkChanged})
         connect(&session.settings(), signal, this, &FooterPreviewBar::refresh);
     attachDocument();

@@ -2,11 +2,13 @@
 #include "Editor/Session/EditorSession.h"
 
 #include "Capture/Panels/TwoStepPastePresenter.h"
+#include "Export/ClipboardWriter.h"
 #include "Export/CommentFormatter.h"
 #include "Export/ExportFilenameFormatter.h"
+#include "Export/ExportRenderer.h"
 #include "Export/ExportScaleMode.h"
+#include "Export/ImageEncoder.h"
 #include "Export/SaveTarget.h"
-#include "Export/SmartClipboardManager.h"
 #include "Localization/L10n.h"
 #include "Platform/Clipboard.h"
 #include "Platform/FileDialogs.h"
@@ -58,7 +60,7 @@ L10nKey copyToastKey(CopyMode mode, bool effectiveComments)
 
 double EditorSession::outputScale(double captureScale) const
 {
-    return resolvedOutputScale(m_settings.exportScaleMode(), std::max(captureScale, 1.0));
+    return quillora::outputScale(m_settings.exportScaleMode(), captureScale);
 }
 
 // --- Copy ---
@@ -76,7 +78,7 @@ bool EditorSession::copyOpenCapture(std::optional<CopyMode> mode, bool closeAfte
     const CopyMode copyMode = mode.value_or(m_settings.defaultCopyMode());
     const QList<NumberedPinEntry> pins = m_document->numberedPins();
     WatchedClipboard clipboard(m_services.clipboard);
-    const bool copied = SmartClipboardManager::copyToClipboard(
+    const bool copied = ClipboardWriter::copyToClipboard(
         *m_baseImage, m_document->state(), pins, m_scaleFactor, copyMode, m_settings.footerTheme(),
         m_settings.showBrandWatermark(), outputScale(m_scaleFactor), clipboard);
     if (!copied) {
@@ -122,9 +124,9 @@ bool EditorSession::copyCaptureFromTray(const CaptureItem& item, CopyMode mode, 
     const AnnotationDocument stored(m_library.loadDocumentState(item.id));
     const double scale = std::max(item.scaleFactor, 1.0);
     WatchedClipboard clipboard(m_services.clipboard);
-    const bool copied = SmartClipboardManager::copyToClipboard(
-        *image, stored.state(), stored.numberedPins(), scale, mode, m_settings.footerTheme(),
-        m_settings.showBrandWatermark(), outputScale(scale), clipboard);
+    const bool copied = ClipboardWriter::copyToClipboard(*image, stored.state(), stored.numberedPins(), scale, mode,
+                                                         m_settings.footerTheme(), m_settings.showBrandWatermark(),
+                                                         outputScale(scale), clipboard);
     if (copied)
         showToast(Wording(L10nKey::toastCopiedFromTray, {{QStringLiteral("mode"), l10nKey(mode)}}));
     if (refused)
@@ -140,16 +142,16 @@ namespace {
 std::optional<QImage> renderForSaving(const AppSettings& settings, const QImage& image,
                                       const AnnotationDocument& document, double scaleFactor, double outputScale)
 {
-    return SmartClipboardManager::renderFinalImage(image, document.state(), document.numberedPins(), scaleFactor,
-                                                   saveMode(settings.defaultCopyMode()), settings.footerTheme(),
-                                                   settings.showBrandWatermark(), outputScale);
+    return ExportRenderer::render(image, document.state(), document.numberedPins(), scaleFactor,
+                                  saveMode(settings.defaultCopyMode()), settings.footerTheme(),
+                                  settings.showBrandWatermark(), outputScale);
 }
 
 std::optional<EncodedImage> encodeForSaving(const std::optional<QImage>& rendered, ExportImageFormat format)
 {
     if (!rendered)
         return std::nullopt;
-    return SmartClipboardManager::encode(*rendered, format, saveJpegQuality);
+    return ImageEncoder::encode(*rendered, format, saveJpegQuality);
 }
 
 // Named by the format really written: a HEIC or WebP that fell back to PNG is a ".png".

@@ -2,7 +2,7 @@
 #include "Editor/Session/EditorSession.h"
 
 #include "Editor/Session/CanvasPastePlacement.h"
-#include "Export/SmartClipboardManager.h"
+#include "Export/ImageEncoder.h"
 #include "Localization/L10n.h"
 #include "Platform/Clipboard.h"
 
@@ -36,7 +36,7 @@ bool EditorSession::pasteImageOntoCurrentCanvas()
 void EditorSession::pasteOntoCanvas(const std::optional<ImportedImage>& pasted)
 {
     const std::optional<EncodedImage> png =
-        pasted ? SmartClipboardManager::encode(pasted->image, ExportImageFormat::png, 0.9) : std::nullopt;
+        pasted ? ImageEncoder::encode(pasted->image, ExportImageFormat::png, 0.9) : std::nullopt;
     if (!png) {
         showToast(Wording(L10nKey::toastNoClipboardImage), ToastKind::information);
         return;

@@ -6,7 +6,6 @@
 #include "Editor/Session/EditorSession.h"
 #include "Localization/L10n.h"
 #include "Preferences/AppSettings.h"
-#include "Preferences/LookEvents.h"
 #include "Rendering/FooterTheme.h"
 #include "Theme/Icons.h"
 #include "Theme/Motion.h"
@@ -101,7 +100,6 @@ CommentsSidebarFooter::CommentsSidebarFooter(EditorSession& session, QWidget* pa
     AppSettings& settings = session.settings();
     connect(&settings, &AppSettings::defaultCopyModeChanged, this, &CommentsSidebarFooter::refresh);
     connect(&settings, &AppSettings::footerThemeChanged, this, &CommentsSidebarFooter::refresh);
-    LookEvents::follow(settings);
     connect(&session, &EditorSession::baseImageChanged, this, &CommentsSidebarFooter::refresh);
     refresh();
 }

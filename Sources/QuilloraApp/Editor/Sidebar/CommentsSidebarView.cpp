@@ -9,7 +9,6 @@
 #include "Localization/L10n.h"
 #include "Models/AnnotationDocument.h"
 #include "Preferences/AppSettings.h"
-#include "Preferences/LookEvents.h"
 #include "Theme/Icons.h"
 #include "Theme/Motion.h"
 #include "Theme/QuilIconSize.h"
@@ -152,7 +151,6 @@ CommentsSidebarView::CommentsSidebarView(EditorSession& session, QWidget* parent
     connect(&session, &EditorSession::documentChanged, this, &CommentsSidebarView::attachDocument);
     connect(&session.view(), &EditorViewState::panelsChanged, this, &CommentsSidebarView::refresh);
     connect(&session, &EditorSession::activeToolChanged, this, &CommentsSidebarView::refresh);
-    LookEvents::follow(session.settings());
     attachDocument();
 }
 

@@ -19,7 +19,6 @@
 #include "Editor/StyleBar/ZoomControls.h"
 #include "Localization/L10n.h"
 #include "Preferences/AppSettings.h"
-#include "Preferences/LookEvents.h"
 #include "Theme/QuilTextStyle.h"
 #include "Theme/QuilloraTheme.h"
 #include "Widgets/BorderedButton.h"
@@ -166,7 +165,6 @@ StyleOptionsBar::StyleOptionsBar(EditorSession& session, QWidget* parent) : QWid
     connect(&session.crop(), &CropEdit::changed, this, &StyleOptionsBar::refresh);
     connect(&session.view(), &EditorViewState::zoomChanged, this, &StyleOptionsBar::refresh);
     connect(&session, &EditorSession::documentChanged, this, &StyleOptionsBar::attachDocument);
-    LookEvents::follow(session.settings());
     for (auto signal : {&AppSettings::exportScaleModeChanged, &AppSettings::defaultColorChanged})
         connect(&session.settings(), signal, this, &StyleOptionsBar::refresh);
     attachDocument();

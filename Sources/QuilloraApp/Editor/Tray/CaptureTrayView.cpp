@@ -11,7 +11,6 @@
 #include "Editor/Tray/TrayThumbnailCache.h"
 #include "Localization/L10n.h"
 #include "Preferences/AppSettings.h"
-#include "Preferences/LookEvents.h"
 #include "Storage/CaptureImageReader.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Storage/MissingThumbnails.h"
@@ -108,7 +107,6 @@ CaptureTrayView::CaptureTrayView(EditorSession& session, QWidget* parent)
     connect(&session, &EditorSession::filteredTrayItemsChanged, this, &CaptureTrayView::refresh);
     connect(&session, &EditorSession::currentCaptureIDChanged, this, &CaptureTrayView::refresh);
     connect(&session.library(), &CaptureLibraryStore::itemsChanged, this, &CaptureTrayView::refresh);
-    LookEvents::follow(session.settings());
     refresh();
 }
 

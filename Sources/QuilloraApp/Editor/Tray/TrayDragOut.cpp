@@ -1,6 +1,7 @@
 #include "Editor/Tray/TrayDragOut.h"
 
 #include "Editor/Tray/TrayRules.h"
+#include "Export/ExportScaleMode.h"
 #include "Preferences/AppSettings.h"
 #include "Storage/CaptureLibraryStore.h"
 
@@ -13,7 +14,7 @@ std::optional<QString> exportFile(CaptureLibraryStore& library, const AppSetting
 {
     return library.exportTemporaryFile(item.id, dragOutCopyMode(settings.defaultCopyMode()), settings.footerTheme(),
                                        settings.showBrandWatermark(),
-                                       dragOutScale(settings.exportScaleMode(), item.scaleFactor));
+                                       outputScale(settings.exportScaleMode(), item.scaleFactor));
 }
 
 QMimeData* mimeData(CaptureLibraryStore& library, const AppSettings& settings, const CaptureItem& item)

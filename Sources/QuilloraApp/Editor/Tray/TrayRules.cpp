@@ -78,11 +78,6 @@ CopyMode dragOutCopyMode(CopyMode defaultMode)
     return defaultMode == CopyMode::commentsOnly ? CopyMode::bakedCard : defaultMode;
 }
 
-double dragOutScale(ExportScaleMode mode, double captureScale)
-{
-    return mode == ExportScaleMode::compact1x ? 1.0 : std::max(captureScale, 1.0);
-}
-
 L10nKey trayEmptyStateKey(bool libraryIsEmpty)
 {
     return libraryIsEmpty ? L10nKey::trayEmptyLibrary : L10nKey::trayEmptySearch;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Export/CopyMode.h"
-#include "Export/ExportScaleMode.h"
 #include "Localization/L10nKey.h"
 #include "Storage/CaptureItem.h"
 
@@ -58,8 +57,6 @@ std::optional<CopyMode> copyModeOf(TrayMenuAction action);
 
 // A drag carries an image: comments-only becomes the card.
 CopyMode dragOutCopyMode(CopyMode defaultMode);
-// 1 for the compact scale, else the capture's scale raised to at least 1.
-double dragOutScale(ExportScaleMode mode, double captureScale);
 
 // The empty list's text: the library is empty, or the filter and search hide everything.
 L10nKey trayEmptyStateKey(bool libraryIsEmpty);

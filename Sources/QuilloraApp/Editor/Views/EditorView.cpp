@@ -16,7 +16,6 @@
 #include "Editor/Views/TopToolbar.h"
 #include "Localization/L10n.h"
 #include "Preferences/AppSettings.h"
-#include "Preferences/LookEvents.h"
 #include "Theme/Motion.h"
 #include "Widgets/Divider.h"
 #include "Widgets/SlideInHost.h"
@@ -53,7 +52,6 @@ EditorView::EditorView(EditorSession& session, QWidget* parent)
     m_toolbar = new TopToolbar(session, m_memory, this);
     connect(m_toolbar, &TopToolbar::captureRequested, this, &EditorView::requestCapture);
     column->addWidget(m_toolbar);
-    LookEvents::follow(m_session.settings());
     column->addWidget(line(Qt::Horizontal, this));
     m_styleBar = new StyleOptionsBar(session, this);
     m_styleBar->setObjectName(QStringLiteral("styleBar"));

@@ -127,19 +127,11 @@ TEST(TrayRulesTest, ContextMenuFollowsCommentsAndPinning)
     EXPECT_TRUE(trayContextMenu(itemWith(10, 10, false, 0, 0)).constLast().destructive);
 }
 
-TEST(TrayRulesTest, DragOutModeAndScale)
+TEST(TrayRulesTest, DragOutModeAndCaption)
 {
     EXPECT_EQ(dragOutCopyMode(CopyMode::commentsOnly), CopyMode::bakedCard);
     for (CopyMode mode : {CopyMode::bakedCard, CopyMode::richPaste, CopyMode::twoStepPaste, CopyMode::imageOnly})
         EXPECT_EQ(dragOutCopyMode(mode), mode);
-    struct Row {
-        ExportScaleMode mode;
-        double captureScale;
-        double expected;
-    };
-    for (const Row& row : {Row{ExportScaleMode::compact1x, 2, 1}, Row{ExportScaleMode::retina2x, 2, 2},
-                           Row{ExportScaleMode::retina2x, 0.5, 1}, Row{ExportScaleMode::compact1x, 0.5, 1}})
-        EXPECT_EQ(dragOutScale(row.mode, row.captureScale), row.expected);
     EXPECT_EQ(trayCardCaption(itemWith(1, 1, false, 1, 1)), QStringLiteral("first comment"));
     EXPECT_EQ(trayCardCaption(itemWith(1, 1, false, 1, 0)), QStringLiteral("Shot"));
 }

@@ -175,7 +175,7 @@ TEST(ScrollingCaptureHUDView, ALongerStatusGivesThePanelANewFixedSize)
     ScrollingHUDState state;
     // One word, then a status that needs both lines.
     state.setStatus(L10nKey::scrollHudPauseButton);
-    ScrollingCaptureHUDView view(state, 1.0);
+    ScrollingCaptureHUDView view(state, [] { return 1.0; });
     const QSize shortStatus = view.size();
     EXPECT_EQ(view.minimumSize(), shortStatus);
     EXPECT_EQ(view.maximumSize(), shortStatus);
@@ -193,7 +193,7 @@ TEST(ScrollingCaptureHUDView, ButtonsCallTheirActionsAndTheViewSizesThePanel)
     state.setPixelWidth(800);
     state.setPixelHeight(1200);
     int done = 0, toggled = 0, enabled = 0, cancelled = 0;
-    ScrollingCaptureHUDView view(state, 1.0);
+    ScrollingCaptureHUDView view(state, [] { return 1.0; });
     view.onDone = [&] { ++done; };
     view.onTogglePause = [&] { ++toggled; };
     view.onEnableAutoScroll = [&] { ++enabled; };
@@ -223,7 +223,7 @@ TEST(ScrollingCaptureHUDView, ButtonsCallTheirActionsAndTheViewSizesThePanel)
     test::saveForInspection(view.grab().toImage(), QStringLiteral("scrolling-hud-auto"));
 
     // A larger interface scale gives a wider panel, not clipped controls.
-    ScrollingCaptureHUDView large(state, 1.5);
+    ScrollingCaptureHUDView large(state, [] { return 1.5; });
     EXPECT_EQ(large.sizeHint().width(), 305);
     EXPECT_EQ(large.size(), large.sizeHint());
 }
@@ -236,7 +236,7 @@ TEST(ScrollingCaptureHUDView, ANewStatusLeavesNothingOfTheOldBehind)
     ScrollingHUDState state;
     state.setStatus(L10nKey::scrollHudAutoStatus);
     state.setMode(Mode::autoScrolling);
-    ScrollingCaptureHUDView view(state, 1.0);
+    ScrollingCaptureHUDView view(state, [] { return 1.0; });
     QImage kept(view.size(), QImage::Format_ARGB32_Premultiplied);
     kept.fill(Qt::black);
     view.render(&kept, QPoint(), QRegion(), QWidget::RenderFlags());

@@ -1,7 +1,7 @@
 // Copies in a headless sway session with the real wl-copy and wl-paste: a copy that another
 // program reads back byte for byte is our own, until another program copies.
 #include "Capture/Engine/CaptureCoordinator.h"
-#include "Export/SmartClipboardManager.h"
+#include "Export/ClipboardWriter.h"
 #include "Platform/Wayland/WaylandClipboard.h"
 #include "Support/PngBytes.h"
 
@@ -71,7 +71,7 @@ TEST(WaylandClipboardOwnershipTest, ACopyThroughQtThatReadsBackIsOursUntilAnothe
     WaylandClipboard clipboard(Clipboard::system(), true);
     for (int copy = 0; copy < 3; ++copy) {
         const quint64 before = clipboard.changeCount();
-        ASSERT_TRUE(SmartClipboardManager::writeImageOnly(png, 1, clipboard)) << "copy " << copy;
+        ASSERT_TRUE(ClipboardWriter::writeImageOnly(png, 1, clipboard)) << "copy " << copy;
         EXPECT_EQ(readWithWlPaste(QStringLiteral("image/png")), png) << "copy " << copy;
         QTest::qWait(CaptureCoordinator::copyCheckMs);
         EXPECT_TRUE(clipboard.changeCount() == before || clipboard.holdsOwnWrite()) << "copy " << copy;
@@ -89,7 +89,7 @@ TEST(WaylandClipboardOwnershipTest, ACopyThatReadsBackIsOursUntilAnotherProgramC
     WaylandClipboard clipboard(Clipboard::system(), true, [] { return false; });
     for (int copy = 0; copy < 3; ++copy) {
         const quint64 before = clipboard.changeCount();
-        ASSERT_TRUE(SmartClipboardManager::writeImageOnly(png, 1, clipboard)) << "copy " << copy;
+        ASSERT_TRUE(ClipboardWriter::writeImageOnly(png, 1, clipboard)) << "copy " << copy;
         EXPECT_EQ(readWithWlPaste(QStringLiteral("image/png")), png) << "copy " << copy;
         // What the after-copy check sees when it looks again.
         QTest::qWait(CaptureCoordinator::copyCheckMs);

@@ -1,4 +1,5 @@
-#include "Export/SmartClipboardManager.h"
+#include "Export/ClipboardWriter.h"
+#include "Export/ImageEncoder.h"
 #include "Models/AnnotationDocument.h"
 #include "Platform/QtClipboard.h"
 
@@ -53,12 +54,12 @@ TEST(RichClipboardX11Test, AnotherProgramReadsTheRichItem)
                            false);
 
     const std::optional<ClipboardPayload> payload =
-        SmartClipboardManager::buildPayload(image, document.state(), document.numberedPins(), 2, CopyMode::richPaste,
-                                            FooterTheme::light, false, std::nullopt);
+        ClipboardWriter::buildPayload(image, document.state(), document.numberedPins(), 2, CopyMode::richPaste,
+                                      FooterTheme::light, false, std::nullopt);
     ASSERT_TRUE(payload && payload->pngData);
-    ASSERT_TRUE(SmartClipboardManager::copyToClipboard(image, document.state(), document.numberedPins(), 2,
-                                                       CopyMode::richPaste, FooterTheme::light, false, std::nullopt,
-                                                       Clipboard::system()));
+    ASSERT_TRUE(ClipboardWriter::copyToClipboard(image, document.state(), document.numberedPins(), 2,
+                                                 CopyMode::richPaste, FooterTheme::light, false, std::nullopt,
+                                                 Clipboard::system()));
 
     const QList<QByteArray> targets = readWithXclip(QStringLiteral("TARGETS")).split('\n');
     QStringList names;
@@ -83,12 +84,12 @@ TEST(RichClipboardX11Test, ImageCopyOffersPngAndTiff)
     QImage image(64, 48, QImage::Format_RGB32);
     image.fill(Qt::white);
     image.setPixel(63, 47, qRgb(200, 10, 30));
-    const std::optional<EncodedImage> encoded = SmartClipboardManager::encode(image, ExportImageFormat::png, 0.9);
+    const std::optional<EncodedImage> encoded = ImageEncoder::encode(image, ExportImageFormat::png, 0.9);
     ASSERT_TRUE(encoded);
     for (const bool handed : {false, true}) {
         SCOPED_TRACE(handed ? "handed PNG" : "PNG encoded for the clipboard");
-        ASSERT_TRUE(handed ? SmartClipboardManager::writeImageOnly(encoded->bytes, 2, Clipboard::system())
-                           : SmartClipboardManager::writeImageOnly(image, 2, Clipboard::system()));
+        ASSERT_TRUE(handed ? ClipboardWriter::writeImageOnly(encoded->bytes, 2, Clipboard::system())
+                           : ClipboardWriter::writeImageOnly(image, 2, Clipboard::system()));
         const QByteArray targets = readWithXclip(QStringLiteral("TARGETS"));
         EXPECT_TRUE(targets.contains("image/png"));
         EXPECT_TRUE(targets.contains("image/tiff"));
@@ -112,9 +113,9 @@ TEST(RichClipboardX11Test, RepeatedTiffRequestsGetTheOneMadeTiff)
     QImage image(1600, 1000, QImage::Format_RGB32);
     image.fill(QColor(240, 240, 235));
     image.setPixel(1599, 999, qRgb(200, 10, 30));
-    const std::optional<EncodedImage> png = SmartClipboardManager::encode(image, ExportImageFormat::png, 0.9);
+    const std::optional<EncodedImage> png = ImageEncoder::encode(image, ExportImageFormat::png, 0.9);
     ASSERT_TRUE(png);
-    ASSERT_TRUE(SmartClipboardManager::writeImageOnly(png->bytes, 2, Clipboard::system()));
+    ASSERT_TRUE(ClipboardWriter::writeImageOnly(png->bytes, 2, Clipboard::system()));
     const QByteArray first = readWithXclip(QStringLiteral("image/tiff"));
     ASSERT_GT(first.size(), 1600 * 1000 * 3);
     EXPECT_EQ(readWithXclip(QStringLiteral("image/tiff")), first);

@@ -1,7 +1,7 @@
 // A copy after a drag out to another program, with another program owning the clipboard since:
 // the clipboard then holds ours, or the copy says it failed. The tests run in order: the last one
 // moves Qt's connection time past the server's, which nothing in this process undoes.
-#include "Export/SmartClipboardManager.h"
+#include "Export/ClipboardWriter.h"
 #include "Platform/X11/X11Clipboard.h"
 #include "Support/PngBytes.h"
 #include "Support/QtWarnings.h"
@@ -143,7 +143,7 @@ TEST_F(ClipboardOwnershipX11Test, ACopyAfterADragOutAndAnotherOwnerTakesTheClipb
     // Copies one after another, each right after another program took the clipboard.
     for (int copy = 0; copy < 3; ++copy) {
         anotherProgramTakesTheClipboard();
-        const bool written = SmartClipboardManager::writeImageOnly(png, 1, clipboard);
+        const bool written = ClipboardWriter::writeImageOnly(png, 1, clipboard);
         EXPECT_TRUE(written) << "copy " << copy;
         EXPECT_TRUE(clipboard.holdsOwnWrite()) << "copy " << copy;
         EXPECT_TRUE(ownedByUs(ownerSeenFromOutside())) << "copy " << copy;
@@ -197,7 +197,7 @@ TEST_F(ClipboardOwnershipX11Test, ACopyTheServerIgnoredIsToldAsFailed)
 
     anotherProgramTakesTheClipboard();
     const test::ExpectQtWarning ignored(QStringLiteral("Cannot set X11 selection owner"));
-    EXPECT_FALSE(SmartClipboardManager::writeImageOnly(png, 1, clipboard));
+    EXPECT_FALSE(ClipboardWriter::writeImageOnly(png, 1, clipboard));
     EXPECT_FALSE(clipboard.holdsOwnWrite());
     EXPECT_TRUE(QGuiApplication::clipboard()->ownsClipboard()) << "Qt's own answer, which this backend does not trust";
     EXPECT_EQ(readWithXclip(QStringLiteral("UTF8_STRING")), QByteArray("private"));

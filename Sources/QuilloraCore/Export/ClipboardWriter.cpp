@@ -1,43 +1,19 @@
-#include "Export/SmartClipboardManager.h"
+#include "Export/ClipboardWriter.h"
 
 #include "Export/CommentFormatter.h"
-#include "Platform/EncoderBackends.h"
-#include "Platform/EncoderQuality.h"
-#include "Platform/ImageOpacity.h"
-#include "Platform/QtImageIO.h"
-#include "Rendering/AnnotationRenderer.h"
-#include "Rendering/FooterCardRenderer.h"
+#include "Export/ExportRenderer.h"
+#include "Export/ImageEncoder.h"
 #include "Rendering/ImageResolution.h"
+#include "Platform/QtImageIO.h"
 #include "Support/Numeric.h"
 
-namespace quillora::SmartClipboardManager {
+namespace quillora::ClipboardWriter {
 
 namespace {
 
-// A plain 8-bit bitmap of the image, for the second tries.
-QImage bitmapRepresentation(const QImage& image)
-{
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-}
-
-std::optional<EncodedImage> asFormat(const std::optional<QByteArray>& bytes, ExportImageFormat format)
-{
-    if (!bytes || bytes->isEmpty())
-        return std::nullopt;
-    return EncodedImage{*bytes, format};
-}
-
-std::optional<EncodedImage> encodePng(const QImage& image, const ImageCodec& codec)
-{
-    if (std::optional<EncodedImage> png =
-            asFormat(codec.encode(image, ExportImageFormat::png, std::nullopt), ExportImageFormat::png))
-        return png;
-    return asFormat(QtImageIO::write(bitmapRepresentation(image), "png"), ExportImageFormat::png);
-}
-
 std::optional<QByteArray> pngBytes(const QImage& image)
 {
-    const std::optional<EncodedImage> png = encode(image, ExportImageFormat::png, 0.9);
+    const std::optional<EncodedImage> png = ImageEncoder::encode(image, ExportImageFormat::png, 0.9);
     return png ? std::optional<QByteArray>(png->bytes) : std::nullopt;
 }
 
@@ -86,48 +62,6 @@ bool commentsOn(const AnnotationDocumentState& state, const QList<NumberedPinEnt
 
 } // namespace
 
-std::optional<EncodedImage> encode(const QImage& image, ExportImageFormat format, double jpegQuality)
-{
-    if (image.isNull())
-        return std::nullopt;
-    const EncoderBackends backends = EncoderBackends::current();
-    const ImageCodec& codec = *backends.codec;
-    const double quality = EncoderQuality::normalized(jpegQuality);
-
-    switch (format) {
-    case ExportImageFormat::png: return encodePng(image, codec);
-    case ExportImageFormat::jpeg: {
-        const QImage flat = ImageOpacity::flattenedOnWhite(image);
-        if (std::optional<EncodedImage> jpeg = asFormat(codec.encode(flat, format, quality), format))
-            return jpeg;
-        return asFormat(QtImageIO::write(bitmapRepresentation(flat), "jpeg", EncoderQuality::percent(quality)), format);
-    }
-    case ExportImageFormat::heic:
-        if (std::optional<EncodedImage> heic = asFormat(codec.encode(image, format, quality), format))
-            return heic;
-        return encodePng(image, codec);
-    case ExportImageFormat::webp: {
-        if (std::optional<EncodedImage> webp = asFormat(codec.encode(image, format, quality), format))
-            return webp;
-        // cwebp reads a PNG; when it fails that same PNG is the answer.
-        const std::optional<EncodedImage> png = encodePng(image, codec);
-        if (png && ExternalWebPEncoder::findBinary(backends.externalWebP.candidatePaths))
-            if (std::optional<EncodedImage> webpFromFile =
-                    asFormat(ExternalWebPEncoder::encode(png->bytes, quality, backends.externalWebP), format))
-                return webpFromFile;
-        return png;
-    }
-    }
-    return std::nullopt;
-}
-
-bool isWebPEncodingAvailable()
-{
-    const EncoderBackends backends = EncoderBackends::current();
-    return backends.codec->canEncode(ExportImageFormat::webp)
-           || ExternalWebPEncoder::findBinary(backends.externalWebP.candidatePaths).has_value();
-}
-
 bool writeImageOnly(const QImage& image, double scaleFactor, Clipboard& clipboard)
 {
     // The caller's bitmap may be a view over memory it reuses: the TIFF is made from the PNG.
@@ -156,11 +90,6 @@ bool writeRichImageAndComments(const QImage& image, const QList<NumberedPinEntry
     return payload && clipboard.write(clipboardItem(*payload));
 }
 
-double outputScale(double scaleFactor, std::optional<double> outputScaleOverride)
-{
-    return Numeric::effectiveScale(outputScaleOverride.value_or(scaleFactor));
-}
-
 std::optional<ClipboardPayload> buildPayload(const QImage& baseImage, const AnnotationDocumentState& state,
                                              const QList<NumberedPinEntry>& pins, double scaleFactor, CopyMode mode,
                                              FooterTheme footerTheme, bool showBrandWatermark,
@@ -176,28 +105,23 @@ std::optional<ClipboardPayload> buildPayload(const QImage& baseImage, const Anno
         return payload;
     }
 
-    const double scale = outputScale(scaleFactor, outputScaleOverride);
-    const std::optional<QImage> annotated = AnnotationRenderer::render(baseImage, state, scaleFactor, scale);
-    if (!annotated)
+    const double scale = ExportRenderer::renderScale(scaleFactor, outputScaleOverride);
+    const std::optional<QImage> image = ExportRenderer::render(baseImage, state, pins, scaleFactor, mode, footerTheme,
+                                                               showBrandWatermark, outputScaleOverride);
+    if (!image)
         return std::nullopt;
 
     switch (mode) {
-    case CopyMode::bakedCard: {
-        const QImage card = comments ? FooterCardRenderer::renderCard(*annotated, commented, state.numberingOptions,
-                                                                      scale, footerTheme, showBrandWatermark)
-                                     : *annotated;
-        return imagePayload(card.isNull() ? *annotated : card, scale);
-    }
-    case CopyMode::richPaste:
-        return comments ? richPayload(*annotated, commented, scale) : imagePayload(*annotated, scale);
+    case CopyMode::richPaste: return comments ? richPayload(*image, commented, scale) : imagePayload(*image, scale);
     case CopyMode::twoStepPaste: {
-        std::optional<ClipboardPayload> payload = imagePayload(*annotated, scale);
+        std::optional<ClipboardPayload> payload = imagePayload(*image, scale);
         if (payload && comments)
             payload->plainText = CommentFormatter::plainText(commented);
         return payload;
     }
+    case CopyMode::bakedCard:
     case CopyMode::imageOnly:
-    case CopyMode::commentsOnly: return imagePayload(*annotated, scale);
+    case CopyMode::commentsOnly: return imagePayload(*image, scale);
     }
     return std::nullopt;
 }
@@ -213,19 +137,6 @@ bool copyToClipboard(const QImage& baseImage, const AnnotationDocumentState& sta
     if (mode == CopyMode::twoStepPaste)
         payload->plainText.reset();
     return clipboard.write(clipboardItem(*payload));
-}
-
-std::optional<QImage> renderFinalImage(const QImage& baseImage, const AnnotationDocumentState& state,
-                                       const QList<NumberedPinEntry>& pins, double scaleFactor, CopyMode mode,
-                                       FooterTheme footerTheme, bool showBrandWatermark,
-                                       std::optional<double> outputScaleOverride)
-{
-    const double scale = outputScale(scaleFactor, outputScaleOverride);
-    std::optional<QImage> annotated = AnnotationRenderer::render(baseImage, state, scaleFactor, scale);
-    if (!annotated || mode != CopyMode::bakedCard)
-        return annotated;
-    return FooterCardRenderer::renderCard(*annotated, pins, state.numberingOptions, scale, footerTheme,
-                                          showBrandWatermark);
 }
 
 ClipboardItem clipboardItem(const ClipboardPayload& payload)
@@ -246,4 +157,4 @@ ClipboardItem clipboardItem(const ClipboardPayload& payload)
     return item;
 }
 
-} // namespace quillora::SmartClipboardManager
+} // namespace quillora::ClipboardWriter
