@@ -128,8 +128,11 @@ void AutoScrollLoop::frameAfterStep(std::optional<QImage> frame, int clicksSent)
     if (result && result->appendedPixels >= 1) {
         m_stalls = 0;
         m_wheelMovedPage = true;
+        // A step the page's end cut short (or a late redraw) moved less than its clicks scroll: it
+        // halves what a click is known to scroll at most, or the steps that find the bottom would
+        // each send many times the clicks a step needs.
         if (clicksSent > 0)
-            m_pixelsPerClick = std::max(1, result->appendedPixels / clicksSent);
+            m_pixelsPerClick = std::max({1, result->appendedPixels / clicksSent, m_pixelsPerClick.value_or(0) / 2});
     } else {
         ++m_stalls;
     }
