@@ -10,8 +10,8 @@
 # page to capture from Tests/LongPage: build both targets first.
 #
 # Exit status: 0 when every mode stored its capture, the window capture is titled by the window,
-# the scrolling capture holds every line of the page once, and the guide names the keys the desktop
-# bound; 1 on a real failure; 77 when kwin_wayland is missing.
+# the scrolling capture holds every line of the page once across the region's whole width, and the
+# guide names the keys the desktop bound; 1 on a real failure; 77 when kwin_wayland is missing.
 #
 # The program's desktop entry is installed where KWin looks for it, with its Exec naming this very
 # binary: KWin serves its screenshot interface only to programs whose entry declares it.
@@ -386,16 +386,22 @@ if [[ "${rows[${#rows[@]} - 1]}" != *"LongPage — Long page" ]]; then
   rows[${#rows[@]} - 1]="${rows[${#rows[@]} - 1]} (NOT THE WINDOW'S TITLE)"
   failed=1
 fi
-# The region from the lines' numbered band to the page's right (800 rows of it): the capture scrolls
-# the page to its end and finishes there by itself.
+# The region from the lines' numbered band to the page's right (885 x 800): the capture scrolls the
+# page to its end and finishes there by itself, and stores the region's whole width.
 run_mode "scrolling" scrolling 'sleep 1.5; press to 105 100 wait 200 press wait 100 to 500 500 wait 100 to 990 900 wait 200 release;
   sleep 3; peek "scrolling, under way"' 40
 if [ -f "$output/scrolling.png" ]; then
   lines=$(QT_QPA_PLATFORM=offscreen "$page" --check "$output/scrolling.png" 2>&1) && height=$(cut -dx -f2 <<<"$lines" | cut -d: -f1) || height=0
+  width=$(tail -n1 <<<"$lines" | grep -o '^[0-9]*x' | tr -d x || true)
   echo "   $lines" | head -n 6
   if [ "${height:-0}" -le 800 ]; then
     echo "   the scrolling capture is not one long page of every line once"
     rows[${#rows[@]} - 1]="${rows[${#rows[@]} - 1]} (NOT EVERY LINE ONCE)"
+    failed=1
+  elif [ "${width:-0}" -ne 885 ]; then
+    # A panel the compositor put over the region costs the columns beside it.
+    echo "   the scrolling capture is ${width:-0} px wide, not the region's 885"
+    rows[${#rows[@]} - 1]="${rows[${#rows[@]} - 1]} (NOT THE REGION'S WIDTH)"
     failed=1
   else
     rows[${#rows[@]} - 1]="${rows[${#rows[@]} - 1]} (${lines#*: })"

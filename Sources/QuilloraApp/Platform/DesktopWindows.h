@@ -35,7 +35,7 @@ public:
     }
     // Keeps a panel on every desktop, asked before it is mapped.
     virtual void stickToAllDesktops(QWidget& panel) { (void)panel; }
-    // Moves a panel where the compositor ignores a client's position (sway's IPC).
+    // Moves a panel where the compositor ignores a client's position (sway's IPC, KWin's scripting).
     virtual void placePanel(QWidget& panel, QPoint topLeft)
     {
         (void)panel;

@@ -29,7 +29,7 @@ void setFixedGeometry(DesktopWindows& desktop, QWidget* panel, const QRect& geom
 {
     panel->setFixedSize(geometry.size());
     panel->setGeometry(geometry);
-    // Wayland ignores a client's position: sway's IPC moves the panel there instead.
+    // Wayland ignores a client's position: sway's IPC or KWin's scripting moves the panel there instead.
     desktop.placePanel(*panel, geometry.topLeft());
 }
 

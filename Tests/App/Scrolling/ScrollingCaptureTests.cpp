@@ -330,6 +330,26 @@ TEST_F(Session, AStreamThatShowsEachStepLateNeitherLosesNorRepeatsRows)
     }
 }
 
+// The page ends 20 px into a step of four clicks: that step tells of 5 px a click, and the steps
+// that then find the bottom must not each send eight times the clicks a step needs (each click
+// takes its time on the desktop).
+TEST_F(Session, AStepThePagesEndCutShortKeepsTheStepsThatFindTheBottomShort)
+{
+    maxOffset = 700;
+    int clicksAtBottom = -1;
+    start();
+    for (int i = 0; i < 300 && story.isEmpty(); ++i) {
+        run(100ms);
+        if (clicksAtBottom < 0 && offset() == maxOffset)
+            clicksAtBottom = scroller.clicks;
+    }
+    ASSERT_EQ(story, QStringList{"complete"});
+    EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, maxOffset)), -1);
+    // The rest of the cut step, then at most three steps of 165 px at no less than half of the
+    // 40 px a click was known to scroll.
+    EXPECT_LE(scroller.clicks - clicksAtBottom, 3 + 3 * (165 / 20)) << "clicks after the page's end";
+}
+
 TEST_F(Session, AStreamThatStopsByItselfEndsTheCaptureWithWhatWasStitched)
 {
     for (const bool autoMode : {true, false}) {

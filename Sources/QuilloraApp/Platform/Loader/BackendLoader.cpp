@@ -13,7 +13,9 @@
 #include "Platform/SyntheticScroller.h"
 #include "Platform/WindowListSource.h"
 
+#include "Platform/KWin/KWinDesktopWindows.h"
 #include "Platform/KWin/KWinInteractiveShot.h"
+#include "Platform/KWin/KWinPanelScript.h"
 #include "Platform/KWin/KWinRegionFrameStream.h"
 #include "Platform/KWin/KWinScreenGrabber.h"
 #include "Platform/Null/NullInputMonitor.h"
@@ -57,6 +59,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QGuiApplication>
 
 namespace quillora {
@@ -223,6 +226,9 @@ std::unique_ptr<DesktopWindows> desktopWindows()
         return std::make_unique<X11DesktopWindows>(connection);
     if (const QString sway = SwayIpc::sessionSocket(); !sway.isEmpty())
         return std::make_unique<SwayDesktopWindows>(sway);
+    if (QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+        bus != nullptr && bus->isServiceRegistered(QString::fromLatin1(KWinPanelScript::service)).value())
+        return std::make_unique<KWinDesktopWindows>();
     return std::make_unique<DesktopWindows>();
 }
 

@@ -20,7 +20,7 @@ namespace BackendLoader {
 SessionPlatform load(const SessionBackends& backends, std::function<QString()> loadToken = {},
                      std::function<void(const QString&)> saveToken = {});
 // What the session's window manager does for our windows: X11's requests where Qt talks X11,
-// sway's IPC on sway, nothing elsewhere. load() builds the session's with it.
+// sway's IPC on sway, KWin's scripting on KWin, nothing elsewhere. load() builds the session's with it.
 std::unique_ptr<DesktopWindows> desktopWindows();
 } // namespace BackendLoader
 
