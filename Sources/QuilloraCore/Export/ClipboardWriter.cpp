@@ -3,8 +3,8 @@
 #include "Export/CommentFormatter.h"
 #include "Export/ExportRenderer.h"
 #include "Export/ImageEncoder.h"
-#include "Rendering/ImageResolution.h"
 #include "Platform/QtImageIO.h"
+#include "Rendering/ImageResolution.h"
 #include "Support/Numeric.h"
 
 namespace quillora::ClipboardWriter {

@@ -1,10 +1,9 @@
-#include "App/Platform/FakeScreenshotPortal.h"
+#include "FakeKWinBus.h"
 #include "FakeKWinScripting.h"
 #include "Platform/KWin/KWinDesktopWindows.h"
 #include "Platform/KWin/KWinPanelScript.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <QWidget>
 #include <QtTest/QTest>
 
@@ -17,30 +16,16 @@ using namespace quillora::test;
 
 namespace {
 
-class KWinPanelScriptTest : public ::testing::Test {
+class KWinPanelScriptTest : public FakeKWinBus<FakeKWinScripting> {
 protected:
+    KWinPanelScriptTest() : FakeKWinBus(KWinPanelScript::scriptingPath) {}
+
     void SetUp() override
     {
-        ASSERT_FALSE(m_bus.address.isEmpty()) << "no private bus";
-        m_kwinBus = QDBusConnection::connectToBus(m_bus.address, QStringLiteral("fake-kwin"));
-        m_clientBus = QDBusConnection::connectToBus(m_bus.address, QStringLiteral("client"));
-        ASSERT_TRUE(m_kwinBus.isConnected());
-        ASSERT_TRUE(m_clientBus.isConnected());
-        m_fake = std::make_unique<FakeKWinScripting>(m_kwinBus);
-        m_fake->moveToThread(&m_thread);
-        m_thread.start();
+        FakeKWinBus::SetUp();
         ASSERT_TRUE(m_kwinBus.registerService(QString::fromLatin1(KWinPanelScript::service)));
         ASSERT_TRUE(m_kwinBus.registerObject(QString::fromLatin1(KWinPanelScript::scriptingPath), m_fake.get(),
                                              QDBusConnection::ExportAllSlots));
-    }
-    void TearDown() override
-    {
-        m_kwinBus.unregisterObject(QString::fromLatin1(KWinPanelScript::scriptingPath));
-        m_thread.quit();
-        m_thread.wait();
-        m_fake.reset();
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-kwin"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
     }
 
     // The script KWin ran for the panel, as the line its log has for it.
@@ -50,12 +35,6 @@ protected:
             .arg(name, KWinPanelScript::source(QCoreApplication::applicationPid(), QRect(topLeft, size), shown));
     }
     static QString nameOf(const QString& line) { return line.section(QLatin1Char(' '), 1, 1).remove(QLatin1Char(':')); }
-
-    PrivateBus m_bus;
-    QDBusConnection m_kwinBus{QString()};
-    QDBusConnection m_clientBus{QString()};
-    QThread m_thread;
-    std::unique_ptr<FakeKWinScripting> m_fake;
 };
 
 // KWin centres a new window whatever its client asks: the script must be running when the panel

@@ -1,7 +1,7 @@
-#include "App/Platform/FakeScreenshotPortal.h"
 #include "Capture/CaptureError.h"
 #include "Capture/Engine/ScreenCaptureEngine.h"
 #include "Capture/Selection/DesktopWindowPicker.h"
+#include "FakeKWinBus.h"
 #include "FakeKWinScreenShot.h"
 #include "Platform/KWin/KWinInteractiveShot.h"
 #include "Platform/KWin/KWinRegionFrameStream.h"
@@ -10,7 +10,6 @@
 #include "Support/FakeCapturePlatform.h"
 #include "Support/ManualScheduler.h"
 
-#include <QThread>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -40,28 +39,9 @@ std::optional<ErrorCode> errorCode(const Expected<QImage>& result)
     return result.error().code();
 }
 
-class KWinScreenShotTest : public ::testing::Test {
+class KWinScreenShotTest : public FakeKWinBus<FakeKWinScreenShot> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(m_bus.address.isEmpty()) << "no private bus";
-        m_kwinBus = QDBusConnection::connectToBus(m_bus.address, QStringLiteral("fake-kwin"));
-        m_clientBus = QDBusConnection::connectToBus(m_bus.address, QStringLiteral("client"));
-        ASSERT_TRUE(m_kwinBus.isConnected());
-        ASSERT_TRUE(m_clientBus.isConnected());
-        m_fake = std::make_unique<FakeKWinScreenShot>(m_kwinBus);
-        m_fake->moveToThread(&m_thread);
-        m_thread.start();
-    }
-    void TearDown() override
-    {
-        m_kwinBus.unregisterObject(QString::fromLatin1(KWinScreenShot::path));
-        m_thread.quit();
-        m_thread.wait();
-        m_fake.reset();
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-kwin"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
-    }
+    KWinScreenShotTest() : FakeKWinBus(KWinScreenShot::path) {}
 
     FakeKWinScreenShot& publish()
     {
@@ -80,12 +60,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, timeoutMs + 2000));
         return result ? *result : Error(ErrorCode::kwinFailed, QStringLiteral("no answer"));
     }
-
-    PrivateBus m_bus;
-    QDBusConnection m_kwinBus{QString()};
-    QDBusConnection m_clientBus{QString()};
-    QThread m_thread;
-    std::unique_ptr<FakeKWinScreenShot> m_fake;
 };
 
 } // namespace
