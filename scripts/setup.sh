@@ -33,6 +33,8 @@ PACKAGES=(
   # the real program in a headless GNOME Shell and a virtual KDE Plasma session
   # (scripts/gnome-run.sh, scripts/kde-run.sh)
   gnome-shell xdg-desktop-portal-gnome wireplumber kwin-wayland xdg-desktop-portal-kde qtwayland5
+  # the KDE run reads the first-run guide as a screen reader does, over the accessibility bus
+  at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 PACKAGES+=("$@")
