@@ -18,22 +18,22 @@ QByteArray compact(const QJsonValue& value)
 }
 
 // Stored text -> combination and what it cannot hold -> the same text again.
-void expectRoundTrip(const QByteArray& stored, const HotKeyCodec& expected)
+void expectRoundTrip(const QByteArray& stored, const HotKeyBinding& expected)
 {
     const auto read = HotKeyCodec::read(QJsonDocument::fromJson(stored).object());
     ASSERT_THAT(read, test::IsOk()) << stored.constData();
     EXPECT_EQ(*read, expected) << stored.constData();
-    const auto written = read->write();
+    const auto written = HotKeyCodec::write(*read);
     ASSERT_THAT(written, test::IsOk()) << stored.constData();
     EXPECT_EQ(compact(*written), stored);
 }
 
 TEST(HotKeyCodecTest, StoredShortcutsReadIntoCombinationsAndWriteBackAsTheyWere)
 {
-    using R = HotKeyCodec::Remainder;
+    using R = HotKeyRemainder;
     const struct {
         const char* stored;
-        HotKeyCodec codec;
+        HotKeyBinding binding;
     } rows[] = {
         {R"({"keyCode":22,"modifiers":768})", {Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_6, {}}},
         {R"({"keyCode":1,"modifiers":6144})", {Qt::ControlModifier | Qt::AltModifier | Qt::Key_S, {}}},
@@ -53,7 +53,12 @@ TEST(HotKeyCodecTest, StoredShortcutsReadIntoCombinationsAndWriteBackAsTheyWere)
           R{4294967295u, 0xffffffffu & ~0x1b00u}}},
     };
     for (const auto& row : rows)
-        expectRoundTrip(row.stored, row.codec);
+        expectRoundTrip(row.stored, row.binding);
+    // Members beside the two are dropped.
+    const auto extra =
+        HotKeyCodec::read(QJsonDocument::fromJson(R"({"keyCode":22,"modifiers":768,"other":true})").object());
+    ASSERT_THAT(extra, test::IsOk());
+    EXPECT_EQ(*extra, (HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_6, {}}));
 }
 
 // Every shortcut in a settings file an earlier version wrote comes back as the same text.
@@ -78,7 +83,7 @@ TEST(HotKeyCodecTest, TheEarlierVersionsSettingsFileKeepsItsShortcuts)
         ++bindings;
         const auto read = HotKeyCodec::read(stored);
         ASSERT_THAT(read, test::IsOk());
-        const auto written = read->write();
+        const auto written = HotKeyCodec::write(*read);
         ASSERT_THAT(written, test::IsOk());
         EXPECT_EQ(compact(*written), compact(stored));
     }
@@ -88,15 +93,36 @@ TEST(HotKeyCodecTest, TheEarlierVersionsSettingsFileKeepsItsShortcuts)
     EXPECT_EQ(area->keys, Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_4);
 }
 
+TEST(HotKeyCodecTest, EachStoredMaskBitIsOneQtModifier)
+{
+    const std::pair<std::uint32_t, Qt::KeyboardModifiers> cases[] = {
+        {0x100, Qt::MetaModifier},
+        {0x200, Qt::ShiftModifier},
+        {0x800, Qt::AltModifier},
+        {0x1000, Qt::ControlModifier},
+        {0x1B00, Qt::MetaModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier},
+        {0x4000, Qt::NoModifier}, // no Qt counterpart
+        {0x4300, Qt::ShiftModifier | Qt::MetaModifier},
+    };
+    for (const auto& [mask, qt] : cases) {
+        QJsonObject stored{{QStringLiteral("keyCode"), 0}, {QStringLiteral("modifiers"), double(mask)}};
+        const auto read = HotKeyCodec::read(stored);
+        ASSERT_THAT(read, test::IsOk());
+        EXPECT_EQ(read->keys.keyboardModifiers(), qt) << std::hex << mask;
+    }
+}
+
 TEST(HotKeyCodecTest, MalformedStoredShortcutsAndUnstorableKeysFail)
 {
-    for (const char* bad : {R"({"keyCode": 15})", R"({"keyCode": -1, "modifiers": 0})",
-                            R"({"keyCode": 1.5, "modifiers": 0})", R"({"keyCode": "15", "modifiers": 0})"})
+    for (const char* bad : {R"({"keyCode": 15})", R"({"modifiers": 768})", R"({"keyCode": -1, "modifiers": 0})",
+                            R"({"keyCode": 4294967296, "modifiers": 0})", R"({"keyCode": 1.5, "modifiers": 0})",
+                            R"({"keyCode": "15", "modifiers": 0})", R"({"keyCode": null, "modifiers": 0})"})
         EXPECT_THAT(HotKeyCodec::read(QJsonDocument::fromJson(bad).object()),
                     test::HasError(ErrorCode::invalidHotKeyBinding))
             << bad;
+    EXPECT_THAT(HotKeyCodec::read(QJsonValue(15)), test::HasError(ErrorCode::invalidHotKeyBinding));
     // A key the stored form has no code for cannot be written.
-    EXPECT_THAT((HotKeyCodec{Qt::ControlModifier | Qt::Key_F13, {}}.write()),
+    EXPECT_THAT(HotKeyCodec::write(HotKeyBinding{Qt::ControlModifier | Qt::Key_F13, {}}),
                 test::HasError(ErrorCode::invalidHotKeyBinding));
 }
 
