@@ -27,7 +27,7 @@ enum class GlobalHotKeyAction : std::uint32_t {
 };
 
 namespace GlobalHotKeyActions {
-inline constexpr std::uint32_t shiftSuper = HotKeyBinding::shiftMask | HotKeyBinding::commandMask;
+inline constexpr Qt::KeyboardModifiers shiftSuper = Qt::ShiftModifier | Qt::MetaModifier;
 // `name` is the key of the action's stored override.
 struct Row {
     GlobalHotKeyAction value;
@@ -38,18 +38,20 @@ struct Row {
 // Declaration order: the order of every loop over the actions and of the settings rows.
 inline constexpr Row table[] = {
     {GlobalHotKeyAction::quickCommentArea, "quickCommentArea", L10nKey::hotkeyActionQuickCommentArea,
-     HotKeyBinding{19, shiftSuper}},
-    {GlobalHotKeyAction::captureArea, "captureArea", L10nKey::hotkeyActionCaptureArea, HotKeyBinding{22, shiftSuper}},
+     HotKeyBinding{shiftSuper | Qt::Key_2, {}}},
+    {GlobalHotKeyAction::captureArea, "captureArea", L10nKey::hotkeyActionCaptureArea,
+     HotKeyBinding{shiftSuper | Qt::Key_6, {}}},
     {GlobalHotKeyAction::captureWindow, "captureWindow", L10nKey::hotkeyActionCaptureWindow,
-     HotKeyBinding{26, shiftSuper}},
+     HotKeyBinding{shiftSuper | Qt::Key_7, {}}},
     {GlobalHotKeyAction::captureFullscreen, "captureFullscreen", L10nKey::hotkeyActionCaptureFullscreen,
-     HotKeyBinding{28, shiftSuper}},
+     HotKeyBinding{shiftSuper | Qt::Key_8, {}}},
     {GlobalHotKeyAction::captureScrolling, "captureScrolling", L10nKey::hotkeyActionCaptureScrolling,
-     HotKeyBinding{25, shiftSuper}},
+     HotKeyBinding{shiftSuper | Qt::Key_9, {}}},
     {GlobalHotKeyAction::repeatLastArea, "repeatLastArea", L10nKey::hotkeyActionRepeatLastArea,
-     HotKeyBinding{15, shiftSuper}},
+     HotKeyBinding{shiftSuper | Qt::Key_R, {}}},
     {GlobalHotKeyAction::editFromClipboard, "editFromClipboard", L10nKey::hotkeyActionEditFromClipboard, std::nullopt},
-    {GlobalHotKeyAction::openEditor, "openEditor", L10nKey::hotkeyActionOpenEditor, HotKeyBinding{14, shiftSuper}},
+    {GlobalHotKeyAction::openEditor, "openEditor", L10nKey::hotkeyActionOpenEditor,
+     HotKeyBinding{shiftSuper | Qt::Key_E, {}}},
 };
 static_assert(EnumNameTable::rowsAreDistinct(table));
 inline constexpr auto allCases = EnumNameTable::casesOf(table);

@@ -4,81 +4,54 @@
 #include "Platform/KeyCodeTable.h"
 
 #include <QHashFunctions>
-#include <QJsonObject>
 #include <QKeyEvent>
-
-#include <cmath>
 
 namespace quillora {
 
 namespace {
 
-Error decodingError(const QString& message)
-{
-    return Error(ErrorCode::invalidHotKeyBinding, message);
-}
+// Keypad and group-switch flags say where a key sits, not which shortcut it is.
+constexpr Qt::KeyboardModifiers shortcutModifiers =
+    Qt::MetaModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier;
 
-std::optional<std::uint32_t> exactUInt32(const QJsonValue& value)
+// The keys a shortcut holds down rather than presses; the left and right ones report the same key.
+bool isModifierKey(Qt::Key key)
 {
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || number < 0 || number > 4294967295.0 || std::floor(number) != number)
-        return std::nullopt;
-    return static_cast<std::uint32_t>(number);
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock: return true;
+    default: return false;
+    }
 }
 
 } // namespace
 
 QString HotKeyBinding::localizedDisplayString() const
 {
-    const std::optional<Qt::Key> key = KeyCodeTable::qtKey(keyCode);
-    return KeyNames::localized(qtModifiers(modifiers),
-                               key ? KeyNames::keyName(*key) : QStringLiteral("#") + QString::number(keyCode));
+    if (keys.key() == Qt::Key_unknown && remainder.keyCode)
+        return KeyNames::localized(keys.keyboardModifiers(), QStringLiteral("#") + QString::number(*remainder.keyCode));
+    return KeyNames::localized(keys);
 }
 
-std::uint32_t HotKeyBinding::modifierMask(Qt::KeyboardModifiers flags)
+std::optional<QKeyCombination> HotKeyBinding::grabbedKeys() const
 {
-    std::uint32_t mask = 0;
-    if (flags & Qt::MetaModifier)
-        mask |= commandMask;
-    if (flags & Qt::ShiftModifier)
-        mask |= shiftMask;
-    if (flags & Qt::AltModifier)
-        mask |= optionMask;
-    if (flags & Qt::ControlModifier)
-        mask |= controlMask;
-    return mask;
-}
-
-Qt::KeyboardModifiers HotKeyBinding::qtModifiers(std::uint32_t mask)
-{
-    Qt::KeyboardModifiers flags;
-    if (mask & commandMask)
-        flags |= Qt::MetaModifier;
-    if (mask & shiftMask)
-        flags |= Qt::ShiftModifier;
-    if (mask & optionMask)
-        flags |= Qt::AltModifier;
-    if (mask & controlMask)
-        flags |= Qt::ControlModifier;
-    return flags;
-}
-
-std::optional<QKeyCombination> HotKeyBinding::keys() const
-{
-    const std::optional<Qt::Key> key = KeyCodeTable::qtKey(keyCode);
-    if (!key)
+    if (keys.key() == Qt::Key_unknown)
         return std::nullopt;
-    return QKeyCombination(qtModifiers(modifiers), *key);
+    return keys;
 }
 
 std::optional<HotKeyBinding> HotKeyBinding::from(const QKeyEvent& event)
 {
-    const auto keyCode = KeyCodeTable::keyCodeFromEvent(event);
-    if (!keyCode || KeyCodeTable::isModifierKey(*keyCode))
+    const std::optional<Qt::Key> key = KeyCodeTable::qtKeyFromEvent(event);
+    if (!key || isModifierKey(*key))
         return std::nullopt;
-    const HotKeyBinding binding{*keyCode, modifierMask(event.modifiers())};
+    const HotKeyBinding binding{QKeyCombination(event.modifiers() & shortcutModifiers, *key), {}};
     if (binding.mayBeGlobal())
         return binding;
     return std::nullopt;
@@ -86,32 +59,16 @@ std::optional<HotKeyBinding> HotKeyBinding::from(const QKeyEvent& event)
 
 bool HotKeyBinding::mayBeGlobal() const
 {
-    return (modifiers & (commandMask | optionMask | controlMask)) != 0 || KeyCodeTable::isStandaloneKey(keyCode);
-}
-
-QJsonValue HotKeyBinding::toJson() const
-{
-    QJsonObject object;
-    object.insert(QStringLiteral("keyCode"), double(keyCode));
-    object.insert(QStringLiteral("modifiers"), double(modifiers));
-    return object;
-}
-
-Expected<HotKeyBinding> HotKeyBinding::fromJson(const QJsonValue& json)
-{
-    if (!json.isObject())
-        return decodingError(QStringLiteral("a shortcut must be an object"));
-    const QJsonObject object = json.toObject();
-    const auto keyCode = exactUInt32(object.value(QStringLiteral("keyCode")));
-    const auto modifiers = exactUInt32(object.value(QStringLiteral("modifiers")));
-    if (!keyCode || !modifiers)
-        return decodingError(QStringLiteral("a shortcut needs keyCode and modifiers as unsigned 32-bit integers"));
-    return HotKeyBinding{*keyCode, *modifiers};
+    if (keys.keyboardModifiers() & (Qt::MetaModifier | Qt::AltModifier | Qt::ControlModifier))
+        return true;
+    const Qt::Key key = keys.key();
+    return (key >= Qt::Key_F1 && key <= Qt::Key_F12) || key == Qt::Key_Print;
 }
 
 std::size_t qHash(const HotKeyBinding& binding, std::size_t seed)
 {
-    return qHashMulti(seed, binding.keyCode, binding.modifiers);
+    return qHashMulti(seed, binding.keys.toCombined(), binding.remainder.keyCode.has_value(),
+                      binding.remainder.keyCode.value_or(0), binding.remainder.otherModifiers);
 }
 
 } // namespace quillora

@@ -1,6 +1,5 @@
 #include "HotKeys/HotKeyManager.h"
 
-#include "Platform/KeyCodeTable.h"
 #include "Preferences/AppSettings.h"
 
 #include <QMetaObject>
@@ -99,7 +98,7 @@ void HotKeyManager::registerTemporaryEscape(EscapeHandler onTrigger)
     unregisterTemporaryEscape();
     m_escapeHandler = std::move(onTrigger);
     // A refused grab keeps the handler; no key calls it until the next registration.
-    registerCombination(escapeHotKeyIdentifier, HotKeyBinding{KeyCodeTable::escapeKeyCode, 0});
+    registerCombination(escapeHotKeyIdentifier, HotKeyBinding{QKeyCombination(Qt::Key_Escape), {}});
 }
 
 void HotKeyManager::unregisterTemporaryEscape()
@@ -168,7 +167,7 @@ std::set<std::uint32_t> HotKeyManager::registeredIdentifiers() const
 
 bool HotKeyManager::registerCombination(std::uint32_t identifier, const HotKeyBinding& binding)
 {
-    const std::optional<QKeyCombination> keys = binding.keys();
+    const std::optional<QKeyCombination> keys = binding.grabbedKeys();
     if (!keys) {
         return false;
     }

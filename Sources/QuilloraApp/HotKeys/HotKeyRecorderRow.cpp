@@ -23,10 +23,6 @@
 namespace quillora {
 namespace {
 
-// Backspace (stored as Delete, 51) and Delete (stored as Forward Delete, 117).
-constexpr std::uint32_t deleteKeyCode = 51;
-constexpr std::uint32_t forwardDeleteKeyCode = 117;
-
 // The same in both appearances.
 const QColor systemOrange = QuilloraTheme::color(QuilloraTheme::ColorRole::warning, Appearance::light);
 
@@ -216,13 +212,16 @@ void HotKeyRecorderRow::disappear()
 
 void HotKeyRecorderRow::handleKey(const QKeyEvent& event)
 {
-    const std::optional<std::uint32_t> keyCode = KeyCodeTable::keyCodeFromEvent(event);
-    if (keyCode == KeyCodeTable::escapeKeyCode) {
+    // By position, so the keys stay where they are on any layout.
+    const std::optional<Qt::Key> key = KeyCodeTable::qtKeyFromEvent(event);
+    if (key == Qt::Key_Escape) {
         stopRecording();
         return;
     }
-    const bool deleteKey = keyCode == deleteKeyCode || keyCode == forwardDeleteKeyCode;
-    if (deleteKey && HotKeyBinding::modifierMask(event.modifiers()) == 0) {
+    const bool deleteKey = key == Qt::Key_Backspace || key == Qt::Key_Delete;
+    const Qt::KeyboardModifiers modifiers =
+        Qt::MetaModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier;
+    if (deleteKey && !(event.modifiers() & modifiers)) {
         m_settings.setBinding(std::nullopt, m_action);
         stopRecording();
         return;

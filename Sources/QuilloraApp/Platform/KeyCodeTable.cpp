@@ -160,31 +160,6 @@ std::optional<QString> label(std::uint32_t keyCode)
     return QString::fromUtf8(entry->label);
 }
 
-bool isModifierKey(std::uint32_t keyCode)
-{
-    return keyCode >= 54 && keyCode <= 63;
-}
-
-bool isStandaloneKey(std::uint32_t keyCode)
-{
-    switch (keyCode) {
-    case 122:
-    case 120:
-    case 99:
-    case 118:
-    case 96:
-    case 97:
-    case 98:
-    case 100:
-    case 101:
-    case 109:
-    case 103:
-    case 111:
-    case printKeyCode: return true;
-    default: return false;
-    }
-}
-
 std::optional<Qt::Key> qtKeyFromEvent(const QKeyEvent& event)
 {
     const std::optional<std::uint32_t> keyCode = keyCodeFromEvent(event);

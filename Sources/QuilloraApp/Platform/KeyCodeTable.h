@@ -48,11 +48,5 @@ std::optional<Qt::Key> qtKeyFromEvent(const QKeyEvent& event);
 // The label of the key, or none for keys without one.
 std::optional<QString> label(std::uint32_t keyCode);
 
-// The ten modifier keys (54 to 63): right command, command, shift, caps lock, option, control,
-// right shift, right option, right control, function.
-bool isModifierKey(std::uint32_t keyCode);
-// F1 to F12, and Print, which a shortcut may use without modifiers.
-bool isStandaloneKey(std::uint32_t keyCode);
-
 } // namespace KeyCodeTable
 } // namespace quillora

@@ -3,7 +3,7 @@
 #include "Actions/HotKeyRegistrar.h"
 #include "Localization/LocalizationManager.h"
 #include "Models/ModelJson.h"
-#include "Platform/KeyCodeTable.h"
+#include "Preferences/HotKeyCodec.h"
 #include "Preferences/LookEvents.h"
 #include "Theme/QuilUIScale.h"
 
@@ -65,7 +65,7 @@ AppSettings::AppSettings(const QString& filePath, QObject* parent)
         const auto text = file().text(Key::hotKeyOverrides);
         if (!text)
             return HotKeyOverrides();
-        auto overrides = HotKeyOverridesJson::decode(text->toUtf8());
+        auto overrides = HotKeyCodec::decode(text->toUtf8());
         return overrides ? *overrides : HotKeyOverrides();
     }())
 {
@@ -77,7 +77,7 @@ AppSettings::AppSettings(const QString& filePath, QObject* parent)
 
 void AppSettings::writeHotKeyOverrides()
 {
-    const auto bytes = HotKeyOverridesJson::encode(m_hotKeyOverrides);
+    const auto bytes = HotKeyCodec::encode(m_hotKeyOverrides);
     if (bytes)
         file().write(Key::hotKeyOverrides, QString::fromUtf8(*bytes));
 }
@@ -207,8 +207,8 @@ void AppSettings::resetHotKeysToDefaults()
 
 void AppSettings::applySystemScreenshotReplacementPreset()
 {
-    setBinding(HotKeyBinding{KeyCodeTable::printKeyCode, 0}, GlobalHotKeyAction::captureFullscreen);
-    setBinding(HotKeyBinding{KeyCodeTable::printKeyCode, HotKeyBinding::shiftMask}, GlobalHotKeyAction::captureArea);
+    setBinding(HotKeyBinding{QKeyCombination(Qt::Key_Print), {}}, GlobalHotKeyAction::captureFullscreen);
+    setBinding(HotKeyBinding{Qt::ShiftModifier | Qt::Key_Print, {}}, GlobalHotKeyAction::captureArea);
     if (m_registrar)
         m_registrar->reloadAll(*this);
 }

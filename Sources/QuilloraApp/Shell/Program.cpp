@@ -209,7 +209,7 @@ void Program::start(bool launchedAtLogin)
     connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, p.commands.get(),
             &ApplicationCommands::retranslate);
     p.keys = std::make_unique<ApplicationKeyFilter>([&delegate, &commands = *p.commands](const QKeyEvent& key) {
-        return delegate.handleScaleKey({KeyCodeTable::keyCodeFromEvent(key), key.key(), key.modifiers()})
+        return delegate.handleScaleKey({KeyCodeTable::qtKeyFromEvent(key), key.key(), key.modifiers()})
                || commands.trigger(key);
     });
     qApp->installEventFilter(p.keys.get());

@@ -117,7 +117,7 @@ QList<StatusMenuRow> rows(const StatusMenuInputs& inputs)
         const std::optional<QString> assigned = inputs.assignedTrigger ? inputs.assignedTrigger(action) : std::nullopt;
         row.shortcutText = shortcutText(binding, assigned);
         if (binding && !assigned)
-            if (const std::optional<QKeyCombination> keys = binding->keys())
+            if (const std::optional<QKeyCombination> keys = binding->grabbedKeys())
                 row.hintKeys = QKeySequence(*keys);
         return row;
     };

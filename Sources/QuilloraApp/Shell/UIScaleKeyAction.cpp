@@ -10,12 +10,12 @@ enum class Direction { none, in, out, reset };
 Direction directionOf(const UIScaleKeyPress& press)
 {
     const bool keypad = press.modifiers.testFlag(Qt::KeypadModifier);
-    const auto code = press.keyCode.value_or(UINT32_MAX);
-    if (code == 24 || press.qtKey == Qt::Key_Equal || press.qtKey == Qt::Key_Plus)
+    const auto position = press.keyAtPosition;
+    if (position == Qt::Key_Equal || press.qtKey == Qt::Key_Equal || press.qtKey == Qt::Key_Plus)
         return Direction::in;
-    if (code == 27 || press.qtKey == Qt::Key_Minus)
+    if (position == Qt::Key_Minus || press.qtKey == Qt::Key_Minus)
         return Direction::out;
-    if (code == 29 || press.qtKey == Qt::Key_0 || (keypad && press.qtKey == Qt::Key_Insert))
+    if (position == Qt::Key_0 || press.qtKey == Qt::Key_0 || (keypad && press.qtKey == Qt::Key_Insert))
         return Direction::reset;
     return Direction::none;
 }

@@ -3,7 +3,6 @@
 #include <QString>
 #include <Qt>
 
-#include <cstdint>
 #include <optional>
 
 namespace quillora {
@@ -12,7 +11,7 @@ namespace quillora {
 enum class UIScaleKeyAction { pass, zoomCanvasIn, zoomCanvasOut, resetCanvasZoom, zoomInUI, zoomOutUI, resetUI };
 
 struct UIScaleKeyPress {
-    std::optional<std::uint32_t> keyCode; // the key's position, when known
+    std::optional<Qt::Key> keyAtPosition; // what a US layout has where the key sits, when known
     int qtKey = 0;
     Qt::KeyboardModifiers modifiers;
 };

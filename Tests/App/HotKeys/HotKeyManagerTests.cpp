@@ -106,7 +106,8 @@ TEST_F(HotKeyManagerTest, RefusedActionIsRecordedWhileTheOthersRegister)
     EXPECT_EQ(manager().failedRegistrations(), HotKeyManager::ActionSet{GlobalHotKeyAction::captureArea});
     EXPECT_EQ(manager().registeredIdentifiers(), (std::set<std::uint32_t>{1, 3, 4, 5, 6, 8}));
     EXPECT_EQ(failedChanged.count(), 1);
-    EXPECT_FALSE(manager().updateBinding(GlobalHotKeyAction::captureArea, HotKeyBinding{22, 0x300}));
+    EXPECT_FALSE(manager().updateBinding(GlobalHotKeyAction::captureArea,
+                                         HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_6, {}}));
 
     // No binding: true, nothing registered, and the failure is forgotten.
     EXPECT_TRUE(manager().updateBinding(GlobalHotKeyAction::captureArea, std::nullopt));
@@ -124,8 +125,12 @@ TEST_F(HotKeyManagerTest, AShortcutWithoutCtrlAltOrSuperIsRefusedUnlessItsKeyMay
         HotKeyBinding binding;
         bool registered;
     } const cases[] = {
-        {"bare A", {0, 0}, false},  {"Shift+A", {0, 0x200}, false}, {"Ctrl+A", {0, 0x1000}, true},
-        {"bare F5", {96, 0}, true}, {"bare Print", {105, 0}, true}, {"Shift+Print", {105, 0x200}, true},
+        {"bare A", {QKeyCombination(Qt::Key_A), {}}, false},
+        {"Shift+A", {Qt::ShiftModifier | Qt::Key_A, {}}, false},
+        {"Ctrl+A", {Qt::ControlModifier | Qt::Key_A, {}}, true},
+        {"bare F5", {QKeyCombination(Qt::Key_F5), {}}, true},
+        {"bare Print", {QKeyCombination(Qt::Key_Print), {}}, true},
+        {"Shift+Print", {Qt::ShiftModifier | Qt::Key_Print, {}}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,7 +167,7 @@ TEST_F(HotKeyManagerTest, WithoutAnXConnectionEveryActionWithAShortcutFails)
 TEST_F(HotKeyManagerTest, SettingsChangesReRegisterTheirAction)
 {
     manager().registerAll(*settings, record);
-    settings->setBinding(HotKeyBinding{97, 0}, GlobalHotKeyAction::editFromClipboard); // F6
+    settings->setBinding(HotKeyBinding{QKeyCombination(Qt::Key_F6), {}}, GlobalHotKeyAction::editFromClipboard); // F6
     EXPECT_TRUE(grabber->grabbed().contains(QKeyCombination(Qt::Key_F6)));
     EXPECT_TRUE(manager().registeredIdentifiers().contains(7));
 
@@ -177,7 +182,8 @@ TEST_F(HotKeyManagerTest, SettingsChangesReRegisterTheirAction)
 TEST_F(HotKeyManagerTest, ActionsSharingKeysGrabOnceAndTheFirstDeclaredWins)
 {
     manager().registerAll(*settings, record);
-    settings->setBinding(HotKeyBinding{19, 0x300}, GlobalHotKeyAction::openEditor); // quickCommentArea's keys
+    settings->setBinding(HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_2, {}},
+                         GlobalHotKeyAction::openEditor); // quickCommentArea's keys
     EXPECT_TRUE(manager().registeredIdentifiers().contains(5));
     EXPECT_TRUE(manager().failedRegistrations().empty());
 
@@ -288,20 +294,4 @@ TEST_F(HotKeyManagerTest, SuspendTwiceThenResumeOnceRegistersEverythingAgain)
     EXPECT_FALSE(manager().isRecordingShortcut());
     EXPECT_EQ(recordingChanged.count(), 2);
     EXPECT_EQ(manager().registeredIdentifiers(), (std::set<std::uint32_t>{1, 2, 3, 4, 5, 6, 8}));
-}
-
-TEST(HotKeyManagerModifiers, StoredMaskBecomesQtModifiers)
-{
-    const std::vector<std::pair<std::uint32_t, Qt::KeyboardModifiers>> cases{
-        {0x100, Qt::MetaModifier},
-        {0x200, Qt::ShiftModifier},
-        {0x800, Qt::AltModifier},
-        {0x1000, Qt::ControlModifier},
-        {0x1B00, Qt::MetaModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier},
-        {0x4000, Qt::NoModifier}, // no Qt counterpart
-        {0x4300, shiftSuper},
-    };
-    for (const auto& [stored, qt] : cases) {
-        EXPECT_EQ(HotKeyBinding::qtModifiers(stored), qt) << std::hex << stored;
-    }
 }

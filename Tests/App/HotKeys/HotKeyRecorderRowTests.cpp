@@ -109,7 +109,7 @@ TEST_F(HotKeyRecorderRowTest, IdleRowsShowTheirShortcutsAndClearButtons)
 // "Ctrl" in German, where the key is "Strg".
 TEST_F(HotKeyRecorderRowTest, ShortcutsAreShownInTheLanguagesKeyNames)
 {
-    const HotKeyBinding controlShift4{21, HotKeyBinding::controlMask | HotKeyBinding::shiftMask};
+    const HotKeyBinding controlShift4{Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_4, {}};
     settings->setBinding(controlShift4, GlobalHotKeyAction::captureArea);
     settings->setBinding(controlShift4, GlobalHotKeyAction::quickCommentArea);
     for (const auto& [language, shown] : {std::pair{AppLanguage::en, QStringLiteral("Ctrl+Shift+4")},
@@ -128,12 +128,11 @@ TEST_F(HotKeyRecorderRowTest, ShortcutsAreShownInTheLanguagesKeyNames)
 // beside an English "Shift", "Print" and "Super", French "Enter" where its key caps say «Entrée».
 TEST_F(HotKeyRecorderRowTest, EveryKeyNameIsTheLanguagesOwn)
 {
-    const std::uint32_t all =
-        HotKeyBinding::controlMask | HotKeyBinding::optionMask | HotKeyBinding::shiftMask | HotKeyBinding::commandMask;
-    const HotKeyBinding everyModifier{KeyCodeTable::printKeyCode, all};
-    const HotKeyBinding controlEnter{36, HotKeyBinding::controlMask};
-    const HotKeyBinding superEscape{KeyCodeTable::escapeKeyCode, HotKeyBinding::commandMask};
-    const HotKeyBinding altWords{49, HotKeyBinding::optionMask};
+    const HotKeyBinding everyModifier{
+        Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_Print, {}};
+    const HotKeyBinding controlEnter{Qt::ControlModifier | Qt::Key_Return, {}};
+    const HotKeyBinding superEscape{Qt::MetaModifier | Qt::Key_Escape, {}};
+    const HotKeyBinding altWords{Qt::AltModifier | Qt::Key_Space, {}};
     struct Row {
         AppLanguage language;
         const char *everyModifier, *controlEnter, *superEscape, *altSpace;
@@ -175,7 +174,8 @@ TEST_F(HotKeyRecorderRowTest, RecordingSuspendsTheHotKeysAndAnAcceptedKeyIsStore
 
     // quickCommentArea's shortcut: stored all the same, and both rows then warn.
     press(19, Qt::ShiftModifier | Qt::MetaModifier);
-    EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureArea), (HotKeyBinding{19, 0x300}));
+    EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureArea),
+              (HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_2, {}}));
     EXPECT_FALSE(area.isRecording());
     EXPECT_FALSE(area.holdsKeyMonitor());
     EXPECT_FALSE(test::hotKeys().isRecordingShortcut());
@@ -221,8 +221,9 @@ TEST_F(HotKeyRecorderRowTest, DeleteKeysClearAloneAndRecordWithAModifier)
         {117, Qt::NoModifier, std::nullopt, "Not set"},
         // Keypad state is not a modifier: the key still clears.
         {117, Qt::KeypadModifier, std::nullopt, "Not set"},
-        {51, Qt::MetaModifier, HotKeyBinding{51, 0x100}, "Super+Backspace"},
-        {117, Qt::ControlModifier | Qt::AltModifier, HotKeyBinding{117, 0x1800}, "Ctrl+Alt+Delete"},
+        {51, Qt::MetaModifier, HotKeyBinding{Qt::MetaModifier | Qt::Key_Backspace, {}}, "Super+Backspace"},
+        {117, Qt::ControlModifier | Qt::AltModifier,
+         HotKeyBinding{Qt::ControlModifier | Qt::AltModifier | Qt::Key_Delete, {}}, "Ctrl+Alt+Delete"},
     };
     HotKeyRecorderRow& editor = row(GlobalHotKeyAction::openEditor);
     for (const Case& c : cases) {
@@ -301,7 +302,8 @@ TEST_F(HotKeyRecorderRowTest, ATriggerTheDesktopAssignedIsShownAndFollowsItsChan
     EXPECT_EQ(area.recorderButton()->look().text, "Meta+F9");
     EXPECT_EQ(row(GlobalHotKeyAction::captureWindow).recorderButton()->look().text, "Shift+Super+7");
     // Another binding is another shortcut: its trigger is not known yet.
-    settings->setBinding(HotKeyBinding{15, 0x1100}, GlobalHotKeyAction::captureArea);
+    settings->setBinding(HotKeyBinding{Qt::ControlModifier | Qt::MetaModifier | Qt::Key_R, {}},
+                         GlobalHotKeyAction::captureArea);
     EXPECT_EQ(area.recorderButton()->look().text, "Ctrl+Super+R");
 }
 
@@ -315,7 +317,8 @@ TEST_F(HotKeyRecorderRowTest, RefusedShortcutWarnsUnlessAConflictTakesPrecedence
     EXPECT_EQ(window.recorderButton()->look().textColor, orange);
     EXPECT_EQ(window.recorderButton()->look().border.rgba(), qRgba(255, 149, 0, 191));
 
-    settings->setBinding(HotKeyBinding{19, 0x300}, GlobalHotKeyAction::captureWindow);
+    settings->setBinding(HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_2, {}},
+                         GlobalHotKeyAction::captureWindow);
     EXPECT_TRUE(test::hotKeys().failedRegistrations().contains(GlobalHotKeyAction::captureWindow));
     EXPECT_EQ(window.warningText(), "Conflicts with: Quick screenshot with 1-2-3 pins");
 }
@@ -370,7 +373,7 @@ TEST_F(HotKeyRecorderRowTest, ApplicationShortcutsDoNotFireWhileRecording)
     row(GlobalHotKeyAction::captureArea).recorderButton()->click();
     QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(undos, 0);
-    EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureArea), (HotKeyBinding{6, 0x1000}));
+    EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureArea), (HotKeyBinding{Qt::ControlModifier | Qt::Key_Z, {}}));
 
     QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(undos, 1);

@@ -105,7 +105,7 @@ TEST(KeyGrabberShareTest, AnotherPartLettingGoLeavesAHotKeyOnTheSameKeysWorking)
     test::hotKeys().replaceGrabber(s.share->client());
     for (const GlobalHotKeyAction action : GlobalHotKeyActions::allCases)
         settings.setBinding(std::nullopt, action);
-    settings.setBinding(HotKeyBinding{21, HotKeyBinding::commandMask | HotKeyBinding::shiftMask},
+    settings.setBinding(HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_4, {}},
                         GlobalHotKeyAction::captureArea); // Shift+Super+4
     std::vector<GlobalHotKeyAction> triggered;
     test::hotKeys().registerAll(settings, [&](GlobalHotKeyAction a) { triggered.push_back(a); });

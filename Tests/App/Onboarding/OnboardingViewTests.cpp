@@ -229,7 +229,8 @@ TEST_F(OnboardingViewTest, PresetCardsApplyAgainWhenPressedAgain)
     step->systemPresetCard()->click();
     EXPECT_EQ(registrar.reloads, 2);
     EXPECT_TRUE(view->usedSystemPreset());
-    EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureFullscreen), (HotKeyBinding{KeyCodeTable::printKeyCode, 0}));
+    EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureFullscreen),
+              (HotKeyBinding{QKeyCombination(Qt::Key_Print), {}}));
     EXPECT_TRUE(step->systemPresetCard()->isSelected());
     EXPECT_TRUE(step->hintRow()->isVisible());
     step->keyboardSettingsLink()->click();
@@ -237,8 +238,7 @@ TEST_F(OnboardingViewTest, PresetCardsApplyAgainWhenPressedAgain)
 
     // A shortcut changed in between is reset by pressing the selected default card again.
     step->defaultPresetCard()->click();
-    settings->setBinding(HotKeyBinding{KeyCodeTable::printKeyCode, HotKeyBinding::shiftMask},
-                         GlobalHotKeyAction::openEditor);
+    settings->setBinding(HotKeyBinding{Qt::ShiftModifier | Qt::Key_Print, {}}, GlobalHotKeyAction::openEditor);
     step->defaultPresetCard()->click();
     EXPECT_EQ(registrar.reloads, 4);
     EXPECT_TRUE(settings->hotKeyOverrides().empty());
@@ -347,7 +347,7 @@ TEST_F(OnboardingViewTest, FirstReadyRowNamesTheQuickCommentShortcutLive)
     };
     const Row rows[] = {
         {defaultBinding(GlobalHotKeyAction::quickCommentArea), "Press Shift+Super+2"},
-        {HotKeyBinding{KeyCodeTable::printKeyCode, HotKeyBinding::shiftMask}, "Press Shift+Print"},
+        {HotKeyBinding{Qt::ShiftModifier | Qt::Key_Print, {}}, "Press Shift+Print"},
         // Removed: the default keys stand in.
         {std::nullopt, "Press Shift+Super+2"},
     };

@@ -1,6 +1,7 @@
 #include "Actions/HotKeyRegistrar.h"
 #include "Platform/KeyCodeTable.h"
 #include "Preferences/AppSettings.h"
+#include "Preferences/HotKeyCodec.h"
 #include "Support/SettingsLocation.h"
 #include "Theme/AppAppearance.h"
 #include "Theme/QuilUIScale.h"
@@ -54,7 +55,7 @@ QJsonObject storedOverrides(const QString& path)
     return QJsonDocument::fromJson(storedValue(path, "quillora.hotKeyOverrides").toString().toUtf8()).object();
 }
 
-constexpr HotKeyBinding shiftSuper4{21, 0x300};
+constexpr HotKeyBinding shiftSuper4{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_4, {}};
 
 class ShortcutsTest : public ::testing::Test {
 protected:
@@ -67,7 +68,8 @@ protected:
 
 TEST_F(ShortcutsTest, DefaultsWithoutOverrides)
 {
-    EXPECT_EQ(settings.binding(GlobalHotKeyAction::captureArea), (HotKeyBinding{22, 0x300}));
+    EXPECT_EQ(settings.binding(GlobalHotKeyAction::captureArea),
+              (HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_6, {}}));
     EXPECT_EQ(settings.binding(GlobalHotKeyAction::editFromClipboard), std::nullopt);
     EXPECT_EQ(settings.shortcutLabel(GlobalHotKeyAction::captureArea), QStringLiteral("Shift+Super+6"));
     EXPECT_EQ(settings.shortcutLabel(GlobalHotKeyAction::editFromClipboard), QString());
@@ -137,8 +139,8 @@ TEST_F(ShortcutsTest, UnknownEntriesAreWrittenBackUntilReset)
 TEST_F(ShortcutsTest, ScreenshotPresetUsesPrintKeys)
 {
     settings.applySystemScreenshotReplacementPreset();
-    const HotKeyBinding print{KeyCodeTable::printKeyCode, 0};
-    const HotKeyBinding shiftPrint{KeyCodeTable::printKeyCode, 0x200};
+    const HotKeyBinding print{QKeyCombination(Qt::Key_Print), {}};
+    const HotKeyBinding shiftPrint{Qt::ShiftModifier | Qt::Key_Print, {}};
     EXPECT_EQ(settings.binding(GlobalHotKeyAction::captureFullscreen), print);
     EXPECT_EQ(settings.binding(GlobalHotKeyAction::captureArea), shiftPrint);
     EXPECT_EQ(settings.shortcutLabel(GlobalHotKeyAction::captureFullscreen), QStringLiteral("Print"));
@@ -158,15 +160,17 @@ TEST_F(ShortcutsTest, ScreenshotPresetUsesPrintKeys)
 
 TEST_F(ShortcutsTest, Conflicts)
 {
-    settings.setBinding(HotKeyBinding{19, 0x300}, GlobalHotKeyAction::openEditor);
-    settings.setBinding(HotKeyBinding{19, 0x300}, GlobalHotKeyAction::editFromClipboard);
+    settings.setBinding(HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_2, {}},
+                        GlobalHotKeyAction::openEditor);
+    settings.setBinding(HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_2, {}},
+                        GlobalHotKeyAction::editFromClipboard);
     EXPECT_EQ(settings.conflictingActions(GlobalHotKeyAction::openEditor),
               (std::vector{GlobalHotKeyAction::quickCommentArea, GlobalHotKeyAction::editFromClipboard}));
     EXPECT_EQ(settings.conflictingActions(GlobalHotKeyAction::quickCommentArea),
               (std::vector{GlobalHotKeyAction::editFromClipboard, GlobalHotKeyAction::openEditor}));
 
     // Same key, other modifiers: no conflict.
-    settings.setBinding(HotKeyBinding{22, 0x1000}, GlobalHotKeyAction::captureWindow);
+    settings.setBinding(HotKeyBinding{Qt::ControlModifier | Qt::Key_6, {}}, GlobalHotKeyAction::captureWindow);
     EXPECT_TRUE(settings.conflictingActions(GlobalHotKeyAction::captureArea).empty());
 
     // An action without a shortcut conflicts with nothing.
@@ -177,7 +181,7 @@ TEST_F(ShortcutsTest, Conflicts)
 TEST(StoredHotKeyOverrideTest, JsonCases)
 {
     const auto read = [](const char* text) {
-        return StoredHotKeyOverride::fromJson(QJsonDocument::fromJson(text).object());
+        return HotKeyCodec::readOverride(QJsonDocument::fromJson(text).object());
     };
     ASSERT_THAT(read("{}"), test::IsOk());
     EXPECT_EQ(read("{}")->binding, std::nullopt);
@@ -187,20 +191,22 @@ TEST(StoredHotKeyOverrideTest, JsonCases)
     EXPECT_EQ(read(R"({"binding":{"keyCode":21,"modifiers":768}})")->binding, shiftSuper4);
     EXPECT_THAT(read(R"({"binding":{"modifiers":768}})"), test::HasError(ErrorCode::invalidHotKeyBinding));
     EXPECT_THAT(read(R"({"binding":true})"), test::HasError(ErrorCode::invalidHotKeyBinding));
-    EXPECT_THAT(StoredHotKeyOverride::fromJson(QJsonValue(QStringLiteral("x"))),
+    EXPECT_THAT(HotKeyCodec::readOverride(QJsonValue(QStringLiteral("x"))),
                 test::HasError(ErrorCode::invalidHotKeyOverrides));
 
-    EXPECT_EQ(QJsonDocument(StoredHotKeyOverride{}.toJson().toObject()).toJson(QJsonDocument::Compact), "{}");
+    EXPECT_EQ(
+        QJsonDocument(HotKeyCodec::writeOverride(StoredHotKeyOverride{})->toObject()).toJson(QJsonDocument::Compact),
+        "{}");
     const HotKeyOverrides overrides = {{QStringLiteral("openEditor"), StoredHotKeyOverride{}},
                                        {QStringLiteral("captureArea"), StoredHotKeyOverride{shiftSuper4}}};
-    const auto encoded = HotKeyOverridesJson::encode(overrides);
+    const auto encoded = HotKeyCodec::encode(overrides);
     ASSERT_THAT(encoded, test::IsOk());
     EXPECT_EQ(*encoded, R"({"captureArea":{"binding":{"keyCode":21,"modifiers":768}},"openEditor":{}})");
-    const auto decoded = HotKeyOverridesJson::decode(*encoded);
+    const auto decoded = HotKeyCodec::decode(*encoded);
     ASSERT_THAT(decoded, test::IsOk());
     EXPECT_EQ(*decoded, overrides);
     for (const char* bad : {"[]", "7", "not json", R"({"a":{},"b":[]})", ""})
-        EXPECT_THAT(HotKeyOverridesJson::decode(bad), test::HasError(ErrorCode::invalidHotKeyOverrides)) << bad;
+        EXPECT_THAT(HotKeyCodec::decode(bad), test::HasError(ErrorCode::invalidHotKeyOverrides)) << bad;
 }
 
 TEST(InterfaceScaleTest, StepsStopAtTheLimits)

@@ -184,7 +184,8 @@ TEST(AppSettingsTest, ReadingRulesOnHandWrittenFiles)
              + iniQuoted(R"({"captureArea":{"binding":{"keyCode":21,"modifiers":768}},"openEditor":{},"gone":{}})"),
          [](const AppSettings& s) {
              EXPECT_EQ(s.hotKeyOverrides().size(), 3);
-             EXPECT_EQ(s.binding(GlobalHotKeyAction::captureArea), (HotKeyBinding{21, 768}));
+             EXPECT_EQ(s.binding(GlobalHotKeyAction::captureArea),
+                       (HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_4, {}}));
              EXPECT_EQ(s.binding(GlobalHotKeyAction::openEditor), std::nullopt);
              EXPECT_TRUE(s.hotKeyOverrides().contains(QStringLiteral("gone")));
          }},
@@ -441,7 +442,8 @@ TEST(AppSettingsTest, SettingsSurviveARestart)
         first.setDefaultColor(NamedColor::purple);
         first.setDefaultNumberingOptions(options);
         first.setSaveDirectoryPath(QStringLiteral("/srv/shots, old"));
-        first.setBinding(HotKeyBinding{21, 0x1800}, GlobalHotKeyAction::captureArea);
+        first.setBinding(HotKeyBinding{Qt::ControlModifier | Qt::AltModifier | Qt::Key_4, {}},
+                         GlobalHotKeyAction::captureArea);
         first.setBinding(std::nullopt, GlobalHotKeyAction::openEditor);
     }
     // The same file again (QSettings answers from its cache, with the written types) and a copy
@@ -469,7 +471,8 @@ TEST(AppSettingsTest, SettingsSurviveARestart)
         EXPECT_EQ(second.defaultColor(), NamedColor::purple);
         EXPECT_EQ(second.defaultNumberingOptions(), options);
         EXPECT_EQ(second.saveDirectoryPath(), QStringLiteral("/srv/shots, old"));
-        EXPECT_EQ(second.binding(GlobalHotKeyAction::captureArea), (HotKeyBinding{21, 0x1800}));
+        EXPECT_EQ(second.binding(GlobalHotKeyAction::captureArea),
+                  (HotKeyBinding{Qt::ControlModifier | Qt::AltModifier | Qt::Key_4, {}}));
         EXPECT_EQ(second.binding(GlobalHotKeyAction::openEditor), std::nullopt);
         EXPECT_EQ(second.binding(GlobalHotKeyAction::captureWindow), defaultBinding(GlobalHotKeyAction::captureWindow));
     }
@@ -515,7 +518,8 @@ TEST(AppSettingsTest, AFileWrittenByAnEarlierVersionReadsTheSameAndIsWrittenBack
               NumberingOptions(NumberingStyle::lowercaseLetters, 12, PinBadgeShape::capsule, PinBadgeSize::large,
                                std::nullopt, false, false));
     EXPECT_EQ(s.saveDirectoryPath(), QStringLiteral("/home/someone/Bilder/Bildschirmfotos"));
-    EXPECT_EQ(s.binding(GlobalHotKeyAction::captureArea), (HotKeyBinding{21, 768}));
+    EXPECT_EQ(s.binding(GlobalHotKeyAction::captureArea),
+              (HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_4, {}}));
     EXPECT_EQ(s.binding(GlobalHotKeyAction::openEditor), std::nullopt);
     EXPECT_EQ(s.screenCastRestoreToken(), QStringLiteral("0b1c-token"));
 

@@ -1,6 +1,7 @@
 #include "Actions/GlobalHotKeyAction.h"
 #include "Actions/HotKeyBinding.h"
 #include "Platform/KeyCodeTable.h"
+#include "Preferences/HotKeyCodec.h"
 
 #include "Localization/L10nKey.h"
 #include "Localization/LocalizationManager.h"
@@ -16,7 +17,14 @@
 namespace quillora {
 namespace {
 
-constexpr std::uint32_t shiftCommand = 0x300;
+// A shortcut as the settings file stores it: the key's position code and the stored modifier mask.
+HotKeyBinding stored(std::uint32_t keyCode, std::uint32_t modifiers)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("keyCode"), double(keyCode));
+    object.insert(QStringLiteral("modifiers"), double(modifiers));
+    return HotKeyCodec::read(object).value();
+}
 
 TEST(GlobalHotKeyActionTest, TableOfRawValuesKeysAndDefaults)
 {
@@ -31,21 +39,21 @@ TEST(GlobalHotKeyActionTest, TableOfRawValuesKeysAndDefaults)
     };
     const Row rows[] = {
         {GlobalHotKeyAction::quickCommentArea, 1, "quickCommentArea", "hotkey.action.quickCommentArea",
-         HotKeyBinding{19, shiftCommand}, "Shift+Super+2"},
+         HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_2, {}}, "Shift+Super+2"},
         {GlobalHotKeyAction::captureArea, 2, "captureArea", "hotkey.action.captureArea",
-         HotKeyBinding{22, shiftCommand}, "Shift+Super+6"},
+         HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_6, {}}, "Shift+Super+6"},
         {GlobalHotKeyAction::captureWindow, 3, "captureWindow", "hotkey.action.captureWindow",
-         HotKeyBinding{26, shiftCommand}, "Shift+Super+7"},
+         HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_7, {}}, "Shift+Super+7"},
         {GlobalHotKeyAction::captureFullscreen, 4, "captureFullscreen", "hotkey.action.captureFullscreen",
-         HotKeyBinding{28, shiftCommand}, "Shift+Super+8"},
+         HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_8, {}}, "Shift+Super+8"},
         {GlobalHotKeyAction::captureScrolling, 8, "captureScrolling", "hotkey.action.captureScrolling",
-         HotKeyBinding{25, shiftCommand}, "Shift+Super+9"},
+         HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_9, {}}, "Shift+Super+9"},
         {GlobalHotKeyAction::repeatLastArea, 6, "repeatLastArea", "hotkey.action.repeatLastArea",
-         HotKeyBinding{15, shiftCommand}, "Shift+Super+R"},
+         HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_R, {}}, "Shift+Super+R"},
         {GlobalHotKeyAction::editFromClipboard, 7, "editFromClipboard", "hotkey.action.editFromClipboard", std::nullopt,
          ""},
-        {GlobalHotKeyAction::openEditor, 5, "openEditor", "hotkey.action.openEditor", HotKeyBinding{14, shiftCommand},
-         "Shift+Super+E"},
+        {GlobalHotKeyAction::openEditor, 5, "openEditor", "hotkey.action.openEditor",
+         HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_E, {}}, "Shift+Super+E"},
     };
     ASSERT_EQ(GlobalHotKeyActions::allCases.size(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
@@ -94,7 +102,7 @@ TEST(HotKeyBindingTest, DisplayStrings)
         {123, 0x1000, "Ctrl+\u2190"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(HotKeyBinding({row.keyCode, row.modifiers}).localizedDisplayString(), QString::fromUtf8(row.text))
+        EXPECT_EQ(stored(row.keyCode, row.modifiers).localizedDisplayString(), QString::fromUtf8(row.text))
             << row.keyCode << " " << row.modifiers;
 }
 
@@ -126,16 +134,6 @@ TEST(HotKeyBindingTest, EveryLabelledKeyHasDistinctEvdevAndQtKey)
     EXPECT_EQ(KeyCodeTable::xKeycode(10), std::nullopt);
 }
 
-TEST(HotKeyBindingTest, CarbonModifiersMapPhysicalKeys)
-{
-    EXPECT_EQ(HotKeyBinding::modifierMask(Qt::MetaModifier), 0x100u);
-    EXPECT_EQ(HotKeyBinding::modifierMask(Qt::ShiftModifier), 0x200u);
-    EXPECT_EQ(HotKeyBinding::modifierMask(Qt::AltModifier), 0x800u);
-    EXPECT_EQ(HotKeyBinding::modifierMask(Qt::ControlModifier), 0x1000u);
-    EXPECT_EQ(HotKeyBinding::modifierMask(Qt::ShiftModifier | Qt::MetaModifier), 768u);
-    EXPECT_EQ(HotKeyBinding::modifierMask(Qt::KeypadModifier | Qt::GroupSwitchModifier), 0u);
-}
-
 // A key press as the recorder sees it: with only a Qt::Key (synthetic events), or with the X
 // keycode of the physical key as a real X11 press carries it.
 struct PressCase {
@@ -163,15 +161,17 @@ TEST(HotKeyBindingTest, FromEventThroughBothKeyMaps)
         {"Caps Lock", Qt::Key_CapsLock, 66, none, std::nullopt},
         {"Shift+A", Qt::Key_A, 38, Qt::ShiftModifier, std::nullopt},
         {"A alone", Qt::Key_A, 38, none, std::nullopt},
-        {"Shift+Super+A", Qt::Key_A, 38, Qt::ShiftModifier | Qt::MetaModifier, HotKeyBinding{0, 0x300}},
-        {"Ctrl+Alt+2", Qt::Key_2, 11, Qt::ControlModifier | Qt::AltModifier, HotKeyBinding{19, 0x1800}},
-        {"F5", Qt::Key_F5, 71, none, HotKeyBinding{96, 0}},
-        {"Shift+F12", Qt::Key_F12, 96, Qt::ShiftModifier, HotKeyBinding{111, 0x200}},
+        {"Shift+Super+A", Qt::Key_A, 38, Qt::ShiftModifier | Qt::MetaModifier,
+         HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_A, {}}},
+        {"Ctrl+Alt+2", Qt::Key_2, 11, Qt::ControlModifier | Qt::AltModifier,
+         HotKeyBinding{Qt::ControlModifier | Qt::AltModifier | Qt::Key_2, {}}},
+        {"F5", Qt::Key_F5, 71, none, HotKeyBinding{QKeyCombination(Qt::Key_F5), {}}},
+        {"Shift+F12", Qt::Key_F12, 96, Qt::ShiftModifier, HotKeyBinding{Qt::ShiftModifier | Qt::Key_F12, {}}},
         {"F13", Qt::Key_F13, 191, none, std::nullopt},
-        {"Print", Qt::Key_Print, 107, none, HotKeyBinding{105, 0}},
-        {"Shift+Print", Qt::Key_Print, 107, Qt::ShiftModifier, HotKeyBinding{105, 0x200}},
+        {"Print", Qt::Key_Print, 107, none, HotKeyBinding{QKeyCombination(Qt::Key_Print), {}}},
+        {"Shift+Print", Qt::Key_Print, 107, Qt::ShiftModifier, HotKeyBinding{Qt::ShiftModifier | Qt::Key_Print, {}}},
         {"Escape", Qt::Key_Escape, 9, none, std::nullopt},
-        {"Super+Escape", Qt::Key_Escape, 9, Qt::MetaModifier, HotKeyBinding{53, 0x100}},
+        {"Super+Escape", Qt::Key_Escape, 9, Qt::MetaModifier, HotKeyBinding{Qt::MetaModifier | Qt::Key_Escape, {}}},
         {"Hyper is not in the table", Qt::Key_Hyper_L, 207, Qt::ControlModifier, std::nullopt},
     };
     for (const PressCase& c : cases) {
@@ -184,9 +184,10 @@ TEST(HotKeyBindingTest, FromEventThroughBothKeyMaps)
 TEST(HotKeyBindingTest, ScanCodeWinsOverTheLayoutsLetter)
 {
     // Under a non-Latin layout the Q position reports a Cyrillic letter; the key position counts.
-    EXPECT_EQ(press(Qt::Key(0x0419), Qt::MetaModifier, 24), (HotKeyBinding{12, 0x100}));
+    EXPECT_EQ(press(Qt::Key(0x0419), Qt::MetaModifier, 24), (HotKeyBinding{Qt::MetaModifier | Qt::Key_Q, {}}));
     // Shift+Super+2 on a US layout reports '@' as the key.
-    EXPECT_EQ(press(Qt::Key_At, Qt::ShiftModifier | Qt::MetaModifier, 11), (HotKeyBinding{19, 0x300}));
+    EXPECT_EQ(press(Qt::Key_At, Qt::ShiftModifier | Qt::MetaModifier, 11),
+              (HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_2, {}}));
     // Keypad 1 reports the same Qt::Key as the digit row's 1, but its position has no code.
     EXPECT_EQ(press(Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier, 87), std::nullopt);
 }
@@ -195,40 +196,44 @@ TEST(HotKeyBindingTest, AStoredShortcutGrabsTheKeyAtItsPosition)
 {
     // The key is named by what it types on a US layout, whatever the user's layout is.
     const struct {
-        HotKeyBinding stored;
+        std::uint32_t keyCode, modifiers;
         std::optional<QKeyCombination> keys;
     } cases[] = {
-        {{12, 0x100}, Qt::MetaModifier | Qt::Key_Q},
-        {{1, 0x1800}, Qt::ControlModifier | Qt::AltModifier | Qt::Key_S},
-        {{19, shiftCommand}, Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_2},
-        {{KeyCodeTable::printKeyCode, 0}, QKeyCombination(Qt::Key_Print)},
-        {{123, 0x1000}, Qt::ControlModifier | Qt::Key_Left},
-        {{0, 0x4200}, Qt::ShiftModifier | Qt::Key_A}, // a bit without a key stays out
-        {{10, 0x100}, std::nullopt}, // a code no Linux key has
-        {{400, 0}, std::nullopt},
+        {12, 0x100, Qt::MetaModifier | Qt::Key_Q},
+        {1, 0x1800, Qt::ControlModifier | Qt::AltModifier | Qt::Key_S},
+        {19, 0x300, Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_2},
+        {KeyCodeTable::printKeyCode, 0, QKeyCombination(Qt::Key_Print)},
+        {123, 0x1000, Qt::ControlModifier | Qt::Key_Left},
+        {0, 0x4200, Qt::ShiftModifier | Qt::Key_A}, // a bit without a key stays out
+        {10, 0x100, std::nullopt}, // a code no Linux key has
+        {400, 0, std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.stored.keys(), c.keys) << c.stored.keyCode << " " << c.stored.modifiers;
+        EXPECT_EQ(stored(c.keyCode, c.modifiers).grabbedKeys(), c.keys) << c.keyCode << " " << c.modifiers;
 }
 
-TEST(HotKeyBindingTest, JsonForm)
+// The defaults are written in Qt's names; the stored codes an earlier version wrote for them read
+// back as the same bindings, and the bindings write back as those codes.
+TEST(HotKeyBindingTest, DefaultsMatchTheirStoredCodes)
 {
-    const HotKeyBinding binding{22, 768};
-    EXPECT_EQ(QJsonDocument(binding.toJson().toObject()).toJson(QJsonDocument::Compact),
-              QByteArray(R"({"keyCode":22,"modifiers":768})"));
-
-    const auto read = [](const char* text) { return HotKeyBinding::fromJson(QJsonDocument::fromJson(text).object()); };
-    const auto repeat = read(R"({"keyCode": 15, "modifiers": 768})");
-    ASSERT_THAT(repeat, test::IsOk());
-    EXPECT_EQ(*repeat, defaultBinding(GlobalHotKeyAction::repeatLastArea));
-    const auto extra = read(R"({"keyCode": 4294967295, "modifiers": 16384, "other": true})");
-    ASSERT_THAT(extra, test::IsOk());
-    EXPECT_EQ(*extra, (HotKeyBinding{4294967295u, 16384}));
-    for (const char* bad : {R"({"keyCode": 15})", R"({"modifiers": 768})", R"({"keyCode": -1, "modifiers": 0})",
-                            R"({"keyCode": 4294967296, "modifiers": 0})", R"({"keyCode": 1.5, "modifiers": 0})",
-                            R"({"keyCode": "15", "modifiers": 0})", R"({"keyCode": null, "modifiers": 0})"})
-        EXPECT_THAT(read(bad), test::HasError(ErrorCode::invalidHotKeyBinding)) << bad;
-    EXPECT_THAT(HotKeyBinding::fromJson(QJsonValue(15)), test::HasError(ErrorCode::invalidHotKeyBinding));
+    const struct {
+        GlobalHotKeyAction action;
+        std::uint32_t keyCode;
+    } rows[] = {
+        {GlobalHotKeyAction::quickCommentArea, 19}, {GlobalHotKeyAction::captureArea, 22},
+        {GlobalHotKeyAction::captureWindow, 26},    {GlobalHotKeyAction::captureFullscreen, 28},
+        {GlobalHotKeyAction::captureScrolling, 25}, {GlobalHotKeyAction::repeatLastArea, 15},
+        {GlobalHotKeyAction::openEditor, 14},
+    };
+    for (const auto& row : rows) {
+        const std::optional<HotKeyBinding> binding = defaultBinding(row.action);
+        ASSERT_TRUE(binding) << row.keyCode;
+        EXPECT_EQ(stored(row.keyCode, 0x300), *binding) << row.keyCode;
+        const auto written = HotKeyCodec::write(*binding);
+        ASSERT_THAT(written, test::IsOk());
+        EXPECT_EQ(written->toObject().value(QStringLiteral("keyCode")).toInt(), int(row.keyCode));
+        EXPECT_EQ(written->toObject().value(QStringLiteral("modifiers")).toInt(), 0x300);
+    }
 }
 
 } // namespace

@@ -114,7 +114,7 @@ TEST_F(SettingsSystemTest, ReplaceAndResetEndARecordingFirst)
         std::optional<HotKeyBinding> fullscreen;
     };
     const Row rows[] = {
-        {"replaceSystemHotkeysButton", HotKeyBinding{KeyCodeTable::printKeyCode, 0}},
+        {"replaceSystemHotkeysButton", HotKeyBinding{QKeyCombination(Qt::Key_Print), {}}},
         {"resetHotkeysButton", defaultBinding(GlobalHotKeyAction::captureFullscreen)},
     };
     for (const Row& row : rows) {

@@ -222,20 +222,20 @@ TEST_F(AppDelegateTest, ScaleKeysActOncePerPressAndPassWhileRecording)
     delegate.launch(true);
     takeCalls();
     const double before = settings.uiScale();
-    EXPECT_TRUE(delegate.handleScaleKey({24, Qt::Key_Equal, Qt::ControlModifier}));
+    EXPECT_TRUE(delegate.handleScaleKey({Qt::Key_Equal, Qt::Key_Equal, Qt::ControlModifier}));
     EXPECT_GT(settings.uiScale(), before);
     EXPECT_EQ(takeCalls().size(), 1) << "one toast";
     recording = true;
     const double recorded = settings.uiScale();
-    EXPECT_FALSE(delegate.handleScaleKey({24, Qt::Key_Equal, Qt::ControlModifier}));
+    EXPECT_FALSE(delegate.handleScaleKey({Qt::Key_Equal, Qt::Key_Equal, Qt::ControlModifier}));
     EXPECT_EQ(settings.uiScale(), recorded);
     recording = false;
     editor.exists = editor.active = true;
-    EXPECT_TRUE(delegate.handleScaleKey({24, Qt::Key_Equal, Qt::ControlModifier | Qt::AltModifier}));
+    EXPECT_TRUE(delegate.handleScaleKey({Qt::Key_Equal, Qt::Key_Equal, Qt::ControlModifier | Qt::AltModifier}));
     EXPECT_EQ(takeCalls(), QStringList{"editor.zoomIn"});
     // At the top of the range the toast still shows, in the editor while it is active.
     while (settings.zoomInUI()) {}
-    EXPECT_TRUE(delegate.handleScaleKey({24, Qt::Key_Equal, Qt::ControlModifier}));
+    EXPECT_TRUE(delegate.handleScaleKey({Qt::Key_Equal, Qt::Key_Equal, Qt::ControlModifier}));
     const QStringList calls = takeCalls();
     ASSERT_EQ(calls.size(), 1);
     EXPECT_TRUE(calls.at(0).startsWith(QStringLiteral("editor.toast Interface: ")));

@@ -42,26 +42,29 @@ TEST(ShellRules, UIScaleKeys)
         bool editorActive;
         A expected;
     } const cases[] = {
-        {"Ctrl+=", {24, Qt::Key_Equal, ctrl}, false, A::zoomInUI},
-        {"Ctrl+Shift+= (types +)", {24, Qt::Key_Plus, ctrl | shift}, false, A::zoomInUI},
+        {"Ctrl+=", {Qt::Key_Equal, Qt::Key_Equal, ctrl}, false, A::zoomInUI},
+        {"Ctrl+Shift+= (types +)", {Qt::Key_Equal, Qt::Key_Plus, ctrl | shift}, false, A::zoomInUI},
         {"Ctrl+keypad +", {std::nullopt, Qt::Key_Plus, ctrl | pad}, false, A::zoomInUI},
-        {"Ctrl+-", {27, Qt::Key_Minus, ctrl}, false, A::zoomOutUI},
+        {"Ctrl+-", {Qt::Key_Minus, Qt::Key_Minus, ctrl}, false, A::zoomOutUI},
         {"Ctrl+keypad -", {std::nullopt, Qt::Key_Minus, ctrl | pad}, false, A::zoomOutUI},
-        {"Ctrl+Shift+- passes", {27, Qt::Key_Underscore, ctrl | shift}, false, A::pass},
-        {"Ctrl+0", {29, Qt::Key_0, ctrl}, false, A::resetUI},
+        {"Ctrl+Shift+- passes", {Qt::Key_Minus, Qt::Key_Underscore, ctrl | shift}, false, A::pass},
+        {"Ctrl+0", {Qt::Key_0, Qt::Key_0, ctrl}, false, A::resetUI},
         {"Ctrl+keypad 0", {std::nullopt, Qt::Key_0, ctrl | pad}, false, A::resetUI},
-        {"Ctrl+Shift+0 passes", {29, Qt::Key_ParenRight, ctrl | shift}, false, A::pass},
-        {"= alone passes", {24, Qt::Key_Equal, {}}, false, A::pass},
-        {"Ctrl+Meta+= passes", {24, Qt::Key_Equal, ctrl | Qt::MetaModifier}, false, A::pass},
-        {"Ctrl+Alt+= zooms the canvas", {24, Qt::Key_Equal, ctrl | alt}, true, A::zoomCanvasIn},
-        {"Ctrl+Alt+Shift+- zooms the canvas out", {27, Qt::Key_Underscore, ctrl | alt | shift}, true, A::zoomCanvasOut},
-        {"Ctrl+Alt+0 resets the canvas", {29, Qt::Key_0, ctrl | alt}, true, A::resetCanvasZoom},
-        {"Ctrl+Alt+= outside the editor passes", {24, Qt::Key_Equal, ctrl | alt}, false, A::pass},
-        {"Ctrl+Z passes", {6, Qt::Key_Z, ctrl}, true, A::pass},
+        {"Ctrl+Shift+0 passes", {Qt::Key_0, Qt::Key_ParenRight, ctrl | shift}, false, A::pass},
+        {"= alone passes", {Qt::Key_Equal, Qt::Key_Equal, {}}, false, A::pass},
+        {"Ctrl+Meta+= passes", {Qt::Key_Equal, Qt::Key_Equal, ctrl | Qt::MetaModifier}, false, A::pass},
+        {"Ctrl+Alt+= zooms the canvas", {Qt::Key_Equal, Qt::Key_Equal, ctrl | alt}, true, A::zoomCanvasIn},
+        {"Ctrl+Alt+Shift+- zooms the canvas out",
+         {Qt::Key_Minus, Qt::Key_Underscore, ctrl | alt | shift},
+         true,
+         A::zoomCanvasOut},
+        {"Ctrl+Alt+0 resets the canvas", {Qt::Key_0, Qt::Key_0, ctrl | alt}, true, A::resetCanvasZoom},
+        {"Ctrl+Alt+= outside the editor passes", {Qt::Key_Equal, Qt::Key_Equal, ctrl | alt}, false, A::pass},
+        {"Ctrl+Z passes", {Qt::Key_Z, Qt::Key_Z, ctrl}, true, A::pass},
     };
     for (const Case& c : cases)
         EXPECT_EQ(uiScaleKeyAction(c.press, c.editorActive, false), c.expected) << c.name;
-    EXPECT_EQ(uiScaleKeyAction({24, Qt::Key_Equal, ctrl}, false, true), A::pass) << "while recording";
+    EXPECT_EQ(uiScaleKeyAction({Qt::Key_Equal, Qt::Key_Equal, ctrl}, false, true), A::pass) << "while recording";
 }
 
 TEST(ShellRules, SettingsBesideOnboardingStaysInsideTheVisibleFrame)

@@ -22,7 +22,7 @@ TEST(ShortcutWiring, AShortcutClearedInTheSettingsNoLongerCaptures)
 
     const auto binding = settings.binding(GlobalHotKeyAction::captureArea);
     ASSERT_TRUE(binding);
-    const QKeyCombination keys = *binding->keys();
+    const QKeyCombination keys = binding->keys;
     ASSERT_TRUE(grabber.press(keys));
     QCoreApplication::processEvents();
     EXPECT_EQ(fired, std::vector<GlobalHotKeyAction>{GlobalHotKeyAction::captureArea});

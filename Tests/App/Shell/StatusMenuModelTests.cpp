@@ -28,7 +28,7 @@ TEST_F(StatusMenuModelTest, RowsInOrderWithShortcutsOnlyWhereBound)
     // Shift+Super+2 on the area capture only; the others have no binding.
     inputs.binding = [](GlobalHotKeyAction action) -> std::optional<HotKeyBinding> {
         if (action == GlobalHotKeyAction::captureArea)
-            return HotKeyBinding{19, HotKeyBinding::commandMask | HotKeyBinding::shiftMask};
+            return HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_2, {}};
         return std::nullopt;
     };
     inputs.activeLanguage = AppLanguage::en;
@@ -114,7 +114,7 @@ TEST_F(StatusMenuModelTest, ConditionalRowsAndCheckMarks)
 // (the portal), else the bound keys in the active language's key names; nothing without a binding.
 TEST_F(StatusMenuModelTest, ShortcutColumnShowsTheAssignedTriggerInTheLanguagesKeyNames)
 {
-    const HotKeyBinding controlShift4{21, HotKeyBinding::controlMask | HotKeyBinding::shiftMask};
+    const HotKeyBinding controlShift4{Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_4, {}};
     struct Case {
         AppLanguage language;
         std::optional<HotKeyBinding> binding;
@@ -154,7 +154,7 @@ TEST_F(StatusMenuModelTest, ShortcutColumnShowsTheAssignedTriggerInTheLanguagesK
 // actions show no keys, whatever is stored or reported; the program's own keys still work.
 TEST_F(StatusMenuModelTest, WhereTheDesktopBindsCommandsTheGlobalActionsShowNoKeys)
 {
-    const HotKeyBinding shiftSuper2{19, HotKeyBinding::commandMask | HotKeyBinding::shiftMask};
+    const HotKeyBinding shiftSuper2{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_2, {}};
     struct Case {
         bool asCommands;
         std::optional<QString> assigned;

@@ -79,9 +79,9 @@ TEST(StatusMenuBuilder, ShortcutHintsStandInOneColumnOnTheRight)
     StatusMenuInputs inputs;
     inputs.binding = [](GlobalHotKeyAction action) -> std::optional<HotKeyBinding> {
         if (action == GlobalHotKeyAction::captureArea)
-            return HotKeyBinding{21, HotKeyBinding::controlMask | HotKeyBinding::shiftMask};
+            return HotKeyBinding{Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_4, {}};
         if (action == GlobalHotKeyAction::quickCommentArea)
-            return HotKeyBinding{19, HotKeyBinding::commandMask | HotKeyBinding::shiftMask};
+            return HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_2, {}};
         return std::nullopt;
     };
     QMenu menu;
@@ -142,7 +142,7 @@ TEST(StatusMenuBuilder, OverDBusEveryHintShowsOnce)
     StatusMenuInputs inputs;
     inputs.binding = [](GlobalHotKeyAction action) -> std::optional<HotKeyBinding> {
         if (action == GlobalHotKeyAction::captureArea || action == GlobalHotKeyAction::captureWindow)
-            return HotKeyBinding{21, HotKeyBinding::controlMask | HotKeyBinding::shiftMask};
+            return HotKeyBinding{Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_4, {}};
         return std::nullopt;
     };
     inputs.assignedTrigger = [](GlobalHotKeyAction action) -> std::optional<QString> {

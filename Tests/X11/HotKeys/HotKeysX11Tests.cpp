@@ -204,7 +204,8 @@ TEST_F(HotKeysX11Test, RecorderRowRecordsRealKeysAndItsHiddenWindowResumesTheHot
     row->recorderButton()->click();
     xdotool({"key", "shift+super+4"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !row->isRecording(); }, 5000));
-    EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureArea), (HotKeyBinding{21, 0x300}));
+    EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureArea),
+              (HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_4, {}}));
     QTest::qWait(300);
     EXPECT_TRUE(triggered.empty());
 

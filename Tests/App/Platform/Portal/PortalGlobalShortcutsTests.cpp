@@ -296,7 +296,8 @@ TEST_F(PortalGlobalShortcutsTest, TheDesktopListsEachShortcutByItsActionNotItsKe
         EXPECT_FALSE(description.contains(QStringLiteral("LOGO"))) << description.toStdString();
 
     // New keys for the action: the same entry, asked for the new keys.
-    settings.setBinding(HotKeyBinding{96, 0x300}, GlobalHotKeyAction::captureArea);
+    settings.setBinding(HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_F5, {}},
+                        GlobalHotKeyAction::captureArea);
     ASSERT_TRUE(waitUntil([&] { return portal->preferredTriggers.contains(QStringLiteral("SHIFT+LOGO+F5")); }));
     EXPECT_TRUE(portal->boundIds.contains(QStringLiteral("capture-area")));
     EXPECT_FALSE(portal->boundIds.contains(QStringLiteral("keys-63-65")));
@@ -467,7 +468,8 @@ TEST_F(PortalGlobalShortcutsTest, ARecordedShortcutGoesToThePortalAndTheRowShows
     };
     area->recorderButton()->click();
     pressF5();
-    EXPECT_EQ(settings.binding(GlobalHotKeyAction::captureArea), (HotKeyBinding{96, 0x300}));
+    EXPECT_EQ(settings.binding(GlobalHotKeyAction::captureArea),
+              (HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_F5, {}}));
     ASSERT_TRUE(waitUntil([&] { return area->recorderButton()->look().text == QStringLiteral("Ctrl+Alt+F5"); }))
         << area->recorderButton()->look().text.toStdString();
     EXPECT_TRUE(portal->boundIds.contains(QStringLiteral("capture-area"))) << "the entry keeps its id";
