@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -22,6 +23,11 @@ public:
         QImage face;
         bool onlyRootBeneath = false;
     };
+
+    // How long a compositor gets to take hidden windows down and draw a frame without them where
+    // the platform does not say where they stood (Wayland): a headless GNOME under load still
+    // showed them in the portal's picture 60 ms after they were hidden.
+    static constexpr std::chrono::milliseconds compositorTakeDown{250};
 
     virtual ~OwnWindowHider() = default;
     // Hides those listed windows of this process that are shown and meet the rectangle (root

@@ -35,10 +35,6 @@ using Mode = ScrollingHUDState::Mode;
 
 namespace {
 
-// How long a compositor gets to take our hidden windows down before the region is streamed, as
-// for a grab where the platform does not say where they stood.
-constexpr std::chrono::milliseconds ownWindowsSettleTime{250};
-
 ScrollStitcherConfig stitcherConfig(double scale)
 {
     ScrollStitcherConfig config;
@@ -242,7 +238,7 @@ void ScrollingCaptureCoordinator::begin(const Rect& rect, const std::set<std::ui
         showPanels();
     installMonitors();
     // The compositor takes hidden windows down and draws the region without them first.
-    m_session.later(hidOwnWindows ? ownWindowsSettleTime : 0ms, [this] { startStream(); });
+    m_session.later(hidOwnWindows ? OwnWindowHider::compositorTakeDown : 0ms, [this] { startStream(); });
 }
 
 bool ScrollingCaptureCoordinator::hideOwnWindows(const std::set<std::uint32_t>& windowIDs)

@@ -4,6 +4,7 @@
 #include "Capture/Selection/FrozenDisplaySnapshot.h"
 #include "Capture/Selection/SelectableWindowInfo.h"
 #include "Platform/DisplaySource.h"
+#include "Platform/OwnWindowHider.h"
 #include "Support/Expected.h"
 
 #include <QObject>
@@ -17,7 +18,6 @@
 
 namespace quillora {
 
-class OwnWindowHider;
 class Scheduler;
 class ScreenGrabber;
 class WindowListSource;
@@ -37,10 +37,8 @@ public:
     // The longest that what hidden panels covered gets to be painted again before a grab, where
     // the platform says where the panels stood (X11): the grab itself shows when they are gone.
     static constexpr std::chrono::milliseconds settleTime{60};
-    // The whole wait where it does not (Wayland), which covers the compositor taking the panels
-    // down and drawing a frame without them: a headless GNOME under load still showed them in the
-    // portal's picture 60 ms after they were hidden.
-    static constexpr std::chrono::milliseconds blindSettleTime{250};
+    // The whole wait where it does not (Wayland).
+    static constexpr std::chrono::milliseconds blindSettleTime = OwnWindowHider::compositorTakeDown;
     // How often the rectangles the panels covered are grabbed again until they stop changing.
     static constexpr std::chrono::milliseconds settlePoll{2};
     // Looks in a row at which a rectangle shows no longer the panel and has not changed, after
