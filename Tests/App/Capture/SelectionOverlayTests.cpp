@@ -528,8 +528,9 @@ TEST_F(ControllerFixture, TheCrosshairStartsWhereThePointerIsOrWaitsForItsFirstE
         ASSERT_EQ(controller.panels().size(), 2u);
         EXPECT_EQ(controller.keyPanel(), controller.panels()[1]);
         EXPECT_EQ(view(1).isMouseInside(), row.inside);
-        if (row.inside)
+        if (row.inside) {
             EXPECT_EQ(view(1).mouseLocalPoint(), Point(100, 500));
+        }
         // The pointer's first event tells where it is.
         QEnterEvent enter(QPointF(300, 200), QPointF(1100, 200), QPointF(1100, 200));
         QApplication::sendEvent(controller.panels()[1], &enter);

@@ -83,8 +83,9 @@ TEST(ToastKinds, TheFloatingToastAndTheEditorToastDrawTheKindsSymbol)
         // into the panel's shadow.
         EXPECT_GT(pixelsNear(panel, ToastKinds::colour(kind)), 5);
         for (const ToastKind other : {ToastKind::success, ToastKind::error, ToastKind::information})
-            if (other != kind)
+            if (other != kind) {
                 EXPECT_LT(pixelsNear(panel, ToastKinds::colour(other)), 3) << "the symbol of " << nameOf(other);
+            }
 
         // Each comes in afresh: the picture then shows the whole capsule, not a text fading in.
         capsule.setMessage(std::nullopt);

@@ -40,8 +40,9 @@ TEST(ScrollingPanelPlacement, BesideTheRegionElseAboveOrBelowNeverOverIt)
         const Rect region = regionAt(row.region);
         const std::optional<Rect> frame = ScrollingPanelPlacement::hudFrame(displays, 0, region, panel);
         EXPECT_EQ(frame, row.frame) << row.what;
-        if (frame)
+        if (frame) {
             EXPECT_FALSE(frame->intersects(ScrollingPanelPlacement::borderFrame(region))) << row.what;
+        }
     }
 }
 

@@ -293,8 +293,9 @@ TEST_F(SettingsViewTest, EachToggleRowStoresItsOwnSettingAndFollowsItFromElsewhe
         box->click();
         EXPECT_EQ(((*settings).*row.get)(), !initial);
         for (std::size_t index = 0; index < std::size(rows); ++index) {
-            if (&rows[index] != &row)
+            if (&rows[index] != &row) {
                 EXPECT_EQ(((*settings).*rows[index].get)(), others[index]) << rows[index].box;
+            }
         }
 
         ((*settings).*row.set)(initial);
@@ -305,8 +306,9 @@ TEST_F(SettingsViewTest, EachToggleRowStoresItsOwnSettingAndFollowsItFromElsewhe
 
     settings->setLanguagePreference(AppLanguagePreference::specific(AppLanguage::de));
     for (const Row& row : rows) {
-        if (row.germanTitle)
+        if (row.germanTitle) {
             EXPECT_EQ(child<QCheckBox>(*view, row.box)->accessibleName(), QString::fromUtf8(row.germanTitle));
+        }
     }
     settings->setLanguagePreference(AppLanguagePreference::system());
 }

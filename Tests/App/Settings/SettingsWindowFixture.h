@@ -84,8 +84,9 @@ protected:
         for (int i = 0; i < count; ++i) {
             const auto item = library->saveNewCapture(image, 1, QString::number(i), AnnotationDocumentState());
             ASSERT_TRUE(item.hasValue());
-            if (i < pinned)
+            if (i < pinned) {
                 ASSERT_TRUE(library->togglePin(item->id));
+            }
         }
     }
 

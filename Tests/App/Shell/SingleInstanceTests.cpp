@@ -406,8 +406,9 @@ TEST(SingleInstance, AFullOrReadOnlyLibraryStartsAndSaysWhy)
         const std::unique_ptr<test::SmallFileSystem> disk = test::SmallFileSystem::mount(data, 256 * 1024);
         if (!disk)
             GTEST_SKIP() << "a small file system could not be mounted (needs the right to mount)";
-        if (c.setup != Setup::readOnlyNoFolder && c.setup != Setup::fullNoFolder)
+        if (c.setup != Setup::readOnlyNoFolder && c.setup != Setup::fullNoFolder) {
             ASSERT_TRUE(QDir().mkpath(library));
+        }
         if (c.setup == Setup::fullWithEarlierLock || c.setup == Setup::readOnlyWithEarlierLock) {
             SingleInstance earlier(run, library);
             ASSERT_EQ(earlier.claimOrHandOver({}, 1s), SingleInstance::Outcome::primary);

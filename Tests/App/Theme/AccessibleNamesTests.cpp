@@ -38,13 +38,15 @@ TEST_P(AccessibleNamesTest, EveryIconOnlyButtonIsNamedInTheInterfaceLanguage)
         apply(Look{AppThemeMode::blushLight, language, 1.0});
         const QList<std::pair<QString, QString>> buttons = iconButtons(build(window));
         SCOPED_TRACE(rawValue(language).toStdString());
-        if (window != Window::onboarding)
+        if (window != Window::onboarding) {
             EXPECT_FALSE(buttons.isEmpty());
+        }
         for (qsizetype i = 0; i < buttons.size(); ++i) {
             const auto& [name, spoken] = buttons[i];
             EXPECT_FALSE(spoken.isEmpty()) << qPrintable(name) << " is read as a bare button";
-            if (language == AppLanguage::ru && i < english.size() && english[i].first == name)
+            if (language == AppLanguage::ru && i < english.size() && english[i].first == name) {
                 EXPECT_NE(spoken, english[i].second) << qPrintable(name) << " keeps its English name";
+            }
         }
         if (language == AppLanguage::en)
             english = buttons;

@@ -179,8 +179,9 @@ TEST_P(StitchedPager, AStepPastTheOverlapIsUnmatchedUntilAFrameOverlapsAgain)
     EXPECT_TRUE(lost.frameMoved);
     // Lines alike but for their number match about as well at every whole number of lines,
     // past the overlap too: there a lost place cannot be told, only never taken for a match.
-    if (GetParam().text == PagerScreen::Text::words)
+    if (GetParam().text == PagerScreen::Text::words) {
         EXPECT_TRUE(lost.unmatched);
+    }
     EXPECT_EQ(lost.appendedPixels, 0);
     const int back = past - halfPage;
     const ScrollStitchStepResult again = stitcher.appendFrame(frameAt(3, back));

@@ -1015,9 +1015,10 @@ TEST_F(CaptureX11, PanelsAreOnEveryDesktopAndCutToTheirShapeWithoutACompositor)
         const QRect frame = frames[name];
         ASSERT_FALSE(frame.isEmpty());
         // Beyond the window manager a panel is on every desktop anyway; the others ask for it.
-        if (window["Override Redirect State"] != "yes")
+        if (window["Override Redirect State"] != "yes") {
             EXPECT_TRUE(output("xprop", {"-id", id, "_NET_WM_DESKTOP"}).contains("= 4294967295"))
                 << output("xprop", {"-id", id, "_NET_WM_DESKTOP"}).toStdString();
+        }
         // Just inside each corner of the window lies the desktop, outside the rounded face.
         for (const QPoint corner : {frame.topLeft() + QPoint(1, 1), frame.topRight() + QPoint(-1, 1),
                                     frame.bottomLeft() + QPoint(1, -1), frame.bottomRight() + QPoint(-1, -1)}) {

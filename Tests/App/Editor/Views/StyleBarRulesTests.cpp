@@ -240,8 +240,9 @@ TEST_F(BindingsTest, EveryItemBindingBySelection)
                 selection == Selection::matching || (selection == Selection::otherKind && binding.styleBinding);
             EXPECT_EQ(session->document()->canUndo(), edits) << where;
             EXPECT_EQ(saved, edits ? binding.save : Saved::none) << where;
-            if (edits && selection == Selection::matching)
+            if (edits && selection == Selection::matching) {
                 EXPECT_TRUE(binding.itemWritten(session->document()->annotations().constFirst())) << where;
+            }
         }
     }
 }

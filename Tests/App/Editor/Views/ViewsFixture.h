@@ -28,8 +28,8 @@ public:
         , m_colour(&settings, &AppSettings::defaultColorChanged)
         , m_scale(&settings, &AppSettings::exportScaleModeChanged)
         , m_copyMode(&settings, &AppSettings::defaultCopyModeChanged)
-        , m_undo(session.document()->canUndo())
         , m_defaults(&session.toolDefaults(), &ToolDefaults::changed)
+        , m_undo(session.document()->canUndo())
     {
     }
 

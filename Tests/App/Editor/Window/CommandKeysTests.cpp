@@ -222,9 +222,10 @@ TEST_F(CommandKeysTest, EveryCommandsKeysReachItFromEachFocusOnce)
             for (const auto& [command, count] : ran)
                 programRuns += count - (before.count(command) ? before.at(command) : 0);
             EXPECT_EQ(programRuns, row.program && reaches ? 1 : 0);
-            if (row.program)
+            if (row.program) {
                 EXPECT_EQ(ran[*row.program] - (before.count(*row.program) ? before.at(*row.program) : 0),
                           reaches ? 1 : 0);
+            }
         }
     }
 }

@@ -833,11 +833,12 @@ TEST_F(EditorWindowTest, TheToolbarTakesEveryLookInPlaceAndTheFocusedControlKeep
         const QList<EditorCommand*> commands = toolbar->findChildren<EditorCommand*>();
         EXPECT_EQ(commands.size(), 5) << "its commands once each";
         for (const EditorCommand* command : commands)
-            if (command->shortcut() == EditorCommandKeys::undo)
+            if (command->shortcut() == EditorCommandKeys::undo) {
                 EXPECT_EQ(command->toolTip(),
                           EditorCommand::toolTipFor(L10n::resolve(L10nKey::editorUndo, change.language),
                                                     EditorCommandKeys::undo))
                     << "a command's tooltip follows the language";
+            }
     }
     languages.setPreference(before);
     AppAppearance::applyTheme(AppThemeMode::system);

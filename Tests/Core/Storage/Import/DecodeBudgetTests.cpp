@@ -44,8 +44,9 @@ TEST(DecodeBudgetTest, AdmitsWhatFitsBesideWhatIsInFlightAndRefusesWhatNeverCan)
         {
             const Expected<DecodeBudget::Admission> asked = budget.tryAdmit(row.asked);
             EXPECT_EQ(bool(asked), row.admitted);
-            if (!asked)
+            if (!asked) {
                 EXPECT_THAT(asked, HasError(ErrorCode::importTooLarge));
+            }
             EXPECT_EQ(budget.inUse(), row.inUseAfter);
         }
         held.reset();

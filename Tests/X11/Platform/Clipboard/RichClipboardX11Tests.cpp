@@ -94,8 +94,9 @@ TEST(RichClipboardX11Test, ImageCopyOffersPngAndTiff)
         EXPECT_TRUE(targets.contains("image/png"));
         EXPECT_TRUE(targets.contains("image/tiff"));
         const QByteArray png = readWithXclip(QStringLiteral("image/png"));
-        if (handed)
+        if (handed) {
             EXPECT_EQ(png, encoded->bytes);
+        }
         EXPECT_EQ(QImage::fromData(png, "png").pixel(63, 47), qRgb(200, 10, 30));
         const QImage tiff = QImage::fromData(readWithXclip(QStringLiteral("image/tiff")), "tiff");
         EXPECT_EQ(tiff.size(), QSize(64, 48));
