@@ -26,7 +26,7 @@
 #include "Platform/X11/X11ScreenGrabber.h"
 #include "Platform/X11/X11WindowList.h"
 #include "Preferences/AppSettings.h"
-#include "Scrolling/ScrollingCaptureCoordinator.h"
+#include "Scrolling/SessionScrollingCapture.h"
 #include "SessionAccess/PermissionsManager.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/BusyMachine.h"
@@ -561,14 +561,14 @@ void BM_AreaToClipboard(benchmark::State& state)
     SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
     HotKeyManager hotKeys{platform.keys->client()};
     HotKeyEscapeKey escapeKey{hotKeys};
-    ScrollingCaptureCoordinator scrolling(Scheduler::system(), platform, escapeKey);
+    SessionScrollingCapture scrolling(Scheduler::system(), platform, escapeKey);
     NoToast toast;
     bench::SilentAlerts silent;
     CaptureCoordinator coordinator(library, settings,
                                    {engine,
                                     overlay,
                                     countdown,
-                                    scrolling,
+                                    scrolling.coordinator(),
                                     toast,
                                     silent,
                                     silent,

@@ -22,7 +22,7 @@
 #include "Platform/Wayland/GrimScreenGrabber.h"
 #include "Platform/Wayland/SwayWindowList.h"
 #include "Preferences/AppSettings.h"
-#include "Scrolling/ScrollingCaptureCoordinator.h"
+#include "Scrolling/SessionScrollingCapture.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/Scheduler.h"
 #include "Support/SilentAlerts.h"
@@ -141,7 +141,7 @@ struct CaptureRoad {
     SelectionOverlayController overlay{displays, escapeKey, Scheduler::system(), *platform.clipboard, compositor};
     CountdownOverlayController countdown{displays,   Scheduler::system(), escapeKey,
                                          compositor, *platform.desktop,   [] { return 1.0; }};
-    ScrollingCaptureCoordinator scrolling{Scheduler::system(), platform, escapeKey, [] { return 1.0; }};
+    SessionScrollingCapture scrolling{Scheduler::system(), platform, escapeKey, [] { return 1.0; }};
     CaptureCoordinator coordinator;
 
     explicit CaptureRoad(bool portal)
@@ -152,7 +152,7 @@ struct CaptureRoad {
                       CaptureCoordinator::Services{engine,
                                                    overlay,
                                                    countdown,
-                                                   scrolling,
+                                                   scrolling.coordinator(),
                                                    toast,
                                                    silent,
                                                    silent,

@@ -5,10 +5,8 @@
 #include "Platform/DisplaySource.h"
 #include "Platform/GlobalKeyGrabber.h"
 #include "Platform/InputMonitor.h"
-#include "Platform/KeyGrabberShare.h"
 #include "Platform/OwnWindowHider.h"
 #include "Platform/RegionFrameStream.h"
-#include "Platform/SessionPlatform.h"
 #include "Platform/SyntheticScroller.h"
 #include "Platform/WindowListSource.h"
 #include "Scrolling/LandedPanelRows.h"
@@ -18,7 +16,6 @@
 #include "Scrolling/ScrollingPanelPlacement.h"
 #include "Support/Error.h"
 #include "Support/Scheduler.h"
-#include "Widgets/WindowActivation.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -91,32 +88,6 @@ void runOnThreadPool(std::function<std::optional<QImage>()> build, std::function
 
 } // namespace
 
-// The session's panels and its own client of the key grabber, over the platform's backends.
-struct ScrollingCaptureCoordinator::SessionParts {
-    std::unique_ptr<GlobalKeyGrabber> finishKeys;
-    std::unique_ptr<ScrollingCapturePanels> panels;
-
-    Services services(SessionPlatform& platform, TemporaryEscapeKey& escapeKey, std::function<double()> uiScale)
-    {
-        finishKeys = platform.keys->client();
-        panels = ScrollingCapturePanels::createForSession(platform);
-        return Services{*platform.displays,
-                        *platform.regionStream,
-                        *platform.scroller,
-                        *platform.input,
-                        *finishKeys,
-                        escapeKey,
-                        *panels,
-                        std::move(uiScale),
-                        {},
-                        platform.windows.get(),
-                        [&desktop = *platform.desktop](std::uint32_t window) {
-                            WindowActivation::requestActivation(desktop, window);
-                        },
-                        platform.ownWindows.get()};
-    }
-};
-
 ScrollingCaptureCoordinator::ScrollingCaptureCoordinator(Services services, Scheduler& scheduler, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
@@ -126,29 +97,6 @@ ScrollingCaptureCoordinator::ScrollingCaptureCoordinator(Services services, Sche
     m_driver.setPanelHovered([this] { return m_services.panels.pointerOverHud(); });
     if (!m_services.runInBackground)
         m_services.runInBackground = runOnThreadPool;
-    if (!m_services.uiScale)
-        m_services.uiScale = [] { return 1.0; };
-}
-
-ScrollingCaptureCoordinator::ScrollingCaptureCoordinator(Scheduler& scheduler, SessionPlatform& platform,
-                                                         TemporaryEscapeKey& escapeKey, std::function<double()> uiScale,
-                                                         QObject* parent)
-    : ScrollingCaptureCoordinator(std::make_unique<SessionParts>(), scheduler, platform, escapeKey, std::move(uiScale),
-                                  parent)
-{
-}
-
-ScrollingCaptureCoordinator::ScrollingCaptureCoordinator(std::unique_ptr<SessionParts> parts, Scheduler& scheduler,
-                                                         SessionPlatform& platform, TemporaryEscapeKey& escapeKey,
-                                                         std::function<double()> uiScale, QObject* parent)
-    : QObject(parent)
-    , m_parts(std::move(parts))
-    , m_services(m_parts->services(platform, escapeKey, std::move(uiScale)))
-    , m_scheduler(scheduler)
-    , m_driver(m_services.scroller, scheduler)
-{
-    m_driver.setPanelHovered([this] { return m_services.panels.pointerOverHud(); });
-    m_services.runInBackground = runOnThreadPool;
     if (!m_services.uiScale)
         m_services.uiScale = [] { return 1.0; };
 }

@@ -37,7 +37,6 @@ class OwnWindowHider;
 class RegionFrameStream;
 class Scheduler;
 class ScrollingCapturePanels;
-struct SessionPlatform;
 class SyntheticScroller;
 class WindowListSource;
 
@@ -80,10 +79,6 @@ public:
     };
 
     ScrollingCaptureCoordinator(Services services, Scheduler& scheduler, QObject* parent = nullptr);
-    // Over the session's screens, stream, synthetic input, input monitor, window list and key
-    // grabber (a client of its own), with this session's panels.
-    ScrollingCaptureCoordinator(Scheduler& scheduler, SessionPlatform& platform, TemporaryEscapeKey& escapeKey,
-                                std::function<double()> uiScale = {}, QObject* parent = nullptr);
     ~ScrollingCaptureCoordinator() override;
 
     // rect: global logical pixels. A stream cannot leave windows out, so the excluded windows
@@ -106,11 +101,6 @@ public:
     QRect panelPixels() const { return m_geometry.panelPixels(); }
 
 private:
-    struct SessionParts;
-
-    ScrollingCaptureCoordinator(std::unique_ptr<SessionParts> parts, Scheduler& scheduler, SessionPlatform& platform,
-                                TemporaryEscapeKey& escapeKey, std::function<double()> uiScale, QObject* parent);
-
     // The rest of start() once the stream's preparation (the desktop's consent) succeeded.
     void begin(const Rect& rect, const std::set<std::uint32_t>& excludedWindowIDs, CompleteHandler onComplete,
                CancelHandler onCancel, ErrorHandler onError);
@@ -147,7 +137,6 @@ private:
     void setMode(ScrollingHUDState::Mode mode);
     AutoScrollLoop::Hooks autoLoopHooks();
 
-    std::unique_ptr<SessionParts> m_parts;
     Services m_services;
     Scheduler& m_scheduler;
     ScrollDriver m_driver;

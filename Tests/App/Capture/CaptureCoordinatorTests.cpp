@@ -10,7 +10,7 @@
 #include "Platform/SessionPlatform.h"
 #include "Platform/SystemImageCodec.h"
 #include "Preferences/AppSettings.h"
-#include "Scrolling/ScrollingCaptureCoordinator.h"
+#include "Scrolling/SessionScrollingCapture.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/FakeCapturePlatform.h"
 #include "Support/FakeClipboard.h"
@@ -138,7 +138,7 @@ struct CoordinatorFixture : ::testing::Test {
     // The session's own backends: none offscreen.
     SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
     HotKeyEscapeKey escapeKey{test::hotKeys()};
-    ScrollingCaptureCoordinator scrolling{scheduler, platform, escapeKey};
+    SessionScrollingCapture scrolling{scheduler, platform, escapeKey};
     FakeToast toast;
     FakeSoundPlayer sounds;
     FakeAlertPresenter alerts;
@@ -153,8 +153,8 @@ struct CoordinatorFixture : ::testing::Test {
         displays.add(QRect(0, 0, 1000, 800));
         coordinator = std::make_unique<CaptureCoordinator>(
             library, settings,
-            CaptureCoordinator::Services{engine, overlay, countdown, scrolling, toast, sounds, alerts, clipboard,
-                                         [this] { return permission; }, [this] { story << "request"; },
+            CaptureCoordinator::Services{engine, overlay, countdown, scrolling.coordinator(), toast, sounds, alerts,
+                                         clipboard, [this] { return permission; }, [this] { story << "request"; },
                                          [this] { story << "permissionAlert"; }, [this] { return stripWindows; }});
         coordinator->onOpenEditor = [this](const CaptureItem& item, bool quick) {
             story << QStringLiteral("editor %1").arg(quick);
@@ -371,7 +371,7 @@ TEST_F(CoordinatorFixture, ACopyTheClipboardDropsAMomentLaterIsReported)
                                                  CaptureCoordinator::Services{engine,
                                                                               overlay,
                                                                               countdown,
-                                                                              scrolling,
+                                                                              scrolling.coordinator(),
                                                                               toast,
                                                                               sounds,
                                                                               alerts,
@@ -510,8 +510,8 @@ TEST_F(CoordinatorFixture, WithTheDesktopsPickerTheWindowEntryStoresItsPictureAs
     std::function<void(std::optional<Expected<CapturedResult>>)> answer;
     CaptureCoordinator picking(
         library, settings,
-        CaptureCoordinator::Services{engine, overlay, countdown, scrolling, toast, sounds, alerts, clipboard,
-                                     [this] { return permission; }, [this] { story << "request"; },
+        CaptureCoordinator::Services{engine, overlay, countdown, scrolling.coordinator(), toast, sounds, alerts,
+                                     clipboard, [this] { return permission; }, [this] { story << "request"; },
                                      [this] { story << "permissionAlert"; }, [this] { return stripWindows; },
                                      [&](auto done) {
                                          ++asked;

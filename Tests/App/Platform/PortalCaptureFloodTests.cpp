@@ -13,7 +13,7 @@
 #include "Platform/Portal/PortalScreenGrabber.h"
 #include "Platform/SessionPlatform.h"
 #include "Preferences/AppSettings.h"
-#include "Scrolling/ScrollingCaptureCoordinator.h"
+#include "Scrolling/SessionScrollingCapture.h"
 #include "Storage/CaptureLibraryStore.h"
 #include "Support/FakeCapturePlatform.h"
 #include "Support/FakeClipboard.h"
@@ -108,8 +108,9 @@ protected:
         engine = std::make_unique<ScreenCaptureEngine>(displays, *grabber, windows, hider, scheduler);
         coordinator = std::make_unique<CaptureCoordinator>(
             library, settings,
-            CaptureCoordinator::Services{*engine, overlay, countdown, scrolling, toast, sounds, alerts, clipboard,
-                                         [] { return true; }, [] {}, [] {}, [] { return std::set<std::uint32_t>{}; }});
+            CaptureCoordinator::Services{*engine, overlay, countdown, scrolling.coordinator(), toast, sounds, alerts,
+                                         clipboard, [] { return true; }, [] {}, [] {},
+                                         [] { return std::set<std::uint32_t>{}; }});
         coordinator->onShowQuickOverlay = [this](const CaptureItem&) { ++captures; };
         coordinator->onCaptureCancelled = [this] { ++cancels; };
     }
@@ -149,7 +150,7 @@ protected:
     // The session's own backends: none offscreen.
     SessionPlatform platform = BackendLoader::load(SessionBackends::detect());
     HotKeyEscapeKey escapeKey{test::hotKeys()};
-    ScrollingCaptureCoordinator scrolling{scheduler, platform, escapeKey};
+    SessionScrollingCapture scrolling{scheduler, platform, escapeKey};
     RecordingToast toast;
     FakeSoundPlayer sounds;
     FakeAlertPresenter alerts;

@@ -14,6 +14,7 @@
 #include "Platform/Wayland/WaylandRegionFrameStream.h"
 #include "Platform/Wayland/WaylandRegionGrabber.h"
 #include "Scrolling/ScrollingCapturePanels.h"
+#include "Scrolling/SessionScrollingCapture.h"
 #include "Support/Scheduler.h"
 #include "Support/SessionPlatformFixture.h"
 
@@ -128,23 +129,27 @@ struct WaylandScrollCapture : ::testing::Test {
     std::unique_ptr<GlobalKeyGrabber> keys = platform.keys->client();
     std::unique_ptr<ScrollingCapturePanels> panels = ScrollingCapturePanels::createForSession(platform);
     PageHelper helper;
-    std::unique_ptr<ScrollingCaptureCoordinator> coordinator;
+    std::unique_ptr<SessionScrollingCapture> session;
+    std::unique_ptr<ScrollingCaptureCoordinator> manualOnly;
+    // Whichever of the two the test made.
+    ScrollingCaptureCoordinator* coordinator = nullptr;
     QStringList story;
     std::optional<CapturedResult> result;
 
     // The session's own backends, as the program has them.
     void makeForSession()
     {
-        coordinator =
-            std::make_unique<ScrollingCaptureCoordinator>(Scheduler::system(), platform, escape, [] { return 1.0; });
+        session = std::make_unique<SessionScrollingCapture>(Scheduler::system(), platform, escape, [] { return 1.0; });
+        coordinator = &session->coordinator();
     }
     // The session's stream, input monitor and keys, but no synthetic input: manual from the start.
     void makeWithoutSyntheticInput()
     {
-        coordinator = std::make_unique<ScrollingCaptureCoordinator>(
+        manualOnly = std::make_unique<ScrollingCaptureCoordinator>(
             ScrollingCaptureCoordinator::Services{
                 displays, *stream, noScroller, *input, *keys, escape, *panels, [] { return 1.0; }, {}},
             Scheduler::system());
+        coordinator = manualOnly.get();
     }
     void start()
     {

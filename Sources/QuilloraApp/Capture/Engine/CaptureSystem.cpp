@@ -13,7 +13,7 @@
 #include "Platform/SessionPlatform.h"
 #include "Platform/WindowListSource.h"
 #include "Preferences/AppSettings.h"
-#include "Scrolling/ScrollingCaptureCoordinator.h"
+#include "Scrolling/SessionScrollingCapture.h"
 #include "SessionAccess/PermissionsManager.h"
 
 namespace quillora {
@@ -30,7 +30,7 @@ struct CaptureSystem::Parts {
     ScreenCaptureEngine engine;
     SelectionOverlayController overlay;
     CountdownOverlayController countdown;
-    ScrollingCaptureCoordinator scrolling;
+    SessionScrollingCapture scrolling;
     CaptureCoordinator coordinator;
 
     Parts(SessionPlatform& session, HotKeyManager& hotKeys, PermissionsManager& permissions,
@@ -49,7 +49,8 @@ struct CaptureSystem::Parts {
         , scrolling(scheduler, platform, escapeKey, [&settings] { return settings.uiScale(); })
         , coordinator(library, settings,
                       CaptureCoordinator::Services{
-                          engine, overlay, countdown, scrolling, toast, *platform.sounds, *platform.alerts, clipboard,
+                          engine, overlay, countdown, scrolling.coordinator(), toast, *platform.sounds,
+                          *platform.alerts, clipboard,
                           [&permissions] { return permissions.hasScreenRecordingPermission(); },
                           [&permissions] { static_cast<void>(permissions.requestScreenRecordingPermission()); },
                           [&permissions] { permissions.showPermissionAlert(); },
