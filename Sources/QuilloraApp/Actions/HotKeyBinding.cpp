@@ -1,7 +1,7 @@
 #include "Actions/HotKeyBinding.h"
 
 #include "Actions/KeyNames.h"
-#include "Platform/KeyCodeTable.h"
+#include "Platform/KeyPositions.h"
 
 #include <QHashFunctions>
 #include <QKeyEvent>
@@ -48,7 +48,7 @@ std::optional<QKeyCombination> HotKeyBinding::grabbedKeys() const
 
 std::optional<HotKeyBinding> HotKeyBinding::from(const QKeyEvent& event)
 {
-    const std::optional<Qt::Key> key = KeyCodeTable::qtKeyFromEvent(event);
+    const std::optional<Qt::Key> key = KeyPositions::qtKeyFromEvent(event);
     if (!key || isModifierKey(*key))
         return std::nullopt;
     const HotKeyBinding binding{QKeyCombination(event.modifiers() & shortcutModifiers, *key), {}};

@@ -31,7 +31,7 @@ struct HotKeyBinding {
     std::optional<QKeyCombination> grabbedKeys() const;
     // The shortcut a key press would record, or none: modifier keys and unknown keys give none,
     // and so does a key without Ctrl, Alt or Super unless it is F1 to F12 or Print. The key is
-    // found by the event's native scan code (X keycode) when it has one, else by its Qt::Key.
+    // named by where it sits on the keyboard (KeyPositions), whatever the layout.
     static std::optional<HotKeyBinding> from(const QKeyEvent& event);
     // Whether the shortcut may be grabbed from the whole desktop: it holds Ctrl, Alt or Super,
     // or its key is F1 to F12 or Print. A bare letter would take that letter from every program.

@@ -3,7 +3,7 @@
 #include "Actions/HotKeyRecordingAction.h"
 #include "HotKeys/HotKeyManager.h"
 #include "Localization/L10n.h"
-#include "Platform/KeyCodeTable.h"
+#include "Platform/KeyPositions.h"
 #include "Preferences/AppSettings.h"
 #include "Theme/QuilIconSize.h"
 #include "Theme/QuilTextStyle.h"
@@ -213,7 +213,7 @@ void HotKeyRecorderRow::disappear()
 void HotKeyRecorderRow::handleKey(const QKeyEvent& event)
 {
     // By position, so the keys stay where they are on any layout.
-    const std::optional<Qt::Key> key = KeyCodeTable::qtKeyFromEvent(event);
+    const std::optional<Qt::Key> key = KeyPositions::qtKeyFromEvent(event);
     if (key == Qt::Key_Escape) {
         stopRecording();
         return;

@@ -1,6 +1,6 @@
 #include "Preferences/HotKeyCodec.h"
 
-#include "Platform/KeyCodeTable.h"
+#include "Preferences/StoredKeyCodes.h"
 #include "Support/JsonFormat.h"
 
 #include <QJsonDocument>
@@ -84,9 +84,9 @@ Expected<HotKeyBinding> read(const QJsonValue& json)
     const auto modifiers = exactUInt32(object.value(modifiersKey));
     if (!keyCode || !modifiers)
         return bindingError(QStringLiteral("a shortcut needs keyCode and modifiers as unsigned 32-bit integers"));
-    const std::optional<Qt::Key> key = KeyCodeTable::qtKey(*keyCode);
+    const std::optional<Qt::Key> key = StoredKeyCodes::key(*keyCode);
     HotKeyBinding binding{QKeyCombination(qtModifiers(*modifiers), key.value_or(Qt::Key_unknown)), {}};
-    if (!key || KeyCodeTable::keyCodeFromQtKey(*key) != keyCode)
+    if (!key || StoredKeyCodes::code(*key) != keyCode)
         binding.remainder.keyCode = *keyCode;
     binding.remainder.otherModifiers = *modifiers & ~qtModifierBits;
     return binding;
@@ -95,7 +95,7 @@ Expected<HotKeyBinding> read(const QJsonValue& json)
 Expected<QJsonValue> write(const HotKeyBinding& binding)
 {
     const std::optional<std::uint32_t> keyCode =
-        binding.remainder.keyCode ? binding.remainder.keyCode : KeyCodeTable::keyCodeFromQtKey(binding.keys.key());
+        binding.remainder.keyCode ? binding.remainder.keyCode : StoredKeyCodes::code(binding.keys.key());
     if (!keyCode)
         return bindingError(QStringLiteral("the key has no stored code"));
     QJsonObject object;

@@ -8,7 +8,7 @@
 #include <QJsonValue>
 
 // The stored form of global shortcuts as the settings file keeps it, {"keyCode": n, "modifiers": n}
-// with the key's position code (KeyCodeTable) and a mask of command 0x100, shift 0x200, option
+// with the key's position code (StoredKeyCodes) and a mask of command 0x100, shift 0x200, option
 // 0x800 and control 0x1000 (command is Super, option is Alt), read into Qt's key vocabulary. What
 // a QKeyCombination cannot hold rides in the binding's remainder, so a shortcut read and written
 // again gives back the text it was read from.

@@ -17,8 +17,8 @@
 #include "Onboarding/OnboardingWindowController.h"
 #include "Platform/Clipboard.h"
 #include "Platform/FileDialogs.h"
-#include "Platform/KeyCodeTable.h"
 #include "Platform/KeyGrabberShare.h"
+#include "Platform/KeyPositions.h"
 #include "Platform/Loader/BackendLoader.h"
 #include "Platform/ScreenAccessCheck.h"
 #include "Platform/SessionPlatform.h"
@@ -209,7 +209,7 @@ void Program::start(bool launchedAtLogin)
     connect(&LocalizationManager::shared(), &LocalizationManager::activeLanguageChanged, p.commands.get(),
             &ApplicationCommands::retranslate);
     p.keys = std::make_unique<ApplicationKeyFilter>([&delegate, &commands = *p.commands](const QKeyEvent& key) {
-        return delegate.handleScaleKey({KeyCodeTable::qtKeyFromEvent(key), key.key(), key.modifiers()})
+        return delegate.handleScaleKey({KeyPositions::qtKeyFromEvent(key), key.key(), key.modifiers()})
                || commands.trigger(key);
     });
     qApp->installEventFilter(p.keys.get());

@@ -7,7 +7,7 @@
 #include "Localization/L10n.h"
 #include "Localization/LocalizationManager.h"
 #include "Onboarding/OnboardingRules.h"
-#include "Platform/KeyCodeTable.h"
+#include "Platform/X11/X11KeyCodes.h"
 #include "Preferences/AppSettings.h"
 #include "Support/FakeKeyGrabber.h"
 
@@ -70,10 +70,9 @@ protected:
     HotKeyRecorderRow& row(GlobalHotKeyAction action) { return *rows.at(action); }
 
     // A key press as X11 delivers it: the key's Qt::Key and its X keycode.
-    void press(std::uint32_t keyCode, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QKeyEvent event(QEvent::KeyPress, *KeyCodeTable::qtKey(keyCode), modifiers, *KeyCodeTable::xKeycode(keyCode), 0,
-                        0);
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, *X11KeyCodes::keycode(key), 0, 0);
         QApplication::sendEvent(other, &event);
     }
 
@@ -173,7 +172,7 @@ TEST_F(HotKeyRecorderRowTest, RecordingSuspendsTheHotKeysAndAnAcceptedKeyIsStore
     test::saveForInspection(window->grab().toImage(), "hotkey-rows-recording");
 
     // quickCommentArea's shortcut: stored all the same, and both rows then warn.
-    press(19, Qt::ShiftModifier | Qt::MetaModifier);
+    press(Qt::Key_2, Qt::ShiftModifier | Qt::MetaModifier);
     EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureArea),
               (HotKeyBinding{Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_2, {}}));
     EXPECT_FALSE(area.isRecording());
@@ -197,13 +196,13 @@ TEST_F(HotKeyRecorderRowTest, KeysThatCannotBeShortcutsKeepRecording)
 {
     HotKeyRecorderRow& area = row(GlobalHotKeyAction::captureArea);
     area.recorderButton()->click();
-    press(0, Qt::ShiftModifier); // Shift+A
-    press(18); // 1 alone
+    press(Qt::Key_A, Qt::ShiftModifier);
+    press(Qt::Key_1);
     EXPECT_TRUE(area.isRecording());
     EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureArea), defaultBinding(GlobalHotKeyAction::captureArea));
     EXPECT_TRUE(other->text().isEmpty()); // no key reaches the window while recording
 
-    press(97); // F6 alone is accepted
+    press(Qt::Key_F6); // accepted alone
     EXPECT_FALSE(area.isRecording());
     EXPECT_EQ(area.recorderButton()->look().text, "F6");
 }
@@ -211,25 +210,26 @@ TEST_F(HotKeyRecorderRowTest, KeysThatCannotBeShortcutsKeepRecording)
 TEST_F(HotKeyRecorderRowTest, DeleteKeysClearAloneAndRecordWithAModifier)
 {
     struct Case {
-        std::uint32_t keyCode;
+        Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         std::optional<HotKeyBinding> stored;
         const char* shown;
     };
     const std::vector<Case> cases{
-        {51, Qt::NoModifier, std::nullopt, "Not set"},
-        {117, Qt::NoModifier, std::nullopt, "Not set"},
+        {Qt::Key_Backspace, Qt::NoModifier, std::nullopt, "Not set"},
+        {Qt::Key_Delete, Qt::NoModifier, std::nullopt, "Not set"},
         // Keypad state is not a modifier: the key still clears.
-        {117, Qt::KeypadModifier, std::nullopt, "Not set"},
-        {51, Qt::MetaModifier, HotKeyBinding{Qt::MetaModifier | Qt::Key_Backspace, {}}, "Super+Backspace"},
-        {117, Qt::ControlModifier | Qt::AltModifier,
+        {Qt::Key_Delete, Qt::KeypadModifier, std::nullopt, "Not set"},
+        {Qt::Key_Backspace, Qt::MetaModifier, HotKeyBinding{Qt::MetaModifier | Qt::Key_Backspace, {}},
+         "Super+Backspace"},
+        {Qt::Key_Delete, Qt::ControlModifier | Qt::AltModifier,
          HotKeyBinding{Qt::ControlModifier | Qt::AltModifier | Qt::Key_Delete, {}}, "Ctrl+Alt+Delete"},
     };
     HotKeyRecorderRow& editor = row(GlobalHotKeyAction::openEditor);
     for (const Case& c : cases) {
         settings->resetHotKeysToDefaults();
         editor.recorderButton()->click();
-        press(c.keyCode, c.modifiers);
+        press(c.key, c.modifiers);
         EXPECT_FALSE(editor.isRecording()) << c.shown;
         EXPECT_EQ(settings->binding(GlobalHotKeyAction::openEditor), c.stored) << c.shown;
         EXPECT_EQ(editor.recorderButton()->look().text, c.shown);
@@ -242,7 +242,7 @@ TEST_F(HotKeyRecorderRowTest, EscapeEndsRecordingAndKeepsTheShortcut)
     HotKeyRecorderRow& area = row(GlobalHotKeyAction::captureArea);
     for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::MetaModifier)}) {
         area.recorderButton()->click();
-        press(KeyCodeTable::escapeKeyCode, modifiers);
+        press(Qt::Key_Escape, modifiers);
         EXPECT_FALSE(area.isRecording());
         EXPECT_FALSE(recordingAction.value().has_value());
         EXPECT_EQ(settings->binding(GlobalHotKeyAction::captureArea), defaultBinding(GlobalHotKeyAction::captureArea));
@@ -269,7 +269,7 @@ TEST_F(HotKeyRecorderRowTest, StartingAnotherRowMovesTheMonitorAndKeepsTheHotKey
     EXPECT_EQ(a.recorderButton()->look().text, "Shift+Super+6");
 
     grabber->clearLog();
-    press(KeyCodeTable::escapeKeyCode);
+    press(Qt::Key_Escape);
     EXPECT_EQ(recordingChanged.count(), 2); // on once, off once
     EXPECT_EQ(grabber->grabLog().size(), 7u); // registered again exactly once
     EXPECT_FALSE(b.holdsKeyMonitor());

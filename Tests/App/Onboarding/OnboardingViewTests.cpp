@@ -6,7 +6,6 @@
 #include "Onboarding/PresetCard.h"
 #include "Onboarding/ReadyStep.h"
 #include "Onboarding/ShortcutsAndThemeStep.h"
-#include "Platform/KeyCodeTable.h"
 #include "Widgets/BorderedButton.h"
 #include "Widgets/Capsule.h"
 #include "Widgets/Card.h"

@@ -1,5 +1,4 @@
 #include "Actions/HotKeyRegistrar.h"
-#include "Platform/KeyCodeTable.h"
 #include "Preferences/AppSettings.h"
 #include "Preferences/HotKeyCodec.h"
 #include "Support/SettingsLocation.h"

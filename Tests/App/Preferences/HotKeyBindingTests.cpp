@@ -1,6 +1,5 @@
 #include "Actions/GlobalHotKeyAction.h"
 #include "Actions/HotKeyBinding.h"
-#include "Platform/KeyCodeTable.h"
 #include "Preferences/HotKeyCodec.h"
 
 #include "Localization/L10nKey.h"
@@ -10,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
-#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -106,34 +104,6 @@ TEST(HotKeyBindingTest, DisplayStrings)
             << row.keyCode << " " << row.modifiers;
 }
 
-TEST(HotKeyBindingTest, EveryLabelledKeyHasDistinctEvdevAndQtKey)
-{
-    QSet<std::uint32_t> evdevCodes;
-    QSet<std::uint32_t> keyCodes;
-    int labelled = 0;
-    for (const KeyCodeTable::Entry& entry : KeyCodeTable::entries()) {
-        EXPECT_FALSE(keyCodes.contains(entry.keyCode)) << entry.keyCode;
-        EXPECT_FALSE(evdevCodes.contains(entry.evdev)) << entry.evdev;
-        keyCodes.insert(entry.keyCode);
-        evdevCodes.insert(entry.evdev);
-        EXPECT_EQ(KeyCodeTable::keyCodeFromEvdev(entry.evdev), entry.keyCode);
-        EXPECT_EQ(KeyCodeTable::xKeycode(entry.keyCode), entry.evdev + 8);
-        if (entry.label) {
-            ++labelled;
-            EXPECT_EQ(KeyCodeTable::keyCodeFromQtKey(entry.qtKey), entry.keyCode) << entry.label;
-        }
-    }
-    // 26 letters, 10 digits, 11 punctuation keys, 9 other keys, 12 function keys and Print.
-    EXPECT_EQ(labelled, 69);
-    // Well-known X keycodes: A is 38, Print 107, Escape 9, F1 67, Super_L 133.
-    EXPECT_EQ(KeyCodeTable::xKeycode(0), 38u);
-    EXPECT_EQ(KeyCodeTable::xKeycode(105), 107u);
-    EXPECT_EQ(KeyCodeTable::xKeycode(53), 9u);
-    EXPECT_EQ(KeyCodeTable::xKeycode(122), 67u);
-    EXPECT_EQ(KeyCodeTable::xKeycode(55), 133u);
-    EXPECT_EQ(KeyCodeTable::xKeycode(10), std::nullopt);
-}
-
 // A key press as the recorder sees it: with only a Qt::Key (synthetic events), or with the X
 // keycode of the physical key as a real X11 press carries it.
 struct PressCase {
@@ -202,7 +172,7 @@ TEST(HotKeyBindingTest, AStoredShortcutGrabsTheKeyAtItsPosition)
         {12, 0x100, Qt::MetaModifier | Qt::Key_Q},
         {1, 0x1800, Qt::ControlModifier | Qt::AltModifier | Qt::Key_S},
         {19, 0x300, Qt::ShiftModifier | Qt::MetaModifier | Qt::Key_2},
-        {KeyCodeTable::printKeyCode, 0, QKeyCombination(Qt::Key_Print)},
+        {105, 0, QKeyCombination(Qt::Key_Print)},
         {123, 0x1000, Qt::ControlModifier | Qt::Key_Left},
         {0, 0x4200, Qt::ShiftModifier | Qt::Key_A}, // a bit without a key stays out
         {10, 0x100, std::nullopt}, // a code no Linux key has

@@ -4,7 +4,6 @@
 #include "HotKeys/HotKeyRecorderButton.h"
 #include "HotKeys/HotKeyRecorderRow.h"
 #include "HotKeys/ShortcutCommandList.h"
-#include "Platform/KeyCodeTable.h"
 #include "Preferences/LaunchAtLogin.h"
 #include "Settings/HotkeysSection.h"
 #include "Settings/LoginItem.h"

@@ -1,7 +1,7 @@
 #include "Capture/Selection/OverlayPanel.h"
 
 #include "Capture/Selection/SelectionOverlayPainter.h"
-#include "Platform/KeyCodeTable.h"
+#include "Platform/KeyPositions.h"
 
 #include <QAccessible>
 #include <QBackingStore>
@@ -202,7 +202,7 @@ void OverlayPanel::keyPressEvent(QKeyEvent* event)
         return;
     }
     // By the key's position, so the letters work under any layout.
-    const std::optional<Qt::Key> key = KeyCodeTable::qtKeyFromEvent(*event);
+    const std::optional<Qt::Key> key = KeyPositions::qtKeyFromEvent(*event);
     if (key && (event->isAutoRepeat() ? *key == Qt::Key_Space : true) && m_view->keyDown(*key)) {
         update();
         return;
@@ -218,7 +218,7 @@ void OverlayPanel::keyReleaseEvent(QKeyEvent* event)
     if (m_view == nullptr) {
         return;
     }
-    const std::optional<Qt::Key> key = KeyCodeTable::qtKeyFromEvent(*event);
+    const std::optional<Qt::Key> key = KeyPositions::qtKeyFromEvent(*event);
     if (key && !event->isAutoRepeat() && m_view->keyUp(*key)) {
         update();
         return;

@@ -1,6 +1,6 @@
 #include "Platform/Portal/PortalShortcutNames.h"
 
-#include "Platform/KeyCodeTable.h"
+#include "Platform/KeyPositions.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -9,16 +9,34 @@ namespace quillora::PortalShortcutNames {
 
 namespace {
 
-// Key symbol names of the keys whose label is not their name.
+// Key symbol names of the keys other than letters, digits and function keys.
 struct SymbolName {
-    std::uint32_t keyCode;
+    Qt::Key key;
     const char* name;
 };
 constexpr SymbolName symbolNames[] = {
-    {24, "equal"}, {27, "minus"}, {30, "bracketright"}, {33, "bracketleft"}, {39, "apostrophe"}, {41, "semicolon"},
-    {43, "comma"}, {44, "slash"}, {47, "period"},       {42, "backslash"},   {50, "grave"},      {36, "Return"},
-    {48, "Tab"},   {49, "space"}, {51, "BackSpace"},    {117, "Delete"},     {123, "Left"},      {124, "Right"},
-    {125, "Down"}, {126, "Up"},   {105, "Print"},       {53, "Escape"},
+    {Qt::Key_Equal, "equal"},
+    {Qt::Key_Minus, "minus"},
+    {Qt::Key_BracketRight, "bracketright"},
+    {Qt::Key_BracketLeft, "bracketleft"},
+    {Qt::Key_Apostrophe, "apostrophe"},
+    {Qt::Key_Semicolon, "semicolon"},
+    {Qt::Key_Comma, "comma"},
+    {Qt::Key_Slash, "slash"},
+    {Qt::Key_Period, "period"},
+    {Qt::Key_Backslash, "backslash"},
+    {Qt::Key_QuoteLeft, "grave"},
+    {Qt::Key_Return, "Return"},
+    {Qt::Key_Tab, "Tab"},
+    {Qt::Key_Space, "space"},
+    {Qt::Key_Backspace, "BackSpace"},
+    {Qt::Key_Delete, "Delete"},
+    {Qt::Key_Left, "Left"},
+    {Qt::Key_Right, "Right"},
+    {Qt::Key_Down, "Down"},
+    {Qt::Key_Up, "Up"},
+    {Qt::Key_Print, "Print"},
+    {Qt::Key_Escape, "Escape"},
 };
 
 // An id holds the numbers the first ids were made of, the key's evdev code and its X modifier
@@ -39,35 +57,32 @@ std::optional<std::uint32_t> evdevOf(Qt::Key key)
 {
     if (key == Qt::Key_Enter)
         return keypadEnterEvdev;
-    const std::optional<std::uint32_t> keyCode = KeyCodeTable::keyCodeFromQtKey(key);
-    return keyCode ? KeyCodeTable::evdevCode(*keyCode) : std::nullopt;
+    return KeyPositions::evdevCode(key);
 }
 
 std::optional<Qt::Key> keyOfEvdev(std::uint32_t evdev)
 {
     if (evdev == keypadEnterEvdev)
         return Qt::Key_Enter;
-    const std::optional<std::uint32_t> keyCode = KeyCodeTable::keyCodeFromEvdev(evdev);
-    return keyCode ? KeyCodeTable::qtKey(*keyCode) : std::nullopt;
+    return KeyPositions::key(evdev);
 }
 
 std::optional<QString> keyName(Qt::Key key)
 {
-    const std::optional<std::uint32_t> keyCode = KeyCodeTable::keyCodeFromQtKey(key);
-    if (!keyCode)
+    if (!KeyPositions::evdevCode(key))
         return std::nullopt;
     for (const SymbolName& symbol : symbolNames) {
-        if (symbol.keyCode == *keyCode)
+        if (symbol.key == key)
             return QString::fromLatin1(symbol.name);
     }
-    const std::optional<QString> label = KeyCodeTable::label(*keyCode);
-    if (!label)
-        return std::nullopt;
-    static const QRegularExpression plain(QStringLiteral("^([A-Z0-9]|F[0-9]{1,2})$"));
-    if (!plain.match(*label).hasMatch())
-        return std::nullopt;
-    // Letters are named by their lower-case symbol; digits and function keys as labelled.
-    return label->size() == 1 ? label->toLower() : *label;
+    // Letters are named by their lower-case symbol, digits and function keys as printed on them.
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return QString(QChar(key)).toLower();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return QString(QChar(key));
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
+        return QStringLiteral("F%1").arg(key - Qt::Key_F1 + 1);
+    return std::nullopt;
 }
 
 } // namespace

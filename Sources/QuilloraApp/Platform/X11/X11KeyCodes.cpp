@@ -1,12 +1,13 @@
 #include "Platform/X11/X11KeyCodes.h"
 
-#include "Platform/KeyCodeTable.h"
+#include "Platform/KeyPositions.h"
 
 namespace quillora::X11KeyCodes {
 
 namespace {
 
-// The keypad's Enter, which stored shortcuts have no code for.
+// The keypad's Enter, which a scrolling capture grabs but the key positions leave out: no
+// shortcut can be saved on it.
 constexpr std::uint32_t keypadEnterKeycode = 104;
 
 struct ModifierBit {
@@ -26,16 +27,17 @@ std::optional<std::uint32_t> keycode(Qt::Key key)
 {
     if (key == Qt::Key_Enter)
         return keypadEnterKeycode;
-    const std::optional<std::uint32_t> position = KeyCodeTable::keyCodeFromQtKey(key);
-    return position ? KeyCodeTable::xKeycode(*position) : std::nullopt;
+    const std::optional<std::uint32_t> evdev = KeyPositions::evdevCode(key);
+    return evdev ? std::optional(*evdev + KeyPositions::xkbKeycodeOffset) : std::nullopt;
 }
 
 std::optional<Qt::Key> key(std::uint32_t keycode)
 {
     if (keycode == keypadEnterKeycode)
         return Qt::Key_Enter;
-    const std::optional<std::uint32_t> position = KeyCodeTable::keyCodeFromXKeycode(keycode);
-    return position ? KeyCodeTable::qtKey(*position) : std::nullopt;
+    if (keycode < KeyPositions::xkbKeycodeOffset)
+        return std::nullopt;
+    return KeyPositions::key(keycode - KeyPositions::xkbKeycodeOffset);
 }
 
 std::uint32_t modifierMask(Qt::KeyboardModifiers modifiers)

@@ -11,7 +11,6 @@
 #include "Onboarding/OnboardingView.h"
 #include "Onboarding/PresetCard.h"
 #include "Onboarding/ShortcutsAndThemeStep.h"
-#include "Platform/KeyCodeTable.h"
 #include "Platform/Null/NullKeyGrabber.h"
 #include "Platform/Portal/PortalActivationRelay.h"
 #include "Platform/Portal/PortalGlobalShortcuts.h"
@@ -123,6 +122,7 @@ TEST(PortalShortcutNames, IdsRoundTripAndTriggersUseTheFreedesktopNotation)
         {keyPrint, "keys-99-0", QStringLiteral("Print")},
         {Qt::ControlModifier | Qt::AltModifier | Qt::Key_A, "keys-30-12", QStringLiteral("CTRL+ALT+a")},
         {Qt::ShiftModifier | Qt::Key_F5, "keys-63-1", QStringLiteral("SHIFT+F5")},
+        {Qt::AltModifier | Qt::Key_F12, "keys-88-8", QStringLiteral("ALT+F12")},
         {Qt::MetaModifier | Qt::Key_Minus, "keys-12-64", QStringLiteral("LOGO+minus")},
         {Qt::ControlModifier | Qt::Key_Return, "keys-28-4", QStringLiteral("CTRL+Return")},
         {QKeyCombination(Qt::Key_Enter), "keys-96-0", std::nullopt},
@@ -461,9 +461,8 @@ TEST_F(PortalGlobalShortcutsTest, ARecordedShortcutGoesToThePortalAndTheRowShows
     // Shift+Super+F5 pressed in the row; the desktop binds it under a trigger of its own choice.
     portal->triggers.insert(QStringLiteral("capture-area"), QStringLiteral("Ctrl+Alt+F5"));
     const auto pressF5 = [&] {
-        constexpr std::uint32_t f5 = 96;
-        QKeyEvent event(QEvent::KeyPress, *KeyCodeTable::qtKey(f5), Qt::ShiftModifier | Qt::MetaModifier,
-                        *KeyCodeTable::xKeycode(f5), 0, 0);
+        constexpr std::uint32_t f5ScanCode = 71;
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_F5, Qt::ShiftModifier | Qt::MetaModifier, f5ScanCode, 0, 0);
         QApplication::sendEvent(focus, &event);
     };
     area->recorderButton()->click();
