@@ -8,6 +8,7 @@
 #include "Widgets/FloatingPanel.h"
 
 #include <QRegion>
+#include <QWindow>
 
 namespace quillora {
 
@@ -84,6 +85,11 @@ void QtScrollingCapturePanels::dismiss()
 bool QtScrollingCapturePanels::isShown() const
 {
     return m_border || m_hud;
+}
+
+bool QtScrollingCapturePanels::hudExposed() const
+{
+    return m_hud && m_hud->windowHandle() && m_hud->windowHandle()->isExposed();
 }
 
 bool QtScrollingCapturePanels::pointerOverHud() const

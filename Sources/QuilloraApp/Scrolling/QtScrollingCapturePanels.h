@@ -28,6 +28,7 @@ public:
     bool pointerOverHud() const override;
     std::set<std::uint32_t> windowIDs() const override;
     bool placesPanels() const override { return m_placesPanels; }
+    bool hudExposed() const override;
 
 private:
     const DisplaySource& m_displays;

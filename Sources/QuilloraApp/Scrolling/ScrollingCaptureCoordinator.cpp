@@ -32,6 +32,11 @@ using Mode = ScrollingHUDState::Mode;
 
 namespace {
 
+// How long after the compositor exposed the heads-up panel it gets to show in the frames, and how
+// long it gets to be exposed at all.
+constexpr std::chrono::milliseconds panelLandingTime{1200};
+constexpr std::chrono::milliseconds panelExposureLimit{8000};
+
 ScrollStitcherConfig stitcherConfig(double scale)
 {
     ScrollStitcherConfig config;
@@ -248,8 +253,9 @@ void ScrollingCaptureCoordinator::startStream()
         if (!m_services.panels.isShown()) {
             showPanels();
             if (frame) {
-                // A panel that never shows in the region within this time landed beside it.
-                findLandedPanel(*frame, m_scheduler.now() + 1200ms);
+                // A loaded compositor may take seconds to map the panel: it is looked for from when
+                // it is exposed, and one that never shows in the region then landed beside it.
+                findLandedPanel(*frame, std::nullopt, m_scheduler.now() + panelExposureLimit);
                 return;
             }
         }
@@ -261,28 +267,35 @@ void ScrollingCaptureCoordinator::startStream()
         fail(scrollingCaptureError(ErrorCode::scrollingStreamFailed));
 }
 
-void ScrollingCaptureCoordinator::findLandedPanel(QImage before, std::chrono::milliseconds deadline)
+void ScrollingCaptureCoordinator::findLandedPanel(QImage before, std::optional<std::chrono::milliseconds> deadline,
+                                                  std::chrono::milliseconds latest)
 {
-    const std::chrono::milliseconds left = deadline - m_scheduler.now();
+    const std::chrono::milliseconds now = m_scheduler.now();
+    if (!deadline && m_services.panels.hudExposed())
+        deadline = std::min(latest, now + panelLandingTime);
+    const std::chrono::milliseconds left = deadline.value_or(latest) - now;
     if (left <= 0ms) {
         (void)processFrame(before);
         startCaptureDriverLoop();
         return;
     }
     const int maxPanelRows = 2 * m_geometry.panelPixels().height();
-    m_frames.waitForFrame(m_landingSteps, left,
-                          [this, before = std::move(before), deadline, maxPanelRows](std::optional<QImage> frame) {
-                              std::optional<QRect> kept;
-                              if (frame)
-                                  kept = LandedPanelRows::keptPart(before, *frame, maxPanelRows);
-                              if (!kept) {
-                                  findLandedPanel(before, deadline);
-                                  return;
-                              }
-                              m_stream.narrowPart(*kept);
-                              (void)processFrame(before.copy(*kept));
-                              startCaptureDriverLoop();
-                          });
+    // Until the panel is exposed, its exposure is looked at between frames too.
+    const std::chrono::milliseconds wait = deadline ? left : std::min(left, 100ms);
+    m_frames.waitForFrame(
+        m_landingSteps, wait,
+        [this, before = std::move(before), deadline, latest, maxPanelRows](std::optional<QImage> frame) {
+            std::optional<QRect> kept;
+            if (frame)
+                kept = LandedPanelRows::keptPart(before, *frame, maxPanelRows);
+            if (!kept) {
+                findLandedPanel(before, deadline, latest);
+                return;
+            }
+            m_stream.narrowPart(*kept);
+            (void)processFrame(before.copy(*kept));
+            startCaptureDriverLoop();
+        });
 }
 
 std::optional<ScrollStitchStepResult> ScrollingCaptureCoordinator::processFrame(const QImage& frame)

@@ -42,6 +42,9 @@ public:
     // False where the compositor places the panels itself (Wayland): the heads-up panel may
     // land over the region, so the capture looks for it in the frames.
     virtual bool placesPanels() const { return true; }
+    // The compositor has taken the heads-up panel's window (it is exposed), so its pixels reach
+    // the next frames wherever it landed.
+    virtual bool hudExposed() const { return isShown(); }
 
     // Real panels on the session's screens, placed and composited as the session allows.
     static std::unique_ptr<ScrollingCapturePanels> createForSession(const SessionPlatform& platform);

@@ -54,6 +54,7 @@ public:
         return shown ? std::set<std::uint32_t>{701, 702} : std::set<std::uint32_t>{};
     }
     bool placesPanels() const override { return places; }
+    bool hudExposed() const override { return shown && exposed; }
     Rect borderFrame;
     Rect hudFrame;
     Actions actions;
@@ -61,6 +62,8 @@ public:
     bool hovered = false;
     int shows = 0;
     bool places = true;
+    // The compositor has mapped the heads-up panel.
+    bool exposed = true;
 };
 
 // At (100, 100), 200 x 300, on a 1000 x 800 screen.
@@ -143,7 +146,7 @@ struct Session : ::testing::Test {
         QImage frame = page.frame(offset());
         if (streamedCard && ownWindows.shown.contains(cardID))
             QPainter(&frame).fillRect(*streamedCard, QColor(250, 240, 245));
-        if (landedPanel && panels.shown)
+        if (landedPanel && panels.hudExposed())
             QPainter(&frame).fillRect(*landedPanel, QColor(40, 44, 52));
         return frame;
     }
@@ -496,11 +499,15 @@ TEST_F(Session, APanelTheCompositorPlacedOverTheRegionIsKeptOutOfTheImage)
         std::optional<QRect> landed;
         int firstRow;
         int lastRow;
+        // How long a loaded compositor takes to map the panel.
+        std::chrono::milliseconds mappedAfter = 0ms;
     } rows[] = {
         {"at the top-left", QRect(0, 0, 120, 50), 53, 300 + 900},
         {"at the bottom, across", QRect(0, 230, 200, 70), 0, 300 + 900 - 73},
         {"over the top half: shorter steps", QRect(0, 0, 200, 160), 163, 300 + 900},
         {"beside the region", std::nullopt, 0, 300 + 900},
+        {"at the top-left, mapped 3 s late", QRect(0, 0, 120, 50), 53, 300 + 900, 3000ms},
+        {"beside the region, mapped 3 s late", std::nullopt, 0, 300 + 900, 3000ms},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -508,11 +515,17 @@ TEST_F(Session, APanelTheCompositorPlacedOverTheRegionIsKeptOutOfTheImage)
         result.reset();
         scroller.clicks = 0;
         panels.places = false;
+        panels.exposed = row.mappedAfter == 0ms;
         landedPanel = row.landed;
         start();
         EXPECT_FALSE(panels.shown) << "shown once a frame without it came";
         run(100ms);
         EXPECT_TRUE(panels.shown);
+        if (!panels.exposed) {
+            run(row.mappedAfter);
+            EXPECT_EQ(scroller.clicks, 0) << "scrolled before the panel was mapped";
+            panels.exposed = true;
+        }
         for (int i = 0; i < 300 && story.isEmpty(); ++i)
             run(100ms);
         ASSERT_EQ(story, QStringList{"complete"});
