@@ -1,6 +1,6 @@
 #include "Platform/KeyPositions.h"
 
-#include <algorithm>
+#include "Support/TableLookup.h"
 
 namespace quillora::KeyPositions {
 
@@ -90,12 +90,6 @@ constexpr Entry table[] = {
     {126, Qt::Key_Super_R},
 };
 
-const Entry* find(auto predicate)
-{
-    const auto it = std::find_if(std::begin(table), std::end(table), predicate);
-    return it == std::end(table) ? nullptr : &*it;
-}
-
 } // namespace
 
 std::span<const Entry> entries()
@@ -105,14 +99,12 @@ std::span<const Entry> entries()
 
 std::optional<std::uint32_t> evdevCode(Qt::Key key)
 {
-    const Entry* entry = find([key](const Entry& e) { return e.key == key; });
-    return entry ? std::optional(entry->evdev) : std::nullopt;
+    return TableLookup::answer(table, &Entry::key, key, &Entry::evdev);
 }
 
 std::optional<Qt::Key> key(std::uint32_t evdev)
 {
-    const Entry* entry = find([evdev](const Entry& e) { return e.evdev == evdev; });
-    return entry ? std::optional(entry->key) : std::nullopt;
+    return TableLookup::answer(table, &Entry::evdev, evdev, &Entry::key);
 }
 
 std::optional<Qt::Key> qtKeyFromEvent(const QKeyEvent& event)

@@ -1,6 +1,6 @@
 #include "Preferences/StoredKeyCodes.h"
 
-#include <algorithm>
+#include "Support/TableLookup.h"
 
 namespace quillora::StoredKeyCodes {
 
@@ -38,12 +38,6 @@ constexpr Entry table[] = {
     {126, Qt::Key_Up},
 };
 
-const Entry* find(auto predicate)
-{
-    const auto it = std::find_if(std::begin(table), std::end(table), predicate);
-    return it == std::end(table) ? nullptr : &*it;
-}
-
 } // namespace
 
 std::span<const Entry> entries()
@@ -53,14 +47,12 @@ std::span<const Entry> entries()
 
 std::optional<Qt::Key> key(std::uint32_t code)
 {
-    const Entry* entry = find([code](const Entry& e) { return e.code == code; });
-    return entry ? std::optional(entry->key) : std::nullopt;
+    return TableLookup::answer(table, &Entry::code, code, &Entry::key);
 }
 
 std::optional<std::uint32_t> code(Qt::Key key)
 {
-    const Entry* entry = find([key](const Entry& e) { return e.key == key; });
-    return entry ? std::optional(entry->code) : std::nullopt;
+    return TableLookup::answer(table, &Entry::key, key, &Entry::code);
 }
 
 } // namespace quillora::StoredKeyCodes

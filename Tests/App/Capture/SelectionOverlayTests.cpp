@@ -7,6 +7,7 @@
 #include "Support/FakeCapturePlatform.h"
 #include "Support/FakeClipboard.h"
 #include "Support/ManualScheduler.h"
+#include "Support/PaintCounter.h"
 #include "Support/TestEnvironment.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
 
@@ -263,31 +263,6 @@ TEST_F(ViewFixture, TheBarsAndHintsFollowTheInterfaceScale)
 }
 
 namespace {
-
-// Counts a panel's paints: how many covered it whole, and how much of it the others covered.
-struct PaintCounter : QObject {
-    int full = 0;
-    int partial = 0;
-    qint64 largestPartial = 0;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            const auto* widget = static_cast<QWidget*>(watched);
-            const QRegion region = static_cast<QPaintEvent*>(event)->region();
-            if (region == QRegion(widget->rect())) {
-                ++full;
-            } else {
-                qint64 area = 0;
-                for (const QRect& r : region) {
-                    area += qint64(r.width()) * r.height();
-                }
-                ++partial;
-                largestPartial = std::max(largestPartial, area);
-            }
-        }
-        return false;
-    }
-};
 
 void settleEvents()
 {

@@ -29,8 +29,9 @@ TEST(X11KeyCodesTest, KeysAreFoundByPositionNotByTheLayoutsSymbols)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(X11KeyCodes::keycode(c.key), c.keycode) << c.key;
-        if (c.keycode)
+        if (c.keycode) {
             EXPECT_EQ(X11KeyCodes::key(*c.keycode), c.key) << *c.keycode;
+        }
     }
     EXPECT_EQ(X11KeyCodes::key(7), std::nullopt) << "below the first keycode";
     EXPECT_EQ(X11KeyCodes::key(191), std::nullopt) << "F13, which no shortcut uses";

@@ -51,6 +51,24 @@ QByteArray testPng()
     return test::pngBytes(image);
 }
 
+// Copies three times, each copy read back by wl-paste and still ours, or never taken by another,
+// when the after-copy check looks again; then another program copies.
+void copyThreeTimesThenAnotherCopies(WaylandClipboard& clipboard, const QByteArray& png, bool eachStaysOurs)
+{
+    for (int copy = 0; copy < 3; ++copy) {
+        const quint64 before = clipboard.changeCount();
+        ASSERT_TRUE(ClipboardWriter::writeImageOnly(png, 1, clipboard)) << "copy " << copy;
+        EXPECT_EQ(readWithWlPaste(QStringLiteral("image/png")), png) << "copy " << copy;
+        QTest::qWait(CaptureCoordinator::copyCheckMs);
+        EXPECT_TRUE(clipboard.changeCount() == before || clipboard.holdsOwnWrite()) << "copy " << copy;
+        if (eachStaysOurs) {
+            EXPECT_TRUE(clipboard.holdsOwnWrite()) << "copy " << copy;
+        }
+    }
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf other | wl-copy")}),
+              0);
+}
+
 } // namespace
 
 // A window of ours clicked, so the copy goes through Qt: the compositor announces our own
@@ -69,15 +87,7 @@ TEST(WaylandClipboardOwnershipTest, ACopyThroughQtThatReadsBackIsOursUntilAnothe
     ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 5000));
     const QByteArray png = testPng();
     WaylandClipboard clipboard(Clipboard::system(), true);
-    for (int copy = 0; copy < 3; ++copy) {
-        const quint64 before = clipboard.changeCount();
-        ASSERT_TRUE(ClipboardWriter::writeImageOnly(png, 1, clipboard)) << "copy " << copy;
-        EXPECT_EQ(readWithWlPaste(QStringLiteral("image/png")), png) << "copy " << copy;
-        QTest::qWait(CaptureCoordinator::copyCheckMs);
-        EXPECT_TRUE(clipboard.changeCount() == before || clipboard.holdsOwnWrite()) << "copy " << copy;
-    }
-    ASSERT_EQ(QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf other | wl-copy")}),
-              0);
+    ASSERT_NO_FATAL_FAILURE(copyThreeTimesThenAnotherCopies(clipboard, png, false));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !clipboard.holdsOwnWrite(); }, 5000));
 }
 
@@ -87,17 +97,7 @@ TEST(WaylandClipboardOwnershipTest, ACopyThatReadsBackIsOursUntilAnotherProgramC
     const QByteArray png = testPng();
     // No window of ours holds the focus: the copy goes through data-control.
     WaylandClipboard clipboard(Clipboard::system(), true, [] { return false; });
-    for (int copy = 0; copy < 3; ++copy) {
-        const quint64 before = clipboard.changeCount();
-        ASSERT_TRUE(ClipboardWriter::writeImageOnly(png, 1, clipboard)) << "copy " << copy;
-        EXPECT_EQ(readWithWlPaste(QStringLiteral("image/png")), png) << "copy " << copy;
-        // What the after-copy check sees when it looks again.
-        QTest::qWait(CaptureCoordinator::copyCheckMs);
-        EXPECT_TRUE(clipboard.changeCount() == before || clipboard.holdsOwnWrite()) << "copy " << copy;
-        EXPECT_TRUE(clipboard.holdsOwnWrite()) << "copy " << copy;
-    }
-    ASSERT_EQ(QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf other | wl-copy")}),
-              0);
+    ASSERT_NO_FATAL_FAILURE(copyThreeTimesThenAnotherCopies(clipboard, png, true));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !clipboard.holdsOwnWrite(); }, 5000));
     EXPECT_EQ(readWithWlPaste(QStringLiteral("text/plain")), QByteArray("other"));
 }

@@ -21,15 +21,14 @@
 #include "Preferences/AppSettings.h"
 #include "SessionAccess/PermissionsManager.h"
 #include "Storage/CaptureLibraryStore.h"
+#include "Support/PaintCounter.h"
 #include "Support/Scheduler.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QPaintEvent>
 #include <QScreen>
 #include <QSocketNotifier>
 
-#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -43,31 +42,10 @@ void say(const QString& line)
     std::fflush(stdout);
 }
 
-// Counts the selection panels' paints: those that covered a panel whole, and the others.
-class PaintCounter final : public QObject {
-public:
-    int full = 0;
-    int partial = 0;
-    qint64 largest = 0;
-
+// Counts the selection panels' paints.
+class PanelPaintCounter final : public PaintCounter {
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && qobject_cast<OverlayPanel*>(watched) != nullptr) {
-            const QRegion region = static_cast<QPaintEvent*>(event)->region();
-            if (region == QRegion(static_cast<QWidget*>(watched)->rect())) {
-                ++full;
-            } else {
-                qint64 area = 0;
-                for (const QRect& r : region) {
-                    area += qint64(r.width()) * r.height();
-                }
-                ++partial;
-                largest = std::max(largest, area);
-            }
-        }
-        return false;
-    }
+    bool counts(QObject* watched) const override { return qobject_cast<OverlayPanel*>(watched) != nullptr; }
 };
 
 std::optional<CaptureWorkflowMode> modeNamed(const QString& name, int seconds)
@@ -139,7 +117,7 @@ int main(int argc, char** argv)
                 .arg(system.overlay().isFrozen() ? 1 : 0));
     });
 
-    PaintCounter paints;
+    PanelPaintCounter paints;
     app.installEventFilter(&paints);
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -192,10 +170,8 @@ int main(int argc, char** argv)
             say(QStringLiteral("paints full=%1 partial=%2 largest=%3")
                     .arg(paints.full)
                     .arg(paints.partial)
-                    .arg(paints.largest));
-            paints.full = 0;
-            paints.partial = 0;
-            paints.largest = 0;
+                    .arg(paints.largestPartial));
+            paints.reset();
         } else if (words[0] == QLatin1String("strip?")) {
             say(system.twoStepStrip().panel() != nullptr ? QStringLiteral("strip up") : QStringLiteral("strip gone"));
         }
