@@ -159,7 +159,7 @@ void AutoScrollLoop::frameAfterStep(std::optional<QImage> frame, int clicksSent)
     quietLook();
 }
 
-void AutoScrollLoop::quietLook()
+void AutoScrollLoop::quietLook(bool again)
 {
     // A step whose redraw has not shown yet would pass for the user's scrolling.
     if (!m_watchFramesForUser || m_awaitRedraw || !m_lastOwnStep) {
@@ -167,11 +167,11 @@ void AutoScrollLoop::quietLook()
         return;
     }
     Scheduler& scheduler = m_session.scheduler();
-    const auto settled = *m_lastOwnStep + UserScrollRule::ownStepSettle;
+    const auto settled = (again ? scheduler.now() : *m_lastOwnStep) + UserScrollRule::ownStepSettle;
     const auto wait = std::max(0ms, settled - scheduler.now());
-    m_steps.later(wait, [this, &scheduler] {
+    m_steps.later(wait, [this, &scheduler, again] {
         m_stream.drain();
-        m_frames.waitForFrame(m_steps, 150ms, [this, &scheduler](std::optional<QImage> frame) {
+        m_frames.waitForFrame(m_steps, 150ms, [this, &scheduler, again](std::optional<QImage> frame) {
             if (frame && m_hudState.mode() == Mode::autoScrolling) {
                 const std::optional<ScrollStitchStepResult> result = m_hooks.stitch(*frame);
                 UserScrollRule::Look look;
@@ -187,7 +187,13 @@ void AutoScrollLoop::quietLook()
                     return;
                 }
                 if (UserScrollRule::userScrolled(look)) {
-                    switchToManual();
+                    // A loaded program may draw the rest of our step after the settle: only a
+                    // page that moves on in a second look, with no click of ours between, is
+                    // the user's scrolling.
+                    if (again)
+                        switchToManual();
+                    else
+                        quietLook(true);
                     return;
                 }
             }

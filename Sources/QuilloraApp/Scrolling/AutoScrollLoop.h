@@ -54,8 +54,9 @@ private:
     void stepDone(ScrollDriver::StepOutcome outcome, int clicksSent);
     void frameAfterStep(std::optional<QImage> frame, int clicksSent);
     // Without an input monitor: one more frame once our last step has settled, which shows
-    // whether the user is scrolling the page, before the next step.
-    void quietLook();
+    // whether the user is scrolling the page, before the next step. `again` is the second look,
+    // a settle later, after a first one saw the page move.
+    void quietLook(bool again = false);
     void switchToManual();
 
     ScrollSession& m_session;
