@@ -32,9 +32,9 @@ using Mode = ScrollingHUDState::Mode;
 
 namespace {
 
-// How long after the compositor exposed the heads-up panel it gets to show in the frames, and how
-// long it gets to be exposed at all.
-constexpr std::chrono::milliseconds panelLandingTime{1200};
+// How long after the compositor exposed the heads-up panel it gets to show in the frames (a loaded
+// GNOME's screen cast runs well over a second behind), and how long it gets to be exposed at all.
+constexpr std::chrono::milliseconds panelLandingTime{3000};
 constexpr std::chrono::milliseconds panelExposureLimit{8000};
 
 ScrollStitcherConfig stitcherConfig(double scale)

@@ -137,8 +137,22 @@ struct Session : ::testing::Test {
             });
     }
 
+    // A loaded program draws each step in two frames: its first click at once, the others this long
+    // after the clicks.
+    std::optional<std::chrono::milliseconds> lateRestOfStep;
+    int clicksDrawn = 0;
+    int clicksSeen = 0;
+    std::chrono::milliseconds clicksSeenAt{};
+
     // Where the page stands: moved by our clicks and by the user's own scrolling.
-    int offset() const { return std::min(maxOffset, userOffset + (wheelDeaf ? 0 : scroller.clicks) * pixelsPerClick); }
+    int offset() const
+    {
+        const int clicks = wheelDeaf ? 0 : scroller.clicks;
+        int scrolled = clicks * pixelsPerClick;
+        if (lateRestOfStep && scheduler.now() - clicksSeenAt < *lateRestOfStep)
+            scrolled = std::min(clicks, clicksDrawn + 1) * pixelsPerClick;
+        return std::min(maxOffset, userOffset + scrolled);
+    }
 
     // The page as streamed, with the panel over it where it landed.
     QImage streamed() const
@@ -155,6 +169,13 @@ struct Session : ::testing::Test {
     void run(std::chrono::milliseconds duration)
     {
         for (auto t = 0ms; t < duration; t += 10ms) {
+            if (scroller.clicks != clicksSeen) {
+                // The clicks of one step come a few milliseconds apart.
+                if (scheduler.now() - clicksSeenAt > 100ms)
+                    clicksDrawn = clicksSeen;
+                clicksSeen = scroller.clicks;
+                clicksSeenAt = scheduler.now();
+            }
             if (scheduler.now().count() % 50 == 0)
                 stream.deliver(streamed());
             scheduler.advance(10ms);
@@ -499,8 +520,9 @@ TEST_F(Session, APanelTheCompositorPlacedOverTheRegionIsKeptOutOfTheImage)
         std::optional<QRect> landed;
         int firstRow;
         int lastRow;
-        // How long a loaded compositor takes to map the panel.
+        // How long a loaded compositor takes to map the panel, and then its screen cast to show it.
         std::chrono::milliseconds mappedAfter = 0ms;
+        std::chrono::milliseconds castAfter = 0ms;
     } rows[] = {
         {"at the top-left", QRect(0, 0, 120, 50), 53, 300 + 900},
         {"at the bottom, across", QRect(0, 230, 200, 70), 0, 300 + 900 - 73},
@@ -508,6 +530,8 @@ TEST_F(Session, APanelTheCompositorPlacedOverTheRegionIsKeptOutOfTheImage)
         {"beside the region", std::nullopt, 0, 300 + 900},
         {"at the top-left, mapped 3 s late", QRect(0, 0, 120, 50), 53, 300 + 900, 3000ms},
         {"beside the region, mapped 3 s late", std::nullopt, 0, 300 + 900, 3000ms},
+        {"at the top-left, in the screen cast 2 s after it was mapped", QRect(0, 0, 120, 50), 53, 300 + 900, 0ms,
+         2000ms},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -516,7 +540,7 @@ TEST_F(Session, APanelTheCompositorPlacedOverTheRegionIsKeptOutOfTheImage)
         scroller.clicks = 0;
         panels.places = false;
         panels.exposed = row.mappedAfter == 0ms;
-        landedPanel = row.landed;
+        landedPanel = row.castAfter == 0ms ? row.landed : std::nullopt;
         start();
         EXPECT_FALSE(panels.shown) << "shown once a frame without it came";
         run(100ms);
@@ -525,6 +549,11 @@ TEST_F(Session, APanelTheCompositorPlacedOverTheRegionIsKeptOutOfTheImage)
             run(row.mappedAfter);
             EXPECT_EQ(scroller.clicks, 0) << "scrolled before the panel was mapped";
             panels.exposed = true;
+        }
+        if (row.castAfter > 0ms) {
+            run(row.castAfter);
+            EXPECT_EQ(scroller.clicks, 0) << "scrolled before the panel showed in the frames";
+            landedPanel = row.landed;
         }
         for (int i = 0; i < 300 && story.isEmpty(); ++i)
             run(100ms);
@@ -788,6 +817,17 @@ TEST_F(FramesOnlySession, TheUsersScrollingSeenInTheFramesSwitchesAutoToManual)
     run(100ms);
     ASSERT_EQ(story, QStringList{"complete"});
     EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, offset())), -1);
+}
+
+// Under load the rest of a step shows after our step settled, as the user's scrolling would: the
+// page standing still at a second look keeps it ours.
+TEST_F(FramesOnlySession, AStepDrawnInTwoFramesStaysAutomaticToTheBottom)
+{
+    lateRestOfStep = 520ms;
+    start();
+    ASSERT_TRUE(runUntilReport(60s));
+    ASSERT_EQ(story, QStringList{"complete"}) << "never manual: " << coordinator->hudState().statusText().toStdString();
+    EXPECT_EQ(firstDifferingRow(result->image, page.stitched(0, maxOffset)), -1);
 }
 
 TEST_F(FramesOnlySession, ThePanelsOwnHoverPausesAutoScrolling)
