@@ -42,6 +42,8 @@ case "${1:-}" in
       done
     done
     # The pictures it takes on the way go to the build folder's test output, for a person to look at.
+    # A run's own pictures only: one left from an earlier run would be taken for this one's.
+    rm -rf "$build/test-output/gnome-run"
     mkdir -p "$build/test-output/gnome-run"
     chmod 1777 "$build/test-output" "$build/test-output/gnome-run"
     [ "$(stat -c %a /dev/shm 2>/dev/null)" = 1777 ] || chmod 1777 /dev/shm

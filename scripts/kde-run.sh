@@ -58,6 +58,8 @@ case "${1:-}" in
   fi
   # Each stored picture, and the screen at each step, is kept beside the build for a person to look at.
   output=$build/test-output/kde-run
+  # A run's own pictures only: one left from an earlier run would be taken for this one's.
+  rm -rf "$output"
   mkdir -p "$output"
   chmod 1777 "$output" "$(dirname "$output")"
   status=0

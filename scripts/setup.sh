@@ -26,8 +26,8 @@ PACKAGES=(
   xvfb xauth xdotool xclip openbox trayer webp dbus-x11 desktop-file-utils appstream libjpeg-turbo-progs picom x11-utils
   x11-xkb-utils x11-xserver-utils
   xterm less man-db
-  # the rich copy is opened in a real word processor, headless
-  libreoffice-writer-nogui
+  # the rich copy is opened in a real word processor, headless, and its saved document unpacked
+  libreoffice-writer-nogui unzip
   # Wayland tests (scripts/with-wayland.sh), installed here so that tests running at once never
   # race for the package manager
   sway xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk qt6-wayland wl-clipboard grim pipewire
