@@ -92,6 +92,12 @@ bool QtScrollingCapturePanels::hudExposed() const
     return m_hud && m_hud->windowHandle() && m_hud->windowHandle()->isExposed();
 }
 
+void QtScrollingCapturePanels::repaintHud()
+{
+    if (m_hud)
+        m_hud->update();
+}
+
 bool QtScrollingCapturePanels::pointerOverHud() const
 {
     return m_hud && m_hud->underMouse();

@@ -29,6 +29,7 @@ public:
     std::set<std::uint32_t> windowIDs() const override;
     bool placesPanels() const override { return m_placesPanels; }
     bool hudExposed() const override;
+    void repaintHud() override;
 
 private:
     const DisplaySource& m_displays;

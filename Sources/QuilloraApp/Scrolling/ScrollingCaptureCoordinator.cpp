@@ -36,6 +36,8 @@ namespace {
 // GNOME's screen cast runs well over a second behind), and how long it gets to be exposed at all.
 constexpr std::chrono::milliseconds panelLandingTime{3000};
 constexpr std::chrono::milliseconds panelExposureLimit{8000};
+// GNOME can expose the panel and then send no frame until the panel's next buffer.
+constexpr std::chrono::milliseconds panelRedrawAfter{400};
 
 ScrollStitcherConfig stitcherConfig(double scale)
 {
@@ -280,8 +282,9 @@ void ScrollingCaptureCoordinator::findLandedPanel(QImage before, std::optional<s
         return;
     }
     const int maxPanelRows = 2 * m_geometry.panelPixels().height();
-    // Until the panel is exposed, its exposure is looked at between frames too.
-    const std::chrono::milliseconds wait = deadline ? left : std::min(left, 100ms);
+    // Until the panel is exposed, its exposure is looked at between frames too; once it is, a
+    // stream that sends nothing for a while has its panel drawn again.
+    const std::chrono::milliseconds wait = std::min(left, deadline ? panelRedrawAfter : 100ms);
     m_frames.waitForFrame(
         m_landingSteps, wait,
         [this, before = std::move(before), deadline, latest, maxPanelRows](std::optional<QImage> frame) {
@@ -289,6 +292,8 @@ void ScrollingCaptureCoordinator::findLandedPanel(QImage before, std::optional<s
             if (frame)
                 kept = LandedPanelRows::keptPart(before, *frame, maxPanelRows);
             if (!kept) {
+                if (!frame && deadline)
+                    m_services.panels.repaintHud();
                 findLandedPanel(before, deadline, latest);
                 return;
             }

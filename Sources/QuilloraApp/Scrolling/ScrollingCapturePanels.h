@@ -45,6 +45,9 @@ public:
     // The compositor has taken the heads-up panel's window (it is exposed), so its pixels reach
     // the next frames wherever it landed.
     virtual bool hudExposed() const { return isShown(); }
+    // Draws the heads-up panel again: a compositor that exposed it may show nothing of it, and
+    // send no frame, until its next buffer.
+    virtual void repaintHud() {}
 
     // Real panels on the session's screens, placed and composited as the session allows.
     static std::unique_ptr<ScrollingCapturePanels> createForSession(const SessionPlatform& platform);

@@ -55,12 +55,14 @@ public:
     }
     bool placesPanels() const override { return places; }
     bool hudExposed() const override { return shown && exposed; }
+    void repaintHud() override { ++hudRepaints; }
     Rect borderFrame;
     Rect hudFrame;
     Actions actions;
     bool shown = false;
     bool hovered = false;
     int shows = 0;
+    int hudRepaints = 0;
     bool places = true;
     // The compositor has mapped the heads-up panel.
     bool exposed = true;
@@ -101,6 +103,8 @@ struct Session : ::testing::Test {
     bool wheelDeaf = false;
     // Where the compositor put the heads-up panel, in the region's pixels, once it shows.
     std::optional<QRect> landedPanel;
+    // The compositor sends no frame from the panel's exposure until the panel's next buffer.
+    bool castWaitsForPanelBuffer = false;
     QStringList story;
     std::optional<CapturedResult> result;
     std::optional<Error> error;
@@ -176,7 +180,8 @@ struct Session : ::testing::Test {
                 clicksSeen = scroller.clicks;
                 clicksSeenAt = scheduler.now();
             }
-            if (scheduler.now().count() % 50 == 0)
+            const bool castHeld = castWaitsForPanelBuffer && panels.hudExposed() && panels.hudRepaints == 0;
+            if (scheduler.now().count() % 50 == 0 && !castHeld)
                 stream.deliver(streamed());
             scheduler.advance(10ms);
         }
@@ -523,6 +528,7 @@ TEST_F(Session, APanelTheCompositorPlacedOverTheRegionIsKeptOutOfTheImage)
         // How long a loaded compositor takes to map the panel, and then its screen cast to show it.
         std::chrono::milliseconds mappedAfter = 0ms;
         std::chrono::milliseconds castAfter = 0ms;
+        bool castWaitsForBuffer = false;
     } rows[] = {
         {"at the top-left", QRect(0, 0, 120, 50), 53, 300 + 900},
         {"at the bottom, across", QRect(0, 230, 200, 70), 0, 300 + 900 - 73},
@@ -532,6 +538,8 @@ TEST_F(Session, APanelTheCompositorPlacedOverTheRegionIsKeptOutOfTheImage)
         {"beside the region, mapped 3 s late", std::nullopt, 0, 300 + 900, 3000ms},
         {"at the top-left, in the screen cast 2 s after it was mapped", QRect(0, 0, 120, 50), 53, 300 + 900, 0ms,
          2000ms},
+        {"at the top-left, cast only once drawn again after it was exposed", QRect(0, 0, 120, 50), 53, 300 + 900, 0ms,
+         0ms, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -540,6 +548,8 @@ TEST_F(Session, APanelTheCompositorPlacedOverTheRegionIsKeptOutOfTheImage)
         scroller.clicks = 0;
         panels.places = false;
         panels.exposed = row.mappedAfter == 0ms;
+        panels.hudRepaints = 0;
+        castWaitsForPanelBuffer = row.castWaitsForBuffer;
         landedPanel = row.castAfter == 0ms ? row.landed : std::nullopt;
         start();
         EXPECT_FALSE(panels.shown) << "shown once a frame without it came";
