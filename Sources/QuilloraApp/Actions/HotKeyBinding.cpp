@@ -10,10 +10,6 @@ namespace quillora {
 
 namespace {
 
-// Keypad and group-switch flags say where a key sits, not which shortcut it is.
-constexpr Qt::KeyboardModifiers shortcutModifiers =
-    Qt::MetaModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier;
-
 // The keys a shortcut holds down rather than presses; the left and right ones report the same key.
 bool isModifierKey(Qt::Key key)
 {

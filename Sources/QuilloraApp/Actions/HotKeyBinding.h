@@ -17,6 +17,11 @@ namespace quillora {
 // names the key at its position), and what its stored form says beyond them (HotKeyCodec reads
 // and writes that form).
 struct HotKeyBinding {
+    // The modifiers a shortcut can hold; keypad and group-switch flags say where a key sits, not
+    // which shortcut it is.
+    static constexpr Qt::KeyboardModifiers shortcutModifiers =
+        Qt::MetaModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier;
+
     QKeyCombination keys;
     HotKeyRemainder remainder;
 

@@ -1,5 +1,6 @@
 #include "HotKeys/HotKeyRecorderRow.h"
 
+#include "Actions/HotKeyBinding.h"
 #include "Actions/HotKeyRecordingAction.h"
 #include "HotKeys/HotKeyManager.h"
 #include "Localization/L10n.h"
@@ -219,9 +220,7 @@ void HotKeyRecorderRow::handleKey(const QKeyEvent& event)
         return;
     }
     const bool deleteKey = key == Qt::Key_Backspace || key == Qt::Key_Delete;
-    const Qt::KeyboardModifiers modifiers =
-        Qt::MetaModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier;
-    if (deleteKey && !(event.modifiers() & modifiers)) {
+    if (deleteKey && !(event.modifiers() & HotKeyBinding::shortcutModifiers)) {
         m_settings.setBinding(std::nullopt, m_action);
         stopRecording();
         return;

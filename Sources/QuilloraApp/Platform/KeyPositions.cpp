@@ -6,6 +6,8 @@ namespace quillora::KeyPositions {
 
 namespace {
 
+constexpr std::uint32_t xkbKeycodeOffset = 8;
+
 // By evdev code, so the left Shift and Control come before the right ones and win the Qt::Key
 // lookup.
 constexpr Entry table[] = {
@@ -107,6 +109,19 @@ std::optional<Qt::Key> key(std::uint32_t evdev)
     return TableLookup::answer(table, &Entry::evdev, evdev, &Entry::key);
 }
 
+std::optional<std::uint32_t> xkbKeycode(Qt::Key key)
+{
+    const std::optional<std::uint32_t> evdev = evdevCode(key);
+    return evdev ? std::optional(*evdev + xkbKeycodeOffset) : std::nullopt;
+}
+
+std::optional<Qt::Key> keyOfXkbKeycode(std::uint32_t keycode)
+{
+    if (keycode < xkbKeycodeOffset)
+        return std::nullopt;
+    return key(keycode - xkbKeycodeOffset);
+}
+
 std::optional<Qt::Key> qtKeyFromEvent(const QKeyEvent& event)
 {
     const std::uint32_t scanCode = event.nativeScanCode();
@@ -114,9 +129,7 @@ std::optional<Qt::Key> qtKeyFromEvent(const QKeyEvent& event)
         const auto reported = Qt::Key(event.key());
         return evdevCode(reported) ? std::optional(reported) : std::nullopt;
     }
-    if (scanCode < xkbKeycodeOffset)
-        return std::nullopt;
-    return key(scanCode - xkbKeycodeOffset);
+    return keyOfXkbKeycode(scanCode);
 }
 
 } // namespace quillora::KeyPositions

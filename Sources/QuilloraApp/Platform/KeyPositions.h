@@ -16,16 +16,16 @@ struct Entry {
     Qt::Key key;
 };
 
-// XKB keycodes, which X servers and the native scan codes of Qt's key events (xcb and wayland
-// alike) use, are evdev codes shifted by this much.
-inline constexpr std::uint32_t xkbKeycodeOffset = 8;
-
 // The labelled keys, Print, Escape and the modifier keys, each evdev code once.
 std::span<const Entry> entries();
 
 // Where two keys report the same Qt::Key (left and right Shift or Control) the left one's code.
 std::optional<std::uint32_t> evdevCode(Qt::Key key);
 std::optional<Qt::Key> key(std::uint32_t evdev);
+// The same by XKB keycode, which X servers and the native scan codes of Qt's key events (xcb and
+// wayland alike) use: the evdev code shifted by 8.
+std::optional<std::uint32_t> xkbKeycode(Qt::Key key);
+std::optional<Qt::Key> keyOfXkbKeycode(std::uint32_t keycode);
 // The Qt::Key the pressed key reports on a US layout: found by its scan code when the event
 // carries one (so a non-Latin layout still names the key by where it sits), else by the event's
 // own key (synthetic events in tests).

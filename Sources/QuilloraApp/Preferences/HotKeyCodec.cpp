@@ -45,31 +45,33 @@ std::optional<std::uint32_t> exactUInt32(const QJsonValue& value)
     return static_cast<std::uint32_t>(number);
 }
 
+// The stored mask's bits and the Qt modifier each stands for.
+struct ModifierBit {
+    std::uint32_t stored;
+    Qt::KeyboardModifier qt;
+};
+constexpr ModifierBit modifierBits[] = {
+    {commandMask, Qt::MetaModifier},
+    {shiftMask, Qt::ShiftModifier},
+    {optionMask, Qt::AltModifier},
+    {controlMask, Qt::ControlModifier},
+};
+
 Qt::KeyboardModifiers qtModifiers(std::uint32_t mask)
 {
     Qt::KeyboardModifiers flags;
-    if (mask & commandMask)
-        flags |= Qt::MetaModifier;
-    if (mask & shiftMask)
-        flags |= Qt::ShiftModifier;
-    if (mask & optionMask)
-        flags |= Qt::AltModifier;
-    if (mask & controlMask)
-        flags |= Qt::ControlModifier;
+    for (const ModifierBit& bit : modifierBits)
+        if (mask & bit.stored)
+            flags |= bit.qt;
     return flags;
 }
 
 std::uint32_t modifierMask(Qt::KeyboardModifiers flags)
 {
     std::uint32_t mask = 0;
-    if (flags & Qt::MetaModifier)
-        mask |= commandMask;
-    if (flags & Qt::ShiftModifier)
-        mask |= shiftMask;
-    if (flags & Qt::AltModifier)
-        mask |= optionMask;
-    if (flags & Qt::ControlModifier)
-        mask |= controlMask;
+    for (const ModifierBit& bit : modifierBits)
+        if (flags & bit.qt)
+            mask |= bit.stored;
     return mask;
 }
 

@@ -127,9 +127,9 @@ private:
     void startStream();
     void showPanels();
     // Where the compositor placed the panel itself: the panel shows once the stream has a frame
-    // without it, and the rows it covers in the next frames are left out of every frame.
-    // Waits for a frame that shows where the compositor put the heads-up panel, until `deadline`
-    // once the panel is exposed, or until `latest` while it is not.
+    // without it, and the rows it covers in the next frames are left out of every frame. Waits
+    // for a frame that shows where it landed until `deadline` once the panel is exposed, or until
+    // `latest` while it is not.
     void findLandedPanel(QImage before, std::optional<std::chrono::milliseconds> deadline,
                          std::chrono::milliseconds latest);
     std::optional<ScrollStitchStepResult> processFrame(const QImage& frame);

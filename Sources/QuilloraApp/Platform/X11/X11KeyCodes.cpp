@@ -27,17 +27,14 @@ std::optional<std::uint32_t> keycode(Qt::Key key)
 {
     if (key == Qt::Key_Enter)
         return keypadEnterKeycode;
-    const std::optional<std::uint32_t> evdev = KeyPositions::evdevCode(key);
-    return evdev ? std::optional(*evdev + KeyPositions::xkbKeycodeOffset) : std::nullopt;
+    return KeyPositions::xkbKeycode(key);
 }
 
 std::optional<Qt::Key> key(std::uint32_t keycode)
 {
     if (keycode == keypadEnterKeycode)
         return Qt::Key_Enter;
-    if (keycode < KeyPositions::xkbKeycodeOffset)
-        return std::nullopt;
-    return KeyPositions::key(keycode - KeyPositions::xkbKeycodeOffset);
+    return KeyPositions::keyOfXkbKeycode(keycode);
 }
 
 std::uint32_t modifierMask(Qt::KeyboardModifiers modifiers)
